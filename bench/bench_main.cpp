@@ -1,0 +1,76 @@
+// Entry of every benchmark executable: the console report, then a summary
+// of each stated budget (see bench_support.h).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+  double microseconds = 0;
+  double budget = 0;
+  double maxRatio = 0;
+};
+
+class BudgetReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      Result result;
+      double seconds = run.GetAdjustedRealTime() *
+                       benchmark::GetTimeUnitMultiplier(run.time_unit);
+      result.microseconds = seconds * 1e6;
+      auto budget = run.counters.find("budget_us");
+      if (budget != run.counters.end()) result.budget = budget->second.value;
+      auto ratio = run.counters.find("max_ratio");
+      if (ratio != run.counters.end()) result.maxRatio = ratio->second.value;
+      results_[run.benchmark_name()] = result;
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nBudgets:\n");
+    for (const auto& [name, result] : results_) {
+      if (result.budget > 0) {
+        std::printf("  %-50s %10.1f us  budget %10.1f us  %s\n", name.c_str(),
+                    result.microseconds, result.budget,
+                    result.microseconds <= result.budget ? "met" : "MISSED");
+      }
+      if (result.maxRatio > 0) {
+        // "X_Ours[/args]" pairs with "X_Peer[/args]".
+        std::string peer = name;
+        auto at = peer.find("_Ours");
+        if (at == std::string::npos) continue;
+        peer.replace(at, 5, "_Peer");
+        auto found = results_.find(peer);
+        if (found == results_.end() || found->second.microseconds <= 0) {
+          std::printf("  %-50s no peer result (%s)\n", name.c_str(), peer.c_str());
+          continue;
+        }
+        double ratio = result.microseconds / found->second.microseconds;
+        std::printf("  %-50s %6.2fx the peer  budget %4.2fx  %s\n", name.c_str(), ratio,
+                    result.maxRatio, ratio <= result.maxRatio ? "met" : "MISSED");
+      }
+    }
+  }
+
+ private:
+  std::map<std::string, Result> results_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  BudgetReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,24 @@
+// Budgets for benchmarks. A benchmark states its budget in its own body; the
+// shared main prints every result beside its budget as met or missed. Budgets
+// are information for the issue notes, never a CI gate.
+//
+// Two ways to state one:
+//  - SetBudgetMicroseconds(state, 2000): the mean real time of one iteration.
+//  - a pair of benchmarks named "<Name>_Ours" and "<Name>_Peer" measuring the
+//    same work, with SetMaxRatio(state, 1.5) on the "_Ours" one: absolute times
+//    drift on a shared machine, ratios hold.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+namespace tovali::bench {
+
+inline void SetBudgetMicroseconds(benchmark::State& state, double microseconds) {
+  state.counters["budget_us"] = benchmark::Counter(microseconds);
+}
+
+inline void SetMaxRatio(benchmark::State& state, double ratio) {
+  state.counters["max_ratio"] = benchmark::Counter(ratio);
+}
+
+}  // namespace tovali::bench

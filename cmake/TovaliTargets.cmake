@@ -1,0 +1,67 @@
+# Helpers every folder uses to declare its libraries, tests, fuzz targets and
+# benchmarks, so that the sanitizer, fuzz and benchmark builds treat them alike.
+
+# tovali_add_library(NAME SOURCES ... [LIBS ...])
+# A subsystem library; its folder's parent is the include root, so code
+# includes "foundation/cstring.h", "platform/surface.h" and so on.
+function(tovali_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# tovali_add_test(NAME SOURCES ... [LIBS ...])
+# One test executable per folder; ctest runs every test case in its own
+# process with its own temporary folder (see tests/support/test_main.cpp).
+function(tovali_add_test name)
+  if(TOVALI_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tovali_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# tovali_add_fuzzer(NAME SOURCE [LIBS ...])
+# fuzz/<NAME>.cpp defines LLVMFuzzerTestOneInput. With TOVALI_FUZZ it becomes a
+# libFuzzer binary; otherwise a replay driver runs it over fuzz/corpus/<NAME>/
+# as a ctest, so every committed input (crashes found included) is checked on
+# every build.
+function(tovali_add_fuzzer name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  set(target fuzz_${name})
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(TOVALI_FUZZ)
+    add_executable(${target} ${source})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  else()
+    add_executable(${target} ${source} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    add_test(NAME fuzz_replay.${name} COMMAND ${target} ${corpus})
+    set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# tovali_add_benchmark(NAME SOURCES ... [LIBS ...])
+# Built with the project, never run by ctest: tools/run-benchmarks.sh runs them
+# in a Release build and prints each result against its budget.
+function(tovali_add_benchmark name)
+  if(TOVALI_FUZZ OR NOT TOVALI_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tovali_bench_support ${ARG_LIBS} benchmark::benchmark)
+  set_property(GLOBAL APPEND PROPERTY TOVALI_BENCHMARKS ${name})
+endfunction()

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release build and runs them all; each prints its
+# results beside their budgets (met or missed). For issue notes, not a gate.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+build=build-release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+found=0
+while IFS= read -r -d '' bench; do
+  found=1
+  echo "== $(basename "$bench")"
+  "$bench" "$@"
+done < <(find "$build" -type f -perm -u+x -name '*_bench' -print0 | sort -z)
+[ "$found" -eq 1 ] || echo "no benchmarks built"
