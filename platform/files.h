@@ -1,0 +1,153 @@
+// Files and folders for the whole program: EDataFile (open, create, read,
+// write, seek, size, delete, rename, attributes, folder creation and folder
+// scans) and EKeyValueReader (name = value text files).
+//
+// Every path operation takes UTF-16 or UTF-8. A UTF-16 path with an unpaired
+// surrogate fails the operation; '\' is read as '/'. Relative paths resolve
+// against the program folder with EFILE_RELATIVE (mode bit 4), else against
+// the working directory. Results: 1 success, 0 failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// Mode bits of EDataFile::Open.
+enum EDataFileMode : uint32_t {
+  EFILE_READ = 1,
+  EFILE_WRITE = 2,
+  EFILE_RELATIVE = 4,  // relative paths against the program folder
+};
+
+// Attribute bits of EDataFile::GetAttributes (0 = nothing at the path).
+enum EDataFileAttribute : uint32_t {
+  EFILE_ATTR_READONLY = 0x01,
+  EFILE_ATTR_FOLDER = 0x10,
+  EFILE_ATTR_FILE = 0x80,
+};
+
+class EDataFile {
+ public:
+  EDataFile();
+  ~EDataFile();
+  EDataFile(const EDataFile&) = delete;
+  EDataFile& operator=(const EDataFile&) = delete;
+
+  // Opens an existing regular file (never creates one), closing any file
+  // this object held.
+  int Open(const EChar16* path, uint32_t mode);
+  int Open(const char* path, uint32_t mode);
+  // Creates or truncates (0644 before umask); the file stays open read/write.
+  int Create(const EChar16* path);
+  int Create(const char* path);
+
+  // 1 only when all n bytes moved; a short read still advances the position.
+  int Read(void* buffer, uint32_t n);
+  int Write(const void* buffer, uint32_t n);
+  // Absolute position from the start.
+  int Seek(uint32_t position);
+  // Size of the open file, or of the file at a path; 0 on error or above
+  // 4 GiB - 1.
+  uint32_t GetSize();
+  uint32_t GetSize(std::nullptr_t) { return GetSize(); }
+  uint32_t GetSize(const EChar16* path);
+  uint32_t GetSize(const char* path);
+  // Closes; a file that was written is flushed to the disk first, so a rename
+  // that follows never replaces a good file with unwritten data.
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  static int Delete(const EChar16* path);
+  static int Delete(const char* path);
+  // New path first, existing path second. Replaces an existing target.
+  static int Rename(const EChar16* newPath, const EChar16* existingPath);
+  static int Rename(const char* newPath, const char* existingPath);
+  // 0 nothing there; EFILE_ATTR_FILE or EFILE_ATTR_FOLDER, | READONLY when
+  // the current user cannot write it.
+  static uint32_t GetAttributes(const EChar16* path);
+  static uint32_t GetAttributes(const char* path);
+  // Creates the folder and any missing parents with the given mode (before
+  // umask); 1 when it exists afterwards as a folder.
+  static int CreateFolder(const EChar16* path, uint32_t mode = 0755);
+  static int CreateFolder(const char* path, uint32_t mode = 0755);
+
+  // Scans a folder for regular files (and links to them) whose names match a
+  // case-sensitive '*'/'?' pattern, dot-files excluded, in ascending byte
+  // order. Names are bare; a name that does not fit nameOut (capacity in
+  // units, terminator included) is skipped. 1 an entry, 0 no more.
+  int FindFirst(const EChar16* folder, const EChar16* pattern, EChar16* nameOut,
+                uint32_t capacity);
+  int FindFirst(const char* folder, const char* pattern, char* nameOut,
+                uint32_t capacity);
+  int FindNext(EChar16* nameOut, uint32_t capacity);
+  int FindNext(char* nameOut, uint32_t capacity);
+  void FindClose();
+
+ private:
+  int OpenResolved(const std::string& path, uint32_t mode, bool create);
+
+  int fd_ = -1;
+  bool written_ = false;
+  std::string path_;  // resolved UTF-8 path of the open file
+  std::vector<std::string> found_;
+  size_t foundNext_ = 0;
+};
+
+// Helpers shared by the path operations (exposed for the layer's other units
+// and for tests).
+// UTF-16 path to a UTF-8 file-system path: '\' becomes '/', relative paths
+// are joined to the program folder when relativeToProgram. False for an
+// unpaired surrogate or an empty path.
+bool EPathFromUtf16(const EChar16* path, bool relativeToProgram, std::string* out);
+bool EPathFromUtf8(const char* path, bool relativeToProgram, std::string* out);
+// '*' any run of bytes, '?' one byte; case-sensitive.
+bool EMatchPattern(const char* pattern, const char* name);
+
+// Fault injection for tests: the matching calls fail as if the disk refused
+// them. Read and Write match the path of the open file; Rename matches
+// either path.
+enum class EFileOp { Open, Create, Read, Write, Seek, Rename, Delete, CreateFolder };
+
+class EFileFaults {
+ public:
+  // After `skip` matching calls succeed, the next `count` fail. An empty
+  // suffix matches every path. Several rules may be armed at once.
+  static void FailNext(EFileOp op, uint32_t count = 1, const std::string& pathSuffix = "",
+                       uint32_t skip = 0);
+  static void Clear();
+  // Number of calls failed by injection since the last Clear().
+  static uint32_t Injected();
+  // Used by EDataFile: true when this call must fail.
+  static bool ShouldFail(EFileOp op, const std::string& path);
+};
+
+// Reads "name = value" text: blanks around name and value trimmed, CR/LF
+// stripped, lines starting with '#' or ';' and "[section]" lines skipped,
+// names compared ASCII case-insensitively, the first match wins, bytes passed
+// through unchanged.
+class EKeyValueReader {
+ public:
+  EKeyValueReader();
+  ~EKeyValueReader();
+  EKeyValueReader(const EKeyValueReader&) = delete;
+  EKeyValueReader& operator=(const EKeyValueReader&) = delete;
+
+  // A bare name (no folder) is looked up in the program folder, whatever the
+  // mode. Files above 1 MiB are refused. 1 opened, 0 not.
+  int Open(const EChar16* path, uint32_t mode);
+  int Open(const char* path, uint32_t mode);
+  // Parses text already in memory (tests and the installation settings).
+  int OpenText(const std::string& text);
+  // 1 found: the value copied, cut to bufSize - 1 bytes, zero-terminated.
+  int GetValue(const char* key, char* buf, uint32_t bufSize) const;
+  bool GetValue(const char* key, std::string* value) const;
+  void Close();
+
+ private:
+  std::vector<std::pair<std::string, std::string>> entries_;
+  bool open_ = false;
+};
