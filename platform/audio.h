@@ -9,7 +9,11 @@
 #include <vector>
 
 // A loaded sound; owned by the back end that made it, freed with FreeChunk.
-struct EAudioChunk;
+// Callers treat it as opaque.
+struct EAudioChunk {
+  void* native = nullptr;  // the back end's own object
+  uint32_t size = 0;       // bytes it was loaded from
+};
 
 // Sample formats (the same values as SDL's).
 constexpr uint16_t EAUDIO_U8 = 0x0008;

@@ -29,8 +29,8 @@ class EWallClock {
   // represented.
   static bool LocalTime(int64_t seconds, std::tm* out);
   static bool UtcTime(int64_t seconds, std::tm* out);
-  // Inverse of LocalTime (mktime semantics, tm_isdst taken as "unknown"
-  // unless the caller set it); false when out of range.
+  // Inverse of LocalTime (mktime semantics, fields normalised in place);
+  // false when out of range.
   static bool MakeLocal(std::tm* broken, int64_t* seconds);
 };
 
@@ -77,6 +77,11 @@ class EDeviceInfo {
   // returns to reading the system.
   static void SetFakeBattery(int32_t state, int32_t level);
 };
+
+// Reads the battery answers from a power-supply folder laid out as
+// /sys/class/power_supply (one subfolder per supply with "type", "status",
+// "capacity" and optionally "scope"). Returns the state; *level 0..255.
+int32_t EReadBatteryState(const char* root, int32_t* level);
 
 // Fake clocks for tests and the headless back end. While installed, the
 // monotonic clock starts at 0 and moves only through Advance() and

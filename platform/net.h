@@ -99,6 +99,7 @@ class ENetLink {
 
   int32_t ConnId() const { return connId_; }
   bool IsInitialised() const { return initialised_; }
+  ClassEdge* App() const { return app_; }
 
   // Run loop side: hands every queued event to `handler` in queue order and
   // empties the queue. Events queued by the handler wait for the next call.

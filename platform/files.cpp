@@ -1,0 +1,554 @@
+// EDataFile and EKeyValueReader over POSIX files, with fault injection for
+// tests.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <mutex>
+
+#include "platform/memory.h"
+#include "platform/options.h"
+
+namespace {
+
+struct FaultRule {
+  EFileOp op;
+  uint32_t count;
+  uint32_t skip;
+  std::string suffix;
+};
+
+struct FaultState {
+  std::mutex mutex;
+  std::vector<FaultRule> rules;
+  uint32_t injected = 0;
+};
+
+FaultState& Faults() {
+  static FaultState* state = new FaultState;  // outlives static destructors
+  return *state;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::u16string Wide(const EChar16* text) {
+  return text != nullptr ? std::u16string(text, EUtf16Length(text)) : std::u16string();
+}
+
+bool Resolve(std::string path, bool relativeToProgram, std::string* out) {
+  if (path.empty()) return false;
+  // The handheld's paths used '\' as a separator; nothing here names a
+  // file with a backslash in it.
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (relativeToProgram && path[0] != '/') path = EGetProgramFolder() + path;
+  *out = std::move(path);
+  return true;
+}
+
+bool Utf8Path(const char* path, std::string* out) {
+  return EPathFromUtf8(path, false, out);
+}
+
+bool WidePath(const EChar16* path, std::string* out) { return EPathFromUtf16(path, false, out); }
+
+bool IsRegular(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int CreateFolderResolved(const std::string& path, uint32_t mode) {
+  if (EFileFaults::ShouldFail(EFileOp::CreateFolder, path)) return 0;
+  if (IsFolder(path)) return 1;
+  // Make each missing component from the root down; EEXIST from a racing
+  // creator is fine as long as a folder ends up there.
+  size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = path.find('/', pos + 1);
+    std::string part = path.substr(0, pos);
+    if (part.empty() || part == "." || part == "..") continue;
+    if (mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return 0;
+  }
+  return IsFolder(path) ? 1 : 0;
+}
+
+int Find(std::string folder, const std::string& pattern, std::vector<std::string>* found) {
+  found->clear();
+  if (folder.empty()) folder.push_back('.');
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return 0;
+  if (folder.back() != '/') folder.push_back('/');
+  while (dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    if (name[0] == '.' || !EMatchPattern(pattern.c_str(), name)) continue;
+    if (IsRegular(folder + name)) found->emplace_back(name);
+  }
+  closedir(dir);
+  // Byte order (std::string compares as unsigned char), so the scan order
+  // does not depend on the file system's directory layout.
+  std::sort(found->begin(), found->end());
+  return 1;
+}
+
+}  // namespace
+
+bool EPathFromUtf16(const EChar16* path, bool relativeToProgram, std::string* out) {
+  std::string utf8;
+  if (path == nullptr || !EUtf16ToUtf8(Wide(path), &utf8)) return false;
+  return Resolve(std::move(utf8), relativeToProgram, out);
+}
+
+bool EPathFromUtf8(const char* path, bool relativeToProgram, std::string* out) {
+  if (path == nullptr) return false;
+  return Resolve(std::string(path), relativeToProgram, out);
+}
+
+bool EMatchPattern(const char* pattern, const char* name) {
+  // Iterative glob with one backtrack point: linear enough for file names
+  // and never recursive on hostile patterns.
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*name) {
+    if (*pattern == '?' || (*pattern != '*' && *pattern == *name && *pattern)) {
+      ++pattern;
+      ++name;
+    } else if (*pattern == '*') {
+      star = pattern++;
+      resume = name;
+    } else if (star) {
+      pattern = star + 1;
+      name = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  return *pattern == '\0';
+}
+
+void EFileFaults::FailNext(EFileOp op, uint32_t count, const std::string& pathSuffix,
+                           uint32_t skip) {
+  FaultState& state = Faults();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.rules.push_back(FaultRule{op, count, skip, pathSuffix});
+}
+
+void EFileFaults::Clear() {
+  FaultState& state = Faults();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.rules.clear();
+  state.injected = 0;
+}
+
+uint32_t EFileFaults::Injected() {
+  FaultState& state = Faults();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.injected;
+}
+
+bool EFileFaults::ShouldFail(EFileOp op, const std::string& path) {
+  FaultState& state = Faults();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  bool fail = false;
+  for (FaultRule& rule : state.rules) {
+    if (rule.op != op || rule.count == 0 || !EndsWith(path, rule.suffix)) continue;
+    if (rule.skip > 0) {
+      --rule.skip;
+      continue;
+    }
+    --rule.count;
+    fail = true;
+    break;
+  }
+  state.rules.erase(std::remove_if(state.rules.begin(), state.rules.end(),
+                                   [](const FaultRule& r) { return r.count == 0; }),
+                    state.rules.end());
+  if (fail) ++state.injected;
+  return fail;
+}
+
+EDataFile::EDataFile() = default;
+
+EDataFile::~EDataFile() { Close(); }
+
+int EDataFile::OpenResolved(const std::string& path, uint32_t mode, bool create) {
+  Close();
+  if (EFileFaults::ShouldFail(create ? EFileOp::Create : EFileOp::Open, path)) return 0;
+  int flags = O_CLOEXEC | O_NONBLOCK;  // a FIFO at the path must not hang the open
+  if (create) {
+    flags |= O_RDWR | O_CREAT | O_TRUNC;
+  } else if (mode & EFILE_WRITE) {
+    flags |= (mode & EFILE_READ) ? O_RDWR : O_WRONLY;
+  } else {
+    flags |= O_RDONLY;
+  }
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return 0;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return 0;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  fd_ = fd;
+  written_ = create;
+  path_ = path;
+  return 1;
+}
+
+int EDataFile::Open(const EChar16* path, uint32_t mode) {
+  std::string resolved;
+  if (!EPathFromUtf16(path, (mode & EFILE_RELATIVE) != 0, &resolved)) {
+    Close();
+    return 0;
+  }
+  return OpenResolved(resolved, mode, false);
+}
+
+int EDataFile::Open(const char* path, uint32_t mode) {
+  std::string resolved;
+  if (!EPathFromUtf8(path, (mode & EFILE_RELATIVE) != 0, &resolved)) {
+    Close();
+    return 0;
+  }
+  return OpenResolved(resolved, mode, false);
+}
+
+int EDataFile::Create(const EChar16* path) {
+  std::string resolved;
+  if (!WidePath(path, &resolved)) {
+    Close();
+    return 0;
+  }
+  return OpenResolved(resolved, EFILE_READ | EFILE_WRITE, true);
+}
+
+int EDataFile::Create(const char* path) {
+  std::string resolved;
+  if (!Utf8Path(path, &resolved)) {
+    Close();
+    return 0;
+  }
+  return OpenResolved(resolved, EFILE_READ | EFILE_WRITE, true);
+}
+
+int EDataFile::Read(void* buffer, uint32_t n) {
+  if (fd_ < 0 || (buffer == nullptr && n != 0)) return 0;
+  if (EFileFaults::ShouldFail(EFileOp::Read, path_)) return 0;
+  uint8_t* out = static_cast<uint8_t*>(buffer);
+  uint32_t done = 0;
+  while (done < n) {
+    ssize_t got = ::read(fd_, out + done, std::min<uint32_t>(n - done, INT_MAX));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return 0;
+    done += static_cast<uint32_t>(got);
+  }
+  return 1;
+}
+
+int EDataFile::Write(const void* buffer, uint32_t n) {
+  if (fd_ < 0 || (buffer == nullptr && n != 0)) return 0;
+  if (EFileFaults::ShouldFail(EFileOp::Write, path_)) return 0;
+  const uint8_t* in = static_cast<const uint8_t*>(buffer);
+  uint32_t done = 0;
+  written_ = true;
+  while (done < n) {
+    ssize_t put = ::write(fd_, in + done, std::min<uint32_t>(n - done, INT_MAX));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return 0;
+    done += static_cast<uint32_t>(put);
+  }
+  return 1;
+}
+
+int EDataFile::Seek(uint32_t position) {
+  if (fd_ < 0) return 0;
+  if (EFileFaults::ShouldFail(EFileOp::Seek, path_)) return 0;
+  return lseek(fd_, static_cast<off_t>(position), SEEK_SET) == static_cast<off_t>(position) ? 1 : 0;
+}
+
+uint32_t EDataFile::GetSize() {
+  struct stat st;
+  if (fd_ < 0 || fstat(fd_, &st) != 0 || st.st_size < 0 || st.st_size > UINT32_MAX) return 0;
+  return static_cast<uint32_t>(st.st_size);
+}
+
+uint32_t EDataFile::GetSize(const EChar16* path) {
+  if (path == nullptr) return GetSize();
+  std::string resolved;
+  struct stat st;
+  if (!WidePath(path, &resolved) || stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_size > UINT32_MAX) {
+    return 0;
+  }
+  return static_cast<uint32_t>(st.st_size);
+}
+
+uint32_t EDataFile::GetSize(const char* path) {
+  if (path == nullptr) return GetSize();
+  std::string resolved;
+  struct stat st;
+  if (!Utf8Path(path, &resolved) || stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_size > UINT32_MAX) {
+    return 0;
+  }
+  return static_cast<uint32_t>(st.st_size);
+}
+
+void EDataFile::Close() {
+  if (fd_ >= 0) {
+    if (written_) fsync(fd_);
+    ::close(fd_);
+  }
+  fd_ = -1;
+  written_ = false;
+  path_.clear();
+}
+
+namespace {
+
+int DeleteResolved(const std::string& path) {
+  if (EFileFaults::ShouldFail(EFileOp::Delete, path)) return 0;
+  return unlink(path.c_str()) == 0 ? 1 : 0;
+}
+
+int RenameResolved(const std::string& newPath, const std::string& existingPath) {
+  if (EFileFaults::ShouldFail(EFileOp::Rename, existingPath) ||
+      (newPath != existingPath && EFileFaults::ShouldFail(EFileOp::Rename, newPath))) {
+    return 0;
+  }
+  return rename(existingPath.c_str(), newPath.c_str()) == 0 ? 1 : 0;
+}
+
+uint32_t AttributesResolved(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return 0;
+  uint32_t attributes = S_ISDIR(st.st_mode) ? EFILE_ATTR_FOLDER : EFILE_ATTR_FILE;
+  // The read-only attribute is the file's own permission for this user, as
+  // the mode bits say (so it means the same when running as root), or a
+  // read-only file system.
+  mode_t bit = S_IWOTH;
+  if (st.st_uid == geteuid()) {
+    bit = S_IWUSR;
+  } else if (st.st_gid == getegid()) {
+    bit = S_IWGRP;
+  }
+  if ((st.st_mode & bit) == 0 || (access(path.c_str(), W_OK) != 0 && errno == EROFS)) {
+    attributes |= EFILE_ATTR_READONLY;
+  }
+  return attributes;
+}
+
+}  // namespace
+
+int EDataFile::Delete(const EChar16* path) {
+  std::string resolved;
+  return WidePath(path, &resolved) ? DeleteResolved(resolved) : 0;
+}
+
+int EDataFile::Delete(const char* path) {
+  std::string resolved;
+  return Utf8Path(path, &resolved) ? DeleteResolved(resolved) : 0;
+}
+
+int EDataFile::Rename(const EChar16* newPath, const EChar16* existingPath) {
+  std::string to, from;
+  return WidePath(newPath, &to) && WidePath(existingPath, &from) ? RenameResolved(to, from) : 0;
+}
+
+int EDataFile::Rename(const char* newPath, const char* existingPath) {
+  std::string to, from;
+  return Utf8Path(newPath, &to) && Utf8Path(existingPath, &from) ? RenameResolved(to, from) : 0;
+}
+
+uint32_t EDataFile::GetAttributes(const EChar16* path) {
+  std::string resolved;
+  return WidePath(path, &resolved) ? AttributesResolved(resolved) : 0;
+}
+
+uint32_t EDataFile::GetAttributes(const char* path) {
+  std::string resolved;
+  return Utf8Path(path, &resolved) ? AttributesResolved(resolved) : 0;
+}
+
+int EDataFile::CreateFolder(const EChar16* path, uint32_t mode) {
+  std::string resolved;
+  return WidePath(path, &resolved) ? CreateFolderResolved(resolved, mode) : 0;
+}
+
+int EDataFile::CreateFolder(const char* path, uint32_t mode) {
+  std::string resolved;
+  return Utf8Path(path, &resolved) ? CreateFolderResolved(resolved, mode) : 0;
+}
+
+int EDataFile::FindFirst(const EChar16* folder, const EChar16* pattern, EChar16* nameOut,
+                         uint32_t capacity) {
+  FindClose();
+  std::string folder8, pattern8;
+  if (!EUtf16ToUtf8(Wide(folder), &folder8) || !EUtf16ToUtf8(Wide(pattern), &pattern8)) return 0;
+  if (!Find(folder8, pattern8, &found_)) return 0;
+  return FindNext(nameOut, capacity);
+}
+
+int EDataFile::FindFirst(const char* folder, const char* pattern, char* nameOut,
+                         uint32_t capacity) {
+  FindClose();
+  if (!Find(folder ? folder : "", pattern ? pattern : "", &found_)) return 0;
+  return FindNext(nameOut, capacity);
+}
+
+int EDataFile::FindNext(EChar16* nameOut, uint32_t capacity) {
+  if (nameOut == nullptr || capacity == 0) return 0;
+  while (foundNext_ < found_.size()) {
+    std::u16string wide;
+    const std::string& name = found_[foundNext_++];
+    // Names that are not UTF-8 or do not fit cannot be handed back whole;
+    // a cut name would open the wrong file.
+    if (!EUtf8ToUtf16(name, &wide) || wide.size() + 1 > capacity) continue;
+    std::copy(wide.begin(), wide.end(), nameOut);
+    nameOut[wide.size()] = 0;
+    return 1;
+  }
+  return 0;
+}
+
+int EDataFile::FindNext(char* nameOut, uint32_t capacity) {
+  if (nameOut == nullptr || capacity == 0) return 0;
+  while (foundNext_ < found_.size()) {
+    const std::string& name = found_[foundNext_++];
+    if (name.size() + 1 > capacity) continue;
+    std::memcpy(nameOut, name.c_str(), name.size() + 1);
+    return 1;
+  }
+  return 0;
+}
+
+void EDataFile::FindClose() {
+  found_.clear();
+  foundNext_ = 0;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr uint32_t kKeyValueMaxBytes = 1024 * 1024;
+
+std::string Trim(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return std::string();
+  size_t end = text.find_last_not_of(" \t");
+  return text.substr(begin, end - begin + 1);
+}
+
+bool SameName(const std::string& a, const char* b) {
+  size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+int ReadWhole(const std::string& path, std::string* text) {
+  EDataFile file;
+  if (!file.Open(path.c_str(), EFILE_READ)) return 0;
+  uint32_t size = file.GetSize();
+  if (size > kKeyValueMaxBytes) return 0;
+  text->assign(size, '\0');
+  return size == 0 || file.Read(text->data(), size) ? 1 : 0;
+}
+
+}  // namespace
+
+EKeyValueReader::EKeyValueReader() = default;
+EKeyValueReader::~EKeyValueReader() = default;
+
+int EKeyValueReader::Open(const EChar16* path, uint32_t mode) {
+  std::string utf8;
+  Close();
+  if (path == nullptr || !EUtf16ToUtf8(Wide(path), &utf8)) return 0;
+  return Open(utf8.c_str(), mode);
+}
+
+int EKeyValueReader::Open(const char* path, uint32_t mode) {
+  Close();
+  if (path == nullptr || *path == '\0') return 0;
+  std::string name(path);
+  bool bare = name.find_first_of("/\\") == std::string::npos;
+  std::string resolved;
+  if (!EPathFromUtf8(path, bare || (mode & EFILE_RELATIVE) != 0, &resolved)) return 0;
+  std::string text;
+  if (!ReadWhole(resolved, &text)) return 0;
+  return OpenText(text);
+}
+
+int EKeyValueReader::OpenText(const std::string& text) {
+  Close();
+  size_t pos = 0;
+  // A byte-order mark would otherwise become part of the first name.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    line = Trim(line);
+    if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[') continue;
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::string name = Trim(line.substr(0, equals));
+    if (name.empty()) continue;
+    entries_.emplace_back(std::move(name), Trim(line.substr(equals + 1)));
+  }
+  open_ = true;
+  return 1;
+}
+
+int EKeyValueReader::GetValue(const char* key, char* buf, uint32_t bufSize) const {
+  std::string value;
+  if (buf == nullptr || bufSize == 0 || !GetValue(key, &value)) return 0;
+  size_t n = std::min<size_t>(value.size(), bufSize - 1);
+  std::memcpy(buf, value.data(), n);
+  buf[n] = '\0';
+  return 1;
+}
+
+bool EKeyValueReader::GetValue(const char* key, std::string* value) const {
+  if (!open_ || key == nullptr) return false;
+  for (const auto& entry : entries_) {
+    if (SameName(entry.first, key)) {
+      if (value) *value = entry.second;
+      return true;
+    }
+  }
+  return false;
+}
+
+void EKeyValueReader::Close() {
+  entries_.clear();
+  open_ = false;
+}

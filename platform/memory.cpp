@@ -1,0 +1,262 @@
+// Memory blocks, zlib inflation, checksums and text encodings of the layer.
+#include "platform/memory.h"
+
+#include <zlib.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+void* EMemAlloc(uint32_t n) { return std::malloc(n == 0 ? 1 : n); }
+
+void* EMemResize(void* p, uint32_t n) {
+  // realloc(p, 0) may free p and return null, which callers would read as a
+  // failure that kept p: never let that happen.
+  return std::realloc(p, n == 0 ? 1 : n);
+}
+
+void EMemFree(void* p) { std::free(p); }
+
+void EMemCopy(void* dst, const void* src, uint32_t n) {
+  if (n != 0) std::memmove(dst, src, n);
+}
+
+int EUncompress(void* dst, uint32_t* dstLen, const void* src, uint32_t srcLen,
+                uint32_t flags) {
+  if (dstLen == nullptr || (src == nullptr && srcLen != 0) ||
+      (dst == nullptr && *dstLen != 0)) {
+    return Z_STREAM_ERROR;
+  }
+  z_stream stream{};
+  int windowBits = (flags & EUNCOMPRESS_RAW) ? -MAX_WBITS : MAX_WBITS;
+  int status = inflateInit2(&stream, windowBits);
+  if (status != Z_OK) return status;
+  stream.next_in = static_cast<Bytef*>(const_cast<void*>(src));
+  stream.avail_in = srcLen;
+  stream.next_out = static_cast<Bytef*>(dst);
+  stream.avail_out = *dstLen;
+  // One call with every byte available: Z_STREAM_END is the only success.
+  // Z_BUF_ERROR means either the input ran out (truncated) or the output is
+  // full (too small a buffer); both are failures for a whole-stream inflate.
+  status = inflate(&stream, Z_FINISH);
+  uint32_t produced = static_cast<uint32_t>(stream.total_out);
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END) {
+    return status == Z_OK ? Z_BUF_ERROR : status;
+  }
+  *dstLen = produced;
+  return 0;
+}
+
+uint32_t ECrc32(const void* p, uint32_t n, uint32_t start) {
+  if (p == nullptr || n == 0) return start;
+  return static_cast<uint32_t>(crc32(start, static_cast<const Bytef*>(p), n));
+}
+
+namespace {
+
+const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int Base64Value(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+}  // namespace
+
+int EBase64Encode(char* dst, uint32_t capacity, const void* src, uint32_t n) {
+  uint64_t needed = (static_cast<uint64_t>(n) + 2) / 3 * 4;
+  if (dst == nullptr || needed + 1 > capacity || needed > INT_MAX ||
+      (src == nullptr && n != 0)) {
+    if (dst != nullptr && capacity > 0) dst[0] = '\0';
+    return -1;
+  }
+  const uint8_t* in = static_cast<const uint8_t*>(src);
+  char* out = dst;
+  uint32_t i = 0;
+  for (; i + 3 <= n; i += 3) {
+    uint32_t v = (in[i] << 16) | (in[i + 1] << 8) | in[i + 2];
+    *out++ = kBase64[(v >> 18) & 63];
+    *out++ = kBase64[(v >> 12) & 63];
+    *out++ = kBase64[(v >> 6) & 63];
+    *out++ = kBase64[v & 63];
+  }
+  if (n - i == 1) {
+    uint32_t v = in[i] << 16;
+    *out++ = kBase64[(v >> 18) & 63];
+    *out++ = kBase64[(v >> 12) & 63];
+    *out++ = '=';
+    *out++ = '=';
+  } else if (n - i == 2) {
+    uint32_t v = (in[i] << 16) | (in[i + 1] << 8);
+    *out++ = kBase64[(v >> 18) & 63];
+    *out++ = kBase64[(v >> 12) & 63];
+    *out++ = kBase64[(v >> 6) & 63];
+    *out++ = '=';
+  }
+  *out = '\0';
+  return static_cast<int>(out - dst);
+}
+
+int EBase64Decode(uint8_t* dst, uint32_t capacity, const char* src, uint32_t n) {
+  // Strict: length a multiple of 4, padding only at the end, and the unused
+  // bits of the last group zero, so every text has one meaning.
+  if ((src == nullptr && n != 0) || n % 4 != 0) return -1;
+  uint32_t padding = 0;
+  if (n >= 4) {
+    if (src[n - 1] == '=') padding++;
+    if (src[n - 2] == '=') padding++;
+  }
+  uint64_t outSize = static_cast<uint64_t>(n) / 4 * 3 - padding;
+  if (outSize > capacity || outSize > INT_MAX || (dst == nullptr && outSize != 0)) return -1;
+  uint32_t written = 0;
+  for (uint32_t i = 0; i < n; i += 4) {
+    bool last = i + 4 == n;
+    int v[4];
+    for (int k = 0; k < 4; ++k) {
+      unsigned char c = static_cast<unsigned char>(src[i + k]);
+      if (c == '=' && last && k >= 4 - static_cast<int>(padding)) {
+        v[k] = 0;
+      } else {
+        v[k] = Base64Value(c);
+        if (v[k] < 0) return -1;
+      }
+    }
+    uint32_t word = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
+    if (last && padding == 2 && (word & 0xFFFF) != 0) return -1;
+    if (last && padding == 1 && (word & 0xFF) != 0) return -1;
+    uint32_t bytes = last ? 3 - padding : 3;
+    uint8_t group[3] = {static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 8),
+                        static_cast<uint8_t>(word)};
+    for (uint32_t k = 0; k < bytes; ++k) dst[written++] = group[k];
+  }
+  return static_cast<int>(written);
+}
+
+int EUrlEncode(char* dst, uint32_t capacity, const char* src) {
+  if (dst == nullptr || capacity == 0) return -1;
+  static const char kHex[] = "0123456789ABCDEF";
+  uint32_t used = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(src ? src : ""); *p;
+       ++p) {
+    unsigned char c = *p;
+    bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                std::strchr("!'()*-._~", c) != nullptr;
+    uint32_t size = (kept || c == ' ') ? 1 : 3;
+    if (used + size + 1 > capacity || used + size > INT_MAX) {
+      dst[0] = '\0';
+      return -1;
+    }
+    if (c == ' ') {
+      dst[used++] = '+';
+    } else if (kept) {
+      dst[used++] = static_cast<char>(c);
+    } else {
+      dst[used++] = '%';
+      dst[used++] = kHex[c >> 4];
+      dst[used++] = kHex[c & 15];
+    }
+  }
+  dst[used] = '\0';
+  return static_cast<int>(used);
+}
+
+int EUtf16Copy(EChar16* dst, const EChar16* src, uint32_t capacity) {
+  if (dst == nullptr || capacity == 0) return 0;
+  uint32_t i = 0;
+  if (src != nullptr) {
+    for (; i + 1 < capacity && src[i] != 0; ++i) dst[i] = src[i];
+  }
+  dst[i] = 0;
+  return static_cast<int>(i);
+}
+
+uint32_t EUtf16Length(const EChar16* text) {
+  uint32_t n = 0;
+  if (text != nullptr) {
+    while (text[n] != 0) ++n;
+  }
+  return n;
+}
+
+bool EUtf16ToUtf8(std::u16string_view in, std::string* out) {
+  out->clear();
+  out->reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    uint32_t c = in[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= in.size() || in[i + 1] < 0xDC00 || in[i + 1] > 0xDFFF) return false;
+      c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return false;
+    }
+    if (c < 0x80) {
+      out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return true;
+}
+
+bool EUtf8ToUtf16(std::string_view in, std::u16string* out) {
+  out->clear();
+  out->reserve(in.size());
+  size_t i = 0;
+  while (i < in.size()) {
+    uint8_t b = static_cast<uint8_t>(in[i]);
+    uint32_t c;
+    size_t extra;
+    uint32_t least;
+    if (b < 0x80) {
+      c = b;
+      extra = 0;
+      least = 0;
+    } else if ((b & 0xE0) == 0xC0) {
+      c = b & 0x1F;
+      extra = 1;
+      least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      c = b & 0x0F;
+      extra = 2;
+      least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      c = b & 0x07;
+      extra = 3;
+      least = 0x10000;
+    } else {
+      return false;
+    }
+    if (extra > in.size() - i - 1) return false;  // sequence cut off at the end
+    for (size_t k = 1; k <= extra; ++k) {
+      uint8_t next = static_cast<uint8_t>(in[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out->push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      out->push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out->push_back(static_cast<char16_t>(c));
+    }
+    i += extra + 1;
+  }
+  return true;
+}
