@@ -1,0 +1,48 @@
+// The "eRC2" archive writer and a small reader for listing and extracting.
+// Tests use the writer as their fixture builder; with `checked` off it also
+// writes what the program must survive (id 0, empty entries, unsorted ids).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tovali::respack {
+
+struct ArchiveEntrySpec {
+  uint32_t id = 0;
+  std::string data;      // unpacked bytes
+  std::string tag;       // up to 8 ASCII bytes, e.g. "TXT"
+  std::string name;      // up to 48 ASCII bytes, e.g. "EN_TXT"
+  bool pack = false;     // zlib
+  size_t partSize = 0;   // > 0: multi-part, each part holding this many unpacked bytes
+};
+
+struct ArchiveSpec {
+  std::string typeTag;   // 8 bytes in the header, not read by the program
+  std::string title;     // 16 bytes in the header, not read by the program
+  std::vector<ArchiveEntrySpec> entries;
+  bool checked = true;   // refuse id 0, empty data, duplicate ids; sort by id
+};
+
+bool BuildArchive(const ArchiveSpec& spec, std::string* bytes, std::string* error);
+
+std::string ZlibPack(std::string_view data);
+bool ZlibUnpack(std::string_view packed, size_t unpackedSize, std::string* data);
+
+struct ArchiveListing {
+  uint32_t id = 0;
+  uint32_t offset = 0;
+  uint32_t stored = 0;
+  uint32_t unpacked = 0;
+  uint16_t packing = 0;
+  int16_t kind = 0;
+  std::string tag;
+  std::string name;
+};
+
+bool ReadArchiveIndex(std::string_view bytes, std::vector<ArchiveListing>* entries, std::string* error);
+bool ExtractArchiveEntry(std::string_view bytes, const ArchiveListing& entry, std::string* data, std::string* error);
+
+}  // namespace tovali::respack
