@@ -97,6 +97,9 @@ class E2DSurfaceBase {
 
   // Releases the pixels; the object stays usable and can be created again.
   virtual void Free();
+  // Exchanges pixels, size, layout and clip with another surface of the same
+  // kind, so a replacement can be built before the old pixels are given up.
+  void SwapPixels(E2DSurfaceBase& other);
 
   // Null reads and sets the whole surface; a rectangle is cut to the surface,
   // so the clip never reaches outside the pixels.
@@ -145,7 +148,7 @@ class E2DSurface : public E2DSurfaceBase {
   ~E2DSurface() override;
 
   // width x height zeroed pixels in layout `format` (one of the four codes);
-  // clip = whole, key kept. 0; 1 unknown layout; 2 no memory; 4 bad size.
+  // clip = whole, key magenta. 0; 1 unknown layout; 2 no memory; 4 bad size.
   int Create(uint32_t width, uint32_t height, int32_t format);
 
   // Stored as given; compared in the surface's layout (24 bits for 32-bit

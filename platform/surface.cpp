@@ -1,0 +1,701 @@
+// Surfaces: pixel memory, conversions between the four layouts, fills, lines
+// and blits. The frequent cases (fills and blits between 32-bit surfaces of
+// the display's layout) run as plain row loops the compiler vectorises; every
+// other combination goes pixel by pixel through the colour word.
+#include "platform/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kColorBits = 0xFFFFFF;
+
+inline uint32_t SwapRedBlue(uint32_t word) {
+  return (word & 0xFF00FF00u) | ((word & 0xFF) << 16) | ((word >> 16) & 0xFF);
+}
+
+inline uint32_t LoadRaw(const uint8_t* p, int32_t bytes) {
+  if (bytes == 4) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+  }
+  if (bytes == 2) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+  }
+  return *p;
+}
+
+inline void StoreRaw(uint8_t* p, int32_t bytes, uint32_t v) {
+  if (bytes == 4) {
+    std::memcpy(p, &v, 4);
+  } else if (bytes == 2) {
+    uint16_t h = static_cast<uint16_t>(v);
+    std::memcpy(p, &h, 2);
+  } else {
+    *p = static_cast<uint8_t>(v);
+  }
+}
+
+// (s·o + d·(255 − o) + 127) / 255 for one channel.
+inline uint32_t MixChannel(uint32_t s, uint32_t d, uint32_t o) {
+  return (s * o + d * (255 - o) + 127) / 255;
+}
+
+// Lays pixel `s` over pixel `d` (both in `format`) per channel at the
+// layout's own precision. 32-bit results carry no bits 24-31.
+inline uint32_t BlendPixel(uint32_t s, uint32_t d, int32_t format, uint32_t o) {
+  switch (format) {
+    case E_PIXELFORMAT_GREY8:
+      return MixChannel(s & 0xFF, d & 0xFF, o);
+    case E_PIXELFORMAT_RGB565:
+      return (MixChannel((s >> 11) & 31, (d >> 11) & 31, o) << 11) |
+             (MixChannel((s >> 5) & 63, (d >> 5) & 63, o) << 5) | MixChannel(s & 31, d & 31, o);
+    default:
+      return MixChannel(s & 0xFF, d & 0xFF, o) | (MixChannel((s >> 8) & 0xFF, (d >> 8) & 0xFF, o) << 8) |
+             (MixChannel((s >> 16) & 0xFF, (d >> 16) & 0xFF, o) << 16);
+  }
+}
+
+// The same blend for 32-bit pixels, two channels per multiplication; exact
+// division by 255 as (x + 1 + (x >> 8)) >> 8, valid for every x this reaches.
+inline uint32_t Blend32(uint32_t s, uint32_t d, uint32_t o, uint32_t inverse) {
+  uint32_t rb = (s & 0xFF00FF) * o + (d & 0xFF00FF) * inverse + 0x7F007F;
+  uint32_t g = ((s >> 8) & 0xFF) * o + ((d >> 8) & 0xFF) * inverse + 0x7F;
+  rb = ((rb + 0x10001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+  g = ((g + 1 + (g >> 8)) >> 8) & 0xFF;
+  return rb | (g << 8);
+}
+
+struct Span {
+  int64_t left, top, right, bottom;
+  bool Empty() const { return left >= right || top >= bottom; }
+};
+
+Span Intersect(const Span& a, const Span& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
+
+Span FromRect(const ERect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// The opacity of a drawing call: 255 = opaque. Blit rule: flag 8 takes value
+// bits 24-31 when a colour mode (2 or 4) uses the low bits, else value & 255.
+uint32_t BlitOpacity(uint32_t flags, uint32_t value) {
+  if (!(flags & EFX_OPACITY)) return 255;
+  return (flags & (EFX_COLORFILL | EFX_COLORAVG)) ? (value >> 24) : (value & 0xFF);
+}
+
+// Applies the colour modes (flags 2 and 4) to a 24-bit colour word.
+inline uint32_t ApplyColourMode(uint32_t word, uint32_t mode, uint32_t colour) {
+  switch (mode) {
+    case EFX_COLORFILL:
+      return colour;
+    case EFX_COLORAVG:
+      return (((word & 0xFF) + (colour & 0xFF)) >> 1) |
+             (((((word >> 8) & 0xFF) + ((colour >> 8) & 0xFF)) >> 1) << 8) |
+             (((((word >> 16) & 0xFF) + ((colour >> 16) & 0xFF)) >> 1) << 16);
+    case EFX_COLORFILL | EFX_COLORAVG: {
+      uint32_t bright = std::max({word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF});
+      return ((colour & 0xFF) * bright / 255) | ((((colour >> 8) & 0xFF) * bright / 255) << 8) |
+             ((((colour >> 16) & 0xFF) * bright / 255) << 16);
+    }
+    default:
+      return word;
+  }
+}
+
+// Draws one source pixel onto one destination pixel with every blit rule;
+// the slow path shared by the general blits and the transformed blit.
+struct PixelPainter {
+  int32_t srcFormat = 0;
+  int32_t srcBytes = 0;
+  int32_t dstFormat = 0;
+  int32_t dstBytes = 0;
+  bool keyed = false;
+  uint32_t keyPixel = 0;
+  uint32_t keyMask = 0;
+  bool srcAlpha = false;
+  uint32_t colourMode = 0;
+  uint32_t colour = 0;
+  uint32_t opacity = 255;
+
+  void Paint(const uint8_t* sp, uint8_t* dp) const {
+    uint32_t raw = LoadRaw(sp, srcBytes);
+    if (keyed && (raw & keyMask) == keyPixel) return;
+    uint32_t word = EPixelToColor(raw, srcFormat);
+    uint32_t o = opacity;
+    if (srcAlpha) {
+      uint32_t alpha = word >> 24;
+      o = (o == 255) ? alpha : (alpha * o + 127) / 255;
+      if (o == 0) return;
+    }
+    uint32_t pixel = EColorToPixel(ApplyColourMode(word & kColorBits, colourMode, colour), dstFormat);
+    if (dstBytes == 4) pixel &= kColorBits;
+    if (o < 255) pixel = BlendPixel(pixel, LoadRaw(dp, dstBytes), dstFormat, o);
+    StoreRaw(dp, dstBytes, pixel);
+  }
+};
+
+// Key compared in the source's own layout: 24 bits of 32-bit pixels, the
+// reduced value for 5-6-5 and grey.
+uint32_t KeyMaskFor(int32_t format) {
+  return EBytesPerPixel(format) == 4 ? kColorBits : 0xFFFF;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+}  // namespace
+
+uint32_t EColorToPixel(ECOLOR color, int32_t format) {
+  switch (format) {
+    case E_PIXELFORMAT_GREY8:
+      return (color >> 8) & 0xFF;
+    case E_PIXELFORMAT_RGB565:
+      return (((color >> 3) & 31) << 11) | (((color >> 10) & 63) << 5) | ((color >> 19) & 31);
+    case E_PIXELFORMAT_XRGB:
+      return SwapRedBlue(color);
+    default:
+      return color;
+  }
+}
+
+ECOLOR EPixelToColor(uint32_t pixel, int32_t format) {
+  switch (format) {
+    case E_PIXELFORMAT_GREY8:
+      return (pixel & 0xFF) * 0x010101u;
+    case E_PIXELFORMAT_RGB565:
+      return (((pixel >> 11) & 31) << 3) | (((pixel >> 5) & 63) << 10) | ((pixel & 31) << 19);
+    case E_PIXELFORMAT_XRGB:
+      return SwapRedBlue(pixel);
+    default:
+      return pixel;
+  }
+}
+
+int32_t EBytesPerPixel(int32_t format) {
+  switch (format) {
+    case E_PIXELFORMAT_GREY8:
+      return 1;
+    case E_PIXELFORMAT_RGB565:
+      return 2;
+    case E_PIXELFORMAT_XRGB:
+    case E_PIXELFORMAT_XBGR:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// E2DSurfaceBase
+
+E2DSurfaceBase::~E2DSurfaceBase() = default;
+
+void E2DSurfaceBase::Free() {
+  pixels_.reset();
+  width_ = height_ = pitch_ = 0;
+  format_ = 0;
+  lockCount_ = 0;
+  clip_ = ERect{};
+}
+
+void E2DSurfaceBase::SwapPixels(E2DSurfaceBase& other) {
+  if (hasAlpha_ != other.hasAlpha_) return;
+  std::swap(pixels_, other.pixels_);
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  std::swap(pitch_, other.pitch_);
+  std::swap(format_, other.format_);
+  std::swap(clip_, other.clip_);
+}
+
+int E2DSurfaceBase::Allocate(uint32_t width, uint32_t height, int32_t format) {
+  Free();
+  int32_t bytes = EBytesPerPixel(format);
+  if (bytes == 0) return E_SURFACE_UNSUPPORTED;
+  if (width == 0 || height == 0 || width > E_SURFACE_MAX_SIDE || height > E_SURFACE_MAX_SIDE) {
+    return E_SURFACE_BAD_ARGUMENT;
+  }
+  size_t pitch = static_cast<size_t>(width) * bytes;
+  pixels_.reset(new (std::nothrow) uint8_t[pitch * height]());
+  if (!pixels_) return E_SURFACE_NO_DATA;
+  width_ = width;
+  height_ = height;
+  pitch_ = static_cast<uint32_t>(pitch);
+  format_ = format;
+  clip_ = ERect{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+  return E_SURFACE_OK;
+}
+
+void E2DSurfaceBase::GetClipRect(ERect* rect) const {
+  if (rect) *rect = clip_;
+}
+
+void E2DSurfaceBase::SetClipRect(const ERect* rect) {
+  Span whole{0, 0, width_, height_};
+  Span cut = rect ? Intersect(FromRect(*rect), whole) : whole;
+  if (cut.Empty()) {
+    clip_ = ERect{};
+    return;
+  }
+  clip_ = ERect{static_cast<int32_t>(cut.left), static_cast<int32_t>(cut.top),
+                static_cast<int32_t>(cut.right), static_cast<int32_t>(cut.bottom)};
+}
+
+void* E2DSurfaceBase::Lock(ESurfaceInfo* info) {
+  if (!pixels_) {
+    if (info) *info = ESurfaceInfo{};
+    return nullptr;
+  }
+  ++lockCount_;
+  if (info) {
+    int32_t bytes = EBytesPerPixel(format_);
+    *info = ESurfaceInfo{pixels_.get(), 0, bytes, static_cast<int32_t>(pitch_), bytes * 8, format_,
+                         static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
+  }
+  return pixels_.get();
+}
+
+void E2DSurfaceBase::Unlock() {
+  if (lockCount_ > 0) --lockCount_;
+}
+
+uint32_t E2DSurfaceBase::ReadWord(int32_t x, int32_t y) const {
+  int32_t bytes = EBytesPerPixel(format_);
+  return EPixelToColor(LoadRaw(Row(y) + static_cast<size_t>(x) * bytes, bytes), format_);
+}
+
+// ---------------------------------------------------------------------------
+// E2DSurface
+
+E2DSurface::~E2DSurface() = default;
+
+int E2DSurface::Create(uint32_t width, uint32_t height, int32_t format) {
+  colorKey_ = E_COLOR_KEY;
+  return Allocate(width, height, format);
+}
+
+ECOLOR E2DSurface::GetPixel(int32_t x, int32_t y) const {
+  if (!IsValid() || x < 0 || y < 0 || static_cast<uint32_t>(x) >= GetWidth() ||
+      static_cast<uint32_t>(y) >= GetHeight()) {
+    return 0;
+  }
+  return ReadWord(x, y) & kColorBits;
+}
+
+int E2DSurface::PutPixel(int32_t x, int32_t y, ECOLOR color, uint32_t flags, uint32_t value) {
+  if (!IsValid()) return E_SURFACE_NO_DATA;
+  uint32_t o = (flags & EFX_OPACITY) ? (value & 0xFF) : 255;
+  if (o == 0) return E_SURFACE_NOTHING_DRAWN;
+  if (x < clip_.left || x >= clip_.right || y < clip_.top || y >= clip_.bottom) return E_SURFACE_OK;
+  int32_t bytes = EBytesPerPixel(format_);
+  uint8_t* p = Row(y) + static_cast<size_t>(x) * bytes;
+  uint32_t pixel = EColorToPixel(color & kColorBits, format_);
+  if (o < 255) pixel = BlendPixel(pixel, LoadRaw(p, bytes), format_, o);
+  StoreRaw(p, bytes, pixel);
+  return E_SURFACE_OK;
+}
+
+int E2DSurface::FillRect(const ERect* rect, ECOLOR color, uint32_t flags, uint32_t value) {
+  if (!IsValid()) return E_SURFACE_NO_DATA;
+  uint32_t o = (flags & EFX_OPACITY) ? (value & 0xFF) : 255;
+  if (o == 0) return E_SURFACE_NOTHING_DRAWN;
+  Span area = FromRect(clip_);
+  if (rect) area = Intersect(area, FromRect(*rect));
+  if (area.Empty()) return E_SURFACE_OK;
+  const int32_t bytes = EBytesPerPixel(format_);
+  const uint32_t pixel = EColorToPixel(color & kColorBits, format_);
+  const size_t count = static_cast<size_t>(area.right - area.left);
+  for (int64_t y = area.top; y < area.bottom; ++y) {
+    uint8_t* row = Row(static_cast<uint32_t>(y)) + static_cast<size_t>(area.left) * bytes;
+    if (bytes == 4) {
+      uint32_t* p = reinterpret_cast<uint32_t*>(row);
+      if (o == 255) {
+        std::fill_n(p, count, pixel);
+      } else {
+        const uint32_t inverse = 255 - o;
+        for (size_t i = 0; i < count; ++i) p[i] = Blend32(pixel, p[i], o, inverse);
+      }
+    } else if (bytes == 2) {
+      uint16_t* p = reinterpret_cast<uint16_t*>(row);
+      if (o == 255) {
+        std::fill_n(p, count, static_cast<uint16_t>(pixel));
+      } else {
+        for (size_t i = 0; i < count; ++i) p[i] = static_cast<uint16_t>(BlendPixel(pixel, p[i], format_, o));
+      }
+    } else {
+      if (o == 255) {
+        std::memset(row, static_cast<int>(pixel), count);
+      } else {
+        for (size_t i = 0; i < count; ++i) row[i] = static_cast<uint8_t>(BlendPixel(pixel, row[i], format_, o));
+      }
+    }
+  }
+  return E_SURFACE_OK;
+}
+
+int E2DSurface::DrawRect(const ERect* rect, ECOLOR color, uint32_t flags, uint32_t value) {
+  if (!IsValid()) return E_SURFACE_NO_DATA;
+  if ((flags & EFX_OPACITY) && (value & 0xFF) == 0) return E_SURFACE_NOTHING_DRAWN;
+  ERect r = rect ? *rect : clip_;
+  if (r.left >= r.right || r.top >= r.bottom) return E_SURFACE_OK;
+  // Each outline pixel is drawn once, so a translucent outline has no darker
+  // corners; a rectangle one pixel wide or high is a single line.
+  ERect top{r.left, r.top, r.right, r.top + 1};
+  FillRect(&top, color, flags, value);
+  if (r.bottom - 1 > r.top) {
+    ERect bottom{r.left, r.bottom - 1, r.right, r.bottom};
+    FillRect(&bottom, color, flags, value);
+  }
+  if (r.bottom - r.top > 2) {
+    ERect left{r.left, r.top + 1, r.left + 1, r.bottom - 1};
+    FillRect(&left, color, flags, value);
+    if (r.right - 1 > r.left) {
+      ERect right{r.right - 1, r.top + 1, r.right, r.bottom - 1};
+      FillRect(&right, color, flags, value);
+    }
+  }
+  return E_SURFACE_OK;
+}
+
+int E2DSurface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, ECOLOR color, uint32_t flags,
+                         uint32_t value) {
+  if (!IsValid()) return E_SURFACE_NO_DATA;
+  if ((flags & EFX_OPACITY) && (value & 0xFF) == 0) return E_SURFACE_NOTHING_DRAWN;
+  // Step k of the major axis lands on the minor coordinate
+  // round-half-up(k * minor / major); written in closed form so that only the
+  // steps inside the clip are walked, however far away the end points lie.
+  const int64_t dx = static_cast<int64_t>(x2) - x1;
+  const int64_t dy = static_cast<int64_t>(y2) - y1;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy);
+  const int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+  const int64_t majorStart = xMajor ? x1 : y1;
+  const int64_t minorStart = xMajor ? y1 : x1;
+  const int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const int64_t clipLow = xMajor ? clip_.left : clip_.top;
+  const int64_t clipHigh = xMajor ? clip_.right : clip_.bottom;
+  // Steps whose major coordinate lies in [clipLow, clipHigh).
+  int64_t kFirst = 0, kLast = major;
+  if (majorSign > 0) {
+    kFirst = std::max(kFirst, clipLow - majorStart);
+    kLast = std::min(kLast, clipHigh - 1 - majorStart);
+  } else {
+    kFirst = std::max(kFirst, majorStart - (clipHigh - 1));
+    kLast = std::min(kLast, majorStart - clipLow);
+  }
+  for (int64_t k = kFirst; k <= kLast; ++k) {
+    int64_t along = majorStart + majorSign * k;
+    int64_t across = minorStart + minorSign * (major == 0 ? 0 : (2 * k * minor + major) / (2 * major));
+    int64_t x = xMajor ? along : across;
+    int64_t y = xMajor ? across : along;
+    if (x < clip_.left || x >= clip_.right || y < clip_.top || y >= clip_.bottom) continue;
+    PutPixel(static_cast<int32_t>(x), static_cast<int32_t>(y), color, flags, value);
+  }
+  return E_SURFACE_OK;
+}
+
+namespace {
+
+// One source pixel format and one destination format, both 32-bit and equal:
+// the loops every frame spends its time in.
+void CopyRowKeyed32(const uint32_t* s, uint32_t* d, size_t n, uint32_t key) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v = s[i] & kColorBits;
+    d[i] = (v == key) ? d[i] : v;
+  }
+}
+
+void BlendRow32(const uint32_t* s, uint32_t* d, size_t n, uint32_t o) {
+  const uint32_t inverse = 255 - o;
+  for (size_t i = 0; i < n; ++i) d[i] = Blend32(s[i], d[i], o, inverse);
+}
+
+void BlendRowKeyed32(const uint32_t* s, uint32_t* d, size_t n, uint32_t o, uint32_t key) {
+  const uint32_t inverse = 255 - o;
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t v = s[i] & kColorBits;
+    uint32_t blended = Blend32(v, d[i], o, inverse);
+    d[i] = (v == key) ? d[i] : blended;
+  }
+}
+
+// Copies the area of a surface into a new one of the same layout and key, so
+// a blit from a surface onto itself reads the pixels as they were.
+bool CopyArea(const E2DSurface& from, int64_t left, int64_t top, int64_t width, int64_t height,
+              E2DSurface* to) {
+  if (to->Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), from.GetFormat()) != 0) {
+    return false;
+  }
+  to->SetColorKey(from.GetColorKey());
+  const int32_t bytes = EBytesPerPixel(from.GetFormat());
+  for (int64_t y = 0; y < height; ++y) {
+    std::memcpy(to->Row(static_cast<uint32_t>(y)),
+                from.Row(static_cast<uint32_t>(top + y)) + static_cast<size_t>(left) * bytes,
+                static_cast<size_t>(width) * bytes);
+  }
+  return true;
+}
+
+}  // namespace
+
+int E2DSurface::Blit(int32_t x, int32_t y, const E2DSurface* src, const ERect* srcRect, uint32_t flags,
+                     uint32_t value) {
+  if (!src || !src->IsValid()) return E_SURFACE_BAD_ARGUMENT;
+  if (!IsValid()) return E_SURFACE_NO_DATA;
+  const uint32_t o = BlitOpacity(flags, value);
+  if (o == 0) return E_SURFACE_NOTHING_DRAWN;
+
+  // Source area cut to the source; the destination moves with any cut-off
+  // left or top part so every pixel keeps its place.
+  Span whole{0, 0, src->GetWidth(), src->GetHeight()};
+  Span from = whole;
+  int64_t dx = x, dy = y;
+  if (srcRect) {
+    from = Intersect(FromRect(*srcRect), whole);
+    dx += from.left - srcRect->left;
+    dy += from.top - srcRect->top;
+  }
+  if (from.Empty()) return E_SURFACE_OK;
+  Span to = Intersect({dx, dy, dx + (from.right - from.left), dy + (from.bottom - from.top)}, FromRect(clip_));
+  if (to.Empty()) return E_SURFACE_OK;
+  int64_t sx = from.left + (to.left - dx);
+  int64_t sy = from.top + (to.top - dy);
+  const int64_t width = to.right - to.left;
+  const int64_t height = to.bottom - to.top;
+
+  E2DSurface copy;
+  if (src == this) {
+    if (!CopyArea(*this, sx, sy, width, height, &copy)) return E_SURFACE_NO_DATA;
+    src = &copy;
+    sx = sy = 0;
+  }
+
+  const int32_t srcFormat = src->GetFormat();
+  const int32_t dstFormat = GetFormat();
+  const int32_t srcBytes = EBytesPerPixel(srcFormat);
+  const int32_t dstBytes = EBytesPerPixel(dstFormat);
+  const uint32_t colourMode = flags & (EFX_COLORFILL | EFX_COLORAVG);
+  const bool keyed = (flags & EFX_COLORKEY) != 0;
+  const uint32_t keyMask = KeyMaskFor(srcFormat);
+  const uint32_t keyPixel = EColorToPixel(src->GetColorKey() & kColorBits, srcFormat) & keyMask;
+  const size_t n = static_cast<size_t>(width);
+
+  for (int64_t row = 0; row < height; ++row) {
+    const uint8_t* s = src->Row(static_cast<uint32_t>(sy + row)) + static_cast<size_t>(sx) * srcBytes;
+    uint8_t* d = Row(static_cast<uint32_t>(to.top + row)) + static_cast<size_t>(to.left) * dstBytes;
+    if (srcFormat == dstFormat && colourMode == 0) {
+      if (dstBytes == 4) {
+        const uint32_t* s32 = reinterpret_cast<const uint32_t*>(s);
+        uint32_t* d32 = reinterpret_cast<uint32_t*>(d);
+        if (o == 255) {
+          if (keyed) {
+            CopyRowKeyed32(s32, d32, n, keyPixel);
+          } else {
+            for (size_t i = 0; i < n; ++i) d32[i] = s32[i] & kColorBits;
+          }
+        } else if (keyed) {
+          BlendRowKeyed32(s32, d32, n, o, keyPixel);
+        } else {
+          BlendRow32(s32, d32, n, o);
+        }
+        continue;
+      }
+      if (!keyed && o == 255) {
+        std::memcpy(d, s, n * dstBytes);
+        continue;
+      }
+    }
+    PixelPainter painter{srcFormat, srcBytes, dstFormat, dstBytes, keyed, keyPixel, keyMask,
+                         false,     colourMode, value & kColorBits, o};
+    for (size_t i = 0; i < n; ++i) painter.Paint(s + i * srcBytes, d + i * dstBytes);
+  }
+  return E_SURFACE_OK;
+}
+
+int E2DSurface::BlitRGBA(int32_t x, int32_t y, const E2DSurfaceRGBA* src, const ERect* srcRect,
+                         uint32_t flags, uint32_t value) {
+  if (!src || !src->IsValid()) return E_SURFACE_BAD_ARGUMENT;
+  if (!IsValid()) return E_SURFACE_NO_DATA;
+  const uint32_t o = BlitOpacity(flags, value);
+  if (o == 0) return E_SURFACE_NOTHING_DRAWN;
+
+  Span whole{0, 0, src->GetWidth(), src->GetHeight()};
+  Span from = whole;
+  int64_t dx = x, dy = y;
+  if (srcRect) {
+    from = Intersect(FromRect(*srcRect), whole);
+    dx += from.left - srcRect->left;
+    dy += from.top - srcRect->top;
+  }
+  if (from.Empty()) return E_SURFACE_OK;
+  Span to = Intersect({dx, dy, dx + (from.right - from.left), dy + (from.bottom - from.top)}, FromRect(clip_));
+  if (to.Empty()) return E_SURFACE_OK;
+  const int64_t sx = from.left + (to.left - dx);
+  const int64_t sy = from.top + (to.top - dy);
+
+  PixelPainter painter;
+  painter.srcFormat = src->GetFormat();
+  painter.srcBytes = 4;
+  painter.dstFormat = GetFormat();
+  painter.dstBytes = EBytesPerPixel(GetFormat());
+  painter.srcAlpha = true;
+  painter.colourMode = flags & (EFX_COLORFILL | EFX_COLORAVG);
+  painter.colour = value & kColorBits;
+  painter.opacity = o;
+  for (int64_t row = 0; row < to.bottom - to.top; ++row) {
+    const uint8_t* s = src->Row(static_cast<uint32_t>(sy + row)) + static_cast<size_t>(sx) * 4;
+    uint8_t* d = Row(static_cast<uint32_t>(to.top + row)) + static_cast<size_t>(to.left) * painter.dstBytes;
+    for (int64_t i = 0; i < to.right - to.left; ++i) painter.Paint(s + i * 4, d + i * painter.dstBytes);
+  }
+  return E_SURFACE_OK;
+}
+
+int E2DSurface::BlitTransformed(int32_t cx, int32_t cy, const E2DSurfaceBase* src, const ERect* srcRect,
+                                const EBlitTransform* transform) {
+  if (!src || !src->IsValid() || !transform || transform->xscale <= 0 || transform->yscale <= 0) {
+    return E_SURFACE_BAD_ARGUMENT;
+  }
+  if (!IsValid()) return E_SURFACE_NO_DATA;
+  const uint32_t o = BlitOpacity(transform->flags, transform->value);
+  if (o == 0) return E_SURFACE_NOTHING_DRAWN;
+  Span from{0, 0, src->GetWidth(), src->GetHeight()};
+  if (srcRect) from = Intersect(from, FromRect(*srcRect));
+  if (from.Empty()) return E_SURFACE_OK;
+
+  E2DSurface copy;
+  if (src == this) {
+    if (!CopyArea(*this, from.left, from.top, from.right - from.left, from.bottom - from.top, &copy)) {
+      return E_SURFACE_NO_DATA;
+    }
+    from = {0, 0, from.right - from.left, from.bottom - from.top};
+    src = &copy;
+  }
+
+  const int64_t sw = from.right - from.left;
+  const int64_t sh = from.bottom - from.top;
+  const int64_t xs = transform->xscale;
+  const int64_t ys = transform->yscale;
+  const int32_t angle = transform->angle & 4095;
+  // Quarter turns are mapped with integers, so they are exact; everything
+  // else goes through floating point.
+  const int quarter = (angle % 1024 == 0) ? angle / 1024 : -1;
+  const int nearestQuarter = ((angle + 512) / 1024) & 3;
+  // The source's centre (sw/2, sh/2) sits on the corner (cx, cy) when the size
+  // along that screen axis is even and on the middle of pixel (cx, cy) when it
+  // is odd; sampling at pixel centres then fills an exact rectangle for every
+  // size and quarter turn. Everything below is in half pixels.
+  const bool swapAxes = nearestQuarter & 1;
+  const int64_t centreX2 = 2 * static_cast<int64_t>(cx) + ((swapAxes ? sh : sw) & 1);
+  const int64_t centreY2 = 2 * static_cast<int64_t>(cy) + ((swapAxes ? sw : sh) & 1);
+
+  // Screen bounding box of the turned and scaled source rectangle.
+  const double radians = angle * (2.0 * std::numbers::pi / 4096.0);
+  const double c = quarter >= 0 ? (quarter == 0 ? 1 : quarter == 2 ? -1 : 0) : std::cos(radians);
+  const double s = quarter >= 0 ? (quarter == 1 ? 1 : quarter == 3 ? -1 : 0) : std::sin(radians);
+  const double halfW = sw * (xs / 65536.0) / 2.0;
+  const double halfH = sh * (ys / 65536.0) / 2.0;
+  const double extentX = std::fabs(halfW * c) + std::fabs(halfH * s);
+  const double extentY = std::fabs(halfW * s) + std::fabs(halfH * c);
+  const double midX = centreX2 / 2.0;
+  const double midY = centreY2 / 2.0;
+  Span box{static_cast<int64_t>(std::floor(midX - extentX)) - 1, static_cast<int64_t>(std::floor(midY - extentY)) - 1,
+           static_cast<int64_t>(std::ceil(midX + extentX)) + 1, static_cast<int64_t>(std::ceil(midY + extentY)) + 1};
+  box = Intersect(box, FromRect(clip_));
+  if (box.Empty()) return E_SURFACE_OK;
+
+  PixelPainter painter;
+  painter.srcFormat = src->GetFormat();
+  painter.srcBytes = EBytesPerPixel(painter.srcFormat);
+  painter.dstFormat = GetFormat();
+  painter.dstBytes = EBytesPerPixel(painter.dstFormat);
+  painter.srcAlpha = src->HasAlpha();
+  painter.colourMode = transform->flags & (EFX_COLORFILL | EFX_COLORAVG);
+  painter.colour = transform->value & kColorBits;
+  painter.opacity = o;
+  if (!painter.srcAlpha && (transform->flags & EFX_COLORKEY)) {
+    const E2DSurface* plain = static_cast<const E2DSurface*>(src);
+    painter.keyed = true;
+    painter.keyMask = KeyMaskFor(painter.srcFormat);
+    painter.keyPixel = EColorToPixel(plain->GetColorKey() & kColorBits, painter.srcFormat) & painter.keyMask;
+  }
+
+  for (int64_t y = box.top; y < box.bottom; ++y) {
+    uint8_t* row = Row(static_cast<uint32_t>(y));
+    const int64_t b2 = 2 * y + 1 - centreY2;
+    for (int64_t x = box.left; x < box.right; ++x) {
+      const int64_t a2 = 2 * x + 1 - centreX2;
+      int64_t i, j;
+      if (quarter >= 0) {
+        // (u, v) = (a, b) turned back by the angle, in half pixels.
+        int64_t u2, v2;
+        switch (quarter) {
+          case 0: u2 = a2; v2 = b2; break;
+          case 1: u2 = b2; v2 = -a2; break;
+          case 2: u2 = -a2; v2 = -b2; break;
+          default: u2 = -b2; v2 = a2; break;
+        }
+        // i = floor(u / scale + sw / 2), all in integers.
+        i = FloorDiv(u2 * 65536 + sw * xs, 2 * xs);
+        j = FloorDiv(v2 * 65536 + sh * ys, 2 * ys);
+      } else {
+        const double a = a2 / 2.0, b = b2 / 2.0;
+        const double u = a * c + b * s;
+        const double v = -a * s + b * c;
+        i = static_cast<int64_t>(std::floor(u * 65536.0 / xs + sw / 2.0));
+        j = static_cast<int64_t>(std::floor(v * 65536.0 / ys + sh / 2.0));
+      }
+      if (i < 0 || j < 0 || i >= sw || j >= sh) continue;
+      const uint8_t* sp = src->Row(static_cast<uint32_t>(from.top + j)) +
+                          static_cast<size_t>(from.left + i) * painter.srcBytes;
+      painter.Paint(sp, row + static_cast<size_t>(x) * painter.dstBytes);
+    }
+  }
+  return E_SURFACE_OK;
+}
+
+int E2DSurface::BlitRotatedScaled(int32_t cx, int32_t cy, const E2DSurface* src, const ERect* srcRect,
+                                  int32_t angle, int32_t scale, uint32_t flags, uint32_t value) {
+  EBlitTransform transform;
+  transform.flags = flags;
+  transform.value = value;
+  transform.xscale = scale;
+  transform.yscale = scale;
+  transform.angle = angle;
+  return BlitTransformed(cx, cy, src, srcRect, &transform);
+}
+
+// ---------------------------------------------------------------------------
+// E2DSurfaceRGBA
+
+E2DSurfaceRGBA::~E2DSurfaceRGBA() = default;
+
+int E2DSurfaceRGBA::Create(uint32_t width, uint32_t height, int32_t format) {
+  if (format != E_PIXELFORMAT_XRGB && format != E_PIXELFORMAT_XBGR) {
+    Free();
+    return E_SURFACE_UNSUPPORTED;
+  }
+  return Allocate(width, height, format);
+}
+
+ECOLOR E2DSurfaceRGBA::GetPixel(int32_t x, int32_t y) const {
+  if (!IsValid() || x < 0 || y < 0 || static_cast<uint32_t>(x) >= GetWidth() ||
+      static_cast<uint32_t>(y) >= GetHeight()) {
+    return 0;
+  }
+  return ReadWord(x, y);
+}
