@@ -1,0 +1,401 @@
+// CeWnd: the base of every window, control, screen, panel, game window and
+// dialog. It holds the window tree (children kept in layer order), the
+// rectangle and flags, an optional off-screen surface, the tab order of the
+// controls a container holds, and what the painting, input and destruction
+// machinery needs. The framework-wide window state (root, focus, capture,
+// stylus target, modal stack, deferred-destruction queue, key tables) lives
+// behind the free functions declared at the end.
+//
+// The class is spread over several sources by concern: window_core.cpp (tree,
+// messages, creation, coordinates), window_lifetime.cpp (destruction, the
+// queue, modal stack, activation), window_paint.cpp (ticks, dirty rectangles,
+// painting, relayout), window_pen.cpp (pen and wheel routing) and
+// window_keys.cpp (focus, tab order, key map and key routing).
+//
+// Every routine that receives a window pointer treats it as absent unless the
+// live-window registry (window_registry.h) knows it: stale pointers are never
+// read.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/array.h"
+#include "foundation/cstring.h"
+#include "foundation/geometry.h"
+#include "foundation/narrow_string.h"
+#include "gui/raw_image.h"
+#include "gui/window_registry.h"
+#include "platform/input.h"
+#include "platform/surface.h"
+
+class CeGLFont;
+class CeIniParser;
+
+// Validity tag, the bytes "eWnd" in memory order.
+constexpr uint32_t CE_WND_TAG = 0x646E5765u;
+
+// Framework messages (application ids start at 19988).
+constexpr int32_t CEM_RELEASE_GFX = 21;
+constexpr int32_t CEM_RESTORE_GFX = 22;
+constexpr int32_t CEM_SHOW = 24;
+constexpr int32_t CEM_SET_SCROLL_POS = 25;
+constexpr int32_t CEM_COMMAND = 32;
+constexpr int32_t CEM_PRESSED = 33;
+constexpr int32_t CEM_RELEASED = 34;
+constexpr int32_t CEM_STATE_ANIM_END = 35;
+constexpr int32_t CEM_KEY_COMMAND = 36;
+constexpr int32_t CEM_PANEL_TAPPED = 48;
+constexpr int32_t CEM_SLIDER_POS = 64;
+constexpr int32_t CEM_SCROLL_POS = 80;
+constexpr int32_t CEM_SET_SCROLL_INFO = 81;
+constexpr int32_t CEM_EDIT_KEY = 96;
+constexpr int32_t CEM_EDIT_CHANGED = 97;
+constexpr int32_t CEM_IMAGE_ANIM_END = 112;
+constexpr int32_t CEM_LINK = 128;
+constexpr int32_t CEM_ITEM_FOCUSED = 129;
+constexpr int32_t CEM_QUERY_FOCUS_ITEM = 130;
+constexpr int32_t CEM_MSGBOX_RESULT = 0x2000010;
+
+// Message results.
+constexpr int32_t CE_MSG_HANDLED = 0;
+constexpr int32_t CE_MSG_NOT_HANDLED = 2;
+constexpr int32_t CE_MSG_STOP_SUBTREE = 4;  // a broadcast receiver keeps it from its children
+constexpr int32_t CE_MSG_NO_TARGET = 256;   // target absent or not created
+
+// Class type ids (m_nClassType).
+constexpr int32_t CE_TYPE_WND = 101;
+constexpr int32_t CE_TYPE_BUTTON = 102;
+constexpr int32_t CE_TYPE_CHECKBOX = 103;
+constexpr int32_t CE_TYPE_RADIOBUTTON = 104;
+constexpr int32_t CE_TYPE_EDITBOX = 105;
+constexpr int32_t CE_TYPE_IMAGE = 106;
+constexpr int32_t CE_TYPE_TEXT = 107;
+constexpr int32_t CE_TYPE_KEYBOARD = 108;
+constexpr int32_t CE_TYPE_MENUMANAGER = 109;
+constexpr int32_t CE_TYPE_MENUWND = 110;
+constexpr int32_t CE_TYPE_MESSAGEBOX = 111;
+constexpr int32_t CE_TYPE_MOVABLEMENU = 112;
+constexpr int32_t CE_TYPE_SCROLLBAR = 113;
+constexpr int32_t CE_TYPE_SCROLLWND = 114;
+constexpr int32_t CE_TYPE_SLIDERBAR = 115;
+
+// "SimpleWnd", "CeButton", ... for 101..115; null for any other id.
+const char* GetClassTypeName(int32_t classType);
+
+// Create flags (m_dwCreateFlags); 0x1000 and above belong to controls.
+constexpr uint32_t CE_WF_SURFACE = 0x1;
+constexpr uint32_t CE_WF_TRANSPARENT = 0x2;
+constexpr uint32_t CE_WF_NO_STYLUS = 0x4;
+constexpr uint32_t CE_WF_TOPMOST_HIT = 0x8;
+constexpr uint32_t CE_WF_PAINT_AFTER = 0x20;
+constexpr uint32_t CE_WF_MODAL = 0x40;
+constexpr uint32_t CE_WF_RELAYOUT_NOTIFY = 0x80;
+constexpr uint32_t CE_WF_CENTER_H = 0x100;
+constexpr uint32_t CE_WF_CENTER_V = 0x200;
+constexpr uint32_t CE_WF_KEY_CAPTURES = 0x400;
+
+// Layers in use.
+constexpr int32_t CE_LAYER_DEFAULT = 0;
+constexpr int32_t CE_LAYER_GAME_BAR = 10;
+constexpr int32_t CE_LAYER_TRAINER_BOX = 990;
+constexpr int32_t CE_LAYER_TRAINER_TOP = 995;
+constexpr int32_t CE_LAYER_MESSAGE_BOX = 1000;
+constexpr int32_t CE_LAYER_KEYBOARD = 1020;
+
+// Result-code requests the application acts on (m_nResult of its top window).
+constexpr int32_t CE_RESULT_NONE = 16;
+constexpr int32_t CE_RESULT_QUIT = 64;
+
+// Logical key code of an unmapped key.
+constexpr int32_t CE_KEY_NONE = 0xFFFF;
+
+// Key-capture marker values.
+constexpr int32_t CE_KEYCAP_BARRIER = 0x1FFFFFFF;
+constexpr int32_t CE_KEYCAP_GROUP_END = 0x2FFFFFFF;    // added last, met first
+constexpr int32_t CE_KEYCAP_GROUP_BEGIN = 0x3FFFFFFF;  // added first
+
+// The pen event record: the pen position in root coordinates, unchanged
+// while one event is routed.
+struct SStylusEvent {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// A key capture: a device key (or a character) and the window it goes to.
+struct SMapToKeyData {
+  int32_t nKey;
+  CeWnd* pWnd;
+};
+
+// A key-down that a window handled, remembered by creation number so that a
+// window deleted before the key-up is simply not found.
+struct SKeyCaptureData {
+  int32_t nKey;
+  int32_t nCreateNo;
+};
+
+class CeWnd {
+ public:
+  CeWnd();
+  CeWnd(const CeWnd&) = delete;
+  CeWnd& operator=(const CeWnd&) = delete;
+
+  // ---- virtual operations, in their fixed slot order ----
+  virtual int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey);
+  virtual int32_t OnRawKeyUp(int32_t rawClass, int32_t deviceKey);
+  virtual int32_t OnChar(int32_t character, int32_t deviceKey);
+  virtual int32_t OnKeyDown(int32_t code);
+  virtual int32_t OnKeyUp(int32_t code);
+  virtual int32_t WantKey(int32_t classOrChar, int32_t deviceKey, int32_t context);
+  virtual int32_t OnSetFocus();
+  virtual int32_t OnKillFocus(CeWnd* newFocus);
+  virtual int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event);
+  virtual int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event);
+  virtual int32_t OnStylusDouble(efcPoint pt, const SStylusEvent* event);
+  virtual int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event);
+  virtual int32_t OnWheel(efcPoint pt, const SStylusEvent* event, int32_t reserved, int32_t wheel);
+  virtual void OnCaptureLost(CeWnd* newCapture);
+  virtual int32_t IsFocusable();
+  virtual void SetFocusable(int32_t focusable);
+  virtual void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param);
+  virtual void PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t y, int32_t param);
+  virtual void PaintOverlay(E2DSurface* surface, int32_t x, int32_t y, int32_t param);
+  virtual void OnTimer(int32_t tickMs);
+  virtual void OnRelayout(int32_t relayoutValue);
+  virtual void ReloadLayout(int32_t relayoutValue);
+  virtual ~CeWnd();
+  virtual int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags);
+  virtual void DeleteWnd();
+  virtual void OnDestroy();
+  virtual void OnMoved(const efcRect& oldRect);
+  // p and n are pointer-sized: several messages carry a pointer in either.
+  virtual int32_t ProcessMessage(int32_t message, void* p, intptr_t n);
+  // Five-integer events; the fifth may carry a pointer.
+  virtual int32_t HandleEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e);
+  virtual int32_t DispatchEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e);
+  virtual int32_t OnEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e);
+
+  // ---- tree and messages (window_core.cpp) ----
+  void AddChild(CeWnd* child);
+  void RemoveChild(CeWnd* child);
+  int32_t NotifyOwner(int32_t message, void* p, intptr_t n);
+  int32_t SendToParent(int32_t message, void* p, intptr_t n);
+  int32_t BroadcastSubtree(int32_t message, void* p, intptr_t n);
+  int32_t SendToId(int32_t id, int32_t message, void* p, intptr_t n);
+  CeWnd* FindChildById(int32_t id);
+  CeWnd* FindChildByCreateNo(int32_t createNo);
+  CeWnd* GetParent() const;
+  int32_t GetChildCount() const { return m_Children.GetSize(); }
+  CeWnd* GetChild(int32_t index) const;
+
+  void ClientToScreen(efcRect& rect) const;
+  void ClientToScreenPoint(efcPoint& point) const;
+  void ScreenToClient(efcRect& rect) const;
+  void ScreenToClientPoint(efcPoint& point) const;
+  // This window's own rectangle in root coordinates.
+  efcRect GetScreenRect() const;
+
+  void CenterWindow(CeWnd* reference, int32_t axis);
+  void ApplyCreateCentering();
+  void OffsetWindow(int32_t dx, int32_t dy);
+  void MoveWindow(int32_t x, int32_t y);
+  void SetWindowRect(const efcRect* rect);
+  void ResizeSurface(int32_t x, int32_t y, int32_t width, int32_t height);
+  int32_t GetWidth() const { return m_rcWnd.right - m_rcWnd.left; }
+  int32_t GetHeight() const { return m_rcWnd.bottom - m_rcWnd.top; }
+
+  CeGLFont* GetFont(uint32_t fontCode);
+  bool IsShownRecursively() const;
+  bool IsCreated() const { return m_bCreated != 0; }
+  // Shows or hides like CEM_SHOW: flag, pending relayout, invalidate.
+  void Show(int32_t shown);
+
+  // ---- lifetime (window_lifetime.cpp) ----
+  int32_t Destroy(int32_t queue);
+
+  // ---- ticks, dirty rectangles, painting (window_paint.cpp) ----
+  int32_t FrameTick(int32_t tickMs);
+  int32_t TickTree(int32_t tickMs);
+  int32_t Invalidate(const efcRect* rect = nullptr);
+  int32_t GetDirtyRects(const efcRect** rects) const;
+  int32_t PaintDirty(E2DSurface* surface, int32_t x, int32_t y, const efcRect* clip, int32_t param);
+  int32_t PaintTree(E2DSurface* surface, int32_t x, int32_t y, const efcRect* clip, int32_t param);
+  int32_t PaintTreePlain(E2DSurface* surface, int32_t x, int32_t y, const efcRect* clip,
+                         int32_t param);
+  int32_t Relayout(int32_t relayoutValue);
+
+  // ---- pen and wheel (window_pen.cpp) ----
+  int32_t RouteStylusDown(efcPoint pt, const SStylusEvent* event);
+  int32_t RouteStylusUp(efcPoint pt, const SStylusEvent* event);
+  int32_t RouteStylusMove(efcPoint pt, const SStylusEvent* event);
+  int32_t RouteStylusDouble(efcPoint pt, const SStylusEvent* event);
+  int32_t RouteWheel(efcPoint pt, const SStylusEvent* event, int32_t reserved, int32_t wheel);
+  int32_t HitTestStylusDown(efcPoint pt, const SStylusEvent* event);
+  int32_t HitTestStylusUp(efcPoint pt, const SStylusEvent* event);
+  int32_t HitTestStylusMove(efcPoint pt, const SStylusEvent* event);
+  int32_t HitTestStylusDouble(efcPoint pt, const SStylusEvent* event);
+  int32_t HitTestWheel(efcPoint pt, const SStylusEvent* event, int32_t reserved, int32_t wheel);
+  void BlockStylus(int32_t ticks);
+  static CeWnd* FindAncestorOfType(CeWnd* wnd, int32_t classType);
+  static CeWnd* WindowFromPoint(CeWnd* wnd, efcPoint pt, int32_t shownOnly);
+
+  // ---- focus, tab order, keys (window_keys.cpp) ----
+  int32_t RouteKeyDown(int32_t deviceKey);
+  int32_t RouteKeyUp(int32_t deviceKey);
+  int32_t RouteChar(int32_t character, int32_t deviceKey);
+  void BlockKeys(int32_t ticks);
+  bool AcceptsKeys(int32_t a, int32_t b, int32_t context);
+  void AddTabStop(CeWnd* wnd, int32_t after = -1);
+  void RemoveTabStop(CeWnd* wnd);
+  int32_t IndexOfTabStop(CeWnd* wnd) const;
+  void ClearTabStops();
+  void NextTabStop(int32_t step);
+  int32_t FocusTabStop(CeWnd* wnd, int32_t setFocus);
+  int32_t GetTabStops(efcArray<CeWnd*, CeWnd*>* list);
+  CeWnd* GetTabStop(int32_t index) const;
+
+  // ---- data, in the design's order; subclasses add theirs after ----
+  uint32_t m_dwTag;
+  int32_t m_bKeysEnabled;
+  int32_t m_nKeyBlockTicks;
+  efcRect m_rcHitMargin;
+  int32_t m_nStylusMode;
+  int32_t m_nStylusBlockTicks;
+  int32_t m_bFocusable;
+  int32_t m_nTabIndex;
+  int32_t m_nPrevTabIndex;
+  efcArray<CeWnd*, CeWnd*> m_TabStops;
+  int32_t m_bEffect;
+  int32_t m_bHasSurface;
+  int32_t m_bTransparent;
+  int32_t m_nOpacity;
+  CeGLSurface m_Surface;
+  efcArray<efcRect, const efcRect&> m_DirtyRects;
+  int32_t m_bShown;
+  int32_t m_bTick;
+  int32_t m_bTickChildren;
+  int32_t m_bRelayout;
+  int32_t m_bRelayoutChildren;
+  int32_t m_bRelayoutPending;
+  int32_t m_bCreated;
+  int32_t m_nClassType;
+  int32_t m_dwId;
+  int32_t m_nCreateNo;
+  uint32_t m_dwCreateFlags;
+  int32_t m_nDepth;
+  int32_t m_nLayer;
+  int32_t m_nResult;
+  efcRect m_rcWnd;
+  efcRect m_rcVisible;
+  CString m_strText;
+  // The link a list item carries (scrolling lists' link buttons).
+  CString m_strLink;
+  CeWnd* m_pParent;
+  CeWnd* m_pNotify;
+  efcArray<CeWnd*, CeWnd*> m_Children;
+  CeWnd* m_pActiveWnd;
+  efcArray<CeWnd*, CeWnd*> m_ActiveList;
+  CAnsiString m_strLayoutSection;
+  CeIniParser* m_pLayoutParser;
+  efcRect m_rcLayout;
+
+  // The same members under the names the controls' and games' code uses.
+  int32_t& m_nTabPos = m_nTabIndex;
+  int32_t& m_nPrevTabPos = m_nPrevTabIndex;
+  efcRect& m_rcHitMargins = m_rcHitMargin;
+  CAnsiString& m_strLayoutName = m_strLayoutSection;
+
+ private:
+  friend int32_t Destroy(CeWnd* wnd, int32_t queue);
+  int32_t HitTest(int kind, efcPoint pt, const SStylusEvent* event, int32_t reserved,
+                  int32_t wheel);
+  int32_t CallPen(int kind, efcPoint pt, const SStylusEvent* event, int32_t reserved,
+                  int32_t wheel);
+  int32_t Route(int kind, efcPoint pt, const SStylusEvent* event, int32_t reserved, int32_t wheel);
+  bool MakeOwnSurface(int32_t width, int32_t height);
+
+  // Serial of this life in the live-window registry.
+  uint64_t m_nLiveSerial = 0;
+};
+
+// ---- validity ----
+// True for a live window (registered) that still carries its tag.
+bool IsValidWnd(const CeWnd* wnd);
+
+// ---- framework-wide window state (window_core.cpp) ----
+CeWnd* GetRootWnd();
+// The application may replace the root directly (returning to its main window).
+void SetRootWnd(CeWnd* wnd);
+CeWnd* GetFocusWnd();
+CeWnd* GetCaptureWnd();
+CeWnd* GetStylusTarget();
+CeWnd* GetModalTop();
+// Copy of the modal stack, bottom first (tests and diagnostics).
+int32_t GetModalStack(efcArray<CeWnd*, CeWnd*>* out);
+// Nonzero: partial update (paint only when something is dirty); 0: full.
+void SetUpdateMode(int32_t mode);
+int32_t GetUpdateMode();
+// The value handed to Relayout when a hidden window with a pending relayout
+// is shown: the framework context's screen-layout flags.
+int32_t GetRelayoutValue();
+
+int32_t SendMessage(CeWnd* wnd, int32_t message, void* p, intptr_t n);
+int32_t BroadcastMessage(int32_t message, void* p, intptr_t n);
+CeWnd* FindWndById(int32_t id);
+CeWnd* FindWndByCreateNo(int32_t createNo);
+CeWnd* FindModalRoot(CeWnd* wnd);
+
+// ---- lifetime and modal stack (window_lifetime.cpp) ----
+int32_t Destroy(CeWnd* wnd, int32_t queue);
+void FlushDestroyQueue();
+int32_t GetDestroyQueueCount();
+void PushModal(CeWnd* wnd);
+void PopModal();
+void RemoveModal(CeWnd* wnd);
+void Activate(CeWnd* wnd);
+void ActivatePrevious();
+CeWnd* GetActiveWnd();
+void LeaveActiveList(CeWnd* wnd);
+void ShutdownFramework();
+
+// Filled by the menu screens: releases their shared default press sound.
+// ShutdownFramework calls it first; null (the default) does nothing.
+void SetDefaultPressSoundRelease(void (*release)());
+
+// ---- invalidation (window_paint.cpp) ----
+int32_t InvalidateRect(CeWnd* wnd, const efcRect* rect);
+
+// ---- pen (window_pen.cpp) ----
+void SetCapture(CeWnd* wnd);
+void SetStylusTarget(CeWnd* wnd);
+int32_t IsCaptureInScrollingList(CeWnd* capture);
+int32_t IsSelfOrAncestor(CeWnd* wnd, CeWnd* other, int32_t id);
+// Filled by the controls: nonzero when a scrolling list can scroll
+// (either axis). Without it no list counts as scrollable.
+void SetScrollableCheck(int32_t (*isScrollable)(CeWnd* scrollWnd));
+
+// ---- keys and focus (window_keys.cpp) ----
+// The framework's copy of the device's key record (raw key classes).
+void SetFrameworkKeys(const EKeyAssignments& keys);
+const EKeyAssignments& GetFrameworkKeys();
+int32_t GetRawKeyClass(int32_t deviceKey);
+int32_t GetKeyCode(int32_t deviceKey);
+int32_t MapKey(int32_t deviceKey, int32_t code);
+int32_t GetKeysOfCode(int32_t code, efcArray<unsigned short, unsigned short>* keys);
+int32_t UnmapKey(int32_t deviceKey, int32_t code);
+void ClearKeyMap();
+void SetDefaultKeyMap(const EKeyAssignments& keys);
+int32_t AddKeyCapture(int32_t key, CeWnd* wnd);
+int32_t RemoveKeyCapture(int32_t key, CeWnd* wnd);
+int32_t GetKeyCaptureCount();
+int32_t GetKeyDownRecordCount();
+int32_t SetFocus(CeWnd* wnd);
+int32_t MoveFocus(int32_t direction);
+CeWnd* FindTabOwner(CeWnd* wnd);
+int32_t RouteKeyUp(int32_t deviceKey);
+
+// Empties every piece of framework-wide window state (root, focus, capture,
+// stylus target, modal stack, queue, key tables, creation counter, update
+// mode, hooks) without touching windows. Queued windows are deleted first.
+// For the test fixture and the application's orderly restart.
+void ResetWindowFramework();

@@ -1,0 +1,42 @@
+// Framework-wide window state shared by the window sources. Not for use
+// outside gui/window_*.cpp: everything else goes through window.h.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "gui/window.h"
+
+struct WindowFramework {
+  CeWnd* root = nullptr;
+  CeWnd* focus = nullptr;
+  CeWnd* capture = nullptr;
+  CeWnd* stylusTarget = nullptr;
+  CeWnd* modalTop = nullptr;
+  std::vector<CeWnd*> modalStack;
+  // A window is in the queue at most once; FIFO.
+  std::deque<CeWnd*> destroyQueue;
+  int32_t nextCreateNo = 1;
+  int32_t updateMode = 1;
+  void (*releaseDefaultPressSound)() = nullptr;
+  int32_t (*isScrollable)(CeWnd*) = nullptr;
+
+  // Key tables.
+  EKeyAssignments frameworkKeys;
+  bool frameworkKeysSet = false;
+  std::vector<uint32_t> keyMap;  // device key low 16 bits, logical code high 16
+  std::vector<SMapToKeyData> keyCaptures;
+  std::vector<SKeyCaptureData> keyDownRecords;
+};
+
+WindowFramework& Framework();
+
+// Drops every stored reference to a window that is going away: notify
+// targets, active windows and histories, stylus target, capture, focus,
+// modal stack, key captures and the queue entry. Called by the destructor.
+void ForgetWindowEverywhere(CeWnd* wnd);
+// Key captures and key-down records of a window (Destroy).
+void ForgetWindowKeys(CeWnd* wnd);
+// Destroy's relayout-and-invalidate step shared with Show.
+void ApplyShown(CeWnd* wnd, int32_t shown);
