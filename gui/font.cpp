@@ -1,0 +1,341 @@
+// Bitmap fonts: glyph table, text measuring and drawing, built-in fonts.
+#include "gui/font.h"
+
+#include <new>
+
+#include "foundation/result_codes.h"
+#include "gui/builtin_fonts.h"
+#include "gui/builtin_fonts_charsets.h"
+#include "gui/drawing.h"
+#include "platform/memory.h"
+
+namespace {
+
+constexpr uint32_t kMaxCode = 0xFFFF;
+constexpr wchar_t kSubstitute = L'#';
+
+// Entry modes (bits 24-31 of a colour entry) for colour strips.
+constexpr uint32_t kModeTintByBrightness = 0;
+constexpr uint32_t kModeAverageLast = 3;
+constexpr uint32_t kModeAverageOrGrey = 4;
+constexpr uint32_t kModeFill = 5;
+constexpr uint32_t kModeOpacity = 6;
+
+}  // namespace
+
+CeGLFont::CeGLFont() { SetColorKey(E_COLOR_KEY); }
+
+CeGLFont::~CeGLFont() = default;
+
+bool CeGLFont::AddGlyph(uint32_t code, int32_t x0, int32_t x1) {
+  // Codes past the 256 x 256 table would alias a lower code's slot.
+  if (code == 0 || code > kMaxCode) return false;
+  std::unique_ptr<GlyphPage>& page = m_pGlyphPages[(code >> 8) & 0xFF];
+  if (!page) {
+    page.reset(new (std::nothrow) GlyphPage());
+    if (!page) return false;
+  }
+  std::unique_ptr<SeGLChar>& slot = (*page)[code & 0xFF];
+  if (slot) return true;
+  slot.reset(new (std::nothrow) SeGLChar{code, 0, static_cast<uint16_t>(x0), static_cast<uint16_t>(x1)});
+  if (!slot) return false;
+  ++m_nGlyphCount;
+  return true;
+}
+
+int CeGLFont::BuildGlyphs(const wchar_t* chars) {
+  std::wstring ascii;
+  if (chars == nullptr) {
+    for (char32_t c : tovali::fonts::kAsciiChars) ascii.push_back(static_cast<wchar_t>(c));
+    chars = ascii.c_str();
+  }
+  size_t length = 0;
+  while (chars[length] != 0) ++length;
+  if (length == 0) return 4;
+
+  ESurfaceInfo info;
+  const uint8_t* pixels = static_cast<const uint8_t*>(Lock(&info));
+  if (pixels == nullptr) return 0;
+  m_nGlyphHeight = static_cast<int32_t>(GetHeight());
+  m_nGlyphCount = 0;
+
+  uint32_t key;
+  if (info.format == E_PIXELFORMAT_GREY8) {
+    key = (GetColorKey() >> 8) & 0xFF;
+  } else if (info.format == E_PIXELFORMAT_RGB565) {
+    key = EColorToPixel(GetColorKey(), E_PIXELFORMAT_RGB565);
+  } else {
+    Unlock();
+    return 0;
+  }
+
+  const uint8_t* row = pixels + info.originOffset;
+  const int32_t width = static_cast<int32_t>(GetWidth());
+  size_t position = 0;
+  int32_t start = -1;
+  for (int32_t x = 0; x < width; ++x) {
+    const uint8_t* p = row + static_cast<ptrdiff_t>(x) * info.xStep;
+    const uint32_t pixel = info.format == E_PIXELFORMAT_GREY8 ? p[0] : static_cast<uint32_t>(p[0] | (p[1] << 8));
+    if (pixel != key) {
+      if (start < 0) start = x;
+    } else if (start >= 0) {
+      // Every run takes the next character, even when that character has a
+      // glyph already: a repeated character in a list would otherwise shift
+      // every later character onto the wrong glyph.
+      const uint32_t code = position < length ? static_cast<uint32_t>(chars[position]) : 0;
+      AddGlyph(code, start, x);
+      if (position < length) ++position;
+      start = -1;
+    }
+  }
+  Unlock();
+  return 0;
+}
+
+int CeGLFont::BuildGlyphsForCharset(int32_t charsetId) {
+  const std::u32string chars = tovali::fonts::CharsetString(charsetId);
+  std::wstring wide(chars.begin(), chars.end());
+  return BuildGlyphs(wide.c_str());
+}
+
+const SeGLChar* CeGLFont::FindGlyph(uint32_t code) const {
+  if (code == 0 || code > kMaxCode) return nullptr;
+  const std::unique_ptr<GlyphPage>& page = m_pGlyphPages[(code >> 8) & 0xFF];
+  if (!page) return nullptr;
+  return (*page)[code & 0xFF].get();
+}
+
+bool CeGLFont::GetGlyph(uint32_t code, E2DSurface** strip, ERect* rect) {
+  if (!IsValid()) return false;
+  const SeGLChar* glyph = FindGlyph(code);
+  if (glyph == nullptr) return false;
+  if (strip != nullptr) *strip = this;
+  if (rect != nullptr) *rect = ERect{glyph->x0, 1, glyph->x1, m_nGlyphHeight};
+  return true;
+}
+
+int CeGLFont::GetTextWidth(const wchar_t* text, int32_t* width) const {
+  if (text == nullptr || width == nullptr) return 4;
+  if (text[0] == 0) return 0;
+  int32_t sum = 0;
+  for (const wchar_t* c = text; *c != 0; ++c) {
+    if (const SeGLChar* glyph = FindGlyph(static_cast<uint32_t>(*c))) sum += glyph->x1 - glyph->x0;
+  }
+  *width = sum;
+  return 0;
+}
+
+int CeGLFont::GetCharWidth(uint32_t code, int32_t* width) const {
+  if (width == nullptr) return 4;
+  if (const SeGLChar* glyph = FindGlyph(code)) *width = glyph->x1 - glyph->x0;
+  return 0;
+}
+
+void CeGLFont::SetSource(int32_t offset, int32_t rows, ECOLOR color) {
+  m_nUnderlineOffset = offset;
+  m_nUnderlineRows = rows;
+  m_clrUnderline = color;
+}
+
+void CeGLFont::GetSource(int32_t* offset, int32_t* rows, ECOLOR* color) const {
+  if (offset != nullptr) *offset = m_nUnderlineOffset;
+  if (rows != nullptr) *rows = m_nUnderlineRows;
+  if (color != nullptr) *color = m_clrUnderline;
+}
+
+int CeGLFont::CreateSystemFont(const wchar_t*, int32_t, int32_t, int32_t) { return CE_E_FAIL; }
+
+namespace {
+
+// How every glyph of one DrawText call is drawn.
+struct GlyphPaint {
+  uint32_t flags = 0;
+  uint32_t value = 0;
+  ECOLOR underlineColor = 0;
+};
+
+GlyphPaint ChoosePaint(const CeGLFont& font, uint32_t textFlags, uint32_t blitFlags, uint32_t value) {
+  const uint32_t entryIndex = (textFlags & CE_TEXT_ENTRY_MASK) >> 4;
+  const ECOLOR entry = font.m_clrEntries[entryIndex];
+  const uint32_t mode = entry >> 24;
+  GlyphPaint paint;
+  paint.underlineColor = entryIndex == 0 ? font.m_clrUnderline : entry;
+
+  if (blitFlags & EFX_COLORFILL) {
+    paint.flags = (blitFlags & EFX_OPACITY) | (font.IsMaskFont() ? EFX_COLORFILL : EFX_COLORKEY | EFX_COLORFILL);
+    paint.value = value;
+    if (entryIndex != 0) paint.underlineColor = font.m_clrEntries[0];
+    return paint;
+  }
+
+  if (font.IsMaskFont()) {
+    uint32_t opacityFlag = blitFlags & EFX_OPACITY;
+    ECOLOR color = entry;
+    if (mode == kModeOpacity) {
+      color = font.m_clrEntries[0];
+      if (entryIndex != 0) paint.underlineColor = color;
+      if (!(blitFlags & EFX_OPACITY)) {
+        opacityFlag = EFX_OPACITY;
+        value = (value & 0x00FFFFFF) | ((entry & 0xFF) << 24);
+      }
+    }
+    paint.flags = opacityFlag | EFX_COLORFILL;
+    paint.value = (value & 0xFF000000) | (color & 0xFFFFFF);
+    return paint;
+  }
+
+  if (entryIndex == 0) {
+    paint.flags = blitFlags | EFX_COLORKEY;
+    paint.value = value;
+    return paint;
+  }
+  if (mode == kModeTintByBrightness) {
+    paint.flags = blitFlags | EFX_COLORKEY | EFX_COLORFILL | EFX_COLORAVG;
+    paint.value = entry;
+  } else if (mode <= kModeAverageLast) {
+    paint.flags = blitFlags | EFX_COLORKEY | EFX_COLORAVG;
+    paint.value = value;
+  } else if (mode == kModeAverageOrGrey) {
+    paint.flags = blitFlags | EFX_COLORKEY | EFX_COLORAVG;
+    paint.value = (entry & 0xFF) != 0 ? static_cast<uint32_t>(-static_cast<int32_t>(entry & 0xFF))
+                                      : (entry >> 8) & 0xFF;
+  } else if (mode == kModeFill) {
+    paint.flags = blitFlags | EFX_COLORKEY | EFX_COLORFILL;
+    paint.value = entry;
+  } else if (mode == kModeOpacity) {
+    if (blitFlags != 0) {
+      paint.flags = blitFlags | EFX_COLORKEY;
+      paint.value = value;
+    } else {
+      paint.flags = EFX_COLORKEY | EFX_OPACITY;
+      paint.value = entry & 0xFF;
+    }
+  } else {
+    paint.flags = blitFlags | EFX_COLORKEY;
+    paint.value = value;
+  }
+  return paint;
+}
+
+// The glyph a character is drawn with: its own, else '#'.
+const SeGLChar* DrawnGlyph(const CeGLFont& font, wchar_t c) {
+  if (const SeGLChar* glyph = font.FindGlyph(static_cast<uint32_t>(c))) return glyph;
+  return font.FindGlyph(kSubstitute);
+}
+
+}  // namespace
+
+void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, CeGLFont* font,
+                      uint32_t textFlags, uint32_t blitFlags, uint32_t value) {
+  if (surface == nullptr || font == nullptr || text == nullptr || text[0] == 0) return;
+
+  if (textFlags & (CE_TEXT_CENTER | CE_TEXT_RIGHT)) {
+    int32_t width = 0;
+    font->GetTextWidth(text, &width);
+    x -= (textFlags & CE_TEXT_CENTER) ? (width >> 1) : width;
+  }
+  const GlyphPaint paint = ChoosePaint(*font, textFlags, blitFlags, value);
+  const int32_t startX = x;
+  const bool canDraw = font->IsValid();
+  for (const wchar_t* c = text; *c != 0; ++c) {
+    const SeGLChar* glyph = DrawnGlyph(*font, *c);
+    if (glyph == nullptr) continue;
+    if (canDraw) {
+      const ERect rect{glyph->x0, 1, glyph->x1, font->m_nGlyphHeight};
+      if (font->IsMaskFont()) {
+        BlitMasked(surface, x, y, nullptr, nullptr, font, &rect, paint.flags, paint.value);
+      } else {
+        surface->Blit(x, y, font, &rect, paint.flags, paint.value);
+      }
+    }
+    x += glyph->x1 - glyph->x0;
+  }
+
+  if ((textFlags & CE_TEXT_UNDERLINE) && font->m_nUnderlineRows > 0 && x > startX) {
+    for (int32_t row = 0; row < font->m_nUnderlineRows; ++row) {
+      const int32_t lineY = y + font->m_nUnderlineOffset + row;
+      surface->DrawLine(startX, lineY, x, lineY, paint.underlineColor);
+    }
+  }
+}
+
+void DrawText(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, CeGLFont* font,
+              uint32_t textFlags, uint32_t blitFlags, uint32_t value) {
+  if (font == nullptr) return;
+  DrawTextExplicit(surface, x, y, text, font, textFlags | font->m_nTextFlags, blitFlags, value);
+}
+
+void DrawTextFont0(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, ECOLOR color,
+                   uint32_t textFlags, uint32_t blitFlags, uint32_t opacity) {
+  DrawText(surface, x, y, text, GetBuiltinFont(0), textFlags, blitFlags | EFX_COLORFILL,
+           (opacity << 24) | (color & 0xFFFFFF));
+}
+
+void DrawTextFont1(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, uint32_t textFlags,
+                   uint32_t blitFlags, uint32_t value) {
+  DrawText(surface, x, y, text, GetBuiltinFont(1), textFlags, blitFlags, value);
+}
+
+void DrawTextFont2(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, uint32_t textFlags,
+                   uint32_t blitFlags, uint32_t value) {
+  DrawText(surface, x, y, text, GetBuiltinFont(2), textFlags, blitFlags, value);
+}
+
+namespace {
+
+enum BuiltinState { kNotUnpacked = -1, kFailed = 0, kReady = 1 };
+
+struct BuiltinFontSlot {
+  int state = kNotUnpacked;
+  std::unique_ptr<CeGLFont> font;
+};
+
+BuiltinFontSlot g_builtinFonts[3];
+
+}  // namespace
+
+CeGLFont* GetBuiltinFont(int32_t index) {
+  if (index < 0 || index > 2) return nullptr;
+  BuiltinFontSlot& slot = g_builtinFonts[index];
+  if (slot.state != kNotUnpacked) return slot.font.get();
+
+  const SBuiltinFontImage& image = g_builtinFontImages[index];
+  uint8_t* buffer = static_cast<uint8_t*>(EMemAlloc(image.bufferSize));
+  if (buffer == nullptr) return nullptr;
+  uint32_t length = image.bufferSize;
+  if (EUncompress(buffer, &length, image.data, image.size, 0) != 0 || length <= 48) {
+    EMemFree(buffer);
+    slot.state = kFailed;
+    return nullptr;
+  }
+  auto font = std::make_unique<CeGLFont>();
+  buffer[40] = 48;
+  buffer[41] = buffer[42] = buffer[43] = 0;
+  const int result = LoadImageToSurface(font.get(), E_SURFACE_RGB565, buffer, length, nullptr);
+  if (result == CE_E_NO_DISPLAY) {
+    // Nothing is wrong with the image: it can be decoded once the display
+    // exists, so this is not the permanent failure a bad image is.
+    EMemFree(buffer);
+    return nullptr;
+  }
+  if (result != 0 || font->BuildGlyphsForCharset(16) != 0) {
+    slot.state = kFailed;
+    return nullptr;
+  }
+  slot.font = std::move(font);
+  slot.state = kReady;
+  return slot.font.get();
+}
+
+bool FreeBuiltinFont(int32_t index) {
+  if (index < 0 || index > 2 || !g_builtinFonts[index].font) return false;
+  g_builtinFonts[index].font.reset();
+  g_builtinFonts[index].state = kNotUnpacked;
+  return true;
+}
+
+void FreeBuiltinFonts() {
+  for (int32_t index = 0; index < 3; ++index) FreeBuiltinFont(index);
+}
+
+void SetFontsSuspended(int32_t) {}

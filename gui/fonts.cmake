@@ -1,0 +1,21 @@
+# Fonts: the built-in glyph strips are rendered from DejaVu at build time
+# (tools/fonts/) into a generated source of the gui library; the glyph-strip
+# fuzz target and the text-drawing benchmark.
+set(TOVALI_DEJAVU_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH
+    "Folder holding DejaVuSans.ttf (Debian package fonts-dejavu-core)")
+if(NOT EXISTS "${TOVALI_DEJAVU_DIR}/DejaVuSans.ttf")
+  message(FATAL_ERROR "DejaVuSans.ttf is not in ${TOVALI_DEJAVU_DIR}: install fonts-dejavu-core "
+                      "(tools/install-deps.sh does) or set TOVALI_DEJAVU_DIR")
+endif()
+
+set(TOVALI_BUILTIN_FONTS_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/builtin_fonts_data.cpp)
+add_custom_command(
+  OUTPUT ${TOVALI_BUILTIN_FONTS_SOURCE}
+  COMMAND tovali_fontgen builtin --font ${TOVALI_DEJAVU_DIR}/DejaVuSans.ttf --out ${TOVALI_BUILTIN_FONTS_SOURCE}
+  DEPENDS tovali_fontgen ${TOVALI_DEJAVU_DIR}/DejaVuSans.ttf
+  COMMENT "Rendering the built-in fonts"
+  VERBATIM)
+target_sources(tovali_gui PRIVATE ${TOVALI_BUILTIN_FONTS_SOURCE})
+
+tovali_add_fuzzer(glyph_strip ${PROJECT_SOURCE_DIR}/fuzz/glyph_strip.cpp LIBS tovali_gui)
+tovali_add_benchmark(fonts_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/fonts_bench.cpp LIBS tovali_gui)
