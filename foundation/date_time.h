@@ -16,8 +16,8 @@ int32_t GetTimeStamp();
 
 // Days of a month (1-12) of a full year: 28..31; 0 for a month out of range.
 int32_t GetDaysInMonth(int32_t month, int32_t year);
-// Weekday (0 Sunday .. 6 Saturday) of the first day of the month; -1 for a
-// month out of range.
+// Weekday (0 Sunday .. 6 Saturday) of the first day of the month; a month
+// outside 1-12 rolls into the neighbouring years.
 int32_t GetFirstWeekday(int32_t month, int32_t year);
 // Today's local month as year x 12 + month.
 int32_t GetMonthIndex();
@@ -32,6 +32,9 @@ void GetDateTime(EDateTime* out, bool local);
 // generator is used, seeded on first use. Seeds come from GetTimeStamp, or
 // from the process options' pinned seed (--seed) so runs can be replayed.
 int32_t Random(EMathTables* generator = nullptr);
+// Stops using a handed-over generator that is about to be destroyed (the
+// foundation's own generator takes over).
+void ForgetRandomGenerator(EMathTables* generator);
 
 struct SGuid {
   uint32_t time;
