@@ -1,0 +1,210 @@
+// Headless back end and its driver.
+#include "platform/headless.h"
+
+#include "platform/clock.h"
+
+EHeadlessBackend::EHeadlessBackend(int32_t displayFormat) : displayFormat_(displayFormat) {}
+
+EHeadlessBackend::~EHeadlessBackend() = default;
+
+EScreenDevice* EHeadlessBackend::OpenDisplay(const EDisplaySettings& settings, std::string* error) {
+  EScreenConfig config;
+  config.orientation = settings.orientation;
+  config.format = displayFormat_;
+  int result = screen_.Open(config, this);
+  if (result != E_SURFACE_OK) {
+    if (error != nullptr) {
+      *error = "the memory display refused orientation " + std::to_string(settings.orientation) +
+               " (code " + std::to_string(result) + ")";
+    }
+    return nullptr;
+  }
+  presented_.Resize(screen_.GetWidth(), screen_.GetHeight());
+  return &screen_;
+}
+
+void EHeadlessBackend::CloseDisplay() { screen_.Close(); }
+
+void EHeadlessBackend::PumpEvents(uint64_t timeoutUs, EEventSink& sink) {
+  (void)timeoutUs;
+  scripted_.DeliverDue(frame_, sink, [this](const std::string& path) {
+    std::string error;
+    if (!SavePresentedPng(path, &error)) shotErrors_.push_back(error);
+  });
+}
+
+void EHeadlessBackend::RequestMinimize() {
+  EInputEvent event;
+  event.kind = EInputEventKind::Minimise;
+  scripted_.Add(frame_ + 1, std::move(event));
+}
+
+bool EHeadlessBackend::SavePresentedPng(const std::string& path, std::string* error) {
+  return presented_.SavePng(path, error);
+}
+
+int EHeadlessBackend::Present(const E2DSurface& backBuffer, const ERect& area) {
+  presented_.Update(backBuffer, area);
+  ++presentCount_;
+  return 0;
+}
+
+bool EHeadlessBackend::ResizeDisplay(uint32_t width, uint32_t height) {
+  if (orientationRefused_) return false;
+  presented_.Resize(width, height);
+  return true;
+}
+
+EHeadless::EHeadless(std::unique_ptr<ClassEdge> app, EHeadlessOptions options)
+    : backend_(options.displayFormat), loop_(backend_, std::move(app), options.loop) {
+  if (options.fakeClock && !EFakeClock::IsInstalled()) {
+    EFakeClock::Install();
+    installedClock_ = true;
+  }
+  if (options.audio != nullptr) {
+    audio_ = options.audio;
+  } else {
+    ownAudio_ = std::make_unique<EFakeAudioBackend>();
+    audio_ = ownAudio_.get();
+  }
+  ESetAudioBackend(audio_);
+  loop_.SetFixedFps(30, 0);
+}
+
+EHeadless::~EHeadless() {
+  Finish();
+  ESetAudioBackend(nullptr);
+  if (installedClock_) EFakeClock::Uninstall();
+}
+
+int EHeadless::Start() { return loop_.Start(); }
+
+bool EHeadless::RunFrame(uint32_t ms) {
+  if (!loop_.IsRunning()) return false;
+  ++frame_;
+  backend_.AdvanceUs(static_cast<uint64_t>(ms) * 1000);
+  if (EFakeClock::IsInstalled()) EFakeClock::Advance(ms);
+  backend_.SetFrame(frame_);
+  backend_.PumpEvents(0, loop_);
+  return loop_.RunFrame(ms);
+}
+
+uint64_t EHeadless::RunFrames(uint64_t n, uint32_t ms) {
+  uint64_t done = 0;
+  while (done < n && loop_.IsRunning()) {
+    RunFrame(ms);
+    ++done;
+  }
+  return done;
+}
+
+uint64_t EHeadless::RunFor(uint32_t ms) {
+  uint64_t frames = (static_cast<uint64_t>(ms) + E_HEADLESS_FRAME_MS - 1) / E_HEADLESS_FRAME_MS;
+  return RunFrames(frames);
+}
+
+bool EHeadless::RunUntil(const std::function<bool()>& done, uint64_t maxFrames) {
+  for (uint64_t i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    if (!RunFrame()) return done();
+  }
+  return done();
+}
+
+void EHeadless::Finish() { loop_.Finish(); }
+
+void EHeadless::Send(EInputEvent event, uint64_t at) {
+  backend_.Scripted().Add(Due(at), std::move(event));
+}
+
+namespace {
+
+EInputEvent MakeEvent(EInputEventKind kind, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
+  EInputEvent event;
+  event.kind = kind;
+  event.x = x;
+  event.y = y;
+  event.value = value;
+  return event;
+}
+
+}  // namespace
+
+void EHeadless::KeyDown(int32_t key, uint64_t at) {
+  Send(MakeEvent(EInputEventKind::KeyDown, 0, 0, key), at);
+}
+
+void EHeadless::KeyUp(int32_t key, uint64_t at) {
+  Send(MakeEvent(EInputEventKind::KeyUp, 0, 0, key), at);
+}
+
+void EHeadless::Key(int32_t key, uint64_t at) {
+  KeyDown(key, at);
+  KeyUp(key, at);
+}
+
+void EHeadless::TypeText(std::u16string_view text, uint64_t at) {
+  EScriptCommand command;
+  command.kind = EScriptCommandKind::Text;
+  command.frame = Due(at);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    command.text.push_back(c);
+  }
+  backend_.Scripted().AddCommands({command});
+}
+
+void EHeadless::PenDown(int32_t x, int32_t y, uint64_t at) {
+  Send(MakeEvent(EInputEventKind::PenDown, x, y), at);
+}
+
+void EHeadless::PenMove(int32_t x, int32_t y, uint64_t at) {
+  Send(MakeEvent(EInputEventKind::PenMove, x, y), at);
+}
+
+void EHeadless::PenUp(int32_t x, int32_t y, uint64_t at) {
+  Send(MakeEvent(EInputEventKind::PenUp, x, y), at);
+}
+
+void EHeadless::Tap(int32_t x, int32_t y, uint64_t at) {
+  uint64_t frame = Due(at);
+  PenDown(x, y, frame);
+  PenUp(x, y, frame + 1);
+}
+
+void EHeadless::DoubleTap(int32_t x, int32_t y, uint64_t at) {
+  uint64_t frame = Due(at);
+  Tap(x, y, frame);
+  Tap(x, y, frame + 2);
+}
+
+void EHeadless::Drag(const std::vector<std::pair<int32_t, int32_t>>& points, uint64_t at) {
+  if (points.empty()) return;
+  uint64_t frame = Due(at);
+  PenDown(points.front().first, points.front().second, frame);
+  for (size_t i = 1; i < points.size(); ++i) PenMove(points[i].first, points[i].second, frame + i);
+  PenUp(points.back().first, points.back().second, frame + points.size());
+}
+
+void EHeadless::Wheel(int32_t steps, int32_t x, int32_t y, uint64_t at) {
+  Send(MakeEvent(EInputEventKind::Wheel, x, y, steps), at);
+}
+
+void EHeadless::Minimise(uint64_t at) { Send(MakeEvent(EInputEventKind::Minimise), at); }
+
+void EHeadless::Restore(uint64_t at) { Send(MakeEvent(EInputEventKind::Restore), at); }
+
+void EHeadless::DisplayChange(uint64_t at) { Send(MakeEvent(EInputEventKind::DisplayChange), at); }
+
+void EHeadless::CloseWindow(uint64_t at) { Send(MakeEvent(EInputEventKind::Close), at); }
+
+void EHeadless::Shot(const std::string& path, uint64_t at) { backend_.Scripted().AddShot(Due(at), path); }
+
+void EHeadless::AddScript(const std::vector<EScriptCommand>& commands) {
+  backend_.Scripted().AddCommands(commands);
+}
