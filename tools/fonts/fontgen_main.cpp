@@ -2,10 +2,15 @@
 //
 //   tovali_fontgen builtin --font FILE --out FILE.cpp
 //       the three built-in fonts as a C++ source of zlib streams
+//   tovali_fontgen font SIDECAR.font --font-dir DIR --out FILE.ebm
+//       one glyph strip described by a sidecar's [font] section (see the
+//       README's "Resources"): face, pixel_size, charset, kind, colour,
+//       format, and optionally mono, letter_gap, rows, embolden
 //   tovali_fontgen strip --font FILE --size PX --kind mask|colour --out FILE
 //       [--rows N] [--mono] [--gap N] [--embolden PERCENT] [--color R,G,B]
 //       [--charset ID | --chars UTF-8-TEXT]
-//       one glyph strip as an eBM image ("8GA" for masks, "565" for colours)
+//       the same from arguments
+// Strips are eBM images: "8GA" coverage for masks, "565" for colours.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +22,7 @@
 #include "gui/builtin_fonts_charsets.h"
 #include "tools/fonts/glyph_render.h"
 #include "tools/fonts/glyph_strip.h"
+#include "tools/fonts/sidecar.h"
 
 namespace {
 
@@ -99,46 +105,111 @@ int MakeBuiltin(const std::string& fontPath, const std::string& outPath) {
   return 0;
 }
 
+struct StripRequest {
+  RenderOptions render;
+  StripKind kind = StripKind::Mask;
+  std::u32string chars;
+  uint32_t ink = 0xFFFFFF;
+  bool grey = true;  // "8GA" rather than "565"
+  std::string out;
+};
+
+int WriteStrip(const StripRequest& request) {
+  int rows = 0;
+  std::string error;
+  std::vector<GlyphCell> cells = RenderCells(request.render, request.chars, &rows, &error);
+  if (cells.empty()) return Fail(error);
+  StripImage image = LayOutStrip(cells, rows, request.kind, request.ink);
+  if (image.pixels.empty()) return Fail("cannot lay out the strip");
+  if (CountClosedRuns(image) != static_cast<int>(request.chars.size())) {
+    return Fail("strip runs do not match the characters");
+  }
+  std::vector<uint8_t> ebm = request.grey ? EncodeEbmGrey(image) : EncodeEbm565(image);
+  if (!WriteFile(request.out, std::string(ebm.begin(), ebm.end()))) return Fail("cannot write " + request.out);
+  return 0;
+}
+
+// "@EN", "@CP1250" ... name the built-in sets; any other text is the list.
+bool CharsFromName(const std::string& name, std::u32string* chars) {
+  static const std::map<std::string, int> kNamed = {
+      {"@EN", 16}, {"@CP1250", 32}, {"@CP1251", 48}, {"@CP1252", 64}, {"@CP874", 80}};
+  auto named = kNamed.find(name);
+  if (named != kNamed.end()) {
+    *chars = tovali::fonts::CharsetString(named->second);
+    return true;
+  }
+  return DecodeUtf8(name, chars) && !chars->empty();
+}
+
+int MakeStripFromSidecar(const std::string& sidecar, std::map<std::string, std::string>& args) {
+  std::map<std::string, std::string> keys;
+  std::string error;
+  if (!ReadSidecar(sidecar, "font", &keys, &error)) return Fail(error);
+  StripRequest request;
+  request.out = args["--out"];
+  if (request.out.empty() || args["--font-dir"].empty()) return Fail("font needs --font-dir and --out");
+  if (keys["face"].empty() || keys["face"].find('/') != std::string::npos) {
+    return Fail(sidecar + ": face is a font file name in the font folder");
+  }
+  request.render.fontPath = args["--font-dir"] + "/" + keys["face"];
+  request.render.pixelSize = std::atoi(keys["pixel_size"].c_str());
+  if (request.render.pixelSize < 4 || request.render.pixelSize > 200) return Fail(sidecar + ": pixel_size 4..200");
+  const std::string kind = keys.count("kind") ? keys["kind"] : "mask";
+  if (kind != "mask" && kind != "colour") return Fail(sidecar + ": kind is mask or colour");
+  request.kind = kind == "mask" ? StripKind::Mask : StripKind::Colour;
+  if (!CharsFromName(keys.count("charset") ? keys["charset"] : "@EN", &request.chars)) {
+    return Fail(sidecar + ": charset is not UTF-8 text");
+  }
+  if (keys.count("colour")) {
+    unsigned r = 0, g = 0, b = 0;
+    if (std::sscanf(keys["colour"].c_str(), "%u %u %u", &r, &g, &b) != 3 || r > 255 || g > 255 || b > 255) {
+      return Fail(sidecar + ": colour is r g b a");
+    }
+    request.ink = r | (g << 8) | (b << 16);
+  }
+  const std::string format = keys.count("format") ? keys["format"] : (request.kind == StripKind::Mask ? "8GA" : "565");
+  if (format != "8GA" && format != "565") return Fail(sidecar + ": format is 565 or 8GA");
+  request.grey = format == "8GA";
+  // Colour strips are drawn with a colour key, which cannot blend an edge.
+  request.render.monochrome = keys.count("mono") ? keys["mono"] == "1" : request.kind == StripKind::Colour;
+  request.render.letterGap = keys.count("letter_gap") ? std::atoi(keys["letter_gap"].c_str()) : -1;
+  request.render.glyphRows = keys.count("rows") ? std::atoi(keys["rows"].c_str()) : 0;
+  request.render.emboldenPercent = keys.count("embolden") ? std::atoi(keys["embolden"].c_str()) : 0;
+  return WriteStrip(request);
+}
+
 int MakeStrip(std::map<std::string, std::string>& args) {
-  RenderOptions options;
-  options.fontPath = args["--font"];
-  options.pixelSize = std::atoi(args["--size"].c_str());
-  options.glyphRows = args.count("--rows") ? std::atoi(args["--rows"].c_str()) : 0;
-  options.monochrome = args.count("--mono") != 0;
-  options.letterGap = args.count("--gap") ? std::atoi(args["--gap"].c_str()) : -1;
-  options.emboldenPercent = args.count("--embolden") ? std::atoi(args["--embolden"].c_str()) : 0;
-  if (options.fontPath.empty() || options.pixelSize < 4 || args["--out"].empty()) {
+  StripRequest request;
+  request.render.fontPath = args["--font"];
+  request.render.pixelSize = std::atoi(args["--size"].c_str());
+  request.render.glyphRows = args.count("--rows") ? std::atoi(args["--rows"].c_str()) : 0;
+  request.render.monochrome = args.count("--mono") != 0;
+  request.render.letterGap = args.count("--gap") ? std::atoi(args["--gap"].c_str()) : -1;
+  request.render.emboldenPercent = args.count("--embolden") ? std::atoi(args["--embolden"].c_str()) : 0;
+  request.out = args["--out"];
+  if (request.render.fontPath.empty() || request.render.pixelSize < 4 || request.out.empty()) {
     return Fail("strip needs --font, --size (4 or more) and --out");
   }
   const std::string& kindName = args["--kind"];
   if (kindName != "mask" && kindName != "colour") return Fail("--kind is mask or colour");
-  const StripKind kind = kindName == "mask" ? StripKind::Mask : StripKind::Colour;
-
-  std::u32string chars;
+  request.kind = kindName == "mask" ? StripKind::Mask : StripKind::Colour;
+  request.grey = request.kind == StripKind::Mask;
   if (args.count("--chars")) {
-    if (!DecodeUtf8(args["--chars"], &chars) || chars.empty()) return Fail("--chars is not UTF-8 text");
+    if (!DecodeUtf8(args["--chars"], &request.chars) || request.chars.empty()) {
+      return Fail("--chars is not UTF-8 text");
+    }
   } else {
-    chars = tovali::fonts::CharsetString(args.count("--charset") ? std::atoi(args["--charset"].c_str()) : 16);
+    request.chars =
+        tovali::fonts::CharsetString(args.count("--charset") ? std::atoi(args["--charset"].c_str()) : 16);
   }
-  uint32_t ink = 0xFFFFFF;
   if (args.count("--color")) {
     unsigned r = 0, g = 0, b = 0;
     if (std::sscanf(args["--color"].c_str(), "%u,%u,%u", &r, &g, &b) != 3 || r > 255 || g > 255 || b > 255) {
       return Fail("--color is R,G,B");
     }
-    ink = r | (g << 8) | (b << 16);
+    request.ink = r | (g << 8) | (b << 16);
   }
-
-  int rows = 0;
-  std::string error;
-  std::vector<GlyphCell> cells = RenderCells(options, chars, &rows, &error);
-  if (cells.empty()) return Fail(error);
-  StripImage image = LayOutStrip(cells, rows, kind, ink);
-  if (image.pixels.empty()) return Fail("cannot lay out the strip");
-  if (CountClosedRuns(image) != static_cast<int>(chars.size())) return Fail("strip runs do not match the characters");
-  std::vector<uint8_t> ebm = kind == StripKind::Mask ? EncodeEbmGrey(image) : EncodeEbm565(image);
-  if (!WriteFile(args["--out"], std::string(ebm.begin(), ebm.end()))) return Fail("cannot write " + args["--out"]);
-  return 0;
+  return WriteStrip(request);
 }
 
 }  // namespace
@@ -146,8 +217,15 @@ int MakeStrip(std::map<std::string, std::string>& args) {
 int main(int argc, char** argv) {
   if (argc < 2) return Fail("usage: tovali_fontgen builtin|strip --font FILE ... --out FILE");
   const std::string command = argv[1];
+  std::string sidecar;
+  int first = 2;
+  if (command == "font") {
+    if (argc < 3) return Fail("font needs a sidecar file");
+    sidecar = argv[2];
+    first = 3;
+  }
   std::map<std::string, std::string> args;
-  for (int i = 2; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     std::string name = argv[i];
     if (name == "--mono") {
       args[name] = "1";
@@ -162,5 +240,6 @@ int main(int argc, char** argv) {
     return MakeBuiltin(args["--font"], args["--out"]);
   }
   if (command == "strip") return MakeStrip(args);
+  if (command == "font") return MakeStripFromSidecar(sidecar, args);
   return Fail("unknown command " + command);
 }

@@ -1,54 +1,83 @@
-// tovali_soundgen: synthesises the game's sound effects at build time as
-// short 16-bit mono 22050 Hz WAV files (the rate the audio device opens at,
-// so the mixer never resamples them).
+// tovali_soundgen: synthesises a sound effect at build time from a sidecar's
+// [sound] section into a 16-bit mono 22050 Hz WAV file (the rate the audio
+// device opens at, so the mixer never resamples).
 //
-//   tovali_soundgen OUTPUT-FOLDER
+//   tovali_soundgen SIDECAR.sound OUT.wav
 //
-// The effects are soft bell-like tones: sines with a few quiet partials, a
-// quick fade-in (no click) and an exponential fade-out, peaking well below
-// full scale so they sit under speech and music.
+// Keys (see the README's "Resources"): wave = sine|triangle|square|noise|bell,
+// notes = Hz list played one after another, note_ms, attack_ms, release_ms,
+// volume (peak, 0..1); and optionally step_ms (from one note's start to the
+// next; less than note_ms lets notes ring into each other), last_note_ms,
+// decay_ms (exponential fade of each note) and glide (pitch factor reached
+// at a note's end). "bell" is a sine with soft upper partials that fade
+// faster than the note: round rather than beeping.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/fonts/sidecar.h"
 
 namespace {
 
 constexpr int kRate = 22050;
 constexpr double kPi = 3.14159265358979323846;
 
-struct Note {
-  double start;     // seconds
-  double frequency; // Hz at the start
-  double glide;     // frequency multiplier reached at the end of the note
-  double length;    // seconds
-  double level;     // peak, 0..1 of full scale
-  double decay;     // seconds for the level to fall to about a third
+struct Sound {
+  std::string wave = "sine";
+  std::vector<double> notes;
+  double noteMs = 100;
+  double lastNoteMs = 0;
+  double stepMs = 0;
+  double attackMs = 4;
+  double releaseMs = 10;
+  double decayMs = 0;
+  double glide = 1;
+  double volume = 0.2;
 };
 
-std::vector<double> Render(const std::vector<Note>& notes) {
-  double end = 0;
-  for (const Note& note : notes) end = std::max(end, note.start + note.length);
-  std::vector<double> mix(static_cast<size_t>(end * kRate) + 1, 0.0);
-  for (const Note& note : notes) {
-    const size_t first = static_cast<size_t>(note.start * kRate);
-    const size_t count = static_cast<size_t>(note.length * kRate);
+double Oscillator(const std::string& wave, double phase, double t, uint32_t* noise) {
+  if (wave == "triangle") return 2 / kPi * std::asin(std::sin(phase));
+  if (wave == "square") return std::sin(phase) >= 0 ? 1.0 : -1.0;
+  if (wave == "noise") {
+    *noise ^= *noise << 13;
+    *noise ^= *noise >> 17;
+    *noise ^= *noise << 5;
+    return static_cast<double>(*noise) / 2147483648.0 - 1.0;
+  }
+  if (wave == "bell") {
+    return (std::sin(phase) + 0.25 * std::sin(2 * phase) * std::exp(-t / 0.05) +
+            0.08 * std::sin(3 * phase) * std::exp(-t / 0.03)) / 1.33;
+  }
+  return std::sin(phase);
+}
+
+std::vector<double> Render(const Sound& sound) {
+  const double step = sound.stepMs > 0 ? sound.stepMs : sound.noteMs;
+  std::vector<double> mix;
+  uint32_t noise = 0x2545F491u;
+  for (size_t n = 0; n < sound.notes.size(); ++n) {
+    const bool last = n + 1 == sound.notes.size();
+    const double lengthMs = last && sound.lastNoteMs > 0 ? sound.lastNoteMs : sound.noteMs;
+    const size_t first = static_cast<size_t>(n * step / 1000 * kRate);
+    const size_t count = static_cast<size_t>(lengthMs / 1000 * kRate);
+    if (mix.size() < first + count) mix.resize(first + count, 0.0);
     double phase = 0;
-    for (size_t i = 0; i < count && first + i < mix.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
       const double t = static_cast<double>(i) / kRate;
-      const double progress = static_cast<double>(i) / count;
-      const double frequency = note.frequency * std::pow(note.glide, progress);
+      const double frequency = sound.notes[n] * std::pow(sound.glide, static_cast<double>(i) / count);
       phase += 2 * kPi * frequency / kRate;
-      const double attack = std::min(1.0, t / 0.004);
-      const double release = std::min(1.0, (count - i) / (0.01 * kRate));
-      const double envelope = note.level * attack * release * std::exp(-t / note.decay);
-      // Fundamental with soft second and third partials: round, not a beep.
-      const double tone = std::sin(phase) + 0.25 * std::sin(2 * phase) * std::exp(-t / 0.05) +
-                          0.08 * std::sin(3 * phase) * std::exp(-t / 0.03);
-      mix[first + i] += envelope * tone / 1.33;
+      const double attack = sound.attackMs > 0 ? std::min(1.0, t * 1000 / sound.attackMs) : 1.0;
+      const double release =
+          sound.releaseMs > 0 ? std::min(1.0, static_cast<double>(count - i) / (sound.releaseMs / 1000 * kRate)) : 1.0;
+      const double decay = sound.decayMs > 0 ? std::exp(-t * 1000 / sound.decayMs) : 1.0;
+      mix[first + i] += sound.volume * attack * release * decay * Oscillator(sound.wave, phase, t, &noise);
     }
   }
   return mix;
@@ -63,12 +92,12 @@ bool WriteWav(const std::string& path, const std::vector<double>& samples) {
   put32(36 + dataSize);
   bytes += "WAVEfmt ";
   put32(16);
-  put16(1);            // PCM
-  put16(1);            // mono
+  put16(1);          // PCM
+  put16(1);          // mono
   put32(kRate);
-  put32(kRate * 2);    // bytes per second
-  put16(2);            // block align
-  put16(16);           // bits per sample
+  put32(kRate * 2);  // bytes per second
+  put16(2);          // block align
+  put16(16);         // bits per sample
   bytes += "data";
   put32(dataSize);
   for (double s : samples) {
@@ -80,42 +109,47 @@ bool WriteWav(const std::string& path, const std::vector<double>& samples) {
   return static_cast<bool>(out);
 }
 
-struct Effect {
-  const char* file;
-  std::vector<Note> notes;
-};
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "tovali_soundgen: %s\n", message.c_str());
+  return 1;
+}
+
+bool Number(const std::map<std::string, std::string>& keys, const char* key, double low, double high, double* out) {
+  auto found = keys.find(key);
+  if (found == keys.end()) return true;
+  char* end = nullptr;
+  const double value = std::strtod(found->second.c_str(), &end);
+  if (end == found->second.c_str() || *end != 0 || !(value >= low && value <= high)) return false;
+  *out = value;
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tovali_soundgen OUTPUT-FOLDER\n");
-    return 1;
+  if (argc != 3) return Fail("usage: tovali_soundgen SIDECAR.sound OUT.wav");
+  std::map<std::string, std::string> keys;
+  std::string error;
+  if (!tovali::fontgen::ReadSidecar(argv[1], "sound", &keys, &error)) return Fail(error);
+
+  Sound sound;
+  if (keys.count("wave")) sound.wave = keys["wave"];
+  if (sound.wave != "sine" && sound.wave != "triangle" && sound.wave != "square" && sound.wave != "noise" &&
+      sound.wave != "bell") {
+    return Fail(std::string(argv[1]) + ": wave is sine, triangle, square, noise or bell");
   }
-  const std::string folder = argv[1];
-  // Notes: A4 440, C5 523.25, E5 659.26, G5 783.99, A5 880, C6 1046.5, E6 1318.5.
-  const std::vector<Effect> effects = {
-      // A short wooden tick that falls a little in pitch.
-      {"button_press.wav", {{0.0, 1200, 0.7, 0.045, 0.22, 0.012}}},
-      // Two rising notes as the message box slides in.
-      {"msgbox_show.wav", {{0.0, 659.26, 1.0, 0.22, 0.16, 0.09}, {0.08, 880.0, 1.0, 0.26, 0.16, 0.10}}},
-      // A bright rising third: right.
-      {"right_move.wav", {{0.0, 1046.5, 1.0, 0.14, 0.18, 0.06}, {0.07, 1318.5, 1.0, 0.20, 0.18, 0.08}}},
-      // A low, soft falling tone: wrong, without a buzz.
-      {"wrong_move.wav", {{0.0, 311.13, 0.8, 0.30, 0.22, 0.12}, {0.0, 233.08, 0.8, 0.30, 0.10, 0.10}}},
-      // A rising major arpeggio that rings out: win.
-      {"win.wav",
-       {{0.00, 523.25, 1.0, 0.30, 0.15, 0.14},
-        {0.11, 659.26, 1.0, 0.30, 0.15, 0.14},
-        {0.22, 783.99, 1.0, 0.30, 0.15, 0.14},
-        {0.33, 1046.5, 1.0, 0.60, 0.17, 0.25}}},
-  };
-  for (const Effect& effect : effects) {
-    const std::string path = folder + "/" + effect.file;
-    if (!WriteWav(path, Render(effect.notes))) {
-      std::fprintf(stderr, "tovali_soundgen: cannot write %s\n", path.c_str());
-      return 1;
-    }
+  std::istringstream notes(keys["notes"]);
+  for (double hz; notes >> hz;) {
+    if (!(hz > 20 && hz < 11000)) return Fail(std::string(argv[1]) + ": notes are 20..11000 Hz");
+    sound.notes.push_back(hz);
   }
+  if (sound.notes.empty() || !notes.eof()) return Fail(std::string(argv[1]) + ": notes is a list of Hz");
+  if (!Number(keys, "note_ms", 1, 5000, &sound.noteMs) || !Number(keys, "last_note_ms", 1, 5000, &sound.lastNoteMs) ||
+      !Number(keys, "step_ms", 1, 5000, &sound.stepMs) || !Number(keys, "attack_ms", 0, 1000, &sound.attackMs) ||
+      !Number(keys, "release_ms", 0, 1000, &sound.releaseMs) || !Number(keys, "decay_ms", 0, 5000, &sound.decayMs) ||
+      !Number(keys, "glide", 0.25, 4, &sound.glide) || !Number(keys, "volume", 0, 1, &sound.volume)) {
+    return Fail(std::string(argv[1]) + ": a number is out of range");
+  }
+  if (!WriteWav(argv[2], Render(sound))) return Fail(std::string("cannot write ") + argv[2]);
   return 0;
 }
