@@ -1,0 +1,257 @@
+// Ticks, the dirty-rectangle list and painting: merging, clipping, the
+// painting order with own surfaces, effect windows, input-block countdowns
+// and relayout.
+#include <memory>
+
+#include "foundation/result_codes.h"
+#include "tests/gui/fixture/gui_fixture.h"
+#include "tests/gui/window_probe.h"
+
+namespace tovali::test {
+namespace {
+
+class WindowPaintTest : public GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    root_ = std::make_unique<ProbeWnd>("root", &log_);
+    ASSERT_EQ(root_->Open(nullptr, {0, 0, 480, 800}), 0);
+    root_->m_DirtyRects.SetSize(0);
+  }
+  void TearDown() override {
+    root_.reset();
+    GuiFixture::TearDown();
+  }
+
+  std::vector<efcRect> Dirty() {
+    const efcRect* rects = nullptr;
+    int32_t count = root_->GetDirtyRects(&rects);
+    return std::vector<efcRect>(rects, rects + count);
+  }
+
+  std::vector<std::string> log_;
+  std::unique_ptr<ProbeWnd> root_;
+};
+
+TEST_F(WindowPaintTest, InvalidationsMergeWhenTheyOverlapOrTouch) {
+  struct Case {
+    const char* what;
+    std::vector<efcRect> added;
+    std::vector<efcRect> expected;
+  };
+  const Case cases[] = {
+      {"shared edge merges", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}},
+      {"shared corner merges", {{0, 0, 10, 10}, {10, 10, 20, 20}}, {{0, 0, 20, 20}}},
+      {"bridge merges three into one",
+       {{0, 0, 10, 10}, {30, 0, 40, 10}, {5, 2, 35, 8}},
+       {{0, 0, 40, 10}}},
+      {"grown rectangle meets entries already passed",
+       {{0, 0, 10, 10}, {50, 0, 60, 10}, {30, 0, 40, 10}, {9, 0, 51, 5}},
+       {{0, 0, 60, 10}}},
+      {"disjoint stay in order", {{0, 0, 10, 10}, {20, 20, 30, 30}},
+       {{0, 0, 10, 10}, {20, 20, 30, 30}}},
+      {"clipped to the root", {{-10, 790, 20, 900}}, {{0, 790, 20, 800}}},
+      {"wholly outside adds nothing", {{500, 0, 600, 10}}, {}},
+      {"empty adds nothing", {{5, 5, 5, 20}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    root_->m_DirtyRects.SetSize(0);
+    for (const efcRect& r : c.added) EXPECT_EQ(root_->Invalidate(&r), 0);
+    EXPECT_EQ(Dirty(), c.expected);
+  }
+}
+
+TEST_F(WindowPaintTest, AnExplicitRectangleIsInTheParentsCoordinates) {
+  ProbeWnd panel("panel");
+  panel.Open(root_.get(), {20, 30, 300, 300});
+  ProbeWnd child("child");
+  child.Open(&panel, {100, 50, 110, 60});
+  root_->m_DirtyRects.SetSize(0);
+  child.Invalidate();
+  auto whole = Dirty();
+  root_->m_DirtyRects.SetSize(0);
+  efcRect same{100, 50, 110, 60};
+  child.Invalidate(&same);
+  EXPECT_EQ(Dirty(), whole);
+  EXPECT_EQ(whole, (std::vector<efcRect>{{120, 80, 130, 90}}));
+}
+
+TEST_F(WindowPaintTest, InvalidatingWithoutAValidWindowOrRootFails) {
+  auto gone = std::make_unique<ProbeWnd>("gone");
+  gone->Open(root_.get(), {0, 0, 10, 10});
+  CeWnd* stale = gone.get();
+  gone.reset();
+  root_->m_DirtyRects.SetSize(0);
+  EXPECT_EQ(InvalidateRect(stale, nullptr), CE_E_FAIL);
+  EXPECT_EQ(InvalidateRect(nullptr, nullptr), CE_E_FAIL);
+  ProbeWnd flat("flat");
+  flat.Open(root_.get(), {0, 0, 10, 0});
+  EXPECT_EQ(flat.Invalidate(), 0);
+  EXPECT_TRUE(Dirty().empty());
+  SetRootWnd(nullptr);
+  EXPECT_EQ(root_->Invalidate(), CE_E_FAIL);
+}
+
+TEST_F(WindowPaintTest, PaintDirtyPaintsOnlyWhenSomethingIsDirtyAndAlwaysEmptiesTheList) {
+  efcRect screen{0, 0, 480, 800};
+  log_.clear();
+  EXPECT_EQ(root_->PaintDirty(Screen(), 0, 0, &screen, 0), 0);
+  EXPECT_TRUE(log_.empty());
+  efcRect area{5, 5, 6, 6};
+  root_->Invalidate(&area);
+  EXPECT_EQ(root_->PaintDirty(Screen(), 0, 0, &screen, 0), 0);
+  EXPECT_EQ(log_, (std::vector<std::string>{"root:paint"}));
+  EXPECT_TRUE(Dirty().empty());
+  EXPECT_EQ(root_->m_DirtyRects.GetCapacity(), 0);  // storage released
+}
+
+TEST_F(WindowPaintTest, OneShotPaintOfAChildKeepsTheRootsPendingRepaints) {
+  ProbeWnd screenWnd("screen", &log_), image("image", &log_);
+  screenWnd.Open(root_.get(), {0, 0, 100, 100});
+  image.Open(&screenWnd, {10, 10, 20, 20});
+  root_->m_DirtyRects.SetSize(0);
+  efcRect pending{200, 200, 210, 210};
+  root_->Invalidate(&pending);
+  log_.clear();
+  efcRect clip{0, 0, 100, 100};
+  image.PaintDirty(Screen(), 0, 0, &clip, 0);
+  EXPECT_EQ(log_, (std::vector<std::string>{"image:paint"}));
+  EXPECT_EQ(Dirty(), (std::vector<efcRect>{pending}));
+}
+
+TEST_F(WindowPaintTest, HiddenAndOutOfViewSubtreesAreSkipped) {
+  ProbeWnd hidden("hidden", &log_), inHidden("inHidden", &log_), far("far", &log_),
+      inFar("inFar", &log_), shown("shown", &log_);
+  hidden.Open(root_.get(), {0, 0, 50, 50});
+  inHidden.Open(&hidden, {0, 0, 10, 10});
+  far.Open(root_.get(), {600, 0, 700, 50});
+  inFar.Open(&far, {0, 0, 10, 10});
+  shown.Open(root_.get(), {0, 0, 50, 50});
+  hidden.Show(0);
+  log_.clear();
+  Frame();
+  EXPECT_EQ(log_, (std::vector<std::string>{"root:timer", "far:timer", "inFar:timer",
+                                            "shown:timer", "root:paint", "shown:paint"}));
+}
+
+TEST_F(WindowPaintTest, AnEffectWindowPaintsOnlyItsOverlay) {
+  ProbeWnd fx("fx", &log_), child("child", &log_);
+  fx.Open(root_.get(), {0, 0, 50, 50}, CE_WF_PAINT_AFTER);
+  child.Open(&fx, {0, 0, 10, 10});
+  fx.m_bEffect = 1;
+  log_.clear();
+  efcRect screen{0, 0, 480, 800};
+  root_->PaintTree(Screen(), 0, 0, &screen, 0);
+  EXPECT_EQ(log_, (std::vector<std::string>{"root:paint", "fx:overlay"}));
+}
+
+TEST_F(WindowPaintTest, OwnSurfacesCompositeOwnPictureChildrenAndAfterPictureWithTheKey) {
+  // Root fills the screen grey; the panel has its own surface, draws nothing
+  // itself (so its key colour lets grey through), and its child paints red.
+  root_->fill = true;
+  root_->fillColor = ERgb(128, 128, 128);
+  ProbeWnd panel("panel", &log_), child("child", &log_);
+  panel.Open(root_.get(), {100, 100, 200, 200}, CE_WF_SURFACE | CE_WF_PAINT_AFTER);
+  child.Open(&panel, {10, 10, 30, 30});
+  child.fill = true;
+  child.fillColor = ERgb(255, 0, 0);
+  log_.clear();
+  Frame();
+  EXPECT_EQ(log_, (std::vector<std::string>{"root:timer", "panel:timer", "child:timer",
+                                            "root:paint", "panel:paint", "child:paint",
+                                            "panel:after"}));
+  EXPECT_EQ(Pixel(105, 105), ERgb(128, 128, 128));
+  EXPECT_EQ(Pixel(115, 115), ERgb(255, 0, 0));
+  EXPECT_EQ(Pixel(129, 129), ERgb(255, 0, 0));
+  EXPECT_EQ(Pixel(130, 130), ERgb(128, 128, 128));
+  // The child painted into the panel's surface at the panel's origin.
+  EXPECT_EQ(panel.m_Surface.GetPixel(15, 15), ERgb(255, 0, 0));
+}
+
+TEST_F(WindowPaintTest, ChildrenOfAnOwnSurfaceAreClippedInThatSurfacesCoordinates) {
+  // The panel is only partly on screen: its visible part starts 50 pixels
+  // into its surface. Clipping the child with the screen's coordinates would
+  // cut off a child that lies beyond x = 100 of the surface.
+  ProbeWnd panel("panel"), child("child");
+  panel.Open(root_.get(), {-50, 0, 200, 100}, CE_WF_SURFACE);
+  child.Open(&panel, {110, 10, 140, 30});
+  child.fill = true;
+  child.fillColor = ERgb(0, 0, 255);
+  Frame();
+  EXPECT_EQ(child.m_rcVisible, (efcRect{110, 10, 140, 30}));
+  EXPECT_EQ(panel.m_Surface.GetPixel(120, 20), ERgb(0, 0, 255));
+  EXPECT_EQ(Pixel(70, 20), ERgb(0, 0, 255));
+  EXPECT_EQ(Pixel(40, 20), ERgb(0, 0, 0));
+}
+
+TEST_F(WindowPaintTest, PaintTreePlainPaintsAnEffectWindowNormallyOnce) {
+  ProbeWnd fx("fx", &log_);
+  fx.Open(root_.get(), {0, 0, 50, 50});
+  fx.m_bEffect = 1;
+  log_.clear();
+  efcRect clip{0, 0, 50, 50};
+  fx.PaintTreePlain(Screen(), 0, 0, &clip, 0);
+  EXPECT_EQ(log_, (std::vector<std::string>{"fx:paint"}));
+  EXPECT_EQ(fx.m_bEffect, 1);
+}
+
+TEST_F(WindowPaintTest, StylusAndKeyBlocksEndOnTheTickAfterTheirCount) {
+  ProbeWnd w("w");
+  w.Open(root_.get(), {0, 0, 50, 50});
+  w.BlockStylus(2);
+  w.BlockKeys(2);
+  std::vector<int32_t> stylus;
+  std::vector<int32_t> keys;
+  for (int i = 0; i < 3; ++i) {
+    Tick();
+    stylus.push_back(w.m_nStylusMode);
+    keys.push_back(w.m_bKeysEnabled);
+  }
+  EXPECT_EQ(stylus, (std::vector<int32_t>{0, 0, 1}));
+  EXPECT_EQ(keys, (std::vector<int32_t>{0, 0, 1}));
+  // A hidden window's count stands still.
+  w.BlockStylus(1);
+  w.Show(0);
+  Tick(3);
+  EXPECT_EQ(w.m_nStylusBlockTicks, 1);
+}
+
+TEST_F(WindowPaintTest, AWindowHidingItselfInOnTimerStopsItsChildrensTicks) {
+  ProbeWnd w("w", &log_), child("child", &log_);
+  w.Open(root_.get(), {0, 0, 50, 50});
+  child.Open(&w, {0, 0, 10, 10});
+  w.onTimer = [&] { w.Show(0); };
+  log_.clear();
+  Tick();
+  EXPECT_EQ(log_, (std::vector<std::string>{"root:timer", "w:timer"}));
+}
+
+TEST_F(WindowPaintTest, TheTickDeletesQueuedWindowsBeforeAnyTimer) {
+  auto* queued = new ProbeWnd("queued", &log_);
+  queued->Open(root_.get(), {0, 0, 10, 10});
+  Destroy(queued, 1);
+  log_.clear();
+  Tick();
+  EXPECT_FALSE(IsValidWnd(queued));
+  EXPECT_EQ(log_, (std::vector<std::string>{"root:timer"}));
+}
+
+TEST_F(WindowPaintTest, ARelayoutOfAHiddenWindowWaitsUntilItIsShown) {
+  ProbeWnd w("w", &log_), child("child", &log_);
+  w.Open(root_.get(), {0, 0, 50, 50}, CE_WF_RELAYOUT_NOTIFY);
+  child.Open(&w, {0, 0, 10, 10});
+  w.Show(0);
+  log_.clear();
+  root_->Relayout(1);
+  EXPECT_EQ(w.m_bRelayoutPending, 1);
+  EXPECT_EQ(log_, (std::vector<std::string>{"root:reload"}));
+  log_.clear();
+  SendMessage(&w, CEM_SHOW, nullptr, 1);
+  EXPECT_EQ(log_, (std::vector<std::string>{"w:msg 24", "w:onrelayout", "child:reload",
+                                            "w:reload"}));
+  EXPECT_EQ(w.m_bRelayoutPending, 0);
+}
+
+}  // namespace
+}  // namespace tovali::test
