@@ -1,0 +1,162 @@
+// The settings store over "Game.ino" (see game_settings.h).
+#include "resources/game_settings.h"
+
+#include <string>
+
+#include "foundation/date_time.h"
+#include "foundation/narrow_string.h"
+#include "platform/files.h"
+
+namespace {
+
+bool Exists(const CString& path) {
+  CUtf8String utf8(path);
+  return EDataFile::GetAttributes(utf8.GetText()) != 0;
+}
+
+}  // namespace
+
+CGameSettings::CGameSettings() = default;
+
+CGameSettings::~CGameSettings() { Reset(); }
+
+const char* CGameSettings::VersionKey() { return "Version 2.1 (3644)"; }
+
+void CGameSettings::Reset() {
+  fileIndex_ = -1;
+  path_.Empty();
+  parser_.FreeAll();
+}
+
+int CGameSettings::Load(const CString& folder, CString* installationId) {
+  path_ = CString::ConcatText(folder, L"Game.ino");
+  CeIniParser loaded;
+  loaded.SetScramble(1);
+  bool read = false;
+  CString temporary = CString::ConcatText(path_, L".tmp");
+  if (!path_.IsEmpty() && (Exists(path_) || Exists(temporary))) {
+    if (loaded.LoadFile(path_, -1) >= 0) {
+      read = true;
+    } else if (Exists(path_)) {
+      // The player's list and settings may still be recoverable by hand:
+      // keep the damaged file instead of overwriting it.
+      CString aside = CString::ConcatText(folder, L"Game_error.err");
+      CUtf8String from(path_);
+      CUtf8String to(aside);
+      EDataFile::Rename(to.GetText(), from.GetText());
+    }
+  }
+  if (read) {
+    fileIndex_ = parser_.CopyAllSectionsFrom(&loaded, -1);
+    if (fileIndex_ < 0) return 0;
+    if (SIniSectionInfo* main = parser_.FindSection("main")) {
+      CString guid;
+      if (main->GetPlainString("guid", &guid) && installationId) *installationId = guid;
+      if (main->GetUInt("rand", 0xFFFFFFFFu) == 0xFFFFFFFFu) {
+        main->DeleteKey("rand");
+        main->SetUInt("rand", 0);
+      }
+    }
+  } else {
+    path_ = CString::ConcatText(folder, L"Game.ino");
+    fileIndex_ = parser_.NewFile(1, -1);
+    if (installationId) installationId->Empty();
+    int main = parser_.AddSection(fileIndex_, "main", 512);
+    if (main >= 0) {
+      SGuid guid;
+      CreateGuid(&guid);
+      CString text = GuidToString(&guid);
+      if (installationId) *installationId = text;
+      parser_.SetStringAt(main, "guid", text);
+      parser_.SetUIntAt(main, "rand", 0);
+    }
+    parser_.SaveFile(fileIndex_, path_);
+  }
+  SIniSectionInfo* version = FindOrAddSection("version");
+  if (version) {
+    int32_t starts = version->GetInt(VersionKey(), 0);
+    if (starts == 0) {
+      if (SIniSectionInfo* main = parser_.FindSection("main")) {
+        main->DeleteKey("rand");
+        main->SetUInt("rand", 0);
+      }
+    }
+    version->DeleteKey(VersionKey());
+    version->SetInt(VersionKey(), starts + 1);
+  }
+  return 1;
+}
+
+int CGameSettings::Save() {
+  if (fileIndex_ < 0) return 1;
+  return parser_.SaveFile(fileIndex_, path_) >= 0 ? 1 : 0;
+}
+
+SIniSectionInfo* CGameSettings::FindOrAddSection(const char* section) {
+  if (SIniSectionInfo* found = parser_.FindSection(section)) return found;
+  int position = parser_.AddSection(fileIndex_ < 0 ? 0 : fileIndex_, section, 512);
+  return position >= 0 ? parser_.GetSection(position) : nullptr;
+}
+
+int32_t CGameSettings::GetInt(const char* section, const char* key, int32_t defaultValue) const {
+  if (!section || !key) return defaultValue;
+  const SIniSectionInfo* found = parser_.FindSection(section);
+  return found ? found->GetInt(key, defaultValue) : defaultValue;
+}
+
+uint32_t CGameSettings::GetUInt(const char* section, const char* key, uint32_t defaultValue) const {
+  if (!section || !key) return defaultValue;
+  const SIniSectionInfo* found = parser_.FindSection(section);
+  return found ? found->GetUInt(key, defaultValue) : defaultValue;
+}
+
+int CGameSettings::SetInt(const char* section, const char* key, int32_t value) {
+  if (!section || !key) return 0;
+  SIniSectionInfo* found = FindOrAddSection(section);
+  if (!found) return 0;
+  if (found->GetInt(key, 0x7FFFFFFF) != value) {
+    found->DeleteKey(key);
+    // Signed, so a negative value reads back as itself through GetInt.
+    found->SetInt(key, value);
+  }
+  return 1;
+}
+
+int CGameSettings::SetIntIfChanged(const char* section, const char* key, uint32_t value) {
+  if (!section || !key) return 0;
+  SIniSectionInfo* found = FindOrAddSection(section);
+  if (!found) return 0;
+  if (found->GetUInt(key, 0xFFFFFFFFu) != value) {
+    found->DeleteKey(key);
+    found->SetUInt(key, value);
+  }
+  return 1;
+}
+
+int CGameSettings::SetString(const char* section, const char* key, const CString& text) {
+  if (!section || !key) return 0;
+  SIniSectionInfo* found = FindOrAddSection(section);
+  if (!found) return 0;
+  found->DeleteKey(key);
+  found->SetString(key, text);
+  return 1;
+}
+
+CString CGameSettings::GetString(const char* section, const char* key, const wchar_t* defaultValue) const {
+  CString text = defaultValue ? CString(defaultValue) : CString();
+  if (!section || !key) return text;
+  if (const SIniSectionInfo* found = parser_.FindSection(section)) found->GetPlainString(key, &text);
+  return text;
+}
+
+int CGameSettings::DeleteKey(const char* section, const char* key) {
+  if (!section) return 0;
+  SIniSectionInfo* found = parser_.FindSection(section);
+  if (!found) return 1;
+  if (key) {
+    found->DeleteKey(key);
+  } else {
+    found->Clear();
+  }
+  return 1;
+}

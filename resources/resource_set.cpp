@@ -1,0 +1,42 @@
+// The set of open archives (see resource_set.h).
+#include "resources/resource_set.h"
+
+CeResource::CeResource() = default;
+
+CeResource::~CeResource() { RemoveAll(); }
+
+int CeResource::AddArchive(const wchar_t* path, uint32_t flags) {
+  auto record = std::make_unique<SResource>();
+  record->fileName = path ? path : L"";
+  if (!record->reader.Open(path, flags) || !record->reader.GetIdRange(&record->firstId, &record->lastId)) return -2;
+  archives_.push_back(std::move(record));
+  return static_cast<int>(archives_.size()) - 1;
+}
+
+CeResFile* CeResource::GetArchive(int index) const {
+  if (index < 0 || index >= static_cast<int>(archives_.size()) || !archives_[static_cast<size_t>(index)]) return nullptr;
+  return &archives_[static_cast<size_t>(index)]->reader;
+}
+
+CeResFile* CeResource::FindArchive(uint32_t id) const {
+  for (const auto& record : archives_) {
+    if (record && record->firstId <= id && id <= record->lastId) return &record->reader;
+  }
+  return nullptr;
+}
+
+int CeResource::GetResourceData(uint32_t id, void** buffer, uint32_t* size) const {
+  CeResFile* reader = FindArchive(id);
+  return reader ? reader->LoadById(id, buffer, size) : 0;
+}
+
+int CeResource::RemoveAll() {
+  archives_.clear();
+  return 1;
+}
+
+int CeResource::RemoveArchive(int index) {
+  if (index < 0 || index >= static_cast<int>(archives_.size())) return 0;
+  archives_.erase(archives_.begin() + index);
+  return 1;
+}

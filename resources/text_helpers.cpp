@@ -1,0 +1,55 @@
+// Text helpers beside the text control (see text_helpers.h).
+#include "resources/text_helpers.h"
+
+#include <string>
+
+#include "foundation/narrow_string.h"
+#include "platform/files.h"
+
+bool WideFileExists(const wchar_t* path, int flag) {
+  if (!path) return false;
+  CUtf8String utf8(path);
+  std::string resolved;
+  if (!EPathFromUtf8(utf8.GetText(), flag != 0, &resolved)) return false;
+  return EDataFile::GetAttributes(resolved.c_str()) != 0;
+}
+
+CString& AssignWideText(CString& string, const wchar_t* text) {
+  if (!text) {
+    string.Empty();
+    return string;
+  }
+  string = text;
+  return string;
+}
+
+CString& CStringFromUtf16(CString& string, const char16_t* text, int32_t units) {
+  string.Empty();
+  if (!text || units <= 0) return string;
+  std::wstring wide;
+  wide.reserve(static_cast<size_t>(units));
+  for (int32_t i = 0; i < units; ++i) {
+    char32_t unit = text[i];
+    if (unit == 0) break;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (i + 1 >= units || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return string;
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(text[i + 1]) - 0xDC00);
+      ++i;
+    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      return string;  // a low surrogate without its high half
+    }
+    wide.push_back(static_cast<wchar_t>(unit));
+  }
+  string = wide.c_str();
+  return string;
+}
+
+CString& CStringFromUtf16(CString& string, const char16_t* text) {
+  if (!text) {
+    string.Empty();
+    return string;
+  }
+  int32_t units = 0;
+  while (text[units] != 0) ++units;
+  return CStringFromUtf16(string, text, units);
+}
