@@ -21,7 +21,8 @@ class CFormatArg {
  public:
   enum class Kind { Integer, Unsigned, Text };
 
-  CFormatArg(int value) : kind_(Kind::Integer), integer_(value) {}                 // NOLINT
+  // A 32-bit integer shows as 32 bits under %u and %x, as in printf.
+  CFormatArg(int value) : kind_(Kind::Integer), integer_(value), narrow_(true) {}  // NOLINT
   CFormatArg(long value) : kind_(Kind::Integer), integer_(value) {}                // NOLINT
   CFormatArg(long long value) : kind_(Kind::Integer), integer_(value) {}           // NOLINT
   CFormatArg(unsigned value) : kind_(Kind::Unsigned), unsigned_(value) {}          // NOLINT
@@ -33,7 +34,9 @@ class CFormatArg {
   Kind kind() const { return kind_; }
   long long integer() const { return kind_ == Kind::Unsigned ? static_cast<long long>(unsigned_) : integer_; }
   unsigned long long unsignedValue() const {
-    return kind_ == Kind::Unsigned ? unsigned_ : static_cast<unsigned long long>(integer_);
+    if (kind_ == Kind::Unsigned) return unsigned_;
+    auto bits = static_cast<unsigned long long>(integer_);
+    return narrow_ ? (bits & 0xFFFFFFFFull) : bits;
   }
   const wchar_t* text() const { return text_ ? text_ : L"(null)"; }
 
@@ -42,6 +45,7 @@ class CFormatArg {
   long long integer_ = 0;
   unsigned long long unsigned_ = 0;
   const wchar_t* text_ = nullptr;
+  bool narrow_ = false;
 };
 
 // out = format with its conversions filled from args. A null format gives the
