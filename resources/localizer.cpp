@@ -128,10 +128,10 @@ namespace {
 
 void AddLine(CeHashTable& table, const char16_t* key, size_t keyLength, const char16_t* text, size_t textLength) {
   CString keyString;
-  CStringFromUtf16(keyString, key, static_cast<int32_t>(keyLength));
+  CStringFromUtf16Units(keyString, key, static_cast<int32_t>(keyLength));
   if (keyString.IsEmpty() || keyString.GetAt(0) == L'#') return;
   CString textString;
-  CStringFromUtf16(textString, text, static_cast<int32_t>(textLength));
+  CStringFromUtf16Units(textString, text, static_cast<int32_t>(textLength));
   if (textString.IsEmpty()) return;
   *table.Insert(keyString) = textString;
 }

@@ -14,16 +14,7 @@ bool WideFileExists(const wchar_t* path, int flag) {
   return EDataFile::GetAttributes(resolved.c_str()) != 0;
 }
 
-CString& AssignWideText(CString& string, const wchar_t* text) {
-  if (!text) {
-    string.Empty();
-    return string;
-  }
-  string = text;
-  return string;
-}
-
-CString& CStringFromUtf16(CString& string, const char16_t* text, int32_t units) {
+CString& CStringFromUtf16Units(CString& string, const char16_t* text, int32_t units) {
   string.Empty();
   if (!text || units <= 0) return string;
   std::wstring wide;
@@ -42,14 +33,4 @@ CString& CStringFromUtf16(CString& string, const char16_t* text, int32_t units) 
   }
   string = wide.c_str();
   return string;
-}
-
-CString& CStringFromUtf16(CString& string, const char16_t* text) {
-  if (!text) {
-    string.Empty();
-    return string;
-  }
-  int32_t units = 0;
-  while (text[units] != 0) ++units;
-  return CStringFromUtf16(string, text, units);
 }

@@ -1,0 +1,52 @@
+// Fixture helpers of the resources tests: record images, archives and
+// language texts are built with the pipeline's writer library, so every test
+// shows its input as text.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "platform/memory.h"
+#include "tools/respack/archive_writer.h"
+#include "tools/respack/record_image.h"
+
+namespace tovali::test {
+
+// Ini text -> record image (plain, no header unless asked).
+inline std::string RecordImage(const std::string& text, bool header = false, bool scramble = false) {
+  respack::IniDocument document;
+  std::string error;
+  if (!respack::ParseIniText(text, nullptr, &document, &error)) return "PARSE ERROR " + error;
+  respack::RecordImageOptions options;
+  options.header = header;
+  options.scramble = scramble;
+  std::string image;
+  respack::BuildRecordImage(document, options, &image, &error);
+  return image;
+}
+
+// A block from the program's allocator, as archives hand out (two zero bytes
+// behind the data).
+inline uint8_t* OwnedCopy(const std::string& bytes) {
+  auto* block = static_cast<uint8_t*>(EMemAlloc(static_cast<uint32_t>(bytes.size() + 2)));
+  std::memcpy(block, bytes.data(), bytes.size());
+  block[bytes.size()] = 0;
+  block[bytes.size() + 1] = 0;
+  return block;
+}
+
+inline std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+inline std::string Archive(const std::vector<respack::ArchiveEntrySpec>& entries, bool checked = true) {
+  respack::ArchiveSpec spec;
+  spec.typeTag = "TEST";
+  spec.title = "fixture";
+  spec.entries = entries;
+  spec.checked = checked;
+  std::string bytes;
+  std::string error;
+  respack::BuildArchive(spec, &bytes, &error);
+  return bytes;
+}
+
+}  // namespace tovali::test
