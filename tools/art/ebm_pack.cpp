@@ -1,188 +1,266 @@
-// The art packer: turns PNG pictures rendered from the SVG sources in res/art/
-// into "eBM" images in the layout the sprites read (one picture, a strip of
-// frames side by side, or frames stacked), with three-slice guides and the
-// chosen treatment of transparent edges.
+// The art packer: turns the SVG pictures of res/art/ into the images the game
+// reads. A sidecar "<name>.image" next to the SVG describes the picture:
 //
-//   tovali_ebm_pack --out FILE [--tag 32-|32_|32a|32A|565|8GA|16A]
-//                   [--layout single|strip|stacked] [--frames N]
-//                   [--edges keep|key|compose:RRGGBB|mask]
-//                   [--guides h|v:R,G,B] INPUT.png...
+//   [image]
+//   source = panel.svg            one SVG, or one per frame in order
+//   frame_size = 440 60           pixels drawn, guide line not counted
+//   frames = 1                    one SVG of n frames draws them side by side
+//   layout = single|strip|stacked
+//   format = 32_|32a|565|8GA|png
+//   slice = none|horizontal R G B|vertical R G B     (-1: no such guide)
+//   edges = keep|key|compose RRGGBB|mask
 //
-// Several inputs are the frames in order; one input with --frames N is cut
-// into N frames of equal width. Guide positions count with the guide line,
-// the way the sprite reads them.
+// `edges` says what becomes of transparent and soft edges: kept as alpha
+// (32a, stacked frames), turned into the colour key, laid over a known
+// background colour, or turned into a grey coverage mask. It defaults to
+// keep for 32a, mask for 8GA and key otherwise.
+//
+//   tovali_ebm_pack --rsvg PATH --work DIR --out FILE SIDECAR
+//
+// rsvg-convert is started directly (no shell) to render each SVG at its size.
 #include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tools/art/ebm_writer.h"
 
+extern char** environ;
+
 namespace {
 
 using tovali::art::RgbaImage;
+namespace fs = std::filesystem;
 
-bool ReadPng(const std::string& path, RgbaImage* out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot read " + path;
-    return false;
+struct Failure {
+  std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
+
+std::string Trim(const std::string& text) {
+  size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return "";
+  size_t end = text.find_last_not_of(" \t\r");
+  return text.substr(begin, end - begin + 1);
+}
+
+std::map<std::string, std::string> ReadSidecar(const fs::path& path) {
+  std::ifstream in(path);
+  if (!in) Fail("cannot read " + path.string());
+  std::map<std::string, std::string> values;
+  std::string line, section;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    line = Trim(line);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    if (line.front() == '[' && line.back() == ']') {
+      section = line.substr(1, line.size() - 2);
+      continue;
+    }
+    size_t equals = line.find('=');
+    if (section != "image" || equals == std::string::npos)
+      Fail(path.string() + ":" + std::to_string(number) + ": expected key = value in [image]");
+    values[Trim(line.substr(0, equals))] = Trim(line.substr(equals + 1));
   }
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return values;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+int Number(const std::string& text, int low, int high, const std::string& what) {
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != 0 || value < low || value > high) Fail("bad " + what + ": " + text);
+  return static_cast<int>(value);
+}
+
+std::vector<uint8_t> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail("cannot read " + path.string());
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+RgbaImage DecodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
-    *error = path + ": " + image.message;
-    return false;
-  }
-  // RGBA bytes in memory are the colour word with alpha on a little-endian
-  // machine; we read them byte by byte to stay independent of that.
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) Fail(name + ": " + image.message);
   image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> buffer(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) {
-    *error = path + ": " + image.message;
     png_image_free(&image);
-    return false;
+    Fail(name + ": " + image.message);
   }
-  *out = RgbaImage(image.width, image.height);
-  for (size_t i = 0; i < out->pixels.size(); ++i)
-    out->pixels[i] = tovali::art::Rgba(buffer[i * 4], buffer[i * 4 + 1], buffer[i * 4 + 2], buffer[i * 4 + 3]);
-  return true;
+  RgbaImage out(image.width, image.height);
+  for (size_t i = 0; i < out.pixels.size(); ++i)
+    out.pixels[i] = tovali::art::Rgba(buffer[i * 4], buffer[i * 4 + 1], buffer[i * 4 + 2], buffer[i * 4 + 3]);
+  return out;
 }
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "tovali_ebm_pack: %s\n", message.c_str());
-  return 1;
+// Runs rsvg-convert without a shell, so no file name is ever interpreted.
+void Render(const std::string& rsvg, const fs::path& svg, int width, int height, const fs::path& png) {
+  std::vector<std::string> args = {rsvg, "--width", std::to_string(width), "--height", std::to_string(height),
+                                   "--format", "png", "--output", png.string(), svg.string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, rsvg.c_str(), nullptr, nullptr, argv.data(), environ) != 0) Fail("cannot start " + rsvg);
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    Fail("rsvg-convert failed on " + svg.string());
 }
 
-bool ParseGuides(const std::string& text, bool* horizontal, tovali::art::SliceGuides* guides) {
-  if (text.size() < 3 || (text[0] != 'h' && text[0] != 'v') || text[1] != ':') return false;
-  *horizontal = text[0] == 'h';
-  int values[3] = {-1, -1, -1};
-  size_t position = 2;
-  for (int i = 0; i < 3; ++i) {
-    size_t end = text.find(',', position);
-    std::string field = text.substr(position, end == std::string::npos ? std::string::npos : end - position);
-    char* stop = nullptr;
-    long v = std::strtol(field.c_str(), &stop, 10);
-    if (field.empty() || *stop != 0 || v < -1 || v > 16384) return false;
-    values[i] = static_cast<int>(v);
-    if (end == std::string::npos) {
-      if (i != 2) return false;
-      break;
+void WriteAtomically(const fs::path& out, const std::vector<uint8_t>& bytes) {
+  fs::path temporary = out;
+  temporary += ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!file) Fail("cannot write " + temporary.string());
+  }
+  std::error_code error;
+  fs::rename(temporary, out, error);
+  if (error) Fail("cannot rename " + temporary.string() + ": " + error.message());
+}
+
+void Pack(const fs::path& sidecar, const std::string& rsvg, const fs::path& work, const fs::path& out) {
+  std::map<std::string, std::string> v = ReadSidecar(sidecar);
+  auto get = [&](const std::string& key, const std::string& fallback) {
+    auto it = v.find(key);
+    return it == v.end() || it->second.empty() ? fallback : it->second;
+  };
+  const std::string name = sidecar.stem().string();
+  std::vector<std::string> sources = Words(get("source", ""));
+  if (sources.empty()) Fail(sidecar.string() + ": no source");
+  std::vector<std::string> size = Words(get("frame_size", ""));
+  if (size.size() != 2) Fail(sidecar.string() + ": frame_size needs a width and a height");
+  const int width = Number(size[0], 1, 4096, "frame width");
+  const int height = Number(size[1], 1, 4096, "frame height");
+  const int frameCount = Number(get("frames", "1"), 1, 256, "frames");
+  const std::string layout = get("layout", frameCount > 1 ? "strip" : "single");
+  const std::string format = get("format", "32-");
+  if (layout != "single" && layout != "strip" && layout != "stacked") Fail("bad layout: " + layout);
+  if (format != "png" && (!tovali::art::IsKnownTag(format) || format == "56i")) Fail("bad format: " + format);
+  if (sources.size() != 1 && static_cast<int>(sources.size()) != frameCount)
+    Fail(sidecar.string() + ": give one source, or one per frame");
+  const std::string edges =
+      get("edges", format == "32a" || format == "32A" ? "keep" : format == "8GA" ? "mask" : "key");
+
+  fs::create_directories(work);
+  std::vector<RgbaImage> frames;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    fs::path svg = sidecar.parent_path() / sources[i];
+    fs::path png = work / (name + "." + std::to_string(i) + ".png");
+    int renderWidth = sources.size() == 1 ? width * frameCount : width;
+    Render(rsvg, svg, renderWidth, height, png);
+    std::vector<uint8_t> bytes = ReadFile(png);
+    if (format == "png") {
+      if (frameCount != 1) Fail(sidecar.string() + ": a PNG holds one frame");
+      WriteAtomically(out, bytes);
+      return;
     }
-    position = end + 1;
+    RgbaImage picture = DecodePng(bytes, png.string());
+    if (sources.size() == 1) {
+      for (int f = 0; f < frameCount; ++f) {
+        RgbaImage frame(width, height);
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x) frame.At(x, y) = picture.At(f * width + x, y);
+        frames.push_back(std::move(frame));
+      }
+    } else {
+      frames.push_back(std::move(picture));
+    }
   }
-  *guides = {values[0], values[1], values[2]};
-  return true;
+
+  std::vector<std::string> slice = Words(get("slice", "none"));
+  bool sliced = slice[0] != "none";
+  if (sliced && (slice.size() != 4 || (slice[0] != "horizontal" && slice[0] != "vertical")))
+    Fail(sidecar.string() + ": slice is none, horizontal R G B or vertical R G B");
+  std::vector<std::string> edgeWords = Words(edges);
+  for (RgbaImage& frame : frames) {
+    if (edgeWords[0] == "keep") {
+      if (format != "32a" && format != "32A") Fail(sidecar.string() + ": edges = keep needs format 32a");
+    } else if (edgeWords[0] == "key") {
+      frame = tovali::art::KeyTransparent(frame);
+    } else if (edgeWords[0] == "mask") {
+      frame = tovali::art::AlphaToGrey(frame);
+    } else if (edgeWords[0] == "compose" && edgeWords.size() == 2 && edgeWords[1].size() == 6) {
+      uint32_t rgb = static_cast<uint32_t>(std::strtoul(edgeWords[1].c_str(), nullptr, 16));
+      frame = tovali::art::ComposeOnto(frame, tovali::art::Rgba(rgb >> 16, rgb >> 8, rgb));
+    } else {
+      Fail(sidecar.string() + ": edges is keep, key, compose RRGGBB or mask");
+    }
+    if (sliced) {
+      int limit = slice[0] == "horizontal" ? width : height;
+      tovali::art::SliceGuides guides{Number(slice[1], -1, limit - 1, "guide"), Number(slice[2], -1, limit - 1, "guide"),
+                                      Number(slice[3], -1, limit - 1, "guide")};
+      frame = tovali::art::AddGuides(frame, slice[0] == "horizontal", guides);
+    }
+  }
+
+  // Sprites keep per-pixel alpha only for pictures they read as stacked
+  // frames, so a picture that keeps its edges is always written that way.
+  const bool alpha = format == "32a" || format == "32A";
+  std::string written = layout;
+  if (alpha) {
+    if (layout == "strip") Fail(sidecar.string() + ": a strip cannot keep alpha; use layout = stacked");
+    written = "stacked";
+  }
+  std::vector<uint8_t> bytes;
+  if (written == "single") {
+    if (frames.size() != 1) Fail(sidecar.string() + ": a single picture has one frame");
+    bytes = tovali::art::MakeEbm(format, frames[0]);
+  } else if (written == "strip") {
+    bytes = tovali::art::MakeStrip(format, frames);
+  } else {
+    bytes = tovali::art::MakeStacked(format, frames);
+  }
+  WriteAtomically(out, bytes);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, tag = "32-", layout = "single", edges = "key", guidesText;
-  unsigned frameCount = 0;
-  std::vector<std::string> inputs;
+  std::string rsvg, work, out, sidecar;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    auto value = [&](std::string* target) {
-      if (i + 1 >= argc) return false;
-      *target = argv[++i];
-      return true;
-    };
-    std::string number;
-    if (arg == "--out") {
-      if (!value(&out)) return Fail("--out needs a path");
-    } else if (arg == "--tag") {
-      if (!value(&tag) || !tovali::art::IsKnownTag(tag) || tag == "56i") return Fail("unknown --tag");
-    } else if (arg == "--layout") {
-      if (!value(&layout) || (layout != "single" && layout != "strip" && layout != "stacked"))
-        return Fail("--layout is single, strip or stacked");
-    } else if (arg == "--frames") {
-      if (!value(&number)) return Fail("--frames needs a count");
-      frameCount = static_cast<unsigned>(std::strtoul(number.c_str(), nullptr, 10));
-      if (frameCount == 0 || frameCount > 1024) return Fail("--frames needs a count of 1..1024");
-    } else if (arg == "--edges") {
-      if (!value(&edges)) return Fail("--edges needs a value");
-    } else if (arg == "--guides") {
-      if (!value(&guidesText)) return Fail("--guides needs h|v:R,G,B");
-    } else if (!arg.empty() && arg[0] == '-') {
-      return Fail("unknown option " + arg);
+    if ((arg == "--rsvg" || arg == "--work" || arg == "--out") && i + 1 < argc) {
+      (arg == "--rsvg" ? rsvg : arg == "--work" ? work : out) = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-' && sidecar.empty()) {
+      sidecar = arg;
     } else {
-      inputs.push_back(arg);
+      std::fprintf(stderr, "tovali_ebm_pack: unexpected argument %s\n", arg.c_str());
+      return 2;
     }
   }
-  if (out.empty() || inputs.empty()) return Fail("usage: --out FILE [options] INPUT.png...");
-
-  std::vector<RgbaImage> frames;
-  for (const std::string& path : inputs) {
-    RgbaImage image;
-    std::string error;
-    if (!ReadPng(path, &image, &error)) return Fail(error);
-    frames.push_back(std::move(image));
+  if (rsvg.empty() || work.empty() || out.empty() || sidecar.empty()) {
+    std::fprintf(stderr, "usage: tovali_ebm_pack --rsvg PATH --work DIR --out FILE SIDECAR.image\n");
+    return 2;
   }
-  if (frameCount > 1) {
-    if (frames.size() != 1) return Fail("--frames cuts exactly one input");
-    if (frames[0].width % frameCount != 0) return Fail(inputs[0] + ": width is not a multiple of --frames");
-    RgbaImage whole = frames[0];
-    uint32_t fw = whole.width / frameCount;
-    frames.clear();
-    for (unsigned f = 0; f < frameCount; ++f) {
-      RgbaImage frame(fw, whole.height);
-      for (uint32_t y = 0; y < whole.height; ++y)
-        for (uint32_t x = 0; x < fw; ++x) frame.At(x, y) = whole.At(f * fw + x, y);
-      frames.push_back(std::move(frame));
-    }
+  try {
+    Pack(sidecar, rsvg, work, out);
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "tovali_ebm_pack: %s\n", failure.message.c_str());
+    return 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tovali_ebm_pack: %s\n", error.what());
+    return 1;
   }
-  for (const RgbaImage& f : frames)
-    if (f.width != frames[0].width || f.height != frames[0].height) return Fail("frames differ in size");
-  if (layout == "single" && frames.size() != 1) return Fail("a single picture takes one frame");
-
-  for (RgbaImage& f : frames) {
-    if (edges == "keep") {
-      // Alpha stays: only frames in a 32-bit alpha tag keep it.
-    } else if (edges == "key") {
-      f = tovali::art::KeyTransparent(f);
-    } else if (edges == "mask") {
-      f = tovali::art::AlphaToGrey(f);
-    } else if (edges.rfind("compose:", 0) == 0 && edges.size() == 14) {
-      uint32_t rgb = static_cast<uint32_t>(std::strtoul(edges.c_str() + 8, nullptr, 16));
-      f = tovali::art::ComposeOnto(f, tovali::art::Rgba(rgb >> 16, rgb >> 8, rgb));
-    } else {
-      return Fail("--edges is keep, key, compose:RRGGBB or mask");
-    }
-    if (!guidesText.empty()) {
-      bool horizontal = true;
-      tovali::art::SliceGuides guides;
-      if (!ParseGuides(guidesText, &horizontal, &guides)) return Fail("--guides needs h|v:R,G,B (-1 = none)");
-      f = tovali::art::AddGuides(f, horizontal, guides);
-    }
-  }
-  // A sprite keeps per-pixel alpha only for a picture it reads as stacked
-  // frames, so a picture that keeps its edges is written that way.
-  bool alphaTag = tag == "32a" || tag == "32A" || tag == "16A";
-  if (edges == "keep" && !alphaTag) return Fail("--edges keep needs an alpha tag (32a, 32A or 16A)");
-  if (alphaTag && layout == "strip") return Fail("strips cannot keep alpha: use --layout stacked");
-  if (alphaTag && layout == "single") layout = "stacked";
-
-  std::vector<uint8_t> bytes;
-  if (layout == "single")
-    bytes = tovali::art::MakeEbm(tag, frames[0]);
-  else if (layout == "strip")
-    bytes = tovali::art::MakeStrip(tag, frames);
-  else
-    bytes = tovali::art::MakeStacked(tag, frames);
-
-  std::string temporary = out + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file) return Fail("cannot write " + temporary);
-  }
-  if (std::rename(temporary.c_str(), out.c_str()) != 0) return Fail("cannot rename " + temporary + " to " + out);
   return 0;
 }
