@@ -192,7 +192,13 @@ int EDecodeBmp(std::span<const uint8_t> data, EDecodedImage* out, uint64_t maxPi
     const uint64_t entrySize = headerSize == 12 ? 3 : 4;
     uint64_t colours = headerSize == 12 ? 0 : Read32(header + 32);
     const uint64_t most = 1ull << bitsPerPixel;
-    if (colours == 0 || colours > most) colours = most;
+    if (colours == 0) {
+      // No count given (always so with the short header): the full table, or
+      // as much of it as lies before the pixels.
+      colours = most;
+      if (pixelOffset > paletteOffset) colours = std::min(colours, (pixelOffset - paletteOffset) / entrySize);
+    }
+    colours = std::min(colours, most);
     if (paletteOffset + colours * entrySize > size) return E_SURFACE_BAD_IMAGE;
     const uint8_t* entry = bytes + paletteOffset;
     for (uint64_t i = 0; i < colours; ++i, entry += entrySize) {

@@ -151,7 +151,11 @@ int EScreenDevice::CreateSurfaceRGBA(E2DSurfaceRGBA* surface, uint32_t width, ui
 
 int EScreenDevice::LoadSurfaceFromMemory(E2DSurface* surface, const void* data, uint32_t size,
                                          uint32_t flags) {
-  if (!surface || !data) return E_SURFACE_BAD_ARGUMENT;
+  if (!surface) return E_SURFACE_BAD_ARGUMENT;
+  if (!data) {
+    surface->Free();
+    return E_SURFACE_BAD_ARGUMENT;
+  }
   int32_t format = FormatFromFlags(flags);
   if (format == 0) {
     surface->Free();
@@ -170,7 +174,11 @@ int EScreenDevice::LoadSurfaceFromMemory(E2DSurface* surface, const void* data, 
 
 int EScreenDevice::LoadSurfaceRGBAFromMemory(E2DSurfaceRGBA* surface, const void* data, uint32_t size,
                                              uint32_t flags) {
-  if (!surface || !data) return E_SURFACE_BAD_ARGUMENT;
+  if (!surface) return E_SURFACE_BAD_ARGUMENT;
+  if (!data) {
+    surface->Free();
+    return E_SURFACE_BAD_ARGUMENT;
+  }
   int32_t format = (flags & E_SURFACE_FORMAT_MASK) ? FormatFromFlags(flags) : E_PIXELFORMAT_XRGB;
   if (format != E_PIXELFORMAT_XRGB && format != E_PIXELFORMAT_XBGR) {
     surface->Free();

@@ -375,9 +375,10 @@ int E2DSurface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, ECOLOR 
                          uint32_t value) {
   if (!IsValid()) return E_SURFACE_NO_DATA;
   if ((flags & EFX_OPACITY) && (value & 0xFF) == 0) return E_SURFACE_NOTHING_DRAWN;
-  // Step k of the major axis lands on the minor coordinate
-  // round-half-up(k * minor / major); written in closed form so that only the
-  // steps inside the clip are walked, however far away the end points lie.
+  // Step k of the major axis lands on the minor coordinate k * minor / major
+  // rounded to the nearest, halves toward the start (the classic Bresenham
+  // choice); written in closed form so that only the steps inside the clip
+  // are walked, however far away the end points lie.
   const int64_t dx = static_cast<int64_t>(x2) - x1;
   const int64_t dy = static_cast<int64_t>(y2) - y1;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -400,7 +401,10 @@ int E2DSurface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, ECOLOR 
   }
   for (int64_t k = kFirst; k <= kLast; ++k) {
     int64_t along = majorStart + majorSign * k;
-    int64_t across = minorStart + minorSign * (major == 0 ? 0 : (2 * k * minor + major) / (2 * major));
+    // 128-bit: both factors may approach 2^32.
+    const __int128 numerator = static_cast<__int128>(2 * k) * minor + major - 1;
+    int64_t across =
+        minorStart + minorSign * (major == 0 ? 0 : static_cast<int64_t>(numerator / (2 * major)));
     int64_t x = xMajor ? along : across;
     int64_t y = xMajor ? across : along;
     if (x < clip_.left || x >= clip_.right || y < clip_.top || y >= clip_.bottom) continue;
@@ -595,13 +599,20 @@ int E2DSurface::BlitTransformed(int32_t cx, int32_t cy, const E2DSurfaceBase* sr
   // else goes through floating point.
   const int quarter = (angle % 1024 == 0) ? angle / 1024 : -1;
   const int nearestQuarter = ((angle + 512) / 1024) & 3;
-  // The source's centre (sw/2, sh/2) sits on the corner (cx, cy) when the size
-  // along that screen axis is even and on the middle of pixel (cx, cy) when it
-  // is odd; sampling at pixel centres then fills an exact rectangle for every
-  // size and quarter turn. Everything below is in half pixels.
+  // Sampling is at pixel centres, the source's centre (sw/2, sh/2) mapped to
+  // the screen point P along each axis. P is the corner at cx for an even
+  // source, the middle of pixel cx for an odd one, moved half a pixel back
+  // when the scaled size is odd: this is the centre of the rectangle the
+  // stretch helper derives cx from, so scaled and quarter-turned blits fill
+  // exactly their rectangle for every parity. Positions below are in half
+  // pixels.
   const bool swapAxes = nearestQuarter & 1;
-  const int64_t centreX2 = 2 * static_cast<int64_t>(cx) + ((swapAxes ? sh : sw) & 1);
-  const int64_t centreY2 = 2 * static_cast<int64_t>(cy) + ((swapAxes ? sw : sh) & 1);
+  const int64_t alongX = swapAxes ? sh : sw;
+  const int64_t alongY = swapAxes ? sw : sh;
+  const int64_t scaledX = (alongX * (swapAxes ? ys : xs) + 32768) >> 16;
+  const int64_t scaledY = (alongY * (swapAxes ? xs : ys) + 32768) >> 16;
+  const int64_t centreX2 = 2 * static_cast<int64_t>(cx) + 2 * (alongX & 1) - (scaledX & 1);
+  const int64_t centreY2 = 2 * static_cast<int64_t>(cy) + 2 * (alongY & 1) - (scaledY & 1);
 
   // Screen bounding box of the turned and scaled source rectangle.
   const double radians = angle * (2.0 * std::numbers::pi / 4096.0);
