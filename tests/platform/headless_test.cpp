@@ -1,0 +1,326 @@
+// The headless driver, and whole runs of a small application through the
+// process entry: options, a script with taps and a screenshot, exit statuses.
+#include "platform/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "platform/clock.h"
+#include "platform/image_decode.h"
+#include "platform/options.h"
+#include "platform/process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr ECOLOR kBackground = ERgb(0, 0, 255);
+constexpr ECOLOR kMark = ERgb(255, 0, 0);
+
+// Paints a blue screen and a 20 x 20 red mark where the pen went down;
+// presents only frames it repainted, as the real application does.
+class MarkApp : public ClassEdge {
+ public:
+  std::vector<std::string> log;
+  bool dirty = true;
+  int32_t orientation = E_ORIENTATION_PORTRAIT;
+  int32_t initResult = 0;
+  bool* exited = nullptr;  // outlives the application
+
+  int32_t OnFrameworkConfig(EFrameworkSettings* s) override {
+    s->flags = 8 | E_FRAMEWORK_SELF_PRESENT;
+    s->keepDisplayOn = true;
+    return 0;
+  }
+  int32_t OnDisplayConfig(EDisplaySettings* s) override {
+    s->orientation = orientation;
+    const char16_t caption[] = u"Mark";
+    std::copy(std::begin(caption), std::end(caption), s->caption);
+    return 0;
+  }
+  int32_t OnFrameworkInit() override { return initResult; }
+  int32_t OnDisplayOpen(int32_t, EScreenDevice* display) override {
+    display->GetBackSurface()->FillRect(nullptr, kBackground);
+    return 0;
+  }
+  int32_t OnNextFrame(EScreenDevice* display, uint32_t ms) override {
+    log.push_back("frame " + std::to_string(ms));
+    int32_t key = 0;
+    if (int32_t c = GetInput()->GetNextChar(&key); c != 0) {
+      log.push_back("char " + std::to_string(c) + " " + std::to_string(key));
+    }
+    if (dirty) {
+      display->SetUpdateRect(nullptr);
+      display->Present();
+      dirty = false;
+    }
+    return 0;
+  }
+  void OnStylusDown(int32_t x, int32_t y) override {
+    log.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+    ERect mark{x - 10, y - 10, x + 10, y + 10};
+    GetDisplay()->GetBackSurface()->FillRect(&mark, kMark);
+    dirty = true;
+  }
+  void OnStylusUp(int32_t x, int32_t y) override {
+    log.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void OnStylusMove(int32_t x, int32_t y) override {
+    log.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void OnStylusDoubleClick(int32_t x, int32_t y) override {
+    log.push_back("double " + std::to_string(x) + "," + std::to_string(y));
+  }
+  void OnKeyDown(int32_t k, EKeyAssignments*) override { log.push_back("keydown " + std::to_string(k)); }
+  void OnKeyUp(int32_t k, EKeyAssignments*) override { log.push_back("keyup " + std::to_string(k)); }
+  int32_t OnMinimize() override {
+    log.push_back("minimise");
+    return 0;
+  }
+  int32_t OnRestore() override {
+    log.push_back("restore");
+    dirty = true;
+    return 0;
+  }
+  void OnExit() override {
+    log.push_back("exit");
+    if (exited != nullptr) *exited = true;
+  }
+};
+
+struct Driver {
+  MarkApp* app;
+  std::unique_ptr<EHeadless> headless;
+  explicit Driver(EHeadlessOptions options = {}, int32_t initResult = 0) {
+    auto owned = std::make_unique<MarkApp>();
+    owned->initResult = initResult;
+    app = owned.get();
+    headless = std::make_unique<EHeadless>(std::move(owned), options);
+  }
+  // Log entries other than plain frames.
+  std::vector<std::string> Events() const {
+    std::vector<std::string> out;
+    for (const auto& entry : app->log) {
+      if (entry.rfind("frame", 0) != 0) out.push_back(entry);
+    }
+    return out;
+  }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(HeadlessTest, FramesAreThirtyThreeMillisecondsOfFakeTime) {
+  Driver d;
+  ASSERT_EQ(d.headless->Start(), 0);
+  uint32_t before = EGetTickMs();
+  EXPECT_EQ(d.headless->RunFrames(3), 3u);
+  EXPECT_EQ(EGetTickMs() - before, 99u);
+  EXPECT_EQ(d.app->log, (Log{"frame 33", "frame 33", "frame 33"}));
+  EXPECT_EQ(d.headless->Frame(), 3u);
+  int32_t whole = 0, hundredths = -1;
+  d.app->GetFps(&whole, &hundredths);
+  EXPECT_EQ(whole, 30);
+  EXPECT_EQ(hundredths, 0);
+  EXPECT_TRUE(d.headless->KeepDisplayOn());
+  EXPECT_EQ(&EGetAudioBackend(), d.headless->FakeAudio());
+}
+
+TEST(HeadlessTest, PresentsAreCountedAndKept) {
+  Driver d;
+  ASSERT_EQ(d.headless->Start(), 0);
+  d.headless->RunFrames(3);
+  EXPECT_EQ(d.headless->PresentCount(), 1u) << "idle frames present nothing";
+  EXPECT_EQ(d.headless->PresentedPixel(0, 0), kBackground);
+  d.headless->Tap(100, 200);
+  d.headless->RunFrames(2);
+  EXPECT_EQ(d.headless->PresentCount(), 2u);
+  EXPECT_EQ(d.headless->PresentedPixel(100, 200), kMark);
+  EXPECT_EQ(d.headless->PresentedPixel(111, 200), kBackground);
+  EXPECT_EQ(d.Events(), (Log{"down 100,200", "up 100,200"}));
+}
+
+TEST(HeadlessTest, SixteenBitDisplayPresentsTheSameColours) {
+  EHeadlessOptions options;
+  options.displayFormat = E_PIXELFORMAT_RGB565;
+  Driver d(options);
+  ASSERT_EQ(d.headless->Start(), 0);
+  EXPECT_EQ(d.headless->Display()->GetFormat(), E_PIXELFORMAT_RGB565);
+  d.headless->RunFrame();
+  // 5-6-5 keeps the top bits of each channel.
+  EXPECT_EQ(d.headless->PresentedPixel(5, 5), ERgb(0, 0, 0xF8));
+}
+
+TEST(HeadlessTest, ScriptedInputArrivesAtItsFrame) {
+  Driver d;
+  ASSERT_EQ(d.headless->Start(), 0);
+  d.headless->Key(EKEY_UP, 2);
+  d.headless->TypeText(u"a", 2);
+  d.headless->DoubleTap(50, 60, 3);
+  d.headless->Drag({{1, 1}, {2, 2}, {3, 3}}, 8);
+  d.headless->RunFrames(12);
+  EXPECT_EQ(d.app->log,
+            (Log{"frame 33",
+                 "keydown 37", "keyup 37", "keydown 65", "keyup 65", "frame 33", "char 97 65",
+                 "down 50,60", "frame 33",
+                 "up 50,60", "frame 33",
+                 "down 50,60", "double 50,60", "frame 33",
+                 "up 50,60", "frame 33",
+                 "frame 33",
+                 "down 1,1", "frame 33",
+                 "move 2,2", "frame 33",
+                 "move 3,3", "frame 33",
+                 "up 3,3", "frame 33",
+                 "frame 33"}));
+}
+
+TEST(HeadlessTest, MinimiseStopsFramesUntilRestore) {
+  Driver d;
+  ASSERT_EQ(d.headless->Start(), 0);
+  d.headless->RunFrame();
+  d.app->Minimize();  // the window system obliges on the next frame
+  d.headless->Restore(4);
+  d.headless->RunFrames(5);
+  EXPECT_EQ(d.app->log,
+            (Log{"frame 33", "minimise", "restore", "frame 33", "frame 33", "frame 33"}));
+  EXPECT_EQ(d.headless->Frame(), 6u);
+  EXPECT_EQ(d.headless->PresentCount(), 2u) << "the restored frame is shown whole";
+}
+
+TEST(HeadlessTest, RefusedOrientationKeepsTheSize) {
+  Driver d;
+  ASSERT_EQ(d.headless->Start(), 0);
+  d.headless->SetOrientationRefused(true);
+  d.headless->Display()->SetOrientation(E_ORIENTATION_LANDSCAPE);
+  EXPECT_EQ(d.headless->Display()->GetWidth(), 480u);
+  d.headless->SetOrientationRefused(false);
+  d.headless->Display()->SetOrientation(E_ORIENTATION_LANDSCAPE);
+  EXPECT_EQ(d.headless->Display()->GetWidth(), 800u);
+}
+
+TEST(HeadlessTest, RunUntilAndCloseWindow) {
+  Driver d;
+  ASSERT_EQ(d.headless->Start(), 0);
+  d.headless->Tap(5, 5, 4);
+  EXPECT_TRUE(d.headless->RunUntil([&] { return d.Events().size() == 2; }, 10));
+  EXPECT_EQ(d.headless->Frame(), 5u);
+  EXPECT_FALSE(d.headless->RunUntil([] { return false; }, 3));
+  EXPECT_EQ(d.headless->Frame(), 8u);
+  d.headless->CloseWindow();
+  EXPECT_FALSE(d.headless->RunFrame());
+  EXPECT_EQ(d.headless->RunFor(1000), 0u);
+  bool exited = false;
+  d.app->exited = &exited;
+  d.headless->Finish();
+  EXPECT_TRUE(exited);
+}
+
+TEST(HeadlessTest, FailedInitialisationGetsNoExit) {
+  Driver d({}, 5);
+  bool exited = false;
+  d.app->exited = &exited;
+  EXPECT_EQ(d.headless->Start(), 5);
+  EXPECT_FALSE(d.headless->RunFrame());
+  EXPECT_EQ(d.headless->App(), d.app);
+  d.headless->Finish();
+  EXPECT_FALSE(exited);
+  EXPECT_EQ(d.headless->App(), nullptr) << "the application is always deleted";
+}
+
+TEST(HeadlessTest, ShotWithNothingPresentedOrNowhereToWriteFails) {
+  Driver d;
+  std::string error;
+  EXPECT_FALSE(d.headless->SavePresentedPng(tovali::test::TempPath("a.png"), &error));
+  ASSERT_EQ(d.headless->Start(), 0);
+  d.headless->RunFrame();
+  EXPECT_FALSE(d.headless->SavePresentedPng(tovali::test::TempPath("no/such/dir/a.png"), &error));
+  EXPECT_NE(error.find("no/such/dir/a.png"), std::string::npos) << error;
+}
+
+// A whole run through the process entry, as CI runs the program.
+MarkApp* g_lastApp = nullptr;
+ClassEdge* MakeMarkApp() {
+  g_lastApp = new MarkApp();
+  return g_lastApp;
+}
+ClassEdge* MakeFailingApp() {
+  auto* app = new MarkApp();
+  app->initResult = 5;
+  return app;
+}
+
+int RunProcess(std::vector<std::string> args, EApplicationFactory factory = &MakeMarkApp) {
+  args.insert(args.begin(), "tovali");
+  args.push_back("--data-dir");
+  args.push_back(tovali::test::TempPath("data"));
+  args.push_back("--res-dir");
+  args.push_back(tovali::test::TempPath("res"));
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return ERunProcessWith(static_cast<int>(args.size()), argv.data(), factory);
+}
+
+EDecodedImage ReadPng(const std::string& path) {
+  std::string bytes = tovali::test::ReadFile(path);
+  EDecodedImage image;
+  EXPECT_EQ(EDecodePng(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &image), 0)
+      << path;
+  return image;
+}
+
+uint32_t PixelOf(const EDecodedImage& image, uint32_t x, uint32_t y) {
+  return image.pixels[static_cast<size_t>(y) * image.width + x] & 0xFFFFFF;
+}
+
+TEST(HeadlessTest, ScriptedRunTakesAScreenshot) {
+  std::string shot = tovali::test::TempPath("screen.png");
+  std::string script = tovali::test::WriteTempFile(
+      "play.txt", "# press, then photograph the result\n1 tap 100 200\n3 shot " + shot +
+                      "\n3 text *\n");
+  EXPECT_EQ(RunProcess({"--headless", "--frames", "5", "--script", script, "--seed", "7"}), 0);
+  ASSERT_NE(g_lastApp, nullptr);
+  EDecodedImage image = ReadPng(shot);
+  ASSERT_EQ(image.width, 480u);
+  ASSERT_EQ(image.height, 800u);
+  EXPECT_EQ(PixelOf(image, 100, 200), kMark);
+  EXPECT_EQ(PixelOf(image, 0, 0), kBackground);
+  EXPECT_TRUE(EGetProcessOptions().hasSeed);
+}
+
+TEST(HeadlessTest, ProcessExitStatuses) {
+  std::string quit = tovali::test::WriteTempFile("quit.txt", "2 quit\n9 tap 1 1\n");
+  std::string bad = tovali::test::WriteTempFile("bad.txt", "1 tap 1 1\n2 tap 1\n");
+  std::string badShot = tovali::test::WriteTempFile(
+      "shot.txt", "1 shot " + tovali::test::TempPath("missing/x.png") + "\n");
+  struct Case {
+    std::vector<std::string> args;
+    EApplicationFactory factory;
+    int status;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"--headless", "--frames", "3"}, &MakeMarkApp, 0, "frames reached"},
+      {{"--headless", "--frames", "0"}, &MakeMarkApp, 0, "no frames at all"},
+      {{"--headless", "--script", quit}, &MakeMarkApp, 0, "the script quits"},
+      {{"--headless", "--frames", "3"}, &MakeFailingApp, 1, "the start failed"},
+      {{"--headless", "--frames", "3", "--script", badShot}, &MakeMarkApp, 1, "a shot failed"},
+      {{"--headless", "--frames", "3", "--script", bad}, &MakeMarkApp, 2, "malformed script"},
+      {{"--headless", "--script", tovali::test::TempPath("none.txt")}, &MakeMarkApp, 2, "no script"},
+      {{"--headless", "--frames", "x"}, &MakeMarkApp, 2, "bad option value"},
+      {{"--headless", "--jump"}, &MakeMarkApp, 2, "unknown option"},
+      {{"--help"}, &MakeMarkApp, 0, "usage"},
+  };
+  for (const Case& c : cases) {
+    g_lastApp = nullptr;
+    EXPECT_EQ(RunProcess(c.args, c.factory), c.status) << c.why;
+  }
+}
+
+TEST(HeadlessTest, MalformedScriptStartsNothing) {
+  g_lastApp = nullptr;
+  std::string bad = tovali::test::WriteTempFile("bad.txt", "1 tap 1 1\n2 tap 1\n");
+  EXPECT_EQ(RunProcess({"--headless", "--frames", "3", "--script", bad}), 2);
+  EXPECT_EQ(g_lastApp, nullptr);
+}
+
+}  // namespace
