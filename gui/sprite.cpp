@@ -12,6 +12,7 @@
 #include "gui/drawing.h"
 #include "platform/memory.h"
 #include "platform/screen_device.h"
+#include "resources/res_file.h"
 
 namespace {
 
@@ -163,6 +164,22 @@ void CeGLSprite::AttachCached(CeFrameSet* set) {
 }
 
 // --- Loading -------------------------------------------------------------------
+
+int32_t CeGLSprite::LoadFromResource(CeResFile* archive, uint32_t id) {
+  if (CeFrameSet* cached = GetFromCache(id)) {
+    AttachCached(cached);
+    return 0;
+  }
+  if (archive == nullptr) return E_SURFACE_BAD_ARGUMENT;
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  // The old frames stay until the new data is at hand.
+  if (!archive->LoadById(id, &buffer, &size)) {
+    EMemFree(buffer);
+    return CE_E_RESOURCE;
+  }
+  return LoadImage(buffer, size, 0, id);
+}
 
 int32_t CeGLSprite::LoadImage(void* buffer, uint32_t size, int32_t extraFrames, uint32_t cacheKey) {
   OwnedBuffer owned(buffer);
