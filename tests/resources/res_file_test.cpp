@@ -1,0 +1,263 @@
+// Archives and the resource set, on archives built by the pipeline's writer.
+#include "resources/res_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/memory.h"
+#include "resources/archive_format.h"
+#include "resources/resource_set.h"
+#include "tests/resources/resource_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "tools/respack/bytes.h"
+
+using tovali::respack::ArchiveEntrySpec;
+using tovali::respack::PutU16;
+using tovali::respack::PutU32;
+using tovali::test::Archive;
+using tovali::test::Wide;
+namespace af = tovali::archive_format;
+
+namespace {
+
+std::string Pattern(size_t size) {
+  std::string data(size, '\0');
+  for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>('a' + (i * 7 + i / 13) % 26);
+  return data;
+}
+
+ArchiveEntrySpec Entry(uint32_t id, std::string data, bool pack = false, size_t partSize = 0, std::string name = "") {
+  ArchiveEntrySpec entry;
+  entry.id = id;
+  entry.data = std::move(data);
+  entry.pack = pack;
+  entry.partSize = partSize;
+  entry.tag = "RAW";
+  entry.name = name.empty() ? "E" + std::to_string(id) : name;
+  return entry;
+}
+
+std::wstring WriteArchive(const std::string& name, const std::string& bytes) {
+  return Wide(tovali::test::WriteTempFile(name, bytes));
+}
+
+std::string Load(CeResFile& reader, uint32_t id) {
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  if (!reader.LoadById(id, &buffer, &size)) return "<failed>";
+  std::string data(static_cast<char*>(buffer), size);
+  bool zeros = static_cast<char*>(buffer)[size] == 0 && static_cast<char*>(buffer)[size + 1] == 0;
+  EMemFree(buffer);
+  return zeros ? data : "<no trailing zeros>";
+}
+
+class ResFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EFakeClock::Install(); }
+  void TearDown() override {
+    EFileFaults::Clear();
+    EFakeClock::Uninstall();
+  }
+};
+
+}  // namespace
+
+TEST_F(ResFileTest, LoadsRawPackedAndMultiPartEntriesWithAndWithoutPreload) {
+  std::string big = Pattern(5000);
+  std::wstring path = WriteArchive("a.erc", Archive({Entry(10, "raw bytes"), Entry(11, big, true),
+                                                     Entry(12, big, true, 1024), Entry(13, big, false, 999)}));
+  for (uint32_t flags : {0u, 1u}) {
+    SCOPED_TRACE(flags);
+    CeResFile reader;
+    ASSERT_EQ(reader.Open(path.c_str(), flags), 1);
+    EXPECT_EQ(reader.IsPreloaded(), flags == 1);
+    EXPECT_EQ(Load(reader, 10), "raw bytes");
+    EXPECT_EQ(Load(reader, 11), big);
+    EXPECT_EQ(reader.GetPartCount(reader.FindIndexIfOpen(12)), 5u);
+    EXPECT_EQ(Load(reader, 12), big);
+    EXPECT_EQ(Load(reader, 13), big);
+    uint32_t first = 0;
+    uint32_t last = 0;
+    EXPECT_EQ(reader.GetIdRange(&first, &last), 1);
+    EXPECT_EQ(first, 10u);
+    EXPECT_EQ(last, 13u);
+    EXPECT_EQ(reader.Open(nullptr, 0), 1) << "an open reader answers 1 at once";
+  }
+}
+
+TEST_F(ResFileTest, IdZeroIsNeverFoundAndEmptyArchivesHaveAnEmptyRange) {
+  std::wstring path = WriteArchive("zero.erc", Archive({Entry(0, "zero"), Entry(5, "five")}, false));
+  CeResFile reader;
+  ASSERT_EQ(reader.Open(path.c_str(), 0), 1);
+  EXPECT_EQ(reader.FindIndexIfOpen(0), -1);
+  EXPECT_EQ(Load(reader, 5), "five");
+
+  CeResFile empty;
+  ASSERT_EQ(empty.Open(WriteArchive("empty.erc", Archive({})).c_str(), 0), 1);
+  uint32_t first = 0;
+  uint32_t last = 7;
+  EXPECT_EQ(empty.GetIdRange(&first, &last), 1);
+  EXPECT_EQ(first, 0xFFFFFFFFu);
+  EXPECT_EQ(last, 0u);
+  EXPECT_EQ(empty.FindIndexIfOpen(1), -1);
+}
+
+TEST_F(ResFileTest, OpenRefusesWhatIsNoArchive) {
+  std::string valid = Archive({Entry(1, "x")});
+  std::string hugeCount = valid;
+  PutU32(hugeCount, af::kCountOffset, 0x7FFFFFFF);
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"47 bytes starting with eRC2", std::string("eRC2") + std::string(43, '\0')},
+      {"wrong magic", "eRC3" + valid.substr(4)},
+      {"an index longer than the file", hugeCount},
+  };
+  for (const Case& c : cases) {
+    CeResFile reader;
+    EXPECT_EQ(reader.Open(WriteArchive("bad.erc", c.bytes).c_str(), 0), 0) << c.what;
+    EXPECT_FALSE(reader.IsOpen()) << c.what;
+  }
+  CeResFile missing;
+  EXPECT_EQ(missing.Open(Wide(tovali::test::TempPath("none.erc")).c_str(), 0), 0);
+  EXPECT_EQ(missing.Open(nullptr, 0), 0) << "no stored name";
+}
+
+TEST_F(ResFileTest, CallerBuffersAndSizeQueries) {
+  std::wstring path = WriteArchive("b.erc", Archive({Entry(1, "abcdef", true)}));
+  CeResFile reader;
+  ASSERT_EQ(reader.Open(path.c_str(), 0), 1);
+  uint32_t size = 0;
+  EXPECT_EQ(reader.LoadById(1, nullptr, &size), 1);
+  EXPECT_EQ(size, 6u) << "a null buffer asks for the size only";
+
+  struct Case {
+    uint32_t capacity;
+    int result;
+    const char* tail;  // bytes 6 and 7 after the load
+  } cases[] = {{6, 1, "\x7F\x7F"}, {8, 1, "\0\0"}, {5, 0, "\x7F\x7F"}};
+  for (const Case& c : cases) {
+    char buffer[16];
+    std::memset(buffer, 0x7F, sizeof(buffer));
+    void* pointer = buffer;
+    uint32_t capacity = c.capacity;
+    EXPECT_EQ(reader.LoadById(1, &pointer, &capacity), c.result) << c.capacity;
+    EXPECT_EQ(pointer, buffer);
+    if (c.result) {
+      EXPECT_EQ(std::string(buffer, 6), "abcdef");
+      EXPECT_EQ(capacity, 6u);
+    } else {
+      EXPECT_EQ(capacity, c.capacity) << "a failed load leaves the size";
+    }
+    EXPECT_EQ(std::string(buffer + 6, 2), std::string(c.tail, 2)) << c.capacity;
+  }
+}
+
+TEST_F(ResFileTest, NamesAndTagsCompareLikeStrncmp) {
+  std::string name48(48, 'N');
+  ArchiveEntrySpec text = Entry(2, "text", false, 0, "EN_TXT");
+  text.tag = "TXT";
+  ArchiveEntrySpec other = Entry(1, "other", false, 0, "EN_TXT");
+  other.tag = "RAW";
+  std::wstring path = WriteArchive("n.erc", Archive({other, text, Entry(3, "long", false, 0, name48)}));
+  CeResFile reader;
+  ASSERT_EQ(reader.Open(path.c_str(), 0), 1);
+  EXPECT_EQ(reader.FindByName("EN_TXT", "TXT"), 1);
+  EXPECT_EQ(reader.FindByName("EN_TXT", nullptr), 0);
+  EXPECT_EQ(reader.FindByName("en_txt", "TXT"), -1);
+  EXPECT_EQ(reader.FindByName(name48.c_str(), nullptr), 2) << "48 characters without a NUL";
+  EXPECT_EQ(reader.FindByName((name48 + "extra").c_str(), nullptr), 2) << "only 48 bytes are significant";
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(reader.LoadByName("EN_TXT", "TXT", &buffer, &size), 1);
+  EXPECT_EQ(std::string(static_cast<char*>(buffer), size), "text");
+  EMemFree(buffer);
+}
+
+TEST_F(ResFileTest, APartTableOfOneEntryIsReadAsOnePiece) {
+  std::string bytes = Archive({Entry(1, "12345678payload")});
+  // Kind 2 with m = 1: the "table" is the first 8 bytes of the data.
+  size_t entry = af::EntryOffset(0);
+  PutU16(bytes, entry + af::kEntryKind, 2);
+  uint32_t offset = tovali::respack::GetU32(bytes, entry + af::kEntryOffset);
+  PutU32(bytes, offset, 1);
+  CeResFile reader;
+  ASSERT_EQ(reader.Open(WriteArchive("m1.erc", bytes).c_str(), 0), 1);
+  EXPECT_EQ(reader.GetPartCount(0), 0u);
+  EXPECT_EQ(Load(reader, 1), std::string("\x01\x00\x00\x00" "5678payload", 15));
+}
+
+TEST_F(ResFileTest, DamagedEntriesAreRefusedWithoutReadingPastTheirData) {
+  std::string big = Pattern(3000);
+  std::string base = Archive({Entry(1, big, true, 1000), Entry(2, big, true), Entry(3, "raw")});
+  auto patch = [&](size_t offset, uint32_t value) {
+    std::string bytes = base;
+    PutU32(bytes, offset, value);
+    return bytes;
+  };
+  uint32_t table = tovali::respack::GetU32(base, af::EntryOffset(0) + af::kEntryOffset);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    uint32_t id;
+  } cases[] = {
+      {"parts unpacking to more than the entry", patch(table + 8, 2000), 1},
+      {"parts stored beyond the entry", patch(table + 12, 60000), 1},
+      {"a part table far too long", patch(table, 0x40000000), 1},
+      {"a packed entry claiming fewer unpacked bytes", patch(af::EntryOffset(1) + af::kEntryUnpacked, 10), 2},
+      {"a packed entry claiming more unpacked bytes", patch(af::EntryOffset(1) + af::kEntryUnpacked, 3001), 2},
+      {"data past the end of the file", patch(af::EntryOffset(2) + af::kEntryOffset, 0xFFFFFF00u), 3},
+      {"raw stored larger than unpacked", patch(af::EntryOffset(2) + af::kEntryStored, 40), 3},
+      {"zero unpacked size", patch(af::EntryOffset(2) + af::kEntryUnpacked, 0), 3},
+  };
+  for (const Case& c : cases) {
+    CeResFile reader;
+    ASSERT_EQ(reader.Open(WriteArchive("damaged.erc", c.bytes).c_str(), 0), 1) << c.what;
+    EXPECT_EQ(Load(reader, c.id), "<failed>") << c.what;
+    EXPECT_FALSE(reader.HasError()) << c.what << ": damage is no read failure";
+  }
+}
+
+TEST_F(ResFileTest, ReadFailuresAreRetriedThenLasting) {
+  std::wstring path = WriteArchive("r.erc", Archive({Entry(1, "one"), Entry(2, "two")}));
+  CeResFile reader;
+  ASSERT_EQ(reader.Open(path.c_str(), 0), 1);
+  EFileFaults::FailNext(EFileOp::Read, 2, "r.erc");
+  EXPECT_EQ(Load(reader, 1), "one");
+  EXPECT_FALSE(reader.HasError());
+  EXPECT_GE(EFakeClock::SleptMs(), 100u);
+
+  EFileFaults::FailNext(EFileOp::Read, 5, "r.erc");
+  EXPECT_EQ(Load(reader, 2), "<failed>");
+  EXPECT_TRUE(reader.HasError());
+  EFileFaults::Clear();
+  EXPECT_EQ(Load(reader, 1), "<failed>") << "the error lasts after the file is readable again";
+}
+
+TEST_F(ResFileTest, ResourceSetPicksTheFirstArchiveWhoseRangeHoldsTheId) {
+  std::wstring first = WriteArchive("first.erc", Archive({Entry(10, "f10"), Entry(20, "f20")}));
+  std::wstring second = WriteArchive("second.erc", Archive({Entry(15, "s15"), Entry(30, "s30")}));
+  std::wstring empty = WriteArchive("empty.erc", Archive({}));
+  CeResource set;
+  EXPECT_EQ(set.AddArchive(first.c_str(), 0), 0);
+  EXPECT_EQ(set.AddArchive(Wide(tovali::test::TempPath("missing.erc")).c_str(), 0), -2);
+  EXPECT_EQ(set.AddArchive(second.c_str(), 0), 1) << "a failed open does not take an index";
+  EXPECT_EQ(set.AddArchive(empty.c_str(), 0), 2);
+  EXPECT_EQ(set.FindArchive(15), set.GetArchive(0)) << "the overlap belongs to the first archive";
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  EXPECT_EQ(set.GetResourceData(15, &buffer, &size), 0) << "even though only the second holds 15";
+  ASSERT_EQ(set.GetResourceData(30, &buffer, &size), 1);
+  EXPECT_EQ(std::string(static_cast<char*>(buffer), size), "s30");
+  EMemFree(buffer);
+  EXPECT_EQ(set.FindArchive(5), nullptr) << "the empty archive is never selected";
+  EXPECT_EQ(set.GetArchive(-1), nullptr);
+  EXPECT_EQ(set.GetArchive(3), nullptr);
+  EXPECT_EQ(set.RemoveAll(), 1);
+  EXPECT_EQ(set.FindArchive(10), nullptr);
+  EXPECT_EQ(set.AddArchive(second.c_str(), 0), 0) << "indices start again at 0";
+}
