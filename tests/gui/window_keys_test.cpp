@@ -1,0 +1,328 @@
+// Keys and focus: raw key classes and the key map, key routing through
+// captures, the active window, the focus and the top window, key-up back to
+// the window that took the key-down, the focus protocol and tab order.
+#include <memory>
+
+#include "foundation/result_codes.h"
+#include "tests/gui/fixture/gui_fixture.h"
+#include "tests/gui/window_probe.h"
+
+namespace tovali::test {
+namespace {
+
+constexpr int32_t kKeyA = 65;
+constexpr int32_t kReturn = 13;
+
+class WindowKeysTest : public GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    EKeyAssignments keys;
+    EInputState::GetDefaultKeys(&keys);
+    SetFrameworkKeys(keys);
+    SetDefaultKeyMap(keys);
+    root_ = std::make_unique<ProbeWnd>("root", &log_);
+    ASSERT_EQ(root_->Open(nullptr, {0, 0, 480, 800}), 0);
+    PushModal(nullptr);
+  }
+  void TearDown() override {
+    root_.reset();
+    GuiFixture::TearDown();
+  }
+
+  std::vector<std::string> log_;
+  std::unique_ptr<ProbeWnd> root_;
+};
+
+TEST_F(WindowKeysTest, RawKeyClassesAndLogicalCodesOfTheDefaultKeys) {
+  struct Case {
+    int32_t deviceKey;
+    int32_t rawClass;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {EKEY_UP, 2, 1},    {EKEY_DOWN, 4, 2},  {EKEY_LEFT, 1, 3},    {EKEY_RIGHT, 3, 4},
+      {kReturn, 5, 5},    {'Z', 6, CE_KEY_NONE}, {'X', 7, CE_KEY_NONE}, {'C', 8, CE_KEY_NONE},
+      {EKEY_BACKSPACE, 257, CE_KEY_NONE},     {EKEY_ESCAPE, 260, CE_KEY_NONE},
+      {'0', 0, 6},        {1, 263, CE_KEY_NONE}, {kKeyA, 0, CE_KEY_NONE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deviceKey);
+    EXPECT_EQ(GetRawKeyClass(c.deviceKey), c.rawClass);
+    EXPECT_EQ(GetKeyCode(c.deviceKey), c.code);
+  }
+}
+
+TEST_F(WindowKeysTest, TheKeyMapRefusesDuplicatesAndListsKeysByCode) {
+  EXPECT_EQ(MapKey(EKEY_UP, 9), CE_E_FAIL);
+  EXPECT_EQ(GetKeyCode(EKEY_UP), 1);
+  EXPECT_EQ(MapKey(0, 9), CE_E_FAIL);
+  EXPECT_EQ(MapKey(kKeyA, 0), CE_E_FAIL);
+  EXPECT_EQ(MapKey('Z', 9), 0);
+  EXPECT_EQ(MapKey(kKeyA, 9), 0);
+  efcArray<unsigned short, unsigned short> keys;
+  EXPECT_EQ(GetKeysOfCode(9, &keys), 0);
+  ASSERT_EQ(keys.GetSize(), 2);
+  EXPECT_EQ(keys[0], 'Z');
+  EXPECT_EQ(keys[1], kKeyA);
+  EXPECT_EQ(UnmapKey(EKEY_UP, 9), 3);
+  EXPECT_EQ(GetKeyCode(kKeyA), CE_KEY_NONE);
+  EXPECT_EQ(GetKeysOfCode(9, &keys), CE_E_FAIL);
+  EXPECT_EQ(keys.GetSize(), 0);
+  ClearKeyMap();
+  EXPECT_EQ(GetKeyCode(EKEY_DOWN), CE_KEY_NONE);
+}
+
+TEST_F(WindowKeysTest, ACaptureWinsOverTheFocusAndGetsTheKeyUpAfterTheFocusMoved) {
+  ProbeWnd capturer("cap", &log_), focus("focus", &log_), other("other", &log_);
+  capturer.Open(root_.get(), {0, 0, 10, 10});
+  focus.Open(root_.get(), {0, 0, 10, 10});
+  other.Open(root_.get(), {0, 0, 10, 10});
+  capturer.keyResult = 1;
+  focus.keyResult = 1;
+  other.keyResult = 1;
+  EXPECT_EQ(AddKeyCapture(kReturn, &capturer), 1);
+  EXPECT_NE(capturer.m_dwCreateFlags & CE_WF_KEY_CAPTURES, 0u);
+  SetFocus(&focus);
+  log_.clear();
+  KeyDown(kReturn);
+  SetFocus(&other);
+  KeyUp(kReturn);
+  EXPECT_EQ(log_, (std::vector<std::string>{"cap:rawdown 5 13", "focus:killfocus",
+                                            "other:setfocus", "cap:rawup 5 13", "cap:keyup 5"}));
+}
+
+TEST_F(WindowKeysTest, ActiveWindowThenFocusThenTopWindow) {
+  ProbeWnd active("active", &log_), focus("focus", &log_);
+  active.Open(root_.get(), {0, 0, 10, 10});
+  focus.Open(root_.get(), {0, 0, 10, 10});
+  Activate(&active);
+  SetFocus(&focus);
+  log_.clear();
+  KeyDown(kKeyA);  // nobody handles it; unmapped: only the top window hears the code 0xFFFF
+  EXPECT_EQ(log_, (std::vector<std::string>{"active:rawdown 0 65", "focus:rawdown 0 65",
+                                            "root:rawdown 0 65", "root:keydown 65535"}));
+  focus.keyResult = 1;
+  log_.clear();
+  KeyDown(EKEY_DOWN);
+  EXPECT_EQ(log_, (std::vector<std::string>{"active:rawdown 4 40", "active:keydown 2",
+                                            "focus:rawdown 4 40", "focus:keydown 2"}));
+  log_.clear();
+  KeyUp(EKEY_DOWN);
+  EXPECT_EQ(log_, (std::vector<std::string>{"focus:rawup 4 40", "focus:keyup 2"}));
+}
+
+TEST_F(WindowKeysTest, AButtonDeletedBetweenKeyDownAndKeyUpHearsNothing) {
+  auto button = std::make_unique<ProbeWnd>("button", &log_);
+  button->Open(root_.get(), {0, 0, 10, 10});
+  button->keyResult = 1;
+  SetFocus(button.get());
+  KeyDown(kReturn);
+  EXPECT_EQ(GetKeyDownRecordCount(), 1);
+  button.reset();
+  log_.clear();
+  KeyUp(kReturn);
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(WindowKeysTest, OnlyTheNewestOfTwoCapturesIsAskedAndRoutingGoesOn) {
+  ProbeWnd older("older", &log_), newer("newer", &log_), focus("focus", &log_);
+  older.Open(root_.get(), {0, 0, 10, 10});
+  newer.Open(root_.get(), {0, 0, 10, 10});
+  focus.Open(root_.get(), {0, 0, 10, 10});
+  older.keyResult = 1;
+  focus.keyResult = 1;
+  AddKeyCapture(kKeyA, &older);
+  AddKeyCapture(kKeyA, &newer);
+  AddKeyCapture(kKeyA, &newer);  // already present: not added twice
+  EXPECT_EQ(GetKeyCaptureCount(), 2);
+  SetFocus(&focus);
+  log_.clear();
+  KeyDown(kKeyA);
+  // The root is the active window of the modal top here.
+  EXPECT_EQ(log_, (std::vector<std::string>{"newer:rawdown 0 65", "root:rawdown 0 65",
+                                            "focus:rawdown 0 65"}));
+}
+
+TEST_F(WindowKeysTest, BarriersAndGroupsHideOlderCaptures) {
+  ProbeWnd hidden("hidden", &log_), barrier("barrier", &log_), group("group", &log_);
+  hidden.Open(root_.get(), {0, 0, 10, 10});
+  barrier.Open(root_.get(), {0, 0, 10, 10});
+  group.Open(root_.get(), {0, 0, 10, 10});
+  hidden.keyResult = 1;
+  group.keyResult = 1;
+  // Nobody took it: the root hears it as the active window, then as the top window.
+  const std::vector<std::string> kRootOnly = {"root:rawdown 0 65", "root:rawdown 0 65",
+                                              "root:keydown 65535"};
+  AddKeyCapture(kKeyA, &hidden);
+  AddKeyCapture(CE_KEYCAP_BARRIER, &barrier);
+  log_.clear();
+  KeyDown(kKeyA);
+  EXPECT_EQ(log_, kRootOnly);
+
+  // A group whose owner does not want keys is skipped as a whole, and the walk
+  // goes on below it (here to the barrier again).
+  AddKeyCapture(CE_KEYCAP_GROUP_BEGIN, &group);
+  AddKeyCapture(kKeyA, &group);
+  AddKeyCapture(CE_KEYCAP_GROUP_END, &group);
+  group.wantKey = 0;
+  log_.clear();
+  KeyDown(kKeyA);
+  EXPECT_EQ(log_, kRootOnly);
+  group.wantKey = 1;
+  log_.clear();
+  KeyDown(kKeyA);
+  EXPECT_EQ(log_, (std::vector<std::string>{"group:rawdown 0 65"}));
+
+  EXPECT_EQ(RemoveKeyCapture(0, &group), 3);
+  EXPECT_EQ(group.m_dwCreateFlags & CE_WF_KEY_CAPTURES, 0u);
+  EXPECT_EQ(RemoveKeyCapture(kKeyA, nullptr), 1);
+  EXPECT_EQ(RemoveKeyCapture(-1, nullptr), 1);
+  EXPECT_EQ(AddKeyCapture(0, &group), 0);
+}
+
+TEST_F(WindowKeysTest, CharactersFollowTheSameOrderWithoutRecords) {
+  ProbeWnd capturer("cap", &log_), focus("focus", &log_);
+  capturer.Open(root_.get(), {0, 0, 10, 10});
+  focus.Open(root_.get(), {0, 0, 10, 10});
+  AddKeyCapture('q', &capturer);
+  SetFocus(&focus);
+  focus.keyResult = 1;
+  log_.clear();
+  Char('q');
+  Char('w');
+  EXPECT_EQ(log_, (std::vector<std::string>{"cap:char 113", "root:char 113", "focus:char 113",
+                                            "root:char 119", "focus:char 119"}));
+  EXPECT_EQ(GetKeyDownRecordCount(), 0);
+}
+
+TEST_F(WindowKeysTest, AnEffectOrBlockedWindowGetsNoKeysNotEvenAsTopWindow) {
+  root_->m_bEffect = 1;
+  log_.clear();
+  KeyDown(kKeyA);
+  Char('a');
+  EXPECT_TRUE(log_.empty());
+  root_->m_bEffect = 0;
+  root_->BlockKeys(1);
+  KeyDown(kKeyA);
+  EXPECT_TRUE(log_.empty());
+  Tick(2);
+  log_.clear();
+  KeyDown(kKeyA);
+  EXPECT_FALSE(log_.empty());
+}
+
+TEST_F(WindowKeysTest, AFocusWindowMayRefuseToLetGo) {
+  ProbeWnd a("a", &log_), b("b", &log_);
+  a.Open(root_.get(), {0, 0, 10, 10});
+  b.Open(root_.get(), {0, 0, 10, 10});
+  EXPECT_EQ(SetFocus(&a), 1);
+  a.killFocusResult = 0;
+  EXPECT_EQ(SetFocus(&b), 0);
+  EXPECT_EQ(GetFocusWnd(), &a);
+  a.killFocusResult = 1;
+  EXPECT_EQ(SetFocus(nullptr), 0);
+  EXPECT_EQ(GetFocusWnd(), nullptr);
+}
+
+TEST_F(WindowKeysTest, MoveFocusStepsThroughFocusableSiblingsAndWraps) {
+  ProbeWnd a("a"), b("b"), c("c");
+  a.Open(root_.get(), {0, 0, 10, 10});
+  b.Open(root_.get(), {0, 0, 10, 10});
+  c.Open(root_.get(), {0, 0, 10, 10});
+  b.SetFocusable(0);
+  SetFocus(&a);
+  EXPECT_EQ(MoveFocus(1), 1);
+  EXPECT_EQ(GetFocusWnd(), &c);
+  EXPECT_EQ(MoveFocus(1), 1);
+  EXPECT_EQ(GetFocusWnd(), &a);
+  EXPECT_EQ(MoveFocus(-1), 1);
+  EXPECT_EQ(GetFocusWnd(), &c);
+  EXPECT_EQ(MoveFocus(0), 0);
+  ProbeWnd only("only"), lone("lone");
+  only.Open(root_.get(), {0, 0, 10, 10});
+  lone.Open(&only, {0, 0, 5, 5});
+  SetFocus(&lone);
+  EXPECT_EQ(MoveFocus(1), 0);
+}
+
+class TabOrderTest : public WindowKeysTest {
+ protected:
+  void SetUp() override {
+    WindowKeysTest::SetUp();
+    for (int i = 0; i < 3; ++i) {
+      stops_[i] = std::make_unique<ProbeWnd>("s" + std::to_string(i));
+      stops_[i]->Open(root_.get(), {0, 0, 10, 10});
+      root_->AddTabStop(stops_[i].get());
+    }
+  }
+  void TearDown() override {
+    for (auto& stop : stops_) stop.reset();
+    WindowKeysTest::TearDown();
+  }
+  CeWnd* Stop(int i) { return stops_[i].get(); }
+
+  std::unique_ptr<ProbeWnd> stops_[3];
+};
+
+TEST_F(TabOrderTest, StepsWrapAndSkipHiddenOrUnfocusableMembers) {
+  root_->NextTabStop(1);
+  EXPECT_EQ(GetFocusWnd(), Stop(0));
+  stops_[1]->Show(0);
+  root_->NextTabStop(1);
+  EXPECT_EQ(GetFocusWnd(), Stop(2));
+  root_->NextTabStop(1);
+  EXPECT_EQ(GetFocusWnd(), Stop(0));
+  EXPECT_EQ(root_->m_nPrevTabIndex, 2);
+  EXPECT_EQ(root_->GetTabStops(nullptr), 2);
+}
+
+TEST_F(TabOrderTest, BackwardWithoutACurrentMemberStartsAtTheLast) {
+  root_->NextTabStop(-1);
+  EXPECT_EQ(GetFocusWnd(), Stop(2));
+  EXPECT_EQ(root_->m_nTabIndex, 2);
+}
+
+TEST_F(TabOrderTest, AForwardStepAfterTheFocusMovedAwayReturnsToTheCurrentMember) {
+  root_->NextTabStop(1);
+  root_->NextTabStop(1);
+  EXPECT_EQ(GetFocusWnd(), Stop(1));
+  SetFocus(root_.get());
+  root_->NextTabStop(1);
+  EXPECT_EQ(GetFocusWnd(), Stop(1));
+  root_->NextTabStop(1);
+  EXPECT_EQ(GetFocusWnd(), Stop(2));
+}
+
+TEST_F(TabOrderTest, RefocusForgetAndFocusTabStop) {
+  EXPECT_EQ(root_->FocusTabStop(Stop(1), 0), 1);
+  EXPECT_EQ(GetFocusWnd(), nullptr);
+  root_->NextTabStop(0);
+  EXPECT_EQ(GetFocusWnd(), Stop(1));
+  stops_[1]->Show(0);
+  root_->NextTabStop(0);  // the current member is hidden: forgotten
+  EXPECT_EQ(root_->m_nTabIndex, -1);
+  EXPECT_EQ(root_->FocusTabStop(Stop(1), 1), 0);
+  root_->NextTabStop(-1000);
+  EXPECT_EQ(root_->m_nTabIndex, -1);
+  EXPECT_EQ(root_->GetTabStop(99), Stop(2));
+  EXPECT_EQ(FindTabOwner(Stop(0)), root_.get());
+}
+
+TEST_F(TabOrderTest, ADeletedMemberLeavesTheOrderAndTheWalkGoesOn) {
+  root_->NextTabStop(1);  // s0 current
+  stops_[1].reset();
+  EXPECT_EQ(root_->m_TabStops.GetSize(), 2);
+  root_->NextTabStop(1);
+  EXPECT_EQ(GetFocusWnd(), Stop(2));
+  root_->AddTabStop(Stop(0), 0);  // inserted after position 0
+  EXPECT_EQ(root_->IndexOfTabStop(Stop(2)), 2);
+  root_->RemoveTabStop(Stop(0));
+  EXPECT_EQ(root_->m_TabStops.GetSize(), 2);
+  EXPECT_EQ(root_->IndexOfTabStop(Stop(2)), 1);
+  root_->ClearTabStops();
+  EXPECT_EQ(root_->GetTabStop(0), nullptr);
+}
+
+}  // namespace
+}  // namespace tovali::test
