@@ -19,3 +19,13 @@ target_sources(tovali_gui PRIVATE ${TOVALI_BUILTIN_FONTS_SOURCE})
 
 tovali_add_fuzzer(glyph_strip ${PROJECT_SOURCE_DIR}/fuzz/glyph_strip.cpp LIBS tovali_gui)
 tovali_add_benchmark(fonts_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/fonts_bench.cpp LIBS tovali_gui)
+
+# The font tests build glyph strips and archives with the resource pipeline's
+# writers. The test target is declared after this folder, so the link is made
+# once the whole tree has been read.
+function(tovali_fonts_link_test_fixtures)
+  if(TARGET tovali_gui_tests AND TARGET tovali_reswriter AND TARGET tovali_fontgen_strips)
+    target_link_libraries(tovali_gui_tests PRIVATE tovali_reswriter tovali_fontgen_strips)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovali_fonts_link_test_fixtures)
