@@ -113,8 +113,11 @@ class CString {
   const wchar_t* GetString() const { return m_pchData; }
   operator const wchar_t*() const { return m_pchData; }  // NOLINT: C strings flow out everywhere
   wchar_t GetAt(int32_t index) const { return m_pchData[index]; }
-  wchar_t operator[](int32_t index) const { return m_pchData[index]; }
-  wchar_t operator[](size_t index) const { return m_pchData[index]; }
+  // Any integer type indexes without ambiguity against the pointer conversion.
+  template <typename I, typename = decltype(static_cast<size_t>(I{}) + 0u)>
+  wchar_t operator[](I index) const {
+    return m_pchData[index];
+  }
   // Writable text after copy-before-write: the caller may change characters
   // up to GetLength(); then SetLength if it moved the end. Null when memory
   // runs out.

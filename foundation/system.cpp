@@ -295,3 +295,10 @@ CString GetResPath(const wchar_t* fileName, bool release) {
   if (folder.IsEmpty()) return CString(fileName);
   return FolderAndName(folder, fileName);
 }
+
+int32_t WideFileExists(const wchar_t* path, int32_t flag) {
+  (void)flag;
+  if (!path) return 0;
+  CString text(path);
+  return EDataFile::GetAttributes(text.GetUtf16()) != 0 ? 1 : 0;
+}

@@ -67,6 +67,10 @@ int32_t IsLanguageSupported(const CString& code);
 wchar_t GetThousandsSep();
 wchar_t GetDecimalPoint();
 
+// Whether a file or folder exists at a wide path; 0 for null. The flag is
+// accepted for the callers' sake and changes nothing.
+int32_t WideFileExists(const wchar_t* path, int32_t flag = 0);
+
 // The user-data folder (from the platform: --data-dir, $TOVALI_DATA_DIR, else
 // "$XDG_DATA_HOME/kestrotovali/", default "$HOME/.local/share/kestrotovali/"),
 // created with its parents, mode 0700, on first use; followed by fileName

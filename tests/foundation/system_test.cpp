@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "foundation/narrow_string.h"
 #include "platform/debug.h"
 #include "platform/options.h"
 #include "tests/support/temp_dir.h"
@@ -17,6 +18,8 @@ namespace {
 std::wstring Text(const CString& s) { return std::wstring(s.GetString(), s.GetLength()); }
 
 std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+CString Utf8Path(const std::string& s) { return Utf8ToCString(s.c_str()); }
 
 TEST(DeviceQueries, ScreenClassTable) {
   struct Case {
@@ -141,6 +144,14 @@ TEST(Folders, DataFolderIsCreatedPrivateAndCached) {
   ASSERT_EQ(rmdir(folder.c_str()), 0);
   GetDataPath();
   EXPECT_EQ(stat(folder.c_str(), &info), 0);
+}
+
+TEST(Folders, WideFileExists) {
+  std::string file = tovali::test::WriteTempFile("Caf\xC3\xA9.txt", "x");
+  EXPECT_EQ(WideFileExists(Utf8Path(file).GetString()), 1);
+  EXPECT_EQ(WideFileExists(Utf8Path(tovali::test::TempDir()).GetString(), 1), 1);
+  EXPECT_EQ(WideFileExists(Utf8Path(file + ".missing").GetString()), 0);
+  EXPECT_EQ(WideFileExists(nullptr), 0);
 }
 
 TEST(Folders, ProgramAndResourceFoldersFromTheOptions) {
