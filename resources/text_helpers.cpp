@@ -1,18 +1,7 @@
-// Text helpers beside the text control (see text_helpers.h).
+// Text helpers of the localiser (see text_helpers.h).
 #include "resources/text_helpers.h"
 
 #include <string>
-
-#include "foundation/narrow_string.h"
-#include "platform/files.h"
-
-bool WideFileExists(const wchar_t* path, int flag) {
-  if (!path) return false;
-  CUtf8String utf8(path);
-  std::string resolved;
-  if (!EPathFromUtf8(utf8.GetText(), flag != 0, &resolved)) return false;
-  return EDataFile::GetAttributes(resolved.c_str()) != 0;
-}
 
 CString& CStringFromUtf16Units(CString& string, const char16_t* text, int32_t units) {
   string.Empty();

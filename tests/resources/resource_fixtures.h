@@ -50,3 +50,13 @@ inline std::string Archive(const std::vector<respack::ArchiveEntrySpec>& entries
 }
 
 }  // namespace tovali::test
+
+#include <ostream>
+
+#include "foundation/narrow_string.h"
+
+// Lets failing expectations show CString values as text.
+inline void PrintTo(const CString& text, std::ostream* out) {
+  CUtf8String utf8(text);
+  *out << '"' << utf8.GetText() << '"';
+}

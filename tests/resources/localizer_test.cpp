@@ -1,0 +1,229 @@
+// The language manager: parsing texts, the header, where a language is found.
+#include "resources/localizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "foundation/system.h"
+#include "platform/memory.h"
+#include "platform/options.h"
+#include "resources/text_helpers.h"
+#include "tests/resources/resource_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "tools/respack/language_text.h"
+
+using tovali::respack::ArchiveEntrySpec;
+using tovali::test::Archive;
+
+namespace {
+
+// UTF-16LE text in an allocator block with its NUL, as an archive hands it out.
+void* Utf16Block(const std::u16string& text, int32_t* size) {
+  *size = static_cast<int32_t>((text.size() + 1) * 2);
+  auto* block = static_cast<char16_t*>(EMemAlloc(static_cast<uint32_t>(*size)));
+  std::memcpy(block, text.data(), text.size() * 2);
+  block[text.size()] = 0;
+  return block;
+}
+
+int Parse(CeKestroLocalizer& localizer, const std::u16string& text) {
+  int32_t size = 0;
+  void* block = Utf16Block(text, &size);
+  return localizer.ParseLanguageText(block, size);
+}
+
+CString Text(const CeKestroLocalizer& localizer, const wchar_t* key) {
+  CString text;
+  return localizer.GetTable().Find(CString(key), &text) ? text : CString(L"<absent>");
+}
+
+// English and French texts from UTF-8 sources, as the pipeline makes them.
+std::string Language(const std::string& utf8) {
+  std::string utf16;
+  std::string error;
+  EXPECT_TRUE(tovali::respack::BuildLanguageText(utf8, &utf16, &error)) << error;
+  return utf16;
+}
+
+// Points the resource folder at a fresh folder of the test and picks the
+// system language through the locale variables.
+std::string UseResources(const std::string& locale) {
+  std::string folder = tovali::test::TempPath("res/");
+  std::filesystem::create_directories(folder);
+  setenv("TOVALI_RES_DIR", folder.c_str(), 1);
+  setenv("LC_ALL", locale.c_str(), 1);
+  EResetFolders();
+  GetResPath(nullptr, true);
+  return folder;
+}
+
+void WriteLanguageArchive(std::vector<std::pair<std::string, std::string>> entries) {
+  std::vector<ArchiveEntrySpec> specs;
+  uint32_t id = 100;
+  for (auto& [name, utf8] : entries) {
+    ArchiveEntrySpec entry;
+    entry.id = id++;
+    entry.name = name;
+    entry.tag = "TXT";
+    entry.data = Language(utf8);
+    entry.pack = true;
+    specs.push_back(entry);
+  }
+  tovali::test::WriteTempFile("res/languages.erc", Archive(specs));
+}
+
+}  // namespace
+
+TEST(Localizer, ParsesLinesAsTheFormatSays) {
+  CeKestroLocalizer localizer;
+  int32_t size = 0;
+  void* text = Utf16Block(
+      u"\uFEFFplain|Text\r\n"
+      u"keyonly|\n"
+      u"alone\n"
+      u"after_alone|kept\n"
+      u"#comment|no\n"
+      u"|leading bar\n"
+      u"k|A|B\n"
+      u"dup|first\n"
+      u"dup|second\n"
+      u"Case|upper\n"
+      u"escape|a\\nb\n"
+      u"pair|\U0001F600\n"
+      u"broken|\xD800x\n",
+      &size);
+  ASSERT_EQ(localizer.ParseLanguageText(text, size), 1);
+  struct Case {
+    const wchar_t* key;
+    const wchar_t* text;
+  } cases[] = {
+      {L"plain", L"Text"},          {L"keyonly", L"<absent>"},   {L"alone", L"<absent>"},
+      {L"after_alone", L"kept"},    {L"#comment", L"<absent>"},  {L"k", L"A"},
+      {L"B", L"<absent>"},          {L"dup", L"second"},         {L"case", L"<absent>"},
+      {L"escape", L"a\\nb"},        {L"pair", L"\U0001F600"},    {L"broken", L"<absent>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Text(localizer, c.key), CString(c.text)) << c.key;
+  EXPECT_EQ(localizer.GetTable().GetCount(), 7);
+
+  CeKestroLocalizer withoutMark;
+  ASSERT_EQ(Parse(withoutMark, u"plain|Text\n"), 1);
+  EXPECT_EQ(Text(withoutMark, L"plain"), CString(L"Text"));
+  char16_t tiny[1] = {0};
+  EXPECT_EQ(withoutMark.ParseLanguageText(tiny, 1), 0);
+  EXPECT_EQ(withoutMark.ParseLanguageText(nullptr, 10), 0);
+}
+
+TEST(Localizer, LongFieldsAreCutAt8191Units) {
+  CeKestroLocalizer localizer;
+  std::u16string line = u"long|" + std::u16string(9000, u'x') + u"\nnext|ok\n";
+  ASSERT_EQ(Parse(localizer, line), 1);
+  EXPECT_EQ(Text(localizer, L"long").GetLength(), 8191);
+  EXPECT_EQ(Text(localizer, L"next"), CString(L"ok"));
+}
+
+TEST(Localizer, HeaderValues) {
+  struct Case {
+    const char16_t* cp;
+    int32_t codePage, scale, adjust;
+    uint32_t flags;
+  } cases[] = {
+      {u"1251", 1251, 0, 0, 0},
+      {u"-1 2 10", 0, 1, 2, 0x10},
+      {u"1252 -1 0x1000", 1252, 0, -1, 0x1000},
+  };
+  for (const Case& c : cases) {
+    CeKestroLocalizer localizer;
+    ASSERT_EQ(Parse(localizer, u"@lang_cp|" + std::u16string(c.cp) + u"\n"), 1);
+    localizer.ReadLanguageHeader();
+    EXPECT_EQ(localizer.GetCodePage(), c.codePage);
+    EXPECT_EQ(localizer.GetScaleFonts(), c.scale);
+    EXPECT_EQ(localizer.GetFontSizeAdjust(), c.adjust);
+    EXPECT_EQ(localizer.GetLanguageFlags(), c.flags);
+    EXPECT_EQ(localizer.GetDisplayName(), CString(L"(en) Default"));
+  }
+}
+
+TEST(Localizer, TranslateAndLookupLeaveUnknownKeys) {
+  CeKestroLocalizer localizer;
+  ASSERT_EQ(Parse(localizer, u"OK|Fine\n"), 1);
+  EXPECT_EQ(localizer.Translate(L"OK"), CString(L"Fine"));
+  EXPECT_EQ(localizer.Translate(L"ok"), CString(L"ok"));
+  EXPECT_EQ(localizer.Translate(nullptr), CString());
+  CString text(L"Absent");
+  EXPECT_EQ(localizer.Lookup(text), 0);
+  EXPECT_EQ(text, CString(L"Absent"));
+  text = L"OK";
+  EXPECT_EQ(localizer.Lookup(text), 1);
+  EXPECT_EQ(text, CString(L"Fine"));
+}
+
+TEST(Localizer, RefusedOrMissingLanguagesFallBackToTheArchivesEnglish) {
+  struct Case {
+    const char* locale;
+    const char* why;
+  } cases[] = {{"ko_KR.UTF-8", "a language this platform cannot show"},
+               {"de_DE.UTF-8", "a language the archive has no text for"}};
+  for (const Case& c : cases) {
+    UseResources(c.locale);
+    WriteLanguageArchive({{"FR_TXT", "@lang_cp|1252\nOK|D'accord\n"},
+                                  {"EN_TXT", "@lang_cp|1252 0 0\n@lang_name|English\nOK|Okay\n"}});
+    tovali::test::WriteTempFile("res/KESTROTovali_en.txt", "OK|loose\n");
+    CeKestroLocalizer localizer;
+    EXPECT_EQ(localizer.LoadLanguage(L"en", nullptr), 1) << c.why;
+    EXPECT_EQ(localizer.Translate(L"OK"), CString(L"Okay")) << c.why;
+    EXPECT_EQ(localizer.GetCodePage(), 1252);
+    EXPECT_EQ(localizer.GetDisplayName(), CString(L"English"));
+  }
+}
+
+TEST(Localizer, TheSystemLanguageChoosesTheArchiveEntry) {
+  UseResources("fr_FR.UTF-8");
+  WriteLanguageArchive({{"FR_TXT", "OK|D'accord\n"}, {"EN_TXT", "OK|Okay\n"}});
+  CeKestroLocalizer french;
+  EXPECT_EQ(french.LoadLanguage(L"en", nullptr), 1);
+  EXPECT_EQ(french.Translate(L"OK"), CString(L"D'accord"));
+}
+
+TEST(Localizer, LooseFilesAre8BitOrUtf16) {
+  UseResources("en_US.UTF-8");
+  // No archive: the loose file named after the code argument.
+  tovali::test::WriteTempFile("res/KESTROTovali_en.txt", "OK|caf\xE9\r\n@lang_name|Latin\n");
+  CeKestroLocalizer latin;
+  EXPECT_EQ(latin.LoadLanguage(L"en", nullptr), 1);
+  EXPECT_EQ(latin.Translate(L"OK"), CString(L"caf\u00E9")) << "each byte one character";
+  EXPECT_EQ(latin.GetDisplayName(), CString(L"Latin"));
+
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "key" + std::to_string(i) + "|text number " + std::to_string(i) + "\n";
+  std::filesystem::create_directories(tovali::test::TempPath("other"));
+  tovali::test::WriteTempFile("other/KESTROTovali_xx.txt", Language("OK|\xE2\x9C\x93\n" + many));
+  CeKestroLocalizer utf16;
+  std::wstring other = tovali::test::Wide(tovali::test::TempPath("other"));
+  EXPECT_EQ(utf16.LoadLanguage(L"xx", other.c_str()), 1);
+  EXPECT_EQ(utf16.Translate(L"OK"), CString(L"\u2713"));
+  EXPECT_EQ(utf16.Translate(L"key2999"), CString(L"text number 2999")) << "lines beyond the first window";
+
+  CeKestroLocalizer none;
+  EXPECT_EQ(none.LoadLanguage(L"zz", nullptr), 0);
+  EXPECT_EQ(none.GetCodePage(), 0);
+}
+
+TEST(Localizer, DestroyedLocalizerStaysGone) {
+  ASSERT_NE(GetLocalizer(0), nullptr);
+  EXPECT_EQ(GetLocalizer(0), GetLocalizer(0));
+  EXPECT_EQ(GetLocalizer(1), nullptr);
+  EXPECT_EQ(GetLocalizer(0), nullptr);
+}
+
+TEST(TextHelpers, Utf16RunsJoinPairsAndRefuseLoneSurrogates) {
+  CString text(L"old");
+  const char16_t pair[] = {u'a', 0xD83D, 0xDE00, u'b'};
+  EXPECT_EQ(CStringFromUtf16Units(text, pair, 4), CString(L"a\U0001F600b"));
+  const char16_t lone[] = {u'a', 0xDC00};
+  EXPECT_TRUE(CStringFromUtf16Units(text, lone, 2).IsEmpty());
+  const char16_t cut[] = {u'a', 0xD83D};
+  EXPECT_TRUE(CStringFromUtf16Units(text, cut, 2).IsEmpty()) << "a high surrogate at the end of the run";
+}
