@@ -109,6 +109,8 @@ class efcArray {
     int64_t wanted = static_cast<int64_t>(m_nMaxSize) + step;
     int32_t capacity = n > wanted ? n : static_cast<int32_t>(wanted);
     T* block = Allocate(capacity);
+    // The casts to void* silence -Wclass-memaccess on purpose: every element
+    // type here is relocatable (checked by the static_assert above).
     std::memcpy(static_cast<void*>(block), static_cast<const void*>(m_pData), sizeof(T) * m_nSize);
     ConstructRange(block + m_nSize, n - m_nSize);
     std::free(m_pData);

@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 static_assert(sizeof(wchar_t) == 4, "CString keeps UTF-32 text in wchar_t");
 
@@ -114,7 +115,7 @@ class CString {
   operator const wchar_t*() const { return m_pchData; }  // NOLINT: C strings flow out everywhere
   wchar_t GetAt(int32_t index) const { return m_pchData[index]; }
   // Any integer type indexes without ambiguity against the pointer conversion.
-  template <typename I, typename = decltype(static_cast<size_t>(I{}) + 0u)>
+  template <typename I, typename = std::enable_if_t<std::is_integral_v<I>>>
   wchar_t operator[](I index) const {
     return m_pchData[index];
   }
