@@ -1,4 +1,4 @@
-// Pieces both back ends share: the monotonic clock, the kept presented frame
+// What both back ends share: the monotonic clock, the kept presented frame
 // and PNG screenshots.
 #include "platform/backend.h"
 
