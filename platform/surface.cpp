@@ -65,14 +65,16 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, int32_t format, uint32_t o) {
   }
 }
 
-// The same blend for 32-bit pixels, two channels per multiplication; exact
-// division by 255 as (x + 1 + (x >> 8)) >> 8, valid for every x this reaches.
-inline uint32_t Blend32(uint32_t s, uint32_t d, uint32_t o, uint32_t inverse) {
-  uint32_t rb = (s & 0xFF00FF) * o + (d & 0xFF00FF) * inverse + 0x7F007F;
-  uint32_t g = ((s >> 8) & 0xFF) * o + ((d >> 8) & 0xFF) * inverse + 0x7F;
-  rb = ((rb + 0x10001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-  g = ((g + 1 + (g >> 8)) >> 8) & 0xFF;
-  return rb | (g << 8);
+// The blend byte by byte in 16-bit arithmetic, which every x86-64 vector
+// unit multiplies; the byte above the colour blends too and stays 0 when both
+// sides hold 0 there, as plain surfaces do.
+void BlendBytes(const uint8_t* s, const uint8_t* d, uint8_t* out, size_t n, uint32_t o) {
+  const uint16_t opacity = static_cast<uint16_t>(o);
+  const uint16_t inverse = static_cast<uint16_t>(255 - o);
+  for (size_t i = 0; i < n; ++i) {
+    uint16_t x = static_cast<uint16_t>(s[i] * opacity + d[i] * inverse + 127);
+    out[i] = static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
+  }
 }
 
 struct Span {
@@ -326,8 +328,13 @@ int E2DSurface::FillRect(const ERect* rect, ECOLOR color, uint32_t flags, uint32
       if (o == 255) {
         std::fill_n(p, count, pixel);
       } else {
-        const uint32_t inverse = 255 - o;
-        for (size_t i = 0; i < count; ++i) p[i] = Blend32(pixel, p[i], o, inverse);
+        constexpr size_t kChunk = 256;
+        uint32_t colour[kChunk];
+        std::fill_n(colour, std::min(kChunk, count), pixel);
+        for (size_t start = 0; start < count; start += kChunk) {
+          BlendBytes(reinterpret_cast<const uint8_t*>(colour), reinterpret_cast<const uint8_t*>(p + start),
+                     reinterpret_cast<uint8_t*>(p + start), std::min(kChunk, count - start) * 4, o);
+        }
       }
     } else if (bytes == 2) {
       uint16_t* p = reinterpret_cast<uint16_t*>(row);
@@ -425,16 +432,21 @@ void CopyRowKeyed32(const uint32_t* s, uint32_t* d, size_t n, uint32_t key) {
 }
 
 void BlendRow32(const uint32_t* s, uint32_t* d, size_t n, uint32_t o) {
-  const uint32_t inverse = 255 - o;
-  for (size_t i = 0; i < n; ++i) d[i] = Blend32(s[i], d[i], o, inverse);
+  BlendBytes(reinterpret_cast<const uint8_t*>(s), reinterpret_cast<const uint8_t*>(d),
+             reinterpret_cast<uint8_t*>(d), n * 4, o);
 }
 
+// Blended in chunks beside the row, then taken where the source is not the key.
 void BlendRowKeyed32(const uint32_t* s, uint32_t* d, size_t n, uint32_t o, uint32_t key) {
-  const uint32_t inverse = 255 - o;
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t v = s[i] & kColorBits;
-    uint32_t blended = Blend32(v, d[i], o, inverse);
-    d[i] = (v == key) ? d[i] : blended;
+  constexpr size_t kChunk = 256;
+  uint32_t blended[kChunk];
+  for (size_t start = 0; start < n; start += kChunk) {
+    const size_t count = std::min(kChunk, n - start);
+    BlendBytes(reinterpret_cast<const uint8_t*>(s + start), reinterpret_cast<const uint8_t*>(d + start),
+               reinterpret_cast<uint8_t*>(blended), count * 4, o);
+    for (size_t i = 0; i < count; ++i) {
+      d[start + i] = ((s[start + i] & kColorBits) == key) ? d[start + i] : (blended[i] & kColorBits);
+    }
   }
 }
 
@@ -510,7 +522,7 @@ int E2DSurface::Blit(int32_t x, int32_t y, const E2DSurface* src, const ERect* s
           if (keyed) {
             CopyRowKeyed32(s32, d32, n, keyPixel);
           } else {
-            for (size_t i = 0; i < n; ++i) d32[i] = s32[i] & kColorBits;
+            std::memcpy(d32, s32, n * 4);
           }
         } else if (keyed) {
           BlendRowKeyed32(s32, d32, n, o, keyPixel);
