@@ -1,0 +1,173 @@
+// The settings store over Game.ino and the framework context's options.
+#include "resources/game_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "resources/app_context.h"
+#include "tests/resources/resource_fixtures.h"
+#include "tests/support/temp_dir.h"
+#include "tools/respack/record_image.h"
+
+using tovali::test::TempDir;
+using tovali::test::TempPath;
+
+namespace {
+
+CString Folder() { return CString(tovali::test::Wide(TempDir()).c_str()); }
+
+// Game.ino as a maintainer sees it (respack dump).
+std::string Dump() {
+  std::string text;
+  std::string error;
+  tovali::respack::DumpRecordImage(tovali::test::ReadFile(TempPath("Game.ino")), &text, &error);
+  return text;
+}
+
+std::string Raw(CGameSettings& settings, const char* section, const char* key) {
+  SIniSectionInfo* found = settings.GetParser().FindSection(section);
+  const char* value = found ? found->GetValue(key) : nullptr;
+  return value ? value : "<missing>";
+}
+
+class GameSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EFakeClock::Install(); }
+  void TearDown() override { EFakeClock::Uninstall(); }
+};
+
+}  // namespace
+
+TEST_F(GameSettingsTest, FirstAndSecondRun) {
+  CString guid;
+  {
+    CGameSettings settings;
+    ASSERT_EQ(settings.Load(Folder(), &guid), 1);
+    EXPECT_EQ(guid.GetLength(), 38);
+    EXPECT_EQ(guid.GetAt(0), L'{');
+    EXPECT_EQ(Raw(settings, "version", CGameSettings::VersionKey()), "1") << "counted in memory";
+    std::string dump = Dump();
+    EXPECT_NE(dump.find("# scrambled"), std::string::npos);
+    EXPECT_NE(dump.find("rand = 0"), std::string::npos);
+    EXPECT_EQ(dump.find("[version]"), std::string::npos) << "the counter is not saved by loading";
+    settings.GetParser().FindSection("main")->DeleteKey("rand");
+    settings.GetParser().FindSection("main")->SetUInt("rand", 9);
+    ASSERT_EQ(settings.Save(), 1);
+  }
+  CGameSettings again;
+  CString second;
+  ASSERT_EQ(again.Load(Folder(), &second), 1);
+  EXPECT_EQ(second, guid);
+  EXPECT_EQ(Raw(again, "version", CGameSettings::VersionKey()), "2");
+  EXPECT_EQ(Raw(again, "main", "rand"), "9") << "kept after the first start of a version";
+}
+
+TEST_F(GameSettingsTest, MissingRandIsWrittenAsZero) {
+  tovali::test::WriteTempFile("Game.ino", tovali::test::RecordImage(
+      "[main]\nguid = {X}\n[version]\nVersion 2.1 (3644) = 4\n", true, true));
+  CGameSettings settings;
+  CString guid;
+  ASSERT_EQ(settings.Load(Folder(), &guid), 1);
+  EXPECT_EQ(guid, CString(L"{X}"));
+  EXPECT_EQ(Raw(settings, "main", "rand"), "0");
+  EXPECT_EQ(Raw(settings, "version", CGameSettings::VersionKey()), "5");
+}
+
+TEST_F(GameSettingsTest, ADamagedFileIsKeptAsideBeforeANewOneIsWritten) {
+  std::string damaged = tovali::test::RecordImage("[users]\ncount = 3\n1_name = Ann\n", true, true);
+  damaged[damaged.size() - 3] ^= 0x55;
+  tovali::test::WriteTempFile("Game.ino", damaged);
+  CGameSettings settings;
+  CString guid;
+  ASSERT_EQ(settings.Load(Folder(), &guid), 1);
+  EXPECT_EQ(guid.GetLength(), 38) << "a new installation id";
+  EXPECT_EQ(tovali::test::ReadFile(TempPath("Game_error.err")), damaged);
+  EXPECT_NE(Dump().find("# checksum ok"), std::string::npos);
+}
+
+TEST_F(GameSettingsTest, IntegersAreWrittenOnlyWhenTheyChange) {
+  CGameSettings settings;
+  CString guid;
+  ASSERT_EQ(settings.Load(Folder(), &guid), 1);
+  SIniSectionInfo* section = nullptr;
+  ASSERT_EQ(settings.SetInt("s", "n", 5), 1);
+  section = settings.GetParser().FindSection("s");
+  const uint8_t* end = section->end;
+  ASSERT_EQ(settings.SetInt("s", "n", 5), 1);
+  EXPECT_EQ(section->end, end) << "the same value writes nothing";
+  ASSERT_EQ(settings.SetInt("s", "n", -1), 1);
+  EXPECT_EQ(Raw(settings, "s", "n"), "-1");
+  EXPECT_EQ(settings.GetInt("s", "n", 0), -1) << "a negative value reads back as itself";
+
+  ASSERT_EQ(settings.SetIntIfChanged("s", "u", 0xFFFFFFFFu), 1);
+  EXPECT_EQ(Raw(settings, "s", "u"), "<missing>") << "the comparison's default is not written";
+  EXPECT_EQ(settings.GetUInt("s", "u", 77), 77u);
+  EXPECT_EQ(settings.SetInt(nullptr, "n", 1), 0);
+
+  ASSERT_EQ(settings.SetString("s", "t", CString(L"one")), 1);
+  ASSERT_EQ(settings.SetString("s", "t", CString(L"two")), 1);
+  EXPECT_EQ(settings.GetString("s", "t", L"x"), CString(L"two"));
+  EXPECT_EQ(settings.GetString("none", "t", L"x"), CString(L"x"));
+  EXPECT_EQ(settings.DeleteKey("none", "t"), 1);
+  EXPECT_EQ(settings.DeleteKey("s", nullptr), 1);
+  EXPECT_EQ(Raw(settings, "s", "n"), "<missing>");
+  EXPECT_EQ(settings.DeleteKey(nullptr, "t"), 0);
+}
+
+TEST_F(GameSettingsTest, StoreWithoutAFileAnswersDefaults) {
+  CGameSettings settings;
+  EXPECT_EQ(settings.Save(), 1);
+  EXPECT_EQ(settings.GetInt("settings", "music_vol", 50), 50);
+  EXPECT_EQ(settings.SetInt("settings", "music_vol", 3), 0) << "no file to add the section to";
+}
+
+TEST_F(GameSettingsTest, ContextOptionsAndSaveCountdown) {
+  CeAppContext& context = GetAppContext();
+  EXPECT_EQ(context.GetMusicVolume(), 50u);
+  EXPECT_EQ(context.GetSoundVolume(), 50u);
+  EXPECT_EQ(context.GetBacklightAlwaysOn(), 1u);
+  EXPECT_EQ(context.GetAllowInetConnect(), 0);
+  EXPECT_EQ(context.SetMusicVolume(10), 0) << "nothing to write to";
+  EXPECT_EQ(context.SaveOptions(), 0);
+
+  CGameSettings settings;
+  CString guid;
+  ASSERT_EQ(settings.Load(Folder(), &guid), 1);
+  context.m_pSettings = &settings;
+  context.m_pSettingsParser = &settings.GetParser();
+  EXPECT_EQ(context.SetMusicVolume(10), 1);
+  EXPECT_EQ(context.GetMusicVolume(), 10u);
+  EXPECT_EQ(context.SetAllowTrainerSlide(1), 1);
+  EXPECT_EQ(context.GetAllowTrainerSlide(), 0) << "this platform never slides the trainer";
+  EXPECT_EQ(Raw(settings, "settings", "allow_trainer_slide"), "1") << "the choice is still stored";
+
+  SIniSectionInfo* main = settings.GetParser().FindSection("main");
+  const char* expected[] = {"2", "1", "0", "2"};
+  for (int i = 0; i < 4; ++i) {
+    main->DeleteKey("rand");
+    main->SetUInt("rand", 5);
+    ASSERT_EQ(context.SaveOptions(), 1);
+    EXPECT_EQ(Raw(settings, "save_options", "time"), expected[i]) << i;
+    EXPECT_EQ(Raw(settings, "main", "rand"), i == 0 || i == 3 ? "0" : "5") << i;
+  }
+  EXPECT_NE(Dump().find("music_vol = 10"), std::string::npos) << "SaveOptions writes the file";
+  context.Reset();
+  EXPECT_EQ(context.m_pSettings, nullptr);
+}
+
+TEST_F(GameSettingsTest, AttachSetsOrientationFromTheScreen) {
+  CeAppContext& context = GetAppContext();
+  auto* application = reinterpret_cast<CAppCore*>(&context);  // only its address is kept
+  SAppBinding binding;
+  binding.frameRate = 25;
+  ASSERT_EQ(context.Attach(application, 480, 800, &binding), 1);
+  EXPECT_EQ(context.m_nLayoutFlags, 1);
+  EXPECT_EQ(context.m_nFrameRate, 25);
+  EXPECT_EQ(context.m_rcScreen, (efcRect{0, 0, 480, 800}));
+  ASSERT_EQ(context.Attach(application, 800, 480), 1);
+  EXPECT_EQ(context.m_nLayoutFlags, 2);
+  EXPECT_EQ(context.Attach(nullptr, 480, 800), 0);
+  EXPECT_EQ(context.m_pApp, nullptr);
+  EXPECT_EQ(context.m_nLayoutFlags, 2) << "nothing else changes";
+}
