@@ -1,0 +1,1 @@
+KlEg0aø„ers carry little*s/}fk~;Gi6	 gcnNrYnm.e-S- bouex6OIDKCSPWFFP _i~
