@@ -219,6 +219,9 @@ int32_t CeGLSprite::LoadImage(void* buffer, uint32_t size, int32_t extraFrames, 
 
   // Frames that do not fit the data are refused before anything is made: the
   // count comes from the file and must not size an allocation on its own.
+  if ((kind == Kind::Stacked || kind == Kind::Strip) &&
+      (header.width == 0 || header.width > E_SURFACE_MAX_SIDE || header.frameHeight > E_SURFACE_MAX_SIDE))
+    return E_SURFACE_BAD_IMAGE;
   if (kind == Kind::Stacked &&
       EBM_HEADER_SIZE + uint64_t{frames} * StackedFrameBytes(header) > size)
     return E_SURFACE_BAD_IMAGE;
