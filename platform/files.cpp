@@ -313,14 +313,18 @@ uint32_t EDataFile::GetSize(const char* path) {
   return static_cast<uint32_t>(st.st_size);
 }
 
-void EDataFile::Close() {
+int EDataFile::Close() {
+  int result = 1;
   if (fd_ >= 0) {
-    if (written_) fsync(fd_);
-    ::close(fd_);
+    if (written_ && (EFileFaults::ShouldFail(EFileOp::Close, path_) || fsync(fd_) != 0)) result = 0;
+    // close() is not retried on EINTR: on Linux the descriptor is gone
+    // either way, and a retry could close one another thread just opened.
+    if (::close(fd_) != 0 && written_) result = 0;
   }
   fd_ = -1;
   written_ = false;
   path_.clear();
+  return result;
 }
 
 namespace {

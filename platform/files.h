@@ -57,8 +57,10 @@ class EDataFile {
   uint32_t GetSize(const EChar16* path);
   uint32_t GetSize(const char* path);
   // Closes; a file that was written is flushed to the disk first, so a rename
-  // that follows never replaces a good file with unwritten data.
-  void Close();
+  // that follows never replaces a good file with unwritten data. 1 done (or
+  // nothing was open), 0 when the flush or the close failed: the data may not
+  // be on the disk, and a saver should not rename the file over a good one.
+  int Close();
   bool IsOpen() const { return fd_ >= 0; }
 
   static int Delete(const EChar16* path);
@@ -110,7 +112,9 @@ bool EMatchPattern(const char* pattern, const char* name);
 // Fault injection for tests: the matching calls fail as if the disk refused
 // them. Read and Write match the path of the open file; Rename matches
 // either path.
-enum class EFileOp { Open, Create, Read, Write, Seek, Rename, Delete, CreateFolder };
+// Close fails the flush of a written file (Close then answers 0; the file is
+// closed all the same).
+enum class EFileOp { Open, Create, Read, Write, Seek, Rename, Delete, CreateFolder, Close };
 
 class EFileFaults {
  public:

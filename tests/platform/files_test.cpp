@@ -303,6 +303,16 @@ TEST_F(FilesTest, InjectedFaultsFailTheChosenCallsOnly) {
   EXPECT_EQ(ReadFile(temp), "new");
   EXPECT_EQ(EDataFile::Rename(path.c_str(), temp.c_str()), 1);
 
+  // A failed flush on close is reported, so a saver can keep the old file.
+  EFileFaults::FailNext(EFileOp::Close, 1, "User_1.ino");
+  ASSERT_EQ(file.Open(path.c_str(), EFILE_READ), 1);
+  EXPECT_EQ(file.Close(), 1) << "nothing written, nothing to flush";
+  ASSERT_EQ(file.Open(path.c_str(), EFILE_READ | EFILE_WRITE), 1);
+  ASSERT_EQ(file.Write("x", 1), 1);
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(file.Close(), 1);
+
   struct Case {
     EFileOp op;
     const char* what;
