@@ -26,6 +26,12 @@ uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)
 constexpr int kReadRetries = 4;
 constexpr uint32_t kRetryDelayMs = 100;
 
+// Deflate never expands data more than about 1032 times; an entry claiming
+// more is damaged, and believing it would allocate gigabytes.
+bool PackedSizeIsPlausible(uint32_t stored, uint32_t unpacked) {
+  return unpacked <= static_cast<uint64_t>(stored) * 1032 + 64;
+}
+
 }  // namespace
 
 CeResFile::CeResFile() = default;
@@ -114,6 +120,7 @@ int CeResFile::ReadIndex() {
       entry.parts[k].unpacked = U32(pairs.data() + k * af::kPartPairSize);
       entry.parts[k].stored = U32(pairs.data() + k * af::kPartPairSize + 4);
       storedSum += entry.parts[k].stored;
+      if (entry.packing != 0 && !PackedSizeIsPlausible(entry.parts[k].stored, entry.parts[k].unpacked)) entry.broken = true;
       unpackedSum += entry.parts[k].unpacked;
     }
     // Parts are unpacked one after another into one buffer of the entry's
@@ -225,6 +232,7 @@ int CeResFile::LoadByIndex(int index, void** buffer, uint32_t* size) {
       if (part.stored != part.unpacked) return 0;
     }
   }
+  if (entry.packing != 0 && !PackedSizeIsPlausible(entry.stored, entry.unpacked)) return 0;
   bool callerBuffer = *buffer != nullptr && *size != 0;
   uint32_t capacity = callerBuffer ? *size : 0;
   if (callerBuffer && entry.unpacked > capacity) return 0;

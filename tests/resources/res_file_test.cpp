@@ -210,6 +210,7 @@ TEST_F(ResFileTest, DamagedEntriesAreRefusedWithoutReadingPastTheirData) {
       {"a part table far too long", patch(table, 0x40000000), 1},
       {"a packed entry claiming fewer unpacked bytes", patch(af::EntryOffset(1) + af::kEntryUnpacked, 10), 2},
       {"a packed entry claiming more unpacked bytes", patch(af::EntryOffset(1) + af::kEntryUnpacked, 3001), 2},
+      {"a packed entry claiming far more than deflate can expand", patch(af::EntryOffset(1) + af::kEntryUnpacked, 0x50000000), 2},
       {"data past the end of the file", patch(af::EntryOffset(2) + af::kEntryOffset, 0xFFFFFF00u), 3},
       {"raw stored larger than unpacked", patch(af::EntryOffset(2) + af::kEntryStored, 40), 3},
       {"zero unpacked size", patch(af::EntryOffset(2) + af::kEntryUnpacked, 0), 3},
