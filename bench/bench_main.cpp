@@ -22,7 +22,9 @@ class BudgetReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
       Result result;
-      double seconds = run.GetAdjustedRealTime() *
+      // Adjusted times are in the run's own unit; the multiplier turns
+      // seconds into that unit.
+      double seconds = run.GetAdjustedRealTime() /
                        benchmark::GetTimeUnitMultiplier(run.time_unit);
       result.microseconds = seconds * 1e6;
       auto budget = run.counters.find("budget_us");
