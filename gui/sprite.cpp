@@ -12,7 +12,9 @@
 #include "gui/drawing.h"
 #include "platform/memory.h"
 #include "platform/screen_device.h"
+#include "resources/app_context.h"
 #include "resources/res_file.h"
+#include "resources/resource_set.h"
 
 namespace {
 
@@ -179,6 +181,14 @@ int32_t CeGLSprite::LoadFromResource(CeResFile* archive, uint32_t id) {
     return CE_E_RESOURCE;
   }
   return LoadImage(buffer, size, 0, id);
+}
+
+int32_t CeGLSprite::LoadFromResource(uint32_t id) {
+  if (CeFrameSet* cached = GetFromCache(id)) {
+    AttachCached(cached);
+    return 0;
+  }
+  return LoadFromResource(GetAppContext().m_Resource.FindArchive(id), id);
 }
 
 int32_t CeGLSprite::LoadImage(void* buffer, uint32_t size, int32_t extraFrames, uint32_t cacheKey) {
@@ -609,7 +619,7 @@ int32_t CeGLSprite::DrawStretched(E2DSurface* destination, int32_t frame, int32_
   if (m_pFrameSet == nullptr) return CE_E_FAIL;
   if (m_SliceInfo.mode == 0) return 0;
   SSpriteSlices s;
-  if (CalcSlices(&width, &height, &s) != 0) return 0;
+  if (CalcSlices(&width, &height, &s) != 0) return CE_E_LAYOUT;
   int32_t frameWidth = 0, frameHeight = 0;
   GetSize(0, &frameWidth, &frameHeight);
   const bool horizontal = (m_SliceInfo.mode & 1) != 0;

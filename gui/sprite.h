@@ -82,7 +82,10 @@ class CeGLSprite {
   // Loading. The buffer of LoadImage (an EMemAlloc block) passes to the
   // sprite and is released before the call returns, whatever the outcome.
   int32_t LoadFromResource(CeResFile* archive, uint32_t id);
-  int32_t LoadImage(void* buffer, uint32_t size, int32_t extraFrames, uint32_t cacheKey);
+  // The same through the archive of the context's resource set that holds
+  // the id; 4 when no archive does.
+  int32_t LoadFromResource(uint32_t id);
+  int32_t LoadImage(void* buffer, uint32_t size, int32_t extraFrames = 0, uint32_t cacheKey = 0);
 
   // The process-wide cache.
   static int32_t FindInCache(uint32_t key);
@@ -119,16 +122,19 @@ class CeGLSprite {
   uint32_t GetSurfaceFlags() const { return m_nSurfaceFlags; }
 
   // Drawing. A negative frame index draws the current frame.
-  int32_t Draw(E2DSurface* destination, int32_t frame, int32_t x, int32_t y, const ERect* sourceRect,
-               uint32_t flags, uint32_t value) const;
+  int32_t Draw(E2DSurface* destination, int32_t frame, int32_t x, int32_t y, const ERect* sourceRect = nullptr,
+               uint32_t flags = 0, uint32_t value = 0) const;
   int32_t DrawScaled(E2DSurface* destination, int32_t frame, const ERect* destinationRect,
-                     const ERect* sourceRect, uint32_t flags, uint32_t value, int32_t angle, int32_t extra) const;
+                     const ERect* sourceRect = nullptr, uint32_t flags = 0, uint32_t value = 0, int32_t angle = 0,
+                     int32_t extra = 0) const;
   int32_t SetSliceMode(int32_t mode);
   const SSpriteSliceInfo& GetSliceInfo() const { return m_SliceInfo; }
   // width and height: the requested size in, the drawn size out.
   int32_t CalcSlices(int32_t* width, int32_t* height, SSpriteSlices* slices) const;
+  // CE_E_FAIL without a set; 0 and nothing drawn without a slice mode;
+  // CE_E_LAYOUT when the slices cannot be worked out (no frames).
   int32_t DrawStretched(E2DSurface* destination, int32_t frame, int32_t x, int32_t y, int32_t width,
-                        int32_t height, uint32_t flags, uint32_t value) const;
+                        int32_t height, uint32_t flags = 0, uint32_t value = 0) const;
 
  private:
   void SetDefaults();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/result_codes.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "tests/gui/image_test_support.h"
@@ -129,6 +130,15 @@ TEST_F(LayoutImagesTest, TwoSpritesFromOneArchive) {
   EXPECT_EQ(second.GetPixel(0, 0, 0), ERgb(0, 0xFC, 0));
   EXPECT_EQ(section_->LoadTwoSprites(&third, "plain", &second, "zero"), 1);
   EXPECT_EQ(second.GetPixel(0, 0, 0), ERgb(0, 0xFC, 0));
+}
+
+TEST_F(LayoutImagesTest, SpriteFromTheContextsResourceSet) {
+  CeGLSprite sprite;
+  EXPECT_EQ(sprite.LoadFromResource(1004u), 0);
+  EXPECT_EQ(sprite.GetPixel(0, 0, -1), ERgb(0, 0xFC, 0));
+  EXPECT_EQ(sprite.LoadFromResource(5000u), E_SURFACE_BAD_ARGUMENT);
+  EXPECT_EQ(sprite.LoadFromResource(1005u), CE_E_RESOURCE);
+  EXPECT_EQ(sprite.GetFrameCount(), 1);
 }
 
 TEST_F(LayoutImagesTest, Surfaces) {

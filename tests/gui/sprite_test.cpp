@@ -447,6 +447,12 @@ TEST_F(SpriteTest, NoGuidesNoStretching) {
   EXPECT_EQ(screen_.GetPixel(0, 0), ERgb(9, 9, 9));
   sprite.Release(1);
   EXPECT_EQ(sprite.DrawStretched(&screen_, 0, 0, 0, 50, 5, 0, 0), CE_E_FAIL);
+  // A slice mode kept over an emptied set cannot be worked out.
+  CeGLSprite emptied;
+  ASSERT_EQ(Load(emptied, MakeEbm("32-", tovali::art::AddGuides(RgbaImage(30, 3), true, {0, 10, 20}))), 0);
+  ASSERT_EQ(emptied.SetSliceMode(1), 0);
+  emptied.Reset(0);
+  EXPECT_EQ(emptied.DrawStretched(&screen_, 0, 0, 0, 50, 5, 0, 0), CE_E_LAYOUT);
 }
 
 // Caps drawn once, the middle repeated, the guide line left out; the same
