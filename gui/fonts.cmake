@@ -26,6 +26,11 @@ tovali_add_benchmark(fonts_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/fonts_bench
 function(tovali_fonts_link_test_fixtures)
   if(TARGET tovali_gui_tests AND TARGET tovali_reswriter AND TARGET tovali_fontgen_strips)
     target_link_libraries(tovali_gui_tests PRIVATE tovali_reswriter tovali_fontgen_strips)
+    # One test loads the shipped fonts from the archives the build made.
+    target_compile_definitions(tovali_gui_tests PRIVATE TOVALI_FONT_TEST_RES_DIR="${TOVALI_RES_OUT_DIR}/")
+    if(TARGET tovali_archives)
+      add_dependencies(tovali_gui_tests tovali_archives)
+    endif()
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovali_fonts_link_test_fixtures)

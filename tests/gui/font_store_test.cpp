@@ -312,3 +312,56 @@ TEST_F(FontStoreTest, ById) {
 }
 
 }  // namespace
+
+#ifdef TOVALI_FONT_TEST_RES_DIR
+namespace {
+
+// The fonts the build ships: every definition of the shell's font sections
+// loads, maps exactly its charset, and draws.
+TEST(ShippedFontsTest, EveryShellFontLoadsAndDraws) {
+  EScreenDevice display;
+  ASSERT_EQ(display.Open(EScreenConfig{}, nullptr), 0);
+  ASSERT_EQ(SetDisplay(&display), 0);
+  CeResource resources;
+  ASSERT_GE(resources.AddArchive(TOVALI_FONT_TEST_RES_DIR L"Shell_R_480x800.erc", 0), 0);
+  CeResFile* archive = resources.GetArchive(0);
+  void* image = nullptr;
+  uint32_t size = 0;
+  ASSERT_NE(archive->LoadByName("FONT_LAYOUT", "INI", &image, &size), 0);
+  CeIniParser layout;
+  ASSERT_GE(layout.AddFileFromMemory(static_cast<uint8_t*>(image), static_cast<int32_t>(size), L"fonts", 255), 0);
+
+  struct Font {
+    uint32_t id;
+    const char* section;
+    int32_t glyphs;
+  };
+  const Font fonts[] = {{0x81, "font_vbutton", 168}, {0x83, "font_vtext", 168}, {0x82, "font_vtab", 168},
+                        {1, "font_button", 168},     {3, "font_text", 168},      {2, "font_tab", 168},
+                        {5, "font_numbers", 95},     {9, "font_numbers_small", 95},
+                        {12, "font_numbers_sudoku", 95}, {10, "font_small_font_numbers", 95},
+                        {11, "font_timer", 95}};
+  CeFontStore store;
+  store.SetResources(&resources);
+  E2DSurface target;
+  ASSERT_EQ(target.Create(200, 60, E_PIXELFORMAT_XBGR), 0);
+  for (const Font& font : fonts) {
+    ASSERT_EQ(store.DefineFont(font.id, layout.FindSection(font.section), 0), 0) << font.section;
+    CeGLFont* loaded = store.GetFont(font.id, 1);
+    ASSERT_NE(loaded, nullptr) << font.section;
+    EXPECT_TRUE(loaded->IsMaskFont()) << font.section;
+    EXPECT_EQ(loaded->GetGlyphCount(), font.glyphs) << font.section;
+    EXPECT_NE(loaded->FindGlyph(L'#'), nullptr) << font.section;
+    target.FillRect(nullptr, ERgb(128, 128, 128));  // neither white nor ink
+    DrawText(&target, 2, 2, L"Ab 12:05", loaded, 0, 0, 0);
+    int inked = 0;
+    for (int y = 0; y < 60; ++y) {
+      for (int x = 0; x < 200; ++x) inked += target.GetPixel(x, y) != ERgb(128, 128, 128);
+    }
+    EXPECT_GT(inked, 40) << font.section;
+  }
+  ClearDisplay();
+}
+
+}  // namespace
+#endif
