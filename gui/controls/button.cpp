@@ -1,0 +1,852 @@
+// The push button: state images, caption and key label, pen and key clicks,
+// the deferred click at the end of the pressed animation, and painting.
+#include "gui/controls/button.h"
+
+#include <algorithm>
+#include <new>
+
+#include "foundation/result_codes.h"
+#include "gui/controls/text.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "resources/resource_set.h"
+
+namespace {
+
+constexpr int32_t kPressVolume = 50;
+// How far beyond the widened rectangle the pen may wander before a press is
+// cancelled.
+constexpr int32_t kCancelSlack = 5;
+
+const char* const kStateKeys[4] = {"dis_ID", "app_ID", "rel_ID", "pres_ID"};
+
+bool InState(int32_t state) { return state >= 0 && state <= 3; }
+
+void NotifyClick(CeWnd* wnd, bool released) {
+  if (released) {
+    wnd->NotifyOwner(CEM_RELEASED, wnd, wnd->m_dwId);
+    if (!IsValidWnd(wnd)) return;
+  }
+  wnd->NotifyOwner(CEM_COMMAND, wnd, wnd->m_dwId);
+}
+
+}  // namespace
+
+bool LoadStateImage(SButtonState& state) {
+  int32_t result = CE_E_FAIL;
+  if (state.m_dwResId == CeButton::kCopiedImage) {
+    if (state.m_pSourceImage != nullptr) result = state.m_spr.Assign(*state.m_pSourceImage);
+  } else if (state.m_dwResId != 0 && state.m_pArchive != nullptr) {
+    result = state.m_spr.LoadFromResource(state.m_pArchive, state.m_dwResId);
+  }
+  if (result != 0 || state.m_spr.GetFrameCount() == 0) {
+    state.m_bLoaded = 0;
+    return false;
+  }
+  if (state.m_nSliceMode != 0) state.m_spr.SetSliceMode(state.m_nSliceMode);
+  state.m_clrKey = state.m_spr.GetColorKey(-1);
+  if (state.m_bHasAnim) {
+    ApplyAnimRecord(state.m_spr, state.m_anim);
+  } else if (state.m_dwResId != CeButton::kCopiedImage) {
+    state.m_spr.SetPlaying(1);
+  }
+  state.m_bLoaded = 1;
+  return true;
+}
+
+void UnloadStateImage(SButtonState& state) {
+  state.m_spr.Release(1);
+  state.m_bLoaded = 0;
+}
+
+CeButton::CeButton() { m_nClassType = CE_TYPE_BUTTON; }
+
+CeButton::~CeButton() {
+  DestroyKeyLabel();
+  if (!m_bExternalCaption) DestroyOwnCaption();
+  m_pCaption = nullptr;
+}
+
+CeText* CeButton::GetCaption() const {
+  if (m_bExternalCaption || !IsValidWnd(m_pCaption)) return nullptr;
+  return static_cast<CeText*>(m_pCaption);
+}
+
+void CeButton::DestroyOwnCaption() {
+  if (IsValidWnd(m_pCaption)) ::Destroy(m_pCaption, 0);
+  m_pCaption = nullptr;
+}
+
+void CeButton::DestroyKeyLabel() {
+  if (IsValidWnd(m_pKeyLabel)) ::Destroy(m_pKeyLabel, 0);
+  m_pKeyLabel = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+void CeButton::StartImages(uint32_t flags, const SAnimRecord* anim) {
+  const int32_t slice = (flags & CE_BTN_SLICE_H) ? 1 : (flags & CE_BTN_SLICE_V) ? 2 : 0;
+  // Appearing first: it is always loaded, and the state follows from it.
+  static const int32_t kOrder[4] = {CE_BS_APPEARING, CE_BS_NORMAL, CE_BS_PRESSED, CE_BS_DISABLED};
+  for (int32_t index : kOrder) {
+    SButtonState& state = m_aState[index];
+    state.m_nSliceMode = slice;
+    state.m_bHasAnim = anim != nullptr ? 1 : 0;
+    if (anim != nullptr) state.m_anim = *anim;
+    if (index != CE_BS_APPEARING && SingleSprite()) continue;
+    if (LoadStateImage(state) && slice != 0) m_nSizedState = index;
+  }
+  if (m_aState[CE_BS_APPEARING].m_bLoaded) {
+    m_nState = CE_BS_APPEARING;
+  } else {
+    SetState(CE_BS_NORMAL, 1);
+  }
+  if (m_rcWnd.right <= m_rcWnd.left || m_rcWnd.bottom <= m_rcWnd.top) {
+    for (const SButtonState& state : m_aState) {
+      if (!state.m_bLoaded) continue;
+      int32_t width = 0, height = 0;
+      state.m_spr.GetSize(-1, &width, &height);
+      m_rcWnd.right = m_rcWnd.left + width;
+      m_rcWnd.bottom = m_rcWnd.top + height;
+      break;
+    }
+  }
+  Invalidate();
+}
+
+int32_t CeButton::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags, const uint32_t ids[4],
+                         const SAnimRecord* anim) {
+  CeWnd::Create(id, rect, parent, flags);
+  m_bShapeHitTest = (flags & CE_BTN_SHAPE_HIT) ? 1 : 0;
+  m_nSizedState = -1;
+  CeResFile* archive = nullptr;
+  if (ids != nullptr && HaveResources()) {
+    for (int32_t i = 0; i < 4 && archive == nullptr; ++i) archive = FindArchiveOf(ids[i]);
+  }
+  for (int32_t i = 0; i < 4; ++i) {
+    m_aState[i].m_dwResId = ids != nullptr ? ids[i] : 0;
+    m_aState[i].m_pArchive = archive;
+  }
+  StartImages(flags, anim);
+  return 0;
+}
+
+int32_t CeButton::CreateFromImages(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags,
+                                   const CeGLSprite* const sprites[4], const SAnimRecord* anim) {
+  CeWnd::Create(id, rect, parent, flags);
+  m_bShapeHitTest = (flags & CE_BTN_SHAPE_HIT) ? 1 : 0;
+  m_nSizedState = -1;
+  for (int32_t i = 0; i < 4; ++i) {
+    const CeGLSprite* source = sprites != nullptr ? sprites[i] : nullptr;
+    m_aState[i].m_pSourceImage = source;
+    m_aState[i].m_dwResId = source != nullptr ? kCopiedImage : 0;
+  }
+  StartImages(flags, anim);
+  return 0;
+}
+
+int32_t CeButton::LoadLayoutByName(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags,
+                                   const char* sectionName, CeIniParser* parser) {
+  if (!(flags & CE_CF_REPLACE)) {
+    m_strLayoutName.SetText(sectionName);
+    m_pLayoutParser = parser;
+  }
+  if (m_pLayoutParser == nullptr) return 4;
+  const char* name = m_strLayoutName.GetLength() > 0 ? m_strLayoutName.GetText() : nullptr;
+  return LoadLayout(id, rect, parent, flags, name ? m_pLayoutParser->FindSection(name) : nullptr);
+}
+
+void CeButton::ReloadLayout(int32_t) {
+  if (m_pLayoutParser == nullptr || m_strLayoutName.GetLength() == 0) return;
+  const efcRect none{0, 0, 0, 0};
+  LoadLayout(m_dwId, m_rcLayout != none ? &m_rcLayout : nullptr, m_pParent, m_dwCreateFlags | CE_CF_REPLACE,
+             m_pLayoutParser->FindSection(m_strLayoutName.GetText()));
+}
+
+int32_t CeButton::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags,
+                             const SIniSectionInfo* section) {
+  if (section == nullptr || section->IsEmpty()) return 4;
+
+  efcRect place{0, 0, 0, 0};
+  if (rect != nullptr) {
+    place = *rect;
+  } else {
+    section->GetRect("rect", &place);
+  }
+  if (flags & CE_CF_REPLACE) {
+    Invalidate();
+    m_rcWnd = place;
+    ResolveRelativeRect(m_rcWnd, m_pParent);
+    SetState(-1, 1);
+  } else {
+    CeWnd::Create(id, place, parent, flags);
+    if (rect != nullptr) m_rcLayout = *rect;
+    ResolveRelativeRect(m_rcWnd, m_pParent);
+  }
+
+  m_pSection = section;
+  m_bShapeHitTest = (flags & CE_BTN_SHAPE_HIT) ? 1 : 0;
+  m_nSizedState = -1;
+
+  if (HaveResources()) {
+    CeResFile* archive = nullptr;
+    int32_t values[4][4] = {};
+    bool present[4] = {};
+    for (int32_t i = 0; i < 4; ++i) {
+      present[i] = section->GetInt4(kStateKeys[i], values[i]) != 0;
+      if (archive == nullptr && present[i]) archive = FindArchiveOf(static_cast<uint32_t>(values[i][0]));
+    }
+    int32_t animValues[4] = {0, 0, 0, 0};
+    const bool hasAnim = section->GetInt4("animpar", animValues) != 0;
+    const int32_t animSpeed = section->GetInt("animspeed", 10);
+    for (int32_t i = 0; i < 4; ++i) {
+      if (!present[i]) continue;
+      SButtonState& state = m_aState[i];
+      state.m_nCaptionDx = values[i][2];
+      state.m_nCaptionDy = values[i][3];
+      const uint32_t id32 = static_cast<uint32_t>(values[i][0]);
+      if (id32 == 0 || archive == nullptr) continue;
+      UnloadStateImage(state);
+      state.m_dwResId = id32;
+      state.m_pArchive = archive;
+      state.m_pSourceImage = nullptr;
+      state.m_nSliceMode = values[i][1];
+      state.m_bHasAnim = 0;
+      if (hasAnim) {
+        state.m_anim = SAnimRecord{animValues[0], animValues[1], animValues[2], animValues[3]};
+        state.m_bHasAnim = 1;
+      } else if (animSpeed >= 0) {
+        state.m_anim = SAnimRecord{0, 1, animSpeed, 0};
+        state.m_bHasAnim = 1;
+      }
+      if (i == CE_BS_APPEARING || !SingleSprite()) LoadStateImage(state);
+      if (state.m_nSliceMode != 0) m_nSizedState = i;
+    }
+    if (section->GetBool("transp", 0)) m_bTransparent = 1;
+    section->GetRectRaw("sylus_up_rect", &m_rcHitMargins);
+
+    int32_t focus[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    if (section->GetInt8("focus_ID", focus)) {
+      const uint32_t focusId = static_cast<uint32_t>(focus[0]);
+      if (focusId != 0) {
+        CeResFile* focusArchive = archive != nullptr ? archive : FindArchiveOf(focusId);
+        if (focusArchive != nullptr && m_sprFocus.LoadFromResource(focusArchive, focusId) == 0 && focus[1] != 0) {
+          m_sprFocus.SetSliceMode(focus[1]);
+        }
+      }
+      m_nFocusMode = focus[2];
+      m_rcFocusMargins = efcRect{focus[3], focus[4], focus[5], focus[6]};
+    }
+    const uint32_t sound = section->GetUInt("press_sound", 0);
+    if (sound != 0) m_sndPress.Load(sound, 0);
+  }
+
+  if (m_aState[CE_BS_APPEARING].m_bLoaded) {
+    m_nState = CE_BS_APPEARING;
+  } else {
+    SetState(CE_BS_NORMAL, 1);
+  }
+
+  const bool emptyRect = m_rcWnd.right <= m_rcWnd.left || m_rcWnd.bottom <= m_rcWnd.top;
+  int32_t imageWidth = 0, imageHeight = 0;
+  for (const SButtonState& state : m_aState) {
+    if (!state.m_bLoaded) continue;
+    state.m_spr.GetSize(-1, &imageWidth, &imageHeight);
+    break;
+  }
+  if (emptyRect) {
+    m_rcWnd.right = m_rcWnd.left + imageWidth;
+    m_rcWnd.bottom = m_rcWnd.top + imageHeight;
+  }
+
+  if (!m_bExternalCaption && section->GetValue("text") != nullptr) {
+    DestroyOwnCaption();
+    auto* caption = new (std::nothrow) CeText();
+    if (caption != nullptr) {
+      if (m_nSizedState == -1 && (flags & CE_BTN_WRAP_CAPTION)) {
+        bool turned = false;
+        for (uint32_t digits = section->GetUInt("text_align", 0); digits != 0; digits /= 10) {
+          if (digits % 10 == 5 || digits % 10 == 6) turned = true;
+        }
+        caption->m_nMaxWidth = (turned ? GetHeight() : GetWidth()) * 95 / 100;
+      }
+      const efcRect own{0, 0, GetWidth(), GetHeight()};
+      if (caption->LoadLayout(CE_BTN_CAPTION_ID, &own, this, CE_TEXT_WIDTH_FOLLOWS, section) != 0) {
+        if (caption->IsCreated()) {
+          ::Destroy(caption, 0);
+        } else {
+          delete caption;
+        }
+      } else {
+        m_pCaption = caption;
+        m_nCaptionFont = caption->m_nFontCode;
+        caption->CenterWindow(this, 0);
+      }
+    }
+  }
+
+  if (emptyRect) {
+    int32_t width = imageWidth, height = imageHeight;
+    if (CeText* caption = GetCaption(); caption != nullptr && m_nSizedState != -1) {
+      width = std::max(width, caption->GetWidth());
+      height = std::max(height, caption->GetHeight());
+    }
+    m_rcWnd.right = m_rcWnd.left + width;
+    m_rcWnd.bottom = m_rcWnd.top + height;
+  }
+
+  m_nCenterOnParent = section->GetInt("center_on_parent", 0);
+  section->GetPoint("center_on_xy", &m_ptCenterOn);
+  int32_t tile[4] = {0, 0, 0, 0};
+  int32_t width = GetWidth(), height = GetHeight();
+  if (section->GetInt4("tile_size_up", tile)) {
+    m_rcTileSizeUp = efcRect{tile[0], tile[1], tile[2], tile[3]};
+    width += tile[0];
+    height += tile[1];
+  }
+  ApplySizeLimits(width, height);
+  Resize(width, height);
+
+  if (m_aState[CE_BS_APPEARING].m_bLoaded) {
+    m_nState = CE_BS_APPEARING;
+  } else {
+    SetState(CE_BS_NORMAL, 1);
+  }
+  uint32_t highlight = 0;
+  m_clrHighlight = section->GetColor("highlite_color", &highlight) ? highlight : 0xFFFFFFFFu;
+
+  if (m_dwCreateFlags & CE_BTN_MAP_KEYS) MapKeysFromLayout(section);
+  return 0;
+}
+
+void CeButton::ApplySizeLimits(int32_t& width, int32_t& height) {
+  const int32_t maxWidth = m_rcTileSizeUp.right;
+  const int32_t maxHeight = m_rcTileSizeUp.bottom;
+  const bool parentValid = IsValidWnd(m_pParent);
+  if (maxWidth > 0) {
+    width = std::min(width, maxWidth);
+  } else if (maxWidth < 0 && parentValid) {
+    const int32_t p = m_pParent->GetWidth();
+    width = std::min(width, p - static_cast<int32_t>(static_cast<int64_t>(p) * -static_cast<int64_t>(maxWidth) / 100));
+  }
+  if (maxHeight > 0 && height > maxHeight) {
+    height = maxHeight;
+  } else if (maxWidth < 0 && parentValid) {
+    // The percentage of the maximum width bounds the height too.
+    const int32_t q = m_pParent->GetHeight();
+    height =
+        std::min(height, q - static_cast<int32_t>(static_cast<int64_t>(q) * -static_cast<int64_t>(maxWidth) / 100));
+  }
+}
+
+void CeButton::MapKeysFromLayout(const SIniSectionInfo* section) {
+  CString label;
+  if (!section->GetPlainString("map_text", &label) || label.IsEmpty()) return;
+  int32_t values[4] = {0, 0, 0, 0};
+  int32_t key = 0;
+  if (section->GetValue("map_param") != nullptr) {
+    // The key may be written as a letter: 'w' stands for '*', 'x' for '#'.
+    const char* raw = section->GetValue("map_param");
+    while (*raw == ' ' || *raw == '\t') ++raw;
+    section->GetInt4("map_param", values);
+    key = values[0];
+    if (*raw == 'w') key = '*';
+    if (*raw == 'x') key = '#';
+    if (key == 'w') key = '*';
+    if (key == 'x') key = '#';
+  } else if (section->GetInt4("def_map_param", values)) {
+    const wchar_t first = label[0];
+    if ((first >= L'0' && first <= L'9') || first == L'*' || first == L'#') {
+      key = static_cast<int32_t>(first);
+    } else {
+      key = values[0];
+    }
+    if (values[0] < 0) label.Empty();
+  } else {
+    return;
+  }
+  if (key != 0) SetMappedKey(key, label.GetString(), values[1], values[2], values[3]);
+}
+
+// ---------------------------------------------------------------------------
+// State, caption and size
+
+void CeButton::SetState(int32_t state, int32_t restart) {
+  if (m_nState == CE_BS_DISABLED && state >= 4) state = CE_BS_DISABLED;
+  if (SingleSprite()) {
+    if (state != m_nState) {
+      if (InState(m_nState)) UnloadStateImage(m_aState[m_nState]);
+      m_nState = -1;
+    }
+    if (!InState(state)) {
+      m_nState = state;
+      Invalidate();
+      return;
+    }
+    if (!m_aState[state].m_bLoaded) LoadStateImage(m_aState[state]);
+    m_nState = state;
+  } else {
+    m_nState = state;
+    if (!InState(state)) {
+      Invalidate();
+      return;
+    }
+  }
+  if (restart && m_aState[state].m_bLoaded) {
+    CeGLSprite& sprite = m_aState[state].m_spr;
+    int32_t playOnce = 0, lastFrame = -1;
+    sprite.GetAnimation(nullptr, nullptr, nullptr, &playOnce, &lastFrame, nullptr);
+    sprite.SetAnimation(1, -1, CeGLSprite::kKeepStep, playOnce, lastFrame, 0);
+    sprite.SetFrame(0);
+    sprite.SetPlaying(1);
+  }
+  PlaceCaption();
+  Invalidate();
+}
+
+void CeButton::PlaceCaption() {
+  CeText* caption = GetCaption();
+  if (caption == nullptr) return;
+  const SButtonState& state = m_aState[InState(m_nState) ? m_nState : CE_BS_NORMAL];
+  const int32_t width = caption->GetWidth();
+  const int32_t height = caption->GetHeight();
+  efcRect rect = caption->m_rcWnd;
+  if (caption->m_dwAlign == CE_ALIGN_LEFT) {
+    rect.left = state.m_nCaptionDx;
+  } else if (caption->m_dwAlign == CE_ALIGN_RIGHT) {
+    rect.left = GetWidth() + state.m_nCaptionDx - width;
+  } else {
+    rect.left = GetWidth() / 2 + state.m_nCaptionDx - width / 2;
+  }
+  rect.right = rect.left + width;
+  rect.top = GetHeight() / 2 + state.m_nCaptionDy - height / 2;
+  rect.bottom = rect.top + height;
+  if (rect != caption->m_rcWnd) caption->SetWindowRect(&rect);
+  if (m_pKeyLabel != nullptr && m_nKeyLabelDx < 0) {
+    efcRect label = m_pKeyLabel->m_rcWnd;
+    const int32_t labelWidth = label.right - label.left;
+    label.right = rect.left + m_nKeyLabelDx;
+    label.left = label.right - labelWidth;
+    m_pKeyLabel->SetWindowRect(&label);
+  }
+}
+
+void CeButton::FitToCaption() {
+  int32_t needWidth = 0, needHeight = 0;
+  const int32_t labelRight = m_pKeyLabel != nullptr ? m_pKeyLabel->m_rcWnd.right : 0;
+  if (IsValidWnd(m_pCaption)) {
+    needWidth = m_pCaption->GetWidth() + labelRight;
+    needHeight = m_pCaption->GetHeight();
+  } else if (m_nSizedState != -1 && m_pKeyLabel != nullptr) {
+    needWidth = GetWidth() + labelRight;
+    needHeight = GetHeight();
+  }
+  if (GetWidth() >= needWidth + m_rcTileSizeUp.left && GetHeight() >= needHeight + m_rcTileSizeUp.top) {
+    PlaceCaption();
+    return;
+  }
+  int32_t width = std::max(GetWidth(), needWidth) + m_rcTileSizeUp.left;
+  int32_t height = std::max(GetHeight(), needHeight) + m_rcTileSizeUp.top;
+  ApplySizeLimits(width, height);
+  Resize(width, height);
+}
+
+void CeButton::Resize(int32_t width, int32_t height) {
+  if (m_nSizedState >= 0 && m_nSizedState <= 3) {
+    SButtonState& state = m_aState[m_nSizedState];
+    if (!state.m_bLoaded) LoadStateImage(state);
+    if (state.m_bLoaded && state.m_spr.CalcSlices(&width, &height, nullptr) == 0) {
+      Invalidate();
+      m_rcWnd.right = m_rcWnd.left + width;
+      m_rcWnd.bottom = m_rcWnd.top + height;
+    }
+    PlaceCaption();
+    if (SingleSprite() && m_nSizedState != m_nState) UnloadStateImage(state);
+  } else {
+    PlaceCaption();
+  }
+  if (m_nCenterOnParent > 0) CenterWindow(nullptr, m_nCenterOnParent - 2);
+  if (m_ptCenterOn.x != kNoCenterAxis || m_ptCenterOn.y != kNoCenterAxis) {
+    Invalidate();
+    CenterOnPoint(this, m_ptCenterOn);
+  }
+  Invalidate();
+}
+
+void CeButton::SetText(const wchar_t* text, int32_t fontCode) {
+  if (m_bExternalCaption) {
+    if (IsValidWnd(m_pCaption)) {
+      if (m_pCaption->m_nClassType == CE_TYPE_TEXT) {
+        auto* caption = static_cast<CeText*>(m_pCaption);
+        caption->SetText(text);
+        caption->SetFont(fontCode, 1);
+      } else {
+        m_pCaption->m_strText = text;
+        m_pCaption->Invalidate();
+      }
+      m_nCaptionFont = fontCode;
+    } else {
+      m_pCaption = nullptr;
+      m_bExternalCaption = 0;
+    }
+    return;
+  }
+  m_strText = text;
+  if (m_strText.IsEmpty()) {
+    DestroyOwnCaption();
+    Invalidate();
+    return;
+  }
+  const int32_t font = fontCode == -1 ? m_nCaptionFont : fontCode;
+  if (CeText* caption = GetCaption()) {
+    caption->SetFont(font, 0);
+    caption->SetText(m_strText);
+    caption->CenterWindow(this, 0);
+  } else {
+    auto* created = new (std::nothrow) CeText();
+    if (created != nullptr) {
+      const efcRect own{0, 0, GetWidth(), GetHeight()};
+      created->Create(CE_BTN_CAPTION_ID, own, this, CE_TEXT_WIDTH_FOLLOWS, m_strText.GetString(), font,
+                      CE_ALIGN_CENTER, 0);
+      m_pCaption = created;
+      created->CenterWindow(this, 0);
+    }
+  }
+  m_nCaptionFont = fontCode;
+  FitToCaption();
+}
+
+void CeButton::GetText(CString& out) const {
+  if (IsValidWnd(m_pCaption)) {
+    out = m_pCaption->m_strText;
+  } else {
+    out = m_strText;
+  }
+}
+
+CeWnd* CeButton::SetTextWnd(CeWnd* wnd) {
+  CeWnd* previous = m_pCaption;
+  if (!m_bExternalCaption) {
+    DestroyOwnCaption();
+    previous = nullptr;
+  }
+  m_pCaption = wnd;
+  m_bExternalCaption = wnd != nullptr ? 1 : 0;
+  return previous;
+}
+
+int32_t CeButton::SetMappedKey(int32_t key, const wchar_t* label, int32_t dx, int32_t dy, int32_t fontCode) {
+  if (label == nullptr) return 0;
+  if (key == 0) {
+    DestroyKeyLabel();
+    RemoveKeyCapture(0, this);
+    m_nMappedKey = 0;
+    return 1;
+  }
+  if (dx > -1000) m_nKeyLabelDx = dx;
+  if (dy > -1000) m_nKeyLabelDy = dy;
+  m_nMappedKey = key;
+  if (label[0] != 0) {
+    if (m_pKeyLabel != nullptr) {
+      if (fontCode != -1) {
+        m_nKeyLabelFont = fontCode;
+        m_pKeyLabel->SetFont(fontCode, 0);
+      }
+      m_pKeyLabel->SetText(label);
+      m_pKeyLabel->CenterWindow(this, 0);
+    } else {
+      if (fontCode != -1) m_nKeyLabelFont = fontCode;
+      auto* created = new (std::nothrow) CeText();
+      if (created != nullptr) {
+        const efcRect own{0, 0, GetWidth(), GetHeight()};
+        created->Create(CE_BTN_KEY_LABEL_ID, own, this, CE_TEXT_WIDTH_FOLLOWS, label, m_nKeyLabelFont,
+                        CE_ALIGN_LEFT, 0);
+        m_pKeyLabel = created;
+        created->CenterWindow(this, 0);
+      }
+    }
+    if (m_pKeyLabel != nullptr) {
+      efcRect rect = m_pKeyLabel->m_rcWnd;
+      const int32_t width = rect.right - rect.left;
+      rect.left = rect.top + m_nKeyLabelDx;
+      rect.right = rect.left + width;
+      rect.top += m_nKeyLabelDy;
+      rect.bottom += m_nKeyLabelDy;
+      m_pKeyLabel->SetWindowRect(&rect);
+    }
+    FitToCaption();
+  }
+  if (m_dwCreateFlags & CE_WF_KEY_CAPTURES) RemoveKeyCapture(0, this);
+  AddKeyCapture(key, this);
+  return 1;
+}
+
+int32_t CeButton::SetPressSound(uint32_t id) { return m_sndPress.Load(id, 0); }
+
+SButtonState* CeButton::GetStateRecord(int32_t index) { return InState(index) ? &m_aState[index] : nullptr; }
+
+void CeButton::PlayPressSound() {
+  if (m_sndPress.IsLoaded()) m_sndPress.Play(1, kPressVolume);
+}
+
+// ---------------------------------------------------------------------------
+// Keys, focus and pen
+
+int32_t CeButton::OnRawKeyDown(int32_t, int32_t deviceKey) {
+  if ((m_nState == CE_BS_NORMAL || m_nState == CE_BS_PRESSED) && deviceKey == m_nMappedKey && m_nMappedKey != 0) {
+    return OnKeyDown(5);
+  }
+  return 0;
+}
+
+int32_t CeButton::OnRawKeyUp(int32_t, int32_t deviceKey) {
+  if ((m_nState == CE_BS_NORMAL || m_nState == CE_BS_PRESSED) && deviceKey == m_nMappedKey && m_nMappedKey != 0) {
+    return OnKeyUp(5);
+  }
+  return 0;
+}
+
+int32_t CeButton::OnKeyDown(int32_t code) {
+  if (code != 5) return 0;
+  PlayPressSound();
+  SetState(CE_BS_PRESSED, 1);
+  NotifyOwner(CEM_PRESSED, this, m_dwId);
+  return 1;
+}
+
+int32_t CeButton::OnKeyUp(int32_t code) {
+  if (code != 5) return 0;
+  SetState(CE_BS_NORMAL, 1);
+  NotifyClick(this, true);
+  if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_KEY_COMMAND)) NotifyOwner(CEM_KEY_COMMAND, this, m_dwId);
+  return 1;
+}
+
+int32_t CeButton::OnSetFocus() {
+  if (m_nState <= CE_BS_APPEARING) return 0;
+  if (CeText* caption = GetCaption()) {
+    m_nSavedCaptionFont = caption->m_nFontCode;
+    caption->SetFont(static_cast<int32_t>((static_cast<uint32_t>(caption->m_nFontCode) & ~0xF000u) | 0x1000u), 1);
+  }
+  Invalidate();
+  return 1;
+}
+
+int32_t CeButton::OnKillFocus(CeWnd*) {
+  if (GetFocusWnd() == this) {
+    if (CeText* caption = GetCaption()) {
+      const int32_t font = m_nSavedCaptionFont != -1
+                               ? m_nSavedCaptionFont
+                               : static_cast<int32_t>(static_cast<uint32_t>(caption->m_nFontCode) & ~0xF000u);
+      caption->SetFont(font, 1);
+      m_nSavedCaptionFont = -1;
+    }
+    Invalidate();
+  }
+  return 1;
+}
+
+int32_t CeButton::IsFocusable() { return (m_bFocusable && m_nState != CE_BS_DISABLED) ? 1 : 0; }
+
+bool CeButton::OnShapeHole(int32_t state, efcPoint pt) const {
+  if (!m_bShapeHitTest || !InState(state)) return false;
+  const SButtonState& record = m_aState[state];
+  if (!record.m_bLoaded) return false;
+  if (!HoldsCapture()) {
+    // Hit-tested points are measured from the widened rectangle's corner.
+    pt.x -= m_rcHitMargins.left;
+    pt.y -= m_rcHitMargins.top;
+  }
+  int32_t width = 0, height = 0;
+  record.m_spr.GetSize(-1, &width, &height);
+  if (pt.x < 0 || pt.y < 0 || pt.x >= width || pt.y >= height) return false;
+  if (CeGLSurface* frame = record.m_spr.GetFrame(-1)) {
+    const int32_t format = frame->GetFormat();
+    return EColorToPixel(frame->GetPixel(pt.x, pt.y), format) == EColorToPixel(record.m_clrKey, format);
+  }
+  // Frames with alpha: a fully transparent pixel is a hole.
+  return (record.m_spr.GetPixel(pt.x, pt.y, -1) >> 24) == 0;
+}
+
+int32_t CeButton::OnStylusDown(efcPoint pt, const SStylusEvent*) {
+  if (!m_bShown || m_nState != CE_BS_NORMAL) return CE_PEN_NOT_TAKEN;
+  if (OnShapeHole(CE_BS_NORMAL, pt)) return 0;
+  PlayPressSound();
+  SetState(CE_BS_PRESSED, 1);
+  m_pPrevCapture = GetCaptureWnd();
+  SetCapture(this);
+  NotifyOwner(CEM_PRESSED, this, m_dwId);
+  if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_DEFERRED_CLICK)) m_bClickPending = 1;
+  return 0;
+}
+
+int32_t CeButton::OnStylusMove(efcPoint pt, const SStylusEvent*) {
+  if (!HoldsCapture() || !m_bShown || m_nState != CE_BS_PRESSED) return CE_PEN_NOT_TAKEN;
+  const efcRect& m = m_rcHitMargins;
+  if (pt.x < -m.left - kCancelSlack || pt.x > GetWidth() + m.right + kCancelSlack ||
+      pt.y < -m.top - kCancelSlack || pt.y > GetHeight() + m.bottom + kCancelSlack) {
+    SetCapture(m_pPrevCapture);
+    SetState(CE_BS_NORMAL, 1);
+    // A cancelled press never clicks, not even at the end of its animation.
+    m_bClickPending = 0;
+    return 0;
+  }
+  return CE_PEN_NOT_TAKEN;
+}
+
+int32_t CeButton::OnStylusUp(efcPoint pt, const SStylusEvent*) {
+  if (HoldsCapture()) SetCapture(m_pPrevCapture);
+  if (!m_bShown) return CE_PEN_NOT_TAKEN;
+  if (m_nState != CE_BS_PRESSED && !(m_dwCreateFlags & CE_BTN_CLICK_ON_RELEASE)) return CE_PEN_NOT_TAKEN;
+  if (m_dwCreateFlags & CE_BTN_DEFERRED_CLICK) {
+    m_bClickPending = 1;
+    return 0;
+  }
+  SetState(CE_BS_NORMAL, 1);
+  if (OnShapeHole(m_nState, pt)) return 0;
+  NotifyClick(this, true);
+  return 0;
+}
+
+int32_t CeButton::OnStylusDouble(efcPoint pt, const SStylusEvent*) {
+  if (HoldsCapture()) SetCapture(nullptr);
+  if (!m_bShown || m_nState == CE_BS_DISABLED || m_nState == CE_BS_APPEARING) return CE_PEN_NOT_TAKEN;
+  SetState(CE_BS_NORMAL, 1);
+  if (OnShapeHole(m_nState, pt)) return 0;
+  NotifyClick(this, false);
+  return 0;
+}
+
+void CeButton::OnCaptureLost(CeWnd* newCapture) {
+  if (newCapture != m_pPrevCapture) SetState(CE_BS_NORMAL, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Ticks, painting, graphics release
+
+void CeButton::OnTimer(int32_t) {
+  if (!InState(m_nState)) return;
+  SButtonState& state = m_aState[m_nState];
+  if (!state.m_bLoaded) {
+    if (m_nState == CE_BS_APPEARING) SetState(CE_BS_NORMAL, 1);
+    return;
+  }
+  const int32_t frame = state.m_spr.GetCurrentFrame();
+  const int32_t result = state.m_spr.Tick();
+  if (state.m_spr.GetCurrentFrame() != frame) Invalidate();
+  if (result != CE_E_ANIM_END) return;
+  const int32_t ended = m_nState;
+  if (m_dwCreateFlags & CE_BTN_ANIM_END_MSG) {
+    NotifyOwner(CEM_STATE_ANIM_END, reinterpret_cast<void*>(static_cast<intptr_t>(ended & 0xFFFF)), m_dwId);
+    if (!IsValidWnd(this)) return;
+  }
+  if (ended == CE_BS_APPEARING) SetState(CE_BS_NORMAL, 1);
+  if (m_bClickPending) {
+    m_bClickPending = 0;
+    if (m_bShown && (m_nState == CE_BS_PRESSED || (m_dwCreateFlags & CE_BTN_CLICK_ON_RELEASE))) {
+      SetState(CE_BS_NORMAL, 1);
+      NotifyClick(this, true);
+    }
+  }
+}
+
+void CeButton::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  if (!m_bShown || !InState(m_nState) || surface == nullptr) return;
+  const bool focused = GetFocusWnd() == this;
+  auto drawFocus = [&]() {
+    if (m_sprFocus.GetFrameCount() == 0) return;
+    const efcRect& m = m_rcFocusMargins;
+    ERect saved{};
+    const bool clip = m.left != 0 || m.top != 0 || m.right != 0 || m.bottom != 0;
+    if (clip) {
+      surface->GetClipRect(&saved);
+      ERect inner{x + m.left, y + m.top, x + GetWidth() - m.right, y + GetHeight() - m.bottom};
+      // Never widen the clip the painter set.
+      inner.left = std::max(inner.left, saved.left);
+      inner.top = std::max(inner.top, saved.top);
+      inner.right = std::min(inner.right, saved.right);
+      inner.bottom = std::min(inner.bottom, saved.bottom);
+      if (inner.right <= inner.left || inner.bottom <= inner.top) return;
+      surface->SetClipRect(&inner);
+    }
+    if (m_sprFocus.GetSliceInfo().mode != 0) {
+      m_sprFocus.DrawStretched(surface, -1, x + m.left, y + m.top, GetWidth(), GetHeight(), EFX_COLORKEY, 0);
+    } else {
+      m_sprFocus.Draw(surface, -1, x + m.left, y + m.top, nullptr, EFX_COLORKEY, 0);
+    }
+    if (clip) surface->SetClipRect(&saved);
+  };
+
+  if (m_nState == CE_BS_NORMAL && m_nFocusMode == 1 && focused) drawFocus();
+
+  if (m_dwCreateFlags & CE_BTN_PLAIN_FRAMES) {
+    ERect rect{x, y, x + GetWidth(), y + GetHeight()};
+    ECOLOR fill = 0x808080;
+    if (m_nState == CE_BS_DISABLED) fill = 0x505080;
+    if (m_nState == CE_BS_PRESSED) {
+      fill = 0x505050;
+      rect = ERect{x + 2, y + 2, x + GetWidth() + 2, y + GetHeight() + 2};
+    }
+    surface->FillRect(&rect, fill);
+    surface->DrawRect(&rect, focused ? 0x0000FF : 0x000000);
+  } else if (m_aState[m_nState].m_bLoaded) {
+    uint32_t flags = m_bTransparent ? EFX_COLORKEY : 0;
+    uint32_t value = 0;
+    if (focused && m_clrHighlight != 0xFFFFFFFFu) {
+      const uint32_t alpha = m_clrHighlight >> 24;
+      value = m_clrHighlight;
+      if (alpha == 3 || alpha == 4) {
+        flags = EFX_COLORAVG;
+      } else if (alpha == 5) {
+        flags = EFX_COLORFILL;
+      } else if (alpha == 6) {
+        flags = EFX_OPACITY;
+        value = m_clrHighlight & 0xFF;
+      } else {
+        flags = EFX_COLORFILL | EFX_COLORAVG;
+      }
+      if (m_bTransparent) flags |= EFX_COLORKEY;
+    }
+    const CeGLSprite& sprite = m_aState[m_nState].m_spr;
+    if (sprite.GetSliceInfo().mode != 0) {
+      sprite.DrawStretched(surface, -1, x, y, GetWidth(), GetHeight(), flags, value);
+    } else {
+      sprite.Draw(surface, -1, x, y, nullptr, flags, value);
+    }
+  }
+
+  if (m_nState == CE_BS_NORMAL && m_nFocusMode == 0 && focused) drawFocus();
+}
+
+int32_t CeButton::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  const int32_t base = CeWnd::ProcessMessage(message, p, n);
+  if (base == CE_MSG_HANDLED) return base;
+  if (message == CEM_RELEASE_GFX) {
+    for (SButtonState& state : m_aState) {
+      if (state.m_bLoaded && state.m_dwResId != kCopiedImage) UnloadStateImage(state);
+    }
+    m_sndPress.Unload(0);
+  } else if (message == CEM_RESTORE_GFX && HaveResources()) {
+    CeResFile* archive = nullptr;
+    for (const SButtonState& state : m_aState) {
+      if (state.m_dwResId != 0 && state.m_dwResId != kCopiedImage) {
+        archive = FindArchiveOf(state.m_dwResId);
+        break;
+      }
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+      SButtonState& state = m_aState[i];
+      if (state.m_bLoaded || state.m_dwResId == 0 || state.m_dwResId == kCopiedImage) continue;
+      // Single-sprite buttons hold only the current state's image.
+      if (SingleSprite() && i != m_nState) continue;
+      state.m_pArchive = archive;
+      const int32_t keepAnim = state.m_bHasAnim;
+      state.m_bHasAnim = 0;
+      LoadStateImage(state);
+      state.m_bHasAnim = keepAnim;
+    }
+    m_sndPress.Load(0, 0);
+  }
+  return CE_MSG_NOT_HANDLED;
+}

@@ -1,0 +1,68 @@
+// Helpers every control shares: see control_support.h.
+#include "gui/controls/control_support.h"
+
+#include <algorithm>
+
+#include "gui/font.h"
+#include "gui/font_store.h"
+#include "gui/sprite.h"
+#include "gui/window.h"
+#include "resources/app_context.h"
+
+CeGLFont* ControlFont(CeWnd* wnd, uint32_t fontCode) {
+  if (wnd != nullptr) {
+    if (CeGLFont* font = wnd->GetFont(fontCode)) return font;
+  }
+  // The window framework may not reach the font store yet; the context's
+  // store is the same one the application fills.
+  if (CeFontStore* store = GetAppContext().m_pFontStore) return store->GetFont(fontCode, 1);
+  return nullptr;
+}
+
+int32_t FontHeight(const CeGLFont* font) {
+  if (font == nullptr) return 0;
+  return std::max(font->GetGlyphHeight(), 0);
+}
+
+void ResolveRelativeRect(efcRect& rect, CeWnd* wnd) {
+  if (!IsValidWnd(wnd)) return;
+  const int32_t width = rect.right - rect.left;
+  const int32_t height = rect.bottom - rect.top;
+  if (width < 0) {
+    const int64_t percent = std::min<int64_t>(-static_cast<int64_t>(width), 100);
+    rect.right = rect.left + static_cast<int32_t>(wnd->GetWidth() * percent / 100);
+  }
+  if (height < 0) {
+    const int64_t percent = std::min<int64_t>(-static_cast<int64_t>(height), 100);
+    rect.bottom = rect.top + static_cast<int32_t>(wnd->GetHeight() * percent / 100);
+  }
+}
+
+void CenterOnPoint(CeWnd* wnd, const efcPoint& point) {
+  if (wnd == nullptr) return;
+  efcRect& rect = wnd->m_rcWnd;
+  if (point.x != kNoCenterAxis) {
+    const int32_t w = rect.right - rect.left;
+    rect.left = point.x - w / 2;
+    rect.right = point.x + w / 2 + w % 2;
+  }
+  if (point.y != kNoCenterAxis) {
+    const int32_t h = rect.bottom - rect.top;
+    rect.top = point.y - h / 2;
+    rect.bottom = point.y + h / 2 + h % 2;
+  }
+}
+
+void ApplyAnimRecord(CeGLSprite& sprite, const SAnimRecord& record) {
+  const int32_t playOnce = record.stop != 0 ? 1 : 0;
+  const int32_t lastFrame = record.stop > 0 ? record.stop : -1;
+  sprite.SetAnimation(1, record.ticksPerFrame, record.step, playOnce, lastFrame, 0);
+  sprite.SetFrame(record.firstFrame);
+}
+
+CeResFile* FindArchiveOf(uint32_t id) {
+  if (id == 0) return nullptr;
+  return GetAppContext().m_Resource.FindArchive(id);
+}
+
+bool HaveResources() { return GetAppContext().m_Resource.GetCount() > 0; }

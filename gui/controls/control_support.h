@@ -1,0 +1,58 @@
+// What the controls share besides the window base: the font a code names,
+// sizes given as percentages of the parent, centring on a point, and turning
+// a layout's four-integer animation record into a sprite's animation.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/geometry.h"
+
+class CeGLFont;
+class CeGLSprite;
+class CeResFile;
+class CeWnd;
+
+// A "-1000" coordinate of a centring point leaves that axis alone.
+constexpr int32_t kNoCenterAxis = -1000;
+
+// Create flag that re-places a control instead of creating it again.
+constexpr uint32_t CE_CF_REPLACE = 0x1000;
+
+// Not-consumed answer of the pen handlers: the event goes on to the windows
+// behind.
+constexpr int32_t CE_PEN_NOT_TAKEN = static_cast<int32_t>(0xC8660001u);
+
+// The animation record of layouts and creation calls: first frame, step,
+// ticks per frame, stop (0 loops; n > 0 plays once and stops on frame n;
+// negative plays once to the last frame).
+struct SAnimRecord {
+  int32_t firstFrame = 0;
+  int32_t step = 0;
+  int32_t ticksPerFrame = 0;
+  int32_t stop = 0;
+};
+
+// The font of a code: the window framework's, else the context's font store.
+// Null when neither knows the code.
+CeGLFont* ControlFont(CeWnd* wnd, uint32_t fontCode);
+
+// Font height of a font (0 for none or a font without glyphs).
+int32_t FontHeight(const CeGLFont* font);
+
+// A negative width or height becomes that percentage (at most 100) of the
+// window's; the left and top edges stay. Nothing for an invalid window.
+void ResolveRelativeRect(efcRect& rect, CeWnd* wnd);
+
+// Centres the window's rectangle on the point per axis that is not -1000
+// (the odd pixel to the right or bottom).
+void CenterOnPoint(CeWnd* wnd, const efcPoint& point);
+
+// Starts the record on the sprite: playing at its ticks and step, once or
+// looping as its stop says, from its first frame.
+void ApplyAnimRecord(CeGLSprite& sprite, const SAnimRecord& record);
+
+// The archive of the context's resource set whose id block holds the id;
+// null without one.
+CeResFile* FindArchiveOf(uint32_t id);
+// True when the context has at least one open archive.
+bool HaveResources();

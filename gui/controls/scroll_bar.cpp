@@ -1,0 +1,298 @@
+// The scroll bar: thumb geometry from the list's scroll state, the pen, and
+// painting of the track and the thumb.
+#include "gui/controls/scroll_bar.h"
+
+#include <algorithm>
+
+#include "foundation/result_codes.h"
+#include "resources/app_context.h"
+
+namespace {
+
+bool HaveResourceSet() { return GetAppContext().m_Resource.GetCount() > 0; }
+
+bool LoadSprite(CeGLSprite& sprite, uint32_t resId) {
+  CeResFile* archive = GetAppContext().m_Resource.FindArchive(resId);
+  return archive != nullptr && sprite.LoadFromResource(archive, resId) == 0;
+}
+
+bool HasSlices(const CeGLSprite& sprite) { return sprite.GetSliceInfo().mode != 0; }
+
+}  // namespace
+
+CeScrollBar::CeScrollBar() { m_nClassType = CE_TYPE_SCROLLBAR; }
+
+CeScrollBar::~CeScrollBar() {
+  if (GetCaptureWnd() == this) SetCapture(nullptr);
+  m_sprTrack.Release(1);
+  for (SThumbImage& thumb : m_aThumb) thumb.m_spr.Release(1);
+}
+
+int32_t CeScrollBar::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  int32_t result = CeWnd::Create(id, rect, parent, flags);
+  if (result != 0) return result;
+  m_rcThumb = efcRect{0, 0, GetWidth(), GetHeight() / 2};
+  m_bShapeHitTest = (flags & CE_SB_SHAPE_HIT) != 0 ? 1 : 0;
+  m_bVertical = ((flags & CE_SB_HORIZONTAL) != 0 && (flags & CE_SB_VERTICAL) == 0) ? 0 : 1;
+  m_nThumbState = CE_SB_THUMB_NORMAL;
+  return result;
+}
+
+int32_t CeScrollBar::SetTrackImage(uint32_t resId, const efcRect* rect, int32_t sliceMode) {
+  if (!HaveResourceSet()) return 0;
+  if (rect != nullptr) m_rcTrack = *rect;
+  if (resId == 0) return 0;
+  m_dwTrackResId = resId;
+  if (LoadSprite(m_sprTrack, resId) && sliceMode != 0) m_sprTrack.SetSliceMode(sliceMode);
+  return 1;
+}
+
+bool CeScrollBar::LoadThumb(SThumbImage& thumb) {
+  if (thumb.m_dwResId == 0 || !LoadSprite(thumb.m_spr, thumb.m_dwResId)) return false;
+  thumb.m_bLoaded = 1;
+  thumb.m_clrKey = thumb.m_spr.GetColorKey(0);
+  return true;
+}
+
+int32_t CeScrollBar::SetThumbImage(int32_t state, uint32_t resId, int32_t sliceMode) {
+  if (state < 1 || state > 2 || resId == 0 || !HaveResourceSet()) return 0;
+  SThumbImage& thumb = m_aThumb[state];
+  thumb.m_dwResId = resId;
+  if (!LoadThumb(thumb)) return 0;
+  if (sliceMode != 0 && thumb.m_spr.SetSliceMode(sliceMode) == 0) {
+    // A sliced thumb cannot be drawn shorter than its two caps.
+    int32_t width = m_bVertical ? GetWidth() : m_nMinThumb;
+    int32_t height = m_bVertical ? m_nMinThumb : GetHeight();
+    if (thumb.m_spr.CalcSlices(&width, &height, nullptr) == 0) {
+      m_nMinThumb = m_bVertical ? height : width;
+    }
+  }
+  return 1;
+}
+
+void CeScrollBar::SetScrollInfo(const SScrollInfo& info) {
+  m_si = info;
+  m_rcThumb = efcRect{0, 0, GetWidth(), GetHeight()};
+  m_fPixelsPerUnit = 1.0f;
+  m_nUnitPixels = 1;
+  m_nUnitRange = 1;
+  const int32_t length = TrackLength();
+  const int64_t range = static_cast<int64_t>(info.max) - info.min;
+  if (length < 1 || range < 1) {
+    m_rcThumb.right = 0;
+    m_rcThumb.bottom = 0;
+  } else if (length <= m_nMinThumb) {
+    // The track cannot hold even the shortest thumb: it fills the track and
+    // there is nothing to drag (the ratio would be zero or negative).
+    m_nUnitPixels = 0;
+    m_fPixelsPerUnit = 0.0f;
+  } else {
+    const int32_t unitRange = static_cast<int32_t>(std::min<int64_t>(range, INT32_MAX));
+    int32_t thumbLength;
+    if (length < range + m_nMinThumb) {
+      m_nUnitPixels = length - m_nMinThumb;
+      m_nUnitRange = unitRange;
+      m_fPixelsPerUnit = static_cast<float>(m_nUnitPixels) / static_cast<float>(m_nUnitRange);
+      thumbLength = m_nMinThumb;
+    } else {
+      thumbLength = length - unitRange;
+    }
+    const int32_t start = static_cast<int32_t>(static_cast<int64_t>(info.pos) * m_nUnitPixels / m_nUnitRange);
+    if (m_bVertical) {
+      m_rcThumb.top = start;
+      m_rcThumb.bottom = start + thumbLength;
+    } else {
+      m_rcThumb.left = start;
+      m_rcThumb.right = start + thumbLength;
+    }
+  }
+
+  if ((m_dwCreateFlags & CE_SB_AUTO_INACTIVE) && (m_dwCreateFlags & CE_SB_AUTO_HIDE)) {
+    if (HasNothingToScroll() && m_nSavedShown < 0) {
+      m_nSavedShown = m_bShown;
+      if (m_bShown) Show(0);
+    } else if (!HasNothingToScroll() && m_nSavedShown >= 0) {
+      if (m_bShown != m_nSavedShown) Show(m_nSavedShown);
+      m_nSavedShown = -1;
+    }
+  }
+}
+
+void CeScrollBar::SetThumbState(int32_t state) {
+  m_nThumbState = (state == CE_SB_THUMB_NORMAL || state == CE_SB_THUMB_PRESSED) ? state : 0;
+  m_aThumb[m_nThumbState].m_spr.SetFrame(0);
+  Invalidate();
+}
+
+bool CeScrollBar::IsActive() const { return !Inactive(); }
+
+void CeScrollBar::PlaceThumb(int32_t start) {
+  const int32_t length = ThumbLength();
+  start = std::min(start, TrackLength() - length);
+  start = std::max(start, 0);
+  if (m_bVertical) {
+    m_rcThumb.top = start;
+    m_rcThumb.bottom = start + length;
+  } else {
+    m_rcThumb.left = start;
+    m_rcThumb.right = start + length;
+  }
+}
+
+int32_t CeScrollBar::PositionOfThumb() const {
+  if (!CanDrag()) return m_si.pos;
+  return static_cast<int32_t>(static_cast<int64_t>(ThumbStart()) * m_nUnitRange / m_nUnitPixels);
+}
+
+void CeScrollBar::ReportThumbPosition() {
+  const int32_t pos = PositionOfThumb();
+  if (pos == m_si.pos) return;
+  m_si.pos = pos;
+  Invalidate();
+  NotifyOwner(CEM_SCROLL_POS, reinterpret_cast<void*>(static_cast<intptr_t>(pos)), m_dwId);
+}
+
+int32_t CeScrollBar::OnStylusDown(efcPoint pt, const SStylusEvent*) {
+  if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_E_FAIL;
+  const bool inThumb = pt.x >= m_rcThumb.left && pt.x <= m_rcThumb.right && pt.y >= m_rcThumb.top &&
+                       pt.y <= m_rcThumb.bottom;
+  if (inThumb) {
+    if (m_bShapeHitTest) {
+      // Measured inside the thumb: the image is drawn over the thumb, not the bar.
+      const SThumbImage& thumb = m_aThumb[m_nThumbState];
+      if (thumb.m_bLoaded &&
+          thumb.m_spr.GetPixel(pt.x - m_rcThumb.left, pt.y - m_rcThumb.top, -1) == thumb.m_clrKey) {
+        return CE_E_FAIL;
+      }
+    }
+    SetThumbState(CE_SB_THUMB_PRESSED);
+    SetCapture(this);
+    m_ptGrab = efcPoint{pt.x - m_rcThumb.left, pt.y - m_rcThumb.top};
+    return 0;
+  }
+  SetThumbState(CE_SB_THUMB_PRESSED);
+  SetCapture(this);
+  if (CanDrag()) PlaceThumb(m_bVertical ? pt.y : pt.x);
+  m_ptGrab = efcPoint{pt.x - m_rcThumb.left, pt.y - m_rcThumb.top};
+  ReportThumbPosition();
+  return 0;
+}
+
+int32_t CeScrollBar::OnStylusMove(efcPoint pt, const SStylusEvent*) {
+  if (m_nThumbState != CE_SB_THUMB_PRESSED || GetCaptureWnd() != this || Inactive()) return CE_E_FAIL;
+  if (CanDrag()) PlaceThumb(m_bVertical ? pt.y - m_ptGrab.y : pt.x - m_ptGrab.x);
+  ReportThumbPosition();
+  return 0;
+}
+
+int32_t CeScrollBar::OnStylusUp(efcPoint, const SStylusEvent*) {
+  if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_E_FAIL;
+  SetThumbState(CE_SB_THUMB_NORMAL);
+  if (GetCaptureWnd() == this) SetCapture(nullptr);
+  return 0;
+}
+
+int32_t CeScrollBar::OnStylusDouble(efcPoint pt, const SStylusEvent* event) { return OnStylusUp(pt, event); }
+
+void CeScrollBar::OnCaptureLost(CeWnd*) {
+  if (m_nThumbState > 0) SetThumbState(CE_SB_THUMB_NORMAL);
+}
+
+uint32_t CeScrollBar::BlitFlags(uint32_t* value) const {
+  uint32_t flags = m_bTransparent ? EFX_COLORKEY : 0;
+  *value = 0;
+  if (m_nOpacity != 0) {
+    flags |= EFX_OPACITY;
+    *value = static_cast<uint32_t>(m_nOpacity);
+  }
+  return flags;
+}
+
+void CeScrollBar::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  if (surface == nullptr || !m_bShown || m_nThumbState < 0) return;
+  uint32_t value = 0;
+  const uint32_t flags = BlitFlags(&value);
+  if (m_sprTrack.GetFrameCount() > 0) {
+    ERect savedClip;
+    surface->GetClipRect(&savedClip);
+    surface->SetClipRect(nullptr);
+    const int32_t trackWidth = m_rcTrack.right - m_rcTrack.left;
+    const int32_t trackHeight = m_rcTrack.bottom - m_rcTrack.top;
+    if (trackWidth > 0 && trackHeight > 0) {
+      if (HasSlices(m_sprTrack)) {
+        m_sprTrack.DrawStretched(surface, -1, x + m_rcTrack.left, y + m_rcTrack.top, trackWidth, trackHeight, flags,
+                                 value);
+      } else {
+        ERect source{0, 0, trackWidth, trackHeight};
+        m_sprTrack.Draw(surface, -1, x + m_rcTrack.left, y + m_rcTrack.top, &source, flags, value);
+      }
+    } else {
+      m_sprTrack.Draw(surface, -1, x, y, nullptr, flags, value);
+    }
+    surface->SetClipRect(&savedClip);
+  }
+  if (Inactive()) return;
+  const SThumbImage& thumb = m_aThumb[m_nThumbState];
+  const int32_t width = m_rcThumb.right - m_rcThumb.left;
+  const int32_t height = m_rcThumb.bottom - m_rcThumb.top;
+  if (!thumb.m_bLoaded || width <= 0 || height <= 0) return;
+  if (HasSlices(thumb.m_spr)) {
+    thumb.m_spr.DrawStretched(surface, -1, x + m_rcThumb.left, y + m_rcThumb.top, width, height, flags, value);
+  } else {
+    ERect target{x + m_rcThumb.left, y + m_rcThumb.top, x + m_rcThumb.right, y + m_rcThumb.bottom};
+    thumb.m_spr.DrawScaled(surface, -1, &target, nullptr, flags, value);
+  }
+}
+
+void CeScrollBar::OnTimer(int32_t) {
+  m_sprTrack.Tick();
+  if (m_nThumbState >= 0 && m_nThumbState <= 2 && m_aThumb[m_nThumbState].m_bLoaded) {
+    m_aThumb[m_nThumbState].m_spr.Tick();
+  }
+}
+
+int32_t CeScrollBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  switch (message) {
+    case CEM_SET_SCROLL_POS: {
+      const int32_t pos = static_cast<int32_t>(reinterpret_cast<intptr_t>(p));
+      if (pos == m_si.pos) return 0;
+      if (CanDrag()) {
+        PlaceThumb(static_cast<int32_t>(static_cast<int64_t>(pos) * m_nUnitPixels / m_nUnitRange));
+        m_si.pos = PositionOfThumb();
+      } else {
+        m_si.pos = pos;
+      }
+      Invalidate();
+      return 0;
+    }
+    case CEM_SET_SCROLL_INFO:
+      if (p != nullptr) SetScrollInfo(*static_cast<const SScrollInfo*>(p));
+      return 0;
+    case CEM_RELEASE_GFX:
+      // Release(0) keeps the slice modes for the reload.
+      if (m_dwTrackResId != 0) m_sprTrack.Release(0);
+      for (SThumbImage& thumb : m_aThumb) {
+        if (thumb.m_bLoaded) {
+          thumb.m_spr.Release(0);
+          thumb.m_bLoaded = 0;
+        }
+      }
+      return SendToParent(message, p, n);
+    case CEM_RESTORE_GFX:
+      if (HaveResourceSet()) {
+        if (m_dwTrackResId != 0 && m_sprTrack.GetFrameCount() == 0) {
+          const int32_t slice = m_sprTrack.GetSliceInfo().mode;
+          if (LoadSprite(m_sprTrack, m_dwTrackResId) && slice != 0) m_sprTrack.SetSliceMode(slice);
+        }
+        for (SThumbImage& thumb : m_aThumb) {
+          if (thumb.m_dwResId != 0 && !thumb.m_bLoaded) {
+            const int32_t slice = thumb.m_spr.GetSliceInfo().mode;
+            if (LoadThumb(thumb) && slice != 0) thumb.m_spr.SetSliceMode(slice);
+          }
+        }
+      }
+      return SendToParent(message, p, n);
+    default:
+      return SendToParent(message, p, n);
+  }
+}
