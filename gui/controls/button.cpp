@@ -782,14 +782,14 @@ void CeButton::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
 
   if (m_dwCreateFlags & CE_BTN_PLAIN_FRAMES) {
     ERect rect{x, y, x + GetWidth(), y + GetHeight()};
-    ECOLOR fill = 0x808080;
-    if (m_nState == CE_BS_DISABLED) fill = 0x505080;
+    ECOLOR fill = ERgb(0x80, 0x80, 0x80);
+    if (m_nState == CE_BS_DISABLED) fill = ERgb(0x50, 0x50, 0x80);
     if (m_nState == CE_BS_PRESSED) {
-      fill = 0x505050;
+      fill = ERgb(0x50, 0x50, 0x50);
       rect = ERect{x + 2, y + 2, x + GetWidth() + 2, y + GetHeight() + 2};
     }
     surface->FillRect(&rect, fill);
-    surface->DrawRect(&rect, focused ? 0x0000FF : 0x000000);
+    surface->DrawRect(&rect, focused ? ERgb(0, 0, 0xFF) : ERgb(0, 0, 0));
   } else if (m_aState[m_nState].m_bLoaded) {
     uint32_t flags = m_bTransparent ? EFX_COLORKEY : 0;
     uint32_t value = 0;
