@@ -1,0 +1,336 @@
+// The edit box: filtering and inserting typed characters, the editing keys,
+// the limits, the caret by pen and by blink, painting, and creation from
+// resource ids or a layout section.
+#include "gui/controls/edit_box.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <string>
+
+#include "gui/controls/control_support.h"
+#include "gui/font.h"
+#include "resources/ini_parser.h"
+
+namespace {
+
+bool IsDigit(int32_t c) { return c >= '0' && c <= '9'; }
+
+// Letters of every script. The C library's isalpha takes only values of an
+// unsigned char, so wider characters go to the wide-character test.
+bool IsLetter(int32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return std::iswalpha(static_cast<wint_t>(c)) != 0;
+}
+
+bool IsNameCharacter(int32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == '@' || c == '_' ||
+         (c >= 0x28 && c <= 0x3F);
+}
+
+}  // namespace
+
+bool EditFilterAccepts(uint32_t filter, int32_t character) {
+  if ((character & 0xFFFF) <= 31) return false;
+  if ((filter & CE_EDIT_ALL) == CE_EDIT_ALL) return true;
+  if (filter & CE_EDIT_NAMES) return IsNameCharacter(character);
+  const bool digit = IsDigit(character);
+  const bool letter = IsLetter(character);
+  if ((filter & CE_EDIT_DIGITS) && digit) return true;
+  if ((filter & CE_EDIT_LETTERS) && letter) return true;
+  if ((filter & CE_EDIT_SPACE) && character == ' ') return true;
+  if ((filter & CE_EDIT_SYMBOLS) && !digit && !letter) return true;
+  return false;
+}
+
+CeEditBox::CeEditBox() { m_nClassType = CE_TYPE_EDITBOX; }
+
+CeEditBox::~CeEditBox() {
+  m_sprBack.Release(1);
+  m_sprCaret.Release(1);
+}
+
+CeGLFont* CeEditBox::Font() {
+  if (CeGLFont* font = ControlFont(this, static_cast<uint32_t>(m_nFontCode))) return font;
+  // Without a font store the default font still shows and measures the text.
+  return GetBuiltinFont0();
+}
+
+int32_t CeEditBox::PrefixWidth(int32_t count) {
+  CeGLFont* font = Font();
+  if (font == nullptr || count <= 0) return 0;
+  const CString prefix = m_strText.Mid(0, count);
+  int32_t width = 0;
+  font->GetTextWidth(prefix.GetString(), &width);
+  return width;
+}
+
+int32_t CeEditBox::Report(int32_t message, void* p) {
+  if (IsValidWnd(m_pNotify)) return SendMessage(m_pNotify, message, p, m_dwId);
+  return SendToParent(message, p, m_dwId);
+}
+
+void CeEditBox::ApplyLimits() {
+  if (m_nMaxPixelWidth > 0) {
+    while (m_strText.GetLength() > 0 && PrefixWidth(m_strText.GetLength()) > m_nMaxPixelWidth) {
+      m_strText = m_strText.Mid(0, m_strText.GetLength() - 1);
+    }
+  } else if (m_strText.GetLength() > m_nMaxLength) {
+    m_strText = m_strText.Mid(0, std::max(m_nMaxLength, 0));
+  }
+  m_nCaretPos = std::clamp(m_nCaretPos, 0, m_strText.GetLength());
+}
+
+void CeEditBox::SetText(const wchar_t* text) {
+  m_strText = text != nullptr ? text : L"";
+  ApplyLimits();
+  Invalidate();
+}
+
+void CeEditBox::SetCursorPos(int32_t pos) {
+  m_nCaretPos = (pos < 0 || pos > m_strText.GetLength()) ? m_strText.GetLength() : pos;
+  Invalidate();
+}
+
+void CeEditBox::SetMaxLength(int32_t length, int32_t inPixels) {
+  m_nMaxLength = length;
+  if (inPixels && length < 1000) {
+    if (CeGLFont* font = Font()) {
+      const std::wstring ws(static_cast<size_t>(std::max(length, 0)), L'W');
+      int32_t width = 0;
+      font->GetTextWidth(ws.c_str(), &width);
+      m_nMaxPixelWidth = width;
+      // Narrow letters may fill the same width.
+      if (width > 0) m_nMaxLength = 3 * length;
+    }
+  }
+  ApplyLimits();
+}
+
+int32_t CeEditBox::OnChar(int32_t character, int32_t) {
+  const int32_t length = m_strText.GetLength();
+  const bool full = length >= m_nMaxLength && !(m_bOverwrite && m_nCaretPos < m_nMaxLength);
+  if ((character & 0xFFFF) > 31 && !full && EditFilterAccepts(m_dwFilter, character)) {
+    const CString old = m_strText;
+    const int32_t caret = std::clamp(m_nCaretPos, 0, length);
+    CString next = m_strText.Mid(0, caret);
+    next.AppendChar(static_cast<wchar_t>(character));
+    next.Append(m_strText.Mid(m_bOverwrite ? caret + 1 : caret, length));
+    m_strText = next;
+    if (m_nMaxPixelWidth > 0 && PrefixWidth(m_strText.GetLength()) > m_nMaxPixelWidth) {
+      m_strText = old;
+    } else {
+      m_nCaretPos = std::min(caret + 1, m_strText.GetLength());
+      if (!(m_strText == old)) Report(CEM_EDIT_CHANGED, this);
+    }
+    Invalidate();
+  }
+  Report(CEM_EDIT_KEY, reinterpret_cast<void*>(static_cast<intptr_t>(character)));
+  return 1;
+}
+
+int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
+  const CString old = m_strText;
+  const int32_t length = m_strText.GetLength();
+  bool repaint = false;
+  switch (rawClass) {
+    case CE_RAW_LEFT:
+      m_nCaretPos = std::max(m_nCaretPos - 1, 0);
+      break;
+    case CE_RAW_RIGHT:
+      m_nCaretPos = std::min(m_nCaretPos + 1, length);
+      break;
+    case CE_RAW_BACKSPACE:
+    case CE_RAW_ESCAPE:
+      if (m_nCaretPos > 0 && m_nCaretPos <= length) {
+        CString next = m_strText.Mid(0, m_nCaretPos - 1);
+        next.Append(m_strText.Mid(m_nCaretPos, length));
+        m_strText = next;
+        --m_nCaretPos;
+      }
+      repaint = true;
+      break;
+    case CE_RAW_DELETE:
+      if (m_nCaretPos >= 0 && m_nCaretPos < length) {
+        CString next = m_strText.Mid(0, m_nCaretPos);
+        next.Append(m_strText.Mid(m_nCaretPos + 1, length));
+        m_strText = next;
+      }
+      m_nCaretPos = std::min(m_nCaretPos, m_strText.GetLength());
+      repaint = true;
+      break;
+    case CE_RAW_OVERWRITE:
+      m_bOverwrite = m_bOverwrite ? 0 : 1;
+      repaint = true;
+      break;
+    default:
+      break;
+  }
+  if (repaint) Invalidate();
+  Report(CEM_EDIT_KEY, reinterpret_cast<void*>(static_cast<intptr_t>(deviceKey)));
+  if (!(m_strText == old)) Report(CEM_EDIT_CHANGED, this);
+  return 1;
+}
+
+int32_t CeEditBox::OnRawKeyUp(int32_t, int32_t) { return 0; }
+
+int32_t CeEditBox::OnSetFocus() { return 1; }
+
+int32_t CeEditBox::OnKillFocus(CeWnd*) { return 1; }
+
+int32_t CeEditBox::OnStylusDown(efcPoint pt, const SStylusEvent*) {
+  SetFocus(this);
+  Invalidate();
+  const int32_t offset = pt.x - m_rcText.left;
+  const int32_t length = m_strText.GetLength();
+  m_nCaretPos = length;
+  for (int32_t i = 1; i <= length; ++i) {
+    if (PrefixWidth(i) > offset) {
+      m_nCaretPos = i - 1;
+      break;
+    }
+  }
+  return 0;
+}
+
+void CeEditBox::OnTimer(int32_t) {
+  if (m_sprCaret.GetFrameCount() > 0) {
+    const int32_t frame = m_sprCaret.GetCurrentFrame();
+    m_sprCaret.Tick();
+    if (m_sprCaret.GetCurrentFrame() != frame) Invalidate();
+    return;
+  }
+  --m_nBlinkCount;
+  if (m_nBlinkCount < -m_nBlinkPeriod) {
+    m_nBlinkCount = m_nBlinkPeriod;
+    Invalidate();
+  } else if (m_nBlinkCount == -1) {
+    Invalidate();
+  }
+}
+
+void CeEditBox::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  if (surface == nullptr || !m_bShown) return;
+  const int32_t width = GetWidth();
+  const int32_t height = GetHeight();
+  if (m_sprBack.GetFrameCount() > 0) {
+    m_sprBack.DrawStretched(surface, -1, x, y, width, height, 0, 0);
+  } else if (m_dwCreateFlags & CE_EDIT_PLAIN_BOX) {
+    ERect box{x, y, x + width, y + height};
+    surface->FillRect(&box, ERgb(0x80, 0x80, 0x80));
+    surface->DrawRect(&box, ERgb(0, 0, 0));
+  }
+
+  ERect saved;
+  surface->GetClipRect(&saved);
+  ERect clip{std::max(saved.left, x + m_rcText.left), std::max(saved.top, y),
+             std::min(saved.right, x + m_rcText.right), std::min(saved.bottom, y + height)};
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+  surface->SetClipRect(&clip);
+
+  CeGLFont* font = Font();
+  DrawText(surface, x + m_rcText.left, y + m_rcText.top, m_strText.GetString(), font, 0, 0, 0);
+
+  if (GetFocusWnd() == this) {
+    const int32_t caretX = x + m_rcText.left + PrefixWidth(m_nCaretPos);
+    if (m_sprCaret.GetFrameCount() > 0) {
+      m_sprCaret.Draw(surface, -1, caretX, y + m_rcText.top, nullptr, 0, 0);
+    } else if (m_nBlinkCount >= 0) {
+      const int32_t top = y + m_rcText.top + 2 + m_nCaretInsetTop;
+      const int32_t bottom = y + m_rcText.bottom - m_rcText.top - 2 + m_nCaretInsetBottom;
+      for (int32_t i = 0; i < m_nCaretThickness; ++i) {
+        surface->DrawLine(caretX + i, top, caretX + i, bottom, m_clrCaret);
+      }
+    }
+  }
+  surface->SetClipRect(&saved);
+}
+
+void CeEditBox::SnapWidthToBackground() {
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
+  m_sprBack.GetSize(0, &frameWidth, &frameHeight);
+  int32_t width = GetWidth();
+  if (m_sprBack.CalcSlices(&width, &frameHeight, nullptr) == 0) {
+    efcRect rect = m_rcWnd;
+    rect.right = rect.left + width;
+    SetWindowRect(&rect);
+  }
+}
+
+int32_t CeEditBox::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags, int32_t fontCode,
+                          uint32_t filter, uint32_t backId, uint32_t caretId, int32_t blinkPeriod) {
+  CeWnd::Create(id, rect, parent, flags);
+  m_rcText = efcRect{0, 0, GetWidth(), GetHeight()};
+  m_nFontCode = fontCode;
+  m_dwFilter = filter;
+  m_nBlinkPeriod = blinkPeriod;
+  m_nBlinkCount = blinkPeriod;
+  m_bOverwrite = 0;
+  m_nCaretPos = 0;
+  if (!HaveResources()) return 0;
+  if (CeResFile* archive = FindArchiveOf(backId)) {
+    if (m_sprBack.LoadFromResource(archive, backId) == 0) {
+      m_sprBack.SetSliceMode(1);
+      m_sprBack.SetAnimation(1, 10, 1, 0, -1, 0);
+      SnapWidthToBackground();
+    }
+  }
+  if (CeResFile* archive = FindArchiveOf(caretId)) {
+    if (m_sprCaret.LoadFromResource(archive, caretId) == 0) m_sprCaret.SetAnimation(1, blinkPeriod, 1, 0, -1, 0);
+  }
+  return 0;
+}
+
+int32_t CeEditBox::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags,
+                              const SIniSectionInfo* section) {
+  if (section == nullptr || section->IsEmpty()) return 4;
+  efcRect place{0, 0, 0, 0};
+  if (rect != nullptr) {
+    place = *rect;
+  } else {
+    section->GetRect("rect", &place);
+  }
+  const bool replace = (flags & CE_CF_REPLACE) != 0;
+  if (replace) {
+    SetWindowRect(&place);
+  } else {
+    CeWnd::Create(id, place, parent, flags);
+    if (rect != nullptr) m_rcLayout = *rect;
+  }
+  efcRect text{0, 0, GetWidth(), GetHeight()};
+  section->GetRect("text_rect", &text);
+  m_rcText = text;
+  if (!replace) m_nCaretPos = 0;
+  m_nFontCode = section->GetInt("edit_font", 0);
+  if (!HaveResources()) return 0;
+  if (section->LoadSprite(&m_sprBack, "edit_back", 1)) SnapWidthToBackground();
+  int32_t cursor[4] = {0, 0, 0, 0};
+  if (section->GetInt4("cursor_img", cursor)) {
+    const uint32_t caretId = static_cast<uint32_t>(cursor[0]);
+    if (CeResFile* archive = FindArchiveOf(caretId)) {
+      if (m_sprCaret.LoadFromResource(archive, caretId) == 0 && cursor[1] != 0) {
+        m_sprCaret.SetAnimation(1, cursor[1], 1, 0, -1, 0);
+      }
+    }
+  }
+  m_nCaretPos = std::clamp(m_nCaretPos, 0, m_strText.GetLength());
+  return 0;
+}
+
+int32_t CeEditBox::LoadLayoutByName(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags,
+                                    const char* sectionName, CeIniParser* parser) {
+  if (!(flags & CE_CF_REPLACE)) {
+    m_strLayoutName.SetText(sectionName);
+    m_pLayoutParser = parser;
+  }
+  if (m_pLayoutParser == nullptr) return 4;
+  const char* name = m_strLayoutName.GetLength() > 0 ? m_strLayoutName.GetText() : nullptr;
+  return LoadLayout(id, rect, parent, flags, name ? m_pLayoutParser->FindSection(name) : nullptr);
+}
+
+void CeEditBox::ReloadLayout(int32_t) {
+  if (m_pLayoutParser == nullptr || m_strLayoutName.GetLength() == 0) return;
+  const efcRect none{0, 0, 0, 0};
+  LoadLayout(m_dwId, m_rcLayout != none ? &m_rcLayout : nullptr, m_pParent, m_dwCreateFlags | CE_CF_REPLACE,
+             m_pLayoutParser->FindSection(m_strLayoutName.GetText()));
+}

@@ -1,0 +1,219 @@
+// The edit box: which characters pass the filter, the limits in characters
+// and pixels, the editing keys, the messages and their order, the caret by
+// pen and the blink.
+#include "gui/controls/edit_box.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gui/font.h"
+#include "tests/gui/controls/scroll_test_support.h"
+#include "tests/gui/fixture/gui_fixture.h"
+
+namespace tovali::test {
+namespace {
+
+constexpr int32_t kBoxId = 12;
+
+TEST(EditFilter, AcceptsTheCharactersOfEachFilter) {
+  struct Case {
+    const char* what;
+    uint32_t filter;
+    int32_t character;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"names: letter", CE_EDIT_NAMES, 'q', true},
+      {"names: minus", CE_EDIT_NAMES, '-', true},
+      {"names: underscore", CE_EDIT_NAMES, '_', true},
+      {"names: at sign", CE_EDIT_NAMES, '@', true},
+      {"names: question mark ends the block", CE_EDIT_NAMES, '?', true},
+      {"names: a-umlaut", CE_EDIT_NAMES, 0xE4, false},
+      {"names: hash", CE_EDIT_NAMES, '#', false},
+      {"names: control character", CE_EDIT_NAMES, 9, false},
+      {"all: anything printable", CE_EDIT_ALL, 0x20AC, true},
+      {"all: still no control characters", CE_EDIT_ALL, 0x10009, false},
+      {"digits only: digit", CE_EDIT_DIGITS, '7', true},
+      {"digits only: letter", CE_EDIT_DIGITS, 'x', false},
+      {"letters: letter", CE_EDIT_LETTERS, 'x', true},
+      {"letters: blank", CE_EDIT_LETTERS, ' ', false},
+      {"letters and space: blank", CE_EDIT_LETTERS | CE_EDIT_SPACE, ' ', true},
+      {"symbols: hash", CE_EDIT_SYMBOLS, '#', true},
+      {"symbols: digit", CE_EDIT_SYMBOLS, '1', false},
+      // Beyond a byte, the C library's letter test would read out of bounds.
+      {"letters: emoji beyond 16 bits", CE_EDIT_LETTERS, 0x1F600, false},
+      {"symbols: emoji beyond 16 bits", CE_EDIT_SYMBOLS, 0x1F600, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EditFilterAccepts(c.filter, c.character), c.accepted) << c.what;
+  }
+}
+
+class EditBoxTest : public GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    root_ = std::make_unique<MessageLogWnd>();
+    box_ = std::make_unique<CeEditBox>();
+    ASSERT_EQ(root_->Open(nullptr, efcRect{0, 0, kScreenWidth, kScreenHeight}), 0);
+    ASSERT_EQ(box_->Create(kBoxId, efcRect{10, 10, 410, 50}, root_.get(), 0x10, 0, CE_EDIT_NAMES, 0, 0, 15), 0);
+    SetFocus(box_.get());
+  }
+  void TearDown() override {
+    box_.reset();
+    root_.reset();
+    GuiFixture::TearDown();
+  }
+  std::wstring Text() const { return box_->m_strText.GetString(); }
+  void Type(const std::wstring& text) {
+    for (wchar_t c : text) Char(static_cast<int32_t>(c));
+  }
+  int32_t Width(const wchar_t* text) {
+    int32_t width = 0;
+    GetBuiltinFont0()->GetTextWidth(text, &width);
+    return width;
+  }
+
+  std::unique_ptr<MessageLogWnd> root_;
+  std::unique_ptr<CeEditBox> box_;
+};
+
+TEST_F(EditBoxTest, TypingInsertsAtTheCaretAndReportsChangeBeforeKey) {
+  Type(L"ac");
+  box_->SetCursorPos(1);
+  root_->messages.clear();
+  Char('b');
+  EXPECT_EQ(Text(), L"abc");
+  EXPECT_EQ(box_->GetCursorPos(), 2);
+  EXPECT_EQ(root_->Numbers(), (std::vector<int32_t>{CEM_EDIT_CHANGED, CEM_EDIT_KEY}));
+  EXPECT_EQ(root_->messages[0].p, reinterpret_cast<intptr_t>(box_.get()));
+  EXPECT_EQ(root_->messages[1].p, 'b');
+  EXPECT_EQ(root_->messages[1].n, kBoxId);
+}
+
+TEST_F(EditBoxTest, RefusedCharacterSendsOnlyTheKey) {
+  Type(L"ab");
+  root_->messages.clear();
+  Char(0xE4);
+  Char('#');
+  EXPECT_EQ(Text(), L"ab");
+  EXPECT_EQ(root_->Numbers(), (std::vector<int32_t>{CEM_EDIT_KEY, CEM_EDIT_KEY}));
+}
+
+TEST_F(EditBoxTest, FullBoxRefusesInsertButOverwritesBeforeTheLimit) {
+  box_->SetMaxLength(3, 0);
+  Type(L"abcd");
+  EXPECT_EQ(Text(), L"abc");
+  box_->OnRawKeyDown(CE_RAW_OVERWRITE, 0);
+  box_->SetCursorPos(1);
+  Char('X');
+  EXPECT_EQ(Text(), L"aXc");
+  EXPECT_EQ(box_->GetCursorPos(), 2);
+  box_->SetCursorPos(3);
+  Char('Y');
+  EXPECT_EQ(Text(), L"aXc") << "the caret stands at the limit";
+}
+
+TEST_F(EditBoxTest, PixelLimitAllowsNarrowLettersUpToTheWidthOfWs) {
+  ASSERT_LT(Width(L"i"), Width(L"W")) << "the default font must have narrow letters for this test";
+  box_->SetMaxLength(8, 1);
+  EXPECT_EQ(box_->m_nMaxLength, 24);
+  EXPECT_EQ(box_->m_nMaxPixelWidth, Width(L"WWWWWWWW"));
+  Type(L"WWWWWWWW");
+  EXPECT_EQ(Text(), L"WWWWWWWW");
+  box_->SetCursorPos(4);
+  root_->messages.clear();
+  Char('W');
+  EXPECT_EQ(Text(), L"WWWWWWWW");
+  EXPECT_EQ(box_->GetCursorPos(), 4);
+  EXPECT_EQ(root_->Numbers(), (std::vector<int32_t>{CEM_EDIT_KEY}));
+
+  box_->SetText(L"");
+  Type(std::wstring(30, L'i'));
+  EXPECT_LE(box_->m_strText.GetLength(), 24);
+  EXPECT_LE(Width(box_->m_strText.GetString()), box_->m_nMaxPixelWidth);
+}
+
+TEST_F(EditBoxTest, SetTextCutsToTheLimitAndKeepsTheCaretInside) {
+  box_->SetMaxLength(4, 0);
+  Type(L"ab");
+  box_->SetText(L"abcdefg");
+  EXPECT_EQ(Text(), L"abcd");
+  EXPECT_EQ(box_->GetCursorPos(), 2);
+  box_->SetCursorPos(4);
+  box_->SetText(L"x");
+  EXPECT_EQ(box_->GetCursorPos(), 1);
+}
+
+TEST_F(EditBoxTest, EditingKeysMoveTheCaretAndDelete) {
+  struct Case {
+    const char* what;
+    int32_t caret;
+    int32_t rawClass;
+    const wchar_t* text;
+    int32_t caretAfter;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"left", 2, CE_RAW_LEFT, L"abc", 1, false},
+      {"left at the start", 0, CE_RAW_LEFT, L"abc", 0, false},
+      {"right at the end", 3, CE_RAW_RIGHT, L"abc", 3, false},
+      {"backspace", 2, CE_RAW_BACKSPACE, L"ac", 1, true},
+      {"escape deletes backwards too", 3, CE_RAW_ESCAPE, L"ab", 2, true},
+      {"backspace at the start", 0, CE_RAW_BACKSPACE, L"abc", 0, false},
+      {"delete", 1, CE_RAW_DELETE, L"ac", 1, true},
+      {"delete at the end", 3, CE_RAW_DELETE, L"abc", 3, false},
+      {"any other key", 1, 6, L"abc", 1, false},
+  };
+  for (const Case& c : cases) {
+    box_->SetText(L"abc");
+    box_->SetCursorPos(c.caret);
+    root_->messages.clear();
+    EXPECT_EQ(box_->OnRawKeyDown(c.rawClass, 555), 1) << c.what;
+    EXPECT_EQ(Text(), c.text) << c.what;
+    EXPECT_EQ(box_->GetCursorPos(), c.caretAfter) << c.what;
+    std::vector<int32_t> expected{CEM_EDIT_KEY};
+    if (c.changed) expected.push_back(CEM_EDIT_CHANGED);
+    EXPECT_EQ(root_->Numbers(), expected) << c.what;
+    EXPECT_EQ(root_->messages[0].p, 555) << c.what << ": the device key is reported";
+  }
+}
+
+TEST_F(EditBoxTest, MessagesGoToTheNotifyTargetWhenThereIsOne) {
+  MessageLogWnd target;
+  ASSERT_EQ(target.Open(root_.get(), efcRect{0, 0, 1, 1}), 0);
+  box_->m_pNotify = &target;
+  Char('a');
+  EXPECT_TRUE(root_->messages.empty());
+  EXPECT_EQ(target.Numbers(), (std::vector<int32_t>{CEM_EDIT_CHANGED, CEM_EDIT_KEY}));
+  box_->m_pNotify = nullptr;
+}
+
+TEST_F(EditBoxTest, PenPlacesTheCaretBetweenCharactersAndTakesTheFocus) {
+  SetFocus(nullptr);
+  box_->SetText(L"abcd");
+  const int32_t ab = Width(L"ab");
+  Tap(10 + 0, 30);
+  EXPECT_EQ(GetFocusWnd(), box_.get());
+  EXPECT_EQ(box_->GetCursorPos(), 0);
+  Tap(10 + ab, 30);
+  EXPECT_EQ(box_->GetCursorPos(), 2);
+  Tap(10 + 390, 30);
+  EXPECT_EQ(box_->GetCursorPos(), 4);
+}
+
+TEST_F(EditBoxTest, LineCaretIsShownOneTickLongerThanHidden) {
+  box_->m_nBlinkPeriod = 3;
+  box_->m_nBlinkCount = 3;
+  std::string shown;
+  for (int i = 0; i < 14; ++i) {
+    shown += box_->m_nBlinkCount >= 0 ? '#' : '.';
+    box_->OnTimer(33);
+  }
+  EXPECT_EQ(shown, "####...####...");
+}
+
+}  // namespace
+}  // namespace tovali::test
