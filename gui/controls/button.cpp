@@ -73,12 +73,13 @@ CeText* CeButton::GetCaption() const {
 }
 
 void CeButton::DestroyOwnCaption() {
-  if (IsValidWnd(m_pCaption)) ::Destroy(m_pCaption, 0);
+  // Destroy only detaches; the caption is ours to delete.
+  if (IsValidWnd(m_pCaption)) m_pCaption->DeleteWnd();
   m_pCaption = nullptr;
 }
 
 void CeButton::DestroyKeyLabel() {
-  if (IsValidWnd(m_pKeyLabel)) ::Destroy(m_pKeyLabel, 0);
+  if (IsValidWnd(m_pKeyLabel)) m_pKeyLabel->DeleteWnd();
   m_pKeyLabel = nullptr;
 }
 
@@ -273,11 +274,7 @@ int32_t CeButton::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uin
       }
       const efcRect own{0, 0, GetWidth(), GetHeight()};
       if (caption->LoadLayout(CE_BTN_CAPTION_ID, &own, this, CE_TEXT_WIDTH_FOLLOWS, section) != 0) {
-        if (caption->IsCreated()) {
-          ::Destroy(caption, 0);
-        } else {
-          delete caption;
-        }
+        delete caption;
       } else {
         m_pCaption = caption;
         m_nCaptionFont = caption->m_nFontCode;

@@ -1,0 +1,249 @@
+// The text control: rows, wrapping, alignment digits, row pitch, fitting the
+// window to the text, turned texts and the own surface.
+#include "gui/controls/text.h"
+
+#include <string>
+#include <vector>
+
+#include "tests/gui/controls/controls_test_support.h"
+
+namespace tovali::test {
+namespace {
+
+constexpr ECOLOR kInk = ERgb(10, 20, 30);
+
+std::vector<std::wstring> Rows(const CeText& text) {
+  std::vector<std::wstring> rows;
+  for (int32_t i = 0; i < text.GetRowCount(); ++i) rows.emplace_back(text.GetRow(i).GetString());
+  return rows;
+}
+
+using TextTest = ControlsTest;
+
+TEST_F(TextTest, LineBreaksSplitRows) {
+  struct Case {
+    const char* what;
+    const wchar_t* text;
+    std::vector<std::wstring> rows;
+  };
+  const Case cases[] = {
+      {"CR LF is one break", L"A\r\nB", {L"A", L"B"}},
+      {"backslash n is a break", L"A\\nB", {L"A", L"B"}},
+      {"LF LF is one break", L"A\n\nB", {L"A", L"B"}},
+      {"a blank row is written LF blank LF", L"A\n \nB", {L"A", L" ", L"B"}},
+      {"the first character after a break is not examined", L"A\r\n\r\nB", {L"A", L"\r", L"B"}},
+      {"a trailing break leaves an empty last row", L"A\n", {L"A", L""}},
+      {"no break is one row", L"ABC", {L"ABC"}},
+  };
+  for (const Case& c : cases) {
+    CeText text;
+    text.Create(1, efcRect{0, 0, 200, 100}, &root(), 0, c.text, 0, CE_ALIGN_LEFT, 0);
+    EXPECT_EQ(Rows(text), c.rows) << c.what;
+  }
+}
+
+TEST_F(TextTest, AnEmptyLastRowCountsInTheHeight) {
+  CeText text;
+  text.Create(1, efcRect{0, 0, 200, 100}, &root(), CE_TEXT_HEIGHT_FOLLOWS, L"A\nB\n", 0, CE_ALIGN_LEFT, 0);
+  EXPECT_EQ(text.GetRowCount(), 3);
+  EXPECT_EQ(text.GetTextHeight(), 3 * kGlyph);
+  EXPECT_EQ(text.GetHeight(), 3 * kGlyph);  // the window follows the text
+  text.SetText(L"");
+  EXPECT_EQ(text.GetRowCount(), 0);
+  EXPECT_EQ(text.GetHeight(), 0);
+}
+
+TEST_F(TextTest, WrappingAtBlanks) {
+  struct Case {
+    const char* what;
+    const wchar_t* text;
+    int32_t width;
+    uint32_t flags;
+    std::vector<std::wstring> rows;
+  };
+  const Case cases[] = {
+      {"the break blank belongs to neither row", L"AAA BBB", 50, 0, {L"AAA", L"BBB"}},
+      {"also when a line break follows later", L"AAA BBB\nC", 50, 0, {L"AAA", L"BBB", L"C"}},
+      {"words that fit share a row", L"AA BB CCC", 50, 0, {L"AA BB", L"CCC"}},
+      {"a too-wide word stands alone", L"AAAAAAA BB", 50, 0, {L"AAAAAAA", L"BB"}},
+      {"break-anywhere cuts a too-wide word", L"AAAAAAA", 50, CE_TEXT_BREAK_ANYWHERE, {L"AAAAA", L"AA"}},
+      {"a single character is the only row", L"W", 5, 0, {L"W"}},
+      {"narrower than a glyph: each character clipped on its own row", L"AB", 5, CE_TEXT_BREAK_ANYWHERE,
+       {L"A", L"B"}},
+      {"narrower than a glyph: nothing before a break is lost", L"AB\nC", 5, CE_TEXT_BREAK_ANYWHERE,
+       {L"A", L"B", L"C"}},
+  };
+  for (const Case& c : cases) {
+    CeText text;
+    text.Create(1, efcRect{0, 0, c.width, 100}, &root(), CE_TEXT_WRAP | c.flags, c.text, 0, CE_ALIGN_LEFT, 0);
+    EXPECT_EQ(Rows(text), c.rows) << c.what;
+  }
+}
+
+TEST_F(TextTest, AlignmentDigitsOfTheLayout) {
+  Layout(R"(
+[left_half]
+text_rect = 0 0 100 20
+text_align = 14
+text = A
+[centre]
+text_rect = 0 0 100 20
+text_align = 31
+text = A
+[plain]
+text_rect = 0 0 100 20
+text = A
+)");
+  struct Case {
+    const char* section;
+    uint32_t align;
+    uint32_t rotation;
+  };
+  const Case cases[] = {
+      {"left_half", CE_ALIGN_LEFT, CE_ROT_HALF},
+      {"centre", CE_ALIGN_CENTER, 0},
+      {"plain", CE_ALIGN_CENTER, 0},
+  };
+  for (const Case& c : cases) {
+    CeText text;
+    ASSERT_EQ(text.LoadLayout(1, nullptr, &root(), 0, Section(c.section)), 0) << c.section;
+    EXPECT_EQ(text.m_dwAlign, c.align) << c.section;
+    EXPECT_EQ(text.m_dwRotation, c.rotation) << c.section;
+    // A turned text is always rendered once into its own surface.
+    EXPECT_EQ(text.m_bOwnSurface, c.rotation != 0 ? 1 : 0) << c.section;
+  }
+}
+
+TEST_F(TextTest, MissingOrEmptySectionCreatesNothing) {
+  Layout("[empty]\n");
+  CeText text;
+  EXPECT_EQ(text.LoadLayout(1, nullptr, &root(), 0, nullptr), 4);
+  EXPECT_EQ(text.LoadLayout(1, nullptr, &root(), 0, Section("empty")), 4);
+  EXPECT_FALSE(text.IsCreated());
+  EXPECT_EQ(text.LoadLayoutByName(1, nullptr, &root(), 0, "empty", nullptr), 4);
+}
+
+TEST_F(TextTest, DollarRowsSetAndSpaceThePitch) {
+  CeText first;
+  first.Create(1, efcRect{0, 0, 100, 100}, &root(), 0, L"$$15\nA\nB", 0, CE_ALIGN_LEFT, 0);
+  EXPECT_EQ(first.m_nFontHeightFix, 15);
+  EXPECT_EQ(Rows(first), (std::vector<std::wstring>{L"A", L"B"}));
+  EXPECT_EQ(first.GetTextHeight(), 2 * 15);
+  first.Show(0);
+
+  // A later "$$5" row is not drawn and leaves half a row of space.
+  CeText later;
+  later.Create(2, efcRect{0, 0, 100, 100}, &root(), 0, L"A\n$$5\nB", 0, CE_ALIGN_LEFT, 0);
+  Frame();
+  // Glyph ink starts one row below a row's top.
+  EXPECT_EQ(Pixel(5, 1), kInk);    // A
+  EXPECT_NE(Pixel(5, 12), kInk);   // the half row
+  EXPECT_EQ(Pixel(5, 16), kInk);   // B starts 10 + 5 down
+  EXPECT_NE(Pixel(25, 11), kInk);  // "$$5" itself is never drawn
+}
+
+TEST_F(TextTest, WidthFollowsUntilTheMaximumThenWraps) {
+  Layout(R"(
+[grow]
+text_rect = 10 10 20 20
+text_align = 1
+text_max_size = 100 0 0 0
+text = AAAAAAA AAAAAAA
+)");
+  CeText text;
+  ASSERT_EQ(text.LoadLayout(1, nullptr, &root(), CE_TEXT_WIDTH_FOLLOWS, Section("grow")), 0);
+  EXPECT_EQ(text.GetWidth(), 100);
+  EXPECT_EQ(Rows(text), (std::vector<std::wstring>{L"AAAAAAA", L"AAAAAAA"}));
+  EXPECT_EQ(text.GetHeight(), 2 * kGlyph);
+  // The switch is for good: a short text later still wraps at 100.
+  EXPECT_EQ(text.m_dwCreateFlags & 0x70000u, CE_TEXT_WRAP | CE_TEXT_HEIGHT_FOLLOWS);
+  text.SetText(L"AA");
+  EXPECT_EQ(text.GetWidth(), 100);
+  EXPECT_EQ(text.GetHeight(), kGlyph);
+}
+
+TEST_F(TextTest, CentringOnAPoint) {
+  Layout(R"(
+[odd]
+text_rect = 0 0 31 10
+center_on_xy = 100 50
+text = A
+[follows]
+text_rect = 0 0 5 5
+center_on_xy = 100 -1000
+text = AAA
+)");
+  CeText odd;
+  ASSERT_EQ(odd.LoadLayout(1, nullptr, &root(), 0, Section("odd")), 0);
+  EXPECT_EQ(odd.m_rcWnd, (efcRect{85, 45, 116, 55}));
+
+  CeText follows;
+  ASSERT_EQ(follows.LoadLayout(2, nullptr, &root(), CE_TEXT_WIDTH_FOLLOWS, Section("follows")), 0);
+  EXPECT_EQ(follows.m_rcWnd.left, 85);
+  EXPECT_EQ(follows.m_rcWnd.right, 115);
+  EXPECT_EQ(follows.m_rcWnd.top, 0);  // the -1000 axis stays
+}
+
+TEST_F(TextTest, SetFontKeepsTheRowsUntilTheNextSetText) {
+  CeText text;
+  text.Create(1, efcRect{0, 0, 50, 100}, &root(), CE_TEXT_WRAP, L"AAA BBB", 0, CE_ALIGN_LEFT, 0);
+  ASSERT_EQ(text.GetRowCount(), 2);
+  text.SetFont(7, 1);  // names no font: nothing measures any more
+  EXPECT_EQ(text.GetRowCount(), 2);
+  EXPECT_EQ(text.GetTextHeight(), 0);
+  text.SetText(L"AAA BBB");
+  EXPECT_EQ(text.GetRowCount(), 1);  // without a font every width is 0, so all fits
+}
+
+TEST_F(TextTest, AlignmentPlacesRowsInTheWindow) {
+  struct Case {
+    uint32_t align;
+    int32_t inkX;
+    int32_t blankX;
+  };
+  const Case cases[] = {{CE_ALIGN_LEFT, 5, 95}, {CE_ALIGN_RIGHT, 95, 5}, {CE_ALIGN_CENTER, 50, 5}};
+  for (const Case& c : cases) {
+    CeText text;
+    text.Create(1, efcRect{0, 0, 100, 10}, &root(), 0, L"A", 0, c.align, 0);
+    Screen()->FillRect(nullptr, 0);
+    root().Invalidate();
+    Frame();
+    EXPECT_EQ(Pixel(c.inkX, 4), kInk) << c.align;
+    EXPECT_NE(Pixel(c.blankX, 4), kInk) << c.align;
+  }
+}
+
+TEST_F(TextTest, HalfTurnedTextIsDrawnUpsideDownOnItsOwnSurface) {
+  CeText text;
+  text.Create(1, efcRect{0, 0, 40, 10}, &root(), 0, L"A", 0, CE_ALIGN_LEFT | CE_ROT_HALF, 0);
+  ASSERT_EQ(text.m_bOwnSurface, 1);
+  ASSERT_TRUE(text.m_surfText.IsValid());
+  // Left-aligned before the turn, so the glyph ends up at the right end.
+  EXPECT_EQ(text.m_surfText.GetPixel(34, 4), kInk);
+  EXPECT_EQ(text.m_surfText.GetPixel(4, 4), E_COLOR_KEY);
+
+  // The surface is given up on release and rendered again on restore.
+  text.ProcessMessage(CEM_RELEASE_GFX, nullptr, 0);
+  EXPECT_FALSE(text.m_surfText.IsValid());
+  text.ProcessMessage(CEM_RESTORE_GFX, nullptr, 0);
+  ASSERT_TRUE(text.m_surfText.IsValid());
+  EXPECT_EQ(text.m_surfText.GetPixel(34, 4), kInk);
+}
+
+TEST_F(TextTest, ReloadLayoutKeepsTheTextWhenTheSectionHasNone) {
+  Layout(R"(
+[label]
+text_rect = 5 5 100 10
+)");
+  CeText text;
+  ASSERT_EQ(text.LoadLayoutByName(1, nullptr, &root(), 0, "label", &layout_), 0);
+  text.SetText(L"KEPT");
+  text.m_rcWnd = efcRect{0, 0, 1, 1};
+  text.ReloadLayout(0);
+  EXPECT_EQ(text.m_rcWnd, (efcRect{5, 5, 105, 15}));
+  EXPECT_EQ(text.m_strText, CString(L"KEPT"));
+  EXPECT_EQ(root().GetChildCount(), 1);
+}
+
+}  // namespace
+}  // namespace tovali::test
