@@ -201,6 +201,9 @@ int32_t CeGLSprite::LoadImage(void* buffer, uint32_t size, int32_t extraFrames, 
   }
   Release(1);
   if (buffer == nullptr || size == 0) return E_SURFACE_NO_DATA;
+  // The decoders keep a buffer they were handed when there is no display;
+  // asking first keeps the promise that the buffer is released here.
+  if (GetDisplay() == nullptr) return CE_E_NO_DISPLAY;
   if (extraFrames < 0) extraFrames = 0;
 
   SEbmHeader header{};
@@ -292,10 +295,6 @@ int32_t CeGLSprite::LoadImage(void* buffer, uint32_t size, int32_t extraFrames, 
       int32_t result = LoadImageToSurface(&strip, flags, owned.HandOver(), size, nullptr);
       if (result != 0) return result;  // the new set stays, empty
       EScreenDevice* display = GetDisplay();
-      if (display == nullptr) {
-        Release(1);
-        return CE_E_NO_DISPLAY;
-      }
       const int32_t fw = static_cast<int32_t>(header.frameWidth);
       const int32_t height = static_cast<int32_t>(strip.GetHeight());
       for (uint32_t i = 0; i < frames; ++i) {
