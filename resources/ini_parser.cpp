@@ -300,7 +300,9 @@ int CeIniParser::SaveFile(int fileIndex, const wchar_t* path) {
     if (--attempts > 0) ESleepMs(1000);
   }
   EMemFree(image);
-  file.Close();  // flushes to the disk before the rename can expose the file
+  // Close flushes to the disk; a file whose flush failed must not replace
+  // the good one.
+  if (!file.Close()) written = false;
   if (!written) {
     EDataFile::Delete(temporary.c_str());
     return -2;

@@ -174,10 +174,13 @@ TEST_F(IniParserTest, ASaveInterruptedAtAnyStepLeavesALoadableFile) {
     EFileOp op;
     uint32_t count;
     int expected;
+    uint32_t skip = 0;
   } steps[] = {
       {"temporary file never created", EFileOp::Create, 2, -1},
       {"temporary file never reopened", EFileOp::Open, 2, -1},
       {"writing failed twice", EFileOp::Write, 2, -2},
+      // The first close is the reopen after creating the file.
+      {"flushing the temporary file failed", EFileOp::Close, 1, -2, 1},
       {"rename failed", EFileOp::Rename, 1, -10},
   };
   for (const Step& step : steps) {
@@ -194,7 +197,7 @@ TEST_F(IniParserTest, ASaveInterruptedAtAnyStepLeavesALoadableFile) {
     int copy = editable.CopyAllSectionsFrom(&changed, -1);
     editable.FindSection("main")->DeleteKey("rand");
     editable.FindSection("main")->SetValue("rand", "7");
-    EFileFaults::FailNext(step.op, step.count, ".tmp");
+    EFileFaults::FailNext(step.op, step.count, ".tmp", step.skip);
     EXPECT_EQ(editable.SaveFile(copy, Wide(path).c_str()), step.expected);
     EFileFaults::Clear();
 
