@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     surface->Create(96, 32, E_PIXELFORMAT_XBGR);
     return surface;
   }();
-  if (size < 1 || size > (1u << 20) || display == nullptr) return 0;
+  // The decoder takes over a buffer of at least one byte; an empty one stays ours.
+  if (size < 2 || size > (1u << 20) || display == nullptr) return 0;
   const bool mask = data[0] & 1;
   const int32_t charsets[4] = {16, 32, 48, 0};
   const int32_t charset = charsets[(data[0] >> 1) & 3];
