@@ -1,0 +1,247 @@
+// Every frame and input event of the run: fixed 33 ms ticks with the rest
+// carried to the next frame, painting only the dirty parts of the window
+// tree, presenting only frames that were repainted (or forced), routing input
+// to the root window, acting on the root's result code, and the exit path.
+#include <cstdio>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "foundation/result_codes.h"
+#include "gui/display.h"
+#include "gui/font.h"
+#include "gui/window.h"
+#include "platform/net.h"
+#include "platform/surface.h"
+#include "resources/app_context.h"
+
+// ---- core: ticks and presenting ----
+
+int32_t CAppCore::ProcessTicks(EScreenDevice* display, uint32_t ms) {
+  int32_t keyCode = 0;
+  int32_t character = GetInput()->GetNextChar(&keyCode);
+  // Typed characters are never echoed anywhere: one of them may belong to a
+  // password.
+  if (character != 0) HandleChar(character, keyCode);
+  uint32_t carry = m_nCarryMs + ms;
+  while (carry >= m_nTickMs && m_nTickMs > 0) {
+    carry -= m_nTickMs;
+    if (Tick(m_nTickMs) != 0) return CE_E_FAIL;
+  }
+  m_nCarryMs = carry;
+  if (display && display->GetBackSurface()) display->GetBackSurface()->SetClipRect(nullptr);
+  return 0;
+}
+
+void CAppCore::SetDirtyRects(const efcRect* rects, int32_t count) {
+  if (!rects || count <= 0) return;
+  if (count > kMaxDirtyRects) count = kMaxDirtyRects;
+  for (int32_t i = 0; i < count; ++i) m_rcDirty[i] = rects[i];
+  m_nLastDirty = count - 1;
+}
+
+int32_t CAppCore::UpdateDisplayRegion(EScreenDevice* display) {
+  if (!display) return 0;
+  if (E2DSurface* back = display->GetBackSurface()) back->SetClipRect(nullptr);
+  display->SetUpdateRect(nullptr);
+  if (m_nUpdateMode == 0) return 0;
+  bool forced = false;
+  if (m_nForcedPresent >= 0) {
+    forced = true;
+    --m_nForcedPresent;
+  }
+  if (m_nLastDirty >= 0) {
+    m_nLastDirty = -1;
+    display->Present();
+  } else if (forced) {
+    display->Present();
+  }
+  return 0;
+}
+
+// ---- CMyApp: frames ----
+
+int32_t CMyApp::HandleWindowResult(int32_t code) {
+  switch (code) {
+    case RESULT_QUIT:
+    case RESULT_EXIT:
+      SetAppState(APP_STATE_QUITTING);
+      return 1;
+    case RESULT_MINIMIZE:
+      Minimize();
+      return 1;
+    case RESULT_PREVIOUS_STATE:
+      ReturnToPreviousState();
+      return 1;
+    case RESULT_SAVE_SETTINGS:
+      m_Settings.Save();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CMyApp::HandleCurrentResult() {
+  if (!m_pCurrentWnd || !IsValidWnd(m_pCurrentWnd)) return;
+  if (HandleWindowResult(m_pCurrentWnd->m_nResult) && m_pCurrentWnd && IsValidWnd(m_pCurrentWnd)) {
+    m_pCurrentWnd->m_nResult = 0;
+  }
+}
+
+int32_t CMyApp::Tick(uint32_t tickMs) {
+  if (!m_pCurrentWnd) return 0;
+  m_pCurrentWnd->FrameTick(static_cast<int32_t>(tickMs));
+  HandleCurrentResult();
+  return 0;
+}
+
+void CMyApp::HandleChar(int32_t character, int32_t keyCode) {
+  if (!m_pCurrentWnd) return;
+  m_pCurrentWnd->RouteChar(character, keyCode);
+  HandleCurrentResult();
+}
+
+void CMyApp::DrawFpsText(E2DSurface* surface) {
+  CeGLFont* font = GetBuiltinFont0();
+  if (!font || !surface) return;
+  int32_t whole = 0;
+  int32_t hundredths = 0;
+  GetFps(&whole, &hundredths);
+  m_strFps.Format(L"%d.%d fps", whole, hundredths);
+  // 0x00FFFF is the colour word of yellow (red in the low byte).
+  DrawTextExplicit(surface, m_rcScreen.right / 2, m_rcScreen.bottom - font->GetGlyphHeight(),
+                   m_strFps, font, CE_TEXT_RIGHT, 2, ERgb(255, 255, 0));
+}
+
+int32_t CMyApp::OnNextFrame(EScreenDevice* display, uint32_t ms) {
+  if (ProcessTicks(display, ms) != 0) return CE_E_FAIL;
+  E2DSurface* back = display ? display->GetBackSurface() : nullptr;
+  if (m_pCurrentWnd && back) {
+    if (m_nUpdateMode == 2) {
+      const efcRect* rects = nullptr;
+      int32_t count = m_pCurrentWnd->GetDirtyRects(&rects);
+      SetDirtyRects(rects, count);
+    }
+    if (m_pCurrentWnd->PaintDirty(back, 0, 0, &m_rcScreen, 0) != 0) {
+      Quit();
+    } else {
+      HandleCurrentResult();
+    }
+    back->SetClipRect(nullptr);
+    if (s_bShowFps) DrawFpsText(back);
+  }
+  return UpdateDisplayRegion(display);
+}
+
+// ---- input ----
+
+int32_t FoldPenCoordinate(int32_t value) { return value > 32767 ? value - 65536 : value; }
+
+void CMyApp::OnKeyDown(int32_t key, EKeyAssignments* keys) {
+  if (!m_pCurrentWnd) return;
+  if (keys && keys->key[14] != 0 && key == keys->key[14]) {
+    if (HandleWindowResult(RESULT_EXIT) && m_pCurrentWnd) m_pCurrentWnd->m_nResult = 0;
+    return;
+  }
+  m_pCurrentWnd->RouteKeyDown(key);
+  HandleCurrentResult();
+}
+
+void CMyApp::OnKeyUp(int32_t key, EKeyAssignments*) {
+  if (!m_pCurrentWnd) return;
+  m_pCurrentWnd->RouteKeyUp(key);
+  HandleCurrentResult();
+}
+
+void CMyApp::OnWheel(int32_t delta) {
+  if (!m_pCurrentWnd) return;
+  int32_t x = 0;
+  int32_t y = 0;
+  GetInput()->GetPointerPos(0, &x, &y);
+  efcPoint point{FoldPenCoordinate(x), FoldPenCoordinate(y)};
+  SStylusEvent event{point.x, point.y};
+  m_pCurrentWnd->RouteWheel(point, &event, 0, delta);
+  HandleCurrentResult();
+}
+
+void CMyApp::OnStylusDown(int32_t x, int32_t y) {
+  if (!m_pCurrentWnd) return;
+  efcPoint point{FoldPenCoordinate(x), FoldPenCoordinate(y)};
+  SStylusEvent event{point.x, point.y};
+  m_pCurrentWnd->RouteStylusDown(point, &event);
+  HandleCurrentResult();
+}
+
+void CMyApp::OnStylusUp(int32_t x, int32_t y) {
+  if (!m_pCurrentWnd) return;
+  efcPoint point{FoldPenCoordinate(x), FoldPenCoordinate(y)};
+  SStylusEvent event{point.x, point.y};
+  m_pCurrentWnd->RouteStylusUp(point, &event);
+  HandleCurrentResult();
+}
+
+void CMyApp::OnStylusMove(int32_t x, int32_t y) {
+  if (!m_pCurrentWnd) return;
+  efcPoint point{FoldPenCoordinate(x), FoldPenCoordinate(y)};
+  SStylusEvent event{point.x, point.y};
+  m_pCurrentWnd->RouteStylusMove(point, &event);
+  HandleCurrentResult();
+}
+
+void CMyApp::OnStylusDoubleClick(int32_t x, int32_t y) {
+  if (!m_pCurrentWnd) return;
+  efcPoint point{FoldPenCoordinate(x), FoldPenCoordinate(y)};
+  SStylusEvent event{point.x, point.y};
+  m_pCurrentWnd->RouteStylusDouble(point, &event);
+  HandleCurrentResult();
+}
+
+int32_t CMyApp::OnNativeEvent(void* event) { return CAppCore::OnNativeEvent(event); }
+
+void CMyApp::OnNetEvent(int32_t connId, int32_t client, int32_t kind, int32_t value, intptr_t data) {
+  if (!m_pCurrentWnd) return;
+  m_pCurrentWnd->HandleEvent(connId, client, kind, value, data);
+  HandleCurrentResult();
+}
+
+void CMyApp::OnDisplayChange(EScreenDevice* display) {
+  if (display) {
+    GetAppContext().m_pDisplay = display;
+    SetDisplay(display);
+    m_pDisplay = display;
+  }
+  if (m_bInDisplayChange || !m_pCurrentWnd) return;
+  m_bInDisplayChange = true;
+  m_nForcedPresent = 30;
+  m_pCurrentWnd->Invalidate(nullptr);
+  HandleCurrentResult();
+  m_bInDisplayChange = false;
+}
+
+// ---- exit ----
+
+void CAppCore::OnExit() {
+  m_Settings.Reset();
+  m_Speaker.Close();
+  FreeBuiltinFonts();
+}
+
+void CMyApp::OnExit() {
+  FlushDestroyQueue();
+  if (m_pCurrentWnd && IsValidWnd(m_pCurrentWnd)) {
+    if (m_pMainWnd != m_pCurrentWnd && m_pMainWnd && IsValidWnd(m_pMainWnd)) delete m_pMainWnd;
+    delete m_pCurrentWnd;
+  }
+  m_pMainWnd = nullptr;
+  m_pCurrentWnd = nullptr;
+  FlushDestroyQueue();
+  m_Settings.Save();
+  GetShellIni().FreeAll();
+  GetGamesIni().FreeAll();
+  GetSoundIni().FreeAll();
+  ShutdownFramework();
+  for (int i = 0; i < 2; ++i) {
+    if (ENetLink* link = Net(i)) link->Disconnect(0);
+    DestroyNetLink(i);
+  }
+  CAppCore::OnExit();
+}

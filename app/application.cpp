@@ -1,0 +1,360 @@
+// The application object: construction, the configuration the platform asks
+// for, the start-up checks, the display's opening up to the first screen, and
+// the state machine that makes the main window.
+#include "app/application.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/app_ids.h"
+#include "app/profiles.h"
+#include "foundation/checked_format.h"
+#include "foundation/date_time.h"
+#include "foundation/narrow_string.h"
+#include "foundation/result_codes.h"
+#include "foundation/system.h"
+#include "gui/display.h"
+#include "gui/font.h"
+#include "gui/font_store.h"
+#include "gui/sprite.h"
+#include "gui/window.h"
+#include "platform/debug.h"
+#include "resources/app_context.h"
+#include "resources/localizer.h"
+
+CeWnd* MakeShellMainWindow();  // main_wnd.cpp
+
+namespace {
+
+CAppCore* g_pApp = nullptr;
+std::unique_ptr<CeFontStore> g_pFontStore;
+
+CeIniParser& LayoutSet(int index) {
+  static CeIniParser sets[3];
+  return sets[index];
+}
+
+// Reports a start that cannot go on. The device showed such texts only in its
+// debug output; on a desktop the player must see why nothing opened.
+void ReportStartFailure(const wchar_t* text) {
+  ShowMessageBox(nullptr, text, L"", 16);
+  CUtf8String utf8(text);
+  std::fprintf(stderr, "tovali: %s\n", utf8.GetText());
+}
+
+}  // namespace
+
+CeIniParser& GetShellIni() { return LayoutSet(0); }
+CeIniParser& GetGamesIni() { return LayoutSet(1); }
+CeIniParser& GetSoundIni() { return LayoutSet(2); }
+
+const wchar_t* GetVersionText() {
+  static CString text = [] {
+    CString version;
+    version.Format(L"Ver:%d.%d.%d(%d)", 2, 1, 0, 3644);
+    return version;
+  }();
+  return text;
+}
+
+CAppCore* GetAppCore() { return g_pApp; }
+
+void** GetFrameworkServices() { return g_pApp ? g_pApp->GetFrameworkServices() : nullptr; }
+
+CGameSettings* GetGameSettings() { return g_pApp ? &g_pApp->Settings() : nullptr; }
+
+void SetKeepDisplayOn(int32_t on) {
+  if (g_pApp) g_pApp->ClassEdge::SetKeepDisplayOn(on != 0);
+}
+
+// ---- CAppCore ----
+
+CAppCore::CAppCore() : m_strCaption(L"Kestro Game") { g_pApp = this; }
+
+CAppCore::~CAppCore() {
+  GetLocalizer(1);
+  ClearSpriteCache();
+  GetProgramPath(true);
+  GetResPath(nullptr, true);
+  GetDataPath(nullptr, true);
+  if (g_pApp == this) g_pApp = nullptr;
+}
+
+int32_t CAppCore::GetAppConfig(EFrameworkSettings*, int32_t*) { return 0; }
+
+int32_t CAppCore::OnFrameworkConfig(EFrameworkSettings* settings) {
+  if (GetAppConfig(settings, &m_nFrequency) == 0 && settings->maxfps > 0) {
+    m_nTickMs = 1000u / static_cast<uint32_t>(settings->maxfps);
+  }
+  return 0;
+}
+
+int32_t CAppCore::OnDisplayConfig(EDisplaySettings* settings) {
+  const wchar_t* caption = m_strCaption;
+  uint32_t i = 0;
+  for (; caption[i] != 0 && i + 1 < EDisplaySettings::kCaptionSize; ++i) {
+    settings->caption[i] = static_cast<EChar16>(caption[i]);
+  }
+  settings->caption[i] = 0;
+  return 0;
+}
+
+int32_t CAppCore::OpenSpeaker() {
+  if (m_nFrequency == 0) return 0;
+  if (!IsSoundAvailable()) return CE_E_FAIL;
+  if (m_nFrequency < 0) return m_Speaker.Open(16000, 8, 0, 0, 0) == 0 ? 0 : CE_E_FAIL;
+  if (m_nSampleSize == 0) {
+    if (m_Speaker.Open(m_nFrequency, 16, 0, 0, 0) == 0) return 0;
+    return m_Speaker.Open(m_nFrequency, 8, 0, 0, 0) == 0 ? 0 : CE_E_FAIL;
+  }
+  return m_Speaker.Open(m_nFrequency, m_nSampleSize, 0, 0, 0) == 0 ? 0 : CE_E_FAIL;
+}
+
+int32_t CAppCore::OnFrameworkInit() { return OpenSpeaker(); }
+
+int32_t CAppCore::OnMinimize() {
+  m_Speaker.Suspend();
+  return 0;
+}
+
+int32_t CAppCore::OnRestore() {
+  m_nForcedPresent = 0;
+  m_Speaker.Resume();
+  return 0;
+}
+
+int32_t CAppCore::OnDisplayOpen(int32_t, EScreenDevice* display) {
+  SetDisplay(display);
+  return 0;
+}
+
+int32_t CAppCore::Tick(uint32_t) { return 0; }
+
+void CAppCore::HandleChar(int32_t, int32_t) {}
+
+// ---- CMyApp: construction and configuration ----
+
+bool CMyApp::s_bShowFps = false;
+
+CMyApp::CMyApp() { (void)GetVersionText(); }
+
+CMyApp::~CMyApp() { ResetActiveUser(); }
+
+int32_t CMyApp::GetAppConfig(EFrameworkSettings* settings, int32_t* frequency) {
+  m_nUpdateMode = 2;
+  settings->maxfps = 30;
+  settings->flags = 8 | E_FRAMEWORK_SELF_PRESENT;
+  settings->netConnections = 2;
+  settings->keepDisplayOn = true;
+  *frequency = 22050;
+  return 0;
+}
+
+int32_t CMyApp::OnDisplayConfig(EDisplaySettings* settings) {
+  CAppCore::OnDisplayConfig(settings);
+  settings->orientation = m_nOrientation;
+  return 0;
+}
+
+// ---- start-up checks ----
+
+uint32_t RequiredMemoryForScreenClass(int32_t screenClass) {
+  if (screenClass == 4) return 2097152;
+  if (screenClass == 2 || screenClass == 6) return 7815744;
+  return 4194304;
+}
+
+bool IsEnoughMemory(uint32_t required, uint32_t available) { return required < available; }
+
+bool IsEnoughFreeSpace(int32_t freeKb) { return freeKb > 100; }
+
+int32_t CMyApp::CheckFreeMemory() {
+  uint32_t required = RequiredMemoryForScreenClass(GetScreenClass(480, 800));
+  SMemoryStatus status{};
+  GetMemoryStatus(&status);
+  if (IsEnoughMemory(required, status.dwAvailPhys)) return 1;
+  wchar_t text[200];
+  std::swprintf(text, 200,
+                L"To run the game you need at least %.1f MB of free program memory. Now free %.1f MB.",
+                required / 1048576.0, status.dwAvailPhys / 1048576.0);
+  ReportStartFailure(text);
+  return 0;
+}
+
+int32_t CMyApp::CheckFreeSpace() {
+  CString drive;
+  int32_t freeKb = GetFreeSpaceKB(GetDataPath(L"TempFile.txt"), &drive);
+  if (IsEnoughFreeSpace(freeKb)) return 1;
+  static const wchar_t kKey[] =
+      L"To run the game you need at least %d KB of free space on drive %ls. Now free %d KB.";
+  CeKestroLocalizer* localizer = GetLocalizer(0);
+  CString format = localizer ? localizer->Translate(kKey) : CString(kKey);
+  // The translation is data: it is filled only where its conversions match
+  // the arguments, never handed to the C library.
+  CString text = FormatFromData(format, {100, drive, freeKb});
+  ReportStartFailure(text);
+  return 0;
+}
+
+int32_t CMyApp::InitServices() {
+  if (CeKestroLocalizer* localizer = GetLocalizer(0)) {
+    localizer->LoadLanguage(L"en", nullptr);
+    if (localizer->GetCodePage() != 0) {
+      FontCodePage = localizer->GetCodePage();
+      *GetDefaultCodePage() = static_cast<uint32_t>(localizer->GetCodePage());
+    }
+  }
+  if (!CheckFreeSpace()) return CE_E_FAIL;
+  CeAppContext& context = GetAppContext();
+  context.InitPaths();
+  Random(Math());
+  if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId)) return CE_E_FAIL;
+  context.m_pSettings = &m_Settings;
+  context.m_pSettingsParser = &m_Settings.GetParser();
+  return 0;
+}
+
+int32_t CMyApp::OnFrameworkInit() {
+  if (CAppCore::OnFrameworkInit() != 0) {
+    std::fprintf(stderr, "tovali: the audio output cannot be opened\n");
+    return 5;
+  }
+  if (!CheckFreeMemory()) return CE_E_FAIL;
+  if (InitServices() != 0) {
+    std::fprintf(stderr, "tovali: the user-data folder or Game.ino cannot be used\n");
+    return CE_E_FAIL;
+  }
+  return 0;
+}
+
+// ---- display opening ----
+
+int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
+  CAppCore::OnDisplayOpen(reserved, display);
+  m_pDisplay = display;
+  int32_t width = static_cast<int32_t>(display->GetWidth());
+  int32_t height = static_cast<int32_t>(display->GetHeight());
+  bool turn = false;
+  if (LoadResourceArchives(width, height, &turn) != 0) {
+    // An empty window would leave the player guessing; say what is missing.
+    CUtf8String folder(GetResPath());
+    std::fprintf(stderr,
+                 "tovali: no usable resource set in \"%s\" (the shell and games layouts must "
+                 "both be present); use --res-dir or TOVALI_RES_DIR\n",
+                 folder.GetText());
+    return CE_E_FAIL;
+  }
+  if (turn) {
+    m_nOrientation = 5;
+    display->SetOrientation(5);
+    if (static_cast<int32_t>(display->GetWidth()) == width &&
+        static_cast<int32_t>(display->GetHeight()) == height) {
+      m_nOrientation = 4;
+      display->SetOrientation(4);
+    }
+    width = static_cast<int32_t>(display->GetWidth());
+    height = static_cast<int32_t>(display->GetHeight());
+  }
+  CeAppContext& context = GetAppContext();
+  SAppBinding binding;
+  binding.display = display;
+  binding.input = GetInput();
+  binding.speaker = &m_Speaker;
+  binding.frameRate = 30;
+  context.Attach(this, width, height, &binding);
+  m_rcScreen = context.m_rcScreen;
+  context.StartSession();
+  return FinishStartup(display);
+}
+
+int32_t CMyApp::FinishStartup(EScreenDevice* display) {
+  CeAppContext& context = GetAppContext();
+  int32_t orientationKind = context.m_nLayoutFlags & 3;
+  for (int i = 0; i < 3; ++i) LayoutSet(i).m_nKindMask = orientationKind;
+  SetDisplay(display);
+
+  if (!g_pFontStore) g_pFontStore = std::make_unique<CeFontStore>();
+  g_pFontStore->Clear();
+  g_pFontStore->SetResources(&context.m_Resource);
+  g_pFontStore->SetDefaultFont(GetBuiltinFont0());
+  context.m_pFontStore = g_pFontStore.get();
+
+  EKeyAssignments keys;
+  EInputState::GetDefaultKeys(&keys);
+  SetFrameworkKeys(keys);
+  SetDefaultKeyMap(keys);
+  MapKey(keys.key[0], 9);
+  MapKey(keys.key[1], 8);
+  MapKey(keys.key[2], 10);
+
+  int32_t scale[4] = {0, 0, 0, 0};
+  if (SIniSectionInfo* vector = GetShellIni().FindSection("font_vector")) {
+    ParseInt4(vector->GetValue("scale_fonts"), scale);
+  }
+  SetFontScaleRect(scale[0], scale[1], scale[2], scale[3]);
+
+  struct FontDefinition {
+    uint32_t id;
+    const char* section;
+    int32_t loadNow;
+  };
+  static const FontDefinition kFonts[] = {
+      {129, "font_vbutton", 0}, {131, "font_vtext", 0},          {130, "font_vtab", 0},
+      {1, "font_button", 1},    {3, "font_text", 1},             {2, "font_tab", 1},
+      {5, "font_numbers", 0},   {9, "font_numbers_small", 0},    {12, "font_numbers_sudoku", 0},
+      {10, "font_small_font_numbers", 0}, {11, "font_timer", 0},
+  };
+  for (const FontDefinition& font : kFonts) {
+    g_pFontStore->DefineFont(font.id, GetShellIni().FindSection(font.section), font.loadNow);
+  }
+  SetAppState(APP_STATE_RUNNING);
+  return 0;
+}
+
+// ---- states ----
+
+CeWnd* CMyApp::MakeMainWindow() { return MakeShellMainWindow(); }
+
+void CMyApp::SetAppState(int32_t state) {
+  if (state == APP_STATE_QUIT_REQUEST || state == APP_STATE_QUITTING) {
+    m_nPrevAppState = m_nAppState;
+    m_nAppState = APP_STATE_QUITTING;
+    Quit();
+    return;
+  }
+  if (state != APP_STATE_RUNNING || m_nAppState == APP_STATE_RUNNING) return;
+  m_nPrevAppState = m_nAppState;
+  m_nAppState = APP_STATE_SWITCHING;
+  if (m_pCurrentWnd && m_pCurrentWnd != m_pMainWnd) {
+    if (IsValidWnd(m_pCurrentWnd)) m_pCurrentWnd->Destroy(1);
+    m_pCurrentWnd = nullptr;
+  }
+  if (m_pMainWnd) {
+    if (IsValidWnd(m_pMainWnd)) SetRootWnd(m_pMainWnd);
+    m_Speaker.Activate();
+    m_pCurrentWnd = m_pMainWnd;
+    BroadcastMessage(CEM_RESTORE_GFX, nullptr, 0);
+    m_nAppState = APP_STATE_RUNNING;
+    return;
+  }
+  CeWnd* main = MakeMainWindow();
+  if (!main) {
+    SetAppState(APP_STATE_QUITTING);
+    return;
+  }
+  // The window's own failures are its business: it reports them and quits
+  // after a delay (a failed manager), so the result is not examined here.
+  main->Create(IDW_MAIN, m_rcScreen, nullptr, 0);
+  SetUpdateMode(m_nUpdateMode);
+  m_pMainWnd = main;
+  m_pCurrentWnd = main;
+  m_nAppState = APP_STATE_RUNNING;
+}
+
+void CMyApp::ReturnToPreviousState() { SetAppState(m_nPrevAppState); }
+
+ClassEdge* CreateApplication() {
+  auto* app = new CMyApp;
+  app->SetCaption(L"KESTRO Tovali");
+  return app;
+}

@@ -1,0 +1,185 @@
+// The application object the platform layer runs. CAppCore is the generic
+// core (settings store, speaker, fixed-step ticks, presenting only repainted
+// frames); CMyApp is this program: configuration, start-up checks, resource
+// archives and the three layout sets, fonts, key map, the state machine that
+// makes the main window, and the routing of every frame and input event to
+// the window tree.
+//
+// Files: application.cpp (construction, configuration, start-up, states),
+// app_archives.cpp (archive choice and manifests), app_frame.cpp (frames,
+// input, results, exit), app_session.cpp (the context's session start).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/cstring.h"
+#include "foundation/geometry.h"
+#include "platform/application.h"
+#include "resources/game_settings.h"
+#include "resources/ini_parser.h"
+#include "resources/sound.h"
+
+class CeWnd;
+class E2DSurface;
+
+// The layout sets, alive for the whole run: every screen's and control's
+// sections and the fonts (shell), the mini-games' sections and tuning
+// (games), and the sound archives' files (nothing reads that one).
+CeIniParser& GetShellIni();
+CeIniParser& GetGamesIni();
+CeIniParser& GetSoundIni();
+
+// "Ver:2.1.0(3644)", sent by the score client.
+const wchar_t* GetVersionText();
+
+class CAppCore : public ClassEdge {
+ public:
+  static constexpr int32_t kMaxDirtyRects = 30;
+
+  CAppCore();
+  ~CAppCore() override;
+
+  int32_t OnFrameworkConfig(EFrameworkSettings* settings) override;
+  int32_t OnDisplayConfig(EDisplaySettings* settings) override;
+  int32_t OnFrameworkInit() override;
+  int32_t OnMinimize() override;
+  int32_t OnRestore() override;
+  int32_t OnDisplayOpen(int32_t reserved, EScreenDevice* display) override;
+  void OnExit() override;
+
+  // Slots the core adds.
+  virtual int32_t GetAppConfig(EFrameworkSettings* settings, int32_t* frequency);
+  virtual int32_t Tick(uint32_t tickMs);
+  virtual void HandleChar(int32_t character, int32_t keyCode);
+
+  // The first step of every frame: at most one typed character, then every
+  // whole tick due. 0, or CE_E_FAIL when a tick asked to stop.
+  int32_t ProcessTicks(EScreenDevice* display, uint32_t ms);
+  // Presents the whole back buffer when something was repainted or the frame
+  // is a forced one.
+  int32_t UpdateDisplayRegion(EScreenDevice* display);
+  void SetDirtyRects(const efcRect* rects, int32_t count);
+
+  CGameSettings& Settings() { return m_Settings; }
+  hssSpeaker& Speaker() { return m_Speaker; }
+  uint32_t GetTickMs() const { return m_nTickMs; }
+  uint32_t GetCarryMs() const { return m_nCarryMs; }
+  int32_t GetForcedPresent() const { return m_nForcedPresent; }
+  int32_t GetUpdateMode() const { return m_nUpdateMode; }
+  void SetCaption(const wchar_t* caption) { m_strCaption = caption; }
+  const CString& GetCaption() const { return m_strCaption; }
+
+ protected:
+  int32_t OpenSpeaker();
+
+  CString m_strCaption;
+  CGameSettings m_Settings;
+  int32_t m_nFrequency = -1;
+  int32_t m_nSampleSize = 0;
+  hssSpeaker m_Speaker;
+  uint32_t m_nTickMs = 30;
+  uint32_t m_nCarryMs = 0;
+  int32_t m_nUpdateMode = 0;
+  int32_t m_nForcedPresent = 0;
+  efcRect m_rcDirty[kMaxDirtyRects] = {};
+  int32_t m_nLastDirty = -1;
+};
+
+// Through the one application of the process (null/none without one).
+CAppCore* GetAppCore();
+void** GetFrameworkServices();
+CGameSettings* GetGameSettings();
+void SetKeepDisplayOn(int32_t on);
+
+// Application states.
+constexpr int32_t APP_STATE_CONSTRUCTED = 2;
+constexpr int32_t APP_STATE_RUNNING = 5;
+constexpr int32_t APP_STATE_QUIT_REQUEST = 6;
+constexpr int32_t APP_STATE_QUITTING = 7;
+constexpr int32_t APP_STATE_SWITCHING = 10;
+
+class CMyApp : public CAppCore {
+ public:
+  CMyApp();
+  ~CMyApp() override;
+
+  int32_t OnDisplayConfig(EDisplaySettings* settings) override;
+  int32_t OnFrameworkInit() override;
+  int32_t OnDisplayOpen(int32_t reserved, EScreenDevice* display) override;
+  int32_t OnNextFrame(EScreenDevice* display, uint32_t ms) override;
+  void OnExit() override;
+  void OnKeyDown(int32_t key, EKeyAssignments* keys) override;
+  void OnKeyUp(int32_t key, EKeyAssignments* keys) override;
+  void OnWheel(int32_t delta) override;
+  void OnStylusUp(int32_t x, int32_t y) override;
+  void OnStylusDown(int32_t x, int32_t y) override;
+  void OnStylusDoubleClick(int32_t x, int32_t y) override;
+  void OnStylusMove(int32_t x, int32_t y) override;
+  int32_t OnNativeEvent(void* event) override;
+  void OnNetEvent(int32_t connId, int32_t client, int32_t kind, int32_t value,
+                  intptr_t data) override;
+  void OnDisplayChange(EScreenDevice* display) override;
+
+  int32_t GetAppConfig(EFrameworkSettings* settings, int32_t* frequency) override;
+  int32_t Tick(uint32_t tickMs) override;
+  void HandleChar(int32_t character, int32_t keyCode) override;
+
+  void SetAppState(int32_t state);
+  void ReturnToPreviousState();
+  // 1 when the code was acted on.
+  int32_t HandleWindowResult(int32_t code);
+
+  // Start-up checks; nonzero passes (a failure was already reported).
+  int32_t CheckFreeMemory();
+  int32_t CheckFreeSpace();
+  // Opens the archives of the resource folder into the resource set and the
+  // layout sets. 0, or CE_E_FAIL when the shell or games set stays empty.
+  int32_t LoadResourceArchives(int32_t width, int32_t height, bool* turn);
+  int32_t FinishStartup(EScreenDevice* display);
+
+  int32_t GetAppState() const { return m_nAppState; }
+  int32_t GetPrevAppState() const { return m_nPrevAppState; }
+  CeWnd* GetMainWnd() const { return m_pMainWnd; }
+  CeWnd* GetCurrentWnd() const { return m_pCurrentWnd; }
+  int32_t GetOrientationCode() const { return m_nOrientation; }
+  const efcRect& GetScreenRect() const { return m_rcScreen; }
+
+  // The diagnostic frame-rate line; off unless a developer turns it on.
+  static bool s_bShowFps;
+
+ protected:
+  // Makes the main window object; tests put a plain window in its place.
+  virtual CeWnd* MakeMainWindow();
+  int32_t InitServices();
+  void HandleCurrentResult();
+  void DrawFpsText(E2DSurface* surface);
+
+  CeWnd* m_pMainWnd = nullptr;
+  CeWnd* m_pCurrentWnd = nullptr;
+  int32_t m_nAppState = APP_STATE_CONSTRUCTED;
+  int32_t m_nPrevAppState = APP_STATE_CONSTRUCTED;
+  efcRect m_rcScreen{0, 0, 0, 0};
+  int32_t m_nOrientation = 4;
+  bool m_bInDisplayChange = false;
+  CString m_strFps;
+  EScreenDevice* m_pDisplay = nullptr;
+};
+
+// ---- start-up rules, kept free of the process so tests can state them ----
+
+// Thins an archive list to the layout archive that suits a width x height
+// screen (plus the sound archive). 0, or -1 when the display must be turned.
+int32_t SelectResolutionArchives(int32_t width, int32_t height, std::vector<std::string>* paths);
+// File kind of an "ino" value's text after the number: 3 both, 1 portrait,
+// 2 landscape, 255 unmarked.
+int32_t InoFileKind(const char* rest);
+// Which layout set a manifest's "type" names: 0 shell, 1 games, 2 sound, -1 none.
+int32_t ManifestSetIndex(const char* type);
+// The free-space and memory rules: more than 100 KB; required < available.
+bool IsEnoughFreeSpace(int32_t freeKb);
+bool IsEnoughMemory(uint32_t required, uint32_t available);
+uint32_t RequiredMemoryForScreenClass(int32_t screenClass);
+// A pen coordinate as the window tree sees it: above 32767 is negative.
+int32_t FoldPenCoordinate(int32_t value);

@@ -1,0 +1,219 @@
+// The main window: its children, the menu and game switches, the quit
+// requests and the exit countdown after a failed child.
+#include "app/main_wnd.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/minigames_manager.h"
+#include "foundation/narrow_string.h"
+#include "foundation/result_codes.h"
+#include "gui/font_store.h"
+#include "platform/debug.h"
+#include "resources/app_context.h"
+
+CMainWnd* g_pMainWnd = nullptr;
+CM_MenuManager* g_pMenuManager = nullptr;
+
+CeWnd* MakeShellMainWindow() { return new CMainWnd; }
+
+CMainWnd::CMainWnd() {
+  g_pMainWnd = this;
+  g_pMenuManager = nullptr;
+  g_pMiniGamesManager = nullptr;
+}
+
+CMainWnd::~CMainWnd() {
+  DeleteWebClients();
+  SaveUserState(1, 1);
+  DestroyMenuManagerAndTrainer();
+  delete g_pMiniGamesManager;
+  g_pMiniGamesManager = nullptr;
+  SetFocus(nullptr);
+  m_strProfilePath.Empty();
+  if (g_pMainWnd == this) g_pMainWnd = nullptr;
+}
+
+void CMainWnd::SetRootResult(int32_t code) {
+  if (CeWnd* root = GetRootWnd()) root->m_nResult = code;
+}
+
+void CMainWnd::ReportChildFailure(const wchar_t* text) {
+  // The player sees the reason until the countdown ends the program.
+  CUtf8String utf8(text);
+  std::fprintf(stderr, "tovali: %s\n", utf8.GetText());
+  EDebugPrintUtf8(utf8.GetText());
+  m_nExitCountdown = kExitCountdownTicks;
+}
+
+int32_t CMainWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  if (GetAppContext().m_Resource.GetCount() == 0) return CE_E_RESOURCE;
+  efcRect childRect = rect;
+  efcRect ownRect = rect;
+  if (SIniSectionInfo* section = GetShellIni().FindSection("main_wnd")) {
+    efcRect layout;
+    if (section->GetRect("rect", &layout)) {
+      childRect = layout;
+      int32_t dx = (rect.left + rect.right) / 2 - (layout.left + layout.right) / 2;
+      int32_t dy = rect.bottom - layout.bottom;
+      ownRect = efcRect{layout.left + dx, layout.top + dy, layout.right + dx, layout.bottom + dy};
+    }
+  }
+  int32_t result = CeWnd::Create(id, ownRect, parent, flags | 0x48);
+  if (result != 0) return result;
+
+  if (CreateMenuManager(childRect) != 0) ReportChildFailure(L"Error Create CM_MenuManager()");
+  auto* games = new CMiniGames_ManagerWnd;
+  g_pMiniGamesManager = games;
+  if (games->Create(IDW_GAMES_MANAGER, childRect, this, 0) != 0) {
+    ReportChildFailure(L"Error Create CMiniGames_ManagerWnd()");
+  }
+  if (CreateTrainer() != 0) ReportChildFailure(L"Error Create CTrainerWnd()");
+
+  ClearTabStops();
+  if (CeWnd* menu = FindChildById(IDW_MENU_MANAGER)) AddTabStop(menu);
+  if (IsValidWnd(games)) AddTabStop(games);
+  if (CeWnd* trainer = FindChildById(IDW_TRAINER)) AddTabStop(trainer);
+
+  PushModal(nullptr);
+  ActivateMenu(IDM_INTRO, 0);
+  return 0;
+}
+
+int32_t CMainWnd::ActivateMenu(int32_t id, int32_t param) {
+  PushModal(nullptr);
+  if (g_pMiniGamesManager) g_pMiniGamesManager->ShowManager(0);
+  if (!g_pMenuManager) return CE_E_FAIL;
+  MenuOpen(id, param);
+  MenuShow(1);
+  return 0;
+}
+
+int32_t CMainWnd::StartMiniGame(int32_t mgid, uint32_t flags) {
+  PushModal(nullptr);
+  MenuShow(0);
+  if (!g_pMiniGamesManager) return CE_E_FAIL;
+  if (g_pMiniGamesManager->StartGame(mgid, flags) != 0) {
+    MenuShow(1);
+    return CE_E_FAIL;
+  }
+  g_pMiniGamesManager->ShowManager(1);
+  return 0;
+}
+
+void CMainWnd::SaveAll() {
+  SaveUserState(1, 1);
+  SetRootResult(RESULT_SAVE_SETTINGS);
+}
+
+int32_t CMainWnd::RestoreUserScreens() {
+  TrainerDeleteSection();
+  int32_t result = 0;
+  if (MenuRestoreState()) {
+    if (g_pMiniGamesManager) g_pMiniGamesManager->ShowManager(0);
+    MenuShow(1);
+    result = 1;
+  }
+  if (g_pMiniGamesManager && g_pMiniGamesManager->RestoreGame()) {
+    MenuShow(0);
+    g_pMiniGamesManager->ShowManager(1);
+    CeWnd* game = TrainerActiveGameWnd();
+    CeWnd* active = GetActiveWnd();
+    if (game && IsValidWnd(game) && active && IsValidWnd(active)) active->FocusTabStop(game, 1);
+    result = 1;
+  }
+  return result;
+}
+
+void CMainWnd::HideManagers(int32_t hide) {
+  CeWnd* games = g_pMiniGamesManager;
+  if (hide) {
+    if (m_nMenuShown != -1 || m_nGamesShown != -1) return;
+    m_nMenuShown = MenuIsShown();
+    if (m_nMenuShown == 1) MenuShow(0);
+    if (games && IsValidWnd(games)) {
+      m_nGamesShown = games->m_bShown ? 1 : 0;
+      if (m_nGamesShown) games->Show(0);
+    }
+    return;
+  }
+  if (m_nMenuShown != -1 && m_nGamesShown != -1) {
+    if (MenuIsShown() != m_nMenuShown && MenuIsShown() >= 0) MenuShow(m_nMenuShown);
+    if (games && IsValidWnd(games) && (games->m_bShown ? 1 : 0) != m_nGamesShown) {
+      games->Show(m_nGamesShown);
+    }
+  }
+  m_nMenuShown = -1;
+  m_nGamesShown = -1;
+}
+
+// The web clients come with the publishing screens; until then a profile
+// has none to replace or save.
+void CMainWnd::DeleteWebClients() {}
+
+void CMainWnd::OnTimer(int32_t) {
+  if (m_nExitCountdown < 0) return;
+  if (m_nExitCountdown == 0) {
+    m_nExitCountdown = -1;
+    SetRootResult(RESULT_EXIT);
+    return;
+  }
+  --m_nExitCountdown;
+}
+
+int32_t CMainWnd::OnKeyDown(int32_t) {
+  if (m_nExitCountdown >= 0) SetRootResult(RESULT_EXIT);
+  return 0;
+}
+
+int32_t CMainWnd::OnStylusDown(efcPoint, const SStylusEvent*) {
+  if (m_nExitCountdown >= 0) SetRootResult(RESULT_EXIT);
+  return 0;
+}
+
+int32_t CMainWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CMainWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CMainWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+
+void CMainWnd::Paint(E2DSurface*, int32_t, int32_t, int32_t) {
+  if (CeFontStore* fonts = GetAppContext().m_pFontStore) fonts->AgeFonts();
+}
+
+int32_t CMainWnd::OnEvent(int32_t, int32_t, int32_t, int32_t, intptr_t) {
+  // Not consumed: a download window among the children may want it too.
+  return CE_E_FAIL;
+}
+
+int32_t CMainWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  switch (message) {
+    case CEM_RELEASE_GFX:
+      if (m_bGfxReleased) return CE_MSG_STOP_SUBTREE;
+      m_bGfxReleased = 1;
+      break;
+    case CEM_RESTORE_GFX:
+      if (!m_bGfxReleased) return CE_MSG_STOP_SUBTREE;
+      m_bGfxReleased = 0;
+      break;
+    case MSG_COMMAND_STRING:
+      // "^publish_btn" and "^edit_pub_..." belong to the publishing panels,
+      // which are not part of this build; every command text is taken.
+      return CE_MSG_HANDLED;
+    case 20012:
+      return CE_MSG_HANDLED;
+    case MSG_KEYBOARD_OK:
+      return CE_MSG_HANDLED;
+    case CEM_MSGBOX_RESULT: {
+      auto* box = static_cast<CeWnd*>(p);
+      if (box && IsValidWnd(box) && box->m_dwId == IDW_ERROR_BOX) SetRootResult(RESULT_EXIT);
+      return CE_MSG_HANDLED;
+    }
+    case CMD_QUIT:
+      SetRootResult(RESULT_EXIT);
+      return CE_MSG_HANDLED;
+    default:
+      break;
+  }
+  return CeWnd::ProcessMessage(message, p, n) != 0 ? CE_MSG_NOT_HANDLED : CE_MSG_HANDLED;
+}

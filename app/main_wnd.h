@@ -1,0 +1,82 @@
+// CMainWnd: the root of the window tree and the hub of the shell. It creates
+// and owns the menu manager, the mini-games manager and the trainer, owns the
+// active player's profile file (profiles.cpp), answers the quit requests and
+// ends the program when one of its managers cannot be made.
+//
+// Files: main_wnd.cpp (creation, menus, games, messages), profiles.cpp
+// (loading, creating, saving and moving profiles aside), main_wnd_links.cpp
+// (the calls into the menu manager and the trainer).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/cstring.h"
+#include "gui/window.h"
+
+class CM_MenuManager;
+class CMiniGames_ManagerWnd;
+
+class CMainWnd : public CeWnd {
+ public:
+  static constexpr int32_t kExitCountdownTicks = 60;
+
+  CMainWnd();
+  ~CMainWnd() override;
+
+  int32_t OnKeyDown(int32_t code) override;
+  int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
+  int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
+  int32_t OnStylusDouble(efcPoint pt, const SStylusEvent* event) override;
+  int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
+  void OnTimer(int32_t tickMs) override;
+  int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
+  int32_t OnEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e) override;
+
+  int32_t ActivateMenu(int32_t id, int32_t param);
+  int32_t StartMiniGame(int32_t mgid, uint32_t flags);
+  void SaveAll();
+  int32_t RestoreUserScreens();
+  void HideManagers(int32_t hide);
+  void DeleteWebClients();
+
+  // Profiles (profiles.cpp).
+  int32_t LoadUserSettings(int32_t index, int32_t createNew);
+  int32_t CloseUser();
+  void SaveUserState(int32_t saveState, int32_t writeFile);
+  int32_t DeleteUserProfile(int32_t index, int32_t moveAside);
+
+  int32_t GetExitCountdown() const { return m_nExitCountdown; }
+  int32_t GetProfileFileIndex() const { return m_nProfileFile; }
+
+ private:
+  void ReportChildFailure(const wchar_t* text);
+  void SetRootResult(int32_t code);
+  int32_t MakeNewProfile(int32_t index);
+
+  // Links into the menu manager and the trainer (main_wnd_links.cpp).
+  int32_t CreateMenuManager(const efcRect& rect);
+  int32_t CreateTrainer();
+  void DestroyMenuManagerAndTrainer();
+  int32_t MenuOpen(int32_t id, int32_t param);
+  void MenuShow(int32_t shown);
+  int32_t MenuIsShown() const;
+  int32_t MenuSaveState();
+  int32_t MenuRestoreState();
+  void TrainerResetSection();
+  void TrainerDeleteSection();
+  void TrainerHidePublishPanel();
+  CeWnd* TrainerActiveGameWnd();
+
+  int32_t m_bGfxReleased = 0;
+  int32_t m_nProfileFile = -1;
+  CString m_strProfilePath;
+  int32_t m_nExitCountdown = -1;
+  int32_t m_nMenuShown = -1;
+  int32_t m_nGamesShown = -1;
+};
+
+// Process-wide while the main window exists.
+extern CMainWnd* g_pMainWnd;
+extern CM_MenuManager* g_pMenuManager;

@@ -1,0 +1,44 @@
+// Value-with-unit formatting: see value_units.h.
+#include "app/value_units.h"
+
+#include "resources/localizer.h"
+
+namespace {
+
+struct SUnitWords {
+  bool fetched = false;
+  CString lower;
+  CString upper;
+};
+
+SUnitWords& Words() {
+  static SUnitWords words;
+  return words;
+}
+
+}  // namespace
+
+int32_t GetDisplayValue(int32_t value) { return value; }
+
+const wchar_t* GetPointsUnitText(int32_t lowerCase) {
+  SUnitWords& words = Words();
+  if (!words.fetched) {
+    words.fetched = true;
+    CeKestroLocalizer* localizer = GetLocalizer(0);
+    words.lower = localizer ? localizer->Translate(L"points") : CString(L"points");
+    words.upper = localizer ? localizer->Translate(L"Points") : CString(L"Points");
+  }
+  return lowerCase ? words.lower : words.upper;
+}
+
+void FormatValueWithUnits(CString& out, int32_t value, int32_t withUnits, int32_t lowerCase) {
+  if (withUnits) {
+    out.Format(L"%d %ls", GetDisplayValue(value), GetPointsUnitText(lowerCase));
+  } else {
+    out.Format(L"%d", GetDisplayValue(value));
+  }
+}
+
+void FormatSpeed(CString& out, int32_t value) { out.Format(L"%d km/h", value < 0 ? 0 : value); }
+
+void ResetPointsUnitText() { Words() = SUnitWords{}; }

@@ -1,0 +1,235 @@
+// The application object: the start-up rules (archive choice, manifest kinds,
+// free space and memory), and the frame loop driven by the headless back end:
+// tick carry, result codes, pen folding and which frames are presented.
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_ids.h"
+#include "gui/window.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/options.h"
+#include "resources/app_context.h"
+#include "tests/gui/fixture/gui_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct SelectionCase {
+  const char* what;
+  int32_t width;
+  int32_t height;
+  std::vector<std::string> archives;
+  int32_t result;
+  std::vector<std::string> kept;
+};
+
+TEST(SelectResolutionArchives, ChoosesTheArchiveThatSuitsTheScreen) {
+  const SelectionCase cases[] = {
+      {"exact size wins over the turned one", 480, 800,
+       {"/r/Games_R_480x800.erc", "/r/Games_R_800x480.erc", "/r/Sound.erc"}, 0,
+       {"/r/Games_R_480x800.erc", "/r/Sound.erc"}},
+      {"only the turned size: the display must turn", 800, 480, {"/r/Games_R_480x800.erc"}, -1,
+       {"/r/Games_R_480x800.erc"}},
+      {"largest fitting product", 480, 800,
+       {"/r/Games_R_320x240.erc", "/r/Games_R_240x400.erc"}, 0, {"/r/Games_R_240x400.erc"}},
+      {"equal products: the first found", 480, 800,
+       {"/r/Games_R_200x300.erc", "/r/Games_R_300x200.erc"}, 0, {"/r/Games_R_200x300.erc"}},
+      {"nothing fits: every archive stays", 480, 800,
+       {"/r/Games_R_800x600.erc", "/r/Shell.erc", "/r/languages.erc"}, 0,
+       {"/r/Games_R_800x600.erc", "/r/Shell.erc", "/r/languages.erc"}},
+      {"no layout archive: every archive stays", 480, 800, {"/r/a.erc", "/r/b.erc"}, 0,
+       {"/r/a.erc", "/r/b.erc"}},
+      {"a size without height never fits", 480, 800, {"/r/Games_R_480.erc", "/r/x.erc"}, 0,
+       {"/r/Games_R_480.erc", "/r/x.erc"}},
+      {"the tag keeps the shell archive of the same size and the sound archive", 480, 800,
+       {"/r/Shell_R_480x800.erc", "/r/Games_R_480x800.erc", "/r/SOUND.ERC", "/r/languages.erc"},
+       0, {"/r/Shell_R_480x800.erc", "/r/Games_R_480x800.erc", "/r/SOUND.ERC"}},
+  };
+  for (const SelectionCase& c : cases) {
+    std::vector<std::string> paths = c.archives;
+    EXPECT_EQ(SelectResolutionArchives(c.width, c.height, &paths), c.result) << c.what;
+    EXPECT_EQ(paths, c.kept) << c.what;
+  }
+}
+
+TEST(Manifest, InoLettersAndTypeNames) {
+  struct {
+    const char* rest;
+    int32_t kind;
+  } const kinds[] = {{"", 255}, {" p", 1}, {"L", 2}, {"PA", 3}, {" a", 3}, {" x", 255}};
+  for (const auto& k : kinds) EXPECT_EQ(InoFileKind(k.rest), k.kind) << "'" << k.rest << "'";
+  EXPECT_EQ(ManifestSetIndex("Shell"), 0);
+  EXPECT_EQ(ManifestSetIndex("GAMES"), 1);
+  EXPECT_EQ(ManifestSetIndex("sound"), 2);
+  EXPECT_EQ(ManifestSetIndex("music"), -1);
+  EXPECT_EQ(ManifestSetIndex(nullptr), -1);
+}
+
+TEST(StartupChecks, SpaceAndMemoryLimitsAreStrict) {
+  EXPECT_FALSE(IsEnoughFreeSpace(100));
+  EXPECT_TRUE(IsEnoughFreeSpace(101));
+  EXPECT_FALSE(IsEnoughFreeSpace(-1));
+  EXPECT_FALSE(IsEnoughMemory(7815744, 7815744));
+  EXPECT_TRUE(IsEnoughMemory(7815744, 7815745));
+  EXPECT_EQ(RequiredMemoryForScreenClass(2), 7815744u);
+  EXPECT_EQ(RequiredMemoryForScreenClass(4), 2097152u);
+  EXPECT_EQ(RequiredMemoryForScreenClass(1), 4194304u);
+}
+
+TEST(PenCoordinates, LargeValuesFoldToNegative) {
+  EXPECT_EQ(FoldPenCoordinate(65535), -1);
+  EXPECT_EQ(FoldPenCoordinate(32767), 32767);
+  EXPECT_EQ(FoldPenCoordinate(32768), -32768);
+  EXPECT_EQ(FoldPenCoordinate(10), 10);
+}
+
+// A root window that counts its ticks and pen presses.
+class ProbeWnd : public CeWnd {
+ public:
+  void OnTimer(int32_t) override { ++ticks; }
+  int32_t OnStylusDown(efcPoint pt, const SStylusEvent*) override {
+    lastPen = pt;
+    return 0;
+  }
+  int32_t ticks = 0;
+  efcPoint lastPen{0, 0};
+};
+
+// The application without archives: the display opening makes the main
+// window at once, so the frame loop can be driven alone.
+class LoopApp : public CMyApp {
+ public:
+  int32_t OnDisplayOpen(int32_t reserved, EScreenDevice* display) override {
+    CAppCore::OnDisplayOpen(reserved, display);
+    m_rcScreen = efcRect{0, 0, static_cast<int32_t>(display->GetWidth()),
+                         static_cast<int32_t>(display->GetHeight())};
+    SetAppState(APP_STATE_RUNNING);
+    return 0;
+  }
+  ProbeWnd* probe = nullptr;
+
+ protected:
+  CeWnd* MakeMainWindow() override {
+    probe = new ProbeWnd;
+    return probe;
+  }
+};
+
+class FrameLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tovali::test::ResetGuiWorld();
+    EResetFolders();
+    auto owned = std::make_unique<LoopApp>();
+    app = owned.get();
+    headless = std::make_unique<EHeadless>(std::move(owned));
+    ASSERT_EQ(headless->Start(), 0);
+    ASSERT_NE(app->probe, nullptr);
+  }
+  void TearDown() override {
+    headless->Finish();
+    headless.reset();
+    tovali::test::ResetGuiWorld();
+  }
+  LoopApp* app = nullptr;
+  std::unique_ptr<EHeadless> headless;
+};
+
+TEST_F(FrameLoopTest, TicksCarryTheRemainder) {
+  headless->RunFrame(100);
+  EXPECT_EQ(app->probe->ticks, 3);
+  EXPECT_EQ(app->GetCarryMs(), 1u);
+  headless->RunFrame(32);
+  EXPECT_EQ(app->probe->ticks, 4);
+  EXPECT_EQ(app->GetCarryMs(), 0u);
+  headless->RunFrame(0);
+  EXPECT_EQ(app->probe->ticks, 4);
+  headless->RunFrame(3300);
+  EXPECT_EQ(app->probe->ticks, 104);
+}
+
+TEST_F(FrameLoopTest, ResultCodesActedOnAreCleared) {
+  CeWnd* root = app->GetCurrentWnd();
+  root->m_nResult = CE_RESULT_NONE;
+  headless->RunFrame(33);
+  EXPECT_EQ(root->m_nResult, CE_RESULT_NONE);
+  root->m_nResult = RESULT_SAVE_SETTINGS;
+  headless->RunFrame(33);
+  EXPECT_EQ(root->m_nResult, 0);
+  EXPECT_NE(EDataFile::GetAttributes((EGetDataFolder() + "Game.ino").c_str()), 0u);
+  EXPECT_TRUE(headless->IsRunning());
+  root->m_nResult = RESULT_EXIT;
+  headless->RunFrame(33);
+  EXPECT_FALSE(headless->IsRunning());
+  EXPECT_EQ(app->GetAppState(), APP_STATE_QUITTING);
+}
+
+TEST_F(FrameLoopTest, PenPositionsAreFolded) {
+  // The platform never delivers such values; the fold is the application's own
+  // guard, so the callback is called directly.
+  app->OnStylusDown(65535, 32768);
+  EXPECT_EQ(app->probe->lastPen.x, -1);
+  EXPECT_EQ(app->probe->lastPen.y, -32768);
+}
+
+TEST_F(FrameLoopTest, OnlyRepaintedOrForcedFramesArePresented) {
+  headless->RunFrames(3);
+  headless->Backend().ResetPresentCount();
+  headless->RunFrames(5);
+  EXPECT_EQ(headless->PresentCount(), 0u) << "idle frames are not presented";
+
+  app->OnRestore();
+  headless->RunFrames(5);
+  EXPECT_EQ(headless->PresentCount(), 1u) << "one whole frame after a restore";
+
+  headless->Backend().ResetPresentCount();
+  app->OnDisplayChange(nullptr);
+  // The invalidation of the whole window is presented too; 31 frames in all.
+  headless->RunFrames(40);
+  EXPECT_EQ(headless->PresentCount(), 31u);
+
+  headless->Backend().ResetPresentCount();
+  for (int i = 0; i < 40; ++i) {
+    efcRect r{i, i, i + 1, i + 1};
+    app->GetCurrentWnd()->Invalidate(&r);
+  }
+  headless->RunFrame(33);
+  EXPECT_EQ(headless->PresentCount(), 1u) << "more than 30 dirty rectangles still present";
+}
+
+TEST_F(FrameLoopTest, StateMachineIgnoresRepeatsAndUnknownStates) {
+  CeWnd* main = app->GetMainWnd();
+  app->SetAppState(APP_STATE_RUNNING);
+  app->SetAppState(3);
+  EXPECT_EQ(app->GetAppState(), APP_STATE_RUNNING);
+  EXPECT_EQ(app->GetMainWnd(), main);
+}
+
+TEST(Application, InputBeforeTheMainWindowDoesNothing) {
+  tovali::test::ResetGuiWorld();
+  CMyApp app;
+  app.OnStylusDown(5, 5);
+  app.OnKeyDown(13, nullptr);
+  EXPECT_EQ(app.Tick(33), 0);
+  EXPECT_EQ(app.GetCurrentWnd(), nullptr);
+}
+
+TEST(Application, AStartWithoutArchivesFailsCleanly) {
+  tovali::test::ResetGuiWorld();
+  setenv("TOVALI_RES_DIR", tovali::test::TempPath("empty_res/").c_str(), 1);
+  EDataFile::CreateFolder(tovali::test::TempPath("empty_res").c_str());
+  EResetFolders();
+  EHeadless headless(std::make_unique<CMyApp>());
+  EXPECT_NE(headless.Start(), 0);
+  EXPECT_FALSE(headless.IsRunning());
+  headless.Finish();
+  tovali::test::ResetGuiWorld();
+}
+
+}  // namespace
