@@ -25,7 +25,7 @@ void* Block(const std::vector<uint8_t>& bytes) {
   return block;
 }
 
-// A round token on the key colour, like the game pieces and icons.
+// A round token on the key colour, like the game tokens and icons.
 std::vector<uint8_t> TokenImage() {
   RgbaImage token(48, 48, tovali::art::kMagenta | 0xFF000000u);
   for (uint32_t y = 0; y < 48; ++y)

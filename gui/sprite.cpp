@@ -623,7 +623,7 @@ int32_t CeGLSprite::DrawStretched(E2DSurface* destination, int32_t frame, int32_
   GetSize(0, &frameWidth, &frameHeight);
   const bool horizontal = (m_SliceInfo.mode & 1) != 0;
   int32_t at = horizontal ? x : y;
-  auto piece = [&](int32_t start, int32_t end) {
+  auto drawSlice = [&](int32_t start, int32_t end) {
     ERect source = horizontal ? ERect{start, 1, end, frameHeight} : ERect{1, start, frameWidth, end};
     if (horizontal)
       Draw(destination, frame, at, y, &source, flags, value);
@@ -631,8 +631,8 @@ int32_t CeGLSprite::DrawStretched(E2DSurface* destination, int32_t frame, int32_
       Draw(destination, frame, x, at, &source, flags, value);
     at += end - start;
   };
-  if (s.firstPresent) piece(s.firstStart, s.firstEnd);
-  for (int32_t i = 0; i < s.middleCount; ++i) piece(s.middleStart, s.middleEnd);
-  if (s.lastPresent) piece(s.lastStart, s.lastEnd);
+  if (s.firstPresent) drawSlice(s.firstStart, s.firstEnd);
+  for (int32_t i = 0; i < s.middleCount; ++i) drawSlice(s.middleStart, s.middleEnd);
+  if (s.lastPresent) drawSlice(s.lastStart, s.lastEnd);
   return 0;
 }

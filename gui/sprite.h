@@ -49,7 +49,7 @@ struct SPRITE_CACHE_ITEM {
   CeFrameSet* set;
 };
 
-// Where the three pieces of a three-slice drawing come from, along the slice
+// Where the three slices of a three-slice drawing come from, along the slice
 // axis of frame 0 (ends exclusive), as CalcSlices works them out.
 struct SSpriteSlices {
   int32_t firstStart, firstEnd, firstPresent;

@@ -25,19 +25,19 @@ class LayoutImagesTest : public tovali::test::ImageDisplayTest {
  protected:
   void SetUp() override {
     ImageDisplayTest::SetUp();
-    tovali::respack::ArchiveSpec spec;
+    tovali::respack::ArchiveSpec archive;
     RgbaImage panel(30, 4, Rgba(250, 250, 250));
-    spec.entries.push_back({1001, AsString(MakeEbm("32-", tovali::art::AddGuides(panel, true, {0, 10, 20}))), "EBM",
+    archive.entries.push_back({1001, AsString(MakeEbm("32-", tovali::art::AddGuides(panel, true, {0, 10, 20}))), "EBM",
                             "PANEL", true, 0});
     // No guide: its first row is black.
     RgbaImage plain(8, 8, Rgba(1, 2, 3));
     for (uint32_t x = 0; x < 8; ++x) plain.At(x, 0) = Rgba(0, 0, 0);
-    spec.entries.push_back({1002, AsString(MakeEbm("32-", plain)), "EBM", "PLAIN", false, 0});
-    spec.entries.push_back({1003, "not a picture at all", "EBM", "BROKEN", false, 0});
-    spec.entries.push_back({1004, AsString(MakeEbm("565", RgbaImage(5, 3, Rgba(0, 255, 0)))), "EBM", "GREEN", false, 0});
-    spec.entries.push_back({1010, AsString(MakeEbm("32-", RgbaImage(1, 1))), "EBM", "FAR", false, 0});
+    archive.entries.push_back({1002, AsString(MakeEbm("32-", plain)), "EBM", "PLAIN", false, 0});
+    archive.entries.push_back({1003, "not a picture at all", "EBM", "BROKEN", false, 0});
+    archive.entries.push_back({1004, AsString(MakeEbm("565", RgbaImage(5, 3, Rgba(0, 255, 0)))), "EBM", "GREEN", false, 0});
+    archive.entries.push_back({1010, AsString(MakeEbm("32-", RgbaImage(1, 1))), "EBM", "FAR", false, 0});
     std::string bytes, error;
-    ASSERT_TRUE(tovali::respack::BuildArchive(spec, &bytes, &error)) << error;
+    ASSERT_TRUE(tovali::respack::BuildArchive(archive, &bytes, &error)) << error;
     std::string path = tovali::test::WriteTempFile("images.erc", bytes);
     std::wstring widePath(path.begin(), path.end());
     ASSERT_GE(GetAppContext().m_Resource.AddArchive(widePath.c_str(), 0), 0);

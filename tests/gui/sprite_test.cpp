@@ -234,6 +234,22 @@ TEST_F(SpriteTest, CacheStaysSortedAndUnique) {
   EXPECT_EQ(CeGLSprite::GetCacheSize(), 0);
 }
 
+// Clearing the cache at shutdown leaves live sprites alone; a set that
+// outlives it must not take a newer set's entry with it when it goes.
+TEST_F(SpriteTest, SetsOutlivingAClearedCache) {
+  std::vector<uint8_t> bytes = MakeEbm("32-", RgbaImage(2, 2));
+  auto old = std::make_unique<CeGLSprite>();
+  ASSERT_EQ(Load(*old, bytes, 700), 0);
+  ClearSpriteCache();
+  EXPECT_EQ(old->GetFrameCount(), 1);
+  CeGLSprite fresh, sharer;
+  ASSERT_EQ(Load(fresh, bytes, 700), 0);
+  EXPECT_NE(fresh.GetFrameSet(), old->GetFrameSet());
+  old.reset();
+  ASSERT_EQ(sharer.LoadFromResource(nullptr, 700), 0);
+  EXPECT_EQ(sharer.GetFrameSet(), fresh.GetFrameSet());
+}
+
 TEST_F(SpriteTest, CacheKeyChanges) {
   std::vector<uint8_t> bytes = MakeEbm("32-", RgbaImage(2, 2));
   CeGLSprite first, second;
@@ -457,7 +473,7 @@ TEST_F(SpriteTest, NoGuidesNoStretching) {
 
 // Caps drawn once, the middle repeated, the guide line left out; the same
 // sideways with plain frames and downwards with alpha frames.
-TEST_F(SpriteTest, DrawStretchedPlacesThePieces) {
+TEST_F(SpriteTest, DrawStretchedPlacesTheSlices) {
   RgbaImage picture(30, 4);
   for (uint32_t y = 0; y < 4; ++y)
     for (uint32_t x = 0; x < 30; ++x) picture.At(x, y) = x < 10 ? Rgba(200, 0, 0) : x < 20 ? Rgba(0, 200, 0) : Rgba(0, 0, 200);
