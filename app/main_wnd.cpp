@@ -41,9 +41,9 @@ void CMainWnd::SetRootResult(int32_t code) {
 }
 
 void CMainWnd::ReportChildFailure(const wchar_t* text) {
-  // The player sees the reason until the countdown ends the program.
+  // The debug output reaches stderr on the desktop; the message box comes
+  // with the menu host (the countdown ends the program either way).
   CUtf8String utf8(text);
-  std::fprintf(stderr, "tovali: %s\n", utf8.GetText());
   EDebugPrintUtf8(utf8.GetText());
   m_nExitCountdown = kExitCountdownTicks;
 }
