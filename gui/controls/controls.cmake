@@ -1,9 +1,15 @@
 # The controls' tests build their archives and layout sections with the
-# resource pipeline's writers. The test target and the writer library are
-# declared after this folder, so the link is made once the whole tree is read.
+# resource pipeline's writers, and load the shipped control art from the
+# archives the build made. Those targets are declared after this folder, so
+# the links are made once the whole tree is read.
 function(tovali_link_controls_test_writers)
   if(TARGET tovali_controls_tests AND TARGET tovali_reswriter)
     target_link_libraries(tovali_controls_tests PRIVATE tovali_reswriter)
+  endif()
+  if(TARGET tovali_controls_tests AND TARGET tovali_archives AND TARGET tovali_resource_ids)
+    target_link_libraries(tovali_controls_tests PRIVATE tovali_resource_ids)
+    target_compile_definitions(tovali_controls_tests PRIVATE TOVALI_CONTROLS_TEST_RES_DIR="${TOVALI_RES_OUT_DIR}/")
+    add_dependencies(tovali_controls_tests tovali_archives)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovali_link_controls_test_writers)
