@@ -22,6 +22,7 @@
 #include "gui/builtin_fonts_charsets.h"
 #include "tools/fonts/glyph_render.h"
 #include "tools/fonts/glyph_strip.h"
+#include "tools/fonts/pixel_glyphs.h"
 #include "tools/fonts/sidecar.h"
 
 namespace {
@@ -58,13 +59,33 @@ bool DecodeUtf8(const std::string& text, std::u32string* out) {
 }
 
 // The built-in fonts: index 0 is the readable default font, 1 and 2 are the
-// small ones. Small sizes are rendered as hinted one-bit outlines, which is
-// also what drawing in one solid colour (the frame-rate text) needs.
+// small ones. They are rendered as hinted one-bit outlines, which is also
+// what drawing in one solid colour (the frame-rate text) needs; index 1 is
+// too small for outlines and is drawn by hand (pixel_glyphs.h).
 struct BuiltinStyle {
   int pixelSize;
   int emboldenPercent;
 };
 constexpr BuiltinStyle kBuiltinStyles[3] = {{14, 0}, {7, 0}, {9, 0}};
+
+// Cells of the hand-drawn glyphs, each followed by one blank column.
+std::vector<GlyphCell> PixelCells(int rows) {
+  std::vector<GlyphCell> cells;
+  for (int c = 0; c < 95; ++c) {
+    const std::string first = kPixelGlyphs[c][0];
+    const int ink = static_cast<int>(first.size());
+    GlyphCell cell;
+    cell.width = c == 0 ? ink : ink + 1;
+    cell.coverage.assign(static_cast<size_t>(cell.width) * rows, 0);
+    for (int row = 0; row < 7 && row < rows; ++row) {
+      for (int x = 0; x < ink; ++x) {
+        if (kPixelGlyphs[c][row][x] == '#') cell.coverage[static_cast<size_t>(row) * cell.width + x] = 255;
+      }
+    }
+    cells.push_back(std::move(cell));
+  }
+  return cells;
+}
 
 int MakeBuiltin(const std::string& fontPath, const std::string& outPath) {
   std::string source =
@@ -81,7 +102,13 @@ int MakeBuiltin(const std::string& fontPath, const std::string& outPath) {
     options.emboldenPercent = kBuiltinStyles[index].emboldenPercent;
     int rows = 0;
     std::string error;
-    std::vector<GlyphCell> cells = RenderCells(options, std::u32string(tovali::fonts::kAsciiChars), &rows, &error);
+    std::vector<GlyphCell> cells;
+    if (index == 1) {
+      rows = options.glyphRows;
+      cells = PixelCells(rows);
+    } else {
+      cells = RenderCells(options, std::u32string(tovali::fonts::kAsciiChars), &rows, &error);
+    }
     if (cells.empty()) return Fail(error);
     StripImage image = LayOutStrip(cells, rows, StripKind::Colour, 0xFFFFFF, format.width);
     if (image.pixels.empty()) return Fail("built-in font " + std::to_string(index) + " does not fit its strip");
