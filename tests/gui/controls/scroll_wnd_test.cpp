@@ -1,0 +1,422 @@
+// The scrolling list: ranges from its content, placing items, building items
+// from a layout section (flags, substitutions, links), the keyboard focus,
+// and the motion: taps, drags, flicks, glides, holds and eased requests.
+#include "gui/controls/scroll_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "foundation/result_codes.h"
+#include "gui/controls/button.h"
+#include "platform/clock.h"
+#include "resources/ini_parser.h"
+#include "tests/gui/controls/scroll_test_support.h"
+#include "tests/gui/fixture/gui_fixture.h"
+
+namespace tovali::test {
+namespace {
+
+constexpr int32_t kListId = 40;
+
+// A focusable item that counts the pen events it receives.
+class ItemWnd : public CeWnd {
+ public:
+  ItemWnd() { m_bFocusable = 1; }
+  int32_t OnStylusDown(efcPoint, const SStylusEvent*) override {
+    ++downs;
+    return 0;
+  }
+  int32_t OnStylusUp(efcPoint, const SStylusEvent*) override {
+    ++ups;
+    return 0;
+  }
+  int32_t downs = 0;
+  int32_t ups = 0;
+};
+
+class ScrollWndTest : public GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    root_ = std::make_unique<MessageLogWnd>();
+    list_ = std::make_unique<CeScrollWnd>();
+    ASSERT_EQ(root_->Open(nullptr, efcRect{0, 0, kScreenWidth, kScreenHeight}), 0);
+    PushModal(nullptr);
+  }
+  void TearDown() override {
+    list_.reset();
+    root_.reset();
+    GuiFixture::TearDown();
+  }
+  // The list at (0, 100), 200 x 200.
+  void OpenList(uint32_t flags = CE_SW_PEN_DRAG | CE_WF_TRANSPARENT) {
+    ASSERT_EQ(list_->Create(kListId, efcRect{0, 100, 200, 300}, root_.get(), flags), 0);
+  }
+  template <class T = ItemWnd>
+  T* Add(efcRect rect) {
+    auto* item = new T();
+    item->Create(0, rect, list_.get(), 0);
+    list_->AddItem(item, 0, nullptr);
+    return item;
+  }
+  // A column of 20 items of 50 px: 1000 px of content.
+  void FillTall() {
+    for (int32_t i = 0; i < 20; ++i) Add(efcRect{0, i * 50, 200, i * 50 + 50});
+    list_->RecalcLayout(1, 1);
+  }
+  SIniSectionInfo* Section(std::initializer_list<std::pair<const char*, const char*>> keys) {
+    const int file = parser_.NewFile(0, -1);
+    const int position = parser_.AddSection(file, "items", 4096);
+    SIniSectionInfo* section = parser_.GetSection(position);
+    for (const auto& [key, value] : keys) section->SetValue(key, value);
+    return section;
+  }
+  int32_t PosV() const { return list_->m_siV.pos; }
+
+  std::unique_ptr<MessageLogWnd> root_;
+  std::unique_ptr<CeScrollWnd> list_;
+  CeIniParser parser_;
+};
+
+TEST_F(ScrollWndTest, EmptyListHasNothingToScrollOrFocus) {
+  OpenList();
+  list_->RecalcLayout(1, 1);
+  EXPECT_EQ(list_->m_siV.page, 1);
+  EXPECT_EQ(list_->m_siH.page, 1);
+  EXPECT_EQ(list_->m_siV.max, 0);
+  EXPECT_EQ(list_->m_siH.max, 0);
+  EXPECT_FALSE(list_->IsScrollable());
+  EXPECT_EQ(list_->IsFocusable(), 0);
+}
+
+TEST_F(ScrollWndTest, VerticalRangeLeavesRoomBelowOnlyForRealOverhang) {
+  struct Case {
+    int32_t overhang;
+    int32_t max;
+  };
+  for (const Case c : {Case{1, 0}, Case{5, 5}, Case{6, 16}}) {
+    OpenList();
+    auto* item = Add(efcRect{0, 0, 200, 200 + c.overhang});
+    list_->RecalcLayout(1, 1);
+    EXPECT_EQ(list_->m_siV.max, c.max) << "content " << c.overhang << " px taller";
+    list_->RemoveAllItems(1);
+    (void)item;
+  }
+}
+
+TEST_F(ScrollWndTest, AnchoredItemsStackBelowEachOther) {
+  OpenList();
+  auto* first = Add(efcRect{0, 0, 100, 30});
+  auto* second = new ItemWnd();
+  second->Create(0, efcRect{0, 0, 100, 30}, list_.get(), 0);
+  list_->AddItem(second, CE_PLACE_BELOW, first);
+  EXPECT_EQ(second->m_rcWnd, (efcRect{0, 30, 100, 60}));
+  auto* third = new ItemWnd();
+  third->Create(0, efcRect{0, 5, 100, 35}, list_.get(), 0);
+  list_->AddItem(third, CE_PLACE_BELOW | CE_PLACE_KEEP_OFFSET, second);
+  EXPECT_EQ(third->m_rcWnd, (efcRect{0, 65, 100, 95})) << "its own top stays as a gap";
+  EXPECT_EQ(list_->m_rcContent, (efcRect{0, 0, 100, 95}));
+  EXPECT_EQ(list_->AddItem(nullptr, 0, nullptr), 512);
+  EXPECT_EQ(list_->AddItem(third, 0, nullptr), 0);
+  EXPECT_EQ(list_->GetItemCount(), 3) << "an item is added once";
+}
+
+TEST_F(ScrollWndTest, ItemFlagsDecideWhichItemsAreBuilt) {
+  struct Case {
+    const char* flags;
+    bool replacerMatches;
+    bool built;
+  };
+  const Case cases[] = {
+      {"s", false, false},  {"ps", false, true}, {"p", false, true},   {"w", false, false},
+      {"wm", false, true},  {"w6i", false, true}, {"m", false, true},  {"a", false, false},
+      {"a", true, true},
+  };
+  OpenList();
+  for (const Case& c : cases) {
+    list_->m_arrReplacers.clear();
+    list_->AddReplacer(c.replacerMatches ? L"@N" : L"@nothing", L"7", -1);
+    list_->LoadItems(Section({{"item_count", "1"},
+                              {"1_type", "1 1 0 0 100 20 0 0"},
+                              {"1_flags", c.flags},
+                              {"1_value", "^score @N"}}),
+                     1);
+    EXPECT_EQ(list_->GetItemCount(), c.built ? 1 : 0) << "flags '" << c.flags << "'";
+  }
+}
+
+TEST_F(ScrollWndTest, ItemsFromASectionFollowEachOtherWithTheirGaps) {
+  OpenList();
+  list_->AddReplacer(L"@NAME", L"Ada", -1);
+  list_->AddReplacer(L"@PAGE", L"help", -1);
+  ASSERT_EQ(list_->LoadItems(Section({{"item_count", "4"},
+                                      {"1_type", "1 1 10 5 100 20 0 0"},
+                                      {"1_value", "^Hello @NAME"},
+                                      {"2_type", "3 0 0 0 0 0 0 0"},  // unknown kind: skipped
+                                      {"2_value", "^never"},
+                                      {"3_type", "1 1 0 4 -1 30 0 0"},
+                                      {"3_value", "^More"},
+                                      {"3_link", "open:@PAGE"},
+                                      {"4_type", "2 -1 6 1 3 0 0 0"},
+                                      {"4_value", "  12345"},
+                                      {"4_link", "pic"}}),
+                             1),
+            0);
+  ASSERT_EQ(list_->GetItemCount(), 4);
+  CeWnd* text = list_->GetItem(0);
+  EXPECT_EQ(text->m_nClassType, CE_TYPE_TEXT);
+  EXPECT_EQ(text->m_dwId, 1000);
+  EXPECT_EQ(std::wstring(text->m_strText.GetString()), L"Hello Ada");
+  EXPECT_EQ(text->m_rcWnd, (efcRect{10, 5, 110, 25}));
+
+  CeWnd* button = list_->GetItem(1);
+  EXPECT_EQ(button->m_nClassType, CE_TYPE_BUTTON);
+  EXPECT_EQ(button->m_dwId, 1001);
+  EXPECT_EQ(button->m_rcWnd, (efcRect{0, 29, 200, 59})) << "a negative width reaches the right edge";
+  EXPECT_EQ(std::wstring(button->m_strLink.GetString()), L"open:help");
+
+  CeWnd* image = list_->GetItem(2);
+  EXPECT_EQ(image->m_nClassType, CE_TYPE_IMAGE);
+  EXPECT_EQ(image->m_dwId, 1002);
+  EXPECT_EQ(image->m_rcWnd.top, 65);
+  EXPECT_EQ(image->m_rcWnd.left, 100 - image->GetWidth() / 2) << "x -1 centres the picture";
+  CeWnd* cover = list_->GetItem(3);
+  EXPECT_EQ(cover->m_nClassType, CE_TYPE_BUTTON);
+  EXPECT_EQ(cover->m_dwId, 1003);
+  EXPECT_EQ(cover->m_rcWnd, image->m_rcWnd);
+
+  EXPECT_EQ(list_->LoadItems(nullptr, 0), CE_E_FAIL);
+  EXPECT_EQ(list_->GetItemCount(), 4) << "a missing section leaves the items";
+}
+
+TEST_F(ScrollWndTest, LinkCommandsReachTheOwnerAsLinks) {
+  OpenList();
+  list_->LoadItems(Section({{"item_count", "2"},
+                            {"1_type", "1 1 0 0 100 20 0 0"},
+                            {"1_value", "^plain"},
+                            {"2_type", "1 1 0 0 100 20 0 0"},
+                            {"2_value", "^linked"},
+                            {"2_link", "go"}}),
+                   1);
+  root_->messages.clear();
+  EXPECT_EQ(list_->ProcessMessage(CEM_COMMAND, list_->GetItem(0), 1000), 0);
+  EXPECT_TRUE(root_->Of(CEM_LINK).empty()) << "consumed without a link";
+  std::string received;
+  root_->onMessage = [&received](int32_t message, void*, intptr_t n) {
+    if (message == CEM_LINK) received = reinterpret_cast<const char*>(n);
+    return 0;
+  };
+  EXPECT_EQ(list_->ProcessMessage(CEM_COMMAND, list_->GetItem(1), 1001), 0);
+  EXPECT_EQ(received, "go");
+  root_->onMessage = nullptr;
+}
+
+TEST_F(ScrollWndTest, KeyDownAtTheEndMovesToTheNextTabStopOrWraps) {
+  OpenList(CE_WF_TRANSPARENT);
+  auto* first = Add(efcRect{0, 0, 200, 50});
+  auto* last = Add(efcRect{0, 50, 200, 100});
+  list_->RecalcLayout(1, 1);
+  root_->AddTabStop(list_.get());
+  ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
+  EXPECT_EQ(GetActiveWnd(), list_.get());
+  EXPECT_EQ(GetFocusWnd(), first) << "the first visible item takes the focus";
+  ASSERT_EQ(root_->Of(CEM_ITEM_FOCUSED).size(), 1u);
+
+  EXPECT_EQ(list_->OnKeyDown(2), 1);
+  EXPECT_EQ(GetFocusWnd(), last);
+  EXPECT_EQ(list_->OnKeyDown(2), 1);
+  EXPECT_EQ(GetFocusWnd(), first) << "the only tab stop: the focus wraps to the first item";
+
+  ItemWnd other;
+  other.Create(0, efcRect{0, 400, 100, 450}, root_.get(), 0);
+  root_->AddTabStop(&other);
+  list_->OnKeyDown(2);
+  list_->OnKeyDown(2);
+  EXPECT_EQ(GetFocusWnd(), &other) << "the next tab stop of the owner";
+}
+
+// --- motion ---
+
+TEST_F(ScrollWndTest, QuickTapReachesTheItemOneEventPerTick) {
+  OpenList();
+  FillTall();
+  auto* item = static_cast<ItemWnd*>(list_->GetItem(1));
+  Tap(50, 100 + 75);
+  EXPECT_EQ(item->downs, 0) << "held back";
+  Tick();
+  EXPECT_EQ(item->downs, 1);
+  EXPECT_EQ(item->ups, 0);
+  Tick();
+  EXPECT_EQ(item->ups, 1);
+}
+
+TEST_F(ScrollWndTest, StillPressIsDeliveredAfterThreeHundredMs) {
+  OpenList();
+  FillTall();
+  auto* item = static_cast<ItemWnd*>(list_->GetItem(1));
+  PenDown(50, 175);
+  int32_t ticks = 0;
+  while (item->downs == 0 && ticks < 20) {
+    Tick();
+    ++ticks;
+  }
+  EXPECT_EQ(item->downs, 1);
+  EXPECT_EQ(ticks, 11) << "the first tick after 300 ms (ticks at 0, 33, 66 ... ms)";
+  PenUp(50, 175);
+  Tick();
+  EXPECT_EQ(item->ups, 1);
+}
+
+TEST_F(ScrollWndTest, VerticalMoveTurnsThePressIntoADragAndReleasesTheButton) {
+  OpenList();
+  FillTall();
+  auto* button = new CeButton();
+  const uint32_t noImages[4] = {0, 0, 0, 0};
+  button->Create(7, efcRect{0, 1000, 200, 1050}, list_.get(), 0, noImages, nullptr);
+  list_->AddItem(button, 0, nullptr);
+  list_->RecalcLayout(1, 1);
+  list_->SetScrollPos(0, 900);
+  Frame();
+  ASSERT_EQ(button->m_rcWnd.top, 100);
+
+  // Held long enough to be delivered, then dragged.
+  PenDown(50, 100 + 120);
+  Tick(11);
+  ASSERT_EQ(button->GetState(), CE_BS_PRESSED);
+  PenMove(50, 100 + 131);
+  EXPECT_EQ(button->GetState(), CE_BS_NORMAL);
+  EXPECT_NE(GetCaptureWnd(), button);
+  EXPECT_EQ(list_->m_gesture.m_nState, CeScrollGesture::kDragging);
+
+  // Dragged at once: the press never reaches the item.
+  auto* item = static_cast<ItemWnd*>(list_->GetItem(0));
+  list_->SetScrollPos(0, 0);
+  Frame();
+  PenUp(50, 131);
+  Tick(3);
+  PenDown(50, 100 + 20);
+  PenMove(50, 100 + 31);
+  Tick(12);
+  EXPECT_EQ(item->downs, 0);
+}
+
+TEST_F(ScrollWndTest, DragBeyondTheStartStretchesAndSpringsBack) {
+  OpenList();
+  FillTall();
+  PenDown(50, 110);
+  for (int32_t y = 120; y <= 210; y += 10) {
+    PenMove(50, y);
+    Tick();
+  }
+  Tick(20);
+  EXPECT_GE(PosV(), -22);
+  EXPECT_LE(PosV(), -18) << "about 20 px beyond the start for a 100 px pull";
+  EFakeClock::Advance(400);  // the pen rests before it is lifted: no flick
+  PenUp(50, 210);
+  EXPECT_NE(list_->m_gesture.m_nState, CeScrollGesture::kGliding);
+  int32_t previous = PosV();
+  for (int32_t i = 0; i < 30 && PosV() != 0; ++i) {
+    Tick();
+    EXPECT_GE(PosV(), previous) << "eases back without overshooting";
+    previous = PosV();
+  }
+  EXPECT_EQ(PosV(), 0);
+}
+
+TEST_F(ScrollWndTest, QuickStrokeGlidesAtMostOnePagePerSecond) {
+  OpenList();
+  FillTall();
+  list_->SetScrollPos(0, 400);
+  PenDown(50, 250);
+  for (int32_t step = 1; step <= 5; ++step) {
+    EFakeClock::Advance(10);
+    PenMove(50, 250 - 12 * step);
+  }
+  PenUp(50, 190);
+  ASSERT_EQ(list_->m_gesture.m_nState, CeScrollGesture::kGliding);
+  EXPECT_EQ(list_->m_aFlickSpeed[0], 200) << "1200 px/s clamped to the page";
+  EXPECT_EQ(list_->m_aFlickDecel[0], -120) << "long content: 60 % deceleration";
+  EXPECT_EQ(list_->m_aFlickDuration[0], 1666);
+  const int32_t start = PosV();
+  int32_t lastStep = 1000;
+  for (int32_t i = 0; i < 80 && list_->m_gesture.m_nState == CeScrollGesture::kGliding; ++i) {
+    const int32_t before = PosV();
+    Tick();
+    EXPECT_LE(PosV() - before, lastStep + 1) << "the glide slows down";
+    lastStep = PosV() - before;
+  }
+  EXPECT_EQ(list_->m_gesture.m_nState, CeScrollGesture::kIdle);
+  EXPECT_NEAR(PosV() - start, 200 * 1666 / 2000, 8) << "half the speed times the duration";
+}
+
+TEST_F(ScrollWndTest, ListThatCannotScrollPassesThePenStraightThrough) {
+  OpenList();
+  auto* item = Add(efcRect{0, 0, 200, 50});
+  list_->RecalcLayout(1, 1);
+  PenDown(50, 120);
+  EXPECT_EQ(item->downs, 1);
+  PenUp(50, 120);
+  EXPECT_EQ(item->ups, 1);
+  EXPECT_EQ(GetStylusTarget(), nullptr);
+}
+
+TEST_F(ScrollWndTest, HeldKeyScrollsSlowlyFirstThenFaster) {
+  OpenList(CE_WF_TRANSPARENT);
+  FillTall();
+  list_->SetScrollSpeed(0, 2, 10, 30, -1);
+  list_->StartHold(1);
+  for (int32_t tick = 1; tick <= 30; ++tick) {
+    Tick();
+    ASSERT_EQ(PosV(), 2 * tick) << "tick " << tick;
+  }
+  Tick();
+  EXPECT_GT(PosV() - 60, 2) << "faster from the 31st tick";
+  list_->OnKeyUp(2);
+  for (int32_t i = 0; i < 10 && list_->m_bScrollRequested; ++i) Tick();  // the last step ends
+  const int32_t stopped = PosV();
+  Tick(3);
+  EXPECT_EQ(PosV(), stopped);
+
+  list_->SetScrollSpeed(0, 2, 10, 30, 0);
+  list_->StartHold(1);
+  Tick(5);
+  EXPECT_EQ(PosV(), stopped + 2) << "a maximum of 0 makes one request";
+  EXPECT_EQ(list_->m_bHoldDown, 0);
+}
+
+TEST_F(ScrollWndTest, RequestedPositionIsApproachedInEasedSteps) {
+  OpenList(CE_WF_TRANSPARENT);
+  FillTall();
+  list_->RequestScroll(0, 4);
+  Tick();
+  EXPECT_EQ(PosV(), 3);
+  Tick();
+  EXPECT_EQ(PosV(), 4);
+
+  list_->RequestScroll(0, 5000);
+  for (int32_t i = 0; i < 200 && list_->m_bScrollRequested; ++i) Tick();
+  EXPECT_EQ(PosV(), list_->m_siV.max) << "a request beyond the end comes back to the end";
+}
+
+TEST_F(ScrollWndTest, BarsFollowAndDriveThePosition) {
+  OpenList(CE_WF_TRANSPARENT);
+  MessageLogWnd bar;
+  bar.Open(root_.get(), efcRect{200, 100, 220, 300}, 0, 9);
+  list_->AttachScrollBar(0, 9, &bar);
+  FillTall();
+  ASSERT_EQ(bar.Of(CEM_SET_SCROLL_INFO).size(), 1u);
+  EXPECT_EQ(list_->SetScrollPos(0, 0), CE_E_ANIM_END);
+  list_->SetScrollPos(0, 30);
+  ASSERT_EQ(bar.Of(CEM_SET_SCROLL_POS).size(), 1u);
+  EXPECT_EQ(bar.Of(CEM_SET_SCROLL_POS)[0].p, 30);
+  EXPECT_EQ(list_->ProcessMessage(CEM_SCROLL_POS, reinterpret_cast<void*>(intptr_t{300}), 9), 0);
+  for (int32_t i = 0; i < 100 && list_->m_bScrollRequested; ++i) Tick();
+  EXPECT_EQ(PosV(), 300);
+}
+
+}  // namespace
+}  // namespace tovali::test
