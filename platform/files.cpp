@@ -334,12 +334,27 @@ int DeleteResolved(const std::string& path) {
   return unlink(path.c_str()) == 0 ? 1 : 0;
 }
 
+// A rename is only durable once the folder that holds the new name is on
+// the disk: without this, a power cut right after a save may bring back the
+// old name table, and with it the old file or none. Best effort: a folder
+// that cannot be synced leaves the rename done.
+void SyncContainingFolder(const std::string& path) {
+  std::string::size_type slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
 int RenameResolved(const std::string& newPath, const std::string& existingPath) {
   if (EFileFaults::ShouldFail(EFileOp::Rename, existingPath) ||
       (newPath != existingPath && EFileFaults::ShouldFail(EFileOp::Rename, newPath))) {
     return 0;
   }
-  return rename(existingPath.c_str(), newPath.c_str()) == 0 ? 1 : 0;
+  if (rename(existingPath.c_str(), newPath.c_str()) != 0) return 0;
+  SyncContainingFolder(newPath);
+  return 1;
 }
 
 uint32_t AttributesResolved(const std::string& path) {

@@ -65,7 +65,8 @@ class EDataFile {
 
   static int Delete(const EChar16* path);
   static int Delete(const char* path);
-  // New path first, existing path second. Replaces an existing target.
+  // New path first, existing path second. Replaces an existing target; the
+  // folder of the new path is synced afterwards so the rename is durable.
   static int Rename(const EChar16* newPath, const EChar16* existingPath);
   static int Rename(const char* newPath, const char* existingPath);
   // 0 nothing there; EFILE_ATTR_FILE or EFILE_ATTR_FOLDER, | READONLY when
