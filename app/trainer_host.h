@@ -1,0 +1,87 @@
+// What the trainer asks of the shell around it: the layout sets, the main
+// window, its menu manager and its mini-games manager, the application's
+// frame rate, and the panels that other parts of the program build inside the
+// trainer's box. The main window installs one host when it makes the trainer;
+// the defaults describe a shell with nothing around the trainer (no game
+// runs, no menu screen, no layouts), so the trainer never reaches past a
+// window that is not there.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/cstring.h"
+
+class CeIniParser;
+class CeScrollWnd;
+class CeWnd;
+struct STrainerMsgSlot;
+
+class CTrainerHost {
+ public:
+  virtual ~CTrainerHost() = default;
+
+  // Shell and games layout sets (null: none loaded).
+  virtual CeIniParser* GetShellLayout() { return nullptr; }
+  virtual CeIniParser* GetGamesLayout() { return nullptr; }
+
+  // The mini-games manager. Without one no game runs.
+  virtual bool HasGamesManager() { return false; }
+  virtual bool IsGameRunning() { return false; }
+  virtual void PauseGame() {}
+  virtual void ResumeGame() {}
+  virtual void HideGameField(int32_t /*hide*/) {}
+  // Run flags of the running variant (2 daily training, 4 assessment).
+  virtual uint32_t GetRunFlags() { return 0; }
+  virtual CString GetCurrentGameName() { return CString(); }
+  // Resource id of the running variant's logo; 0 none.
+  virtual uint32_t GetCurrentGameLogoId() { return 0; }
+  // Ends the running game; nonzero aborted.
+  virtual void OnGameFinished(int32_t /*aborted*/) {}
+
+  // The menu manager's current screen.
+  virtual void PauseMenu() {}
+  virtual void ResumeMenu() {}
+
+  // The main window.
+  virtual bool HasMainWnd() { return false; }
+  virtual void HideManagers(int32_t /*hide*/) {}
+  virtual void ActivateMenu(int32_t /*menuId*/, int32_t /*param*/) {}
+
+  // Whole frames per second the application measures; negative without an
+  // application.
+  virtual int32_t GetFramesPerSecond() { return -1; }
+  // The stored decision whether the box slides (-1 undecided, 0 no, 1 yes);
+  // the context's setting, which the platform kind may fix.
+  virtual int32_t GetAllowTrainerSlide();
+};
+
+// The installed host (never null: a host with the defaults above when none
+// was installed). The trainer does not own it.
+CTrainerHost& GetTrainerHost();
+void SetTrainerHost(CTrainerHost* host);
+
+// A panel of the box that another part of the program builds (profiles,
+// options, results, awards, publishing). The box creates it through its
+// window's Create slot (id, the box's rectangle, the scroller as parent,
+// flags 8), then asks it to build its controls and, after the box's layout,
+// to adjust them.
+class CTrainerPanel {
+ public:
+  virtual ~CTrainerPanel() = default;
+  // The panel's window, owned by the box's scroller once added.
+  virtual CeWnd* Window() = 0;
+  // Builds the controls as items of the box's scroller; slot 0 carries what
+  // the results and profile-actions panels show. 0 when the panel has nothing
+  // to show (the box then discards it).
+  virtual int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) = 0;
+  virtual void AdjustLayout() = 0;
+  // Only the options panel: takes the shown options into the settings.
+  virtual void SaveOptions() {}
+};
+
+// Makes the panel object of a kind (-2 .. -8); null when this program has no
+// such panel. The window is made but not created. Installed by the parts
+// that own the panels; the extra menu (-6) is built by the trainer itself.
+using TrainerPanelFactory = CTrainerPanel* (*)(int32_t kind);
+void SetTrainerPanelFactory(TrainerPanelFactory factory);
+TrainerPanelFactory GetTrainerPanelFactory();

@@ -1,0 +1,481 @@
+// The trainer's box as a window: building it from its layout section, sizing
+// the scroller and placing the Back and Next buttons, sliding in and out on
+// the ticks with its sounds, deciding once whether to slide at all, painting
+// its back tile, keys and focus, and closing at once.
+#include "app/trainer_msgbox.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/app_ids.h"
+#include "app/trainer_host.h"
+#include "app/trainer_wnd.h"
+#include "foundation/result_codes.h"
+#include "gui/controls/control_support.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+
+namespace {
+
+void InvalidateRoot() {
+  if (CeWnd* root = GetRootWnd()) root->Invalidate();
+}
+
+constexpr uint32_t kArrowFlags = 0x100002;
+constexpr uint32_t kButtonFlags = 0x100002;
+constexpr uint32_t kScrollerFlags = 0x10002;
+constexpr uint32_t kScrollBarFlags = 0x1a0002;
+constexpr int32_t kSoundVolume = 50;
+
+}  // namespace
+
+CTrainerMsgBox::CTrainerMsgBox() {
+  m_nLayer = CE_LAYER_TRAINER_BOX;
+  m_pLeftBtn = &m_btnLeft;
+  m_pRightBtn = &m_btnRight;
+}
+
+CTrainerMsgBox::~CTrainerMsgBox() {
+  // The options shown on an open panel are still the player's choice.
+  if (m_pOptions != nullptr && IsValidWnd(m_pOptionsWnd)) m_pOptions->SaveOptions();
+  m_pOptions = nullptr;
+  m_pOptionsWnd = nullptr;
+  m_pPanel = nullptr;
+  m_pPanelWnd = nullptr;
+}
+
+int32_t CTrainerMsgBox::CreateFromLayout(int32_t id, const efcRect* /*rect*/, CeWnd* parent, uint32_t /*flags*/) {
+  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  const SIniSectionInfo* section = (HaveResources() && layout) ? layout->FindSection("trainer_msgbox") : nullptr;
+  efcRect boxRect;
+  if (section == nullptr || !section->GetRect("rect", &boxRect)) return CE_E_LAYOUT;
+  m_pSection = section;
+  CeWnd::Create(id, boxRect, parent, CE_WF_TOPMOST_HIT);
+  m_bTransparent = 1;
+  m_nRestTop = boxRect.top;
+
+  uint32_t backId = section->GetUInt("BackTileRCID", 0);
+  if (backId == 0) {
+    // Without its back tile the box has nothing to show with; it must not
+    // count as shown either.
+    Show(0);
+    return 0;
+  }
+  if (m_sprBack.LoadFromResource(backId) == 0 &&
+      m_sprBack.SetSliceMode(section->GetBool("BackTileTypeHor", 0) ? 1 : 2) == 0) {
+    int32_t width = GetWidth();
+    int32_t height = GetHeight();
+    if (m_sprBack.CalcSlices(&width, &height, nullptr) == 0) {
+      m_rcWnd.right = m_rcWnd.left + width;
+      m_rcWnd.bottom = m_rcWnd.top + height;
+    }
+  }
+  if (uint32_t bottomId = section->GetUInt("bott_img", 0)) m_sprBottom.LoadFromResource(bottomId);
+  if (uint32_t separatorId = section->GetUInt("separator_img", 0)) m_sprSeparator.LoadFromResource(separatorId);
+
+  if (const SIniSectionInfo* s = layout->FindSection("trainer_msgbox_scroll_bar_back_img")) {
+    m_bBarBackMade = m_imgBarBack.LoadLayout(IDC_TRAINER_BAR_BACK, nullptr, this, 0, s) == 0;
+  }
+  const SIniSectionInfo* upSection = layout->FindSection("trainer_msgbox_scroll_up_btn");
+  const SIniSectionInfo* downSection = layout->FindSection("trainer_msgbox_scroll_down_btn");
+  int32_t upMade = upSection && m_btnUp.LoadLayout(IDC_TRAINER_SCROLL_UP, nullptr, this, kArrowFlags, upSection) == 0;
+  int32_t downMade =
+      downSection && m_btnDown.LoadLayout(IDC_TRAINER_SCROLL_DOWN, nullptr, this, kArrowFlags, downSection) == 0;
+  m_bArrowsMade = upMade && downMade;
+  for (CeButton* arrow : {&m_btnUp, &m_btnDown}) {
+    if (!IsValidWnd(arrow)) continue;
+    arrow->SetFocusable(0);
+    arrow->m_pNotify = &m_Scroller;
+  }
+
+  efcRect scrollerRect{0, 0, 0, 0};
+  section->GetRect("scroller_wnd_rect", &scrollerRect);
+  m_Scroller.Create(IDC_TRAINER_SCROLLER, scrollerRect, this, kScrollerFlags);
+  m_Scroller.m_bTransparent = 1;
+  m_Scroller.SetArrowButton(0, IDC_TRAINER_SCROLL_UP);
+  m_Scroller.SetArrowButton(1, IDC_TRAINER_SCROLL_DOWN);
+  m_bScrollerMade = 1;
+
+  efcRect barRect{0, 0, 0, 0};
+  section->GetRect("scroller_bar_rect", &barRect);
+  if (m_ScrollBar.Create(IDC_TRAINER_SCROLL_BAR, barRect, this, kScrollBarFlags) == 0) {
+    m_bBarMade = 1;
+    m_ScrollBar.m_bTransparent = 1;
+    int32_t image[4] = {0, 0, 0, 0};
+    if (section->GetInt4("scroller_bar_back", image)) {
+      m_ScrollBar.SetTrackImage(static_cast<uint32_t>(image[0]), nullptr, image[1]);
+    }
+    if (section->GetInt4("scroller_bar_rel_btn", image)) {
+      m_ScrollBar.SetThumbImage(CE_SB_THUMB_NORMAL, static_cast<uint32_t>(image[0]), image[1]);
+    }
+    if (section->GetInt4("scroller_bar_pr_btn", image)) {
+      m_ScrollBar.SetThumbImage(CE_SB_THUMB_PRESSED, static_cast<uint32_t>(image[0]), image[1]);
+    }
+  }
+  m_ScrollBar.m_pNotify = &m_Scroller;
+  m_Scroller.AttachScrollBar(0, IDC_TRAINER_SCROLL_BAR, &m_ScrollBar);
+  if (const SScrollInfo* info = m_Scroller.GetScrollInfo(0)) m_ScrollBar.SetScrollInfo(*info);
+
+  m_Scroller.SetScrollSpeed(0, 2, 10, 30, -1);
+  m_Scroller.RecalcLayout(1, 1);
+  efcRect selection{0, 0, 0, 0};
+  section->GetRect("scroller_wnd_select_rect", &selection);
+  uint32_t selectionColor = 0;
+  section->GetColor("scroller_wnd_select_color", &selectionColor);
+  m_Scroller.SetSelectionFrame(selection, section->GetInt("scroller_wnd_select_thick", 0), selectionColor);
+
+  int32_t sizes[4] = {0, 0, 0, 0};
+  section->GetInt4("min_max_scroll_size", sizes);
+  m_nWidthWithBar = sizes[0];
+  m_nWidthNoBar = sizes[1];
+  m_nMinHeight = sizes[2];
+  m_nMaxHeight = sizes[3];
+
+  m_b2BtnMode = section->GetBool("2btn_mode", 0) ? 1 : 0;
+  if (const SIniSectionInfo* buttons = layout->FindSection("trainer_msgbox_btn")) {
+    m_bButtonsMade = m_btnLeft.LoadLayout(MSG_TRAINER_BACK, nullptr, this, kButtonFlags, buttons) == 0 &&
+                     m_btnRight.LoadLayout(MSG_TRAINER_NEXT, nullptr, this, kButtonFlags, buttons) == 0;
+    m_btnLeft.Show(0);
+    m_btnRight.Show(0);
+  }
+  if (m_b2BtnMode) {
+    const SIniSectionInfo* back = layout->FindSection("trainer_msgbox_2btn_back_btn");
+    const SIniSectionInfo* next = layout->FindSection("trainer_msgbox_2btn_next_btn");
+    m_b2BtnMade = back && next && m_btnLeft2.LoadLayout(MSG_TRAINER_BACK, nullptr, this, kButtonFlags, back) == 0 &&
+                  m_btnRight2.LoadLayout(MSG_TRAINER_NEXT, nullptr, this, kButtonFlags, next) == 0;
+    m_btnLeft2.Show(0);
+    m_btnRight2.Show(0);
+  }
+  m_pLeftBtn = &m_btnLeft;
+  m_pRightBtn = &m_btnRight;
+
+  m_nScrollerToBtn = section->GetInt("scroller_to_btn_offset", 5);
+  m_nBtnToBorder = section->GetInt("btn_to_border_offset", 5);
+  m_nSlideSpeed = static_cast<int32_t>(section->GetUInt("slide_speed", 100));
+  m_nHideBorder = section->GetInt("trainer_hide_border", 0);
+  m_bRemoveAllOnClose = section->GetBool("tr_on_close_remove_all", 0) ? 1 : 0;
+  m_dwBtnFont = section->GetUInt("back_next_font_id", 0x12000001);
+  m_sndShow.Load(section->GetUInt("show_sound", 0), 0);
+  m_sndHide.Load(section->GetUInt("hide_sound", 0), 0);
+
+  m_nSlideDecision = GetTrainerHost().GetAllowTrainerSlide();
+  if (m_nSlideDecision == 0) m_nSlideSpeed = kNoSlide;
+  Show(0);
+  return 0;
+}
+
+int32_t CTrainerMsgBox::PlayMsgSound(uint32_t soundId) {
+  m_pMsgSound.reset();
+  auto sound = std::make_unique<CePlaySound>();
+  if (sound->Load(soundId, 0) != 0) return CE_E_FAIL;
+  m_pMsgSound = std::move(sound);
+  return 0;
+}
+
+void CTrainerMsgBox::StopMsgSound() { m_pMsgSound.reset(); }
+
+namespace {
+
+void ApplyButtonSetting(CeButton& normal, CeButton* twoButton, bool twoButtonMade,
+                        const STrainerButtonSetting& setting, uint32_t font) {
+  if (IsValidWnd(&normal)) {
+    if ((normal.m_bShown != 0) != (setting.show != 0)) normal.Show(setting.show ? 1 : 0);
+    if (setting.show) normal.Resize(1, 1);
+    normal.SetText(setting.caption.GetString(), static_cast<int32_t>(font));
+  }
+  if (twoButtonMade) {
+    twoButton->Show(0);
+    if (setting.show) twoButton->Resize(1, 1);
+    twoButton->SetText(setting.caption.GetString(), static_cast<int32_t>(font));
+  }
+}
+
+}  // namespace
+
+void CTrainerMsgBox::SetLeftButton(const STrainerButtonSetting& setting) {
+  if (m_bButtonsMade) ApplyButtonSetting(m_btnLeft, &m_btnLeft2, m_b2BtnMade != 0, setting, m_dwBtnFont);
+  m_pLeftTarget = setting.target;
+  m_nLeftCenter = setting.center;
+  m_nLeftId = setting.id;
+}
+
+void CTrainerMsgBox::SetRightButton(const STrainerButtonSetting& setting) {
+  if (m_bButtonsMade) ApplyButtonSetting(m_btnRight, &m_btnRight2, m_b2BtnMade != 0, setting, m_dwBtnFont);
+  m_pRightTarget = setting.target;
+  m_nRightCenter = setting.center;
+  m_nRightId = setting.id;
+}
+
+void CTrainerMsgBox::ArrangeLayout(int32_t slotText) {
+  int32_t y = 0;
+  if (m_bScrollerMade) {
+    m_Scroller.RecalcLayout(1, 1);
+    const SScrollInfo* info = m_Scroller.GetScrollInfo(0);
+    int32_t contentHeight = info != nullptr ? info->total : 0;
+    efcRect rect = m_Scroller.m_rcWnd;
+    if (contentHeight < m_nMinHeight) {
+      rect.right = rect.left + m_nWidthNoBar;
+      rect.bottom = rect.top + m_nMinHeight;
+    } else if (contentHeight < m_nMaxHeight) {
+      rect.right = rect.left + m_nWidthNoBar;
+      rect.bottom = rect.top + contentHeight + 1;
+    } else {
+      rect.right = rect.left + m_nWidthWithBar;
+      rect.bottom = rect.top + m_nMaxHeight;
+    }
+    if (rect != m_Scroller.m_rcWnd) m_Scroller.SetWindowRect(&rect);
+    // A text built for the wide scroller would run under the bar.
+    if (contentHeight >= m_nMaxHeight && slotText && m_pShownSection != nullptr) {
+      m_Scroller.LoadItems(m_pShownSection, 1);
+    }
+    m_Scroller.RecalcLayout(1, 1);
+    bool barActive = m_bBarMade && m_ScrollBar.IsActive();
+    if (m_bArrowsMade) {
+      m_btnUp.Show(barActive ? 1 : 0);
+      m_btnDown.Show(barActive ? 1 : 0);
+    }
+    if (m_bBarBackMade) m_imgBarBack.Show(barActive ? 1 : 0);
+    y = 2 * ((m_Scroller.m_rcWnd.bottom + m_nScrollerToBtn) / 2) + 1;
+  }
+
+  if (m_bButtonsMade && (m_btnLeft.m_bShown || m_btnRight.m_bShown)) {
+    bool twoButton = m_b2BtnMode && m_b2BtnMade && m_btnLeft.m_bShown && m_btnRight.m_bShown && !m_nLeftCenter &&
+                     !m_nRightCenter;
+    if (twoButton) {
+      m_pLeftBtn = &m_btnLeft2;
+      m_pRightBtn = &m_btnRight2;
+      m_btnLeft.Show(0);
+      m_btnRight.Show(0);
+      m_btnLeft2.Show(1);
+      m_btnRight2.Show(1);
+    } else {
+      m_pLeftBtn = &m_btnLeft;
+      m_pRightBtn = &m_btnRight;
+    }
+    CeButton* left = m_pLeftBtn;
+    CeButton* right = m_pRightBtn;
+    int32_t width = GetWidth();
+    int32_t gap = width - left->GetWidth() - right->GetWidth();
+    if (left->m_bShown && right->m_bShown) {
+      int32_t common = std::max(left->GetWidth(), right->GetWidth());
+      int32_t commonHeight = std::max(left->GetHeight(), right->GetHeight());
+      for (CeButton* button : {left, right}) {
+        efcRect r{button->m_rcWnd.left, button->m_rcWnd.top, button->m_rcWnd.left + common,
+                  button->m_rcWnd.top + commonHeight};
+        if (r != button->m_rcWnd) button->SetWindowRect(&r);
+      }
+      gap = width - 2 * common;
+    }
+    if (twoButton) {
+      int32_t half = width / 2;
+      left->MoveWindow(half - left->GetWidth(), y);
+      right->MoveWindow(half, y);
+    } else {
+      int32_t third = gap / 3;
+      left->MoveWindow(third, y);
+      right->MoveWindow(2 * third + left->GetWidth(), y);
+    }
+    y = right->m_rcWnd.bottom;
+    if (m_nLeftCenter) left->CenterWindow(nullptr, -1);
+    if (m_nRightCenter) right->CenterWindow(nullptr, -1);
+  }
+
+  efcRect box{m_rcWnd.left, m_nRestTop, m_rcWnd.right, m_nRestTop + m_nBtnToBorder + y};
+  if (box != m_rcWnd) SetWindowRect(&box);
+}
+
+int32_t CTrainerMsgBox::ScaledSpeed(int32_t distance) const {
+  int64_t speed = m_nSlideSpeed;
+  if (m_nMaxHeight > 0 && distance < m_nMaxHeight) speed = speed * distance / m_nMaxHeight;
+  return static_cast<int32_t>(speed);
+}
+
+void CTrainerMsgBox::StartSlide(const efcRect& before) {
+  m_nSlideTicks = 0;
+  int32_t height = GetHeight();
+  if (m_nDirection == 1) {
+    m_nTarget = m_nRestTop;
+    if (!m_bShown) {
+      m_nDistance = height;
+      MoveWindow(m_rcWnd.left, m_nRestTop - height);
+      m_nSpeed = ScaledSpeed(m_nDistance);
+    } else {
+      // A new entry replaces the shown one: it grows or shrinks from the old
+      // bottom edge.
+      MoveWindow(m_rcWnd.left, before.bottom - height);
+      m_nDistance = std::abs(m_nTarget - m_rcWnd.top);
+      m_nSpeed = ScaledSpeed(m_nDistance);
+      if (m_nRestTop + height < before.bottom) m_nSpeed = -m_nSpeed;
+    }
+  } else if (m_nDirection == -1) {
+    m_nDistance = std::abs(m_rcWnd.bottom - m_nRestTop);
+    m_nTarget = m_nRestTop + m_nHideBorder - m_nDistance;
+    m_nSpeed = -ScaledSpeed(m_nDistance);
+  }
+  InvalidateRoot();
+}
+
+void CTrainerMsgBox::OnTimer(int32_t /*tickMs*/) {
+  if (m_nDirection == 0) return;
+  ++m_nSlideTicks;
+  double distance = m_nDistance;
+  double remaining = std::abs(m_nTarget - m_rcWnd.top);
+  double ratio = distance > 0 ? (remaining * remaining) / (distance * distance) : 0.0;
+  double factor = m_nDirection == 1 ? 0.2 + ratio : 1.2 - ratio;
+  auto step = static_cast<int32_t>(m_nSpeed * factor);
+  if (m_nSpeed > 0 && step <= 4) step = 5;
+  if (m_nSpeed < 0 && step >= -4) step = -5;
+  OffsetWindow(0, step);
+
+  bool ended = false;
+  if (m_nDirection == 1) {
+    ended = m_nSpeed == 0 || (m_nSpeed > 0 && m_rcWnd.top >= m_nTarget) || (m_nSpeed < 0 && m_rcWnd.top <= m_nTarget);
+    if (ended) EndSlideIn();
+  } else {
+    ended = m_rcWnd.top <= m_nTarget;
+    if (ended) EndSlideOut();
+  }
+  if (!ended) {
+    auto playing = [this] { return m_sndShow.IsPlaying() || m_sndHide.IsPlaying(); };
+    if (m_nDirection == 1 && m_bShowSoundPending) {
+      m_bShowSoundPending = 0;
+      if (m_pMsgSound && m_bPlayMsgSound) {
+        m_pMsgSound->Play(1, kSoundVolume);
+      } else if (!playing()) {
+        m_sndShow.Play(1, kSoundVolume);
+      }
+    } else if (m_nDirection == -1 && m_bHideSoundPending) {
+      m_bHideSoundPending = 0;
+      if (!playing()) m_sndHide.Play(1, kSoundVolume);
+    }
+  }
+  InvalidateRoot();
+}
+
+void CTrainerMsgBox::EndSlideIn() {
+  if (m_bScrollerMade && !m_Scroller.m_bShown) m_Scroller.Show(1);
+  MoveWindow(m_rcWnd.left, m_nTarget);
+  m_bShowSoundPending = 0;
+  m_nDirection = 0;
+  m_nStylusMode = 1;
+  DecideSliding();
+}
+
+void CTrainerMsgBox::EndSlideOut() {
+  EmptyScroller();
+  m_nStylusMode = 1;
+  Show(0);
+  MoveWindow(m_rcWnd.left, m_nRestTop);
+  m_nDirection = 0;
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().RestorePauseState();
+  SendToParent(MSG_TRAINER_RESTORE, nullptr, 0);
+  m_bHideSoundPending = 0;
+  DecideSliding();
+}
+
+void CTrainerMsgBox::DecideSliding() {
+  if (m_nSlideDecision >= 0) return;
+  int32_t fps = GetTrainerHost().GetFramesPerSecond();
+  m_nSlideDecision = fps > 14 ? 1 : 0;
+  if (m_nSlideDecision == 0) m_nSlideSpeed = kNoSlide;
+  GetAppContext().SetAllowTrainerSlide(m_nSlideDecision);
+}
+
+void CTrainerMsgBox::CloseMsgBoxNow() {
+  EmptyScroller();
+  m_nStylusMode = 1;
+  Show(0);
+  m_nDirection = 0;
+  MoveWindow(m_rcWnd.left, m_nRestTop);
+  SendToParent(MSG_TRAINER_RESTORE, nullptr, 0);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().RestorePauseState();
+  // Whatever was remembered before the show, a box closed at once leaves the
+  // game and the menu running.
+  CTrainerHost& host = GetTrainerHost();
+  if (host.HasGamesManager()) host.ResumeGame();
+  host.ResumeMenu();
+  m_arrStack.SetSize(0);
+  InvalidateRoot();
+}
+
+int32_t CTrainerMsgBox::OnKeyDown(int32_t code) {
+  int32_t direction = 0;
+  if (code == 2 || code == 4 || code == 9) direction = 1;
+  if (code == 1 || code == 3) direction = -1;
+  if (direction == 0) return 0;
+  if (GetFocusWnd() != nullptr) {
+    MoveFocus(direction);
+  } else if (IsValidWnd(m_pRightBtn) && m_pRightBtn->m_bShown && m_pRightBtn->IsFocusable()) {
+    SetFocus(m_pRightBtn);
+  } else {
+    MoveFocus(direction);
+  }
+  return 1;
+}
+
+void CTrainerMsgBox::PlaceFocus(int32_t mode) {
+  CeWnd* trainer = GetParent();
+  if (!IsValidWnd(trainer) || GetModalTop() != trainer) return;
+  CeWnd* scroller = m_bScrollerMade ? &m_Scroller : nullptr;
+  CeWnd* order[3][5] = {
+      {scroller, &m_btnLeft, &m_btnLeft2, &m_btnRight, &m_btnRight2},
+      {&m_btnRight, &m_btnRight2, &m_btnLeft, &m_btnLeft2, scroller},
+      {&m_btnLeft, &m_btnLeft2, &m_btnRight, &m_btnRight2, scroller},
+  };
+  if (mode < 0 || mode > 2) mode = 1;
+  for (CeWnd* control : order[mode]) {
+    if (control != nullptr && IsValidWnd(control) && trainer->FocusTabStop(control, 0)) return;
+  }
+}
+
+void CTrainerMsgBox::AddToTabOrder(CeWnd* wnd) {
+  if (!IsValidWnd(wnd)) return;
+  for (CeWnd* control : {static_cast<CeWnd*>(&m_Scroller), static_cast<CeWnd*>(&m_btnLeft),
+                         static_cast<CeWnd*>(&m_btnLeft2), static_cast<CeWnd*>(&m_btnRight),
+                         static_cast<CeWnd*>(&m_btnRight2)}) {
+    if (IsValidWnd(control)) wnd->AddTabStop(control);
+  }
+}
+
+void CTrainerMsgBox::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*param*/) {
+  if (!m_bShown || surface == nullptr) return;
+  CeWnd* parent = GetParent();
+  efcRect parentRect = IsValidWnd(parent) ? parent->GetScreenRect() : efcRect{0, 0, 0, 0};
+  int32_t restLine = m_nRestTop + parentRect.top;
+  int32_t width = GetWidth();
+  int32_t height = GetHeight();
+  if (m_nDirection != 0) {
+    // The box comes out from under the top bar.
+    efcRect visible = m_rcVisible;
+    visible.top = std::min(std::max(visible.top, restLine), visible.bottom);
+    m_rcVisible = visible;
+    ERect clip{visible.left, visible.top, visible.right, visible.bottom};
+    surface->SetClipRect(&clip);
+  }
+  int32_t backHeight = y + height - restLine;
+  int32_t bottomWidth = 0;
+  int32_t bottomHeight = 0;
+  if (m_sprBottom.GetFrameCount() > 0) m_sprBottom.GetSize(0, &bottomWidth, &bottomHeight);
+  if (m_sprBottom.GetFrameCount() == 0) {
+    m_sprBack.DrawStretched(surface, -1, x, restLine, width, backHeight);
+  } else if (width < bottomWidth) {
+    m_sprBack.DrawStretched(surface, -1, x, restLine, width, backHeight);
+    ERect saved;
+    surface->GetClipRect(&saved);
+    int32_t left = x + (width - bottomWidth) / 2;
+    ERect own{left, y + height, left + bottomWidth, y + height + bottomHeight};
+    surface->SetClipRect(&own);
+    m_sprBottom.Draw(surface, -1, left, y + height, nullptr, EFX_COLORKEY);
+    surface->SetClipRect(&saved);
+  } else {
+    m_sprBack.DrawStretched(surface, -1, x, restLine, width, backHeight - bottomHeight);
+    m_sprBottom.Draw(surface, -1, x + (width - bottomWidth) / 2, y + height - bottomHeight, nullptr, EFX_COLORKEY);
+  }
+  if (m_sprSeparator.GetFrameCount() > 0 && m_bScrollerMade) {
+    int32_t separatorWidth = 0;
+    int32_t separatorHeight = 0;
+    m_sprSeparator.GetSize(0, &separatorWidth, &separatorHeight);
+    m_sprSeparator.Draw(surface, -1, x + (width - separatorWidth) / 2,
+                        y + m_Scroller.m_rcWnd.bottom + m_nScrollerToBtn / 2);
+  }
+}

@@ -1,0 +1,435 @@
+// The trainer's box: the stack of shown entries, alternate texts and links,
+// placeholders, the top bar's help button, panels that cannot be built,
+// layout heights and button placement, sliding and the decision to slide,
+// keys, and closing at once.
+#include "app/trainer_msgbox.h"
+
+#include "foundation/result_codes.h"
+#include "platform/debug.h"
+#include "tests/app/trainer_test_support.h"
+
+namespace tovali::test {
+namespace {
+
+using TrainerMsgBoxTest = TrainerTest;
+
+TEST_F(TrainerMsgBoxTest, ANewMessageGoesOverTheOldOneWhichComesBackOnHide) {
+  MakeTrainer();
+  Prepare(0, "text_a");
+  Prepare(2, "text_b");
+  box().ShowMsg(0);
+  box().ShowMsg(0);
+  EXPECT_EQ(box().GetStackSize(), 1) << "the entry on top is not pushed again";
+  box().ShowMsg(2);
+  ASSERT_EQ(box().GetStackSize(), 2);
+  EXPECT_EQ(FirstItemText(), L"Second");
+
+  box().HideMsg();
+  EXPECT_EQ(box().GetStackSize(), 1);
+  EXPECT_EQ(box().GetTopEntry(), 0);
+  EXPECT_EQ(FirstItemText(), L"First @SCORE");
+  EXPECT_TRUE(box().IsShown());
+
+  box().HideMsg();
+  Tick(1);
+  EXPECT_FALSE(box().IsShown()) << "the last entry slides out";
+  EXPECT_EQ(box().GetStackSize(), 0);
+  EXPECT_EQ(box().GetSlot(0)->shown, 0);
+  EXPECT_EQ(trainer_->m_rcWnd, trainer_->GetSavedRect()) << "the trainer shrinks back";
+  EXPECT_NE(GetModalTop(), trainer_.get());
+}
+
+TEST_F(TrainerMsgBoxTest, ShowingCoversTheScreenAndPausesGameAndMenu) {
+  MakeTrainer();
+  Prepare(0, "text_a");
+  host_.calls.clear();
+  box().ShowMsg(0);
+  EXPECT_EQ(trainer_->m_rcWnd.bottom, kScreenHeight);
+  EXPECT_EQ(GetModalTop(), trainer_.get());
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"PauseGame", "PauseMenu"}));
+  Tick(1);
+  host_.calls.clear();
+  box().HideMsg();
+  Tick(1);
+  ASSERT_GE(host_.calls.size(), 2u);
+  EXPECT_EQ(host_.Count("PauseGame"), 0) << "the state before the show was running";
+  EXPECT_EQ(host_.calls.back(), "ResumeMenu");
+}
+
+TEST_F(TrainerMsgBoxTest, AnAlternateSectionIsShownOnce) {
+  MakeTrainer();
+  Prepare(0, "text_a");
+  box().SetMsgText(0, Section("text_b"), 1);
+  box().ShowMsg(0);
+  EXPECT_EQ(FirstItemText(), L"Second");
+  box().HideMsg();
+  Tick(1);
+  box().ShowMsg(0);
+  EXPECT_EQ(FirstItemText(), L"First @SCORE");
+}
+
+TEST_F(TrainerMsgBoxTest, LinksSendCommandsOrOpenASectionInPlace) {
+  MakeTrainer();
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  rootWnd().messages.clear();
+  const char command[] = "^publish_btn";
+  SendMessage(&box(), CEM_LINK, nullptr, reinterpret_cast<intptr_t>(command));
+  ASSERT_EQ(rootWnd().Codes(), std::vector<int32_t>{MSG_COMMAND_STRING});
+  EXPECT_EQ(rootWnd().messages[0].p, reinterpret_cast<intptr_t>(command));
+
+  const char unknown[] = "no_such_section";
+  SendMessage(&box(), CEM_LINK, nullptr, reinterpret_cast<intptr_t>(unknown));
+  EXPECT_EQ(FirstItemText(), L"First @SCORE");
+
+  const char section[] = "text_b";
+  SendMessage(&box(), CEM_LINK, nullptr, reinterpret_cast<intptr_t>(section));
+  EXPECT_EQ(FirstItemText(), L"Second");
+  EXPECT_EQ(box().GetStackSize(), 1) << "the linked text replaces the shown one";
+  box().HideMsg();
+  Tick(1);
+  EXPECT_FALSE(box().IsShown());
+}
+
+TEST_F(TrainerMsgBoxTest, PlaceholdersAreReplacedAndTheirFontApplied) {
+  MakeTrainer();
+  Prepare(0, "text_a");
+  box().AddMsgParam(0, L"@SCORE", L"42", 7);
+  box().ShowMsg(0);
+  EXPECT_EQ(FirstItemText(), L"First 42");
+  auto* item = static_cast<CeText*>(box().GetScroller()->GetItem(0));
+  EXPECT_EQ(item->m_nFontCode, 7);
+}
+
+TEST_F(TrainerMsgBoxTest, ButtonsAnswerTheirTargetWithTheSlotsId) {
+  MakeTrainer();
+  OwnerWnd target;
+  target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+  Prepare(0, "text_a", &target, 4242);
+  box().SetMsgBackBtn(0, 1, &target, nullptr, 4343, 0);
+  box().ShowMsg(0);
+  Tick(1);
+  SendMessage(&box(), CEM_COMMAND, box().GetRightButton(), MSG_TRAINER_NEXT);
+  SendMessage(&box(), CEM_COMMAND, box().GetLeftButton(), MSG_TRAINER_BACK);
+  ASSERT_EQ(target.Codes(), (std::vector<int32_t>{MSG_TRAINER_NEXT, MSG_TRAINER_BACK}));
+  EXPECT_EQ(target.messages[0].p, 4242);
+  EXPECT_EQ(target.messages[0].n, reinterpret_cast<intptr_t>(box().GetRightButton()));
+  EXPECT_EQ(target.messages[1].p, 4343);
+}
+
+TEST_F(TrainerMsgBoxTest, HelpButtonFollowsSlotOne) {
+  MakeTrainer();
+  CeButton* help = top().GetHelpButton();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->GetState(), CE_BS_DISABLED) << "no help before a game offers it";
+
+  box().SetMsgText(1, Section("help_text"), 0);
+  EXPECT_EQ(help->GetState(), CE_BS_NORMAL);
+  box().SetMsgText(0, Section("text_a"), 0);
+  EXPECT_EQ(help->GetState(), CE_BS_DISABLED) << "another slot's text";
+  box().ShowMsg(1);
+  EXPECT_EQ(help->GetState(), CE_BS_NORMAL) << "slot 1 itself shown";
+  box().ShowMsg(0);
+  EXPECT_EQ(help->GetState(), CE_BS_DISABLED) << "another entry shown";
+  box().HideMsg();
+  box().HideMsg();
+  Tick(1);
+  EXPECT_EQ(help->GetState(), CE_BS_NORMAL) << "box closed, slot 1 has a text";
+
+  help->SetState(CE_BS_PRESSED, 0);
+  box().ClearMsg(1);
+  EXPECT_EQ(help->GetState(), CE_BS_PRESSED) << "a pressed button is left alone";
+  help->SetState(CE_BS_NORMAL, 0);
+  box().ClearMsg(1);
+  EXPECT_EQ(help->GetState(), CE_BS_DISABLED);
+}
+
+TEST_F(TrainerMsgBoxTest, SlotNumbersAboveThreeAreIgnored) {
+  MakeTrainer();
+  box().SetMsgText(4, Section("text_a"), 0);
+  box().AddMsgParam(7, L"@A", L"b", -1);
+  EXPECT_TRUE(box().IsMsgEmpty(4));
+  EXPECT_EQ(box().GetSlot(4), nullptr);
+  box().ShowMsg(4);
+  EXPECT_FALSE(box().IsShown());
+  EXPECT_EQ(box().GetStackSize(), 0);
+}
+
+TEST_F(TrainerMsgBoxTest, PanelsThatCannotBeBuilt) {
+  MakeTrainer();
+  EDebugClearCapture();
+  for (int32_t kind : {TP_SELECT_PROFILE, TP_OPTIONS, TP_RESULTS, TP_AWARDS, TP_PROFILE_ACTIONS, TP_PUBLISH}) {
+    box().ShowMsg(kind);
+    EXPECT_FALSE(box().IsShown()) << kind << ": not part of this program, nothing shown";
+    EXPECT_EQ(box().GetStackSize(), 0) << kind;
+  }
+  EXPECT_NE(EDebugCaptured().find("panel -2 is not available"), std::string::npos);
+
+  // The extra menu without its section fails to build: the kind is still
+  // pushed and the box shows an empty scroller.
+  box().ShowMsg(TP_EX_MENU);
+  EXPECT_TRUE(box().IsShown());
+  EXPECT_EQ(box().GetTopEntry(), TP_EX_MENU);
+  EXPECT_EQ(box().GetScroller()->GetItemCount(), 0);
+  box().HideMsg();
+  Tick(1);
+  EXPECT_FALSE(box().IsShown());
+}
+
+TEST_F(TrainerMsgBoxTest, TheRightButtonUnderTheExtraMenuHidesWithoutAnswering) {
+  MakeTrainer();
+  OwnerWnd target;
+  target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+  Prepare(0, "text_a", &target, 1);
+  box().ShowMsg(0);
+  box().ShowMsg(TP_EX_MENU);
+  SendMessage(&box(), CEM_COMMAND, box().GetRightButton(), MSG_TRAINER_NEXT);
+  EXPECT_TRUE(target.messages.empty());
+  EXPECT_EQ(box().GetTopEntry(), 0) << "the message under the menu comes back";
+}
+
+TEST_F(TrainerMsgBoxTest, ScrollerHeightFollowsTheContent) {
+  struct Case {
+    const char* section;
+    int32_t height;
+    int32_t width;
+    bool bar;
+  };
+  // min_max_scroll_size: 380 with the bar, 400 without, heights 60 .. 300.
+  const Case cases[] = {
+      {"text_a", 60, 400, false},   // 40 high: the minimum
+      {"text_b", 101, 400, false},  // 100 high: content + 1
+      {"text_tall", 300, 380, true},
+  };
+  MakeTrainer();
+  for (const Case& c : cases) {
+    Prepare(0, c.section);
+    box().ShowMsg(0);
+    Tick(1);
+    CeScrollWnd* scroller = box().GetScroller();
+    EXPECT_EQ(scroller->GetHeight(), c.height) << c.section;
+    EXPECT_EQ(scroller->GetWidth(), c.width) << c.section;
+    EXPECT_EQ(box().GetUpArrow()->m_bShown != 0, c.bar) << c.section;
+    EXPECT_EQ(box().GetBarBackImage()->m_bShown != 0, c.bar) << c.section;
+    // A text built for the wide scroller is built again for the narrow one.
+    EXPECT_EQ(scroller->GetItem(0)->GetWidth(), c.width) << c.section;
+    // The buttons sit on the first odd line at least 6 pixels below.
+    int32_t y = 2 * ((scroller->m_rcWnd.bottom + 6) / 2) + 1;
+    EXPECT_EQ(box().GetRightButton()->m_rcWnd.top, y) << c.section;
+    EXPECT_EQ(box().GetHeight(), box().GetRightButton()->m_rcWnd.bottom + 5) << c.section;
+    box().ClearMsg(0);
+    box().CloseMsgBoxNow();
+  }
+}
+
+TEST_F(TrainerMsgBoxTest, TwoButtonModeNeedsBothButtonsAndNoCentring) {
+  struct Case {
+    int32_t back;
+    int32_t next;
+    int32_t backCenter;
+    int32_t nextCenter;
+    bool twoButton;
+  };
+  const Case cases[] = {
+      {1, 1, 0, 0, true}, {1, 1, 1, 0, false}, {1, 1, 0, 1, false}, {0, 1, 0, 0, false}, {1, 0, 0, 0, false}};
+  MakeTrainer("2btn_mode = 1");
+  for (const Case& c : cases) {
+    box().ClearMsg(0);
+    box().SetMsgText(0, Section("text_a"), 0);
+    box().SetMsgBackBtn(0, c.back, nullptr, nullptr, 0, c.backCenter);
+    box().SetMsgNextBtn(0, c.next, nullptr, nullptr, 0, c.nextCenter);
+    box().ShowMsg(0);
+    EXPECT_EQ(box().GetRightButton() == box().GetTwoButtonModeButton(1), c.twoButton)
+        << c.back << c.next << c.backCenter << c.nextCenter;
+    if (c.twoButton) {
+      // The pair meets in the middle of the box.
+      EXPECT_EQ(box().GetLeftButton()->m_rcWnd.right, 240);
+      EXPECT_EQ(box().GetRightButton()->m_rcWnd.left, 240);
+      EXPECT_FALSE(box().GetNormalButton(1)->m_bShown);
+    }
+    box().CloseMsgBoxNow();
+  }
+}
+
+TEST_F(TrainerMsgBoxTest, ButtonsShareTheWidthInThirdsOrCentre) {
+  MakeTrainer();
+  box().SetMsgText(0, Section("text_a"), 0);
+  box().SetMsgBackBtn(0, 1, nullptr, nullptr, 0, 0);
+  box().SetMsgNextBtn(0, 1, nullptr, nullptr, 0, 0);
+  box().ShowMsg(0);
+  CeButton* left = box().GetLeftButton();
+  CeButton* right = box().GetRightButton();
+  ASSERT_EQ(left->GetWidth(), right->GetWidth()) << "both take the larger size";
+  int32_t third = (box().GetWidth() - 2 * left->GetWidth()) / 3;
+  EXPECT_EQ(left->m_rcWnd.left, third);
+  EXPECT_EQ(right->m_rcWnd.left, 2 * third + left->GetWidth());
+  box().CloseMsgBoxNow();
+
+  box().ClearMsg(0);
+  box().SetMsgText(0, Section("text_a"), 0);
+  box().SetMsgNextBtn(0, 1, nullptr, L"OK", 0, 1);
+  box().ShowMsg(0);
+  EXPECT_FALSE(box().GetLeftButton()->m_bShown);
+  EXPECT_EQ(right->m_rcWnd.left, (box().GetWidth() - right->GetWidth()) / 2) << "a single centred button";
+}
+
+TEST_F(TrainerMsgBoxTest, WithoutSlidingShowAndHideEndOnTheFirstTick) {
+  MakeTrainer("slide_speed = 100");
+  EXPECT_EQ(box().GetSlideSpeed(), CTrainerMsgBox::kNoSlide) << "the device decided: no sliding";
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  EXPECT_EQ(SettleBox(), 1);
+  EXPECT_EQ(box().m_rcWnd.top, box().GetRestTop());
+  box().HideMsg();
+  EXPECT_EQ(SettleBox(), 1);
+  EXPECT_FALSE(box().IsShown());
+}
+
+TEST_F(TrainerMsgBoxTest, SlidingInAndOutTakesSeveralTicksWithoutPenInput) {
+  MakeSlidingTrainer("slide_speed = 20");
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  EXPECT_EQ(box().m_rcWnd.bottom, box().GetRestTop()) << "starts above its place, under the bar";
+  EXPECT_EQ(box().m_nStylusMode, 0);
+  Tick(1);
+  EXPECT_TRUE(box().IsSliding());
+  EXPECT_GT(SettleBox(), 1);
+  EXPECT_EQ(box().m_rcWnd.top, box().GetRestTop());
+  EXPECT_EQ(box().m_nStylusMode, 1);
+  box().HideMsg();
+  EXPECT_GT(SettleBox(), 1);
+  EXPECT_FALSE(box().IsShown());
+  EXPECT_EQ(box().m_rcWnd.top, box().GetRestTop()) << "back at its place for the next show";
+}
+
+TEST_F(TrainerMsgBoxTest, AReplacingEntrySlidesFromTheOldBottomEdge) {
+  struct Case {
+    const char* second;
+    int32_t sign;  // of the speed: up (-1), down (+1), none (0)
+  };
+  const Case cases[] = {{"text_a", -1}, {"text_tall", 1}, {"text_c", 0}};
+  MakeSlidingTrainer();
+  for (const Case& c : cases) {
+    Prepare(0, "text_b");
+    box().ShowMsg(0);
+    SettleBox();
+    int32_t oldBottom = box().m_rcWnd.bottom;
+    Prepare(2, c.second);
+    box().ShowMsg(2);
+    EXPECT_EQ(box().m_rcWnd.bottom, oldBottom) << c.second;
+    EXPECT_EQ((box().GetSpeed() > 0) - (box().GetSpeed() < 0), c.sign) << c.second;
+    if (c.sign == 0) {
+      Tick(1);
+      EXPECT_FALSE(box().IsSliding()) << "the same height ends on the first tick";
+    }
+    SettleBox();
+    EXPECT_EQ(box().m_rcWnd.top, box().GetRestTop()) << c.second;
+    box().CloseMsgBoxNow();
+  }
+}
+
+TEST_F(TrainerMsgBoxTest, TheFirstFinishedSlideDecidesOnceByTheFrameRate) {
+  struct Case {
+    int32_t fps;
+    int32_t decision;
+  };
+  const Case cases[] = {{14, 0}, {15, 1}};
+  for (const Case& c : cases) {
+    host_.allowSlide = -1;
+    host_.fps = c.fps;
+    MakeTrainer();
+    EXPECT_EQ(box().GetSlideSpeed(), 100);
+    Prepare(0, "text_a");
+    box().ShowMsg(0);
+    SettleBox();
+    EXPECT_EQ(box().GetSlidingDecision(), c.decision) << c.fps;
+    EXPECT_EQ(box().GetSlideSpeed(), c.decision ? 100 : CTrainerMsgBox::kNoSlide) << c.fps;
+    host_.fps = c.decision ? 1 : 60;
+    box().HideMsg();
+    SettleBox();
+    EXPECT_EQ(box().GetSlidingDecision(), c.decision) << "never measured again";
+    trainer_.reset();
+  }
+}
+
+TEST_F(TrainerMsgBoxTest, ClearingTheShownSlotWhileSlidingKeepsItsContent) {
+  MakeSlidingTrainer("slide_speed = 20");
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  Tick(1);
+  ASSERT_TRUE(box().IsSliding());
+  box().ClearMsg(0);
+  EXPECT_EQ(FirstItemText(), L"First @SCORE");
+  EXPECT_TRUE(box().IsMsgEmpty(0));
+  EXPECT_EQ(box().GetStackSize(), 0);
+}
+
+TEST_F(TrainerMsgBoxTest, KeysWithoutFocusGoToTheRightButtonFirst) {
+  for (int32_t key : {2, 4, 9}) {
+    MakeTrainer();
+    Prepare(0, "text_a");
+    box().SetMsgBackBtn(0, 1, nullptr, nullptr, 0, 0);
+    box().ShowMsg(0);
+    Tick(1);
+    SetFocus(nullptr);
+    box().GetRightButton()->m_bFocusable = 1;
+    EXPECT_EQ(box().OnKeyDown(key), 1);
+    EXPECT_EQ(GetFocusWnd(), box().GetRightButton()) << key;
+    trainer_.reset();
+  }
+}
+
+TEST_F(TrainerMsgBoxTest, ClosingAtOnceResumesGameAndMenuWhateverWasRemembered) {
+  MakeTrainer();
+  box().SetMsgHelpFlag(1, 1);  // a game that offers help while it runs can be paused
+  top().SetPaused(1, 0);       // the player paused the game before the message
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  EXPECT_EQ(top().GetRememberedPause(), 1);
+  host_.calls.clear();
+  box().CloseMsgBoxNow();
+  EXPECT_FALSE(box().IsShown());
+  EXPECT_EQ(box().GetStackSize(), 0);
+  EXPECT_GE(host_.Count("ResumeGame"), 1);
+  EXPECT_GE(host_.Count("ResumeMenu"), 1);
+  EXPECT_FALSE(box().IsMsgEmpty(0)) << "the slots keep their contents";
+}
+
+TEST_F(TrainerMsgBoxTest, ABoxWithoutItsBackTileExistsWithoutChildren) {
+  Layout(R"(
+[trainer_wnd]
+rect = 0 0 480 96
+games_back = 11002
+back_img = 11001
+[trainer_msgbox]
+rect = 0 96 480 200
+[text_a]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = First
+)");
+  trainer_ = std::make_unique<CTrainerWnd>();
+  ASSERT_EQ(trainer_->CreateFromLayout(IDW_TRAINER, nullptr, &rootWnd(), 0), 0);
+  EXPECT_FALSE(box().IsShown());
+  EXPECT_EQ(box().GetScroller(), nullptr);
+  box().SetMsgText(0, Section("text_a"), 0);
+  box().SetMsgNextBtn(0, 1, nullptr, nullptr, 0, 1);
+  box().ShowMsg(0);
+  Frame(1);
+  box().HideMsg();
+  Frame(1);
+  box().ShowMsg(TP_EX_MENU);
+  box().CloseMsgBoxNow();
+  EXPECT_FALSE(box().IsShown());
+}
+
+TEST_F(TrainerMsgBoxTest, CreationNeedsResourcesTheSectionAndItsRect) {
+  CTrainerMsgBox noLayout;
+  EXPECT_EQ(noLayout.CreateFromLayout(IDW_TRAINER_BOX, nullptr, &rootWnd(), 0), CE_E_LAYOUT);
+  Layout("[trainer_msgbox]\nBackTileRCID = 11003\n");
+  CTrainerMsgBox noRect;
+  EXPECT_EQ(noRect.CreateFromLayout(IDW_TRAINER_BOX, nullptr, &rootWnd(), 0), CE_E_LAYOUT);
+}
+
+}  // namespace
+}  // namespace tovali::test

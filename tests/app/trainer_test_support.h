@@ -1,0 +1,248 @@
+// What the trainer tests share: the controls' headless fixture with pictures
+// for the bar, the games background, the box's back tile and its buttons, a
+// layout of the trainer's sections written as ini text, a host that stands in
+// for the main window and its managers and writes down what the trainer asked
+// of them, and a root window that records the messages it receives.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_ids.h"
+#include "app/trainer_host.h"
+#include "app/trainer_wnd.h"
+#include "tests/gui/controls/controls_test_support.h"
+
+namespace tovali::test {
+
+inline constexpr uint32_t kBackImg = 11001;
+inline constexpr uint32_t kGamesBack = 11002;
+inline constexpr uint32_t kBoxTile = 11003;
+inline constexpr uint32_t kBarButton = 11004;
+inline constexpr uint32_t kBoxButton = 11005;
+inline constexpr uint32_t kArrow = 11006;
+inline constexpr uint32_t kWideButton = 11007;
+
+class TestTrainerHost : public CTrainerHost {
+ public:
+  CeIniParser* GetShellLayout() override { return shell; }
+  CeIniParser* GetGamesLayout() override { return games; }
+  bool HasGamesManager() override { return gamesManager; }
+  bool IsGameRunning() override { return gameRunning; }
+  void PauseGame() override { calls.push_back("PauseGame"); }
+  void ResumeGame() override { calls.push_back("ResumeGame"); }
+  void HideGameField(int32_t hide) override { calls.push_back(hide ? "HideGameField(1)" : "HideGameField(0)"); }
+  uint32_t GetRunFlags() override { return runFlags; }
+  CString GetCurrentGameName() override { return CString(gameName.c_str()); }
+  void OnGameFinished(int32_t aborted) override {
+    calls.push_back(aborted ? "OnGameFinished(1)" : "OnGameFinished(0)");
+    if (onGameFinished) onGameFinished();
+  }
+  void PauseMenu() override { calls.push_back("PauseMenu"); }
+  void ResumeMenu() override { calls.push_back("ResumeMenu"); }
+  bool HasMainWnd() override { return mainWnd; }
+  void HideManagers(int32_t hide) override { calls.push_back(hide ? "HideManagers(1)" : "HideManagers(0)"); }
+  void ActivateMenu(int32_t menuId, int32_t param) override {
+    menus.emplace_back(menuId, param);
+    if (onActivateMenu) onActivateMenu();
+  }
+  int32_t GetFramesPerSecond() override { return fps; }
+  int32_t GetAllowTrainerSlide() override { return allowSlide; }
+
+  int32_t Count(const std::string& call) const {
+    int32_t n = 0;
+    for (const std::string& c : calls) n += c == call ? 1 : 0;
+    return n;
+  }
+
+  CeIniParser* shell = nullptr;
+  CeIniParser* games = nullptr;
+  bool gamesManager = true;
+  bool gameRunning = false;
+  bool mainWnd = true;
+  uint32_t runFlags = 0;
+  std::wstring gameName = L"Znax";
+  int32_t fps = 30;
+  // The device's answer by default: never slide.
+  int32_t allowSlide = 0;
+  std::vector<std::string> calls;
+  std::vector<std::pair<int32_t, int32_t>> menus;
+  std::function<void()> onGameFinished;
+  std::function<void()> onActivateMenu;
+};
+
+// The root of the test tree: records every message it is sent.
+class RecordingRoot : public OwnerWnd {};
+
+// The trainer's sections; "@BOX@" takes extra keys of "trainer_msgbox" and
+// "@WND@" extra keys of "trainer_wnd".
+inline std::string TrainerLayoutText(const std::string& boxKeys = "", const std::string& wndKeys = "") {
+  std::string text = R"(
+[trainer_wnd]
+rect = 0 0 480 96
+games_back = 11002
+back_img = 11001
+@WND@
+[trainer_head_txt]
+rect = 100 60 300 20
+text = Head
+[trainer_menu_btn]
+rect = 0 0 40 40
+rel_ID = 11004 0 0 0
+pres_ID = 11004 0 0 0
+dis_ID = 11004 0 0 0
+[trainer_pause_btn]
+rect = 40 0 40 40
+rel_ID = 11004 0 0 0
+pres_ID = 11004 0 0 0
+dis_ID = 11004 0 0 0
+[trainer_play_btn]
+rect = 40 0 40 40
+rel_ID = 11004 0 0 0
+pres_ID = 11004 0 0 0
+dis_ID = 11004 0 0 0
+[trainer_ex_menu_btn]
+rect = 80 0 40 40
+rel_ID = 11004 0 0 0
+pres_ID = 11004 0 0 0
+[trainer_help_btn]
+rect = 120 0 40 40
+rel_ID = 11004 0 0 0
+pres_ID = 11004 0 0 0
+dis_ID = 11004 0 0 0
+[trainer_exit_btn]
+rect = 440 0 40 40
+rel_ID = 11004 0 0 0
+pres_ID = 11004 0 0 0
+[trainer_msgbox]
+rect = 0 96 480 200
+BackTileRCID = 11003
+BackTileTypeHor = 1
+scroller_wnd_rect = 20 10 400 100
+scroller_bar_rect = 440 10 20 100
+scroller_wnd_select_rect = 0 0 0 0
+min_max_scroll_size = 380 400 60 300
+scroller_to_btn_offset = 6
+btn_to_border_offset = 5
+@BOX@
+[trainer_msgbox_btn]
+rel_ID = 11005 1 0 0
+pres_ID = 11005 1 0 0
+[trainer_msgbox_2btn_back_btn]
+rel_ID = 11007 1 0 0
+pres_ID = 11007 1 0 0
+[trainer_msgbox_2btn_next_btn]
+rel_ID = 11007 1 0 0
+pres_ID = 11007 1 0 0
+[trainer_msgbox_scroll_up_btn]
+rect = 440 0 20 10
+rel_ID = 11006 0 0 0
+[trainer_msgbox_scroll_down_btn]
+rect = 440 110 20 10
+rel_ID = 11006 0 0 0
+[trainer_msgbox_scroll_bar_back_img]
+image_rect = 440 10 20 100
+image = 11006
+[text_a]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = First @SCORE
+[text_b]
+item_count = 1
+1_type = 1 1 0 0 -1 100 0 0
+1_value = Second
+[text_c]
+item_count = 1
+1_type = 1 1 0 0 -1 100 0 0
+1_value = Third
+[text_tall]
+item_count = 1
+1_type = 1 1 0 0 -1 500 0 0
+1_value = Tall
+[help_text]
+item_count = 1
+1_type = 1 1 0 0 -1 80 0 0
+1_value = Help
+)";
+  auto put = [&text](const std::string& marker, const std::string& keys) {
+    text.replace(text.find(marker), marker.size(), keys);
+  };
+  put("@BOX@", boxKeys);
+  put("@WND@", wndKeys);
+  return text;
+}
+
+class TrainerTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    AddPicture(kBackImg, 480, 96);
+    AddPicture(kGamesBack, 480, 96);
+    AddSlicedPicture(kBoxTile, 10, 20, 40);
+    AddPicture(kBarButton, 40, 40);
+    AddSlicedPicture(kBoxButton, 10, 10, 30);
+    AddPicture(kArrow, 20, 10);
+    AddSlicedPicture(kWideButton, 20, 10, 30);
+    OpenPictures();
+    host_.shell = &layout_;
+    SetTrainerHost(&host_);
+    recRoot_ = std::make_unique<RecordingRoot>();
+    recRoot_->Create(1, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0);
+    SetRootWnd(recRoot_.get());
+    PushModal(nullptr);
+  }
+  void TearDown() override {
+    trainer_.reset();
+    FlushDestroyQueue();
+    recRoot_.reset();
+    SetTrainerHost(nullptr);
+    SetTrainerPanelFactory(nullptr);
+    ControlsTest::TearDown();
+  }
+  // Builds the trainer from the layout (with extra keys), under the root.
+  void MakeTrainer(const std::string& boxKeys = "", const std::string& wndKeys = "") {
+    Layout(TrainerLayoutText(boxKeys, wndKeys).c_str());
+    trainer_ = std::make_unique<CTrainerWnd>();
+    ASSERT_EQ(trainer_->CreateFromLayout(IDW_TRAINER, nullptr, recRoot_.get(), 0), 0);
+  }
+  // Makes the box slide at its layout speed, as on a device that allows it.
+  void MakeSlidingTrainer(const std::string& boxKeys = "") {
+    host_.allowSlide = 1;
+    MakeTrainer(boxKeys);
+  }
+  CTrainerMsgBox& box() { return trainer_->MsgBox(); }
+  CTrainerTopWnd& top() { return trainer_->TopWnd(); }
+  RecordingRoot& rootWnd() { return *recRoot_; }
+  // Slot n with a text section and a Next button aimed at the root.
+  void Prepare(int32_t slot, const char* section, CeWnd* target = nullptr, intptr_t id = 0) {
+    box().ClearMsg(slot);
+    box().SetMsgText(slot, Section(section), 0);
+    box().SetMsgNextBtn(slot, 1, target, nullptr, id, 0);
+  }
+  // Ticks until the box stops sliding (at most `limit` ticks); the count.
+  int32_t SettleBox(int32_t limit = 100) {
+    int32_t ticks = 0;
+    while (box().IsSliding() && ticks < limit) {
+      Tick(1);
+      ++ticks;
+    }
+    return ticks;
+  }
+  // The text of the scroller's first item (empty when there is none).
+  std::wstring FirstItemText() {
+    CeScrollWnd* scroller = box().GetScroller();
+    if (scroller == nullptr || scroller->GetItemCount() == 0) return L"";
+    CeWnd* item = scroller->GetItem(0);
+    if (!IsValidWnd(item) || item->m_nClassType != CE_TYPE_TEXT) return L"";
+    return static_cast<CeText*>(item)->m_strText.GetString();
+  }
+
+  TestTrainerHost host_;
+  std::unique_ptr<RecordingRoot> recRoot_;
+  std::unique_ptr<CTrainerWnd> trainer_;
+};
+
+}  // namespace tovali::test
