@@ -13,3 +13,6 @@ function(tovali_link_controls_test_writers)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovali_link_controls_test_writers)
+
+# The text rows of language files and layouts are outside data.
+tovali_add_fuzzer(text_rows ${PROJECT_SOURCE_DIR}/fuzz/text_rows.cpp LIBS tovali_controls)
