@@ -146,6 +146,34 @@ TEST_F(ButtonTest, CancelledPressNeverClicksLater) {
   EXPECT_EQ(owner().Codes(), (std::vector<int32_t>{CEM_PRESSED}));
 }
 
+TEST_F(ButtonTest, FocusSwitchesTheCaptionFontAndBack) {
+  CeButton button;
+  Open(button);
+  button.SetText(L"OK", 0x0201);
+  ASSERT_NE(button.GetCaption(), nullptr);
+  ASSERT_NE(SetFocus(&button), 0);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x1201);
+  SetFocus(nullptr);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x0201);
+  // Neither a disabled nor an appearing button takes the focus.
+  button.SetState(CE_BS_DISABLED, 1);
+  EXPECT_EQ(SetFocus(&button), 0);
+}
+
+TEST_F(ButtonTest, AnimationEndMessageCarriesTheState) {
+  const SAnimRecord once{0, 1, 0, -1};
+  CeButton button;
+  Open(button, CE_BTN_ANIM_END_MSG, &once);
+  owner().messages.clear();
+  PenDown(130, 115);
+  Tick(10);
+  ASSERT_FALSE(owner().messages.empty());
+  const OwnerWnd::Message& end = owner().messages.back();
+  EXPECT_EQ(end.message, CEM_STATE_ANIM_END);
+  EXPECT_EQ(end.p, CE_BS_PRESSED);
+  EXPECT_EQ(end.n, 7);
+}
+
 TEST_F(ButtonTest, DisabledButtonIgnoresPenAndFocus) {
   CeButton button;
   Open(button);
