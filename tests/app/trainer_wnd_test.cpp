@@ -1,0 +1,272 @@
+// The trainer window and its top bar: creation failures, the pause and play
+// buttons (also in help mode), help, exit, what the bar shows while the box
+// is open, the covering snapshot, focus given back to the game, the framed
+// panel and the profile section the trainer keeps.
+#include "app/trainer_wnd.h"
+
+#include "foundation/result_codes.h"
+#include "resources/app_context.h"
+#include "tests/app/trainer_test_support.h"
+
+namespace tovali::test {
+namespace {
+
+using TrainerWndTest = TrainerTest;
+
+// What the bar's buttons send, as a press delivers it.
+void Press(CeButton* button) {
+  ASSERT_NE(button, nullptr);
+  button->NotifyOwner(CEM_COMMAND, button, button->m_dwId);
+}
+
+TEST_F(TrainerWndTest, CreationFailures) {
+  struct Case {
+    const char* layout;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"[other]\nx = 1\n", CE_E_LAYOUT},
+      {"[trainer_wnd]\nrect = 0 0 480 96\nback_img = 11001\n", CE_E_FAIL},           // no games_back
+      {"[trainer_wnd]\nrect = 0 0 480 96\nback_img = 11001\ngames_back = 999\n", CE_E_FAIL},
+  };
+  for (const Case& c : cases) {
+    layout_.FreeAll();
+    Layout(c.layout);
+    CTrainerWnd trainer;
+    EXPECT_EQ(trainer.CreateFromLayout(IDW_TRAINER, nullptr, &rootWnd(), 0), c.result) << c.layout;
+  }
+  CTrainerTopWnd bar;
+  layout_.FreeAll();
+  Layout("[trainer_wnd]\nrect = 0 0 480 96\n");
+  EXPECT_EQ(bar.CreateFromLayout(IDW_TRAINER_TOP, nullptr, &rootWnd(), 0), CE_E_FAIL) << "no back_img";
+
+  GetAppContext().m_Resource.RemoveAll();
+  CTrainerWnd noResources;
+  EXPECT_EQ(noResources.CreateFromLayout(IDW_TRAINER, nullptr, &rootWnd(), 0), CE_E_RESOURCE);
+}
+
+TEST_F(TrainerWndTest, PauseAndPlayAlternateOnlyWhileTheGameOffersIt) {
+  MakeTrainer();
+  host_.gameRunning = true;
+  CeButton* pause = top().GetPauseButton();
+  CeButton* play = top().GetPlayButton();
+  ASSERT_NE(play, nullptr);
+
+  top().SetHelpMode(0);
+  EXPECT_TRUE(pause->m_bShown);
+  EXPECT_EQ(pause->GetState(), CE_BS_DISABLED) << "visible but not usable";
+  EXPECT_FALSE(play->m_bShown);
+
+  top().SetHelpMode(1);
+  EXPECT_EQ(pause->GetState(), CE_BS_NORMAL);
+  host_.calls.clear();
+  Press(pause);
+  EXPECT_EQ(GetModalTop(), trainer_.get());
+  EXPECT_FALSE(pause->m_bShown);
+  EXPECT_TRUE(play->m_bShown);
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"PauseGame", "PauseMenu"}));
+
+  host_.calls.clear();
+  Press(play);
+  EXPECT_NE(GetModalTop(), trainer_.get());
+  EXPECT_TRUE(pause->m_bShown);
+  EXPECT_FALSE(play->m_bShown);
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"ResumeGame", "HideGameField(0)", "ResumeMenu"}));
+}
+
+TEST_F(TrainerWndTest, PauseAsHelpTogglesTheGamesHelpAndHasNoPlayButton) {
+  MakeTrainer("", "pause_as_help = 1");
+  EXPECT_EQ(top().GetPlayButton(), nullptr);
+  CeButton* pause = top().GetPauseButton();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_EQ(pause->m_dwId, CMD_TRAINER_HELP);
+  box().SetMsgText(1, Section("help_text"), 0);
+  box().SetMsgNextBtn(1, 1, nullptr, L"OK", CMD_HELP_OK, 1);
+  Press(pause);
+  EXPECT_TRUE(box().IsShown());
+  EXPECT_EQ(box().GetTopEntry(), 1);
+  Press(pause);
+  Tick(1);
+  EXPECT_FALSE(box().IsShown());
+}
+
+TEST_F(TrainerWndTest, HelpTogglesOnlyTheGamesHelp) {
+  MakeTrainer();
+  Press(top().GetHelpButton());
+  EXPECT_FALSE(box().IsShown()) << "no help text";
+
+  box().SetMsgText(1, Section("help_text"), 0);
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  Press(top().GetHelpButton());
+  EXPECT_EQ(box().GetTopEntry(), 0) << "another message is shown: nothing";
+  box().CloseMsgBoxNow();
+
+  Press(top().GetHelpButton());
+  EXPECT_EQ(box().GetTopEntry(), 1);
+  Press(top().GetHelpButton());
+  Tick(1);
+  EXPECT_FALSE(box().IsShown());
+
+  // The help text's OK answers the trainer with CMD_HELP_OK.
+  box().SetMsgNextBtn(1, 1, nullptr, L"OK", CMD_HELP_OK, 1);
+  box().ShowMsg(1);
+  SendMessage(&box(), CEM_COMMAND, box().GetRightButton(), MSG_TRAINER_NEXT);
+  Tick(1);
+  EXPECT_FALSE(box().IsShown());
+}
+
+TEST_F(TrainerWndTest, PlayAnswersTheShownMessageAsNextAndCloses) {
+  MakeTrainer();
+  OwnerWnd target;
+  target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+  Prepare(0, "text_a", &target, 1);
+  Prepare(2, "text_b", &target, 2);
+  // The target does what callers do on an answer: hide the box.
+  struct HidingTarget : OwnerWnd {
+    int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override {
+      if (message == MSG_TRAINER_NEXT) msgBox->HideMsg();
+      return OwnerWnd::ProcessMessage(message, p, n);
+    }
+    CTrainerMsgBox* msgBox = nullptr;
+  } hiding;
+  hiding.msgBox = &box();
+  hiding.Create(78, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+  box().SetMsgNextBtn(2, 1, &hiding, nullptr, 2, 0);
+  box().ShowMsg(0);
+  box().ShowMsg(2);
+  Press(top().GetPlayButton());
+  ASSERT_EQ(hiding.Codes(), std::vector<int32_t>{MSG_TRAINER_NEXT});
+  EXPECT_EQ(hiding.messages[0].p, 2);
+  Tick(1);
+  EXPECT_FALSE(box().IsShown()) << "the older message does not come back";
+  EXPECT_TRUE(target.messages.empty());
+}
+
+TEST_F(TrainerWndTest, ExitEndsTheProgram) {
+  MakeTrainer();
+  Press(top().GetExitButton());
+  EXPECT_EQ(rootWnd().m_nResult, RESULT_EXIT);
+}
+
+TEST_F(TrainerWndTest, TheBarShowsTheExtraMenuAndCaptionOnlyWhenFree) {
+  struct Case {
+    bool gameRunning;
+    bool boxShown;
+    bool exMenu;
+    bool caption;
+  };
+  const Case cases[] = {
+      {false, false, true, true},
+      {true, false, false, true},
+      {false, true, false, false},
+  };
+  MakeTrainer();
+  for (const Case& c : cases) {
+    host_.gameRunning = c.gameRunning;
+    if (c.boxShown) {
+      Prepare(0, "text_a");
+      box().ShowMsg(0);
+    } else {
+      top().SetPaused(0, 0);
+    }
+    EXPECT_EQ(top().GetExMenuButton()->m_bShown != 0, c.exMenu) << c.gameRunning << c.boxShown;
+    EXPECT_EQ(top().GetHeadText()->m_bShown != 0, c.caption) << c.gameRunning << c.boxShown;
+    box().CloseMsgBoxNow();
+  }
+}
+
+TEST_F(TrainerWndTest, TheBoxCoversTheScreenWithADarkenedCopy) {
+  MakeTrainer("", "back_overshadow_transp = 255\nback_overshadow_color = 0 0 0 0");
+  ERect below{0, 400, kScreenWidth, 500};
+  Screen()->FillRect(&below, ERgb(200, 200, 200));
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  host_.calls.clear();
+  Frame(1);
+  EXPECT_TRUE(trainer_->HasSnapshot());
+  EXPECT_EQ(Pixel(10, 450), ERgb(0, 0, 0)) << "the screen behind is overshadowed";
+  EXPECT_EQ(host_.Count("HideManagers(1)"), 1) << "nothing behind is painted";
+  box().HideMsg();
+  Frame(1);
+  Frame(1);
+  EXPECT_FALSE(trainer_->HasSnapshot());
+  EXPECT_EQ(host_.Count("HideManagers(0)"), 1);
+  EXPECT_EQ(trainer_->m_rcWnd, trainer_->GetSavedRect());
+}
+
+TEST_F(TrainerWndTest, FocusGoesBackToTheRememberedGameWindow) {
+  MakeTrainer();
+  CeWnd game;
+  game.Create(200, efcRect{0, 100, 100, 200}, &rootWnd(), 0);
+  rootWnd().AddTabStop(&game);
+  trainer_->SetActiveGameWnd(&game, 1);
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  box().HideMsg();
+  Tick(1);
+  EXPECT_EQ(GetFocusWnd(), &game);
+  EXPECT_EQ(rootWnd().GetTabStop(rootWnd().m_nTabPos), &game);
+
+  trainer_->SetActiveGameWnd(nullptr, 0);
+  SetFocus(nullptr);
+  box().ShowMsg(0);
+  box().HideMsg();
+  Tick(1);
+  EXPECT_EQ(GetFocusWnd(), &game) << "without a game window the current tab stop takes the focus";
+}
+
+TEST_F(TrainerWndTest, AThickBorderDrawsNestedOutlinesAndTheNextOneOutside) {
+  Layout(R"(
+[panel]
+start_b_rect = 10 10 20 20
+borders_count = 2
+b1_color = 255 0 0 255
+b1_thick = 3
+b2_color = 0 0 255 255
+)");
+  E2DSurface surface;
+  ASSERT_EQ(surface.Create(60, 60, E_PIXELFORMAT_XBGR), 0);
+  surface.FillRect(nullptr, ERgb(255, 255, 255));
+  EXPECT_EQ(CTrainerWnd::DrawPanel(&surface, Section("panel"), 5, 0), 1);
+  const ECOLOR red = ERgb(255, 0, 0);
+  const ECOLOR blue = ERgb(0, 0, 255);
+  // Offset 5 across: the first outline's left column is x = 15.
+  for (int32_t x : {15, 14, 13}) EXPECT_EQ(surface.GetPixel(x, 20), red) << x;
+  EXPECT_EQ(surface.GetPixel(12, 20), blue);
+  EXPECT_EQ(surface.GetPixel(11, 20), ERgb(255, 255, 255));
+  EXPECT_EQ(surface.GetPixel(16, 20), ERgb(255, 255, 255)) << "outlines only";
+  EXPECT_EQ(CTrainerWnd::DrawPanel(nullptr, Section("panel"), 0, 0), 0);
+  EXPECT_EQ(CTrainerWnd::DrawPanel(&surface, nullptr, 0, 0), 0);
+}
+
+TEST_F(TrainerWndTest, TheProfileKeepsAnEmptyTrainerSection) {
+  MakeTrainer();
+  CeIniParser& profile = GetAppContext().m_Profile;
+  ASSERT_GE(profile.NewFile(0, 255), 0);
+  EXPECT_EQ(trainer_->DeleteTrainerSection(), 0);
+  EXPECT_EQ(trainer_->ResetTrainerSection(), 1);
+  SIniSectionInfo* section = profile.FindSection("save_trainer");
+  ASSERT_NE(section, nullptr);
+  section->SetValue("stale", "1");
+  EXPECT_EQ(trainer_->ResetTrainerSection(), 1);
+  EXPECT_TRUE(profile.FindSection("save_trainer")->IsEmpty());
+  EXPECT_EQ(trainer_->DeleteTrainerSection(), 1);
+  EXPECT_EQ(profile.FindSection("save_trainer"), nullptr);
+}
+
+TEST_F(TrainerWndTest, KeysWalkTheTrainersTabOrder) {
+  MakeTrainer();
+  for (CeButton* b : {top().GetMenuButton(), top().GetExMenuButton(), top().GetPauseButton()}) b->m_bFocusable = 1;
+  trainer_->NextTabStop(-1000);
+  EXPECT_EQ(trainer_->OnKeyDown(2), 1);
+  EXPECT_EQ(GetFocusWnd(), top().GetMenuButton());
+  EXPECT_EQ(trainer_->OnKeyDown(4), 1);
+  EXPECT_EQ(GetFocusWnd(), top().GetExMenuButton()) << "menu, extra menu, pause, play, help, exit";
+  EXPECT_EQ(trainer_->OnKeyDown(1), 1);
+  EXPECT_EQ(GetFocusWnd(), top().GetMenuButton());
+  EXPECT_EQ(trainer_->OnKeyDown(5), 0);
+}
+
+}  // namespace
+}  // namespace tovali::test
