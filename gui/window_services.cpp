@@ -2,6 +2,8 @@
 // the sound caches.
 #include "gui/window_services.h"
 
+#include "gui/font.h"
+#include "gui/font_store.h"
 #include "gui/window.h"
 #include "platform/input.h"
 #include "resources/app_context.h"
@@ -29,9 +31,13 @@ int32_t GetRelayoutValue() {
   return GetAppContext().m_nLayoutFlags;
 }
 
-// The font store is not part of this build yet: until it is, no font code
-// yields a font.
-CeGLFont* GetFrameworkFont(uint32_t) { return nullptr; }
+// Fonts come from the context's store, loaded on demand; without a store
+// (tools, early start-up) every code falls back to the default font.
+CeGLFont* GetFrameworkFont(uint32_t fontCode) {
+  CeFontStore* store = GetAppContext().m_pFontStore;
+  if (store == nullptr) return GetBuiltinFont(0);
+  return store->GetFont(fontCode, 1);
+}
 
 void ReleaseFrameworkContext() { GetAppContext().Release(); }
 
