@@ -230,6 +230,21 @@ TEST_F(TextTest, HalfTurnedTextIsDrawnUpsideDownOnItsOwnSurface) {
   EXPECT_EQ(text.m_surfText.GetPixel(34, 4), kInk);
 }
 
+TEST_F(TextTest, ColourKeyedFontsRenderOnceAndFollowResizes) {
+  CeText text;
+  text.Create(1, efcRect{0, 0, 30, 10}, &root(), CE_TEXT_OWN_SURFACE, L"A", 0, CE_ALIGN_RIGHT, 0);
+  ASSERT_EQ(text.m_bOwnSurface, 1);
+  EXPECT_EQ(text.m_surfText.GetWidth(), 30u);
+  EXPECT_EQ(text.m_surfText.GetPixel(25, 4), kInk);
+  efcRect wider{0, 0, 60, 10};
+  text.SetWindowRect(&wider);
+  EXPECT_EQ(text.m_surfText.GetWidth(), 60u);
+  EXPECT_EQ(text.m_surfText.GetPixel(55, 4), kInk);  // rendered again, still right-aligned
+  Frame();
+  EXPECT_EQ(Pixel(55, 4), kInk);
+  EXPECT_NE(Pixel(5, 4), E_COLOR_KEY);  // the key colour is never painted
+}
+
 TEST_F(TextTest, ReloadLayoutKeepsTheTextWhenTheSectionHasNone) {
   Layout(R"(
 [label]
