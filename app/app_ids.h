@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// CMD_QUIT and CMD_EXIT belong to the menu host.
+#include "gui/screens/menu_manager_wnd.h"
+
 // Windows of the main window's tree.
 constexpr int32_t IDW_MAIN = 20001;
 constexpr int32_t IDW_ERROR_BOX = 20003;
@@ -48,8 +51,6 @@ constexpr int32_t CMD_HELP_OK = 20008;
 constexpr int32_t CMD_INTRO_NEXT = 20046;
 constexpr int32_t CMD_EDIT_PUBLISH_OK = 20117;
 constexpr int32_t CMD_EDIT_PUBLISH_CANCEL = 20118;
-constexpr int32_t CMD_QUIT = 19988;
-constexpr int32_t CMD_EXIT = 19998;
 constexpr int32_t MSG_TRAINER_BACK = 20031;
 constexpr int32_t MSG_TRAINER_NEXT = 20032;
 constexpr int32_t MSG_TRAINER_CLOSE = 20033;

@@ -1,0 +1,258 @@
+// The intro screen (see intro_wnd.h).
+#include "app/intro_wnd.h"
+
+#include <cstdio>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/keyboard_wnd.h"
+#include "app/main_wnd.h"
+#include "app/profiles.h"
+#include "app/trainer_wnd.h"
+#include "foundation/result_codes.h"
+#include "gui/screens/message_box.h"
+#include "resources/app_context.h"
+
+int32_t (*CIntroWnd::s_pfnCheckFreeSpace)() = nullptr;
+
+namespace {
+
+int32_t CheckFreeSpace() {
+  if (CIntroWnd::s_pfnCheckFreeSpace) return CIntroWnd::s_pfnCheckFreeSpace();
+  if (auto* app = dynamic_cast<CMyApp*>(GetAppCore())) return app->CheckFreeSpace();
+  return 1;
+}
+
+CTrainerWnd* Trainer() {
+  CTrainerWnd* trainer = GetTrainer();
+  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
+}
+
+CMainWnd* MainWnd() { return g_pMainWnd && IsValidWnd(g_pMainWnd) ? g_pMainWnd : nullptr; }
+
+void SetTopResult(int32_t code) {
+  if (CeWnd* root = GetRootWnd()) root->m_nResult = code;
+}
+
+}  // namespace
+
+CString NewProfileName(const CString& typed) {
+  CString name = typed;
+  ApplyNameRules(&name);
+  return name;
+}
+
+CIntroWnd::CIntroWnd() = default;
+
+CIntroWnd::~CIntroWnd() { m_nCountdown = -1; }
+
+int32_t CIntroWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  CeMenuWnd::Create(id, rect, parent, flags);
+  if (LoadLayout(&GetShellIni(), "intro_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
+  m_nCountdown = m_pMenuSection->GetInt("show_intro_frames", kDefaultIntroTicks);
+  // A countdown that never ends would leave the player on the picture.
+  if (m_nCountdown <= 0) m_nCountdown = 1;
+  CountProfiles();
+  if (CTrainerWnd* trainer = Trainer()) {
+    trainer->TopWnd().AddButtonsToFocusChain(this);
+    trainer->Show(0);
+    trainer->MsgBox().ClearMsg(1);
+  }
+  m_nTrainerSlide = GetAppContext().GetAllowTrainerSlide();
+  return 0;
+}
+
+void CIntroWnd::CountProfiles() {
+  SActiveUser& user = GetActiveUser();
+  CGameSettings* settings = GetGameSettings();
+  SIniSectionInfo* users = settings ? settings->GetParser().FindSection("users") : nullptr;
+  if (users == nullptr) {
+    user.namedProfiles = user.highestIndex;
+    return;
+  }
+  user.highestIndex = users->GetInt("count", 0);
+  user.namedProfiles = 0;
+  for (int32_t i = 1; i <= user.highestIndex; ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%d_name", i);
+    const char* name = users->GetValue(key);
+    if (name == nullptr || name[0] == '\0') continue;
+    if (m_nFirstNamed < 0) m_nFirstNamed = i;
+    ++user.namedProfiles;
+  }
+}
+
+int32_t CIntroWnd::OnRawKeyDown(int32_t, int32_t) {
+  if (m_nCountdown >= 1) m_nCountdown = 1;
+  return 1;
+}
+
+int32_t CIntroWnd::OnStylusDown(efcPoint, const SStylusEvent*) {
+  if (m_nCountdown >= 1) m_nCountdown = 1;
+  return 0;
+}
+
+void CIntroWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {
+  CeMenuWnd::Paint(surface, x, y, param);
+}
+
+void CIntroWnd::OnTimer(int32_t tickMs) {
+  CeMenuWnd::OnTimer(tickMs);
+  if (m_nTrainerSlide < 0) {
+    if (CeWnd* root = GetRootWnd()) root->Invalidate();
+  }
+  if (m_bSkip) {
+    m_bSkip = 0;
+    RunIntroStep(1);
+    return;
+  }
+  if (m_nCountdown <= 0) return;
+  if (--m_nCountdown > 0) return;
+  m_nCountdown = -1;
+  Decide();
+}
+
+void CIntroWnd::Decide() {
+  const int32_t named = GetActiveUser().namedProfiles;
+  CMainWnd* main = MainWnd();
+  CTrainerWnd* trainer = Trainer();
+  if (named == 1 && main && m_nFirstNamed > 0) {
+    if (main->LoadUserSettings(m_nFirstNamed, 0) != 0) {
+      RunIntroStep(1);
+      return;
+    }
+    if (trainer) trainer->Show(1);
+    Show(0);
+    // May replace this screen: nothing of it is touched afterwards.
+    if (main->RestoreUserScreens() == 0) main->ActivateMenu(IDM_BRAIN_TRAIN, 0);
+    return;
+  }
+  if (named > 1 && main && trainer) {
+    trainer->Show(1);
+    trainer->MsgBox().ClearMsg(0);
+    trainer->MsgBox().ShowMsg(TP_SELECT_PROFILE);
+    return;
+  }
+  RunIntroStep(1);
+}
+
+int32_t CIntroWnd::RunIntroStep(int32_t step) {
+  if (step >= 0) m_nStep = step;
+  switch (m_nStep) {
+    case 1:
+      Welcome();
+      return 1;
+    case 2:
+      OpenNameEntry();
+      return 1;
+    case 3:
+      CreateProfile();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CIntroWnd::Welcome() {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr) return;
+  trainer->Show(1);
+  CTrainerMsgBox& box = trainer->MsgBox();
+  box.ClearMsg(0);
+  box.SetMsgText(0, GetShellIni().FindSection("intro_tr_f_start"), 0);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
+  box.SetMsgNextBtn(0, 1, this, L"Next", CMD_INTRO_NEXT, 0);
+  box.ShowMsg(0);
+}
+
+void CIntroWnd::OpenNameEntry() {
+  GetActiveUser().name.Empty();
+  if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().CloseMsgBoxNow();
+  auto* entry = new CKeyboardWnd;
+  entry->m_strText = GetActiveUser().name;
+  if (entry->CreateFromLayout(IDW_KEYBOARD_NAME, nullptr, GetRootWnd(), 0) != 0) {
+    delete entry;
+    RunIntroStep(3);
+    return;
+  }
+  entry->m_pNotify = this;
+  // The first player must have a name: no way back from here.
+  entry->ShowButtons(1, 0);
+}
+
+void CIntroWnd::CreateProfile() {
+  if (CTrainerWnd* trainer = Trainer()) {
+    trainer->Show(1);
+    trainer->MsgBox().ClearMsg(0);
+    trainer->MsgBox().HideMsg();
+  }
+  if (!CheckFreeSpace()) {
+    SetTopResult(RESULT_QUIT);
+    return;
+  }
+  SActiveUser& user = GetActiveUser();
+  // Without the name entry the name would be empty, and a profile without a
+  // name is never offered again.
+  user.name = NewProfileName(user.name);
+  CMainWnd* main = MainWnd();
+  if (main && main->LoadUserSettings(user.highestIndex + 1, 1) >= 0) {
+    main->ActivateMenu(IDM_FIRST_START, 0);
+    return;
+  }
+  ShowSaveError();
+}
+
+void CIntroWnd::ShowSaveError() {
+  static const wchar_t kHead[] = L"ERROR!";
+  static const wchar_t kText[] = L"Error saving user profile.\nExit game.";
+  std::fprintf(stderr, "tovali: Error saving user profile.\n");
+  auto* box = new CeMessageBox;
+  const SIniSectionInfo* section = GetShellIni().FindSection("message_box");
+  int32_t result = box->LoadLayout(IDW_ERROR_BOX, kHead, kText, MB_OK, section);
+  // Without its layout the box is drawn plainly: the player must still see
+  // why the game ends.
+  if (result == 4 || result == CE_E_LAYOUT) result = box->CreateBox(IDW_ERROR_BOX, kHead, kText, MB_OK);
+  if (result != 0) {
+    delete box;
+    SetTopResult(RESULT_EXIT);
+    return;
+  }
+  box->m_pNotify = GetRootWnd();
+  box->m_bAutoClose = 1;
+}
+
+int32_t CIntroWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CeMenuWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  if (message == MSG_TRAINER_NEXT && reinterpret_cast<intptr_t>(p) == CMD_INTRO_NEXT) {
+    RunIntroStep(2);
+    return CE_MSG_HANDLED;
+  }
+  if (message == MSG_KEYBOARD_OK) {
+    auto* entry = static_cast<CeWnd*>(p);
+    if (entry && IsValidWnd(entry)) GetActiveUser().name = entry->m_strText;
+    RunIntroStep(3);
+    return CE_MSG_HANDLED;
+  }
+  return CE_MSG_NOT_HANDLED;
+}
+
+int32_t CIntroWnd::OnCommand(int32_t, CeMenuWndCtrl*) { return 0; }
+
+void CIntroWnd::UpdateHeadText() {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr || m_pMenuSection == nullptr) return;
+  CString head;
+  m_pMenuSection->GetString("head_text", &head, 1);
+  trainer->SetHeadText(head);
+}
+
+void CIntroWnd::SetMenuParam(int32_t param) {
+  CeMenuWnd::SetMenuParam(param);
+  if (param != INTRO_NEW_PROFILE) return;
+  m_nCountdown = -1;
+  if (CTrainerWnd* trainer = Trainer()) {
+    trainer->MsgBox().CloseMsgBoxNow();
+    trainer->Show(1);
+  }
+  m_bSkip = 1;
+}

@@ -1,0 +1,54 @@
+// CM_MenuManager: the program's one host of menu screens (window 20005). It
+// turns a menu id into a new screen (the factory), keeps the active menu id
+// and its parameter in the player's profile between runs, paints a
+// translucent shadow under the current screen and refuses keys while the
+// trainer's message box is up.
+//
+// Screens that live in later parts of the program join the factory through
+// RegisterMenuScreen; an id nobody registered opens nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/screens/menu_manager_wnd.h"
+
+struct SIniSectionInfo;
+
+// Makes a screen object (not created) for a menu id; `secondForm` tells the
+// daily-training id which of its two forms the layout asks for.
+using MenuScreenMaker = CeMenuWnd* (*)(int32_t menuId, bool secondForm);
+
+// Adds (or, with null, removes) the maker of a menu id. Only the ids of the
+// menu table can have one; 1 when taken.
+int32_t RegisterMenuScreen(int32_t menuId, MenuScreenMaker maker);
+// Whether the id is one of the menu table's (IDM_CURRENT is not).
+bool IsKnownMenuId(int32_t menuId);
+
+class CM_MenuManager : public CeMenuManagerWnd {
+ public:
+  static constexpr uint32_t kDefaultShadowOpacity = 128;
+
+  CM_MenuManager();
+  ~CM_MenuManager() override;
+
+  int32_t WantKey(int32_t classOrChar, int32_t deviceKey, int32_t context) override;
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
+  // CE_E_FAIL when the host cannot be made (no resource set).
+  int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
+  CeMenuWnd* CreateMenu(int32_t menuId) override;
+  // 1 after writing "save_menu_manager", 0 when it could not be made.
+  int32_t SaveMenuState() override;
+  // 1 when the saved screen was reopened; the saved record is gone after.
+  int32_t RestoreMenuState() override;
+
+  ECOLOR GetShadowColor() const { return m_clrShadow; }
+  uint32_t GetShadowOpacity() const { return m_nShadowOpacity; }
+  bool UsesSecondTrainingForm() const { return m_bSecondTrainingForm; }
+
+ private:
+  const SIniSectionInfo* m_pSection = nullptr;
+  ECOLOR m_clrShadow = 0;
+  uint32_t m_nShadowOpacity = kDefaultShadowOpacity;
+  bool m_bSecondTrainingForm = false;
+};

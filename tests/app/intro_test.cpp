@@ -1,0 +1,274 @@
+// The intro on the real shell (main window, menu host, trainer): the profile
+// decision by the number of named profiles in Game.ino, cutting the intro
+// short, the welcome, the name entry, and the new profile with its failures.
+#include "app/intro_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/keyboard_wnd.h"
+#include "app/main_wnd.h"
+#include "app/menu_manager.h"
+#include "app/profiles.h"
+#include "app/trainer_wnd.h"
+#include "gui/screens/message_box.h"
+#include "platform/files.h"
+#include "resources/app_context.h"
+#include "tests/app/trainer_test_support.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using namespace tovali::test;
+
+void ShellLayout(const std::string& text) {
+  tovali::respack::IniDocument document;
+  std::string image, error;
+  ASSERT_TRUE(tovali::respack::ParseIniText(text.c_str(), nullptr, &document, &error)) << error;
+  ASSERT_TRUE(tovali::respack::BuildRecordImage(document, {}, &image, &error)) << error;
+  auto* copy = static_cast<uint8_t*>(EMemAlloc(static_cast<uint32_t>(image.size())));
+  std::memcpy(copy, image.data(), image.size());
+  ASSERT_GE(GetShellIni().AddFileFromMemory(copy, static_cast<int32_t>(image.size()), L"shell", 255), 0);
+}
+
+constexpr const char* kIntroSections = R"(
+[intro_wnd]
+modal = 0
+center = 0
+show_intro_frames = 30
+head_text = Welcome
+[intro_tr_f_start]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Hello, new player!
+[keyb_wnd]
+rect = 40 100 400 500
+modal = 1
+text_head = Your name
+edit_rect = 20 60 300 40
+[keyb_ok_btn]
+rect = 0 420 40 40
+rel_ID = 11004 0 0 0
+pres_ID = 11004 0 0 0
+[keyb_cancel_btn]
+rect = 200 420 40 40
+rel_ID = 11004 0 0 0
+pres_ID = 11004 0 0 0
+)";
+
+constexpr const char* kKeys = R"(
+[keybaord_keys]
+rect = 0 300 400 40
+lang_count = 1
+type_count = 1
+key_type_1 = 40 40 0 0 0 0 0 0
+line_count = 1
+line_0_xy = 0 0
+line_0_chars_0 = 3 1$a1$b1xE
+)";
+
+class IntroTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    AddPicture(kBackImg, 480, 96);
+    AddPicture(kGamesBack, 480, 96);
+    AddSlicedPicture(kBoxTile, 10, 20, 40);
+    AddPicture(kBarButton, 40, 40);
+    AddSlicedPicture(kBoxButton, 10, 10, 30);
+    AddPicture(kArrow, 20, 10);
+    AddSlicedPicture(kWideButton, 20, 10, 30);
+    OpenPictures();
+    ClearDataFolder();
+    ResetActiveUser();
+    app_ = std::make_unique<CMyApp>();
+    CString id;
+    ASSERT_EQ(app_->Settings().Load(GetDataPath(), &id), 1);
+    GetAppContext().m_pSettings = &app_->Settings();
+    GetAppContext().m_pSettingsParser = &app_->Settings().GetParser();
+    GetAppContext().SetAllowTrainerSlide(0);
+    CIntroWnd::s_pfnCheckFreeSpace = nullptr;
+  }
+  void TearDown() override {
+    main_.reset();
+    FlushDestroyQueue();
+    EFileFaults::Clear();
+    CIntroWnd::s_pfnCheckFreeSpace = nullptr;
+    GetAppContext().m_Profile.FreeAll();
+    GetShellIni().FreeAll();
+    GetAppContext().m_pSettings = nullptr;
+    GetAppContext().m_pSettingsParser = nullptr;
+    app_.reset();
+    ResetActiveUser();
+    ClearDataFolder();
+    ControlsTest::TearDown();
+  }
+  // Every test starts, and leaves the others, a machine that never ran the game.
+  void ClearDataFolder() {
+    for (const auto& file : std::filesystem::directory_iterator(DataDir())) {
+      if (file.is_regular_file()) std::filesystem::remove(file.path());
+    }
+  }
+  // The shell as the program builds it; the intro opens at once.
+  void MakeMain(bool withKeys = true) {
+    ShellLayout(TrainerLayoutText() + kIntroSections + (withKeys ? kKeys : ""));
+    main_ = std::make_unique<CMainWnd>();
+    ASSERT_EQ(main_->Create(IDW_MAIN, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0), 0);
+    SetRootWnd(main_.get());
+    ASSERT_NE(GetTrainer(), nullptr);
+    ASSERT_NE(Intro(), nullptr);
+  }
+  CIntroWnd* Intro() {
+    if (!g_pMenuManager || g_pMenuManager->m_dwCurActiveMenuID != IDM_INTRO) return nullptr;
+    return static_cast<CIntroWnd*>(g_pMenuManager->GetCurrentMenu());
+  }
+  CTrainerMsgBox& Box() { return GetTrainer()->MsgBox(); }
+  bool WelcomeShown() {
+    const STrainerMsgSlot* slot = Box().GetSlot(0);
+    return Box().IsShown() && Box().GetTopEntry() == 0 &&
+           slot->section == GetShellIni().FindSection("intro_tr_f_start");
+  }
+  void PressNext() {
+    ASSERT_TRUE(WelcomeShown());
+    SendMessage(&Box(), CEM_COMMAND, Box().GetRightButton(), MSG_TRAINER_NEXT);
+  }
+  CKeyboardWnd* NameEntry() {
+    CeWnd* wnd = FindWndById(IDW_KEYBOARD_NAME);
+    return IsValidWnd(wnd) ? static_cast<CKeyboardWnd*>(wnd) : nullptr;
+  }
+  void EnterName(const wchar_t* name) {
+    CKeyboardWnd* entry = NameEntry();
+    ASSERT_NE(entry, nullptr);
+    entry->GetEditBox()->SetText(name);
+    entry->OnCommand(MSG_KEYBOARD_OK, nullptr);
+  }
+  void SetUsers(int32_t count, std::initializer_list<std::pair<int, const wchar_t*>> names) {
+    app_->Settings().SetInt("users", "count", count);
+    for (const auto& [index, name] : names) {
+      app_->Settings().SetString("users", (std::to_string(index) + "_name").c_str(), name);
+    }
+  }
+  std::wstring Listed(int index) {
+    return app_->Settings().GetString("users", (std::to_string(index) + "_name").c_str(), L"").GetString();
+  }
+  bool ProfileFileExists(int index) {
+    return EDataFile::GetAttributes((DataDir() + "User_" + std::to_string(index) + ".ino").c_str()) != 0;
+  }
+
+  std::unique_ptr<CMyApp> app_;
+  std::unique_ptr<CMainWnd> main_;
+};
+
+TEST_F(IntroTest, FirstStartWelcomesAsksForANameAndWritesTheProfile) {
+  MakeMain();
+  EXPECT_FALSE(GetTrainer()->m_bShown) << "the intro picture alone";
+  Tick(29);
+  EXPECT_FALSE(Box().IsShown());
+  Tick(1);
+  ASSERT_TRUE(WelcomeShown());
+  EXPECT_TRUE(GetTrainer()->m_bShown);
+  EXPECT_FALSE(Box().GetSlot(0)->back.show);
+  EXPECT_EQ(g_pMenuManager->WantKey(0, 0, 0), 0) << "the box has the keys";
+
+  PressNext();
+  CKeyboardWnd* entry = NameEntry();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_FALSE(Box().IsShown());
+  EXPECT_TRUE(entry->GetOkButton()->m_bShown);
+  EXPECT_FALSE(entry->GetCancelButton()->m_bShown) << "the first player cannot go back";
+
+  EnterName(L" Ann ");
+  EXPECT_EQ(GetActiveUser().index, 1);
+  EXPECT_TRUE(ProfileFileExists(1));
+  EXPECT_EQ(Listed(1), L"Ann");
+  EXPECT_EQ(app_->Settings().GetInt("users", "count", 0), 1);
+  Tick(1);
+  EXPECT_EQ(NameEntry(), nullptr);
+}
+
+TEST_F(IntroTest, SeveralNamedProfilesAreOfferedAndANewOneTakesTheNextIndex) {
+  SetUsers(3, {{1, L"Ann"}, {2, L""}, {3, L"Cy"}});
+  MakeMain();
+  EXPECT_EQ(Intro()->GetFirstNamedIndex(), 1);
+  EXPECT_EQ(GetActiveUser().namedProfiles, 2) << "an empty name is not counted";
+  Tick(30);
+  EXPECT_FALSE(WelcomeShown()) << "the choice of profiles, not the welcome";
+  EXPECT_EQ(NameEntry(), nullptr);
+  EXPECT_EQ(GetActiveUser().index, -1);
+
+  main_->ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
+  Tick(1);
+  ASSERT_TRUE(WelcomeShown()) << "a new profile skips the intro picture";
+  PressNext();
+  EnterName(L"Dee");
+  EXPECT_EQ(GetActiveUser().index, 4);
+  EXPECT_EQ(Listed(4), L"Dee");
+  EXPECT_EQ(Listed(1), L"Ann");
+}
+
+TEST_F(IntroTest, TheOnlyNamedProfileIsLoadedWithoutAsking) {
+  {
+    CMainWnd maker;
+    GetActiveUser().name = L"Bo";
+    ASSERT_EQ(maker.LoadUserSettings(2, 1), PROFILE_CREATED);
+    maker.CloseUser();
+  }
+  SetUsers(2, {{1, L""}});
+  MakeMain();
+  Tick(30);
+  EXPECT_EQ(GetActiveUser().index, 2);
+  EXPECT_EQ(GetActiveUser().name, CString(L"Bo"));
+  EXPECT_FALSE(Box().IsShown());
+  EXPECT_EQ(NameEntry(), nullptr);
+}
+
+TEST_F(IntroTest, WithoutTheNameEntryTheProfileIsCalledUnknown) {
+  MakeMain(false);
+  Tick(30);
+  PressNext();
+  EXPECT_EQ(NameEntry(), nullptr);
+  EXPECT_EQ(GetActiveUser().index, 1);
+  EXPECT_EQ(Listed(1), L"Unknown") << "a nameless profile would never be offered again";
+}
+
+TEST_F(IntroTest, AProfileThatCannotBeWrittenEndsTheGameWithAMessage) {
+  MakeMain();
+  Tick(30);
+  PressNext();
+  EFileFaults::FailNext(EFileOp::Rename, 100, "User_1.ino");
+  EFileFaults::FailNext(EFileOp::Create, 100);
+  EnterName(L"Eve");
+  auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_ERROR_BOX));
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error saving user profile.\nExit game.");
+  EXPECT_EQ(box->m_pNotify, main_.get());
+  EFileFaults::Clear();
+  SendMessage(box->m_pNotify, CEM_MSGBOX_RESULT, box, IDOK);
+  EXPECT_EQ(main_->m_nResult, RESULT_EXIT);
+}
+
+TEST_F(IntroTest, NoFreeSpaceQuitsWithoutAProfile) {
+  MakeMain();
+  CIntroWnd::s_pfnCheckFreeSpace = [] { return 0; };
+  Tick(30);
+  PressNext();
+  EnterName(L"Fay");
+  EXPECT_EQ(main_->m_nResult, RESULT_QUIT);
+  EXPECT_EQ(GetActiveUser().index, -1);
+  EXPECT_FALSE(ProfileFileExists(1));
+}
+
+TEST_F(IntroTest, IntroTicksBelowOneCountAsOne) {
+  ShellLayout("[intro_wnd]\nshow_intro_frames = 0\n");
+  MakeMain();
+  Tick(1);
+  EXPECT_TRUE(WelcomeShown());
+}
+
+}  // namespace

@@ -1,0 +1,278 @@
+// The name-entry dialog: the name rules, what the opener hears and when, the
+// Enter keys, the button placement and the sections it cannot do without.
+#include "app/keyboard_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "platform/input.h"
+#include "tests/gui/controls/controls_test_support.h"
+
+namespace {
+
+using tovali::test::ControlsTest;
+
+constexpr uint32_t kOkPicture = 12001;
+constexpr uint32_t kCancelPicture = 12002;
+
+// Writes ini text into the shell layout set, where the dialog looks.
+void ShellLayout(const std::string& text) {
+  tovali::respack::IniDocument document;
+  std::string image, error;
+  ASSERT_TRUE(tovali::respack::ParseIniText(text.c_str(), nullptr, &document, &error)) << error;
+  ASSERT_TRUE(tovali::respack::BuildRecordImage(document, {}, &image, &error)) << error;
+  auto* copy = static_cast<uint8_t*>(EMemAlloc(static_cast<uint32_t>(image.size())));
+  std::memcpy(copy, image.data(), image.size());
+  ASSERT_GE(GetShellIni().AddFileFromMemory(copy, static_cast<int32_t>(image.size()), L"shell", 255), 0);
+}
+
+// The dialog 400 wide at (40, 100); the keyboard's two rows of 40 x 40 keys
+// at the bottom: a b c Enter, then space and backspace.
+std::string DialogLayout(const std::string& dialogKeys = "", bool keys = true) {
+  std::string text = R"(
+[keyb_wnd]
+rect = 40 100 400 500
+center = 0
+modal = 0
+text_head = Your name
+text_login_head = Login
+edit_rect = 20 60 300 40
+max_letters_in_name = 8
+)" + dialogKeys + R"(
+[keyb_head_txt]
+rect = 20 10 300 20
+[keyb_ok_btn]
+rect = 0 420 100 40
+rel_ID = 12001 0 0 0
+pres_ID = 12001 0 0 0
+[keyb_cancel_btn]
+rect = 200 420 120 40
+rel_ID = 12002 0 0 0
+pres_ID = 12002 0 0 0
+)";
+  if (keys) {
+    text += R"(
+[keybaord_keys]
+rect = 0 300 400 80
+lang_count = 1
+type_count = 1
+key_type_1 = 40 40 0 0 0 0 0 0
+line_count = 2
+line_0_xy = 0 0
+line_0_chars_0 = 4 1$a1$b1$c1xE
+line_1_xy = 0 40
+line_1_chars_0 = 2 1xS1xB
+)";
+  }
+  return text;
+}
+
+// The opener: writes down each answer with the dialog's text at that moment.
+class Opener : public tovali::test::OwnerWnd {
+ public:
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override {
+    if (message == MSG_KEYBOARD_OK || message == MSG_KEYBOARD_CANCEL) {
+      auto* dialog = static_cast<CeWnd*>(p);
+      answers.push_back({message, dialog->m_strText.GetString(), n, dialog->m_bShown != 0});
+    }
+    return OwnerWnd::ProcessMessage(message, p, n);
+  }
+  struct Answer {
+    int32_t message;
+    std::wstring text;
+    intptr_t id;
+    bool shownWhileAnswering;
+  };
+  std::vector<Answer> answers;
+};
+
+class KeyboardWndTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    AddPicture(kOkPicture, 100, 40);
+    AddPicture(kCancelPicture, 120, 40);
+    OpenPictures();
+    SetRootWnd(&root());
+    PushModal(nullptr);
+    opener_ = std::make_unique<Opener>();
+    opener_->Create(2, efcRect{0, 0, 10, 10}, &root(), 0);
+  }
+  void TearDown() override {
+    FlushDestroyQueue();
+    if (IsValidWnd(dialog_)) delete dialog_;
+    opener_.reset();
+    GetShellIni().FreeAll();
+    ControlsTest::TearDown();
+  }
+  // Opens a dialog as the openers do; the answer of CreateFromLayout.
+  int32_t Open(const std::string& layout, const wchar_t* initial = L"", bool nameMode = true,
+               const char* headKey = "text_head") {
+    GetShellIni().FreeAll();
+    ShellLayout(layout);
+    dialog_ = new CKeyboardWnd;
+    dialog_->m_strText = initial;
+    dialog_->SetNameMode(nameMode);
+    dialog_->SetHeadTextKey(headKey);
+    const int32_t result = dialog_->CreateFromLayout(IDW_KEYBOARD_NAME, nullptr, &root(), 0);
+    dialog_->m_pNotify = opener_.get();
+    return result;
+  }
+  void Type(const wchar_t* text) { dialog_->GetEditBox()->SetText(text); }
+  void PressOk() { dialog_->OnCommand(MSG_KEYBOARD_OK, nullptr); }
+  std::wstring EditText() { return dialog_->GetEditBox()->m_strText.GetString(); }
+
+  CKeyboardWnd* dialog_ = nullptr;
+  std::unique_ptr<Opener> opener_;
+};
+
+TEST(NameRules, TrimBlanksAndKeepPrintableAscii) {
+  struct {
+    const wchar_t* typed;
+    bool accepted;
+    const wchar_t* result;
+  } const cases[] = {
+      {L"Ann", true, L"Ann"},
+      {L"  Ann \t", true, L"Ann"},
+      {L"Ann Lee", true, L"Ann Lee"},
+      {L"", false, L"Unknown"},
+      {L" \t ", false, L"Unknown"},
+      {L"Zo\u00eb", false, L"Zo"},
+      {L" \u00e9 ", false, L""},
+      {L"a~\x7f", true, L"a~\x7f"},
+  };
+  for (const auto& c : cases) {
+    CString text(c.typed);
+    EXPECT_EQ(ApplyNameRules(&text), c.accepted) << "'" << c.typed << "'";
+    EXPECT_STREQ(text.GetString(), c.result) << "'" << c.typed << "'";
+  }
+}
+
+TEST_F(KeyboardWndTest, AcceptedNameIsReadDuringTheAnswerAndTheDialogGoesAfterwards) {
+  ASSERT_EQ(Open(DialogLayout()), 0);
+  EXPECT_STREQ(dialog_->GetHeadText()->m_strText.GetString(), L"Your name");
+  EXPECT_EQ(GetFocusWnd(), dialog_->GetEditBox());
+  Type(L" Ann Lee");
+  PressOk();
+  ASSERT_EQ(opener_->answers.size(), 1u);
+  EXPECT_EQ(opener_->answers[0].message, MSG_KEYBOARD_OK);
+  EXPECT_EQ(opener_->answers[0].text, L"Ann Lee");
+  EXPECT_EQ(opener_->answers[0].id, IDW_KEYBOARD_NAME);
+  EXPECT_FALSE(opener_->answers[0].shownWhileAnswering);
+  EXPECT_TRUE(IsValidWnd(dialog_)) << "destroyed on a later tick, not inside the answer";
+  PressOk();
+  EXPECT_EQ(opener_->answers.size(), 1u) << "a closing dialog answers once";
+  Tick(1);
+  EXPECT_FALSE(IsValidWnd(dialog_));
+}
+
+TEST_F(KeyboardWndTest, CorrectedNamesAreShownBeforeTheyAreAccepted) {
+  struct {
+    const wchar_t* typed;
+    const wchar_t* shown;
+  } const cases[] = {{L"   ", L"Unknown"}, {L"Zo\u00eb", L"Zo"}};
+  for (const auto& c : cases) {
+    opener_->answers.clear();
+    ASSERT_EQ(Open(DialogLayout()), 0);
+    Type(c.typed);
+    PressOk();
+    EXPECT_TRUE(opener_->answers.empty()) << "first OK only corrects";
+    EXPECT_EQ(EditText(), c.shown);
+    EXPECT_TRUE(dialog_->m_bShown);
+    PressOk();
+    ASSERT_EQ(opener_->answers.size(), 1u);
+    EXPECT_EQ(opener_->answers[0].text, c.shown);
+    Tick(1);
+  }
+}
+
+TEST_F(KeyboardWndTest, LoginAndPasswordAreTakenExactlyAsTyped) {
+  ASSERT_EQ(Open(DialogLayout("max_letters_in_name = 30\n"), L"", false, "text_login_head"), 0);
+  EXPECT_STREQ(dialog_->GetHeadText()->m_strText.GetString(), L"Login");
+  Type(L" j\u00e9 ");
+  PressOk();
+  ASSERT_EQ(opener_->answers.size(), 1u);
+  EXPECT_EQ(opener_->answers[0].text, L" j\u00e9 ");
+}
+
+TEST_F(KeyboardWndTest, EnterConfirmsOnTheNextTick) {
+  EKeyAssignments keys = GetFrameworkKeys();
+  keys.key[15] = 13;
+  SetFrameworkKeys(keys);
+  struct {
+    const char* what;
+    int32_t character;
+  } const enters[] = {{"the keyboard's Enter", CE_KB_ENTER}, {"the second select key", 13}};
+  for (const auto& e : enters) {
+    opener_->answers.clear();
+    ASSERT_EQ(Open(DialogLayout()), 0);
+    Type(L"Bo");
+    Char(e.character);
+    EXPECT_TRUE(opener_->answers.empty()) << e.what;
+    Tick(1);
+    ASSERT_EQ(opener_->answers.size(), 1u) << e.what;
+    EXPECT_EQ(opener_->answers[0].text, L"Bo") << e.what;
+    Tick(1);
+  }
+  opener_->answers.clear();
+  ASSERT_EQ(Open(DialogLayout()), 0);
+  Char('x');
+  Tick(2);
+  EXPECT_TRUE(opener_->answers.empty()) << "an ordinary character only types";
+}
+
+TEST_F(KeyboardWndTest, ButtonsAreSpreadCentredOrDisabled) {
+  ASSERT_EQ(Open(DialogLayout()), 0);
+  EXPECT_EQ(dialog_->GetOkButton()->m_rcWnd.left, 60);
+  EXPECT_EQ(dialog_->GetOkButton()->m_rcWnd.right, 160);
+  EXPECT_EQ(dialog_->GetCancelButton()->m_rcWnd.left, 220);
+  EXPECT_EQ(dialog_->GetCancelButton()->m_rcWnd.right, 340);
+  dialog_->ShowButtons(1, 0);
+  EXPECT_FALSE(dialog_->GetCancelButton()->m_bShown);
+  EXPECT_EQ(dialog_->GetOkButton()->m_rcWnd.left, 150) << "alone: centred";
+  delete dialog_;
+
+  ASSERT_EQ(Open(DialogLayout("no_btn_center = 1\n")), 0);
+  dialog_->ShowButtons(1, 0);
+  CeButton* cancel = dialog_->GetCancelButton();
+  EXPECT_TRUE(cancel->m_bShown);
+  EXPECT_EQ(cancel->GetState(), 0);
+  CString caption;
+  cancel->GetText(caption);
+  EXPECT_TRUE(caption.IsEmpty());
+  EXPECT_EQ(cancel->m_rcWnd.left, 200) << "left where the layout put it";
+}
+
+TEST_F(KeyboardWndTest, CancelAnswersWithTheTextUnchanged) {
+  ASSERT_EQ(Open(DialogLayout(), L"Old"), 0);
+  Type(L"New");
+  dialog_->OnCommand(MSG_KEYBOARD_CANCEL, nullptr);
+  ASSERT_EQ(opener_->answers.size(), 1u);
+  EXPECT_EQ(opener_->answers[0].message, MSG_KEYBOARD_CANCEL);
+  EXPECT_EQ(opener_->answers[0].text, L"Old");
+}
+
+TEST_F(KeyboardWndTest, MissingSectionsFailTheOpening) {
+  EXPECT_NE(Open(DialogLayout("", false)), 0) << "no keys: the dialog could never be closed";
+  delete dialog_;
+  EXPECT_NE(Open("[other]\nx = 1\n"), 0);
+}
+
+TEST_F(KeyboardWndTest, WithoutAnEditBoxTheNameBecomesUnknown) {
+  std::string layout = DialogLayout();
+  layout.replace(layout.find("edit_rect"), std::strlen("edit_rect"), "no_edit");
+  ASSERT_EQ(Open(layout, L"Typed"), 0);
+  EXPECT_EQ(dialog_->GetEditBox(), nullptr);
+  PressOk();
+  EXPECT_TRUE(opener_->answers.empty());
+  PressOk();
+  ASSERT_EQ(opener_->answers.size(), 1u);
+  EXPECT_EQ(opener_->answers[0].text, L"Unknown");
+}
+
+}  // namespace

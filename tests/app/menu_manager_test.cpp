@@ -1,0 +1,228 @@
+// The menu host: the factory's table, switching screens, the active menu kept
+// in the profile between runs, the shadow and the daily-training form.
+#include "app/menu_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "foundation/result_codes.h"
+#include "gui/screens/menu_wnd.h"
+#include "resources/app_context.h"
+#include "tests/gui/controls/controls_test_support.h"
+
+namespace {
+
+using tovali::test::ControlsTest;
+
+void ShellLayout(const std::string& text) {
+  tovali::respack::IniDocument document;
+  std::string image, error;
+  ASSERT_TRUE(tovali::respack::ParseIniText(text.c_str(), nullptr, &document, &error)) << error;
+  ASSERT_TRUE(tovali::respack::BuildRecordImage(document, {}, &image, &error)) << error;
+  auto* copy = static_cast<uint8_t*>(EMemAlloc(static_cast<uint32_t>(image.size())));
+  std::memcpy(copy, image.data(), image.size());
+  ASSERT_GE(GetShellIni().AddFileFromMemory(copy, static_cast<int32_t>(image.size()), L"shell", 255), 0);
+}
+
+// A screen of a later part of the program: built from "test_screen", it
+// writes down the parameters it was handed.
+class TestScreen : public CeMenuWnd {
+ public:
+  int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override {
+    CeMenuWnd::Create(id, rect, parent, flags);
+    return LoadLayout(&GetShellIni(), "test_screen") != 0 ? CE_E_FAIL : 0;
+  }
+  void SetMenuParam(int32_t param) override {
+    CeMenuWnd::SetMenuParam(param);
+    params.push_back(param);
+  }
+  std::vector<int32_t> params;
+};
+
+// A screen whose layout cannot be loaded.
+class BrokenScreen : public TestScreen {
+ public:
+  int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override {
+    CeMenuWnd::Create(id, rect, parent, flags);
+    return LoadLayout(&GetShellIni(), "no_such_screen") != 0 ? CE_E_FAIL : 0;
+  }
+};
+
+CeMenuWnd* MakeBrokenScreen(int32_t, bool) { return new BrokenScreen; }
+
+std::vector<bool> g_forms;
+
+CeMenuWnd* MakeTestScreen(int32_t, bool secondForm) {
+  g_forms.push_back(secondForm);
+  return new TestScreen;
+}
+
+constexpr const char* kScreens = R"(
+[test_screen]
+modal = 0
+center = 0
+[intro_wnd]
+modal = 0
+center = 0
+)";
+
+class MenuManagerTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    OpenPictures();
+    SetRootWnd(&root());
+    PushModal(nullptr);
+    for (int32_t id : {IDM_DIPLOMA, IDM_BRAIN_TRAIN, IDM_CALENDAR}) RegisterMenuScreen(id, &MakeTestScreen);
+    g_forms.clear();
+    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+  }
+  void TearDown() override {
+    menu_.reset();
+    FlushDestroyQueue();
+    for (int32_t id : {IDM_DIPLOMA, IDM_BRAIN_TRAIN, IDM_CALENDAR}) RegisterMenuScreen(id, nullptr);
+    GetAppContext().m_Profile.FreeAll();
+    GetShellIni().FreeAll();
+    ControlsTest::TearDown();
+  }
+  void MakeManager(const std::string& extra = "") {
+    ShellLayout(kScreens + extra);
+    menu_ = std::make_unique<CM_MenuManager>();
+    ASSERT_EQ(menu_->Create(IDW_MENU_MANAGER, efcRect{0, 0, kScreenWidth, kScreenHeight}, &root(), 0), 0);
+  }
+  TestScreen* Current() { return static_cast<TestScreen*>(menu_->GetCurrentMenu()); }
+  SIniSectionInfo* Saved() { return GetAppContext().m_Profile.FindSection("save_menu_manager"); }
+
+  std::unique_ptr<CM_MenuManager> menu_;
+  int profileFile_ = -1;
+};
+
+TEST_F(MenuManagerTest, OnlyTheTableIdsCanHaveScreens) {
+  EXPECT_EQ(RegisterMenuScreen(12345, &MakeTestScreen), 0);
+  EXPECT_EQ(RegisterMenuScreen(IDM_CURRENT, &MakeTestScreen), 0);
+  MakeManager();
+  for (int32_t id : {0, 12345, IDM_FACTS}) {
+    EXPECT_EQ(menu_->CreateMenu(id), nullptr) << id << ": no screen of that id exists";
+  }
+}
+
+TEST_F(MenuManagerTest, SwitchingKeepsTheScreenWhenNoNewOneCanBeHad) {
+  MakeManager();
+  EXPECT_EQ(menu_->ShowMenu(IDM_CURRENT, 3), CE_E_FAIL) << "no current screen yet";
+  EXPECT_EQ(menu_->m_dwCurActiveMenuParam, 0);
+
+  ASSERT_EQ(menu_->ShowMenu(IDM_DIPLOMA, DIPLOMA_BT), 0);
+  TestScreen* first = Current();
+  for (int32_t id : {0, 12345, IDM_FACTS}) {
+    menu_->OpenMenu(id, 1);
+    EXPECT_EQ(Current(), first) << id;
+    EXPECT_EQ(menu_->m_dwCurActiveMenuID, IDM_DIPLOMA) << id;
+  }
+  ASSERT_EQ(menu_->ShowMenu(IDM_CURRENT, MGR_SCORED), 0);
+  EXPECT_EQ(Current(), first);
+  EXPECT_EQ(first->params, (std::vector<int32_t>{DIPLOMA_BT, MGR_SCORED}));
+
+  ASSERT_EQ(menu_->ShowMenu(IDM_DIPLOMA, DIPLOMA_BM), 0);
+  EXPECT_NE(Current(), first) << "the same id builds a fresh screen";
+  EXPECT_TRUE(IsValidWnd(first)) << "the old one goes on a later tick";
+  EXPECT_FALSE(first->m_bShown);
+  Tick(1);
+  EXPECT_FALSE(IsValidWnd(first));
+
+  // A screen whose layout is missing is discarded; the current one stays.
+  TestScreen* second = Current();
+  RegisterMenuScreen(IDM_CALENDAR, &MakeBrokenScreen);
+  EXPECT_EQ(menu_->ShowMenu(IDM_CALENDAR, 0), CE_E_FAIL);
+  EXPECT_EQ(Current(), second);
+  EXPECT_TRUE(second->m_bShown);
+}
+
+TEST_F(MenuManagerTest, SavedMenuComesBackOnceWithItsParameter) {
+  MakeManager();
+  for (int32_t param : {DIPLOMA_BT, DIPLOMA_BM, DIPLOMA_BT_FROM_AWARDS, DIPLOMA_BM_FROM_AWARDS, -7}) {
+    ASSERT_EQ(menu_->ShowMenu(IDM_DIPLOMA, param), 0);
+    ASSERT_EQ(menu_->SaveMenuState(), 1);
+    menu_->CloseMenu(0);
+    ASSERT_EQ(menu_->RestoreMenuState(), 1) << param;
+    EXPECT_EQ(menu_->m_dwCurActiveMenuID, IDM_DIPLOMA);
+    EXPECT_EQ(Current()->params.back(), param);
+    EXPECT_EQ(Saved(), nullptr) << "the record lives only until the next restore";
+    EXPECT_EQ(menu_->RestoreMenuState(), 0);
+  }
+}
+
+TEST_F(MenuManagerTest, IntroAndUnbuildableScreensAreNotReopened) {
+  MakeManager();
+  ASSERT_EQ(menu_->ShowMenu(IDM_INTRO, 0), 0);
+  ASSERT_EQ(menu_->SaveMenuState(), 1);
+  ASSERT_NE(Saved(), nullptr);
+  EXPECT_TRUE(Saved()->IsEmpty()) << "a run never restarts inside the intro";
+  EXPECT_EQ(menu_->RestoreMenuState(), 0);
+  EXPECT_EQ(Saved(), nullptr);
+
+  // A screen that cannot be built: the record still goes, so the failure
+  // does not repeat at every start.
+  SIniSectionInfo* saved = GetAppContext().m_Profile.GetSection(
+      GetAppContext().m_Profile.AddSection(profileFile_, "save_menu_manager", 512));
+  saved->SetUInt("m_dwCurActiveMenuID", IDM_FACTS);
+  EXPECT_EQ(menu_->RestoreMenuState(), 0);
+  EXPECT_EQ(Saved(), nullptr);
+  EXPECT_EQ(menu_->m_dwCurActiveMenuID, IDM_INTRO);
+}
+
+TEST_F(MenuManagerTest, SavingNeedsAProfile) {
+  MakeManager();
+  GetAppContext().m_Profile.FreeAll();
+  ASSERT_EQ(menu_->ShowMenu(IDM_DIPLOMA, DIPLOMA_BT), 0);
+  EXPECT_EQ(menu_->SaveMenuState(), 0);
+}
+
+TEST_F(MenuManagerTest, ShadowUnderTheCurrentScreen) {
+  struct {
+    const char* keys;
+    ECOLOR expected;
+  } const cases[] = {
+      {"shadow_opacity = 0\nshadow_color = 10 20 30 0\n", ERgb(250, 250, 250)},
+      {"shadow_opacity = 255\nshadow_color = 10 20 30 0\n", ERgb(10, 20, 30)},
+      {"shadow_opacity = 300\n", ERgb(0, 0, 0)},
+  };
+  for (const auto& c : cases) {
+    MakeManager(std::string("[m_manager]\n") + c.keys);
+    Screen()->FillRect(nullptr, ERgb(250, 250, 250));
+    menu_->Paint(Screen(), 0, 0, 0);
+    EXPECT_EQ(Pixel(5, 5), ERgb(250, 250, 250)) << c.keys << ": nothing without a screen";
+    ASSERT_EQ(menu_->ShowMenu(IDM_DIPLOMA, 0), 0);
+    menu_->Paint(Screen(), 0, 0, 0);
+    EXPECT_EQ(Pixel(5, 5), c.expected) << c.keys;
+    menu_.reset();
+    FlushDestroyQueue();
+    GetShellIni().FreeAll();
+  }
+  MakeManager();
+  EXPECT_EQ(menu_->GetShadowOpacity(), 128u);
+  EXPECT_EQ(menu_->GetShadowColor(), 0u);
+  ASSERT_EQ(menu_->ShowMenu(IDM_DIPLOMA, 0), 0);
+  Screen()->FillRect(nullptr, ERgb(250, 250, 250));
+  menu_->Paint(Screen(), 0, 0, 0);
+  const ECOLOR blended = Pixel(5, 5);
+  EXPECT_GT(blended & 0xFF, 100u);
+  EXPECT_LT(blended & 0xFF, 150u);
+}
+
+TEST_F(MenuManagerTest, TrainingFormIsChosenOnceAtCreation) {
+  MakeManager("[b_train2_wnd]\nx = 1\n");
+  EXPECT_TRUE(menu_->UsesSecondTrainingForm());
+  GetShellIni().FreeAll();
+  ShellLayout(kScreens);
+  ASSERT_EQ(menu_->ShowMenu(IDM_BRAIN_TRAIN, 0), 0);
+  EXPECT_EQ(g_forms, std::vector<bool>{true});
+  EXPECT_EQ(menu_->WantKey(0, 0, 0), 1) << "no trainer: keys are welcome";
+}
+
+}  // namespace
