@@ -13,6 +13,7 @@
 #include "platform/net.h"
 #include "platform/surface.h"
 #include "resources/app_context.h"
+#include "resources/sound.h"
 
 // ---- core: ticks and presenting ----
 
@@ -221,6 +222,10 @@ void CMyApp::OnDisplayChange(EScreenDevice* display) {
 
 void CAppCore::OnExit() {
   m_Settings.Reset();
+  // The speaker dies with the application: sounds must not keep reaching it.
+  FreeSoundCaches();
+  SetSoundSpeaker(nullptr);
+  SetSoundResources(nullptr);
   m_Speaker.Close();
   FreeBuiltinFonts();
 }

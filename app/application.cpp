@@ -21,6 +21,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/localizer.h"
+#include "resources/sound.h"
 
 CeWnd* MakeShellMainWindow();  // main_wnd.cpp
 
@@ -272,6 +273,9 @@ int32_t CMyApp::FinishStartup(EScreenDevice* display) {
   int32_t orientationKind = context.m_nLayoutFlags & 3;
   for (int i = 0; i < 3; ++i) LayoutSet(i).m_nKindMask = orientationKind;
   SetDisplay(display);
+  // Sounds load from the same archives and play on the application's speaker.
+  SetSoundSpeaker(&m_Speaker);
+  SetSoundResources(&context.m_Resource);
 
   if (!g_pFontStore) g_pFontStore = std::make_unique<CeFontStore>();
   g_pFontStore->Clear();
