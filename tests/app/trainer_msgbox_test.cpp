@@ -4,8 +4,13 @@
 // keys, and closing at once.
 #include "app/trainer_msgbox.h"
 
+#include <algorithm>
+#include <string>
+
 #include "foundation/result_codes.h"
 #include "platform/debug.h"
+#include "platform/memory.h"
+#include "resources/localizer.h"
 #include "tests/app/trainer_test_support.h"
 
 namespace tovali::test {
@@ -99,6 +104,33 @@ TEST_F(TrainerMsgBoxTest, PlaceholdersAreReplacedAndTheirFontApplied) {
   EXPECT_EQ(FirstItemText(), L"First 42");
   auto* item = static_cast<CeText*>(box().GetScroller()->GetItem(0));
   EXPECT_EQ(item->m_nFontCode, 7);
+}
+
+TEST_F(TrainerMsgBoxTest, TextsAndCaptionsAreTranslatedBeforeTheirPlaceholdersAreFilled) {
+  // Keys of this test only, so the process-wide language table stays as
+  // other tests expect it.
+  const std::u16string language = u"trainer_test_hello|Hello @NAME!\r\ntrainer_test_go|Go on\r\n";
+  auto* text = static_cast<char16_t*>(EMemAlloc(static_cast<uint32_t>((language.size() + 1) * 2)));
+  std::copy(language.begin(), language.end(), text);
+  text[language.size()] = 0;
+  ASSERT_NE(GetLocalizer(0), nullptr);
+  GetLocalizer(0)->ParseLanguageText(text, static_cast<int32_t>(language.size() * 2));
+  Layout(R"(
+[greeting]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = trainer_test_hello
+)");
+  MakeTrainer();
+  box().ClearMsg(0);
+  box().SetMsgText(0, Section("greeting"), 0);
+  box().AddMsgParam(0, L"@NAME", L"Ann", -1);
+  box().SetMsgNextBtn(0, 1, nullptr, L"trainer_test_go", 0, 1);
+  box().ShowMsg(0);
+  EXPECT_EQ(FirstItemText(), L"Hello Ann!");
+  CString caption;
+  box().GetRightButton()->GetText(caption);
+  EXPECT_EQ(caption, CString(L"Go on"));
 }
 
 TEST_F(TrainerMsgBoxTest, ButtonsAnswerTheirTargetWithTheSlotsId) {

@@ -143,6 +143,31 @@ TEST_F(TrainerWndTest, PlayAnswersTheShownMessageAsNextAndCloses) {
   EXPECT_TRUE(target.messages.empty());
 }
 
+TEST_F(TrainerWndTest, APausedGameShowsThePauseScreenOverTheWholeScreen) {
+  Layout(R"(
+[trainer_pause]
+fill_color = 0 255 0 255
+fill_rect = 100 300 100 100
+)");
+  MakeTrainer();
+  host_.gameRunning = true;
+  top().SetHelpMode(1);
+  Frame(1);
+  host_.calls.clear();
+  Press(top().GetPauseButton());
+  Frame(1);
+  EXPECT_TRUE(trainer_->HasSnapshot());
+  EXPECT_EQ(Pixel(150, 350), ERgb(0, 255, 0)) << "the pause panel, below the strip";
+  EXPECT_EQ(host_.Count("HideGameField(1)"), 1) << "the field is not painted under it";
+  Frame(1);
+  EXPECT_EQ(host_.Count("HideGameField(1)"), 1) << "drawn once per pause";
+
+  Press(top().GetPlayButton());
+  Frame(1);
+  EXPECT_FALSE(trainer_->HasSnapshot());
+  EXPECT_EQ(host_.Count("HideGameField(0)"), 1);
+}
+
 TEST_F(TrainerWndTest, ExitEndsTheProgram) {
   MakeTrainer();
   Press(top().GetExitButton());
