@@ -10,4 +10,5 @@ if [ ! -x build/app/tovali ]; then
   echo "The game cannot start yet: the application arrives with the start-up milestone."
   exit 0
 fi
-exec build/app/tovali "$@"
+# The archives are built into build/res/; an installed game finds its own.
+exec build/app/tovali --res-dir build/res "$@"
