@@ -31,6 +31,9 @@ constexpr int32_t kSoundVolume = 50;
 
 CTrainerMsgBox::CTrainerMsgBox() {
   m_nLayer = CE_LAYER_TRAINER_BOX;
+  // Hidden until a show: a box that could not be made must never count as
+  // covering the screen.
+  m_bShown = 0;
   m_pLeftBtn = &m_btnLeft;
   m_pRightBtn = &m_btnRight;
 }

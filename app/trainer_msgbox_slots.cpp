@@ -252,6 +252,8 @@ bool CTrainerMsgBox::ShowPanel(int32_t kind) {
 }
 
 void CTrainerMsgBox::ShowMsg(int32_t kind) {
+  // Without its layout the box was never made: there is nothing to show with.
+  if (!IsCreated()) return;
   if (m_bScrollerMade) {
     efcRect rect = m_Scroller.m_rcWnd;
     rect.right = rect.left + m_nWidthNoBar;

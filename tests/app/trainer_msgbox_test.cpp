@@ -455,6 +455,31 @@ item_count = 1
   EXPECT_FALSE(box().IsShown());
 }
 
+TEST_F(TrainerMsgBoxTest, ATrainerWhoseBoxCouldNotBeMadeShowsNothing) {
+  Layout(R"(
+[trainer_wnd]
+rect = 0 0 480 96
+games_back = 11002
+back_img = 11001
+[text_a]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = First
+)");
+  trainer_ = std::make_unique<CTrainerWnd>();
+  ASSERT_EQ(trainer_->CreateFromLayout(IDW_TRAINER, nullptr, &rootWnd(), 0), 0) << "the box's failure is not the trainer's";
+  box().SetMsgText(0, Section("text_a"), 0);
+  box().ShowMsg(0);
+  Frame(1);
+  EXPECT_FALSE(box().IsShown());
+  EXPECT_EQ(trainer_->m_rcWnd, trainer_->GetSavedRect());
+  EXPECT_NE(GetModalTop(), trainer_.get());
+  box().HideMsg();
+  box().CloseMsgBoxNow();
+  Frame(1);
+  EXPECT_FALSE(trainer_->HasSnapshot());
+}
+
 TEST_F(TrainerMsgBoxTest, CreationNeedsResourcesTheSectionAndItsRect) {
   CTrainerMsgBox noLayout;
   EXPECT_EQ(noLayout.CreateFromLayout(IDW_TRAINER_BOX, nullptr, &rootWnd(), 0), CE_E_LAYOUT);
