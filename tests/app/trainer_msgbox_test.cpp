@@ -9,7 +9,9 @@
 
 #include "foundation/result_codes.h"
 #include "platform/debug.h"
+#include "platform/audio.h"
 #include "platform/memory.h"
+#include "resources/sound.h"
 #include "resources/localizer.h"
 #include "tests/app/trainer_test_support.h"
 
@@ -358,6 +360,62 @@ TEST_F(TrainerMsgBoxTest, AReplacingEntrySlidesFromTheOldBottomEdge) {
     EXPECT_EQ(box().m_rcWnd.top, box().GetRestTop()) << c.second;
     box().CloseMsgBoxNow();
   }
+}
+
+// The show and hide sounds, played through a recording audio back end.
+class TrainerSoundTest : public TrainerTest {
+ protected:
+  void SetUp() override {
+    TrainerTest::SetUp();
+    ESetAudioBackend(&audio_);
+    pictures_[kShowSound] = "RIFF" + std::string(40, 's');
+    pictures_[kHideSound] = "RIFF" + std::string(40, 'h');
+    OpenPictures();
+    SetSoundResources(&GetAppContext().m_Resource);
+    ASSERT_EQ(speaker_.Open(22050, 16, 0, 0, 0), 0);
+    SetSoundSpeaker(&speaker_);
+  }
+  void TearDown() override {
+    TrainerTest::TearDown();
+    FreeSoundCaches();
+    SetSoundSpeaker(nullptr);
+    SetSoundResources(nullptr);
+    speaker_.Close();
+    ESetAudioBackend(nullptr);
+  }
+  static constexpr uint32_t kShowSound = 11010;
+  static constexpr uint32_t kHideSound = 11011;
+  static constexpr const char* kSoundKeys = "show_sound = 11010\nhide_sound = 11011\nslide_speed = 20";
+  EFakeAudioBackend audio_;
+  hssSpeaker speaker_;
+};
+
+TEST_F(TrainerSoundTest, SlidesPlayTheirSoundOnTheFirstMovingTick) {
+  MakeSlidingTrainer(kSoundKeys);
+  Prepare(0, "text_a");
+  audio_.ClearCalls();
+  box().ShowMsg(0);
+  EXPECT_EQ(audio_.CountCalls("play"), 0);
+  Tick(1);
+  EXPECT_EQ(audio_.CountCalls("play"), 1) << "the show sound";
+  SettleBox();
+  EXPECT_EQ(audio_.CountCalls("play"), 1) << "once per slide";
+  audio_.Finish(-1);
+  box().HideMsg();
+  Tick(1);
+  EXPECT_EQ(audio_.CountCalls("play"), 2) << "the hide sound";
+}
+
+TEST_F(TrainerSoundTest, SlidesEndingOnTheirFirstTickPlayNothing) {
+  MakeTrainer(kSoundKeys);
+  Prepare(0, "text_a");
+  audio_.ClearCalls();
+  box().ShowMsg(0);
+  Tick(1);
+  box().HideMsg();
+  Tick(1);
+  EXPECT_FALSE(box().IsShown());
+  EXPECT_EQ(audio_.CountCalls("play"), 0);
 }
 
 TEST_F(TrainerMsgBoxTest, TheFirstFinishedSlideDecidesOnceByTheFrameRate) {
