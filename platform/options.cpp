@@ -169,12 +169,20 @@ bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* ou
   return true;
 }
 
+// Folders given on the command line or in the environment are meant from
+// the working folder; the file layer would take a relative path from the
+// program folder instead.
+std::string FromWorkingFolder(const std::string& path, const EFolderInputs& inputs) {
+  if (path.empty() || path[0] == '/' || inputs.workingFolder.empty()) return path;
+  return WithSlash(inputs.workingFolder) + path;
+}
+
 EFolders EResolveFolders(const EProcessOptions& options, const EFolderInputs& inputs) {
   EFolders folders;
   if (!options.dataDir.empty()) {
-    folders.data = WithSlash(options.dataDir);
+    folders.data = WithSlash(FromWorkingFolder(options.dataDir, inputs));
   } else if (!inputs.tovaliDataDir.empty()) {
-    folders.data = WithSlash(inputs.tovaliDataDir);
+    folders.data = WithSlash(FromWorkingFolder(inputs.tovaliDataDir, inputs));
   } else if (!inputs.xdgDataHome.empty() && inputs.xdgDataHome[0] == '/') {
     // A relative XDG_DATA_HOME is invalid and must be ignored.
     folders.data = WithSlash(inputs.xdgDataHome) + "kestrotovali/";
@@ -186,16 +194,17 @@ EFolders EResolveFolders(const EProcessOptions& options, const EFolderInputs& in
     folders.data = "/home/user/.local/share/kestrotovali/";
   }
 
-  folders.program = WithSlash(!options.programDir.empty() ? options.programDir : inputs.executableFolder);
+  folders.program = WithSlash(!options.programDir.empty() ? FromWorkingFolder(options.programDir, inputs)
+                                                          : inputs.executableFolder);
 
   auto exists = [&inputs](const std::string& path) {
     return inputs.folderExists && inputs.folderExists(path);
   };
   std::string installed = WithSlash(inputs.installPrefix) + "share/kestrotovali/res/";
   if (!options.resDir.empty()) {
-    folders.resource = WithSlash(options.resDir);
+    folders.resource = WithSlash(FromWorkingFolder(options.resDir, inputs));
   } else if (!inputs.tovaliResDir.empty()) {
-    folders.resource = WithSlash(inputs.tovaliResDir);
+    folders.resource = WithSlash(FromWorkingFolder(inputs.tovaliResDir, inputs));
   } else if (!folders.program.empty() && exists(folders.program + "res/")) {
     folders.resource = folders.program + "res/";
   } else if (!folders.program.empty() && exists(folders.program + "../share/kestrotovali/res/")) {
@@ -228,6 +237,8 @@ EFolderInputs EGatherFolderInputs() {
     inputs.executableFolder = FolderOf(exe);
   }
   inputs.installPrefix = TOVALI_INSTALL_PREFIX;
+  char working[4096];
+  if (getcwd(working, sizeof working) != nullptr) inputs.workingFolder = working;
   inputs.folderExists = [](const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

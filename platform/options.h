@@ -50,6 +50,7 @@ struct EFolderInputs {
   std::string tovaliResDir;     // $TOVALI_RES_DIR
   std::string executableFolder; // folder of /proc/self/exe
   std::string installPrefix;    // the build's install prefix
+  std::string workingFolder;    // the process's working folder
   // Whether a folder exists; null means none does.
   std::function<bool(const std::string&)> folderExists;
 };

@@ -123,6 +123,16 @@ TEST(Folders, ResolveInTheirSearchOrder) {
       {"program folder option moves the search", opt("/d", "", "/opt/t"),
        [](EFolderInputs* i) { i->tovaliResDir.clear(); }, {"/opt/t/res/", "/build/bin/res/"},
        {"/d/", "/opt/t/res/", "/opt/t/"}},
+      {"relative options are taken from the working folder", opt("d", "build/res", "p"),
+       [](EFolderInputs* i) { i->workingFolder = "/work"; }, {},
+       {"/work/d/", "/work/build/res/", "/work/p/"}},
+      {"relative environment folders too", opt("", "", ""),
+       [](EFolderInputs* i) {
+         i->workingFolder = "/work/";
+         i->tovaliDataDir = "data";
+         i->tovaliResDir = "res";
+       },
+       {}, {"/work/data/", "/work/res/", "/build/bin/"}},
   };
   for (const Case& c : cases) {
     EFolderInputs inputs = base;
