@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "foundation/result_codes.h"
 #include "tests/gui/controls/controls_test_support.h"
+#ifdef TOVALI_CONTROLS_TEST_RES_DIR
+#include "resource_ids.h"
+#endif
 
 namespace tovali::test {
 namespace {
@@ -50,10 +54,14 @@ class ScrollerTest : public ControlsTest {
     bar_ = std::make_unique<CeScrollBar>();
     up_ = std::make_unique<CeButton>();
     down_ = std::make_unique<CeButton>();
-    AddPicture(kTrack, 12, 40);
-    AddSlicedPicture(kThumbNormal, 6, 4, 20);
-    AddSlicedPicture(kThumbPressed, 6, 4, 20);
-    OpenPictures();
+    // The shipped set's tests open the built archive instead: the first
+    // archive whose ids hold an id answers for it.
+    if (!shippedSet_) {
+      AddPicture(kTrack, 12, 40);
+      AddSlicedPicture(kThumbNormal, 6, 4, 20);
+      AddSlicedPicture(kThumbPressed, 6, 4, 20);
+      OpenPictures();
+    }
     Layout(kFullSection);
   }
   void TearDown() override {
@@ -92,6 +100,7 @@ class ScrollerTest : public ControlsTest {
   std::unique_ptr<CeScrollBar> bar_;
   std::unique_ptr<CeButton> up_;
   std::unique_ptr<CeButton> down_;
+  bool shippedSet_ = false;
 };
 
 TEST_F(ScrollerTest, FullSectionBuildsListAndBarAsTheScreenDescribes) {
@@ -213,6 +222,75 @@ TEST_F(ScrollerTest, HeldArrowButtonsScrollAtTheSectionSpeed) {
   Frame();
   EXPECT_EQ(list_->m_siV.pos, 18);
 }
+
+#ifdef TOVALI_CONTROLS_TEST_RES_DIR
+
+// The shared list section and arrow buttons as the build ships them, named
+// as a parent the way screens do.
+class ShippedListTest : public ScrollerTest {
+ protected:
+  ShippedListTest() { shippedSet_ = true; }
+  void SetUp() override {
+    ScrollerTest::SetUp();
+    const std::string path = std::string(TOVALI_CONTROLS_TEST_RES_DIR) + "Shell_R_480x800.erc";
+    ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0);
+    void* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(GetAppContext().m_Resource.GetResourceData(resid::LISTS_KEYBOARD_LAYOUT, &data, &size));
+    ASSERT_GE(layout_.AddFileFromMemory(static_cast<uint8_t*>(data), static_cast<int32_t>(size), L"lists", 255), 0);
+    Layout(R"([some_screen]
+parent = ctl_list
+scroller_bar_rect = 430 100 24 300
+scroller_wnd_rect = 20 100 400 300
+
+[some_screen_up]
+parent = ctl_list_up_btn
+rect = 430 40 48 40
+
+[some_screen_down]
+parent = ctl_list_down_btn
+rect = 430 410 48 40
+)");
+    layout_.LinkParents(255);
+  }
+};
+
+TEST_F(ShippedListTest, SharedListSectionGivesBarArtSoundAndFocusFrame) {
+  SScrollerParts parts = Parts(20);
+  ASSERT_EQ(up_->LoadLayout(kUpId, nullptr, &root(), 0, Section("some_screen_up")), 0);
+  ASSERT_EQ(down_->LoadLayout(kDownId, nullptr, &root(), 0, Section("some_screen_down")), 0);
+  parts.upArrow = up_.get();
+  parts.downArrow = down_.get();
+  SScrollerBorder border;
+  ASSERT_EQ(BuildScroller(&root(), Section("some_screen"), parts, &border), 0);
+
+  EXPECT_EQ(bar_->m_dwTrackResId, resid::IMG_LIST_TRACK);
+  EXPECT_GT(bar_->m_sprTrack.GetFrameCount(), 0);
+  for (int32_t state : {CE_SB_THUMB_NORMAL, CE_SB_THUMB_PRESSED}) {
+    EXPECT_EQ(bar_->m_aThumb[state].m_bLoaded, 1) << state;
+  }
+  // Two 10 px caps: no thumb is drawn shorter.
+  EXPECT_EQ(bar_->m_nMinThumb, 20);
+  ASSERT_NE(list_->m_pItemSound, nullptr);
+  EXPECT_EQ(list_->m_nItemSoundVolume, 50);
+  EXPECT_EQ(list_->m_speedV.firstStep, 2);
+  EXPECT_EQ(list_->m_nSelThickness, 2);
+  EXPECT_EQ(list_->m_clrSelFrame, ERgb(230, 159, 0));
+  EXPECT_EQ(border.thickness, 1);
+  for (CeButton* arrow : {up_.get(), down_.get()}) {
+    EXPECT_EQ(arrow->GetStateRecord(CE_BS_NORMAL)->m_bLoaded, 1);
+    EXPECT_EQ(arrow->GetStateRecord(CE_BS_PRESSED)->m_bLoaded, 1);
+    EXPECT_EQ(arrow->GetWidth(), 48);
+    EXPECT_EQ(arrow->GetHeight(), 40);
+  }
+  EXPECT_EQ(list_->m_aArrowId[1], kDownId);
+  // 1000 px of items in a 300 px view: a range of 710 on a 300 px track
+  // leaves the thumb at its shortest, at the top.
+  EXPECT_TRUE(bar_->IsActive());
+  EXPECT_EQ(bar_->m_rcThumb, (efcRect{0, 0, 24, 20}));
+}
+
+#endif  // TOVALI_CONTROLS_TEST_RES_DIR
 
 }  // namespace
 }  // namespace tovali::test
