@@ -241,6 +241,24 @@ TEST_F(TrainerWndTest, FocusGoesBackToTheRememberedGameWindow) {
   EXPECT_EQ(GetFocusWnd(), &game) << "without a game window the current tab stop takes the focus";
 }
 
+TEST_F(TrainerWndTest, AnActiveListHandsTheActivityBackBeforeTheGameGetsTheFocus) {
+  MakeTrainer();
+  CeWnd game;
+  game.Create(200, efcRect{0, 100, 100, 200}, &rootWnd(), 0);
+  CeScrollWnd list;
+  list.Create(201, efcRect{0, 300, 200, 400}, &rootWnd(), 0);
+  rootWnd().AddTabStop(&game);
+  Activate(&list);
+  ASSERT_EQ(GetActiveWnd(), &list);
+  trainer_->SetActiveGameWnd(&game, 1);
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  box().HideMsg();
+  Tick(1);
+  EXPECT_NE(GetActiveWnd(), &list);
+  EXPECT_EQ(GetFocusWnd(), &game);
+}
+
 TEST_F(TrainerWndTest, AThickBorderDrawsNestedOutlinesAndTheNextOneOutside) {
   Layout(R"(
 [panel]
