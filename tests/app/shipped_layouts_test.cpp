@@ -182,10 +182,14 @@ class ShippedLayoutsTest : public tovali::test::GuiFixture {
 };
 
 TEST_F(ShippedLayoutsTest, SectionsAndKeysTheScreensReadArePresent) {
+  std::map<std::string, int> copies;
+  for (int i = 0; i < shell_.GetSectionCount(); ++i) ++copies[shell_.GetSection(i)->name];
   for (const SectionKeys& entry : MilestoneSections()) {
     const SIniSectionInfo* section = Shell(entry.section);
     ASSERT_NE(section, nullptr) << "missing section " << entry.section;
     for (const char* key : entry.keys) EXPECT_NE(section->GetValue(key), nullptr) << entry.section << "." << key;
+    // Two layout files defining one section: the first silently hides the other.
+    EXPECT_EQ(copies[entry.section], 1) << entry.section << " is defined more than once";
   }
   // The intro decides only after a positive number of ticks.
   EXPECT_GT(Shell("intro_wnd")->GetInt("show_intro_frames", 0), 0);
