@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,11 @@ class ProfilesTest : public tovali::test::GuiFixture {
  protected:
   void SetUp() override {
     GuiFixture::SetUp();
+    // The temporary folder lives as long as the process: when the cases run in
+    // one process, files of an earlier case (User_2.ino of CountOnlyRises) would
+    // be moved aside by this case's new profiles.
+    std::filesystem::remove_all(DataDir());
+    std::filesystem::create_directories(DataDir());
     ResetActiveUser();
     app = std::make_unique<CMyApp>();
     CString id;

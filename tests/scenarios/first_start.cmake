@@ -1,0 +1,88 @@
+# A player's first two starts of the real program, headless, on the build's
+# archives: the first walks from the title screen through the trainer's
+# welcome and the name entry to a saved profile; the second must load that
+# profile without asking for a name again.
+#
+# cmake -DTOVALI=<program> -DRESPACK=<packer> -DRES_DIR=<archives>
+#       -DWORK=<scratch folder> -DSCRIPTS=<this folder> -P first_start.cmake
+foreach(var TOVALI RESPACK RES_DIR WORK SCRIPTS)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "first_start.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(data ${WORK}/data)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${data})
+
+# Runs the program on a script; a failed run or a sanitizer report fails the
+# scenario with the program's own words.
+function(run_program script frames)
+  execute_process(
+    COMMAND ${TOVALI} --headless --frames ${frames} --res-dir ${RES_DIR} --data-dir ${data}
+            --script ${SCRIPTS}/${script}
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err
+    TIMEOUT 120)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${script}: the program ended with ${status}\n${out}\n${err}")
+  endif()
+  if(err MATCHES "ERROR|runtime error|did not run")
+    message(FATAL_ERROR "${script}: the program reported a fault\n${err}")
+  endif()
+  set(program_output "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+# A scrambled file of the data folder as the packer shows it.
+function(dump file out_var)
+  execute_process(
+    COMMAND ${RESPACK} dump ${data}/${file}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE text
+    ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "respack dump ${file} failed (${status}): ${err}")
+  endif()
+  set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# ---- first start: title, welcome, "Next", the name typed, Enter
+run_program(first_start.txt 50)
+if(NOT EXISTS ${data}/User_1.ino)
+  file(GLOB left RELATIVE ${data} ${data}/*)
+  message(FATAL_ERROR "first start: no User_1.ino was written (data folder: ${left})\n${program_output}")
+endif()
+dump(Game.ino game)
+if(NOT game MATCHES "1_name *= *Ann\n")
+  message(FATAL_ERROR "first start: Game.ino does not name player 1 \"Ann\":\n${game}")
+endif()
+dump(User_1.ino profile)
+if(NOT profile MATCHES "name = Ann\n" OR NOT profile MATCHES "\\) = 1\n")
+  message(FATAL_ERROR "first start: User_1.ino is not Ann's new profile:\n${profile}")
+endif()
+string(REGEX MATCH "guid = [^\n]*" first_guid "${profile}")
+
+# ---- second start: the same input again; with one named player the intro
+# loads the profile, so the typing reaches no name entry and makes nothing.
+run_program(second_start.txt 50)
+foreach(unwanted User_2.ino User_1_error.err)
+  if(EXISTS ${data}/${unwanted})
+    message(FATAL_ERROR "second start: ${unwanted} exists; the name entry was shown again")
+  endif()
+endforeach()
+dump(Game.ino game)
+if(NOT game MATCHES "1_name *= *Ann\n" OR game MATCHES "2_name")
+  message(FATAL_ERROR "second start: Game.ino's players changed:\n${game}")
+endif()
+if(NOT EXISTS ${data}/User_1.ino)
+  message(FATAL_ERROR "second start: User_1.ino is gone")
+endif()
+# The same profile, loaded a second time (the version key counts the loads).
+dump(User_1.ino profile)
+string(REGEX MATCH "guid = [^\n]*" second_guid "${profile}")
+if(NOT second_guid STREQUAL first_guid OR NOT profile MATCHES "\\) = 2\n")
+  message(FATAL_ERROR "second start: User_1.ino was not loaded as the same profile:\n${profile}")
+endif()
+message(STATUS "first and second start: profile \"Ann\" created once and loaded again")
