@@ -1,6 +1,6 @@
-// The extra menu panel: its buttons as items of the box's scroller, the stop
-// button's caption, and the commands that switch screens, show the game's
-// help or stop the game.
+// The extra and shortcut menu panels: their buttons as items of the box's
+// scroller, the stop button's caption, and the commands that switch screens,
+// show the game's help or stop the game.
 #include "app/extra_menu.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "foundation/checked_format.h"
 #include "foundation/result_codes.h"
 #include "gui/controls/button.h"
+#include "gui/controls/image.h"
 #include "gui/controls/scroll_wnd.h"
 #include "gui/controls/text.h"
 #include "resources/app_context.h"
@@ -60,7 +61,12 @@ int32_t CExMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   return 0;
 }
 
-CeButton* CExMenuWnd::LoadButton(CeScrollWnd* scroller, const char* sectionName, int32_t command, uint32_t flags) {
+namespace {
+
+// A button of a menu panel, loaded as an item of the box's scroller that
+// reports to the panel; null when its section is missing or unusable.
+CeButton* LoadMenuButton(CeWnd* panel, CeScrollWnd* scroller, const char* sectionName, int32_t command,
+                         uint32_t flags) {
   CeIniParser* layout = GetTrainerHost().GetShellLayout();
   const SIniSectionInfo* section = layout != nullptr ? layout->FindSection(sectionName) : nullptr;
   if (section == nullptr) return nullptr;
@@ -70,11 +76,56 @@ CeButton* CExMenuWnd::LoadButton(CeScrollWnd* scroller, const char* sectionName,
     delete button;
     return nullptr;
   }
-  button->m_pNotify = this;
+  button->m_pNotify = panel;
   return button;
 }
 
-CString CExMenuWnd::BuildStopCaption(const CString& ownCaption) const {
+CeText* LoadFrameText(CeScrollWnd* scroller, const char* sectionName) {
+  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  const SIniSectionInfo* section = layout != nullptr ? layout->FindSection(sectionName) : nullptr;
+  if (section == nullptr) return nullptr;
+  auto* frame = new CeText();
+  if (frame->LoadLayout(IDC_EX_MENU_BORDER_TEXT, nullptr, scroller, 0, section) != 0) {
+    if (IsValidWnd(frame)) frame->Destroy(0);
+    delete frame;
+    return nullptr;
+  }
+  return frame;
+}
+
+void CaptionStopButton(CeButton* stop, const SIniSectionInfo* menuSection) {
+  CString own;
+  stop->GetText(own);
+  CString caption = BuildStopCaption(menuSection, own);
+  stop->SetText(caption.GetString(), -1);
+}
+
+// The game's help in place of the menu, when the game has one.
+void ShowGameHelp() {
+  CTrainerWnd* trainer = GetTrainer();
+  if (trainer != nullptr && !trainer->MsgBox().IsMsgEmpty(1)) {
+    trainer->MsgBox().HideMsg();
+    trainer->MsgBox().ShowMsg(1);
+  }
+}
+
+void StopGame(CeWnd* panel) {
+  // The game window is forgotten first: when the box has closed no game
+  // window may take the tab position back.
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
+  panel->NotifyOwner(CEM_COMMAND, nullptr, MSG_TRAINER_CLOSE);
+  CTrainerHost& host = GetTrainerHost();
+  if (host.HasGamesManager() && host.IsGameRunning()) host.OnGameFinished(1);
+}
+
+void CloseBoxThenActivate(int32_t menu) {
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().HideMsg();
+  GetTrainerHost().ActivateMenu(menu, 0);
+}
+
+}  // namespace
+
+CString BuildStopCaption(const SIniSectionInfo* menuSection, const CString& ownCaption) {
   CTrainerHost& host = GetTrainerHost();
   uint32_t runFlags = host.GetRunFlags();
   const char* key = nullptr;
@@ -87,12 +138,16 @@ CString CExMenuWnd::BuildStopCaption(const CString& ownCaption) const {
     runName = L"Ririd Ozaz";
   }
   CString caption;
-  if (key != nullptr && m_pSection != nullptr && m_pSection->GetString(key, &caption, 1)) return caption;
+  if (key != nullptr && menuSection != nullptr && menuSection->GetString(key, &caption, 1)) return caption;
   // The caption comes from the language text: it is a format for one text
   // only, and any other conversion in it is shown as written.
   CString name = runName != nullptr ? CString(runName) : host.GetCurrentGameName();
   FormatFromData(caption, ownCaption.GetString(), {CFormatArg(name)});
   return caption;
+}
+
+CString CExMenuWnd::BuildStopCaption(const CString& ownCaption) const {
+  return ::BuildStopCaption(m_pSection, ownCaption);
 }
 
 int32_t CExMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& /*slot0*/) {
@@ -102,37 +157,25 @@ int32_t CExMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot&
   CeWnd* anchor = nullptr;
   if (!gameRunning) {
     for (const SMenuCommand& entry : kMenuCommands) {
-      if (CeButton* button = LoadButton(scroller, entry.section, entry.command, kMenuButtonFlags)) {
+      if (CeButton* button = LoadMenuButton(this, scroller, entry.section, entry.command, kMenuButtonFlags)) {
         scroller->AddItem(button, 0, nullptr);
       }
     }
   } else {
-    CeButton* help = LoadButton(scroller, "ex_menu_help_btn", CMD_TRAINER_HELP, kGameButtonFlags);
+    CeButton* help = LoadMenuButton(this, scroller, "ex_menu_help_btn", CMD_TRAINER_HELP, kGameButtonFlags);
     if (help != nullptr) {
       help->CenterWindow(nullptr, -1);
       scroller->AddItem(help, kPlaceBelow, nullptr);
     }
-    CeButton* stop = LoadButton(scroller, "ex_menu_stop_game_btn", CMD_EX_STOP_GAME, kGameButtonFlags);
+    CeButton* stop = LoadMenuButton(this, scroller, "ex_menu_stop_game_btn", CMD_EX_STOP_GAME, kGameButtonFlags);
     if (stop != nullptr) {
       stop->CenterWindow(nullptr, -1);
       scroller->AddItem(stop, kPlaceBelow, help);
-      CString own;
-      stop->GetText(own);
-      CString caption = BuildStopCaption(own);
-      stop->SetText(caption.GetString(), -1);
+      CaptionStopButton(stop, m_pSection);
       anchor = stop;
     }
   }
-  CeIniParser* layout = host.GetShellLayout();
-  if (const SIniSectionInfo* s = layout != nullptr ? layout->FindSection("ex_menu_border_txt") : nullptr) {
-    auto* frame = new CeText();
-    if (frame->LoadLayout(IDC_EX_MENU_BORDER_TEXT, nullptr, scroller, 0, s) == 0) {
-      scroller->AddItem(frame, kPlaceBelow, anchor);
-    } else {
-      if (IsValidWnd(frame)) frame->Destroy(0);
-      delete frame;
-    }
-  }
+  if (CeText* frame = LoadFrameText(scroller, "ex_menu_border_txt")) scroller->AddItem(frame, kPlaceBelow, anchor);
   FitToChildren(this, scroller);
   scroller->UpdateVisibleItems();
   return 1;
@@ -141,32 +184,151 @@ int32_t CExMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot&
 int32_t CExMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   if (message != CEM_COMMAND) return CE_MSG_NOT_HANDLED;
-  CTrainerWnd* trainer = GetTrainer();
-  CTrainerHost& host = GetTrainerHost();
   if (n == CMD_TRAINER_HELP) {
-    if (trainer != nullptr && !trainer->MsgBox().IsMsgEmpty(1)) {
-      trainer->MsgBox().HideMsg();
-      trainer->MsgBox().ShowMsg(1);
+    ShowGameHelp();
+  } else if (n == CMD_EX_STOP_GAME) {
+    StopGame(this);
+  } else {
+    for (const SMenuCommand& entry : kMenuCommands) {
+      if (n == entry.command) CloseBoxThenActivate(entry.menu);
     }
-    return CE_MSG_NOT_HANDLED;
-  }
-  if (n == CMD_EX_STOP_GAME) {
-    // The game window is forgotten first: when the box has closed no game
-    // window may take the tab position back.
-    if (trainer != nullptr) trainer->SetActiveGameWnd(nullptr, 0);
-    NotifyOwner(CEM_COMMAND, nullptr, MSG_TRAINER_CLOSE);
-    if (host.HasGamesManager() && host.IsGameRunning()) host.OnGameFinished(1);
-    return CE_MSG_NOT_HANDLED;
-  }
-  for (const SMenuCommand& entry : kMenuCommands) {
-    if (n != entry.command) continue;
-    if (trainer != nullptr) trainer->MsgBox().HideMsg();
-    host.ActivateMenu(entry.menu, 0);
-    break;
   }
   return CE_MSG_NOT_HANDLED;
 }
 
+// ---- the shortcut menu ----
+
+namespace {
+
+// Menu 0: the awards button shows the awards panel in the box instead.
+constexpr SMenuCommand kShortcutCommands[] = {
+    {"sp_menu_brain_train_btn", CMD_SP_BRAIN_TRAIN, IDM_BRAIN_TRAIN},
+    {"sp_menu_brain_mark_btn", CMD_SP_BRAIN_MARK, IDM_BRAIN_MARK},
+    {"sp_menu_int_facts_btn", CMD_SP_FACTS, IDM_FACTS},
+    {"sp_menu_bt_history_btn", CMD_SP_BT_HISTORY, IDM_CALENDAR},
+    {"sp_menu_bm_history_btn", CMD_SP_BM_HISTORY, IDM_GRAPHICS},
+    {"sp_menu_my_awards_btn", CMD_SP_AWARDS, 0},
+    {"sp_menu_profiles_btn", CMD_SP_PROFILES, IDM_PROFILES},
+};
+
+}  // namespace
+
+CSPMenuWnd::CSPMenuWnd() {
+  m_nLayer = CE_LAYER_TRAINER_TOP;
+  m_bFocusable = 0;
+}
+
+CSPMenuWnd::~CSPMenuWnd() = default;
+
+int32_t CSPMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  int32_t result = CeWnd::Create(id, rect, parent, flags);
+  if (result != 0) return result;
+  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  m_pSection = layout != nullptr ? layout->FindSection("sp_menu_wnd") : nullptr;
+  if (m_pSection == nullptr) return CE_E_FAIL;
+  efcRect own;
+  if (m_pSection->GetRect("rect", &own)) SetWindowRect(&own);
+  return 0;
+}
+
+CeWnd* CSPMenuWnd::GetSplitter() const { return IsValidWnd(m_pSplitter) ? m_pSplitter : nullptr; }
+
+int32_t CSPMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& /*slot0*/) {
+  if (scroller == nullptr) return 0;
+  m_Buttons.clear();
+  m_pSplitter = nullptr;
+  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  if (const SIniSectionInfo* s = layout != nullptr ? layout->FindSection("sp_menu_splitter_1_img") : nullptr) {
+    auto* splitter = new CeImage();
+    if (splitter->LoadLayout(IDC_SP_MENU_SPLITTER, nullptr, scroller, 0, s) == 0) {
+      scroller->AddItem(splitter, 0, nullptr);
+      splitter->Show(0);
+      m_pSplitter = splitter;
+    } else {
+      if (IsValidWnd(splitter)) splitter->Destroy(0);
+      delete splitter;
+    }
+  }
+  CeWnd* previous = m_pSplitter;
+  auto add = [&](const char* section, int32_t command) -> CeButton* {
+    CeButton* button = LoadMenuButton(this, scroller, section, command, kGameButtonFlags);
+    if (button == nullptr) return nullptr;
+    button->CenterWindow(nullptr, -1);
+    scroller->AddItem(button, kPlaceBelow, previous);
+    m_Buttons.push_back(button);
+    previous = button;
+    return button;
+  };
+  CTrainerHost& host = GetTrainerHost();
+  if (host.HasGamesManager() && host.IsGameRunning()) {
+    add("sp_menu_help_btn", CMD_TRAINER_HELP);
+    if (CeButton* stop = add("sp_menu_stop_game_btn", CMD_SP_STOP_GAME)) CaptionStopButton(stop, m_pSection);
+  } else {
+    for (const SMenuCommand& entry : kShortcutCommands) add(entry.section, entry.command);
+  }
+  if (CeText* frame = LoadFrameText(scroller, "sp_menu_border_txt")) scroller->AddItem(frame, kPlaceBelow, previous);
+  EqualizeButtonSizes();
+  FitToChildren(this, scroller);
+  scroller->UpdateVisibleItems();
+  return 1;
+}
+
+void CSPMenuWnd::EqualizeButtonSizes() {
+  int32_t width = 0;
+  int32_t height = 0;
+  for (CeButton* button : m_Buttons) {
+    width = std::max(width, button->GetWidth());
+    height = std::max(height, button->GetHeight());
+  }
+  for (CeButton* button : m_Buttons) {
+    efcRect r{button->m_rcWnd.left, button->m_rcWnd.top, button->m_rcWnd.left + width, button->m_rcWnd.top + height};
+    if (r != button->m_rcWnd) button->SetWindowRect(&r);
+    if (GetSplitter() != nullptr) button->CenterWindow(m_pSplitter, -1);
+  }
+}
+
+void CSPMenuWnd::AdjustLayout() {
+  CeWnd* splitter = GetSplitter();
+  if (splitter == nullptr) return;
+  int32_t before = splitter->m_rcWnd.left;
+  splitter->CenterWindow(nullptr, -1);
+  int32_t dx = splitter->m_rcWnd.left - before;
+  if (dx == 0) return;
+  for (CeButton* button : m_Buttons) {
+    if (IsValidWnd(button)) button->OffsetWindow(dx, 0);
+  }
+}
+
+int32_t CSPMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  if (message != CEM_COMMAND) return CE_MSG_NOT_HANDLED;
+  CTrainerWnd* trainer = GetTrainer();
+  switch (n) {
+    case CMD_TRAINER_HELP:
+      ShowGameHelp();
+      break;
+    case CMD_SP_STOP_GAME:
+      StopGame(this);
+      break;
+    case CMD_SP_BT_HISTORY:
+      // The calendar opens first and the box closes over it.
+      GetTrainerHost().ActivateMenu(IDM_CALENDAR, 0);
+      if (trainer != nullptr) trainer->MsgBox().HideMsg();
+      break;
+    case CMD_SP_AWARDS:
+      if (trainer != nullptr) {
+        trainer->MsgBox().ClearMsg(0);
+        trainer->MsgBox().ShowMsg(TP_AWARDS);
+      }
+      break;
+    default:
+      for (const SMenuCommand& entry : kShortcutCommands) {
+        if (n == entry.command && entry.menu != 0) CloseBoxThenActivate(entry.menu);
+      }
+      break;
+  }
+  return CE_MSG_NOT_HANDLED;
+}
 void FitToChildren(CeWnd* panel, CeWnd* scroller) {
   if (!IsValidWnd(panel) || !IsValidWnd(scroller)) return;
   efcRect area{0, 0, 0, 0};

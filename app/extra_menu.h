@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/trainer_host.h"
 #include "foundation/cstring.h"
@@ -25,6 +26,16 @@ constexpr int32_t CMD_EX_AWARDS = 20073;
 constexpr int32_t CMD_EX_PROFILES = 20074;
 constexpr int32_t CMD_EX_HIGHSCORES = 20075;
 
+constexpr int32_t IDC_SP_MENU_SPLITTER = 20058;
+constexpr int32_t CMD_SP_STOP_GAME = 20059;
+constexpr int32_t CMD_SP_BRAIN_TRAIN = 20060;
+constexpr int32_t CMD_SP_BRAIN_MARK = 20061;
+constexpr int32_t CMD_SP_FACTS = 20062;
+constexpr int32_t CMD_SP_BT_HISTORY = 20063;
+constexpr int32_t CMD_SP_BM_HISTORY = 20064;
+constexpr int32_t CMD_SP_AWARDS = 20065;
+constexpr int32_t CMD_SP_PROFILES = 20066;
+
 // Run flags of a game variant that name what the stop button stops.
 constexpr uint32_t RUN_FLAG_TRAINING = 2;
 constexpr uint32_t RUN_FLAG_ASSESSMENT = 4;
@@ -42,16 +53,45 @@ class CExMenuWnd : public CeWnd, public CTrainerPanel {
   int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
   void AdjustLayout() override {}
 
-  // The stop button's caption for the running game: the section's text for
-  // a training or assessment run, else the button's own caption used as a
-  // format with one text (the game's or the run's name).
   CString BuildStopCaption(const CString& ownCaption) const;
 
  private:
-  CeButton* LoadButton(CeScrollWnd* scroller, const char* sectionName, int32_t command, uint32_t flags);
-
   const SIniSectionInfo* m_pSection = nullptr;
 };
+
+// CSPMenuWnd: the shortcut menu, an alternative menu panel for the box built
+// like the extra menu, with a splitter image and buttons of equal size
+// stacked below it. No show request of the box makes it; it stands ready.
+class CSPMenuWnd : public CeWnd, public CTrainerPanel {
+ public:
+  CSPMenuWnd();
+  ~CSPMenuWnd() override;
+
+  // CE_E_FAIL without the section "sp_menu_wnd".
+  int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
+
+  CeWnd* Window() override { return this; }
+  int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
+  // Centres the splitter in its parent again and moves the buttons with it.
+  void AdjustLayout() override;
+
+  int32_t GetButtonCount() const { return static_cast<int32_t>(m_Buttons.size()); }
+  CeButton* GetButton(int32_t index) const { return m_Buttons[static_cast<size_t>(index)]; }
+  CeWnd* GetSplitter() const;
+
+ private:
+  void EqualizeButtonSizes();
+
+  const SIniSectionInfo* m_pSection = nullptr;
+  std::vector<CeButton*> m_Buttons;
+  CeWnd* m_pSplitter = nullptr;
+};
+
+// The stop button's caption for the running game: the section's text for a
+// training or assessment run, else the button's own caption used as a format
+// with one text (the game's or the run's name).
+CString BuildStopCaption(const SIniSectionInfo* menuSection, const CString& ownCaption);
 
 // The panel's size becomes that of the union of the scroller's children.
 void FitToChildren(CeWnd* panel, CeWnd* scroller);

@@ -161,6 +161,98 @@ TEST_F(ExtraMenuTest, EachMenuButtonClosesTheBoxBeforeActivatingItsScreen) {
   }
 }
 
+const char kShortcutSections[] = R"(
+[sp_menu_wnd]
+rect = 0 0 0 0
+[sp_menu_splitter_1_img]
+image_rect = 100 0 200 4
+image = 11006
+[sp_menu_brain_train_btn]
+rect = 0 0 100 30
+rel_ID = 11004 0 0 0
+[sp_menu_brain_mark_btn]
+rect = 0 0 120 30
+rel_ID = 11004 0 0 0
+[sp_menu_int_facts_btn]
+rect = 0 0 180 30
+rel_ID = 11004 0 0 0
+[sp_menu_bt_history_btn]
+rect = 0 0 100 30
+rel_ID = 11004 0 0 0
+[sp_menu_bm_history_btn]
+rect = 0 0 100 30
+rel_ID = 11004 0 0 0
+[sp_menu_my_awards_btn]
+rect = 0 0 100 30
+rel_ID = 11004 0 0 0
+[sp_menu_profiles_btn]
+rect = 0 0 100 30
+rel_ID = 11004 0 0 0
+[sp_menu_border_txt]
+rect = 0 0 200 20
+text = Shortcuts
+)";
+
+class ShortcutMenuTest : public ExtraMenuTest {
+ protected:
+  // Builds the shortcut menu in the box's scroller, as a panel would be.
+  CSPMenuWnd* Open() {
+    Layout(kShortcutSections);
+    Prepare(0, "text_a");
+    box().ShowMsg(0);
+    Tick(1);
+    CeScrollWnd* scroller = box().GetScroller();
+    auto* panel = new CSPMenuWnd();
+    EXPECT_EQ(panel->Create(IDW_EX_MENU, box().m_rcWnd, scroller, CE_WF_TOPMOST_HIT), 0);
+    panel->m_pNotify = &box();
+    scroller->AddItem(panel, 0, nullptr);
+    EXPECT_EQ(panel->CreateControls(scroller, *box().GetSlot(0)), 1);
+    return panel;
+  }
+};
+
+TEST_F(ShortcutMenuTest, StacksButtonsOfEqualSizeCentredUnderTheSplitter) {
+  CSPMenuWnd* panel = Open();
+  ASSERT_EQ(panel->GetButtonCount(), 7);
+  ASSERT_NE(panel->GetSplitter(), nullptr);
+  EXPECT_FALSE(panel->GetSplitter()->m_bShown);
+  const efcRect& splitter = panel->GetSplitter()->m_rcWnd;
+  int32_t splitterCentre = (splitter.left + splitter.right) / 2;
+  const CeWnd* previous = panel->GetSplitter();
+  for (int32_t i = 0; i < panel->GetButtonCount(); ++i) {
+    CeButton* button = panel->GetButton(i);
+    EXPECT_EQ(button->GetWidth(), 180) << i;
+    EXPECT_EQ(button->GetHeight(), 30) << i;
+    EXPECT_EQ((button->m_rcWnd.left + button->m_rcWnd.right) / 2, splitterCentre) << i;
+    EXPECT_GE(button->m_rcWnd.top, previous->m_rcWnd.bottom) << i;
+    previous = button;
+  }
+}
+
+TEST_F(ShortcutMenuTest, HistoryOpensTheCalendarBeforeClosingOthersCloseFirst) {
+  CSPMenuWnd* panel = Open();
+  int32_t stackAtActivation = -1;
+  host_.onActivateMenu = [&] { stackAtActivation = box().GetStackSize(); };
+  SendMessage(panel, CEM_COMMAND, nullptr, CMD_SP_BT_HISTORY);
+  ASSERT_EQ(host_.menus.size(), 1u);
+  EXPECT_EQ(host_.menus[0], std::make_pair(IDM_CALENDAR, 0));
+  EXPECT_EQ(stackAtActivation, 1) << "the box was still open";
+  EXPECT_EQ(box().GetDirection(), -1);
+  box().CloseMsgBoxNow();
+
+  panel = Open();
+  host_.menus.clear();
+  SendMessage(panel, CEM_COMMAND, nullptr, CMD_SP_BM_HISTORY);
+  ASSERT_EQ(host_.menus.size(), 1u);
+  EXPECT_EQ(host_.menus[0], std::make_pair(IDM_GRAPHICS, 0));
+  EXPECT_EQ(stackAtActivation, 0) << "closed first";
+}
+
+TEST_F(ShortcutMenuTest, WithoutItsSectionThePanelIsNotMade) {
+  CSPMenuWnd panel;
+  EXPECT_EQ(panel.Create(IDW_EX_MENU, efcRect{0, 0, 10, 10}, &rootWnd(), 0), CE_E_FAIL);
+}
+
 TEST_F(ExtraMenuTest, FitToChildrenWithNoChildGivesAnEmptyPanel) {
   CeWnd scroller;
   scroller.Create(1, efcRect{0, 0, 100, 100}, &rootWnd(), 0);
