@@ -1,0 +1,14 @@
+# The whole program's benchmarks (start-up, an idle frame, resident memory)
+# and its scenario runs; both read the archives this build makes. The
+# archives' targets are declared after this folder, so the links to them are
+# made once the whole tree is read.
+tovali_add_benchmark(app_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/app_bench.cpp LIBS tovali_app)
+if(TARGET app_bench)
+  target_compile_definitions(app_bench PRIVATE TOVALI_APP_BENCH_RES_DIR="${CMAKE_BINARY_DIR}/res/")
+endif()
+function(tovali_link_app_archives)
+  if(TARGET app_bench AND TARGET tovali_archives)
+    add_dependencies(app_bench tovali_archives)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovali_link_app_archives)

@@ -1,0 +1,200 @@
+// The whole program, headless, on the build's archives: the start up to the
+// first presented frame, an idle frame once the first screen has settled
+// (which must allocate nothing), and the resident memory of a short run.
+//
+// Allocations are counted by replacing operator new and the C allocator of
+// this executable: the window framework keeps its lists in malloc'ed arrays.
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "bench/bench_support.h"
+#include "gui/display.h"
+#include "gui/sprite.h"
+#include "gui/window.h"
+#include "gui/window_registry.h"
+#include "platform/application.h"
+#include "platform/headless.h"
+#include "platform/options.h"
+#include "resources/app_context.h"
+
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* block, size_t size);
+extern "C" void __libc_free(void* block);
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}  // namespace
+
+extern "C" void* malloc(size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
+}
+extern "C" void* calloc(size_t count, size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* block, size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(block, size);
+}
+void* operator new(size_t size) {
+  if (void* block = malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* block) noexcept { __libc_free(block); }
+void operator delete[](void* block) noexcept { __libc_free(block); }
+void operator delete(void* block, size_t) noexcept { __libc_free(block); }
+void operator delete[](void* block, size_t) noexcept { __libc_free(block); }
+
+namespace {
+
+// The intro's countdown (30 ticks), the trainer's welcome sliding in and a
+// margin: after this many frames the first screen waits for the player.
+constexpr uint64_t kSettleFrames = 120;
+
+// A data folder of this run of the benchmark, and the build's archives.
+void PrepareFolders() {
+  static const std::string data = [] {
+    char pattern[] = "/tmp/tovali_app_bench_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return std::string(made ? made : "/tmp") + "/";
+  }();
+  EProcessOptions& options = EGetProcessOptions();
+  options.resDir = TOVALI_APP_BENCH_RES_DIR;
+  options.dataDir = data;
+  EResetFolders();
+}
+
+// Forgets what a finished run leaves process-wide, so the next run starts as
+// a new process would.
+void ResetWorld() {
+  ResetWindowFramework();
+  ResetLiveWndRegistry();
+  GetAppContext().Reset();
+  ClearSpriteCache();
+  ClearDisplay();
+}
+
+std::unique_ptr<EHeadless> StartProgram() {
+  ResetWorld();
+  PrepareFolders();
+  auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
+  if (driver->Start() != 0) return nullptr;
+  return driver;
+}
+
+void FinishProgram(std::unique_ptr<EHeadless> driver) {
+  if (driver) driver->Finish();
+  driver.reset();
+  ResetWorld();
+}
+
+// Peak resident set of this process in kB ("VmHWM" of /proc/self/status).
+long PeakResidentKb() {
+  FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, status)) {
+    if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+  }
+  std::fclose(status);
+  return kb;
+}
+
+// One run of ten seconds of frames on the first screen; the peak is read
+// after it, so it covers the start and the run. Registered first: the peak
+// of the process would otherwise hold the other benchmarks' runs.
+void ResidentMemoryOfAHeadlessRun(benchmark::State& state) {
+  long peakKb = -1;
+  for (auto _ : state) {
+    std::unique_ptr<EHeadless> driver = StartProgram();
+    if (driver == nullptr) {
+      state.SkipWithError("the program did not start (are the archives built?)");
+      return;
+    }
+    driver->RunFrames(300);
+    peakKb = PeakResidentKb();
+    FinishProgram(std::move(driver));
+  }
+  state.counters["vmhwm_mb"] = benchmark::Counter(peakKb / 1024.0);
+  state.counters["budget_mb"] = benchmark::Counter(60);
+  if (peakKb > 60 * 1024) state.SkipWithError("peak resident memory above 60 MB");
+}
+BENCHMARK(ResidentMemoryOfAHeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void StartUpToFirstPresentedFrame(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 150000);
+  for (auto _ : state) {
+    std::unique_ptr<EHeadless> driver = StartProgram();
+    if (driver == nullptr) {
+      state.SkipWithError("the program did not start (are the archives built?)");
+      break;
+    }
+    while (driver->IsRunning() && driver->PresentCount() == 0) driver->RunFrame();
+    state.PauseTiming();
+    FinishProgram(std::move(driver));
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(StartUpToFirstPresentedFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Starts the program and lets the first screen settle.
+std::unique_ptr<EHeadless> SettledProgram(benchmark::State& state) {
+  std::unique_ptr<EHeadless> driver = StartProgram();
+  if (driver == nullptr) {
+    state.SkipWithError("the program did not start (are the archives built?)");
+    return nullptr;
+  }
+  driver->RunFrames(kSettleFrames);
+  driver->Backend().ResetPresentCount();
+  return driver;
+}
+
+void ReportIdle(benchmark::State& state, uint64_t allocations, const EHeadless& driver) {
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["presented"] = benchmark::Counter(driver.PresentCount());
+}
+
+// The application's own frame (ticks, dirty areas, painting, presenting)
+// with nothing to repaint: it must neither allocate nor present.
+void IdleFrame(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 50);
+  std::unique_ptr<EHeadless> driver = SettledProgram(state);
+  if (driver == nullptr) return;
+  ClassEdge* app = driver->App();
+  EScreenDevice* display = driver->Display();
+  uint64_t before = g_allocations.load();
+  for (auto _ : state) {
+    app->OnNextFrame(display, E_HEADLESS_FRAME_MS);
+  }
+  ReportIdle(state, g_allocations.load() - before, *driver);
+  FinishProgram(std::move(driver));
+}
+BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame as the run loop drives it, network delivery included.
+void IdleFrame_WholeLoop(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 50);
+  std::unique_ptr<EHeadless> driver = SettledProgram(state);
+  if (driver == nullptr) return;
+  uint64_t before = g_allocations.load();
+  for (auto _ : state) {
+    driver->RunFrame();
+  }
+  ReportIdle(state, g_allocations.load() - before, *driver);
+  FinishProgram(std::move(driver));
+}
+BENCHMARK(IdleFrame_WholeLoop)->Unit(benchmark::kMicrosecond);
+
+
+}  // namespace
