@@ -1,7 +1,8 @@
 # A player's first two starts of the real program, headless, on the build's
 # archives: the first walks from the title screen through the trainer's
 # welcome and the name entry to a saved profile; the second must load that
-# profile without asking for a name again.
+# profile without asking for a name again. Last, a first start whose profile
+# cannot be written must say so and end.
 #
 # cmake -DTOVALI=<program> -DRESPACK=<packer> -DRES_DIR=<archives>
 #       -DWORK=<scratch folder> -DSCRIPTS=<this folder> -P first_start.cmake
@@ -86,3 +87,29 @@ if(NOT second_guid STREQUAL first_guid OR NOT profile MATCHES "\\) = 2\n")
   message(FATAL_ERROR "second start: User_1.ino was not loaded as the same profile:\n${profile}")
 endif()
 message(STATUS "first and second start: profile \"Ann\" created once and loaded again")
+
+# ---- a first start whose profile cannot be written (a folder stands where
+# the file's temporary copy must go): the player is told, and the box's OK
+# ends the game, so the script's last line never runs.
+file(REMOVE_RECURSE ${data})
+file(MAKE_DIRECTORY ${data}/User_1.ino.tmp/blocked)
+execute_process(
+  COMMAND ${TOVALI} --headless --frames 200 --res-dir ${RES_DIR} --data-dir ${data}
+          --script ${SCRIPTS}/unwritable_profile.txt
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status
+  ERROR_VARIABLE err
+  TIMEOUT 120)
+if(err MATCHES "ERROR: |runtime error")
+  message(FATAL_ERROR "unwritable profile: the program reported a fault\n${err}")
+endif()
+if(NOT err MATCHES "Error saving user profile")
+  message(FATAL_ERROR "unwritable profile: no error was reported (status ${status})\n${err}")
+endif()
+if(NOT err MATCHES "before frame 120")
+  message(FATAL_ERROR "unwritable profile: the game went on after the error box\n${err}")
+endif()
+if(EXISTS ${data}/User_1.ino OR NOT EXISTS ${WORK}/unwritable_profile.png)
+  message(FATAL_ERROR "unwritable profile: a profile was written, or the error screen was never reached")
+endif()
+message(STATUS "unwritable profile: reported, and the game ended on OK")
