@@ -34,6 +34,7 @@ function(run_program script frames)
     message(FATAL_ERROR "${script}: the program reported a fault\n${err}")
   endif()
   set(program_output "${out}${err}" PARENT_SCOPE)
+  set(program_stdout "${out}" PARENT_SCOPE)
 endfunction()
 
 # A scrambled file of the data folder as the packer shows it.
@@ -55,6 +56,10 @@ if(NOT EXISTS ${data}/User_1.ino)
   file(GLOB left RELATIVE ${data} ${data}/*)
   message(FATAL_ERROR "first start: no User_1.ino was written (data folder: ${left})\n${program_output}")
 endif()
+# What the player types is nobody else's business: never on standard output.
+if(program_stdout MATCHES "A.?n.?n")
+  message(FATAL_ERROR "first start: the typed name was echoed to standard output:\n${program_stdout}")
+endif()
 dump(Game.ino game)
 if(NOT game MATCHES "1_name *= *Ann\n")
   message(FATAL_ERROR "first start: Game.ino does not name player 1 \"Ann\":\n${game}")
@@ -67,7 +72,7 @@ string(REGEX MATCH "guid = [^\n]*" first_guid "${profile}")
 
 # ---- second start: the same input again; with one named player the intro
 # loads the profile, so the typing reaches no name entry and makes nothing.
-run_program(second_start.txt 50)
+run_program(second_start.txt 60)
 foreach(unwanted User_2.ino User_1_error.err)
   if(EXISTS ${data}/${unwanted})
     message(FATAL_ERROR "second start: ${unwanted} exists; the name entry was shown again")
@@ -80,7 +85,8 @@ endif()
 if(NOT EXISTS ${data}/User_1.ino)
   message(FATAL_ERROR "second start: User_1.ino is gone")
 endif()
-# The same profile, loaded a second time (the version key counts the loads).
+# The same profile, loaded a second time (the version key counts the loads)
+# and saved when the close button ended the run.
 dump(User_1.ino profile)
 string(REGEX MATCH "guid = [^\n]*" second_guid "${profile}")
 if(NOT second_guid STREQUAL first_guid OR NOT profile MATCHES "\\) = 2\n")
