@@ -78,6 +78,9 @@ void ENetLink::Queue(int32_t kind, int32_t value, std::vector<uint8_t> bytes) {
 }
 
 void ENetLink::DeliverEvents(const ENetEventHandler& handler) {
+  // Called every frame: an idle frame must not allocate, and even an empty
+  // deque does.
+  if (queue_.empty()) return;
   // Take the queue first: a handler may call Disconnect or SendPost, whose
   // events belong to the next delivery.
   std::deque<ENetEvent> pending;
