@@ -149,21 +149,10 @@ int32_t CeButton::CreateFromImages(int32_t id, const efcRect& rect, CeWnd* paren
 
 int32_t CeButton::LoadLayoutByName(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags,
                                    const char* sectionName, CeIniParser* parser) {
-  if (!(flags & CE_CF_REPLACE)) {
-    m_strLayoutName.SetText(sectionName);
-    m_pLayoutParser = parser;
-  }
-  if (m_pLayoutParser == nullptr) return 4;
-  const char* name = m_strLayoutName.GetLength() > 0 ? m_strLayoutName.GetText() : nullptr;
-  return LoadLayout(id, rect, parent, flags, name ? m_pLayoutParser->FindSection(name) : nullptr);
+  return LoadNamedLayout(*this, id, rect, parent, flags, sectionName, parser);
 }
 
-void CeButton::ReloadLayout(int32_t) {
-  if (m_pLayoutParser == nullptr || m_strLayoutName.GetLength() == 0) return;
-  const efcRect none{0, 0, 0, 0};
-  LoadLayout(m_dwId, m_rcLayout != none ? &m_rcLayout : nullptr, m_pParent, m_dwCreateFlags | CE_CF_REPLACE,
-             m_pLayoutParser->FindSection(m_strLayoutName.GetText()));
-}
+void CeButton::ReloadLayout(int32_t) { ReloadNamedLayout(*this); }
 
 int32_t CeButton::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags,
                              const SIniSectionInfo* section) {

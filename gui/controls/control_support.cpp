@@ -8,6 +8,7 @@
 #include "gui/sprite.h"
 #include "gui/window.h"
 #include "resources/app_context.h"
+#include "resources/ini_parser.h"
 
 CeGLFont* ControlFont(CeWnd* wnd, uint32_t fontCode) {
   if (wnd != nullptr) {
@@ -66,3 +67,16 @@ CeResFile* FindArchiveOf(uint32_t id) {
 }
 
 bool HaveResources() { return GetAppContext().m_Resource.GetCount() > 0; }
+
+bool KeepLayoutSource(CeWnd& wnd, uint32_t flags, const char* sectionName, CeIniParser* parser) {
+  if (!(flags & CE_CF_REPLACE)) {
+    wnd.m_strLayoutName.SetText(sectionName);
+    wnd.m_pLayoutParser = parser;
+  }
+  return wnd.m_pLayoutParser != nullptr;
+}
+
+const SIniSectionInfo* KeptLayoutSection(const CeWnd& wnd) {
+  if (wnd.m_pLayoutParser == nullptr || wnd.m_strLayoutName.GetLength() == 0) return nullptr;
+  return wnd.m_pLayoutParser->FindSection(wnd.m_strLayoutName.GetText());
+}

@@ -6,11 +6,14 @@
 #include <cstdint>
 
 #include "foundation/geometry.h"
+#include "foundation/result_codes.h"
 
 class CeGLFont;
 class CeGLSprite;
+class CeIniParser;
 class CeResFile;
 class CeWnd;
+struct SIniSectionInfo;
 
 // A "-1000" coordinate of a centring point leaves that axis alone.
 constexpr int32_t kNoCenterAxis = -1000;
@@ -56,3 +59,33 @@ void ApplyAnimRecord(CeGLSprite& sprite, const SAnimRecord& record);
 CeResFile* FindArchiveOf(uint32_t id);
 // True when the context has at least one open archive.
 bool HaveResources();
+
+// Keeps the section name and parser a control is laid out from, so that the
+// control can read the section again when the layout changes; a re-placing
+// call keeps the ones the first call kept. False when no parser is kept.
+bool KeepLayoutSource(CeWnd& wnd, uint32_t flags, const char* sectionName, CeIniParser* parser);
+// The kept section; null when no name or parser is kept or the section is
+// not there.
+const SIniSectionInfo* KeptLayoutSection(const CeWnd& wnd);
+
+// Lays a control out from a named section and keeps where it came from (see
+// KeepLayoutSource). 4 without a parser. A missing section goes to the
+// control's LoadLayout as null, or is CE_E_LAYOUT with `missingIsError`.
+template <class Control>
+int32_t LoadNamedLayout(Control& control, int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags,
+                        const char* sectionName, CeIniParser* parser, bool missingIsError = false) {
+  if (!KeepLayoutSource(control, flags, sectionName, parser)) return 4;
+  const SIniSectionInfo* section = KeptLayoutSection(control);
+  if (section == nullptr && missingIsError) return CE_E_LAYOUT;
+  return control.LoadLayout(id, rect, parent, flags, section);
+}
+
+// Re-places a control from its kept section: at the rectangle its creator
+// gave, else at the layout's own. Nothing when no section name is kept.
+template <class Control>
+void ReloadNamedLayout(Control& control) {
+  if (control.m_pLayoutParser == nullptr || control.m_strLayoutName.GetLength() == 0) return;
+  const efcRect none{0, 0, 0, 0};
+  control.LoadLayout(control.m_dwId, control.m_rcLayout != none ? &control.m_rcLayout : nullptr, control.m_pParent,
+                     control.m_dwCreateFlags | CE_CF_REPLACE, KeptLayoutSection(control));
+}

@@ -230,23 +230,10 @@ int32_t CeKeyboard::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, u
 
 int32_t CeKeyboard::LoadLayoutByName(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags,
                                      const char* sectionName, CeIniParser* parser) {
-  if (!(flags & CE_CF_REPLACE)) {
-    m_strLayoutName.SetText(sectionName);
-    m_pLayoutParser = parser;
-  }
-  if (m_pLayoutParser == nullptr) return 4;
-  const SIniSectionInfo* section =
-      m_strLayoutName.GetLength() > 0 ? m_pLayoutParser->FindSection(m_strLayoutName.GetText()) : nullptr;
-  if (section == nullptr) return CE_E_LAYOUT;
-  return LoadLayout(id, rect, parent, flags, section);
+  return LoadNamedLayout(*this, id, rect, parent, flags, sectionName, parser, true);
 }
 
-void CeKeyboard::ReloadLayout(int32_t) {
-  if (m_pLayoutParser == nullptr || m_strLayoutName.GetLength() == 0) return;
-  const efcRect none{0, 0, 0, 0};
-  LoadLayout(m_dwId, m_rcLayout != none ? &m_rcLayout : nullptr, m_pParent, m_dwCreateFlags | CE_CF_REPLACE,
-             m_pLayoutParser->FindSection(m_strLayoutName.GetText()));
-}
+void CeKeyboard::ReloadLayout(int32_t) { ReloadNamedLayout(*this); }
 
 int32_t CeKeyboard::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags, uint32_t pictureId,
                            int32_t setCount) {

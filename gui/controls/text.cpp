@@ -162,22 +162,10 @@ int32_t CeText::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint3
 
 int32_t CeText::LoadLayoutByName(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags,
                                  const char* sectionName, CeIniParser* parser) {
-  if (!(flags & CE_CF_REPLACE)) {
-    m_strLayoutName.SetText(sectionName);
-    m_pLayoutParser = parser;
-  }
-  if (m_pLayoutParser == nullptr) return 4;
-  const char* name = m_strLayoutName.GetLength() > 0 ? m_strLayoutName.GetText() : nullptr;
-  return LoadLayout(id, rect, parent, flags, name ? m_pLayoutParser->FindSection(name) : nullptr);
+  return LoadNamedLayout(*this, id, rect, parent, flags, sectionName, parser);
 }
 
-void CeText::ReloadLayout(int32_t) {
-  if (m_pLayoutParser == nullptr || m_strLayoutName.GetLength() == 0) return;
-  const efcRect none{0, 0, 0, 0};
-  const efcRect* rect = m_rcLayout != none ? &m_rcLayout : nullptr;
-  LoadLayout(m_dwId, rect, m_pParent, m_dwCreateFlags | CE_CF_REPLACE,
-             m_pLayoutParser->FindSection(m_strLayoutName.GetText()));
-}
+void CeText::ReloadLayout(int32_t) { ReloadNamedLayout(*this); }
 
 void CeText::SetText(const wchar_t* text) {
   if (text == nullptr) return;
