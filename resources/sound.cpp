@@ -345,6 +345,24 @@ void ReleaseRecord(SCACHE_DATA** record, bool drop, CeDataCache& cache) {
   if (data->refCount == 0 && drop) cache.Remove(data->id, true);
 }
 
+// Frees a loaded sample and lets go of its share of the cached bytes.
+template <typename Sample>
+void ReleaseShared(Sample** sample, SCACHE_DATA** record, bool drop, CeDataCache& cache) {
+  if (*sample == nullptr) return;
+  delete *sample;
+  *sample = nullptr;
+  ReleaseRecord(record, drop, cache);
+}
+
+// Loads a sample from a file, making the sample object on first use; an empty
+// name loads nothing and is no failure.
+template <typename Sample>
+int LoadSampleFile(Sample** sample, const wchar_t* name) {
+  if (name == nullptr || name[0] == 0) return 0;
+  if (*sample == nullptr) *sample = new (std::nothrow) Sample();
+  return *sample != nullptr ? (*sample)->LoadFromFile(name) : 2;
+}
+
 }  // namespace
 
 CePlaySound::CePlaySound() = default;
@@ -431,18 +449,12 @@ int32_t CePlaySound::GetVolume(int32_t read) {
 
 void CePlaySound::Unload(int32_t drop) {
   Stop();
-  if (m_pSound != nullptr) {
-    delete m_pSound;
-    m_pSound = nullptr;
-    ReleaseRecord(&m_pEffectData, drop != 0, GetEffectCache());
-  }
+  ReleaseShared(&m_pSound, &m_pEffectData, drop != 0, GetEffectCache());
   m_nEffectChannel = -1;
 }
 
 int CePlaySound::LoadFile(const wchar_t* name) {
-  if (name == nullptr || name[0] == 0) return 0;
-  if (m_pSound == nullptr) m_pSound = new (std::nothrow) hssSound();
-  return m_pSound != nullptr ? m_pSound->LoadFromFile(name) : 2;
+  return LoadSampleFile(&m_pSound, name);
 }
 
 // The music half: music streams never play on this device, so these keep
@@ -509,18 +521,12 @@ int32_t CePlaySound::GetMusicVolume(int32_t read) {
 
 void CePlaySound::UnloadMusic(int32_t drop) {
   StopMusic();
-  if (m_pMusic != nullptr) {
-    delete m_pMusic;
-    m_pMusic = nullptr;
-    ReleaseRecord(&m_pMusicData, drop != 0, GetMusicCache());
-  }
+  ReleaseShared(&m_pMusic, &m_pMusicData, drop != 0, GetMusicCache());
   m_nMusicChannel = -1;
 }
 
 int CePlaySound::LoadMusicFile(const wchar_t* name) {
-  if (name == nullptr || name[0] == 0) return 0;
-  if (m_pMusic == nullptr) m_pMusic = new (std::nothrow) hssMusic();
-  return m_pMusic != nullptr ? m_pMusic->LoadFromFile(name) : 2;
+  return LoadSampleFile(&m_pMusic, name);
 }
 
 void CePlaySound::UnloadAll(int32_t dropEffect, int32_t dropMusic) {
