@@ -114,11 +114,13 @@ void StoreLe16(uint8_t* p, uint32_t v) {
   p[1] = static_cast<uint8_t>(v >> 8);
 }
 
-// Rows into a plain surface.
-void ConvertPlain(Layout layout, const RowWalk& walk) {
+// Walks the rows: whole rows are copied where the stored pixels already are
+// the surface's, else each pixel goes to `put(d, s, word)`, which answers
+// false for a surface format it cannot write, leaving the rest as created.
+template <typename PutPixel>
+void WalkRows(Layout layout, const RowWalk& walk, bool block, PutPixel put) {
   const ESurfaceInfo& info = *walk.info;
   uint32_t bytes = StoredPixelBytes(layout);
-  bool block = NativeFormat(layout) == info.format && static_cast<uint32_t>(info.xStep) == bytes;
   for (uint32_t y = 0; y < walk.height; ++y) {
     const uint8_t* s = walk.source + y * walk.sourceRowBytes;
     uint8_t* d = walk.destination + static_cast<int64_t>(y) * info.yStep;
@@ -127,27 +129,35 @@ void ConvertPlain(Layout layout, const RowWalk& walk) {
       continue;
     }
     for (uint32_t x = 0; x < walk.width; ++x, s += bytes, d += info.xStep) {
-      uint32_t word = SourceWord(layout, s);
-      switch (info.format) {
-        case E_PIXELFORMAT_XBGR:
-          WriteLe32(d, word);
-          break;
-        case E_PIXELFORMAT_XRGB:
-          WriteLe32(d, SwapRedBlue(word));
-          break;
-        case E_PIXELFORMAT_RGB565:
-          StoreLe16(d, Pack565(word));
-          break;
-        case E_PIXELFORMAT_GREY8:
-          // Pictures that were not made grey show their green channel, the
-          // way the platform reduces colours to grey.
-          *d = static_cast<uint8_t>(word >> 8);
-          break;
-        default:
-          return;
-      }
+      if (!put(d, s, SourceWord(layout, s))) return;
     }
   }
+}
+
+// Rows into a plain surface.
+void ConvertPlain(Layout layout, const RowWalk& walk) {
+  const ESurfaceInfo& info = *walk.info;
+  bool block = NativeFormat(layout) == info.format && static_cast<uint32_t>(info.xStep) == StoredPixelBytes(layout);
+  WalkRows(layout, walk, block, [&info](uint8_t* d, const uint8_t*, uint32_t word) {
+    switch (info.format) {
+      case E_PIXELFORMAT_XBGR:
+        WriteLe32(d, word);
+        return true;
+      case E_PIXELFORMAT_XRGB:
+        WriteLe32(d, SwapRedBlue(word));
+        return true;
+      case E_PIXELFORMAT_RGB565:
+        StoreLe16(d, Pack565(word));
+        return true;
+      case E_PIXELFORMAT_GREY8:
+        // Pictures that were not made grey show their green channel, the
+        // way the platform reduces colours to grey.
+        *d = static_cast<uint8_t>(word >> 8);
+        return true;
+      default:
+        return false;
+    }
+  });
 }
 
 // Rows into a surface with alpha.
@@ -160,39 +170,30 @@ void ConvertAlpha(Layout layout, const RowWalk& walk) {
   bool block = (NativeFormat(layout) == info.format && static_cast<uint32_t>(info.xStep) == bytes) ||
                (layout == Layout::Rgb565Alpha && info.format == E_PIXELFORMAT_RGB565 && info.xStep == 4);
   if (layout == Layout::Grey8) block = false;
-  for (uint32_t y = 0; y < walk.height; ++y) {
-    const uint8_t* s = walk.source + y * walk.sourceRowBytes;
-    uint8_t* d = walk.destination + static_cast<int64_t>(y) * info.yStep;
-    if (block) {
-      std::memcpy(d, s, static_cast<size_t>(walk.width) * bytes);
-      continue;
+  WalkRows(layout, walk, block, [&info, layout](uint8_t* d, const uint8_t* s, uint32_t word) {
+    switch (info.format) {
+      case E_PIXELFORMAT_XBGR:
+        WriteLe32(d, word);
+        return true;
+      case E_PIXELFORMAT_XRGB:
+        WriteLe32(d, SwapRedBlue(word));
+        return true;
+      case E_PIXELFORMAT_RGB565:
+        if (info.bitsPerPixel == 16) {
+          StoreLe16(d, Pack565(word));
+        } else if (layout == Layout::Rgb565Alpha) {
+          std::memcpy(d, s, 4);
+        } else {
+          // 5-6-5 in the low half; images with alpha bring it along,
+          // the others leave the rest of the pixel as created.
+          StoreLe16(d, Pack565(word));
+          if (layout == Layout::Bgra32 || layout == Layout::Rgba32) d[3] = static_cast<uint8_t>(word >> 24);
+        }
+        return true;
+      default:
+        return false;
     }
-    for (uint32_t x = 0; x < walk.width; ++x, s += bytes, d += info.xStep) {
-      uint32_t word = SourceWord(layout, s);
-      switch (info.format) {
-        case E_PIXELFORMAT_XBGR:
-          WriteLe32(d, word);
-          break;
-        case E_PIXELFORMAT_XRGB:
-          WriteLe32(d, SwapRedBlue(word));
-          break;
-        case E_PIXELFORMAT_RGB565:
-          if (info.bitsPerPixel == 16) {
-            StoreLe16(d, Pack565(word));
-          } else if (layout == Layout::Rgb565Alpha) {
-            std::memcpy(d, s, 4);
-          } else {
-            // 5-6-5 in the low half; images with alpha bring it along,
-            // the others leave the rest of the pixel as created.
-            StoreLe16(d, Pack565(word));
-            if (layout == Layout::Bgra32 || layout == Layout::Rgba32) d[3] = static_cast<uint8_t>(word >> 24);
-          }
-          break;
-        default:
-          return;
-      }
-    }
-  }
+  });
 }
 
 template <typename Surface>
