@@ -105,6 +105,15 @@ void ReadInts(const char* text, int32_t* values, int count, int hexFrom) {
 
 bool EqualsNoCase(const char* a, const char* b) { return CompareNoCase(a, b) == 0; }
 
+// Reads `count` integers of a key's value (see ReadInts); false when the key
+// is not there or there is nowhere to put them.
+bool ReadKeyInts(const SIniSectionInfo& section, const char* key, int32_t* values, int count, int hexFrom) {
+  const char* value = section.GetValue(key);
+  if (!value || !values) return false;
+  ReadInts(value, values, count, hexFrom);
+  return true;
+}
+
 }  // namespace
 
 int ParseInt4(const char* text, int32_t* values) {
@@ -247,10 +256,7 @@ int SIniSectionInfo::GetBool(const char* key, int defaultValue) const {
 }
 
 int SIniSectionInfo::GetIntPair(const char* key, int32_t* values) const {
-  const char* value = GetValue(key);
-  if (!value || !values) return 0;
-  ReadInts(value, values, 2, 2);
-  return 1;
+  return ReadKeyInts(*this, key, values, 2, 2) ? 1 : 0;
 }
 
 int SIniSectionInfo::GetPoint(const char* key, efcPoint* point) const {
@@ -262,10 +268,8 @@ int SIniSectionInfo::GetPoint(const char* key, efcPoint* point) const {
 }
 
 int SIniSectionInfo::GetRect(const char* key, efcRect* rect) const {
-  const char* value = GetValue(key);
-  if (!value || !rect) return 0;
   int32_t v[4];
-  ReadInts(value, v, 4, 4);
+  if (!rect || !ReadKeyInts(*this, key, v, 4, 4)) return 0;
   rect->left = v[0];
   rect->top = v[1];
   rect->right = static_cast<int32_t>(static_cast<uint32_t>(v[0]) + static_cast<uint32_t>(v[2]));
@@ -274,10 +278,8 @@ int SIniSectionInfo::GetRect(const char* key, efcRect* rect) const {
 }
 
 int SIniSectionInfo::GetRectRaw(const char* key, efcRect* rect) const {
-  const char* value = GetValue(key);
-  if (!value || !rect) return 0;
   int32_t v[4];
-  ReadInts(value, v, 4, 4);
+  if (!rect || !ReadKeyInts(*this, key, v, 4, 4)) return 0;
   rect->left = v[0];
   rect->top = v[1];
   rect->right = v[2];
@@ -286,25 +288,17 @@ int SIniSectionInfo::GetRectRaw(const char* key, efcRect* rect) const {
 }
 
 int SIniSectionInfo::GetInt4(const char* key, int32_t* values) const {
-  const char* value = GetValue(key);
-  if (!value || !values) return 0;
-  ReadInts(value, values, 4, 3);
-  return 1;
+  return ReadKeyInts(*this, key, values, 4, 3) ? 1 : 0;
 }
 
 int SIniSectionInfo::GetInt8(const char* key, int32_t* values) const {
-  const char* value = GetValue(key);
-  if (!value || !values) return 0;
-  ReadInts(value, values, 8, 6);
-  return 1;
+  return ReadKeyInts(*this, key, values, 8, 6) ? 1 : 0;
 }
 
 int SIniSectionInfo::GetColor(const char* key, uint32_t* color) const {
   if (color) *color = 0;
-  const char* value = GetValue(key);
-  if (!value || !color) return 0;
   int32_t v[4];
-  ReadInts(value, v, 4, 4);
+  if (!color || !ReadKeyInts(*this, key, v, 4, 4)) return 0;
   *color = (static_cast<uint32_t>(v[0]) & 0xFF) | ((static_cast<uint32_t>(v[1]) & 0xFF) << 8) |
            ((static_cast<uint32_t>(v[2]) & 0xFF) << 16) | ((static_cast<uint32_t>(v[3]) & 0xFF) << 24);
   return 1;
