@@ -2,7 +2,9 @@
 # and its scenario runs; both read the archives this build makes. The
 # archives' targets are declared after this folder, so the links to them are
 # made once the whole tree is read.
-tovali_add_benchmark(app_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/app_bench.cpp LIBS tovali_app)
+tovali_add_benchmark(app_bench
+  SOURCES ${PROJECT_SOURCE_DIR}/bench/app_bench.cpp ${PROJECT_SOURCE_DIR}/bench/allocation_counter.cpp
+  LIBS tovali_app)
 if(TARGET app_bench)
   target_compile_definitions(app_bench PRIVATE TOVALI_APP_BENCH_RES_DIR="${CMAKE_BINARY_DIR}/res/")
 endif()

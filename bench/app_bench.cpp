@@ -4,15 +4,14 @@
 //
 // Allocations are counted by replacing operator new and the C allocator of
 // this executable: the window framework keeps its lists in malloc'ed arrays.
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/allocation_counter.h"
 #include "bench/bench_support.h"
 #include "gui/display.h"
 #include "gui/sprite.h"
@@ -22,37 +21,6 @@
 #include "platform/headless.h"
 #include "platform/options.h"
 #include "resources/app_context.h"
-
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* block, size_t size);
-extern "C" void __libc_free(void* block);
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-extern "C" void* malloc(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* block, size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(block, size);
-}
-void* operator new(size_t size) {
-  if (void* block = malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { __libc_free(block); }
-void operator delete[](void* block) noexcept { __libc_free(block); }
-void operator delete(void* block, size_t) noexcept { __libc_free(block); }
-void operator delete[](void* block, size_t) noexcept { __libc_free(block); }
 
 namespace {
 
@@ -173,11 +141,11 @@ void IdleFrame(benchmark::State& state) {
   if (driver == nullptr) return;
   ClassEdge* app = driver->App();
   EScreenDevice* display = driver->Display();
-  uint64_t before = g_allocations.load();
+  uint64_t before = tovali::bench::AllocationCount();
   for (auto _ : state) {
     app->OnNextFrame(display, E_HEADLESS_FRAME_MS);
   }
-  ReportIdle(state, g_allocations.load() - before, *driver);
+  ReportIdle(state, tovali::bench::AllocationCount() - before, *driver);
   FinishProgram(std::move(driver));
 }
 BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);
@@ -187,11 +155,11 @@ void IdleFrame_WholeLoop(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 50);
   std::unique_ptr<EHeadless> driver = SettledProgram(state);
   if (driver == nullptr) return;
-  uint64_t before = g_allocations.load();
+  uint64_t before = tovali::bench::AllocationCount();
   for (auto _ : state) {
     driver->RunFrame();
   }
-  ReportIdle(state, g_allocations.load() - before, *driver);
+  ReportIdle(state, tovali::bench::AllocationCount() - before, *driver);
   FinishProgram(std::move(driver));
 }
 BENCHMARK(IdleFrame_WholeLoop)->Unit(benchmark::kMicrosecond);

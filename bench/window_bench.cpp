@@ -2,48 +2,15 @@
 // invalidated, ticked and repainted into a 480 x 800 surface; 1000
 // invalidations merged; and an idle tick that must allocate nothing.
 //
-// Allocations are counted by replacing operator new and the C allocator of
-// this executable (the dirty list lives in an efcArray, which uses malloc).
-#include <atomic>
+// Allocations are counted by bench/allocation_counter.cpp.
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "bench/bench_support.h"
 #include "gui/window.h"
 #include "platform/surface.h"
-
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* block, size_t size);
-extern "C" void __libc_free(void* block);
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-extern "C" void* malloc(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(size);
-}
-extern "C" void* calloc(size_t count, size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(count, size);
-}
-extern "C" void* realloc(void* block, size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(block, size);
-}
-void* operator new(size_t size) {
-  if (void* block = malloc(size == 0 ? 1 : size)) return block;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { __libc_free(block); }
-void operator delete[](void* block) noexcept { __libc_free(block); }
-void operator delete(void* block, size_t) noexcept { __libc_free(block); }
-void operator delete[](void* block, size_t) noexcept { __libc_free(block); }
 
 namespace {
 
@@ -157,13 +124,13 @@ BENCHMARK(BM_Merge1000ScatteredInvalidations);
 
 void BM_IdleTick(benchmark::State& state) {
   Tree tree;
-  uint64_t before = g_allocations.load();
+  uint64_t before = tovali::bench::AllocationCount();
   uint64_t frames = 0;
   for (auto _ : state) {
     tree.Frame();
     ++frames;
   }
-  uint64_t allocations = g_allocations.load() - before;
+  uint64_t allocations = tovali::bench::AllocationCount() - before;
   state.counters["allocations_per_tick"] =
       benchmark::Counter(frames ? static_cast<double>(allocations) / frames : 0);
   if (allocations != 0) state.SkipWithError("an idle tick allocated memory");
