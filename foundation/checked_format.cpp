@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kMaxWidth = 99;
 
-struct Spec {
+struct Field {
   bool left = false;
   bool zero = false;
   bool plus = false;
@@ -32,14 +32,14 @@ void AppendDigits(std::wstring& out, unsigned long long value, unsigned base, bo
   while (n) out.push_back(buffer[--n]);
 }
 
-void Pad(std::wstring& out, const std::wstring& body, const Spec& spec, size_t signLength) {
-  int pad = spec.width - static_cast<int>(body.size());
+void Pad(std::wstring& out, const std::wstring& body, const Field& field, size_t signLength) {
+  int pad = field.width - static_cast<int>(body.size());
   if (pad <= 0) {
     out += body;
-  } else if (spec.left) {
+  } else if (field.left) {
     out += body;
     out.append(pad, L' ');
-  } else if (spec.zero && spec.precision < 0 && spec.conversion != L's') {
+  } else if (field.zero && field.precision < 0 && field.conversion != L's') {
     // Zeros go between the sign and the digits.
     out.append(body, 0, signLength);
     out.append(pad, L'0');
@@ -50,11 +50,11 @@ void Pad(std::wstring& out, const std::wstring& body, const Spec& spec, size_t s
   }
 }
 
-void FormatInteger(std::wstring& out, const Spec& spec, const CFormatArg& arg) {
+void FormatInteger(std::wstring& out, const Field& field, const CFormatArg& arg) {
   std::wstring body;
   size_t signLength = 0;
   std::wstring digits;
-  switch (spec.conversion) {
+  switch (field.conversion) {
     case L'd':
     case L'i': {
       long long v = arg.integer();
@@ -62,9 +62,9 @@ void FormatInteger(std::wstring& out, const Spec& spec, const CFormatArg& arg) {
           v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
       if (v < 0) {
         body.push_back(L'-');
-      } else if (spec.plus) {
+      } else if (field.plus) {
         body.push_back(L'+');
-      } else if (spec.space) {
+      } else if (field.space) {
         body.push_back(L' ');
       }
       signLength = body.size();
@@ -75,51 +75,51 @@ void FormatInteger(std::wstring& out, const Spec& spec, const CFormatArg& arg) {
       AppendDigits(digits, arg.unsignedValue(), 10, false);
       break;
     default:  // x, X
-      AppendDigits(digits, arg.unsignedValue(), 16, spec.conversion == L'X');
+      AppendDigits(digits, arg.unsignedValue(), 16, field.conversion == L'X');
   }
-  if (spec.precision >= 0 && static_cast<int>(digits.size()) < spec.precision) {
-    body.append(spec.precision - digits.size(), L'0');
+  if (field.precision >= 0 && static_cast<int>(digits.size()) < field.precision) {
+    body.append(field.precision - digits.size(), L'0');
   }
-  if (spec.precision == 0 && digits == L"0") digits.clear();
+  if (field.precision == 0 && digits == L"0") digits.clear();
   body += digits;
-  Pad(out, body, spec, signLength);
+  Pad(out, body, field, signLength);
 }
 
-void FormatText(std::wstring& out, const Spec& spec, const CFormatArg& arg) {
+void FormatText(std::wstring& out, const Field& field, const CFormatArg& arg) {
   const wchar_t* text = arg.text();
   size_t length = std::wcslen(text);
-  if (spec.precision >= 0 && length > static_cast<size_t>(spec.precision)) length = spec.precision;
-  Pad(out, std::wstring(text, length), spec, 0);
+  if (field.precision >= 0 && length > static_cast<size_t>(field.precision)) length = field.precision;
+  Pad(out, std::wstring(text, length), field, 0);
 }
 
 // Reads one conversion at p (just after '%'); false when it is not one this
 // formatter fills. p ends after the conversion character.
-bool ParseSpec(const wchar_t*& p, Spec* spec) {
+bool ParseField(const wchar_t*& p, Field* field) {
   for (;; ++p) {
     if (*p == L'-') {
-      spec->left = true;
+      field->left = true;
     } else if (*p == L'0') {
-      spec->zero = true;
+      field->zero = true;
     } else if (*p == L'+') {
-      spec->plus = true;
+      field->plus = true;
     } else if (*p == L' ') {
-      spec->space = true;
+      field->space = true;
     } else {
       break;
     }
   }
   int digits = 0;
   while (*p >= L'0' && *p <= L'9') {
-    spec->width = spec->width * 10 + (*p - L'0');
+    field->width = field->width * 10 + (*p - L'0');
     ++p;
     if (++digits > 2) return false;
   }
   if (*p == L'.') {
     ++p;
-    spec->precision = 0;
+    field->precision = 0;
     digits = 0;
     while (*p >= L'0' && *p <= L'9') {
-      spec->precision = spec->precision * 10 + (*p - L'0');
+      field->precision = field->precision * 10 + (*p - L'0');
       ++p;
       if (++digits > 2) return false;
     }
@@ -138,7 +138,7 @@ bool ParseSpec(const wchar_t*& p, Spec* spec) {
     case L'x':
     case L'X':
     case L's':
-      spec->conversion = c;
+      field->conversion = c;
       ++p;
       return true;
     default:
@@ -147,8 +147,8 @@ bool ParseSpec(const wchar_t*& p, Spec* spec) {
   }
 }
 
-bool Fits(const Spec& spec, const CFormatArg& arg) {
-  if (spec.conversion == L's') return arg.kind() == CFormatArg::Kind::Text;
+bool Fits(const Field& field, const CFormatArg& arg) {
+  if (field.conversion == L's') return arg.kind() == CFormatArg::Kind::Text;
   return arg.kind() != CFormatArg::Kind::Text;
 }
 
@@ -174,12 +174,12 @@ int FormatFromData(CString& out, const wchar_t* format, const CFormatArg* args, 
     }
     const wchar_t* start = p;
     const wchar_t* cursor = p + 1;
-    Spec spec;
-    if (ParseSpec(cursor, &spec) && next < count && Fits(spec, args[next]) && spec.width <= kMaxWidth) {
-      if (spec.conversion == L's') {
-        FormatText(result, spec, args[next]);
+    Field field;
+    if (ParseField(cursor, &field) && next < count && Fits(field, args[next]) && field.width <= kMaxWidth) {
+      if (field.conversion == L's') {
+        FormatText(result, field, args[next]);
       } else {
-        FormatInteger(result, spec, args[next]);
+        FormatInteger(result, field, args[next]);
       }
       ++next;
       p = cursor;

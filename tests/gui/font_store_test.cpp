@@ -89,15 +89,15 @@ class FontStoreTest : public ::testing::Test {
     ASSERT_EQ(display_.Open(config, nullptr), 0);
     ASSERT_EQ(SetDisplay(&display_), 0);
 
-    tovali::respack::ArchiveSpec spec;
-    spec.entries = {{10000, "[main]", "INI", "manifest"},
+    tovali::respack::ArchiveSpec plan;
+    plan.entries = {{10000, "[main]", "INI", "manifest"},
                     {kDigits, Strip(10, StripKind::Colour), "EBM", "DIGITS"},
                     {kAsciiMask, Strip(95, StripKind::Mask), "EBM", "ASCII", true},
                     {kCyrillic, Strip(161, StripKind::Colour), "EBM", "CYRILLIC"},
                     {kBroken, "not a picture at all", "EBM", "BROKEN"},
                     {kCentralEu, Strip(176, StripKind::Colour), "EBM", "CENTRAL"}};
     std::string bytes, error;
-    ASSERT_TRUE(tovali::respack::BuildArchive(spec, &bytes, &error)) << error;
+    ASSERT_TRUE(tovali::respack::BuildArchive(plan, &bytes, &error)) << error;
     const std::string path = tovali::test::WriteTempFile("Shell_R_480x800.erc", bytes);
     ASSERT_GE(resources_.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0);
     store_.SetResources(&resources_);

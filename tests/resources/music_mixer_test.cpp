@@ -25,12 +25,12 @@ class MusicMixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ESetAudioBackend(&audio_);
-    tovali::respack::ArchiveSpec spec;
-    spec.entries = {{40000, "[main]", "INI", "manifest"},
+    tovali::respack::ArchiveSpec plan;
+    plan.entries = {{40000, "[main]", "INI", "manifest"},
                     {kTick, "RIFF" + std::string(20, 't'), "WAV", "TICK"},
                     {kBell, "RIFF" + std::string(20, 'b'), "WAV", "BELL"}};
     std::string bytes, error;
-    ASSERT_TRUE(tovali::respack::BuildArchive(spec, &bytes, &error)) << error;
+    ASSERT_TRUE(tovali::respack::BuildArchive(plan, &bytes, &error)) << error;
     const std::string path = tovali::test::WriteTempFile("Sound.erc", bytes);
     ASSERT_GE(resources_.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0);
     SetSoundResources(&resources_);

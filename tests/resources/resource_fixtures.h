@@ -38,14 +38,14 @@ inline uint8_t* OwnedCopy(const std::string& bytes) {
 inline std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 inline std::string Archive(const std::vector<respack::ArchiveEntrySpec>& entries, bool checked = true) {
-  respack::ArchiveSpec spec;
-  spec.typeTag = "TEST";
-  spec.title = "fixture";
-  spec.entries = entries;
-  spec.checked = checked;
+  respack::ArchiveSpec plan;
+  plan.typeTag = "TEST";
+  plan.title = "fixture";
+  plan.entries = entries;
+  plan.checked = checked;
   std::string bytes;
   std::string error;
-  respack::BuildArchive(spec, &bytes, &error);
+  respack::BuildArchive(plan, &bytes, &error);
   return bytes;
 }
 

@@ -147,11 +147,11 @@ TEST(Archives, CheckedBuildsRefuseWhatCanNeverLoad) {
       {{1, "x", "T", std::string(49, 'n')}, "name longer than 48"},
   };
   for (const Case& c : cases) {
-    ArchiveSpec spec;
-    spec.entries = {c.entry};
+    ArchiveSpec plan;
+    plan.entries = {c.entry};
     std::string bytes;
     std::string error;
-    EXPECT_FALSE(BuildArchive(spec, &bytes, &error));
+    EXPECT_FALSE(BuildArchive(plan, &bytes, &error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
   ArchiveSpec twice;

@@ -42,10 +42,10 @@ void PutText(std::string& bytes, size_t offset, std::string_view text, size_t fi
 
 }  // namespace
 
-bool BuildArchive(const ArchiveSpec& spec, std::string* bytes, std::string* error) {
+bool BuildArchive(const ArchiveSpec& plan, std::string* bytes, std::string* error) {
   std::vector<const ArchiveEntrySpec*> order;
-  for (const ArchiveEntrySpec& entry : spec.entries) order.push_back(&entry);
-  if (spec.checked) {
+  for (const ArchiveEntrySpec& entry : plan.entries) order.push_back(&entry);
+  if (plan.checked) {
     std::stable_sort(order.begin(), order.end(),
                      [](const ArchiveEntrySpec* a, const ArchiveEntrySpec* b) { return a->id < b->id; });
     for (size_t i = 0; i < order.size(); ++i) {
@@ -60,8 +60,8 @@ bool BuildArchive(const ArchiveSpec& spec, std::string* bytes, std::string* erro
   }
   std::string out(af::kHeaderSize + af::kEntrySize * order.size(), '\0');
   std::memcpy(out.data(), af::kMagic, 4);
-  PutText(out, af::kTypeTagOffset, spec.typeTag, 8);
-  PutText(out, af::kTitleOffset, spec.title, 16);
+  PutText(out, af::kTypeTagOffset, plan.typeTag, 8);
+  PutText(out, af::kTitleOffset, plan.title, 16);
   PutU32(out, af::kCountOffset, static_cast<uint32_t>(order.size()));
   for (size_t i = 0; i < order.size(); ++i) {
     const ArchiveEntrySpec& entry = *order[i];

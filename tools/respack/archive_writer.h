@@ -26,7 +26,7 @@ struct ArchiveSpec {
   bool checked = true;   // refuse id 0, empty data, duplicate ids; sort by id
 };
 
-bool BuildArchive(const ArchiveSpec& spec, std::string* bytes, std::string* error);
+bool BuildArchive(const ArchiveSpec& plan, std::string* bytes, std::string* error);
 
 std::string ZlibPack(std::string_view data);
 bool ZlibUnpack(std::string_view packed, size_t unpackedSize, std::string* data);

@@ -303,9 +303,9 @@ bool BuildAll(Project* project, const std::string& outDir, std::string* error) {
   std::error_code ignored;
   std::filesystem::create_directories(outDir, ignored);
   for (const ArchiveDesc& archive : project->archives) {
-    ArchiveSpec spec;
-    spec.typeTag = archive.typeTag;
-    spec.title = archive.title;
+    ArchiveSpec plan;
+    plan.typeTag = archive.typeTag;
+    plan.title = archive.title;
     std::vector<const EntryDesc*> entries;
     for (const EntryDesc& entry : project->entries) {
       if (entry.archive == archive.file) entries.push_back(&entry);
@@ -325,7 +325,7 @@ bool BuildAll(Project* project, const std::string& outDir, std::string* error) {
     manifestEntry.name = "manifest";
     std::string why;
     if (!BuildRecordImage(manifest, {}, &manifestEntry.data, &why)) return *error = archive.origin + ": " + why, false;
-    spec.entries.push_back(manifestEntry);
+    plan.entries.push_back(manifestEntry);
     for (const EntryDesc* entry : entries) {
       ArchiveEntrySpec item;
       item.id = entry->id;
@@ -347,10 +347,10 @@ bool BuildAll(Project* project, const std::string& outDir, std::string* error) {
       } else {
         item.pack = entry->pack == "zlib";
       }
-      spec.entries.push_back(std::move(item));
+      plan.entries.push_back(std::move(item));
     }
     std::string bytes;
-    if (!BuildArchive(spec, &bytes, &why)) return *error = archive.origin + ": " + why, false;
+    if (!BuildArchive(plan, &bytes, &why)) return *error = archive.origin + ": " + why, false;
     if (!WriteWholeFile(outDir + "/" + archive.file, bytes)) return *error = outDir + "/" + archive.file + ": cannot be written", false;
   }
   for (const LooseDesc& loose : project->loose) {

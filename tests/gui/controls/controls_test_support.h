@@ -109,11 +109,11 @@ class ControlsTest : public GuiFixture {
   }
   // Writes the pictures into an archive and opens it as the resource set.
   void OpenPictures() {
-    respack::ArchiveSpec spec;
-    spec.entries.push_back({10000, "[main]", "INI", "manifest"});
-    for (const auto& [id, data] : pictures_) spec.entries.push_back({id, data, "EBM", "PIC" + std::to_string(id)});
+    respack::ArchiveSpec plan;
+    plan.entries.push_back({10000, "[main]", "INI", "manifest"});
+    for (const auto& [id, data] : pictures_) plan.entries.push_back({id, data, "EBM", "PIC" + std::to_string(id)});
     std::string bytes, error;
-    ASSERT_TRUE(respack::BuildArchive(spec, &bytes, &error)) << error;
+    ASSERT_TRUE(respack::BuildArchive(plan, &bytes, &error)) << error;
     const std::string path = WriteTempFile("Controls_R_480x800_" + std::to_string(++archiveCount_) + ".erc", bytes);
     ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0);
   }

@@ -44,10 +44,10 @@ inline bool AddLayoutText(CeIniParser& parser, const std::string& text) {
 // Builds the archive and opens it as the context's resource set.
 inline bool OpenArchive(const std::vector<tovali::respack::ArchiveEntrySpec>& entries,
                         const std::string& fileName = "screens.erc") {
-  tovali::respack::ArchiveSpec spec;
-  spec.entries = entries;
+  tovali::respack::ArchiveSpec plan;
+  plan.entries = entries;
   std::string bytes, error;
-  if (!tovali::respack::BuildArchive(spec, &bytes, &error)) {
+  if (!tovali::respack::BuildArchive(plan, &bytes, &error)) {
     ADD_FAILURE() << error;
     return false;
   }
