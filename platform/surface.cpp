@@ -564,13 +564,44 @@ int E2DSurface::BlitRGBA(int32_t x, int32_t y, const E2DSurfaceRGBA* src, const 
   const int64_t sx = from.left + (to.left - dx);
   const int64_t sy = from.top + (to.top - dy);
 
+  const uint32_t colourMode = flags & (EFX_COLORFILL | EFX_COLORAVG);
+  if (colourMode == 0 && EBytesPerPixel(GetFormat()) == 4) {
+    // The common case, pictures with soft edges onto the 32-bit display: the
+    // same rule as the general painter with its per-pixel format switches
+    // taken out. Both 32-bit layouts keep alpha in bits 24-31; they differ
+    // only in the order of red and blue.
+    const bool swap = src->GetFormat() != GetFormat();
+    const size_t width = static_cast<size_t>(to.right - to.left);
+    for (int64_t row = 0; row < to.bottom - to.top; ++row) {
+      const uint8_t* s = src->Row(static_cast<uint32_t>(sy + row)) + static_cast<size_t>(sx) * 4;
+      uint8_t* d = Row(static_cast<uint32_t>(to.top + row)) + static_cast<size_t>(to.left) * 4;
+      for (size_t i = 0; i < width; ++i) {
+        uint32_t raw;
+        std::memcpy(&raw, s + i * 4, 4);
+        const uint32_t alpha = raw >> 24;
+        const uint32_t weight = (o == 255) ? alpha : (alpha * o + 127) / 255;
+        if (weight == 0) continue;
+        uint32_t pixel = (swap ? SwapRedBlue(raw) : raw) & kColorBits;
+        if (weight < 255) {
+          uint32_t under;
+          std::memcpy(&under, d + i * 4, 4);
+          pixel = MixChannel(pixel & 0xFF, under & 0xFF, weight) |
+                  (MixChannel((pixel >> 8) & 0xFF, (under >> 8) & 0xFF, weight) << 8) |
+                  (MixChannel((pixel >> 16) & 0xFF, (under >> 16) & 0xFF, weight) << 16);
+        }
+        std::memcpy(d + i * 4, &pixel, 4);
+      }
+    }
+    return E_SURFACE_OK;
+  }
+
   PixelPainter painter;
   painter.srcFormat = src->GetFormat();
   painter.srcBytes = 4;
   painter.dstFormat = GetFormat();
   painter.dstBytes = EBytesPerPixel(GetFormat());
   painter.srcAlpha = true;
-  painter.colourMode = flags & (EFX_COLORFILL | EFX_COLORAVG);
+  painter.colourMode = colourMode;
   painter.colour = value & kColorBits;
   painter.opacity = o;
   for (int64_t row = 0; row < to.bottom - to.top; ++row) {

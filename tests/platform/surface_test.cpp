@@ -454,16 +454,23 @@ TEST(SurfaceBlit, ResultCodes) {
   EXPECT_EQ(dst.BlitRotatedScaled(0, 0, nullptr, nullptr, 0, 0x10000), E_SURFACE_BAD_ARGUMENT);
 }
 
-TEST(SurfaceBlitRGBA, BlendsByAlpha) {
+// Every pair of 32-bit layouts (the fast path, with and without the red-blue
+// swap) and 5-6-5 (the general painter) must follow the same blend rule.
+class SurfaceBlitRGBA : public testing::TestWithParam<std::pair<int32_t, int32_t>> {};
+
+TEST_P(SurfaceBlitRGBA, BlendsByAlpha) {
+  const auto [srcFormat, dstFormat] = GetParam();
   E2DSurfaceRGBA src;
-  ASSERT_EQ(src.Create(3, 1, E_PIXELFORMAT_XRGB), E_SURFACE_OK);
+  ASSERT_EQ(src.Create(3, 1, srcFormat), E_SURFACE_OK);
   ESurfaceInfo info;
   uint32_t* p = static_cast<uint32_t*>(src.Lock(&info));
-  p[0] = 0xFF000000 | EColorToPixel(kSrc, E_PIXELFORMAT_XRGB);  // opaque
-  p[1] = 0x40000000 | EColorToPixel(kSrc, E_PIXELFORMAT_XRGB);  // a quarter
-  p[2] = 0x00000000 | EColorToPixel(kSrc, E_PIXELFORMAT_XRGB);  // transparent
+  p[0] = 0xFF000000 | EColorToPixel(kSrc, srcFormat);  // opaque
+  p[1] = 0x40000000 | EColorToPixel(kSrc, srcFormat);  // a quarter
+  p[2] = 0x00000000 | EColorToPixel(kSrc, srcFormat);  // transparent
   src.Unlock();
   EXPECT_EQ(src.GetPixel(1, 0), 0x40000000 | kSrc);
+  // 5-6-5 keeps fewer bits of each channel: compare in its precision.
+  auto stored = [dstFormat](ECOLOR word) { return EPixelToColor(EColorToPixel(word, dstFormat), dstFormat); };
 
   struct Case {
     const char* what;
@@ -477,11 +484,30 @@ TEST(SurfaceBlitRGBA, BlendsByAlpha) {
   };
   for (const Case& c : cases) {
     E2DSurface dst;
-    Make(&dst, 3, 1, E_PIXELFORMAT_XBGR, kDst);
+    Make(&dst, 3, 1, dstFormat, kDst);
     EXPECT_EQ(dst.BlitRGBA(0, 0, &src, nullptr, c.flags, c.value), E_SURFACE_OK) << c.what;
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(dst.GetPixel(x, 0), c.expected[x]) << c.what << " at " << x;
+    for (int x = 0; x < 3; ++x) {
+      if (dstFormat == E_PIXELFORMAT_RGB565) {
+        // Blended at 5-6-5 precision: within one step of the exact mix.
+        ECOLOR got = dst.GetPixel(x, 0), want = stored(c.expected[x]);
+        for (int shift : {0, 8, 16}) {
+          EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((want >> shift) & 0xFF), 8)
+              << c.what << " at " << x;
+        }
+      } else {
+        EXPECT_EQ(dst.GetPixel(x, 0), c.expected[x]) << c.what << " at " << x;
+      }
+    }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SurfaceBlitRGBA,
+    testing::Values(std::make_pair(E_PIXELFORMAT_XRGB, E_PIXELFORMAT_XBGR),
+                    std::make_pair(E_PIXELFORMAT_XBGR, E_PIXELFORMAT_XBGR),
+                    std::make_pair(E_PIXELFORMAT_XRGB, E_PIXELFORMAT_XRGB),
+                    std::make_pair(E_PIXELFORMAT_XBGR, E_PIXELFORMAT_XRGB),
+                    std::make_pair(E_PIXELFORMAT_XRGB, E_PIXELFORMAT_RGB565)));
 
 // The destination's pixels as source coordinates: each source pixel's colour
 // is unique, so the picture tells where every pixel came from.
