@@ -89,6 +89,28 @@ Span Intersect(const Span& a, const Span& b) {
 
 Span FromRect(const ERect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
+// The area a blit of a w x h source to (x, y) covers: the source area cut to
+// the source, the destination moved with any cut-off left or top part so
+// every pixel keeps its place, then cut to the clip. False when nothing is
+// left; otherwise `to` in destination pixels and (sx, sy) its source corner.
+bool ClipBlit(int32_t x, int32_t y, uint32_t w, uint32_t h, const ERect* srcRect, const ERect& clip, Span* to,
+              int64_t* sx, int64_t* sy) {
+  Span whole{0, 0, w, h};
+  Span from = whole;
+  int64_t dx = x, dy = y;
+  if (srcRect) {
+    from = Intersect(FromRect(*srcRect), whole);
+    dx += from.left - srcRect->left;
+    dy += from.top - srcRect->top;
+  }
+  if (from.Empty()) return false;
+  *to = Intersect({dx, dy, dx + (from.right - from.left), dy + (from.bottom - from.top)}, FromRect(clip));
+  if (to->Empty()) return false;
+  *sx = from.left + (to->left - dx);
+  *sy = from.top + (to->top - dy);
+  return true;
+}
+
 // The opacity of a drawing call: 255 = opaque. Blit rule: flag 8 takes value
 // bits 24-31 when a colour mode (2 or 4) uses the low bits, else value & 255.
 uint32_t BlitOpacity(uint32_t flags, uint32_t value) {
@@ -476,21 +498,9 @@ int E2DSurface::Blit(int32_t x, int32_t y, const E2DSurface* src, const ERect* s
   const uint32_t o = BlitOpacity(flags, value);
   if (o == 0) return E_SURFACE_NOTHING_DRAWN;
 
-  // Source area cut to the source; the destination moves with any cut-off
-  // left or top part so every pixel keeps its place.
-  Span whole{0, 0, src->GetWidth(), src->GetHeight()};
-  Span from = whole;
-  int64_t dx = x, dy = y;
-  if (srcRect) {
-    from = Intersect(FromRect(*srcRect), whole);
-    dx += from.left - srcRect->left;
-    dy += from.top - srcRect->top;
-  }
-  if (from.Empty()) return E_SURFACE_OK;
-  Span to = Intersect({dx, dy, dx + (from.right - from.left), dy + (from.bottom - from.top)}, FromRect(clip_));
-  if (to.Empty()) return E_SURFACE_OK;
-  int64_t sx = from.left + (to.left - dx);
-  int64_t sy = from.top + (to.top - dy);
+  Span to;
+  int64_t sx, sy;
+  if (!ClipBlit(x, y, src->GetWidth(), src->GetHeight(), srcRect, clip_, &to, &sx, &sy)) return E_SURFACE_OK;
   const int64_t width = to.right - to.left;
   const int64_t height = to.bottom - to.top;
 
@@ -550,19 +560,9 @@ int E2DSurface::BlitRGBA(int32_t x, int32_t y, const E2DSurfaceRGBA* src, const 
   const uint32_t o = BlitOpacity(flags, value);
   if (o == 0) return E_SURFACE_NOTHING_DRAWN;
 
-  Span whole{0, 0, src->GetWidth(), src->GetHeight()};
-  Span from = whole;
-  int64_t dx = x, dy = y;
-  if (srcRect) {
-    from = Intersect(FromRect(*srcRect), whole);
-    dx += from.left - srcRect->left;
-    dy += from.top - srcRect->top;
-  }
-  if (from.Empty()) return E_SURFACE_OK;
-  Span to = Intersect({dx, dy, dx + (from.right - from.left), dy + (from.bottom - from.top)}, FromRect(clip_));
-  if (to.Empty()) return E_SURFACE_OK;
-  const int64_t sx = from.left + (to.left - dx);
-  const int64_t sy = from.top + (to.top - dy);
+  Span to;
+  int64_t sx, sy;
+  if (!ClipBlit(x, y, src->GetWidth(), src->GetHeight(), srcRect, clip_, &to, &sx, &sy)) return E_SURFACE_OK;
 
   const uint32_t colourMode = flags & (EFX_COLORFILL | EFX_COLORAVG);
   if (colourMode == 0 && EBytesPerPixel(GetFormat()) == 4) {
@@ -585,9 +585,7 @@ int E2DSurface::BlitRGBA(int32_t x, int32_t y, const E2DSurfaceRGBA* src, const 
         if (weight < 255) {
           uint32_t under;
           std::memcpy(&under, d + i * 4, 4);
-          pixel = MixChannel(pixel & 0xFF, under & 0xFF, weight) |
-                  (MixChannel((pixel >> 8) & 0xFF, (under >> 8) & 0xFF, weight) << 8) |
-                  (MixChannel((pixel >> 16) & 0xFF, (under >> 16) & 0xFF, weight) << 16);
+          pixel = BlendPixel(pixel, under, E_PIXELFORMAT_XBGR, weight);
         }
         std::memcpy(d + i * 4, &pixel, 4);
       }
