@@ -73,18 +73,11 @@ line_0_xy = 0 0
 line_0_chars_0 = 3 1$a1$b1xE
 )";
 
-class IntroTest : public ControlsTest {
+class IntroTest : public TrainerPicturesTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    AddPicture(kBackImg, 480, 96);
-    AddPicture(kGamesBack, 480, 96);
-    AddSlicedPicture(kBoxTile, 10, 20, 40);
-    AddPicture(kBarButton, 40, 40);
-    AddSlicedPicture(kBoxButton, 10, 10, 30);
-    AddPicture(kArrow, 20, 10);
-    AddSlicedPicture(kWideButton, 20, 10, 30);
-    OpenPictures();
+    AddTrainerPictures();
     ClearDataFolder();
     ResetActiveUser();
     app_ = std::make_unique<CMyApp>();

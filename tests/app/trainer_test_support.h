@@ -175,10 +175,10 @@ item_count = 1
   return text;
 }
 
-class TrainerTest : public ControlsTest {
+// A fixture whose archive holds every picture the trainer's layouts name.
+class TrainerPicturesTest : public ControlsTest {
  protected:
-  void SetUp() override {
-    ControlsTest::SetUp();
+  void AddTrainerPictures() {
     AddPicture(kBackImg, 480, 96);
     AddPicture(kGamesBack, 480, 96);
     AddSlicedPicture(kBoxTile, 10, 20, 40);
@@ -187,6 +187,14 @@ class TrainerTest : public ControlsTest {
     AddPicture(kArrow, 20, 10);
     AddSlicedPicture(kWideButton, 20, 10, 30);
     OpenPictures();
+  }
+};
+
+class TrainerTest : public TrainerPicturesTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    AddTrainerPictures();
     host_.shell = &layout_;
     SetTrainerHost(&host_);
     recRoot_ = std::make_unique<RecordingRoot>();
