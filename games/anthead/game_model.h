@@ -1,0 +1,65 @@
+// AntHead's run: the difficulty rule, the level's clock, the end of play, the
+// score from the difficulty's score arrays, and the saved run (the run's own
+// keys, then the board). The game window owns one and copies the result into
+// the run record.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/array.h"
+#include "games/anthead/field_model.h"
+
+struct SIniSectionInfo;
+
+// What the run record receives at the end of play. Without a right pick only
+// PlayerScore is written (-1: a run without score).
+struct SAntHeadResult {
+  bool scored = false;
+  int32_t PlayerScore = -1;
+  int32_t PlayerDistance = 0;
+  int32_t PlayerTime = 0;
+  int32_t param[2] = {0, 0};  // right picks, wrong picks
+};
+
+class CAntHead_GameModel {
+ public:
+  explicit CAntHead_GameModel(CAntHead_FieldModel::RandomSource random);
+
+  CAntHead_FieldModel& Field() { return field_; }
+  const CAntHead_FieldModel& Field() const { return field_; }
+
+  // The run record's difficulty as AntHead plays it: above 2 (taken
+  // unsigned, so negative too) is 1; the game window writes it back.
+  static int32_t PlayableDifficulty(int32_t difficulty);
+
+  // "points_good_move_arr", "points_wrong_move_arr" and "time_penalty_arr"
+  // of the game window's section; a missing array counts 0.
+  void ReadScoreArrays(const SIniSectionInfo* section);
+
+  // Starts a level: a difficulty of 0 or more replaces the stored one; the
+  // clock restarts. The field's result (0 or CE_E_LAYOUT).
+  int StartLevel(int32_t difficulty, int32_t level);
+  // One tick of play.
+  void Tick() { ++m_dwTimer; }
+  // Whether play is over (no board left after the last right pick).
+  bool IsGameOver() const { return field_.IsLevelOver(); }
+  SAntHeadResult CalcResults(int32_t ticksPerSecond) const;
+
+  // The run's keys then the board. 1 when written, 0 otherwise.
+  int SaveGameState(SIniSectionInfo* section) const;
+  // 0 without section, 1 when restored, CE_E_FAIL for a damaged state (the
+  // reason in *problem); a refused state changes nothing.
+  int LoadGameState(const SIniSectionInfo* section, const char** problem = nullptr);
+
+  uint32_t m_dwTimer = 0;
+  int32_t m_nLevelNum = 1;
+  int32_t m_nDifficulty = 1;
+
+ private:
+  static int32_t Entry(const efcArray<int32_t, int32_t>& list, int32_t index);
+
+  CAntHead_FieldModel field_;
+  efcArray<int32_t, int32_t> goodPoints_;
+  efcArray<int32_t, int32_t> wrongPoints_;
+  efcArray<int32_t, int32_t> timePenalty_;
+};
