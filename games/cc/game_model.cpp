@@ -1,0 +1,169 @@
+// CC's run: level, clock and counters, result, pad walk and saved run.
+#include "games/cc/game_model.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <utility>
+
+#include "foundation/result_codes.h"
+#include "resources/ini_parser.h"
+
+namespace {
+
+const char* const kScoreKeys[3] = {"m_nPlayTime", "m_nRightAnswersCount", "m_nWrongAnswersCount"};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The bar's clock and counters
+
+void CCC_ScoreModel::SetScoreCoefficients(int32_t base, const SCCTuning& tuning) {
+  if (base < 0 || base > 2) return;
+  m_nRightCfx = tuning.right[base];
+  m_nWrongCfx = tuning.wrong[base];
+  m_nTimeCfx = tuning.time[base];
+}
+
+void CCC_ScoreModel::Tick(int32_t ticksPerSecond) {
+  ++m_nTicks;
+  if (ticksPerSecond > 0 && m_nTicks % static_cast<uint32_t>(ticksPerSecond) == 0 &&
+      m_nPlayTime < std::numeric_limits<int32_t>::max()) {
+    ++m_nPlayTime;
+  }
+}
+
+int32_t CCC_ScoreModel::CalcScore() const {
+  // Summed wide and clamped: a long game must not wrap to a large score.
+  int64_t score = static_cast<int64_t>(m_nRightAnswersCount) * m_nRightCfx +
+                  static_cast<int64_t>(m_nWrongAnswersCount) * m_nWrongCfx +
+                  static_cast<int64_t>(m_nPlayTime) * m_nTimeCfx;
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(score, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+int CCC_ScoreModel::SaveState(SIniSectionInfo* section) const {
+  if (!section) return CE_E_FAIL;
+  const int32_t values[3] = {m_nPlayTime, m_nRightAnswersCount, m_nWrongAnswersCount};
+  bool ok = true;
+  for (int i = 0; i < 3; ++i) {
+    section->DeleteKey(kScoreKeys[i]);
+    ok = ok && section->SetInt(kScoreKeys[i], values[i]) == 1;
+  }
+  return ok ? 0 : CE_E_FAIL;
+}
+
+int CCC_ScoreModel::LoadState(const SIniSectionInfo* section, const char** problem) {
+  const char* unused = nullptr;
+  const char*& why = problem ? *problem : unused;
+  if (!section) {
+    why = "there are no saved counters";
+    return CE_E_FAIL;
+  }
+  int32_t values[3];
+  for (int i = 0; i < 3; ++i) {
+    values[i] = section->GetInt(kScoreKeys[i], 0);
+    if (values[i] < 0) {
+      why = "a saved counter is negative";
+      return CE_E_FAIL;
+    }
+  }
+  m_nPlayTime = values[0];
+  m_nRightAnswersCount = values[1];
+  m_nWrongAnswersCount = values[2];
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The run
+
+CCC_GameModel::CCC_GameModel(const CeIniParser* layouts, const SCCTuning& tuning,
+                             CCC_StepGenerator::RandomSource random)
+    : layouts_(layouts), tuning_(tuning), field_(std::move(random)) {
+  field_.SetScore(&score_);
+}
+
+int32_t CCC_GameModel::LevelNumber(int32_t difficulty, bool assessmentRun) {
+  return assessmentRun ? difficulty + 3 : difficulty;
+}
+
+int CCC_GameModel::LoadLevelParams(int32_t level, SCCLevelParams* params) const {
+  if (!layouts_) return CE_E_FAIL;
+  char name[32];
+  std::snprintf(name, sizeof name, "cc_lev_%d", static_cast<int>(level));
+  return ReadCCLevelParams(layouts_->FindSection(name), params);
+}
+
+int CCC_GameModel::PrepareLevel(int32_t level, SCCLevelParams* params, const char** problem) const {
+  if (LoadLevelParams(level, params) != 0) {
+    if (problem) *problem = "the level's section is missing";
+    return CE_E_RESOURCE;
+  }
+  if (const char* bad = CheckCCLevelParams(*params)) {
+    if (problem) *problem = bad;
+    return CE_E_RESOURCE;
+  }
+  return 0;
+}
+
+int CCC_GameModel::StartLevel(int32_t difficulty, bool assessmentRun) {
+  const int32_t level = LevelNumber(difficulty, assessmentRun);
+  SCCLevelParams params;
+  if (int result = PrepareLevel(level, &params, nullptr)) return result;
+  m_nDifficulty = level;
+  score_.SetScoreCoefficients(level > 2 ? level - 3 : level, tuning_);
+  return field_.InitLevel(params, level);
+}
+
+SCCResult CCC_GameModel::Result() const {
+  SCCResult result;
+  result.PlayerScore = result.PlayerDistance = score_.CalcScore();
+  result.PlayerTime = score_.m_nPlayTime;
+  result.param[0] = score_.m_nRightAnswersCount;
+  result.param[1] = score_.m_nWrongAnswersCount;
+  return result;
+}
+
+bool CCC_GameModel::PadFocusSteps(int32_t code, int32_t position, int32_t first, int32_t last, int32_t* steps) {
+  switch (code) {
+    case 1:  // up: a row up inside the pad's grid (0 and backspace included)
+      *steps = first + 3 <= position && position <= last + 2 ? -3 : -1;
+      return true;
+    case 2:  // down: a row down; 9 reaches backspace, two members on
+      *steps = first <= position && position < last ? 3 : position == last ? 2 : 1;
+      return true;
+    case 3:
+      *steps = -1;
+      return true;
+    case 4:
+    case 9:
+      *steps = 1;
+      return true;
+    default:
+      *steps = 0;
+      return false;
+  }
+}
+
+int CCC_GameModel::SaveGameState(SIniSectionInfo* section) const {
+  if (!section) return 0;
+  section->DeleteKey("m_nDifficulty");
+  if (section->SetInt("m_nDifficulty", m_nDifficulty) != 1) return 0;
+  if (field_.SaveState(section) != 0) return 0;
+  return score_.SaveState(section) == 0 ? 1 : 0;
+}
+
+int CCC_GameModel::LoadGameState(const SIniSectionInfo* section, const char** problem) {
+  if (!section) return 0;
+  const int32_t level = section->GetInt("m_nDifficulty", 0);
+  SCCLevelParams params;
+  if (PrepareLevel(level, &params, problem) != 0) return CE_E_FAIL;
+  // The counters are read aside and taken only once the chain is restored.
+  CCC_ScoreModel counters = score_;
+  if (counters.LoadState(section, problem) != 0) return CE_E_FAIL;
+  if (field_.LoadState(section, params, level, problem) != 0) return CE_E_FAIL;
+  m_nDifficulty = level;
+  counters.SetScoreCoefficients(level > 2 ? level - 3 : level, tuning_);
+  score_ = counters;
+  return 1;
+}
