@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "foundation/result_codes.h"
@@ -34,6 +35,11 @@ bool GenRecordIsSound(const int32_t* record) {
 bool Put(SIniSectionInfo* section, const char* key, int (SIniSectionInfo::*set)(const char*, int32_t), int32_t value) {
   section->DeleteKey(key);
   return (section->*set)(key, value) == 1;
+}
+
+// A restored counter may already stand at the top; it stays there.
+void CountOne(int32_t& counter) {
+  if (counter < std::numeric_limits<int32_t>::max()) ++counter;
 }
 
 }  // namespace
@@ -322,10 +328,10 @@ void CAntHead_FieldModel::PlaceItems() {
 EAntHeadPick CAntHead_FieldModel::SelectItem(int32_t index) {
   if (index < 0 || index >= m_Items.GetSize()) return EAntHeadPick::kNone;
   if (index != 0) {
-    ++m_nMovesWrong;
+    CountOne(m_nMovesWrong);
     return EAntHeadPick::kWrong;
   }
-  ++m_nMovesRight;
+  CountOne(m_nMovesRight);
   // The level's last right pick ends play before any new board is made.
   if (IsLevelOver()) return EAntHeadPick::kRightLastBoard;
   GenerateField();

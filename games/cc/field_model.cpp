@@ -1,6 +1,7 @@
 // CC's answers: typing, judging, the edit window's texts and the saved chain.
 #include "games/cc/field_model.h"
 
+#include <limits>
 #include <utility>
 
 #include "foundation/result_codes.h"
@@ -13,6 +14,11 @@ CString Decimal(int32_t value) {
   CString text;
   text.Format(L"%d", value);
   return text;
+}
+
+// A restored counter may already stand at the top; it stays there.
+void CountOne(int32_t& counter) {
+  if (counter < std::numeric_limits<int32_t>::max()) ++counter;
 }
 
 }  // namespace
@@ -81,14 +87,14 @@ ECCVerdict CCC_FieldModel::CheckAnswer() {
   m_TypedDigits.clear();
   m_bCheckPending = false;
   if (typed == generator_.m_nNextValue) return OnRightAnswer();
-  if (score_) ++score_->m_nWrongAnswersCount;
+  if (score_) CountOne(score_->m_nWrongAnswersCount);
   m_nDigitsLeft = Decimal(generator_.m_nNextValue).GetLength();
   m_sDisplay = generator_.m_sBuf;
   return ECCVerdict::kWrong;
 }
 
 ECCVerdict CCC_FieldModel::OnRightAnswer() {
-  if (score_) ++score_->m_nRightAnswersCount;
+  if (score_) CountOne(score_->m_nRightAnswersCount);
   m_nSlideGlyphs = generator_.m_sBuf.GetLength();
   m_sCompleted = CString::Concat(generator_.m_sBuf, Decimal(generator_.m_nNextValue));
   const int made = generator_.GenerateStep();

@@ -215,3 +215,12 @@ TEST(CCSavedChain, DamagedChainIsRefusedAndTheRunningOneStays) {
   Field field;
   EXPECT_EQ(field.model.LoadState(nullptr, Easy(), 0), CE_E_FAIL);
 }
+
+TEST(CCAnswers, CountersRestoredAtTheTopStayThere) {
+  Field field;
+  field.score.m_nWrongAnswersCount = INT32_MAX;
+  field.score.m_nRightAnswersCount = INT32_MAX;
+  for (int digit : {9, 9, 1, 2}) field.model.TypeDigit(digit), field.model.CheckAnswer();
+  EXPECT_EQ(field.score.m_nWrongAnswersCount, INT32_MAX);
+  EXPECT_EQ(field.score.m_nRightAnswersCount, INT32_MAX);
+}
