@@ -53,6 +53,19 @@ uint32_t AntHeadFeatureWord(const SAntHeadItem& item) {
          (static_cast<uint32_t>(item.colour + 1) & 15) << 4 | (static_cast<uint32_t>(item.texture + 1) & 15);
 }
 
+int32_t AntHeadShownFeatures(uint32_t filter, SAntHeadCell cells[4]) {
+  int32_t count = 0;
+  if (const uint32_t antennas = filter >> 16) {
+    int32_t kind = 0;
+    while (!(antennas & (1u << kind))) ++kind;
+    cells[count++] = {EAntHeadCell::kAntenna, kind};
+  }
+  if ((filter & 0xFFFF) >= 256) cells[count++] = {EAntHeadCell::kShape, static_cast<int32_t>((filter & 0xFFFF) / 256) - 1};
+  if ((filter >> 4) & 15) cells[count++] = {EAntHeadCell::kColour, static_cast<int32_t>((filter >> 4) & 15)};
+  if (filter & 15) cells[count++] = {EAntHeadCell::kTexture, static_cast<int32_t>(filter & 15) - 1};
+  return count;
+}
+
 CAntHead_FieldModel::CAntHead_FieldModel(RandomSource random) : random_(std::move(random)) {}
 
 int32_t CAntHead_FieldModel::Draw(int32_t below) { return below > 0 ? random_() % below : 0; }

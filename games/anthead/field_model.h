@@ -47,6 +47,17 @@ uint32_t AntHeadFeatureWord(const SAntHeadItem& item);
 // Whether a feature word has every feature of the filter.
 inline bool AntHeadHasFeatures(uint32_t features, uint32_t filter) { return (features & filter) == filter; }
 
+// One cell of the bar's row of shown features, in the bar's order.
+enum class EAntHeadCell { kAntenna, kShape, kColour, kTexture };
+struct SAntHeadCell {
+  EAntHeadCell kind = EAntHeadCell::kAntenna;
+  // The picture's frame: antenna kind, shape, texture; for the colour the
+  // number d of the layout's "color%d" (colour + 1).
+  int32_t frame = 0;
+};
+// The cells a filter shows (at most four); answers how many were filled.
+int32_t AntHeadShownFeatures(uint32_t filter, SAntHeadCell cells[4]);
+
 // Result of a pick.
 enum class EAntHeadPick {
   kNone,           // no such creature: nothing happened

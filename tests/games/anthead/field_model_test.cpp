@@ -529,3 +529,28 @@ TEST(AntHeadSavedBoard, DamagedBoardIsRefusedAndTheRunningBoardStays) {
   EXPECT_EQ(board.model.LoadState(SectionFromText(store, valid.Text(), "save")), 1) << "the undamaged board loads";
   EXPECT_EQ(board.model.Item(1).x, 300);
 }
+
+TEST(AntHeadFeatures, BarCellsFollowTheFilterInOrder) {
+  using K = EAntHeadCell;
+  struct Case {
+    const char* what;
+    uint32_t filter;
+    std::vector<std::pair<K, int32_t>> cells;
+  } cases[] = {
+      {"colour only: one cell", 3u << 4, {{K::kColour, 3}}},
+      {"antenna and texture: two cells", (1u << 5) << 16 | 2u, {{K::kAntenna, 5}, {K::kTexture, 1}}},
+      {"everything, antenna by its lowest bit",
+       (0b1100u << 16) | 6u << 8 | 1u << 4 | 5u,
+       {{K::kAntenna, 2}, {K::kShape, 5}, {K::kColour, 1}, {K::kTexture, 4}}},
+      {"nothing shown", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SAntHeadCell cells[4];
+    const int32_t count = AntHeadShownFeatures(c.filter, cells);
+    ASSERT_EQ(count, static_cast<int32_t>(c.cells.size())) << c.what;
+    for (int32_t i = 0; i < count; ++i) {
+      EXPECT_EQ(cells[i].kind, c.cells[i].first) << c.what << ", cell " << i;
+      EXPECT_EQ(cells[i].frame, c.cells[i].second) << c.what << ", cell " << i;
+    }
+  }
+}
