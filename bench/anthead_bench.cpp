@@ -8,19 +8,14 @@
 #include <cstdint>
 
 #include "bench/bench_support.h"
+#include "foundation/date_time.h"
 #include "games/anthead/field_model.h"
 
 namespace {
 
 void BM_AntHeadBoardHardestRecord(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 5000);
-  uint32_t seed = 12345;
-  CAntHead_FieldModel board([&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    return static_cast<int32_t>(seed >> 17);
-  });
+  CAntHead_FieldModel board([] { return Random(); });
   board.SetCounts({6, 6, 6, 5});
   board.SetGeometry(440, 560, 36, 2);
   const int32_t gen[4] = {1234, 4, 16, 8};

@@ -6,19 +6,14 @@
 #include <cstdint>
 
 #include "bench/bench_support.h"
+#include "foundation/date_time.h"
 #include "games/cc/step_generator.h"
 
 namespace {
 
 void BM_CCHundredThousandHardSteps(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 50000);
-  uint32_t seed = 12345;
-  CCC_StepGenerator generator([&seed] {
-    seed ^= seed << 13;
-    seed ^= seed >> 17;
-    seed ^= seed << 5;
-    return static_cast<int32_t>(seed >> 17);
-  });
+  CCC_StepGenerator generator([] { return Random(); });
   SCCLevelParams hard;
   hard.m_nMinLevValue = 10;
   hard.m_nMaxLevValue = 199;

@@ -76,27 +76,23 @@ bool CCC_StepGenerator::SetCandidate(int32_t op, int32_t operand, int64_t result
   return InRange(result);
 }
 
-bool CCC_StepGenerator::TryAdd() {
-  const int64_t room = static_cast<int64_t>(params_.m_nMaxLevValue) - m_nCurValue;
+int32_t CCC_StepGenerator::DrawOperand(int64_t room, int32_t whenShort) {
+  // Below the room, so a random operand never reaches the bound; exactly
+  // the smallest operand when that is the room; the bound's own value when
+  // the room is too small (which then mostly leaves the bounds).
   const int32_t least = params_.m_nMinOperand;
-  int32_t operand = params_.m_nMaxLevValue;
-  if (room == least) {
-    operand = least;
-  } else if (room > least) {
-    operand = least + Draw(static_cast<int32_t>(room - least));
-  }
+  if (room == least) return least;
+  if (room > least) return least + Draw(static_cast<int32_t>(room - least));
+  return whenShort;
+}
+
+bool CCC_StepGenerator::TryAdd() {
+  const int32_t operand = DrawOperand(static_cast<int64_t>(params_.m_nMaxLevValue) - m_nCurValue, params_.m_nMaxLevValue);
   return SetCandidate(kCCAdd, operand, static_cast<int64_t>(m_nCurValue) + operand);
 }
 
 bool CCC_StepGenerator::TrySubtract() {
-  const int64_t room = static_cast<int64_t>(m_nCurValue) - params_.m_nMinLevValue;
-  const int32_t least = params_.m_nMinOperand;
-  int32_t operand = params_.m_nMinLevValue;
-  if (room == least) {
-    operand = least;
-  } else if (room > least) {
-    operand = least + Draw(static_cast<int32_t>(room - least));
-  }
+  const int32_t operand = DrawOperand(static_cast<int64_t>(m_nCurValue) - params_.m_nMinLevValue, params_.m_nMinLevValue);
   return SetCandidate(kCCSubtract, operand, static_cast<int64_t>(m_nCurValue) - operand);
 }
 

@@ -88,6 +88,7 @@ class CCC_StepGenerator {
 
  private:
   int32_t Draw(int32_t below);
+  int32_t DrawOperand(int64_t room, int32_t whenShort);
   bool InRange(int64_t value) const;
   bool Try(int32_t op);
   bool DrawStep();
