@@ -1,0 +1,30 @@
+// The two random streams of the Sudoku engine, behind one interface so that a
+// test can replay any board: the program's generator (patterns, bank draws)
+// and a second stream in the manner of the C library's rand() (random
+// solutions, half turns), reseeded each time a pattern draws its symmetry.
+#pragma once
+
+#include <cstdint>
+
+class ISudokuRandom {
+ public:
+  virtual ~ISudokuRandom() = default;
+  // 0..32767, the program's generator.
+  virtual int32_t Random() = 0;
+  // Reseeds the second stream.
+  virtual void SeedRand() = 0;
+  // 0..2^31 - 1 from the second stream.
+  virtual int32_t Rand() = 0;
+};
+
+// The game's source: both streams come from the process generator, so a
+// pinned --seed replays the same puzzle.
+class CSudokuProcessRandom : public ISudokuRandom {
+ public:
+  int32_t Random() override;
+  void SeedRand() override;
+  int32_t Rand() override;
+
+ private:
+  uint32_t m_nRandState = 0x2545F491u;
+};
