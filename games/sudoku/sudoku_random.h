@@ -28,3 +28,22 @@ class CSudokuProcessRandom : public ISudokuRandom {
  private:
   uint32_t m_nRandState = 0x2545F491u;
 };
+
+// Both streams from one fixed seed: the tools and benchmarks replay their
+// runs with it.
+class CSudokuSeededRandom : public ISudokuRandom {
+ public:
+  explicit CSudokuSeededRandom(uint32_t seed) : m_nState(seed ? seed : 0x9E3779B9u) {}
+  int32_t Random() override { return static_cast<int32_t>(Next() % 32768); }
+  void SeedRand() override {}
+  int32_t Rand() override { return static_cast<int32_t>(Next() >> 1); }
+
+ private:
+  uint32_t Next() {
+    m_nState ^= m_nState << 13;
+    m_nState ^= m_nState >> 17;
+    m_nState ^= m_nState << 5;
+    return m_nState;
+  }
+  uint32_t m_nState;
+};

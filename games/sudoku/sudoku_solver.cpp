@@ -482,6 +482,31 @@ int32_t CSudokuGrid::ApplyLineBox() {
 // ---------------------------------------------------------------------------
 // Backtracking
 
+bool CSudokuGrid::IsDeadEnd(int32_t cell) const {
+  const int32_t row = cell / 9;
+  const int32_t column = cell % 9;
+  const int32_t box = SudokuBoxOf(cell);
+  for (const int8_t* unit : {kSudokuRowCells[row], kSudokuColumnCells[column], kSudokuBoxCells[box]}) {
+    uint16_t open = 0;
+    uint16_t placed = 0;
+    for (int32_t k = 0; k < 9; ++k) {
+      const int32_t peer = unit[k];
+      if (value[peer] > 0) {
+        placed |= Bit(value[peer]);
+        continue;
+      }
+      // A cell not searched yet: it needs a digit, and its unit needs every
+      // missing digit somewhere.
+      const uint16_t free = static_cast<uint16_t>(
+          kSudokuAllDigits & ~(rowDigits[peer / 9] | columnDigits[peer % 9] | boxDigits[SudokuBoxOf(peer)]));
+      if (!free) return true;
+      open |= free;
+    }
+    if ((open | placed) != kSudokuAllDigits) return true;
+  }
+  return false;
+}
+
 int32_t CSudokuGrid::ApplyBacktracking(int32_t fillState) {
   if (!IsBoardValid()) return -1;
   int32_t list[81];
@@ -534,9 +559,11 @@ int32_t CSudokuGrid::ApplyBacktracking(int32_t fillState) {
       if (++solutions == 2) return 2;  // the board keeps the second solution
       for (int32_t k = 0; k < count; ++k) kept[k] = value[list[k]];
       // Stay on the last cell: its next digit is tried.
-    } else {
+    } else if (!IsDeadEnd(cell)) {
       ++j;
     }
+    // A dead end holds no solution: the same cell tries its next digit, so
+    // solutions are still met in the order of the plain search.
   }
   if (solutions == 1) {
     for (int32_t k = 0; k < count; ++k) {

@@ -72,6 +72,9 @@ class CSudokuGrid {
 
  private:
   void RebuildDigits();
+  // After a search placement in the cell: whether one of its units is left
+  // with an empty cell that no digit fits, or a digit with no place.
+  bool IsDeadEnd(int32_t cell) const;
   int32_t SinglesInUnit(const int32_t* cells);
 };
 
