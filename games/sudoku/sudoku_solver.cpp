@@ -12,7 +12,18 @@
 
 namespace {
 
-inline int32_t Count(uint32_t mask) { return std::popcount(mask); }
+// Digit masks are 10 bits wide; a table beats the library's popcount on
+// processors the build may not assume to have the instruction.
+struct SBitCounts {
+  uint8_t counts[1024];
+};
+constexpr SBitCounts MakeBitCounts() {
+  SBitCounts table{};
+  for (int mask = 0; mask < 1024; ++mask) table.counts[mask] = static_cast<uint8_t>(std::popcount(static_cast<unsigned>(mask)));
+  return table;
+}
+constexpr SBitCounts kBitCounts = MakeBitCounts();
+inline int32_t Count(uint32_t mask) { return kBitCounts.counts[mask & 1023]; }
 inline uint16_t Bit(int32_t digit) { return static_cast<uint16_t>(1u << digit); }
 
 }  // namespace
@@ -88,6 +99,19 @@ void CSudokuGrid::Store(CSudokuCart& board) const {
 }
 
 void CSudokuGrid::RebuildDigits() {
+  // The first filled cell of each box holding each digit, row by row, which
+  // slicing reads; placements only add to it.
+  std::memset(filledFirst, -1, sizeof(filledFirst));
+  std::memset(filledDigits, 0, sizeof(filledDigits));
+  for (int32_t box = 0; box < 9; ++box) {
+    for (int32_t k = 0; k < 9; ++k) {
+      const int32_t cell = kSudokuBoxCells[box][k];
+      const int32_t digit = value[cell];
+      if (state[cell] < SUDOKU_STATE_FIXED || digit <= 0 || filledFirst[box][digit] >= 0) continue;
+      filledFirst[box][digit] = static_cast<int8_t>(cell);
+      filledDigits[box] |= Bit(digit);
+    }
+  }
   std::memset(rowDigits, 0, sizeof(rowDigits));
   std::memset(columnDigits, 0, sizeof(columnDigits));
   std::memset(boxDigits, 0, sizeof(boxDigits));
@@ -148,6 +172,8 @@ void CSudokuGrid::Place(int32_t digit, int32_t cell) {
   rowDigits[row] |= bit;
   columnDigits[column] |= bit;
   boxDigits[box] |= bit;
+  if (filledFirst[box][digit] < 0 || filledFirst[box][digit] > cell) filledFirst[box][digit] = static_cast<int8_t>(cell);
+  filledDigits[box] |= bit;
   --openCount;
   for (int32_t k = 0; k < 9; ++k) {
     cand[kSudokuRowCells[row][k]] &= static_cast<uint16_t>(~bit);
@@ -177,14 +203,10 @@ int32_t CSudokuGrid::IsBoardValid() const {
 
 namespace {
 
-// The first filled cell of the box, row by row, holding the digit; -1 if none.
-int32_t FindInBox(const CSudokuGrid& grid, int32_t box, int32_t digit) {
-  if (!(grid.boxDigits[box] & Bit(digit))) return -1;
-  for (int32_t k = 0; k < 9; ++k) {
-    int32_t cell = kSudokuBoxCells[box][k];
-    if (grid.state[cell] >= SUDOKU_STATE_FIXED && grid.value[cell] == digit) return cell;
-  }
-  return -1;
+// The digits held by exactly two of the three boxes.
+uint16_t InTwoOfThree(const uint16_t (&held)[3]) {
+  return static_cast<uint16_t>((held[0] & held[1] & ~held[2]) | (held[0] & ~held[1] & held[2]) |
+                               (~held[0] & held[1] & held[2]));
 }
 
 // The line of the missing box: between the two others' lines when they are
@@ -201,20 +223,21 @@ int32_t TargetLine(int32_t p, int32_t q, int32_t last) {
 
 int32_t CSudokuGrid::SliceBand(int32_t band) {
   int32_t placed = 0;
-  int32_t firstRow = 3 * (band - 1);
-  for (int32_t digit = 1; digit <= 9; ++digit) {
-    int32_t lines[3];
+  const int32_t firstRow = 3 * (band - 1);
+  const int32_t boxes[3] = {(band - 1) * 3, (band - 1) * 3 + 1, (band - 1) * 3 + 2};
+  const uint16_t held[3] = {filledDigits[boxes[0]], filledDigits[boxes[1]], filledDigits[boxes[2]]};
+  for (uint16_t digits = InTwoOfThree(held); digits; digits = static_cast<uint16_t>(digits & (digits - 1))) {
+    const int32_t digit = std::countr_zero(digits);
+    int32_t lines[2];
     int32_t holding = 0;
-    int32_t missing = -1;
+    int32_t missing = 0;
     for (int32_t k = 0; k < 3; ++k) {
-      int32_t cell = FindInBox(*this, (band - 1) * 3 + k, digit);
-      if (cell >= 0) {
-        lines[holding++] = cell / 9;
+      if (filledFirst[boxes[k]][digit] >= 0) {
+        lines[holding++] = filledFirst[boxes[k]][digit] / 9;
       } else {
         missing = k;
       }
     }
-    if (holding != 2) continue;
     int32_t row = TargetLine(lines[0], lines[1], firstRow + 2);
     int32_t target = -1;
     int32_t qualifying = 0;
@@ -235,20 +258,21 @@ int32_t CSudokuGrid::SliceBand(int32_t band) {
 
 int32_t CSudokuGrid::SliceStack(int32_t stack) {
   int32_t placed = 0;
-  int32_t firstColumn = 3 * (stack - 1);
-  for (int32_t digit = 1; digit <= 9; ++digit) {
-    int32_t lines[3];
+  const int32_t firstColumn = 3 * (stack - 1);
+  const int32_t boxes[3] = {stack - 1, stack + 2, stack + 5};
+  const uint16_t held[3] = {filledDigits[boxes[0]], filledDigits[boxes[1]], filledDigits[boxes[2]]};
+  for (uint16_t digits = InTwoOfThree(held); digits; digits = static_cast<uint16_t>(digits & (digits - 1))) {
+    const int32_t digit = std::countr_zero(digits);
+    int32_t lines[2];
     int32_t holding = 0;
-    int32_t missing = -1;
+    int32_t missing = 0;
     for (int32_t k = 0; k < 3; ++k) {
-      int32_t cell = FindInBox(*this, k * 3 + (stack - 1), digit);
-      if (cell >= 0) {
-        lines[holding++] = cell % 9;
+      if (filledFirst[boxes[k]][digit] >= 0) {
+        lines[holding++] = filledFirst[boxes[k]][digit] % 9;
       } else {
         missing = k;
       }
     }
-    if (holding != 2) continue;
     int32_t column = TargetLine(lines[0], lines[1], firstColumn + 2);
     int32_t target = -1;
     int32_t qualifying = 0;
@@ -283,25 +307,29 @@ int32_t CSudokuGrid::ApplySlicing() {
 // Singles
 
 int32_t CSudokuGrid::SinglesInUnit(const int32_t* cells) {
+  // Filled cells carry no candidates, so the union of the others is that of
+  // the unit's open cells; prefix and suffix unions give it for each cell.
+  uint16_t masks[9];
+  for (int32_t k = 0; k < 9; ++k) masks[k] = state[cells[k]] < SUDOKU_STATE_FIXED ? cand[cells[k]] : 0;
+  uint16_t after[10];
+  after[9] = 0;
+  for (int32_t k = 8; k >= 0; --k) after[k] = static_cast<uint16_t>(after[k + 1] | masks[k]);
+  uint16_t before = 0;
   for (int32_t k = 0; k < 9; ++k) {
-    int32_t cell = cells[k];
-    if (state[cell] >= SUDOKU_STATE_FIXED) continue;
-    uint16_t own = cand[cell];
-    if (Count(own) == 1) {
-      Place(std::countr_zero(own), cell);
-      return 1;
+    const int32_t cell = cells[k];
+    if (state[cell] < SUDOKU_STATE_FIXED) {
+      const uint16_t own = cand[cell];
+      if (Count(own) == 1) {
+        Place(std::countr_zero(own), cell);
+        return 1;
+      }
+      const uint16_t left = static_cast<uint16_t>(own & ~(before | after[k + 1]));
+      if (Count(left) == 1) {
+        Place(std::countr_zero(left), cell);
+        return 1;
+      }
     }
-    // Filled cells carry no candidates, so the others' union is that of the
-    // unit's open cells.
-    uint16_t others = 0;
-    for (int32_t m = 0; m < 9; ++m) {
-      if (m != k && state[cells[m]] < SUDOKU_STATE_FIXED) others |= cand[cells[m]];
-    }
-    uint16_t left = static_cast<uint16_t>(own & ~others);
-    if (Count(left) == 1) {
-      Place(std::countr_zero(left), cell);
-      return 1;
-    }
+    before |= masks[k];
   }
   return 0;
 }

@@ -61,6 +61,10 @@ class CSudokuGrid {
   uint16_t rowDigits[9];
   uint16_t columnDigits[9];
   uint16_t boxDigits[9];
+  // Per box: the first filled cell holding each digit (-1 none), and the
+  // mask of the digits its filled cells hold.
+  int8_t filledFirst[9][10];
+  uint16_t filledDigits[9];
   // Cells whose value the solver wrote, so Store leaves the others' as they
   // were (a board read from text has 0 where the engine writes -1).
   bool touched[81];
@@ -82,4 +86,8 @@ class CSudokuGrid {
 extern const int8_t kSudokuRowCells[9][9];
 extern const int8_t kSudokuColumnCells[9][9];
 extern const int8_t kSudokuBoxCells[9][9];
-inline int32_t SudokuBoxOf(int32_t cell) { return (cell / 27) * 3 + (cell % 9) / 3; }
+inline constexpr int8_t kSudokuBoxOf[81] = {
+    0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 0, 0, 1, 1, 1, 2, 2, 2,
+    3, 3, 3, 4, 4, 4, 5, 5, 5, 3, 3, 3, 4, 4, 4, 5, 5, 5, 3, 3, 3, 4, 4, 4, 5, 5, 5,
+    6, 6, 6, 7, 7, 7, 8, 8, 8, 6, 6, 6, 7, 7, 7, 8, 8, 8, 6, 6, 6, 7, 7, 7, 8, 8, 8};
+inline int32_t SudokuBoxOf(int32_t cell) { return kSudokuBoxOf[cell]; }
