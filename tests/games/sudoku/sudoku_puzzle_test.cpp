@@ -84,7 +84,9 @@ TEST(SudokuPuzzle, EntriesReportWhatTheBoardWindowPlays) {
     EXPECT_EQ(puzzle.m_HistoryCurrentCart, 1);
     EXPECT_EQ(puzzle.m_bMoved, 1);
     EXPECT_EQ(puzzle.m_bChanged, 1);
-    if (c.state == SUDOKU_STATE_FIXED) EXPECT_EQ(Values(puzzle.m_CellsField), before);
+    if (c.state == SUDOKU_STATE_FIXED) {
+      EXPECT_EQ(Values(puzzle.m_CellsField), before);
+    }
   }
 }
 

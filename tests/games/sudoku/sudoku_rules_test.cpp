@@ -111,7 +111,9 @@ TEST(SudokuGenerator, PuzzlesSolveAtTheirLevelWithSymmetricHoles) {
       for (int32_t i = 0; i < 81; ++i) {
         const CSudokuCell& cell = board.CellAt(i);
         EXPECT_EQ(cell.GetCandidateCount(), 0);
-        if (!cell.IsOpen()) EXPECT_EQ(cell.m_nValue, puzzle.m_OriginalField.CellAt(i).m_nValue);
+        if (!cell.IsOpen()) {
+          EXPECT_EQ(cell.m_nValue, puzzle.m_OriginalField.CellAt(i).m_nValue);
+        }
       }
       // Solvable at the level alone, without backtracking, to the solution.
       CSudokuPuzzle again;
