@@ -50,13 +50,28 @@ CSudokuCart& CSudokuCart::operator=(const CSudokuCart& other) {
   if (this == &other) return *this;
   for (int32_t i = 0; i < 81; ++i) CellAt(i) = other.CellAt(i);
   m_nOpenCount = other.m_nOpenCount;
-  r1 = other.r1;
-  r2 = other.r2;
-  r31 = other.r31;
-  r32 = other.r32;
-  r4 = other.r4;
-  r5 = other.r5;
+  int32_t counters[6];
+  other.GetCounters(counters);
+  SetCounters(counters);
   return *this;
+}
+
+void CSudokuCart::GetCounters(int32_t (&counters)[6]) const {
+  counters[0] = r1;
+  counters[1] = r2;
+  counters[2] = r31;
+  counters[3] = r32;
+  counters[4] = r4;
+  counters[5] = r5;
+}
+
+void CSudokuCart::SetCounters(const int32_t (&counters)[6]) {
+  r1 = counters[0];
+  r2 = counters[1];
+  r31 = counters[2];
+  r32 = counters[3];
+  r4 = counters[4];
+  r5 = counters[5];
 }
 
 CSudokuCell* CSudokuCart::GetCell(int32_t row, int32_t column) {
@@ -172,12 +187,10 @@ int32_t CSudokuCart::ParseCart(const CString& text) {
 
 int32_t CSudokuCart::LoadFromSection(const SIniSectionInfo* section) {
   if (!section) return CE_E_FAIL;
-  r1 = section->GetInt("r1", 0);
-  r2 = section->GetInt("r2", 0);
-  r31 = section->GetInt("r31", 0);
-  r32 = section->GetInt("r32", 0);
-  r4 = section->GetInt("r4", 0);
-  r5 = section->GetInt("r5", 0);
+  static const char* const kKeys[6] = {"r1", "r2", "r31", "r32", "r4", "r5"};
+  int32_t counters[6];
+  for (int32_t k = 0; k < 6; ++k) counters[k] = section->GetInt(kKeys[k], 0);
+  SetCounters(counters);
   CString text;
   section->GetPlainString("pattern_value", &text);
   return ParseCart(text) ? 0 : CE_E_FAIL;

@@ -68,6 +68,9 @@ class CSudokuCart {
   int32_t IsFull() const { return m_nOpenCount <= 0 ? 1 : 0; }
 
   void ClearCounters() { r1 = r2 = r31 = r32 = r4 = r5 = 0; }
+  // The six counters in rule order: r1, r2, r31, r32, r4, r5.
+  void GetCounters(int32_t (&counters)[6]) const;
+  void SetCounters(const int32_t (&counters)[6]);
 
   // The full text form: per cell value "<" candidates "|" state ">".
   CString FormatCart() const;

@@ -319,10 +319,5 @@ void CSudokuPuzzle::ApplyPattern(const CSudokuPattern* pattern) {
 }
 
 void CSudokuPuzzle::SetCounters(int32_t r1, int32_t r2, int32_t r31, int32_t r32, int32_t r4, int32_t r5) {
-  m_CellsField.r1 = r1;
-  m_CellsField.r2 = r2;
-  m_CellsField.r31 = r31;
-  m_CellsField.r32 = r32;
-  m_CellsField.r4 = r4;
-  m_CellsField.r5 = r5;
+  m_CellsField.SetCounters({r1, r2, r31, r32, r4, r5});
 }

@@ -12,11 +12,6 @@ void CSudokuProcessRandom::SeedRand() {
 }
 
 int32_t CSudokuProcessRandom::Rand() {
-  // xorshift32: the second stream needs no more than rand() gave.
-  uint32_t x = m_nRandState;
-  x ^= x << 13;
-  x ^= x >> 17;
-  x ^= x << 5;
-  m_nRandState = x;
-  return static_cast<int32_t>(x >> 1);
+  // The second stream needs no more than rand() gave.
+  return static_cast<int32_t>(SudokuXorshift(m_nRandState) >> 1);
 }

@@ -6,6 +6,14 @@
 
 #include <cstdint>
 
+// One xorshift32 step; the state must not be 0.
+inline uint32_t SudokuXorshift(uint32_t& state) {
+  state ^= state << 13;
+  state ^= state >> 17;
+  state ^= state << 5;
+  return state;
+}
+
 class ISudokuRandom {
  public:
   virtual ~ISudokuRandom() = default;
@@ -39,11 +47,6 @@ class CSudokuSeededRandom : public ISudokuRandom {
   int32_t Rand() override { return static_cast<int32_t>(Next() >> 1); }
 
  private:
-  uint32_t Next() {
-    m_nState ^= m_nState << 13;
-    m_nState ^= m_nState >> 17;
-    m_nState ^= m_nState << 5;
-    return m_nState;
-  }
+  uint32_t Next() { return SudokuXorshift(m_nState); }
   uint32_t m_nState;
 };

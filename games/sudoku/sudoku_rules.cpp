@@ -72,8 +72,8 @@ void CSudokuRules::SetRange(int32_t level, int32_t rule, int32_t minimum, int32_
 int32_t CSudokuRules::CheckRating(int32_t level, const CSudokuPuzzle* puzzle) const {
   if (static_cast<uint32_t>(level) > 5) return -2;
   if (!puzzle) return -1;
-  const CSudokuCart& board = puzzle->m_CellsField;
-  const int32_t counters[6] = {board.r1, board.r2, board.r31, board.r32, board.r4, board.r5};
+  int32_t counters[6];
+  puzzle->m_CellsField.GetCounters(counters);
   for (int32_t rule = 0; rule < 6; ++rule) {
     if (counters[rule] < m_Ranges[level][2 * rule] || counters[rule] > m_Ranges[level][2 * rule + 1]) return 0;
   }
@@ -118,11 +118,11 @@ int32_t GeneratePuzzle(const CSudokuRules* rules, int32_t level, CSudokuPuzzle* 
     ++totalSteps;
     if (solved == 1) {
       const int32_t rated = rules->CheckRating(level, &p);
-      const CSudokuCart& board = p.m_CellsField;
-      const int32_t counters[6] = {board.r1, board.r2, board.r31, board.r32, board.r4, board.r5};
+      int32_t counters[6];
+      p.m_CellsField.GetCounters(counters);
       // The frame holds the complete solution; it takes this solve's counters.
       p.RestoreCurrentFrame();
-      p.SetCounters(counters[0], counters[1], counters[2], counters[3], counters[4], counters[5]);
+      p.m_CellsField.SetCounters(counters);
       p.StoreCurrentFrame();
       if (rated != 0) {
         Finish(p, work, level);
@@ -150,10 +150,10 @@ int32_t GeneratePuzzle(const CSudokuRules* rules, int32_t level, CSudokuPuzzle* 
     p.RestoreCurrentFrame();
     p.ApplyPattern(&work);
     p.SolveLevel(level);
-    const CSudokuCart& board = p.m_CellsField;
-    const int32_t counters[6] = {board.r1, board.r2, board.r31, board.r32, board.r4, board.r5};
+    int32_t counters[6];
+    p.m_CellsField.GetCounters(counters);
     p.RestoreCurrentFrame();
-    p.SetCounters(counters[0], counters[1], counters[2], counters[3], counters[4], counters[5]);
+    p.m_CellsField.SetCounters(counters);
     Finish(p, work, level);
     SetStats(stats, attempts, totalSteps, 1);
     return 2;

@@ -222,44 +222,19 @@ int32_t TargetLine(int32_t p, int32_t q, int32_t last) {
 }  // namespace
 
 int32_t CSudokuGrid::SliceBand(int32_t band) {
-  int32_t placed = 0;
-  const int32_t firstRow = 3 * (band - 1);
   const int32_t boxes[3] = {(band - 1) * 3, (band - 1) * 3 + 1, (band - 1) * 3 + 2};
-  const uint16_t held[3] = {filledDigits[boxes[0]], filledDigits[boxes[1]], filledDigits[boxes[2]]};
-  for (uint16_t digits = InTwoOfThree(held); digits; digits = static_cast<uint16_t>(digits & (digits - 1))) {
-    const int32_t digit = std::countr_zero(digits);
-    int32_t lines[2];
-    int32_t holding = 0;
-    int32_t missing = 0;
-    for (int32_t k = 0; k < 3; ++k) {
-      if (filledFirst[boxes[k]][digit] >= 0) {
-        lines[holding++] = filledFirst[boxes[k]][digit] / 9;
-      } else {
-        missing = k;
-      }
-    }
-    int32_t row = TargetLine(lines[0], lines[1], firstRow + 2);
-    int32_t target = -1;
-    int32_t qualifying = 0;
-    for (int32_t column = 3 * missing; column < 3 * missing + 3; ++column) {
-      int32_t cell = row * 9 + column;
-      if (state[cell] < SUDOKU_STATE_FIXED && CanPlace(digit, row, column)) {
-        ++qualifying;
-        target = cell;
-      }
-    }
-    if (qualifying == 1) {
-      Place(digit, target);
-      ++placed;
-    }
-  }
-  return placed;
+  return SliceLines(boxes, true, 3 * (band - 1));
 }
 
 int32_t CSudokuGrid::SliceStack(int32_t stack) {
-  int32_t placed = 0;
-  const int32_t firstColumn = 3 * (stack - 1);
   const int32_t boxes[3] = {stack - 1, stack + 2, stack + 5};
+  return SliceLines(boxes, false, 3 * (stack - 1));
+}
+
+// The three boxes of a band (lines are rows) or of a stack (lines are
+// columns), the first line of the strip given.
+int32_t CSudokuGrid::SliceLines(const int32_t (&boxes)[3], bool rows, int32_t firstLine) {
+  int32_t placed = 0;
   const uint16_t held[3] = {filledDigits[boxes[0]], filledDigits[boxes[1]], filledDigits[boxes[2]]};
   for (uint16_t digits = InTwoOfThree(held); digits; digits = static_cast<uint16_t>(digits & (digits - 1))) {
     const int32_t digit = std::countr_zero(digits);
@@ -267,20 +242,22 @@ int32_t CSudokuGrid::SliceStack(int32_t stack) {
     int32_t holding = 0;
     int32_t missing = 0;
     for (int32_t k = 0; k < 3; ++k) {
-      if (filledFirst[boxes[k]][digit] >= 0) {
-        lines[holding++] = filledFirst[boxes[k]][digit] % 9;
+      const int32_t cell = filledFirst[boxes[k]][digit];
+      if (cell >= 0) {
+        lines[holding++] = rows ? cell / 9 : cell % 9;
       } else {
         missing = k;
       }
     }
-    int32_t column = TargetLine(lines[0], lines[1], firstColumn + 2);
+    const int32_t line = TargetLine(lines[0], lines[1], firstLine + 2);
     int32_t target = -1;
     int32_t qualifying = 0;
-    for (int32_t row = 3 * missing; row < 3 * missing + 3; ++row) {
-      int32_t cell = row * 9 + column;
-      if (state[cell] < SUDOKU_STATE_FIXED && CanPlace(digit, row, column)) {
+    for (int32_t across = 3 * missing; across < 3 * missing + 3; ++across) {
+      const int32_t row = rows ? line : across;
+      const int32_t column = rows ? across : line;
+      if (state[row * 9 + column] < SUDOKU_STATE_FIXED && CanPlace(digit, row, column)) {
         ++qualifying;
-        target = cell;
+        target = row * 9 + column;
       }
     }
     if (qualifying == 1) {

@@ -80,6 +80,7 @@ class CSudokuGrid {
   // with an empty cell that no digit fits, or a digit with no place.
   bool IsDeadEnd(int32_t cell) const;
   int32_t SinglesInUnit(const int32_t* cells);
+  int32_t SliceLines(const int32_t (&boxes)[3], bool rows, int32_t firstLine);
 };
 
 // Index tables: the cells of each row, column and box (boxes row-major).

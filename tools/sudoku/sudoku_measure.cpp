@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
       steps.push_back(stats.steps);
       if (result != 1) ++fallbacks;
       const CSudokuCart& board = puzzle.m_CellsField;
-      const int values[6] = {board.r1, board.r2, board.r31, board.r32, board.r4, board.r5};
+      int32_t values[6];
+      board.GetCounters(values);
       for (int rule = 0; rule < 6; ++rule) counters[rule].push_back(values[rule]);
       holes.push_back(board.m_nOpenCount);
       // The made puzzle must solve at its level again.
