@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libfreetype-dev fonts-dejavu-core librsvg2-bin
   libsdl2-dev libsdl2-mixer-dev
   clang libclang-rt-14-dev
+  libqqwing-dev
   libcurl4-openssl-dev
 )
 

@@ -1,0 +1,93 @@
+// The Sudoku engine: the full solve a bank puzzle gets at every level start
+// (uniqueness included) over the shipped bank's hard puzzles, and rated
+// generation of levels 0 and 1 beside a reference generator making the same
+// number of puzzles at its nearest level.
+#include <benchmark/benchmark.h>
+
+#include <qqwing.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "games/sudoku/sudoku_puzzle.h"
+#include "games/sudoku/sudoku_random.h"
+#include "games/sudoku/sudoku_rules.h"
+#include "tools/sudoku/sudoku_tool_support.h"
+
+namespace {
+
+const std::string kLayoutDir = TOVALI_BENCH_LAYOUT_DIR;
+
+std::vector<CSudokuCart> HardPuzzles() {
+  std::vector<CSudokuCart> puzzles;
+  auto layout = sudoku_tool::LoadLayout(kLayoutDir + "sudoku_bank.ini");
+  if (!layout) return puzzles;
+  for (int level = 2; level <= 3; ++level) {
+    char name[48];
+    std::snprintf(name, sizeof(name), "%d_global", level);
+    const SIniSectionInfo* global = layout->FindSection(name);
+    int count = global ? global->GetInt("puzzles_count", 0) : 0;
+    for (int number = 1; number <= count; ++number) {
+      std::snprintf(name, sizeof(name), "%d_puzzle%d", level, number);
+      CSudokuCart board;
+      if (board.LoadFromSection(layout->FindSection(name)) == 0) puzzles.push_back(board);
+    }
+  }
+  return puzzles;
+}
+
+void BM_SudokuSolveFull(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 50);
+  static const std::vector<CSudokuCart> puzzles = HardPuzzles();
+  if (puzzles.empty()) {
+    state.SkipWithError("no bank puzzles");
+    return;
+  }
+  CSudokuPuzzle puzzle;
+  size_t next = 0;
+  for (auto _ : state) {
+    puzzle.m_CellsField = puzzles[next];
+    next = (next + 1) % puzzles.size();
+    benchmark::DoNotOptimize(puzzle.SolveFull());
+  }
+  state.counters["puzzles"] = static_cast<double>(puzzles.size());
+}
+BENCHMARK(BM_SudokuSolveFull);
+
+void GenerateOurs(benchmark::State& state, int level) {
+  tovali::bench::SetMaxRatio(state, 1.0);
+  auto layout = sudoku_tool::LoadLayout(kLayoutDir + "sudoku_rules.ini");
+  CSudokuRules rules(layout.get());
+  CSudokuSeededRandom random(12345);
+  CSudokuPuzzle puzzle;
+  for (auto _ : state) benchmark::DoNotOptimize(GeneratePuzzle(&rules, level, &puzzle, random));
+}
+
+// The reference generator's own loop for a wanted difficulty: generate,
+// rate by solving with history, repeat until the rating matches.
+void GeneratePeer(benchmark::State& state, qqwing::SudokuBoard::Difficulty wanted) {
+  std::srand(12345);
+  qqwing::SudokuBoard board;
+  board.setRecordHistory(true);
+  for (auto _ : state) {
+    for (;;) {
+      board.generatePuzzleSymmetry(qqwing::SudokuBoard::RANDOM);
+      board.solve();
+      if (board.getDifficulty() == wanted) break;
+    }
+  }
+}
+
+void BM_SudokuGenerateLevel0_Ours(benchmark::State& state) { GenerateOurs(state, 0); }
+void BM_SudokuGenerateLevel0_Peer(benchmark::State& state) { GeneratePeer(state, qqwing::SudokuBoard::SIMPLE); }
+void BM_SudokuGenerateLevel1_Ours(benchmark::State& state) { GenerateOurs(state, 1); }
+void BM_SudokuGenerateLevel1_Peer(benchmark::State& state) { GeneratePeer(state, qqwing::SudokuBoard::EASY); }
+BENCHMARK(BM_SudokuGenerateLevel0_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SudokuGenerateLevel0_Peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SudokuGenerateLevel1_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SudokuGenerateLevel1_Peer)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,19 @@
+# The Sudoku engine's fuzz target (the board text and saved puzzles) and its
+# benchmark (the full solver, and generation beside a reference generator).
+tovali_add_fuzzer(sudoku_board ${PROJECT_SOURCE_DIR}/fuzz/sudoku_board.cpp LIBS tovali_games_sudoku)
+
+# The reference generator is Debian's libqqwing-dev; without it the benchmark
+# is not built.
+find_package(PkgConfig QUIET)
+if(PkgConfig_FOUND)
+  pkg_check_modules(QQWING QUIET IMPORTED_TARGET qqwing)
+endif()
+if(QQWING_FOUND)
+  tovali_add_benchmark(sudoku_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/sudoku_bench.cpp
+                       LIBS tovali_games_sudoku tovali_reswriter PkgConfig::QQWING)
+  if(TARGET sudoku_bench)
+    target_compile_definitions(sudoku_bench PRIVATE TOVALI_BENCH_LAYOUT_DIR="${PROJECT_SOURCE_DIR}/res/layout/")
+  endif()
+elseif(TOVALI_BENCH AND NOT TOVALI_FUZZ)
+  message(STATUS "libqqwing-dev not found: the Sudoku benchmark is not built")
+endif()
