@@ -238,6 +238,9 @@ int CMSPlay::LoadGameState(const SIniSectionInfo* section, const char** problem)
   const int32_t difficulty = section->GetInt("m_nDifficulty", 0);
   auto refuse = [&](const char* why) {
     *problem = why;
+    // The new board is in play, whatever the damaged run said of its end.
+    m_nGameOverFlag = 0;
+    m_cyclesToGameOver = 0;
     StartLevel(0, difficulty);
     return CE_E_FAIL;
   };

@@ -332,6 +332,8 @@ TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheSavedDifficulty) {
     std::string text;
   } cases[] = {
       {"no board", "m_nDifficulty=2\n"},
+      {"short board saved during the pause",
+       "m_nDifficulty=2\nm_nGameOverFlag=1\nm_cyclesToGameOver=5\n" + board + "ms_saved_field=6 0 0 0 0\n"},
       {"short board", "m_nDifficulty=2\nbFirstClick=1\n" + board + "ms_saved_field=6 0 0 0 0\n"},
       {"bombs never placed", "m_nDifficulty=2\nbFirstClick=0\n" + board + emptyCells},
       {"first tap still to come on an opened board",
@@ -344,6 +346,7 @@ TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheSavedDifficulty) {
     CMSPlay play(SMSTuning{}, random.Source());
     play.StartLevel(0, 0);
     play.m_nRightAnswersCount = 7;
+    play.m_nGameOverFlag = 1;
     CeIniParser store;
     const SIniSectionInfo* section = SectionFromText(store, "[save_mg_manager]\n" + c.text, "save_mg_manager");
     ASSERT_NE(section, nullptr) << c.name;
@@ -353,6 +356,7 @@ TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheSavedDifficulty) {
     EXPECT_EQ(play.m_nDifficulty, 2) << c.name;
     EXPECT_EQ(play.Field().Width(), 15) << c.name;
     EXPECT_EQ(play.bFirstClick, 1) << c.name;
+    EXPECT_FALSE(play.IsOver()) << c.name << ": the new board is in play";
     EXPECT_EQ(play.m_nRightAnswersCount, 7) << c.name << ": the counters are not loaded";
   }
   TestRandom random;
