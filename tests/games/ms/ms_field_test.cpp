@@ -7,47 +7,24 @@
 #include <string>
 
 #include "foundation/result_codes.h"
+#include "tests/games/ms/board_text.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
 namespace {
 
 using tovali::test::EmptySection;
+using tovali::test::LayBoard;
 using tovali::test::SectionFromText;
 using tovali::test::TestRandom;
 
-// A board from rows of text: '*' bomb, 'F' flagged safe cell, 'B' flagged
-// bomb, '.' safe; counts computed as after the first tap.
+// A board drawn as text (board_text.h), with the flood's reports counted.
 struct Board {
   TestRandom random;
   int32_t told = 0;
   CMSField field{random.Source(), [this] { ++told; }};
 
-  explicit Board(std::initializer_list<const char*> rows) {
-    const int32_t height = static_cast<int32_t>(rows.size());
-    const int32_t width = static_cast<int32_t>(std::string(*rows.begin()).size());
-    field.SetSize(height, width);
-    int32_t row = 0;
-    int32_t bombs = 0;
-    for (const char* text : rows) {
-      for (int32_t column = 0; column < width; ++column) {
-        if (text[column] == '*' || text[column] == 'B') {
-          field.SetBomb(row, column);
-          ++bombs;
-        }
-      }
-      ++row;
-    }
-    field.ComputeCounts();
-    row = 0;
-    for (const char* text : rows) {
-      for (int32_t column = 0; column < width; ++column) {
-        if (text[column] == 'F' || text[column] == 'B') field.SetFlag(row, column);
-      }
-      ++row;
-    }
-    field.m_nBombsCount = bombs;
-  }
+  explicit Board(std::initializer_list<const char*> rows) { LayBoard(field, rows); }
 
   // 'o' opened, '#' closed, per cell.
   std::string Opened() const {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/result_codes.h"
+#include "tests/games/ms/board_text.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
@@ -18,28 +19,14 @@ using tovali::test::EmptySection;
 using tovali::test::SectionFromText;
 using tovali::test::TestRandom;
 
-// A run on a fixed 4 x 4 board after its first tap: '*' bomb, '.' safe.
+// A run on a fixed 4 x 4 board (board_text.h) after its first tap.
 struct PlayedBoard {
   TestRandom random;
   CMSPlay play;
 
   explicit PlayedBoard(std::initializer_list<const char*> rows, SMSTuning tuning = {}) : play(Tuned(tuning), random.Source()) {
     play.StartLevel(0, 0);
-    CMSField& field = play.Field();
-    field.SetSize(4, 4);
-    int32_t row = 0;
-    int32_t bombs = 0;
-    for (const char* text : rows) {
-      for (int32_t column = 0; column < 4; ++column) {
-        if (text[column] == '*') {
-          field.SetBomb(row, column);
-          ++bombs;
-        }
-      }
-      ++row;
-    }
-    field.m_nBombsCount = bombs;
-    field.ComputeCounts();
+    tovali::test::LayBoard(play.Field(), rows);
     play.bFirstClick = 0;
   }
   static SMSTuning Tuned(SMSTuning tuning) {
