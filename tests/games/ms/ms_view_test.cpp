@@ -1,0 +1,106 @@
+// MS's view arithmetic: centring, hit tests on shared borders, zoomed drag
+// bounds and taps, and the keyboard cursor.
+#include "games/ms/ms_view.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MSViewNormal, CentringTruncatesTowardZero) {
+  struct Case {
+    const char* name;
+    int32_t windowWidth;
+    int32_t originX;
+  } cases[] = {{"window 5 px wider", 155, 2}, {"board 5 px wider", 145, -2}, {"exact", 150, 0}};
+  for (const Case& c : cases) {
+    CMSView view;
+    view.SetCellSizes({30, 30}, {48, 48});
+    EXPECT_EQ(view.PlaceNormal(0, 0, c.windowWidth, 150, 5, 5).x, c.originX) << c.name;
+  }
+  CMSView view;
+  view.SetCellSizes({30, 20}, {48, 48});
+  const efcPoint origin = view.PlaceNormal(10, 100, 480, 400, 15, 15);
+  EXPECT_EQ(origin.x, 10 + (480 - 450) / 2);
+  EXPECT_EQ(origin.y, 100 + (400 - 300) / 2);
+}
+
+TEST(MSViewNormal, HitTestBordersAndLongStrokes) {
+  CMSView view;
+  view.SetCellSizes({30, 30}, {48, 48});
+  view.PlaceNormal(0, 0, 150, 150, 5, 5);  // origin (0, 0)
+  struct Case {
+    const char* name;
+    efcPoint pen;
+    SMSCellPos cell;
+  } cases[] = {
+      {"inside", {45, 75}, {2, 1}},
+      {"shared border goes to the upper-left cell", {30, 30}, {0, 0}},
+      {"right edge of the board", {150, 150}, {4, 4}},
+      {"outside", {151, 10}, {-1, -1}},
+      {"before the board", {-1, 10}, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    view.BeginDrag(0, 0);
+    // In the normal view the pen's travel never cancels a tap.
+    view.Drag(200, 200, 5, 5);
+    EXPECT_EQ(view.HitTest(c.pen.x, c.pen.y, c.pen, 5, 5), c.cell) << c.name;
+  }
+}
+
+TEST(MSViewZoom, DragKeepsTheBoardNearTheView) {
+  CMSView view;
+  view.SetCellSizes({30, 30}, {48, 48});
+  view.SetMaxBorderSpace(48);
+  view.SetZoomRect({0, 0, 300, 300});
+  view.ZoomOn();
+  // A 15 x 15 board is 720 px: it may scroll between -(720 - 300 + 48) and 48.
+  view.BeginDrag(100, 100);
+  view.Drag(130, 100, 15, 15);  // right by 30
+  EXPECT_EQ(view.Scroll().x, 30);
+  view.Drag(160, 100, 15, 15);  // 60 would open a gap of M
+  EXPECT_EQ(view.Scroll().x, 30);
+  for (int32_t x = 160; x >= -800; x -= 10) view.Drag(x, 100, 15, 15);
+  EXPECT_GT(view.Scroll().x + 720, 300 - 48) << "the far edge stays near the view";
+  EXPECT_EQ(view.HitTest(0, 0, {0, 0}, 15, 15), SMSCellPos{}) << "a drag is not a tap";
+}
+
+TEST(MSViewZoom, ShortStrokeTapsTheZoomedCell) {
+  CMSView view;
+  view.SetCellSizes({30, 30}, {48, 48});
+  view.SetMaxBorderSpace(48);
+  view.SetZoomRect({20, 10, 320, 310});
+  view.ZoomOn();
+  view.BeginDrag(100, 100);
+  view.Drag(105, 100, 15, 15);
+  view.Drag(110, 100, 15, 15);  // 10 px in all: still a tap
+  // Scrolled 10 right: cell (0, 0) spans x 30..78, y 10..58.
+  EXPECT_EQ(view.Scroll().x, 10);
+  EXPECT_EQ(view.HitTest(80, 20, {0, 0}, 15, 15), (SMSCellPos{0, 1}));
+  view.ZoomOff();
+  view.PlaceNormal(0, 0, 450, 450, 15, 15);
+  view.BeginDrag(0, 0);
+  EXPECT_EQ(view.HitTest(80, 20, {35, 35}, 15, 15), (SMSCellPos{1, 1})) << "normal view uses the event's pen";
+}
+
+TEST(MSViewCursor, FirstKeyPlacesThenKeysWrap) {
+  CMSView view;
+  EXPECT_EQ(view.MoveCursor(5, 7, 7), SMSCellPos{}) << "select without a cursor does nothing";
+  EXPECT_EQ(view.MoveCursor(1, 7, 6), SMSCellPos{});
+  EXPECT_EQ(view.Cursor(), (SMSCellPos{3, 3})) << "the first key only places it";
+  struct Step {
+    int32_t key;
+    SMSCellPos after;
+  } steps[] = {{1, {2, 3}}, {1, {1, 3}}, {1, {0, 3}}, {1, {5, 3}}, {2, {0, 3}},
+               {4, {0, 4}}, {4, {0, 5}}, {4, {0, 6}}, {4, {0, 0}}, {3, {0, 6}}};
+  for (const Step& step : steps) {
+    view.MoveCursor(step.key, 7, 6);
+    EXPECT_EQ(view.Cursor(), step.after) << step.key;
+  }
+  view.BeginDrag(0, 0);
+  view.HitTest(0, 0, {0, 0}, 7, 6);
+  EXPECT_FALSE(view.m_bCursorShown) << "a pen tap hides the cursor";
+  EXPECT_EQ(view.MoveCursor(5, 7, 6), (SMSCellPos{0, 6}));
+  EXPECT_TRUE(view.m_bCursorShown);
+}
+
+}  // namespace
