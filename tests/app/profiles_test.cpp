@@ -207,6 +207,17 @@ TEST_F(ProfilesTest, UnwritableNewProfileIsAFailureAndNotListed) {
   EXPECT_EQ(app->Settings().GetInt("users", "count", 0), 0);
 }
 
+// A player list that cannot be saved is said, as a profile that cannot be
+// written is: the player must not believe it kept.
+TEST_F(ProfilesTest, AListThatCannotBeSavedIsReported) {
+  testing::internal::CaptureStderr();
+  EFileFaults::FailNext(EFileOp::Rename, 10, "Game.ino");
+  EXPECT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  EFileFaults::Clear();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Game.ino\" could not be written"), std::string::npos) << err;
+}
+
 // The list on disk follows every change at once: a crash after the name
 // entry must not leave a profile that Game.ino does not name.
 TEST_F(ProfilesTest, TheListOnDiskFollowsEveryChange) {
