@@ -7,13 +7,8 @@
 #
 # cmake -DTOVALI=<program> -DRESPACK=<packer> -DRES_DIR=<archives>
 #       -DWORK=<scratch folder> -DSCRIPTS=<this folder> -P lost_progress.cmake
-foreach(var TOVALI RESPACK RES_DIR WORK SCRIPTS)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "lost_progress.cmake needs -D${var}=...")
-  endif()
-endforeach()
-
 set(data ${WORK}/data)
+include(${CMAKE_CURRENT_LIST_DIR}/scenario_support.cmake)
 
 function(fresh_folder)
   file(REMOVE_RECURSE ${WORK})
@@ -41,15 +36,6 @@ function(expect_success what)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${what}: the program ended with ${status}\n${err}")
   endif()
-endfunction()
-
-function(dump file out_var)
-  execute_process(COMMAND ${RESPACK} dump ${data}/${file}
-                  RESULT_VARIABLE dump_status OUTPUT_VARIABLE text ERROR_VARIABLE dump_err)
-  if(NOT dump_status EQUAL 0)
-    message(FATAL_ERROR "respack dump ${file} failed (${dump_status}): ${dump_err}")
-  endif()
-  set(${out_var} "${text}" PARENT_SCOPE)
 endfunction()
 
 # The next start must find Ann: her profile loads by itself, so the name
