@@ -93,7 +93,7 @@ void ReportMovedAside(int32_t index, const CString& aside) {
 // Game.ino's player list changed: it is saved at once, so that a crash
 // cannot leave a profile on disk that the list does not name.
 void SaveChangedList() {
-  if (GetGameSettings()) SaveGameSettings();
+  SaveGameSettings();
 }
 
 }  // namespace
