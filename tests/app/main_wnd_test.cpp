@@ -46,6 +46,7 @@ TEST_F(MainWndTest, APartThatCannotBeMadeIsShownAndEndsTheRunAsAFailure) {
   EXPECT_NE(main_->m_nResult, RESULT_EXIT);
   Tick(1);
   EXPECT_EQ(main_->m_nResult, RESULT_EXIT);
+  delete box;  // nobody answered it
 }
 
 TEST_F(MainWndTest, ThePlayerListOnDiskFollowsTheProfiles) {
