@@ -180,7 +180,7 @@ foreach(signal TERM HUP INT)
   fresh_folder()
   run(first_start.txt 50)
   execute_process(
-    COMMAND sh -c "\"$0\" --headless --res-dir \"$1\" --data-dir \"$2\" --script \"$3\" & pid=$!; sleep 2; kill -${signal} $pid; wait $pid"
+    COMMAND sh -c "rm -f running.png; \"$0\" --headless --res-dir \"$1\" --data-dir \"$2\" --script \"$3\" & pid=$!; n=0; while [ ! -f running.png ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; kill -${signal} $pid; wait $pid"
             ${TOVALI} ${RES_DIR} ${data} ${SCRIPTS}/keep_running.txt
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status ERROR_VARIABLE err TIMEOUT 60)
