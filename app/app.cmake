@@ -14,3 +14,5 @@ function(tovali_link_app_archives)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovali_link_app_archives)
+# The archive manifests read at start-up come from the resource folder.
+tovali_add_fuzzer(manifest ${PROJECT_SOURCE_DIR}/fuzz/manifest.cpp LIBS tovali_app)

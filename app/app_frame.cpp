@@ -74,7 +74,7 @@ int32_t CMyApp::HandleWindowResult(int32_t code) {
       ReturnToPreviousState();
       return 1;
     case RESULT_SAVE_SETTINGS:
-      m_Settings.Save();
+      SaveGameSettings();
       return 1;
     default:
       return 0;
@@ -239,7 +239,9 @@ void CMyApp::OnExit() {
   m_pMainWnd = nullptr;
   m_pCurrentWnd = nullptr;
   FlushDestroyQueue();
-  m_Settings.Save();
+  // A start that failed has read and changed things only in memory (the
+  // version counter): the files stay as they were.
+  if (m_bStarted) SaveGameSettings();
   GetShellIni().FreeAll();
   GetGamesIni().FreeAll();
   GetSoundIni().FreeAll();

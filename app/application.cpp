@@ -4,9 +4,11 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <memory>
 
 #include "app/app_ids.h"
+#include "app/error_box.h"
 #include "app/profiles.h"
 #include "foundation/checked_format.h"
 #include "foundation/date_time.h"
@@ -19,6 +21,7 @@
 #include "gui/sprite.h"
 #include "gui/window.h"
 #include "platform/debug.h"
+#include "platform/files.h"
 #include "resources/app_context.h"
 #include "resources/localizer.h"
 #include "resources/sound.h"
@@ -43,6 +46,12 @@ void ReportStartFailure(const wchar_t* text) {
   std::fprintf(stderr, "tovali: %s\n", utf8.GetText());
 }
 
+CString FileNameOf(const CString& path) {
+  const wchar_t* text = path;
+  const wchar_t* slash = std::wcsrchr(text, L'/');
+  return CString(slash ? slash + 1 : text);
+}
+
 }  // namespace
 
 CeIniParser& GetShellIni() { return LayoutSet(0); }
@@ -59,6 +68,17 @@ const wchar_t* GetVersionText() {
 }
 
 CAppCore* GetAppCore() { return g_pApp; }
+
+int SaveGameSettings() {
+  CGameSettings* settings = GetGameSettings();
+  if (!settings) return 0;
+  if (settings->Save()) return 1;
+  // Reported as a profile that cannot be written is: the player's list and
+  // options would otherwise be lost without a word.
+  CUtf8String path(settings->GetPath());
+  std::fprintf(stderr, "tovali: the settings file \"%s\" could not be written\n", path.GetText());
+  return 0;
+}
 
 void** GetFrameworkServices() { return g_pApp ? g_pApp->GetFrameworkServices() : nullptr; }
 
@@ -197,6 +217,33 @@ int32_t CMyApp::CheckFreeSpace() {
   return 0;
 }
 
+int32_t CMyApp::LockDataFolder() {
+  // Two copies of the game on one data folder would overwrite each other's
+  // saves: the second one stops before it reads or writes anything.
+  CUtf8String folder(GetDataPath());
+  CUtf8String lockPath(GetDataPath(L"tovali.lock"));
+  std::string error;
+  int locked = m_DataLock.TryLock(lockPath.GetText(), &error);
+  if (locked == 0) {
+    CString text;
+    text.Format(L"The game is already running with the data folder %ls. Close it first.",
+                static_cast<const wchar_t*>(GetDataPath()));
+    ReportStartFailure(text);
+    return 0;
+  }
+  if (locked < 0) {
+    std::fprintf(stderr, "tovali: the data folder cannot be locked (%s)\n", error.c_str());
+    return 0;
+  }
+  if (EIsReadableByOthers(folder.GetText())) {
+    std::fprintf(stderr,
+                 "tovali: warning: other users can read the data folder \"%s\" and the players' "
+                 "profiles in it; \"chmod 700\" it to keep them private\n",
+                 folder.GetText());
+  }
+  return 1;
+}
+
 int32_t CMyApp::InitServices() {
   if (CeKestroLocalizer* localizer = GetLocalizer(0)) {
     localizer->LoadLanguage(L"en", nullptr);
@@ -208,8 +255,23 @@ int32_t CMyApp::InitServices() {
   if (!CheckFreeSpace()) return CE_E_FAIL;
   CeAppContext& context = GetAppContext();
   context.InitPaths();
+  if (!LockDataFolder()) return CE_E_FAIL;
   Random(Math());
-  if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId)) return CE_E_FAIL;
+  if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId)) {
+    CUtf8String path(m_Settings.GetPath());
+    if (m_Settings.IsUnreadable()) {
+      std::fprintf(stderr,
+                   "tovali: the settings file \"%s\" cannot be read (check its permissions); the "
+                   "game does not start, so as not to write over it\n",
+                   path.GetText());
+    }
+    return CE_E_FAIL;
+  }
+  if (!m_Settings.GetMovedAside().IsEmpty()) {
+    CUtf8String aside(m_Settings.GetMovedAside());
+    std::fprintf(stderr, "tovali: the settings file was damaged; it was kept as \"%s\"\n",
+                 aside.GetText());
+  }
   context.m_pSettings = &m_Settings;
   context.m_pSettingsParser = &m_Settings.GetParser();
   return 0;
@@ -312,6 +374,17 @@ int32_t CMyApp::FinishStartup(EScreenDevice* display) {
     g_pFontStore->DefineFont(font.id, GetShellIni().FindSection(font.section), font.loadNow);
   }
   SetAppState(APP_STATE_RUNNING);
+  // From here on the start has succeeded: a new Game.ino is written now, and
+  // the exit path may save.
+  m_bStarted = true;
+  if (m_Settings.WasCreated()) SaveGameSettings();
+  if (!m_Settings.GetMovedAside().IsEmpty()) {
+    CString text;
+    text.Format(L"The settings file Game.ino was damaged. It was kept as %ls; the game starts "
+                L"with new settings.",
+                static_cast<const wchar_t*>(FileNameOf(m_Settings.GetMovedAside())));
+    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadGameSettings()", text);
+  }
   return 0;
 }
 

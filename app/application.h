@@ -17,6 +17,7 @@
 #include "foundation/cstring.h"
 #include "foundation/geometry.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
 #include "resources/sound.h"
@@ -91,6 +92,8 @@ class CAppCore : public ClassEdge {
 CAppCore* GetAppCore();
 void** GetFrameworkServices();
 CGameSettings* GetGameSettings();
+// Saves Game.ino; a failure is reported on stderr. 1 saved, 0 not.
+int SaveGameSettings();
 void SetKeepDisplayOn(int32_t on);
 
 // Application states.
@@ -153,6 +156,8 @@ class CMyApp : public CAppCore {
   // Makes the main window object; tests put a plain window in its place.
   virtual CeWnd* MakeMainWindow();
   int32_t InitServices();
+  // Takes the data folder's lock; 0 (reported) when another copy holds it.
+  int32_t LockDataFolder();
   void HandleCurrentResult();
   void DrawFpsText(E2DSurface* surface);
 
@@ -165,6 +170,9 @@ class CMyApp : public CAppCore {
   bool m_bInDisplayChange = false;
   CString m_strFps;
   EScreenDevice* m_pDisplay = nullptr;
+  // Set once the start succeeded: nothing is saved before.
+  bool m_bStarted = false;
+  EFileLock m_DataLock;
 };
 
 // ---- start-up rules, kept free of the process so tests can state them ----

@@ -1,10 +1,14 @@
 // The intro screen (see intro_wnd.h).
 #include "app/intro_wnd.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/keyboard_wnd.h"
 #include "app/main_wnd.h"
 #include "app/profiles.h"
@@ -62,6 +66,23 @@ int32_t CIntroWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32
   return 0;
 }
 
+namespace {
+
+// The index of a "%d_name" key as the list writes it (no sign, no leading
+// zero), or 0 for any other key.
+int32_t NameKeyIndex(const char* key) {
+  int64_t index = 0;
+  const char* p = key;
+  if (*p < '1' || *p > '9') return 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    index = index * 10 + (*p - '0');
+    if (index > INT32_MAX) return 0;
+  }
+  return std::strcmp(p, "_name") == 0 ? static_cast<int32_t>(index) : 0;
+}
+
+}  // namespace
+
 void CIntroWnd::CountProfiles() {
   SActiveUser& user = GetActiveUser();
   CGameSettings* settings = GetGameSettings();
@@ -70,14 +91,20 @@ void CIntroWnd::CountProfiles() {
     user.namedProfiles = user.highestIndex;
     return;
   }
-  user.highestIndex = users->GetInt("count", 0);
+  // "count" comes from a file: a damaged one must neither make the next
+  // index overflow nor make this walk every number up to it. The walk visits
+  // the names that are there.
+  user.highestIndex = std::clamp<int32_t>(users->GetInt("count", 0), 0, INT32_MAX - 1);
   user.namedProfiles = 0;
-  for (int32_t i = 1; i <= user.highestIndex; ++i) {
-    char key[32];
-    std::snprintf(key, sizeof key, "%d_name", i);
-    const char* name = users->GetValue(key);
-    if (name == nullptr || name[0] == '\0') continue;
-    if (m_nFirstNamed < 0) m_nFirstNamed = i;
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = users->EnumKeys(&key, &value, 0); offset > 0;
+       offset = users->EnumKeys(&key, &value, offset)) {
+    int32_t index = NameKeyIndex(key);
+    if (index == 0 || index > user.highestIndex || value[0] == '\0') continue;
+    // A repeated key counts once: readers take its first record.
+    if (users->GetValue(key) != value) continue;
+    if (m_nFirstNamed < 0 || index < m_nFirstNamed) m_nFirstNamed = index;
     ++user.namedProfiles;
   }
 }
@@ -203,22 +230,10 @@ void CIntroWnd::CreateProfile() {
 }
 
 void CIntroWnd::ShowSaveError() {
-  static const wchar_t kHead[] = L"ERROR!";
-  static const wchar_t kText[] = L"Error saving user profile.\nExit game.";
-  std::fprintf(stderr, "tovali: Error saving user profile.\n");
-  auto* box = new CeMessageBox;
-  const SIniSectionInfo* section = GetShellIni().FindSection("message_box");
-  int32_t result = box->LoadLayout(IDW_ERROR_BOX, kHead, kText, MB_OK, section);
-  // Without its layout the box is drawn plainly: the player must still see
-  // why the game ends.
-  if (result == 4 || result == CE_E_LAYOUT) result = box->CreateBox(IDW_ERROR_BOX, kHead, kText, MB_OK);
-  if (result != 0) {
-    delete box;
+  // IDW_ERROR_BOX: the main window ends the game when the box is answered.
+  if (!ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", CString(L"Error saving user profile.\nExit game."))) {
     SetTopResult(RESULT_EXIT);
-    return;
   }
-  box->m_pNotify = GetRootWnd();
-  box->m_bAutoClose = 1;
 }
 
 int32_t CIntroWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {

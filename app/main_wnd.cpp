@@ -7,6 +7,7 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/minigames_manager.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
@@ -41,11 +42,11 @@ void CMainWnd::SetRootResult(int32_t code) {
 }
 
 void CMainWnd::ReportChildFailure(const wchar_t* text) {
-  // The debug output reaches stderr on the desktop; the message box comes
-  // with the menu host (the countdown ends the program either way).
-  CUtf8String utf8(text);
-  EDebugPrintUtf8(utf8.GetText());
+  // The box lives on the top layer, above the children made after it.
+  ShowShellErrorBox(IDW_NOTICE_BOX, L"Error", CString(text));
   m_nExitCountdown = kExitCountdownTicks;
+  // The game ends because it could not be made: that is a failed run.
+  if (CAppCore* app = GetAppCore()) app->SetExitStatus(1);
 }
 
 int32_t CMainWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {

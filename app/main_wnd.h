@@ -54,6 +54,9 @@ class CMainWnd : public CeWnd {
   void ReportChildFailure(const wchar_t* text);
   void SetRootResult(int32_t code);
   int32_t MakeNewProfile(int32_t index);
+  // The player list of Game.ino, saved at once when it changes.
+  void ListPlayer(int32_t index, const CString& name);
+  void UnlistPlayer(int32_t index);
 
   // Links into the menu manager and the trainer (main_wnd_links.cpp).
   int32_t CreateMenuManager(const efcRect& rect);

@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/main_wnd.h"
 #include "app/minigames_manager.h"
 #include "foundation/date_time.h"
@@ -38,13 +40,60 @@ SIniSectionInfo* FindOrAddProfileSection(int32_t fileIndex, const char* name) {
   return position >= 0 ? store.GetSection(position) : nullptr;
 }
 
-// Moves a file aside as the index's error file, replacing an older one, so
-// the player's progress is never deleted by the program.
-void MoveAside(int32_t index) {
-  CUtf8String from(UserProfilePath(index));
-  CUtf8String to(UserErrorPath(index));
-  EDataFile::Delete(to.GetText());
-  if (!EDataFile::Rename(to.GetText(), from.GetText())) EDataFile::Delete(from.GetText());
+bool Exists(const CString& path) {
+  CUtf8String utf8(path);
+  return EDataFile::GetAttributes(utf8.GetText()) != 0;
+}
+
+// A save cut off before its rename leaves the only complete copy in the
+// ".tmp" file; the loader takes it from there, so it counts as the profile.
+bool ProfileOnDisk(const CString& path) {
+  if (Exists(path)) return true;
+  CUtf8String temporary(CString::ConcatText(path, L".tmp"));
+  return (EDataFile::GetAttributes(temporary.GetText()) & EFILE_ATTR_FILE) != 0;
+}
+
+// The file name shown to the player (the folder is the data folder).
+CString BareName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return Utf8ToCString(path.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+}
+
+// Keeps a profile that cannot be used as "User_%d_error.err", or the next
+// free "User_%d_error_N.err": the player's progress is never deleted or
+// replaced by the program. A profile that exists only as its ".tmp" copy is
+// kept the same way. The name used, or empty when nothing could be moved.
+CString MoveAside(int32_t index) {
+  CString path = UserProfilePath(index);
+  if (!Exists(path)) path = CString::ConcatText(path, L".tmp");
+  CUtf8String from(path);
+  CUtf8String error(UserErrorPath(index));
+  std::string stem = error.GetText();
+  stem.resize(stem.size() - 4);  // without ".err"
+  std::string used = EMoveAside(from.GetText(), stem, ".err");
+  if (used.empty()) {
+    std::fprintf(stderr, "tovali: \"%s\" could not be moved aside; it was left as it is\n",
+                 from.GetText());
+    return CString();
+  }
+  return BareName(used);
+}
+
+void ReportMovedAside(int32_t index, const CString& aside) {
+  CString text;
+  if (aside.IsEmpty()) {
+    text.Format(L"The profile User_%d.ino is damaged and was left as it is.", index);
+  } else {
+    text.Format(L"The profile User_%d.ino is damaged. It was kept as %ls.", index,
+                static_cast<const wchar_t*>(aside));
+  }
+  ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", text);
+}
+
+// Game.ino's player list changed: it is saved at once, so that a crash
+// cannot leave a profile on disk that the list does not name.
+void SaveChangedList() {
+  SaveGameSettings();
 }
 
 }  // namespace
@@ -90,34 +139,44 @@ int32_t CMainWnd::MakeNewProfile(int32_t index) {
     facts->SetInt("last_opened_fact_index", 3);
   }
   bool written = store.SaveFile(m_nProfileFile, m_strProfilePath) > 0;
-
-  if (CGameSettings* settings = GetGameSettings()) {
-    char key[32];
-    NameKey(key, sizeof key, index);
-    if (!settings->SetString("users", key, user.name)) {
-      std::fprintf(stderr, "tovali: Err:LoadUserSettings(): Error create users section.\n");
-    } else {
-      if (index > user.highestIndex) user.highestIndex = index;
-      settings->DeleteKey("users", "count");
-      settings->SetInt("users", "count", user.highestIndex);
-    }
-  }
+  // A player is listed only once the profile is on disk: a name without its
+  // file would greet a player whose progress does not exist.
+  if (written) ListPlayer(index, user.name);
   return written ? PROFILE_CREATED : PROFILE_NOT_WRITTEN;
+}
+
+void CMainWnd::ListPlayer(int32_t index, const CString& name) {
+  CGameSettings* settings = GetGameSettings();
+  if (!settings) return;
+  SActiveUser& user = GetActiveUser();
+  char key[32];
+  NameKey(key, sizeof key, index);
+  if (!settings->SetString("users", key, name)) {
+    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", CString(L"Error create users section."));
+    return;
+  }
+  if (index > user.highestIndex) user.highestIndex = index;
+  settings->DeleteKey("users", "count");
+  settings->SetInt("users", "count", user.highestIndex);
+  SaveChangedList();
 }
 
 int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
   SActiveUser& user = GetActiveUser();
   if (index == user.index) return PROFILE_LOADED;
+  // Closing empties the active name, which the caller set for the new
+  // profile: without it the new player would be saved nameless.
+  CString newName = user.name;
   CloseUser();
+  if (createNew) user.name = newName;
   m_strProfilePath = UserProfilePath(index);
-  CUtf8String path(m_strProfilePath);
   CGameSettings* settings = GetGameSettings();
   char key[32];
   NameKey(key, sizeof key, index);
 
   int32_t result = PROFILE_LOADED;
   bool makeNew = true;
-  if (EDataFile::GetAttributes(path.GetText()) != 0) {
+  if (ProfileOnDisk(m_strProfilePath)) {
     if (createNew) {
       // Game.ino's list can be lost while the files stay: the new player must
       // not silently take the old player's file, so it is kept aside.
@@ -125,19 +184,35 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
     } else {
       CeIniParser loaded;
       loaded.SetScramble(1);
-      if (loaded.LoadFile(m_strProfilePath, -1) < 0) {
-        DeleteUserProfile(index, 1);
+      int32_t loadResult = loaded.LoadFile(m_strProfilePath, -1);
+      if (loadResult == -3 && Exists(m_strProfilePath)) {
+        // There but not readable (permissions, not a file): not damaged, so
+        // neither moved nor written over; the player is told.
+        CString text;
+        text.Format(L"The profile User_%d.ino cannot be read. It was left as it is.", index);
+        ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", text);
+        m_strProfilePath.Empty();
+        return PROFILE_CANNOT_OPEN;
+      }
+      if (loadResult < 0 && loadResult != -3) {
+        ReportMovedAside(index, MoveAside(index));
+        UnlistPlayer(index);
         m_strProfilePath.Empty();
         return PROFILE_UNREADABLE;
       }
-      SIniSectionInfo* main = loaded.FindSection("main");
+      // -3 here: only a ".tmp" copy was there, and it was cut short; the
+      // profile is made anew, and its next save replaces that copy.
+      SIniSectionInfo* main = loadResult >= 0 ? loaded.FindSection("main") : nullptr;
       const char* name = main ? main->GetValue("name") : nullptr;
       if (name) {
         makeNew = false;
         user.name = Utf8ToCString(name);
         if (settings && settings->GetParser().FindSection("users")) {
           SIniSectionInfo* users = settings->GetParser().FindSection("users");
-          if (!users->GetValue(key)) settings->SetString("users", key, user.name);
+          if (!users->GetValue(key)) {
+            settings->SetString("users", key, user.name);
+            SaveChangedList();
+          }
         }
         m_nProfileFile = ProfileStore().CopyAllSectionsFrom(&loaded, -1);
         if (m_nProfileFile < 0) {
@@ -146,6 +221,11 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
         }
       }
     }
+  }
+  // A profile replaced in place keeps the name the list gives it.
+  if (makeNew && !createNew && settings) {
+    CString listed = settings->GetString("users", key, L"");
+    if (!listed.IsEmpty()) user.name = listed;
   }
   if (makeNew) result = MakeNewProfile(index);
 
@@ -227,12 +307,16 @@ int32_t CMainWnd::DeleteUserProfile(int32_t index, int32_t moveAside) {
     CUtf8String path(UserProfilePath(index));
     EDataFile::Delete(path.GetText());
   }
-  if (CGameSettings* settings = GetGameSettings()) {
-    if (SIniSectionInfo* users = settings->GetParser().FindSection("users")) {
-      char key[32];
-      NameKey(key, sizeof key, index);
-      users->DeleteKey(key);
-    }
-  }
+  UnlistPlayer(index);
   return 0;
+}
+
+void CMainWnd::UnlistPlayer(int32_t index) {
+  CGameSettings* settings = GetGameSettings();
+  SIniSectionInfo* users = settings ? settings->GetParser().FindSection("users") : nullptr;
+  char key[32];
+  NameKey(key, sizeof key, index);
+  if (!users || !users->GetValue(key)) return;
+  users->DeleteKey(key);
+  SaveChangedList();
 }

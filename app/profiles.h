@@ -31,3 +31,6 @@ constexpr int32_t PROFILE_UNREADABLE = -3;
 // A new profile whose file could not be written: a failure, so the intro can
 // tell the player instead of starting a game that would never be saved.
 constexpr int32_t PROFILE_NOT_WRITTEN = -4;
+// A profile that is there but cannot be opened (permissions, a folder in
+// its place): not damaged, so it is neither moved aside nor written over.
+constexpr int32_t PROFILE_CANNOT_OPEN = -5;

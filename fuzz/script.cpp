@@ -1,8 +1,10 @@
 // Fuzz target for input scripts: any text must parse or be refused with a
-// message, and what parses must be in range and play through the queue.
+// message, and what parses must be in range, cost a small multiple of its
+// size in the queue and play through it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "platform/script.h"
 
@@ -31,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     previous = c.frame;
   }
   EScriptedInput queue;
-  queue.AddCommands(commands);
+  queue.AddCommands(std::move(commands));
+  // What a parsed script costs to hold: a small multiple of its own size,
+  // never a queue node per typed character.
+  if (queue.HeldBytes() > 32 * size + 4096) __builtin_trap();
   NullSink sink;
   queue.DeliverDue(E_SCRIPT_MAX_FRAME + 1, sink, [](const std::string&) {});
   if (!queue.Empty()) __builtin_trap();

@@ -123,6 +123,10 @@ class ClassEdge {
   void DestroyNetLink(int index);
   // The program folder without a trailing '/', zero-terminated.
   const EChar16* GetProgramFolder();
+  // The process's exit status once the run ends (0 unless set): a run that
+  // ends on an error the player was shown still ends as a failure.
+  void SetExitStatus(int status) { exitStatus_ = status; }
+  int GetExitStatus() const { return exitStatus_; }
 
  private:
   friend class ERunLoop;
@@ -138,6 +142,7 @@ class ClassEdge {
   ERunLoop* loop_ = nullptr;
   bool quitRequested_ = false;
   bool keepDisplayOn_ = false;
+  int exitStatus_ = 0;
   std::u16string programFolder_;
 };
 

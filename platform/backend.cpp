@@ -139,6 +139,12 @@ bool EWritePngFile(const std::string& path, const uint32_t* words, uint32_t widt
   };
   if (path.empty()) return fail("empty path");
   if (words == nullptr || width == 0 || height == 0) return fail("empty picture");
+  // A screenshot replaces an older screenshot, never a device, a folder or
+  // a link to somewhere else.
+  struct stat existing;
+  if (lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    return fail("it is not a regular file");
+  }
 
   std::string temp = path + ".XXXXXX";
   int fd = mkstemp(temp.data());

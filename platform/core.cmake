@@ -5,4 +5,5 @@ set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/options.cpp APPEND PROPERTY
 
 # Parsers of outside data in the core: name = value files and zlib streams.
 tovali_add_fuzzer(key_value ${PROJECT_SOURCE_DIR}/fuzz/key_value.cpp LIBS tovali_platform)
+tovali_add_fuzzer(key_value_file ${PROJECT_SOURCE_DIR}/fuzz/key_value_file.cpp LIBS tovali_platform)
 tovali_add_fuzzer(inflate ${PROJECT_SOURCE_DIR}/fuzz/inflate.cpp LIBS tovali_platform)

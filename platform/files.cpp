@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,12 +188,16 @@ EDataFile::EDataFile() = default;
 
 EDataFile::~EDataFile() { Close(); }
 
-int EDataFile::OpenResolved(const std::string& path, uint32_t mode, bool create) {
+int EDataFile::OpenResolved(const std::string& path, uint32_t mode, CreateKind create) {
   Close();
-  if (EFileFaults::ShouldFail(create ? EFileOp::Create : EFileOp::Open, path)) return 0;
+  if (EFileFaults::ShouldFail(create != CreateKind::None ? EFileOp::Create : EFileOp::Open, path)) {
+    return 0;
+  }
   int flags = O_CLOEXEC | O_NONBLOCK;  // a FIFO at the path must not hang the open
-  if (create) {
+  if (create == CreateKind::Truncate) {
     flags |= O_RDWR | O_CREAT | O_TRUNC;
+  } else if (create == CreateKind::Exclusive) {
+    flags |= O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW;
   } else if (mode & EFILE_WRITE) {
     flags |= (mode & EFILE_READ) ? O_RDWR : O_WRONLY;
   } else {
@@ -199,7 +205,7 @@ int EDataFile::OpenResolved(const std::string& path, uint32_t mode, bool create)
   }
   int fd;
   do {
-    fd = ::open(path.c_str(), flags, 0644);
+    fd = ::open(path.c_str(), flags, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return 0;
   struct stat st;
@@ -209,7 +215,7 @@ int EDataFile::OpenResolved(const std::string& path, uint32_t mode, bool create)
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
-  written_ = create;
+  written_ = create != CreateKind::None;
   path_ = path;
   return 1;
 }
@@ -220,7 +226,7 @@ int EDataFile::Open(const EChar16* path, uint32_t mode) {
     Close();
     return 0;
   }
-  return OpenResolved(resolved, mode, false);
+  return OpenResolved(resolved, mode, CreateKind::None);
 }
 
 int EDataFile::Open(const char* path, uint32_t mode) {
@@ -229,7 +235,7 @@ int EDataFile::Open(const char* path, uint32_t mode) {
     Close();
     return 0;
   }
-  return OpenResolved(resolved, mode, false);
+  return OpenResolved(resolved, mode, CreateKind::None);
 }
 
 int EDataFile::Create(const EChar16* path) {
@@ -238,7 +244,7 @@ int EDataFile::Create(const EChar16* path) {
     Close();
     return 0;
   }
-  return OpenResolved(resolved, EFILE_READ | EFILE_WRITE, true);
+  return OpenResolved(resolved, EFILE_READ | EFILE_WRITE, CreateKind::Truncate);
 }
 
 int EDataFile::Create(const char* path) {
@@ -247,7 +253,16 @@ int EDataFile::Create(const char* path) {
     Close();
     return 0;
   }
-  return OpenResolved(resolved, EFILE_READ | EFILE_WRITE, true);
+  return OpenResolved(resolved, EFILE_READ | EFILE_WRITE, CreateKind::Truncate);
+}
+
+int EDataFile::CreateNew(const char* path) {
+  std::string resolved;
+  if (!Utf8Path(path, &resolved)) {
+    Close();
+    return 0;
+  }
+  return OpenResolved(resolved, EFILE_READ | EFILE_WRITE, CreateKind::Exclusive);
 }
 
 int EDataFile::Read(void* buffer, uint32_t n) {
@@ -416,6 +431,74 @@ int EDataFile::CreateFolder(const EChar16* path, uint32_t mode) {
 int EDataFile::CreateFolder(const char* path, uint32_t mode) {
   std::string resolved;
   return Utf8Path(path, &resolved) ? CreateFolderResolved(resolved, mode) : 0;
+}
+
+std::string EMoveAside(const std::string& path, const std::string& stem,
+                       const std::string& extension) {
+  std::string from;
+  if (!Utf8Path(path.c_str(), &from)) return std::string();
+  // Enough names for every damaged copy a player could gather; the bound
+  // only keeps a folder full of them from stalling the start.
+  constexpr int kMaxTries = 1000;
+  for (int n = 1; n <= kMaxTries; ++n) {
+    std::string name = (n == 1 ? stem : stem + "_" + std::to_string(n)) + extension;
+    std::string to;
+    if (!Utf8Path(name.c_str(), &to)) return std::string();
+    if (EFileFaults::ShouldFail(EFileOp::Rename, from) || EFileFaults::ShouldFail(EFileOp::Rename, to)) {
+      return std::string();
+    }
+    // RENAME_NOREPLACE makes "is the name free" and the move one step, so
+    // nothing that appeared meanwhile is replaced.
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+      SyncContainingFolder(to);
+      return to;
+    }
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return std::string();
+    // A file system without RENAME_NOREPLACE: look first, then move.
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) continue;
+    if (rename(from.c_str(), to.c_str()) != 0) return std::string();
+    SyncContainingFolder(to);
+    return to;
+  }
+  return std::string();
+}
+
+int EFileLock::TryLock(const std::string& path, std::string* error) {
+  Unlock();
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (error) *error = path + ": " + std::strerror(errno);
+    return -1;
+  }
+  int result;
+  do {
+    result = flock(fd, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    int saved = errno;
+    ::close(fd);
+    if (saved == EWOULDBLOCK) return 0;
+    if (error) *error = path + ": " + std::strerror(saved);
+    return -1;
+  }
+  fd_ = fd;
+  return 1;
+}
+
+void EFileLock::Unlock() {
+  // Closing the only descriptor of the open file releases its flock.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool EIsReadableByOthers(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IROTH | S_IXOTH | S_IRGRP | S_IXGRP)) != 0;
 }
 
 int EDataFile::FindFirst(const EChar16* folder, const EChar16* pattern, EChar16* nameOut,

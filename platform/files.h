@@ -41,9 +41,15 @@ class EDataFile {
   // this object held.
   int Open(const EChar16* path, uint32_t mode);
   int Open(const char* path, uint32_t mode);
-  // Creates or truncates (0644 before umask); the file stays open read/write.
+  // Creates or truncates (0600: saved files are the player's own); the file
+  // stays open read/write.
   int Create(const EChar16* path);
   int Create(const char* path);
+  // Creates a file that must not exist yet (O_EXCL) and is never reached
+  // through a symbolic link (O_NOFOLLOW), 0600; open read/write. Saves write
+  // their temporary copy this way, so a link planted at its name cannot
+  // redirect the write to another file.
+  int CreateNew(const char* path);
 
   // 1 only when all n bytes moved; a short read still advances the position.
   int Read(void* buffer, uint32_t n);
@@ -91,7 +97,8 @@ class EDataFile {
   void FindClose();
 
  private:
-  int OpenResolved(const std::string& path, uint32_t mode, bool create);
+  enum class CreateKind { None, Truncate, Exclusive };
+  int OpenResolved(const std::string& path, uint32_t mode, CreateKind create);
 
   int fd_ = -1;
   bool written_ = false;
@@ -99,6 +106,36 @@ class EDataFile {
   std::vector<std::string> found_;
   size_t foundNext_ = 0;
 };
+
+// Moves the file at `path` aside to `stem + extension`, or, when that name is
+// taken (by a file, a folder or anything else), to stem_2 + extension,
+// stem_3 + extension ...: it never replaces or deletes anything. Answers the
+// path used, or empty when the file could not be moved.
+std::string EMoveAside(const std::string& path, const std::string& stem,
+                       const std::string& extension);
+
+// An advisory lock on a file (flock), held until Unlock or destruction; the
+// file is created 0600 when missing. Two copies of the program on one data
+// folder would overwrite each other's saves.
+class EFileLock {
+ public:
+  EFileLock() = default;
+  ~EFileLock() { Unlock(); }
+  EFileLock(const EFileLock&) = delete;
+  EFileLock& operator=(const EFileLock&) = delete;
+
+  // 1 locked, 0 another process holds the lock, -1 the file cannot be
+  // opened or locked (`error` says why).
+  int TryLock(const std::string& path, std::string* error);
+  void Unlock();
+  bool IsLocked() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// True when a folder's mode lets other users read or enter it.
+bool EIsReadableByOthers(const std::string& path);
 
 // Helpers shared by the path operations (exposed for the layer's other units
 // and for tests).

@@ -27,10 +27,13 @@ void EHeadlessBackend::CloseDisplay() { screen_.Close(); }
 
 void EHeadlessBackend::PumpEvents(uint64_t timeoutUs, EEventSink& sink) {
   (void)timeoutUs;
-  scripted_.DeliverDue(frame_, sink, [this](const std::string& path) {
-    std::string error;
-    if (!SavePresentedPng(path, &error)) shotErrors_.push_back(error);
-  });
+  scripted_.DeliverDue(
+      frame_, sink,
+      [this](const std::string& path) {
+        std::string error;
+        if (!SavePresentedPng(path, &error)) shotErrors_.push_back(error);
+      },
+      EKillProcess);
 }
 
 void EHeadlessBackend::RequestMinimize() {
@@ -205,6 +208,6 @@ void EHeadless::CloseWindow(uint64_t at) { Send(MakeEvent(EInputEventKind::Close
 
 void EHeadless::Shot(const std::string& path, uint64_t at) { backend_.Scripted().AddShot(Due(at), path); }
 
-void EHeadless::AddScript(const std::vector<EScriptCommand>& commands) {
-  backend_.Scripted().AddCommands(commands);
+void EHeadless::AddScript(std::vector<EScriptCommand> commands) {
+  backend_.Scripted().AddCommands(std::move(commands));
 }

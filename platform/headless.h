@@ -137,7 +137,7 @@ class EHeadless {
   void DisplayChange(uint64_t at = 0);
   void CloseWindow(uint64_t at = 0);
   void Shot(const std::string& path, uint64_t at = 0);
-  void AddScript(const std::vector<EScriptCommand>& commands);
+  void AddScript(std::vector<EScriptCommand> commands);
 
   // Display helpers.
   uint32_t PresentCount() const { return backend_.PresentCount(); }

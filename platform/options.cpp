@@ -7,10 +7,13 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
+
+#include "platform/memory.h"
 
 #ifndef TOVALI_INSTALL_PREFIX
 #define TOVALI_INSTALL_PREFIX "/usr/local"
@@ -213,6 +216,34 @@ EFolders EResolveFolders(const EProcessOptions& options, const EFolderInputs& in
     folders.resource = installed;
   }
   return folders;
+}
+
+bool ECheckFolderNames(const EFolders& folders, std::string* error) {
+  const struct {
+    const char* what;
+    const std::string* path;
+  } named[] = {{"data", &folders.data}, {"resource", &folders.resource}, {"program", &folders.program}};
+  for (const auto& folder : named) {
+    std::u16string ignored;
+    if (EUtf8ToUtf16(*folder.path, &ignored)) continue;
+    if (error) {
+      std::string shown;
+      for (unsigned char c : *folder.path) {
+        if (c >= 0x20 && c < 0x7F) {
+          shown.push_back(static_cast<char>(c));
+        } else {
+          char hex[5];
+          std::snprintf(hex, sizeof hex, "\\x%02X", c);
+          shown += hex;
+        }
+      }
+      *error = std::string("the ") + folder.what + " folder \"" + shown +
+               "\" has a name that is not valid UTF-8; the game cannot use it (choose another "
+               "with --data-dir, --res-dir or --program-dir)";
+    }
+    return false;
+  }
+  return true;
 }
 
 EFolderInputs EGatherFolderInputs() {

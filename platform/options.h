@@ -69,6 +69,10 @@ struct EFolders {
 // the program folder, ../share/kestrotovali/res/ from it, and the install
 // prefix's share/kestrotovali/res/ (also the answer when none exists).
 EFolders EResolveFolders(const EProcessOptions& options, const EFolderInputs& inputs);
+// The program keeps paths as text: a folder whose name is not valid UTF-8
+// would be cut at its first bad byte, and files read from and written to
+// another folder. False, with a message naming the folder, for such a name.
+bool ECheckFolderNames(const EFolders& folders, std::string* error);
 EFolderInputs EGatherFolderInputs();
 
 // Process-wide answers, resolved on first use from EGetProcessOptions() and

@@ -55,11 +55,11 @@ void ReportUnrunSteps(const EScriptedInput& scripted) {
 }
 
 int RunHeadless(const EProcessOptions& options, std::unique_ptr<ClassEdge> app,
-                const std::vector<EScriptCommand>& script) {
+                std::vector<EScriptCommand> script) {
   EHeadlessOptions headlessOptions;
   headlessOptions.loop.framesWhileMinimised = options.framesWhileMinimised;
   EHeadless driver(std::move(app), headlessOptions);
-  driver.AddScript(script);
+  driver.AddScript(std::move(script));
   if (driver.Start() != 0) {
     driver.Finish();
     return 1;
@@ -73,6 +73,7 @@ int RunHeadless(const EProcessOptions& options, std::unique_ptr<ClassEdge> app,
   driver.Finish();
   ReportUnrunSteps(driver.Backend().Scripted());
   for (const std::string& error : driver.Backend().ShotErrors()) PrintError(error);
+  if (driver.Loop().ExitStatus() != 0) return driver.Loop().ExitStatus();
   return driver.Backend().ShotErrors().empty() ? 0 : 1;
 }
 
@@ -82,7 +83,7 @@ int RunDesktop(const EProcessOptions& options, std::unique_ptr<ClassEdge> app,
   ERunLoopOptions loopOptions;
   loopOptions.framesWhileMinimised = options.framesWhileMinimised;
   EScriptedInput scripted;
-  scripted.AddCommands(script);
+  scripted.AddCommands(std::move(script));
   std::vector<std::string> shotErrors;
   int status = 0;
   {
@@ -91,13 +92,17 @@ int RunDesktop(const EProcessOptions& options, std::unique_ptr<ClassEdge> app,
       status = 1;
     } else if (!options.hasFrames || options.frames > 0) {
       loop.Run(options.hasFrames ? options.frames : 0, [&](uint64_t frame) {
-        scripted.DeliverDue(frame, loop, [&](const std::string& path) {
-          std::string error;
-          if (!backend->SavePresentedPng(path, &error)) shotErrors.push_back(error);
-        });
+        scripted.DeliverDue(
+            frame, loop,
+            [&](const std::string& path) {
+              std::string error;
+              if (!backend->SavePresentedPng(path, &error)) shotErrors.push_back(error);
+            },
+            EKillProcess);
       });
     }
     loop.Finish();
+    if (status == 0) status = loop.ExitStatus();
   }
   ReportUnrunSteps(scripted);
   for (const std::string& error : shotErrors) PrintError(error);
@@ -122,6 +127,12 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
     return 0;
   }
   EResetFolders();
+  if (!ECheckFolderNames(EFolders{EGetDataFolder(), EGetResourceFolder(), EGetProgramFolder()},
+                         &error)) {
+    PrintError(error);
+    return 1;
+  }
+  EInstallStopSignals();
 
   std::vector<EScriptCommand> script;
   if (!options.scriptPath.empty() && !ELoadScriptFile(options.scriptPath, &script, &error)) {
@@ -134,6 +145,6 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
     PrintError("the application could not be made");
     return 1;
   }
-  return options.headless ? RunHeadless(options, std::move(app), script)
-                          : RunDesktop(options, std::move(app), script);
+  return options.headless ? RunHeadless(options, std::move(app), std::move(script))
+                          : RunDesktop(options, std::move(app), std::move(script));
 }

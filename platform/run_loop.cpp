@@ -1,7 +1,10 @@
 // Start, frame pacing, event dispatch and exit of the application.
 #include "platform/run_loop.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 
 #include "platform/debug.h"
 #include "platform/net.h"
@@ -15,7 +18,23 @@ int32_t ClampCoordinate(int32_t v) { return std::clamp<int32_t>(v, -32768, 32767
 
 int32_t SaneFrameRate(int32_t maxfps) { return (maxfps >= 1 && maxfps <= 1000) ? maxfps : 30; }
 
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
 }  // namespace
+
+void EInstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+int EStopSignal() { return g_stopSignal; }
+
+void EClearStopSignal() { g_stopSignal = 0; }
 
 ERunLoop::ERunLoop(EBackend& backend, std::unique_ptr<ClassEdge> app, ERunLoopOptions options)
     : backend_(backend),
@@ -27,6 +46,10 @@ ERunLoop::ERunLoop(EBackend& backend, std::unique_ptr<ClassEdge> app, ERunLoopOp
 }
 
 ERunLoop::~ERunLoop() { Finish(); }
+
+void ERunLoop::QuitOnStopSignal() {
+  if (g_stopSignal != 0 && Accepting()) app_->Quit();
+}
 
 bool ERunLoop::Accepting() const {
   return app_ != nullptr && !finished_ && !app_->IsQuitRequested();
@@ -116,6 +139,7 @@ void ERunLoop::RunOneFrame(uint32_t ms) {
 }
 
 bool ERunLoop::RunFrame(uint32_t ms) {
+  QuitOnStopSignal();
   if (!IsRunning()) return false;
   DeliverNetEvents();
   if (!minimised_ || options_.framesWhileMinimised) RunOneFrame(ms);
@@ -128,6 +152,7 @@ void ERunLoop::Run(uint64_t maxFrames, const std::function<void(uint64_t frame)>
     bool paused = minimised_ && !options_.framesWhileMinimised;
     uint64_t timeout = paused ? kMinimisedPollUs : (deadline_ > now ? deadline_ - now : 0);
     backend_.PumpEvents(timeout, *this);
+    QuitOnStopSignal();
     DeliverNetEvents();
     if (!IsRunning()) break;
     if (minimised_ && !options_.framesWhileMinimised) continue;
@@ -154,6 +179,7 @@ void ERunLoop::Finish() {
   finished_ = true;
   if (app_ == nullptr) return;
   if (initSucceeded_) app_->OnExit();
+  exitStatus_ = app_->GetExitStatus();
   // Pending events of the links are dropped with them.
   for (auto& link : app_->links_) {
     if (link) link->DropEvents();

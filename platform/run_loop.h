@@ -34,6 +34,16 @@ struct ERunLoopOptions {
 constexpr uint64_t E_DOUBLE_TAP_US = 400000;
 constexpr int32_t E_DOUBLE_TAP_DISTANCE = 8;
 
+// SIGTERM, SIGHUP and SIGINT ask the run to end as the window's close button
+// does: the loop quits the application before its next frame and the exit
+// path saves everything. Installed by the process entry; a signal only sets
+// a flag, which every run loop of the process reads.
+void EInstallStopSignals();
+// The signal that asked to stop, or 0.
+int EStopSignal();
+// Forgets a stop request (tests).
+void EClearStopSignal();
+
 class ERunLoop : public EEventSink {
  public:
   ERunLoop(EBackend& backend, std::unique_ptr<ClassEdge> app, ERunLoopOptions options = {});
@@ -48,6 +58,8 @@ class ERunLoop : public EEventSink {
   // Whether frames may still run: started, not quit, not finished.
   bool IsRunning() const;
   bool StartFailed() const { return startFailed_; }
+  // The application's exit status, kept when Finish lets it go.
+  int ExitStatus() const { return app_ ? app_->GetExitStatus() : exitStatus_; }
 
   // One frame of `ms` milliseconds, for a driver that keeps its own time
   // (headless): delivers network events, then OnNextFrame unless minimised.
@@ -87,6 +99,8 @@ class ERunLoop : public EEventSink {
  private:
   // Whether callbacks may still reach the application.
   bool Accepting() const;
+  // A stop signal ends the run the way the close button does.
+  void QuitOnStopSignal();
   void RunOneFrame(uint32_t ms);
   void PenDown(int32_t x, int32_t y);
   void ResetDeadline(uint64_t now);
@@ -104,6 +118,7 @@ class ERunLoop : public EEventSink {
   bool startFailed_ = false;
   bool initSucceeded_ = false;
   bool finished_ = false;
+  int exitStatus_ = 0;
   bool minimised_ = false;
   bool keepDisplayOn_ = false;
   uint64_t framesRun_ = 0;

@@ -1,6 +1,9 @@
 // Script files and the frame-keyed input queue.
 #include "platform/script.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -60,6 +63,8 @@ bool ParseCoordinate(std::string_view token, int32_t* out) {
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool DecodeUtf8(std::string_view in, std::u32string* out) {
   out->clear();
+  // At most one character per byte: no doubling of the buffer on the way.
+  out->reserve(in.size());
   size_t i = 0;
   while (i < in.size()) {
     auto byte = static_cast<unsigned char>(in[i]);
@@ -203,10 +208,10 @@ bool ParseLine(std::string_view line, EScriptCommand* command, std::string* reas
     command->path = std::string(argument);
     return true;
   }
-  if (name == "quit") {
-    command->kind = EScriptCommandKind::Quit;
+  if (name == "quit" || name == "kill") {
+    command->kind = name == "quit" ? EScriptCommandKind::Quit : EScriptCommandKind::Kill;
     if (!OnlyComment(rest)) {
-      *reason = "quit takes no arguments";
+      *reason = std::string(name) + " takes no arguments";
       return false;
     }
     return true;
@@ -280,79 +285,169 @@ bool ELoadScriptFile(const std::string& path, std::vector<EScriptCommand>* out,
   return EParseScript(text, path, out, error);
 }
 
+void EScriptedInput::AddStep(uint64_t frame, const Step& step) { steps_.emplace(frame, step); }
+
+int32_t EScriptedInput::KeepText(std::u32string text) {
+  texts_.push_back(std::move(text));
+  return static_cast<int32_t>(texts_.size() - 1);
+}
+
 void EScriptedInput::Add(uint64_t frame, EInputEvent event) {
   Step step;
-  step.event = std::move(event);
-  steps_.emplace(frame, std::move(step));
+  step.event = event.kind;
+  step.x = event.x;
+  step.y = event.y;
+  step.value = event.value;
+  if (!event.text.empty()) step.payload = KeepText(std::move(event.text));
+  AddStep(frame, step);
 }
 
 void EScriptedInput::AddShot(uint64_t frame, std::string path) {
   Step step;
-  step.isShot = true;
-  step.path = std::move(path);
-  steps_.emplace(frame, std::move(step));
+  step.kind = StepKind::Shot;
+  paths_.push_back(std::move(path));
+  step.payload = static_cast<int32_t>(paths_.size() - 1);
+  AddStep(frame, step);
 }
 
-void EScriptedInput::AddCommands(const std::vector<EScriptCommand>& commands) {
+void EScriptedInput::AddCommands(std::vector<EScriptCommand> commands) {
   auto event = [](EInputEventKind kind, int32_t x = 0, int32_t y = 0, int32_t value = 0) {
-    EInputEvent e;
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.value = value;
-    return e;
+    Step step;
+    step.event = kind;
+    step.x = x;
+    step.y = y;
+    step.value = value;
+    return step;
   };
-  for (const EScriptCommand& c : commands) {
+  for (EScriptCommand& c : commands) {
     switch (c.kind) {
       case EScriptCommandKind::Tap:
-        Add(c.frame, event(EInputEventKind::PenDown, c.x, c.y));
-        Add(c.frame + 1, event(EInputEventKind::PenUp, c.x, c.y));
+        AddStep(c.frame, event(EInputEventKind::PenDown, c.x, c.y));
+        AddStep(c.frame + 1, event(EInputEventKind::PenUp, c.x, c.y));
         break;
       case EScriptCommandKind::Down:
-        Add(c.frame, event(EInputEventKind::PenDown, c.x, c.y));
+        AddStep(c.frame, event(EInputEventKind::PenDown, c.x, c.y));
         break;
       case EScriptCommandKind::Move:
-        Add(c.frame, event(EInputEventKind::PenMove, c.x, c.y));
+        AddStep(c.frame, event(EInputEventKind::PenMove, c.x, c.y));
         break;
       case EScriptCommandKind::Up:
-        Add(c.frame, event(EInputEventKind::PenUp, c.x, c.y));
+        AddStep(c.frame, event(EInputEventKind::PenUp, c.x, c.y));
         break;
       case EScriptCommandKind::Key:
-        Add(c.frame, event(EInputEventKind::KeyDown, 0, 0, c.key));
-        Add(c.frame, event(EInputEventKind::KeyUp, 0, 0, c.key));
+        AddStep(c.frame, event(EInputEventKind::KeyDown, 0, 0, c.key));
+        AddStep(c.frame, event(EInputEventKind::KeyUp, 0, 0, c.key));
         break;
-      case EScriptCommandKind::Text:
-        for (char32_t ch : c.text) {
-          int32_t key = EDeviceKeyForCharacter(ch);
-          if (key != 0) Add(c.frame, event(EInputEventKind::KeyDown, 0, 0, key));
-          EInputEvent typed = event(EInputEventKind::Text, 0, 0, key);
-          typed.text.assign(1, ch);
-          Add(c.frame, std::move(typed));
-          if (key != 0) Add(c.frame, event(EInputEventKind::KeyUp, 0, 0, key));
-        }
+      case EScriptCommandKind::Text: {
+        Step typing;
+        typing.kind = StepKind::Typing;
+        typing.payload = KeepText(std::move(c.text));
+        AddStep(c.frame, typing);
         break;
+      }
       case EScriptCommandKind::Shot:
-        AddShot(c.frame, c.path);
+        AddShot(c.frame, std::move(c.path));
         break;
       case EScriptCommandKind::Quit:
-        Add(c.frame, event(EInputEventKind::Close));
+        AddStep(c.frame, event(EInputEventKind::Close));
+        break;
+      case EScriptCommandKind::Kill: {
+        Step kill;
+        kill.kind = StepKind::Kill;
+        AddStep(c.frame, kill);
+        break;
+      }
+    }
+  }
+}
+
+void EScriptedInput::DeliverDue(uint64_t frame, EEventSink& sink, const ShotHandler& shot,
+                                const KillHandler& kill) {
+  // Take the due steps and their texts out first: a handler may add steps
+  // (a driver helper called from a callback) without disturbing this walk.
+  struct Due {
+    Step step;
+    std::u32string text;
+    std::string path;
+  };
+  std::vector<Due> due;
+  auto end = steps_.upper_bound(frame);
+  for (auto it = steps_.begin(); it != end; ++it) {
+    Due item{it->second, {}, {}};
+    if (item.step.payload >= 0) {
+      if (item.step.kind == StepKind::Shot) {
+        item.path = std::move(paths_[static_cast<size_t>(item.step.payload)]);
+      } else {
+        item.text = std::move(texts_[static_cast<size_t>(item.step.payload)]);
+      }
+    }
+    due.push_back(std::move(item));
+  }
+  steps_.erase(steps_.begin(), end);
+  if (steps_.empty()) {
+    texts_.clear();
+    paths_.clear();
+  }
+  for (Due& item : due) {
+    switch (item.step.kind) {
+      case StepKind::Shot:
+        if (shot) shot(item.path);
+        break;
+      case StepKind::Kill:
+        if (kill) kill();
+        break;
+      case StepKind::Event: {
+        EInputEvent e;
+        e.kind = item.step.event;
+        e.x = item.step.x;
+        e.y = item.step.y;
+        e.value = item.step.value;
+        e.text = std::move(item.text);
+        sink.Dispatch(e);
+        break;
+      }
+      case StepKind::Typing:
+        for (char32_t ch : item.text) {
+          EInputEvent e;
+          e.value = EDeviceKeyForCharacter(ch);
+          if (e.value != 0) {
+            e.kind = EInputEventKind::KeyDown;
+            sink.Dispatch(e);
+          }
+          e.kind = EInputEventKind::Text;
+          e.text.assign(1, ch);
+          sink.Dispatch(e);
+          e.text.clear();
+          if (e.value != 0) {
+            e.kind = EInputEventKind::KeyUp;
+            sink.Dispatch(e);
+          }
+        }
+        // The characters are typed: their memory goes back at once.
+        std::u32string().swap(item.text);
         break;
     }
   }
 }
 
-void EScriptedInput::DeliverDue(uint64_t frame, EEventSink& sink, const ShotHandler& shot) {
-  // Take the due steps out first: a handler may add steps (a driver helper
-  // called from a callback) without disturbing this walk.
-  std::vector<Step> due;
-  auto end = steps_.upper_bound(frame);
-  for (auto it = steps_.begin(); it != end; ++it) due.push_back(std::move(it->second));
-  steps_.erase(steps_.begin(), end);
-  for (const Step& step : due) {
-    if (step.isShot) {
-      if (shot) shot(step.path);
-    } else {
-      sink.Dispatch(step.event);
-    }
-  }
+void EScriptedInput::Clear() {
+  steps_.clear();
+  texts_.clear();
+  paths_.clear();
+}
+
+size_t EScriptedInput::HeldBytes() const {
+  // A tree node: three links, a colour word, the key and the step.
+  constexpr size_t kNode = 4 * sizeof(void*) + sizeof(uint64_t) + sizeof(Step);
+  size_t bytes = steps_.size() * kNode + texts_.capacity() * sizeof(std::u32string) +
+                 paths_.capacity() * sizeof(std::string);
+  for (const std::u32string& text : texts_) bytes += text.capacity() * sizeof(char32_t);
+  for (const std::string& path : paths_) bytes += path.capacity();
+  return bytes;
+}
+
+void EKillProcess() {
+  kill(getpid(), SIGKILL);
+  // SIGKILL cannot be caught or ignored; this is never reached.
+  _exit(137);
 }

@@ -30,20 +30,34 @@ void CGameSettings::Reset() {
 
 int CGameSettings::Load(const CString& folder, CString* installationId) {
   path_ = CString::ConcatText(folder, L"Game.ino");
+  created_ = false;
+  unreadable_ = false;
+  movedAside_.Empty();
   CeIniParser loaded;
   loaded.SetScramble(1);
   bool read = false;
   CString temporary = CString::ConcatText(path_, L".tmp");
   if (!path_.IsEmpty() && (Exists(path_) || Exists(temporary))) {
-    if (loaded.LoadFile(path_, -1) >= 0) {
+    int result = loaded.LoadFile(path_, -1);
+    if (result >= 0) {
       read = true;
+    } else if (result == -3 && Exists(path_)) {
+      // There but not readable (permissions, a folder in its place): not
+      // damaged, and a new file must not be written over it.
+      unreadable_ = true;
+      return 0;
     } else if (Exists(path_)) {
       // The player's list and settings may still be recoverable by hand:
-      // keep the damaged file instead of overwriting it.
-      CString aside = CString::ConcatText(folder, L"Game_error.err");
+      // keep the damaged file (under a free name, never over an older one)
+      // instead of overwriting it.
       CUtf8String from(path_);
-      CUtf8String to(aside);
-      EDataFile::Rename(to.GetText(), from.GetText());
+      CUtf8String stem(CString::ConcatText(folder, L"Game_error"));
+      std::string used = EMoveAside(from.GetText(), stem.GetText(), ".err");
+      if (used.empty()) {
+        unreadable_ = true;
+        return 0;
+      }
+      movedAside_ = Utf8ToCString(used.c_str());
     }
   }
   if (read) {
@@ -70,7 +84,9 @@ int CGameSettings::Load(const CString& folder, CString* installationId) {
       parser_.SetStringAt(main, "guid", text);
       parser_.SetUIntAt(main, "rand", 0);
     }
-    parser_.SaveFile(fileIndex_, path_);
+    // Not written yet: a start that fails afterwards must leave the data
+    // folder as it found it. The application saves it once it runs.
+    created_ = true;
   }
   SIniSectionInfo* version = FindOrAddSection("version");
   if (version) {

@@ -16,8 +16,12 @@ class CGameSettings {
   CGameSettings(const CGameSettings&) = delete;
   CGameSettings& operator=(const CGameSettings&) = delete;
 
-  // Reads or creates folder + "Game.ino"; a file that exists but cannot be
-  // read is kept as "Game_error.err" before a new one is written. 1 or 0.
+  // Reads folder + "Game.ino" (or its ".tmp" copy left by a cut save), or
+  // makes a new store in memory (WasCreated; written by the first Save). A
+  // damaged file is kept as "Game_error.err" (or the next free
+  // "Game_error_N.err", GetMovedAside). 1, or 0 when the sections cannot be
+  // copied or the file is there but cannot be opened (IsUnreadable): then
+  // nothing may be written over it.
   int Load(const CString& folder, CString* installationId);
   int Save();
   void Reset();
@@ -33,6 +37,11 @@ class CGameSettings {
   // Null key: clears the whole section.
   int DeleteKey(const char* section, const char* key);
 
+  bool WasCreated() const { return created_; }
+  bool IsUnreadable() const { return unreadable_; }
+  // The path the damaged file was moved to by the last Load; empty if none.
+  const CString& GetMovedAside() const { return movedAside_; }
+
   CeIniParser& GetParser() { return parser_; }
   int GetFileIndex() const { return fileIndex_; }
   const CString& GetPath() const { return path_; }
@@ -45,5 +54,8 @@ class CGameSettings {
 
   int fileIndex_ = -1;
   CString path_;
+  CString movedAside_;
+  bool created_ = false;
+  bool unreadable_ = false;
   CeIniParser parser_;
 };

@@ -282,7 +282,11 @@ int CeIniParser::SaveFile(int fileIndex, const wchar_t* path) {
   EDataFile file;
   int attempts = 2;
   while (true) {
-    if (file.Create(temporary.c_str()) && file.Open(temporary.c_str(), EFILE_READ | EFILE_WRITE)) break;
+    // A temporary file left by a cut save is removed as a name (unlink never
+    // follows a link), and the new one must be made afresh: whatever sits at
+    // that name, a link included, is never written through.
+    EDataFile::Delete(temporary.c_str());
+    if (file.CreateNew(temporary.c_str())) break;
     file.Close();
     if (--attempts <= 0) {
       EMemFree(image);

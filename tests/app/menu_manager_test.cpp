@@ -14,21 +14,14 @@
 #include "foundation/result_codes.h"
 #include "gui/screens/menu_wnd.h"
 #include "resources/app_context.h"
+#include "tests/app/shell_test_support.h"
 #include "tests/gui/controls/controls_test_support.h"
 
 namespace {
 
 using tovali::test::ControlsTest;
 
-void ShellLayout(const std::string& text) {
-  tovali::respack::IniDocument document;
-  std::string image, error;
-  ASSERT_TRUE(tovali::respack::ParseIniText(text.c_str(), nullptr, &document, &error)) << error;
-  ASSERT_TRUE(tovali::respack::BuildRecordImage(document, {}, &image, &error)) << error;
-  auto* copy = static_cast<uint8_t*>(EMemAlloc(static_cast<uint32_t>(image.size())));
-  std::memcpy(copy, image.data(), image.size());
-  ASSERT_GE(GetShellIni().AddFileFromMemory(copy, static_cast<int32_t>(image.size()), L"shell", 255), 0);
-}
+using tovali::test::ShellLayout;
 
 // A screen of a later part of the program: built from "test_screen", it
 // writes down the parameters it was handed.

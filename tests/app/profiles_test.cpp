@@ -4,6 +4,8 @@
 #include "app/profiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -51,6 +53,13 @@ class ProfilesTest : public tovali::test::GuiFixture {
   bool Exists(const std::string& path) { return EDataFile::GetAttributes(path.c_str()) != 0; }
   CString ListedName(int index) {
     return app->Settings().GetString("users", (std::to_string(index) + "_name").c_str(), L"");
+  }
+  // The name Game.ino on disk gives the index.
+  CString SavedListedName(int index) {
+    CGameSettings saved;
+    CString id;
+    if (saved.Load(GetDataPath(), &id) != 1) return CString(L"<unreadable>");
+    return saved.GetString("users", (std::to_string(index) + "_name").c_str(), L"");
   }
   CString ProfileValue(const char* section, const char* key) {
     CString text;
@@ -103,15 +112,80 @@ TEST_F(ProfilesTest, GameIniNameWinsOverTheProfile) {
   EXPECT_TRUE(ProfileValue("main", "name") == L"New");
 }
 
-TEST_F(ProfilesTest, DamagedFileIsMovedAsideAndUnlisted) {
+TEST_F(ProfilesTest, DamagedFileIsMovedAsideUnderAFreeNameAndUnlisted) {
   tovali::test::WriteTempFile("data/User_4_error.err", "older error file");
   tovali::test::WriteTempFile("data/User_4.ino", "this is not a record file at all");
   app->Settings().SetString("users", "4_name", CString(L"Four"));
   EXPECT_EQ(main->LoadUserSettings(4, 0), PROFILE_UNREADABLE);
   EXPECT_FALSE(Exists(ProfileFile(4)));
-  EXPECT_EQ(tovali::test::ReadFile(ErrorFile(4)), "this is not a record file at all");
+  EXPECT_EQ(tovali::test::ReadFile(ErrorFile(4)), "older error file") << "never replaced";
+  EXPECT_EQ(tovali::test::ReadFile(DataDir() + "User_4_error_2.err"), "this is not a record file at all");
   EXPECT_TRUE(ListedName(4).IsEmpty());
+  EXPECT_TRUE(SavedListedName(4).IsEmpty()) << "the list on disk changed with it";
   EXPECT_EQ(GetActiveUser().index, -1);
+}
+
+// A folder where the error file would go once made the program delete the
+// profile; now the profile goes to the next free name.
+TEST_F(ProfilesTest, AFolderAtTheErrorNameNeverCostsTheProfile) {
+  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  main->CloseUser();
+  std::string ann = tovali::test::ReadFile(ProfileFile(1));
+  std::filesystem::create_directories(ErrorFile(1));
+  app->Settings().DeleteKey("users", nullptr);
+  ASSERT_EQ(Create(1, L"Bob"), PROFILE_CREATED);
+  EXPECT_EQ(tovali::test::ReadFile(DataDir() + "User_1_error_2.err"), ann);
+}
+
+// A profile that cannot be opened is not damaged: it stays where it is, with
+// its name in the list, and nothing is written over it.
+TEST_F(ProfilesTest, AProfileThatCannotBeOpenedIsLeftAlone) {
+  std::filesystem::create_directories(ProfileFile(3));
+  app->Settings().SetString("users", "3_name", CString(L"Three"));
+  EXPECT_EQ(main->LoadUserSettings(3, 0), PROFILE_CANNOT_OPEN);
+  EXPECT_TRUE(std::filesystem::is_directory(ProfileFile(3)));
+  EXPECT_FALSE(Exists(ErrorFile(3)));
+  EXPECT_TRUE(ListedName(3) == L"Three");
+  main->SaveUserState(1, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(ProfileFile(3)));
+
+  if (geteuid() != 0) {  // root reads a file of mode 000 all the same
+    ASSERT_EQ(Create(5, L"Five"), PROFILE_CREATED);
+    main->CloseUser();
+    std::string five = tovali::test::ReadFile(ProfileFile(5));
+    chmod(ProfileFile(5).c_str(), 0);
+    EXPECT_EQ(main->LoadUserSettings(5, 0), PROFILE_CANNOT_OPEN);
+    chmod(ProfileFile(5).c_str(), 0600);
+    EXPECT_EQ(tovali::test::ReadFile(ProfileFile(5)), five);
+    EXPECT_FALSE(Exists(ErrorFile(5)));
+    EXPECT_TRUE(ListedName(5) == L"Five");
+  }
+}
+
+// A save cut off before its rename leaves only "User_1.ino.tmp": that copy is
+// the profile, with its name, not a reason to start a nameless one.
+TEST_F(ProfilesTest, AProfileLeftOnlyAsItsTemporaryCopyIsLoaded) {
+  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  CString guid = ProfileValue("main", "guid");
+  main->CloseUser();
+  ASSERT_EQ(EDataFile::Rename((ProfileFile(1) + ".tmp").c_str(), ProfileFile(1).c_str()), 1);
+  ASSERT_EQ(main->LoadUserSettings(1, 0), PROFILE_LOADED);
+  EXPECT_TRUE(GetActiveUser().name == L"Ann");
+  EXPECT_TRUE(ProfileValue("main", "guid") == guid);
+  EXPECT_TRUE(ListedName(1) == L"Ann");
+  main->CloseUser();
+  EXPECT_TRUE(Exists(ProfileFile(1))) << "the next save puts it back in place";
+}
+
+// Creating a profile closes the active one, which empties the active name:
+// the name the player typed must survive that.
+TEST_F(ProfilesTest, ANewProfileMadeWhileAnotherIsLoadedKeepsItsName) {
+  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  ASSERT_EQ(Create(2, L"Bob"), PROFILE_CREATED);
+  EXPECT_TRUE(GetActiveUser().name == L"Bob");
+  EXPECT_TRUE(ProfileValue("main", "name") == L"Bob");
+  EXPECT_TRUE(SavedListedName(2) == L"Bob");
+  EXPECT_TRUE(SavedListedName(1) == L"Ann");
 }
 
 TEST_F(ProfilesTest, NewProfileKeepsAnExistingFileAside) {
@@ -125,10 +199,33 @@ TEST_F(ProfilesTest, NewProfileKeepsAnExistingFileAside) {
   EXPECT_TRUE(ListedName(1) == L"Second");
 }
 
-TEST_F(ProfilesTest, UnwritableNewProfileIsAFailure) {
-  EFileFaults::FailNext(EFileOp::Rename, 10);
+TEST_F(ProfilesTest, UnwritableNewProfileIsAFailureAndNotListed) {
+  EFileFaults::FailNext(EFileOp::Rename, 10, ".ino");
   EXPECT_EQ(Create(1, L"Ann"), PROFILE_NOT_WRITTEN);
   EFileFaults::Clear();
+  EXPECT_TRUE(ListedName(1).IsEmpty());
+  EXPECT_EQ(app->Settings().GetInt("users", "count", 0), 0);
+}
+
+// A player list that cannot be saved is said, as a profile that cannot be
+// written is: the player must not believe it kept.
+TEST_F(ProfilesTest, AListThatCannotBeSavedIsReported) {
+  testing::internal::CaptureStderr();
+  EFileFaults::FailNext(EFileOp::Rename, 10, "Game.ino");
+  EXPECT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  EFileFaults::Clear();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Game.ino\" could not be written"), std::string::npos) << err;
+}
+
+// The list on disk follows every change at once: a crash after the name
+// entry must not leave a profile that Game.ino does not name.
+TEST_F(ProfilesTest, TheListOnDiskFollowsEveryChange) {
+  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  EXPECT_TRUE(SavedListedName(1) == L"Ann");
+  main->CloseUser();
+  main->DeleteUserProfile(1, 0);
+  EXPECT_TRUE(SavedListedName(1).IsEmpty());
 }
 
 TEST_F(ProfilesTest, SaveStateAndWriteFileAreSeparate) {

@@ -259,6 +259,73 @@ TEST_F(FilesTest, FolderScanListsMatchingFilesInByteOrder) {
   EXPECT_EQ(scan.FindNext(name, 64), 0);
 }
 
+// Saved files hold the player's results: nobody else may read them, and a
+// save's temporary copy is never written through a link or over a file.
+TEST_F(FilesTest, FilesAreCreatedPrivateAndNewFilesMustBeNew) {
+  std::string path = TempPath("private.bin");
+  EDataFile file;
+  ASSERT_EQ(file.Create(path.c_str()), 1);
+  file.Close();
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  EXPECT_EQ(file.CreateNew(path.c_str()), 0) << "an existing file";
+  std::string target = WriteTempFile("target.bin", "keep");
+  std::string link = TempPath("link.bin");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_EQ(file.CreateNew(link.c_str()), 0) << "a link";
+  EXPECT_EQ(ReadFile(target), "keep");
+  std::string fresh = TempPath("fresh.bin");
+  ASSERT_EQ(file.CreateNew(fresh.c_str()), 1);
+  ASSERT_EQ(file.Write("new", 3), 1);
+  EXPECT_EQ(file.Close(), 1);
+  EXPECT_EQ(ReadFile(fresh), "new");
+}
+
+// A damaged file is kept under the first free name; nothing already there,
+// a file or a folder, is replaced, and the file itself is never deleted.
+TEST_F(FilesTest, MovingAsideTakesTheNextFreeName) {
+  std::string stem = TempPath("aside/User_1_error");
+  ASSERT_EQ(EDataFile::CreateFolder(TempPath("aside/User_1_error.err").c_str()), 1);
+  WriteTempFile("aside/User_1_error_2.err", "older");
+  std::string path = WriteTempFile("aside/User_1.ino", "damaged");
+  EXPECT_EQ(EMoveAside(path, stem, ".err"), TempPath("aside/User_1_error_3.err"));
+  EXPECT_EQ(ReadFile(TempPath("aside/User_1_error_3.err")), "damaged");
+  EXPECT_EQ(ReadFile(TempPath("aside/User_1_error_2.err")), "older");
+  EXPECT_EQ(EDataFile::GetAttributes(path.c_str()), 0u);
+
+  path = WriteTempFile("aside/User_1.ino", "again");
+  EFileFaults::FailNext(EFileOp::Rename, 1);
+  EXPECT_EQ(EMoveAside(path, stem, ".err"), "") << "a failed move leaves the file";
+  EXPECT_EQ(ReadFile(path), "again");
+  EXPECT_EQ(EMoveAside(TempPath("aside/missing.ino"), stem, ".err"), "");
+}
+
+TEST_F(FilesTest, AFolderLockIsHeldAgainstASecondHolder) {
+  std::string path = TempPath("lock-folder/tovali.lock");
+  ASSERT_EQ(EDataFile::CreateFolder(TempPath("lock-folder").c_str(), 0700), 1);
+  std::string error;
+  EFileLock first;
+  ASSERT_EQ(first.TryLock(path, &error), 1) << error;
+  {
+    // flock belongs to the open file, so a second open in the same process
+    // stands for a second copy of the program.
+    EFileLock second;
+    EXPECT_EQ(second.TryLock(path, &error), 0);
+    EXPECT_FALSE(second.IsLocked());
+  }
+  first.Unlock();
+  EFileLock third;
+  EXPECT_EQ(third.TryLock(path, &error), 1) << "released with its holder";
+  EXPECT_EQ(third.TryLock(TempPath("no-such-folder/tovali.lock"), &error), -1);
+  EXPECT_FALSE(error.empty());
+
+  EXPECT_FALSE(EIsReadableByOthers(TempPath("lock-folder")));
+  chmod(TempPath("lock-folder").c_str(), 0755);
+  EXPECT_TRUE(EIsReadableByOthers(TempPath("lock-folder")));
+}
+
 TEST(FilePattern, MatchesStarAndQuestionMarkCaseSensitively) {
   struct Case {
     const char* pattern;

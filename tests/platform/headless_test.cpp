@@ -3,6 +3,7 @@
 #include "platform/headless.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <span>
 
@@ -234,6 +235,19 @@ TEST(HeadlessTest, ShotWithNothingPresentedOrNowhereToWriteFails) {
   d.headless->RunFrame();
   EXPECT_FALSE(d.headless->SavePresentedPng(tovali::test::TempPath("no/such/dir/a.png"), &error));
   EXPECT_NE(error.find("no/such/dir/a.png"), std::string::npos) << error;
+
+  // Something that is not a regular file is never replaced by a screenshot.
+  std::string folder = tovali::test::TempPath("a-folder.png");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  std::string fifo = tovali::test::TempPath("a-fifo.png");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {folder, fifo}) {
+    EXPECT_FALSE(d.headless->SavePresentedPng(path, &error)) << path;
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    struct stat st;
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode));
+  }
 }
 
 // A whole run through the process entry, as CI runs the program.
@@ -241,6 +255,12 @@ MarkApp* g_lastApp = nullptr;
 ClassEdge* MakeMarkApp() {
   g_lastApp = new MarkApp();
   return g_lastApp;
+}
+ClassEdge* MakeFailedRunApp() {
+  // A run that ends on an error the player was shown.
+  auto* app = new MarkApp();
+  app->SetExitStatus(1);
+  return app;
 }
 ClassEdge* MakeFailingApp() {
   auto* app = new MarkApp();
@@ -303,6 +323,7 @@ TEST(HeadlessTest, ProcessExitStatuses) {
       {{"--headless", "--frames", "0"}, &MakeMarkApp, 0, "no frames at all"},
       {{"--headless", "--script", quit}, &MakeMarkApp, 0, "the script quits"},
       {{"--headless", "--frames", "3"}, &MakeFailingApp, 1, "the start failed"},
+      {{"--headless", "--frames", "3"}, &MakeFailedRunApp, 1, "the application ended as a failure"},
       {{"--headless", "--frames", "3", "--script", badShot}, &MakeMarkApp, 1, "a shot failed"},
       {{"--headless", "--frames", "3", "--script", bad}, &MakeMarkApp, 2, "malformed script"},
       {{"--headless", "--script", tovali::test::TempPath("none.txt")}, &MakeMarkApp, 2, "no script"},

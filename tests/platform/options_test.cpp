@@ -164,3 +164,22 @@ TEST(Folders, ProcessAnswersComeFromOptionsAndEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder name that is not UTF-8 would be cut at its first bad byte and the
+// files read from another folder: it is refused, and the message names it.
+TEST(Folders, NamesThatAreNotUtf8AreRefused) {
+  std::string error;
+  EXPECT_TRUE(ECheckFolderNames(EFolders{"/home/\xc3\xa5sa/", "/res/", "/bin/"}, &error));
+  const EFolders bad[] = {{"/home/a\xff/", "/res/", "/bin/"},
+                          {"/d/", "/res\xc3/", "/bin/"},
+                          {"/d/", "/res/", "/b\xed\xa0\x80/"}};
+  for (const EFolders& folders : bad) {
+    EXPECT_FALSE(ECheckFolderNames(folders, &error));
+    EXPECT_NE(error.find("not valid UTF-8"), std::string::npos) << error;
+    EXPECT_NE(error.find("\\x"), std::string::npos) << "the bad byte is shown: " << error;
+  }
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -332,6 +334,35 @@ TEST(RunLoopTest, CloseRequestQuits) {
   f.loop->Run(0);
   EXPECT_EQ(f.app->frameMs.size(), 1u);
   EXPECT_TRUE(f.app->IsQuitRequested());
+}
+
+// A stop signal ends the run as the close button does, so the exit path
+// saves; the headless frame and the paced loop both notice it.
+TEST(RunLoopTest, StopSignalsEndTheRunThroughTheExitPath) {
+  EInstallStopSignals();
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    Fixture f;
+    f.Started();
+    EXPECT_TRUE(f.loop->RunFrame(33));
+    raise(signal);
+    EXPECT_EQ(EStopSignal(), signal);
+    EXPECT_FALSE(f.loop->RunFrame(33));
+    EXPECT_EQ(f.app->frameMs.size(), 1u);
+    f.loop->Finish();
+    EXPECT_EQ(f.log, (Log{"exit", "deleted"}));
+    EClearStopSignal();
+  }
+  Fixture paced;
+  paced.Started();
+  raise(SIGTERM);
+  paced.loop->Run(0);
+  EXPECT_TRUE(paced.app->frameMs.empty());
+  EXPECT_TRUE(paced.app->IsQuitRequested());
+  EClearStopSignal();
+  signal(SIGTERM, SIG_DFL);
+  signal(SIGHUP, SIG_DFL);
+  signal(SIGINT, SIG_DFL);
 }
 
 TEST(RunLoopTest, PresentsOnlyWhenTheApplicationDoesNot) {

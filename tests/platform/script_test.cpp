@@ -177,6 +177,35 @@ TEST(ScriptTest, OverdueStepsRunInFrameOrderAndShotsInTheirPlace) {
   EXPECT_EQ(Deliver(queue, 10), (std::vector<std::string>{"close"}));
 }
 
+TEST(ScriptTest, KillIsAStepOfItsOwnFrame) {
+  EScriptedInput queue;
+  queue.AddCommands(Parse("2 kill\n1 key Return\n"));
+  int kills = 0;
+  Recorder recorder;
+  queue.DeliverDue(1, recorder, {}, [&] { ++kills; });
+  EXPECT_EQ(kills, 0);
+  queue.DeliverDue(2, recorder, {}, [&] { ++kills; });
+  EXPECT_EQ(kills, 1);
+  std::vector<EScriptCommand> commands;
+  std::string error;
+  EXPECT_FALSE(EParseScript("1 kill now\n", "s.txt", &commands, &error));
+  EXPECT_NE(error.find("kill takes no arguments"), std::string::npos);
+}
+
+// One long "text" line once cost about 800 bytes per character in the queue;
+// a script now costs a small multiple of its own size, whatever it holds.
+TEST(ScriptTest, AQueuedScriptCostsASmallMultipleOfItsSize) {
+  const std::string longText = "1 text " + std::string(1 << 20, 'a') + "\n";
+  std::string manyTaps;
+  for (int i = 0; i < 20000; ++i) manyTaps += "0 tap 1 1\n";
+  for (const std::string* script : {&longText, static_cast<const std::string*>(&manyTaps)}) {
+    EScriptedInput queue;
+    queue.AddCommands(Parse(*script));
+    EXPECT_LE(queue.HeldBytes(), 16 * script->size());
+    EXPECT_GT(queue.HeldBytes(), script->size() / 2) << "the estimate counts what is held";
+  }
+}
+
 TEST(ScriptTest, StepsAddedDuringDeliveryWaitForTheNextCall) {
   EScriptedInput queue;
   queue.AddShot(1, "x");

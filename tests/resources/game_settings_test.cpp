@@ -2,6 +2,7 @@
 #include "resources/game_settings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -47,10 +48,13 @@ TEST_F(GameSettingsTest, FirstAndSecondRun) {
     EXPECT_EQ(guid.GetLength(), 38);
     EXPECT_EQ(guid.GetAt(0), L'{');
     EXPECT_EQ(Raw(settings, "version", CGameSettings::VersionKey()), "1") << "counted in memory";
+    EXPECT_TRUE(settings.WasCreated());
+    EXPECT_TRUE(tovali::test::ReadFile(TempPath("Game.ino")).empty())
+        << "nothing is written until the application knows its start succeeded";
+    ASSERT_EQ(settings.Save(), 1);
     std::string dump = Dump();
     EXPECT_NE(dump.find("# scrambled"), std::string::npos);
     EXPECT_NE(dump.find("rand = 0"), std::string::npos);
-    EXPECT_EQ(dump.find("[version]"), std::string::npos) << "the counter is not saved by loading";
     settings.GetParser().FindSection("main")->DeleteKey("rand");
     settings.GetParser().FindSection("main")->SetUInt("rand", 9);
     ASSERT_EQ(settings.Save(), 1);
@@ -83,7 +87,30 @@ TEST_F(GameSettingsTest, ADamagedFileIsKeptAsideBeforeANewOneIsWritten) {
   ASSERT_EQ(settings.Load(Folder(), &guid), 1);
   EXPECT_EQ(guid.GetLength(), 38) << "a new installation id";
   EXPECT_EQ(tovali::test::ReadFile(TempPath("Game_error.err")), damaged);
+  ASSERT_EQ(settings.Save(), 1);
   EXPECT_NE(Dump().find("# checksum ok"), std::string::npos);
+
+  // A second damaged file keeps the first one's copy: the kept player list
+  // of the first damage is never replaced.
+  tovali::test::WriteTempFile("Game.ino", "damaged again");
+  CGameSettings again;
+  ASSERT_EQ(again.Load(Folder(), &guid), 1);
+  EXPECT_EQ(tovali::test::ReadFile(TempPath("Game_error.err")), damaged);
+  EXPECT_EQ(tovali::test::ReadFile(TempPath("Game_error_2.err")), "damaged again");
+  EXPECT_EQ(again.GetMovedAside(), CString(tovali::test::Wide(TempPath("Game_error_2.err")).c_str()));
+}
+
+// A Game.ino that is there but cannot be opened is not damaged: the load
+// fails, so that the start stops instead of writing a new file over it.
+TEST_F(GameSettingsTest, AFileThatCannotBeOpenedFailsTheLoadAndStays) {
+  ASSERT_EQ(EDataFile::CreateFolder(TempPath("Game.ino").c_str()), 1);
+  CGameSettings settings;
+  CString guid;
+  EXPECT_EQ(settings.Load(Folder(), &guid), 0);
+  EXPECT_TRUE(settings.IsUnreadable());
+  EXPECT_EQ(EDataFile::GetAttributes(TempPath("Game_error.err").c_str()), 0u);
+  EDataFile::Delete(TempPath("Game.ino").c_str());
+  rmdir(TempPath("Game.ino").c_str());
 }
 
 TEST_F(GameSettingsTest, IntegersAreWrittenOnlyWhenTheyChange) {

@@ -3,6 +3,8 @@
 #include "resources/ini_parser.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -177,10 +179,8 @@ TEST_F(IniParserTest, ASaveInterruptedAtAnyStepLeavesALoadableFile) {
     uint32_t skip = 0;
   } steps[] = {
       {"temporary file never created", EFileOp::Create, 2, -1},
-      {"temporary file never reopened", EFileOp::Open, 2, -1},
       {"writing failed twice", EFileOp::Write, 2, -2},
-      // The first close is the reopen after creating the file.
-      {"flushing the temporary file failed", EFileOp::Close, 1, -2, 1},
+      {"flushing the temporary file failed", EFileOp::Close, 1, -2},
       {"rename failed", EFileOp::Rename, 1, -10},
   };
   for (const Step& step : steps) {
@@ -241,6 +241,23 @@ TEST_F(IniParserTest, ATemporaryFileIsUsedOnlyWhenThePathIsGoneAndItChecks) {
   CeIniParser partial;
   partial.SetScramble(1);
   EXPECT_EQ(partial.LoadFile(Wide(path).c_str(), -1), -3);
+}
+
+// Whatever was planted at the temporary name is removed as a name and never
+// written through: a link's target keeps its bytes, and the save goes on.
+TEST_F(IniParserTest, ASaveNeverWritesThroughALinkAtTheTemporaryName) {
+  std::string path = TempPath("linked.ino");
+  std::string victim = tovali::test::WriteTempFile("victim.txt", "someone else's file");
+  ASSERT_EQ(symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+  CeIniParser parser;
+  int file = FillFile(parser, 1);
+  ASSERT_EQ(parser.SaveFile(file, Wide(path).c_str()), 1);
+  EXPECT_EQ(tovali::test::ReadFile(victim), "someone else's file");
+  struct stat st;
+  ASSERT_EQ(lstat(path.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode)) << "the saved file is a file of its own";
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "saved files are private";
+  EXPECT_NE(lstat((path + ".tmp").c_str(), &st), 0) << "the link is gone";
 }
 
 TEST_F(IniParserTest, ScrambleNeedsTheFlagAndABuffer) {

@@ -6,13 +6,8 @@
 #
 # cmake -DTOVALI=<program> -DRESPACK=<packer> -DRES_DIR=<archives>
 #       -DWORK=<scratch folder> -DSCRIPTS=<this folder> -P first_start.cmake
-foreach(var TOVALI RESPACK RES_DIR WORK SCRIPTS)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "first_start.cmake needs -D${var}=...")
-  endif()
-endforeach()
-
 set(data ${WORK}/data)
+include(${CMAKE_CURRENT_LIST_DIR}/scenario_support.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${data})
 
@@ -35,19 +30,6 @@ function(run_program script frames)
   endif()
   set(program_output "${out}${err}" PARENT_SCOPE)
   set(program_stdout "${out}" PARENT_SCOPE)
-endfunction()
-
-# A scrambled file of the data folder as the packer shows it.
-function(dump file out_var)
-  execute_process(
-    COMMAND ${RESPACK} dump ${data}/${file}
-    RESULT_VARIABLE status
-    OUTPUT_VARIABLE text
-    ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "respack dump ${file} failed (${status}): ${err}")
-  endif()
-  set(${out_var} "${text}" PARENT_SCOPE)
 endfunction()
 
 # ---- first start: title, welcome, "Next", the name typed, Enter

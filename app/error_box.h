@@ -1,0 +1,21 @@
+// The shell's error boxes: a message box in the layout of "message_box" (or
+// drawn plainly when that layout is missing), child of the root window,
+// closing itself when answered, with the same words on stderr. Used where a
+// failure must not pass unseen: damaged files kept aside, a profile or the
+// settings that cannot be written, a part of the main window that cannot be
+// made.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/cstring.h"
+
+// The box id of the "Err:...()" boxes; IDW_ERROR_BOX instead ends the game
+// when answered (the main window quits on its answer).
+constexpr int32_t IDW_NOTICE_BOX = 0x2000000;
+
+class CeMessageBox;
+
+// Shows the box and prints "tovali: HEAD: TEXT" on stderr. The box, or null
+// when it could not be made (the line is printed all the same).
+CeMessageBox* ShowShellErrorBox(int32_t id, const wchar_t* head, const CString& text);

@@ -1,0 +1,96 @@
+// The main window on the real shell: a part that cannot be made (error box,
+// countdown, failed exit status), the player list it keeps in Game.ino, and
+// switching the active player from one profile to another.
+#include "app/main_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/error_box.h"
+#include "gui/screens/message_box.h"
+#include "tests/app/shell_test_support.h"
+
+namespace {
+
+using namespace tovali::test;
+
+using MainWndTest = ShellTest;
+
+// The name Game.ino on disk gives an index.
+std::wstring SavedName(int index) {
+  CGameSettings saved;
+  CString id;
+  if (saved.Load(GetDataPath(), &id) != 1) return L"<unreadable>";
+  return saved.GetString("users", (std::to_string(index) + "_name").c_str(), L"").GetString();
+}
+
+// Without the trainer's sections the trainer cannot be made: the player is
+// shown why the game ends, it ends about two seconds later, and the run
+// counts as failed.
+TEST_F(MainWndTest, APartThatCannotBeMadeIsShownAndEndsTheRunAsAFailure) {
+  ShellLayout(std::string(kIntroSections) + "[message_box]\n");
+  // In the program the main window is the first window and so the root.
+  SetRootWnd(nullptr);
+  main_ = std::make_unique<CMainWnd>();
+  ASSERT_EQ(main_->Create(IDW_MAIN, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0), 0);
+  ASSERT_EQ(GetRootWnd(), main_.get()) << "the main window is the root, as in the program";
+  EXPECT_EQ(GetTrainer(), nullptr);
+  EXPECT_NE(g_pMenuManager, nullptr) << "the other parts are still made";
+  auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_NOTICE_BOX));
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error Create CTrainerWnd()");
+  EXPECT_EQ(app_->GetExitStatus(), 1);
+  EXPECT_EQ(main_->GetExitCountdown(), CMainWnd::kExitCountdownTicks);
+  Tick(CMainWnd::kExitCountdownTicks);
+  EXPECT_NE(main_->m_nResult, RESULT_EXIT);
+  Tick(1);
+  EXPECT_EQ(main_->m_nResult, RESULT_EXIT);
+  delete box;  // nobody answered it
+}
+
+TEST_F(MainWndTest, ThePlayerListOnDiskFollowsTheProfiles) {
+  MakeMain();
+  GetActiveUser().name = L"Ann";
+  ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
+  EXPECT_EQ(SavedName(1), L"Ann") << "saved with the profile, not at exit";
+
+  // A profile whose file cannot be written is not listed at all.
+  GetActiveUser().name = L"Bob";
+  EFileFaults::FailNext(EFileOp::Create, 100, ".tmp");
+  EXPECT_EQ(main_->LoadUserSettings(2, 1), PROFILE_NOT_WRITTEN);
+  EFileFaults::Clear();
+  EXPECT_EQ(SavedName(2), L"");
+  EXPECT_EQ(Listed(2), L"");
+
+  main_->CloseUser();
+  main_->DeleteUserProfile(1, 1);
+  EXPECT_EQ(SavedName(1), L"");
+  EXPECT_TRUE(EDataFile::GetAttributes((DataDir() + "User_1_error.err").c_str()) != 0)
+      << "a deleted player's file moved aside is kept";
+}
+
+// Switching players saves the one who leaves (state and file) and keeps the
+// names of both apart, whichever was made while the other was active.
+TEST_F(MainWndTest, SwitchingProfilesSavesTheLeavingPlayer) {
+  MakeMain();
+  GetActiveUser().name = L"Ann";
+  ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
+  GetActiveUser().name = L"Bob";
+  ASSERT_EQ(main_->LoadUserSettings(2, 1), PROFILE_CREATED);
+  EXPECT_EQ(GetActiveUser().name, CString(L"Bob"));
+
+  ASSERT_EQ(main_->LoadUserSettings(1, 0), PROFILE_LOADED);
+  EXPECT_EQ(GetActiveUser().index, 1);
+  EXPECT_EQ(GetActiveUser().name, CString(L"Ann"));
+  CeIniParser bob;
+  bob.SetScramble(1);
+  ASSERT_GE(bob.LoadFile(UserProfilePath(2), -1), 0);
+  ASSERT_NE(bob.FindSection("main"), nullptr);
+  EXPECT_STREQ(bob.FindSection("main")->GetValue("name"), "Bob");
+  EXPECT_NE(bob.FindSection("save_menu_manager"), nullptr) << "Bob's state was saved as he left";
+  EXPECT_EQ(SavedName(1), L"Ann");
+  EXPECT_EQ(SavedName(2), L"Bob");
+}
+
+}  // namespace
