@@ -158,6 +158,9 @@ bool DecodeMatchesLevel(const SIniSectionInfo& section, SMatchesLevel* level, st
       }
     }
     decoded.solutions.push_back(solution);
+    for (const MatchesTable& table : AcceptedTables(solution, decoded.testDirection)) {
+      decoded.acceptedTables.push_back(table);
+    }
   }
   *level = std::move(decoded);
   return true;
@@ -174,20 +177,27 @@ MatchesTable TableOf(const std::vector<SMatchesItem>& matches, bool heads) {
   return table;
 }
 
-bool SolutionAccepts(const SMatchesSolution& solution, const MatchesTable& board, bool heads) {
-  MatchesTable variants[3];
-  int32_t count = 0;
-  variants[count++] = solution.table;
-  if (!solution.noLeftRightMirror) variants[count++] = Mirrored(solution.table, true, heads);
-  if (!solution.noTopBottomMirror) variants[count++] = Mirrored(solution.table, false, heads);
+std::vector<MatchesTable> AcceptedTables(const SMatchesSolution& solution, bool heads) {
+  std::vector<MatchesTable> tables;
+  std::vector<MatchesTable> variants{solution.table};
+  // Mirrors are always made from the solution itself, then turned.
+  if (!solution.noLeftRightMirror) variants.push_back(Mirrored(solution.table, true, heads));
+  if (!solution.noTopBottomMirror) variants.push_back(Mirrored(solution.table, false, heads));
   const int32_t turns = 3 - std::clamp(solution.turnsRemoved, 0, 3);
-  for (int32_t v = 0; v < count; ++v) {
-    MatchesTable turned = variants[v];
-    if (turned == board) return true;
+  for (const MatchesTable& variant : variants) {
+    MatchesTable turned = variant;
+    tables.push_back(turned);
     for (int32_t t = 0; t < turns; ++t) {
       turned = Turned(turned, heads);
-      if (turned == board) return true;
+      tables.push_back(turned);
     }
+  }
+  return tables;
+}
+
+bool SolutionAccepts(const SMatchesSolution& solution, const MatchesTable& board, bool heads) {
+  for (const MatchesTable& table : AcceptedTables(solution, heads)) {
+    if (table == board) return true;
   }
   return false;
 }
@@ -255,8 +265,8 @@ int32_t MatchesBoard::CheckSolution() {
   if (!levelLoaded_) return CE_E_LAYOUT;
   const bool heads = level_.testDirection;
   const MatchesTable board = TableOf(matches_, heads);
-  for (const SMatchesSolution& solution : level_.solutions) {
-    if (SolutionAccepts(solution, board, heads)) return MG_LEVEL_DONE;
+  for (const MatchesTable& table : level_.acceptedTables) {
+    if (table == board) return MG_LEVEL_DONE;
   }
   lastCheckWrong_ = true;
   ++MovesWrong;

@@ -59,6 +59,9 @@ struct SMatchesLevel {
   std::string task;  // language key
   bool testDirection = false;
   std::vector<SMatchesSolution> solutions;
+  // Every table the solutions accept (their mirrors and turns), made once
+  // when the level is decoded so that an accept only compares.
+  std::vector<MatchesTable> acceptedTables;
 };
 
 // Decodes a level section; false, with the reason, when a row has the wrong
@@ -68,8 +71,9 @@ bool DecodeMatchesLevel(const SIniSectionInfo& section, SMatchesLevel* level, st
 
 // The table of a board; later matches on a position overwrite earlier ones.
 MatchesTable TableOf(const std::vector<SMatchesItem>& matches, bool heads);
-// Whether a board table equals the solution, a mirror or a quarter turn of
-// it as the solution allows.
+// The solution, its mirrors and quarter turns as the solution allows.
+std::vector<MatchesTable> AcceptedTables(const SMatchesSolution& solution, bool heads);
+// Whether a board table is one of them.
 bool SolutionAccepts(const SMatchesSolution& solution, const MatchesTable& board, bool heads);
 
 struct SMatchesBoardOptions {
