@@ -2,6 +2,7 @@
 #include "games/matches/matches_board.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -81,6 +82,11 @@ MatchesTable Mirrored(const MatchesTable& table, bool leftRight, bool heads) {
 void PutInt(SIniSectionInfo* section, const char* key, int32_t value) {
   section->DeleteKey(key);
   section->SetInt(key, value);
+}
+
+// Counters restored from a saved game may sit at the top of their range.
+void Bump(int32_t& counter) {
+  if (counter < INT32_MAX) ++counter;
 }
 
 bool OnBorder(efcPoint p) { return p.x == 0 || p.y == 0 || p.x == kLast || p.y == kLast; }
@@ -226,7 +232,7 @@ int32_t MatchesBoard::InitLevel(int32_t difficulty, int32_t level) {
 }
 
 int32_t MatchesBoard::LoadLevel(bool reset) {
-  if (reset) ++ResetCount;
+  if (reset) Bump(ResetCount);
   matches_.clear();
   selected_ = -1;
   lastCheckWrong_ = false;
@@ -260,7 +266,7 @@ void MatchesBoard::ResetCursor() {
 }
 
 int32_t MatchesBoard::CheckSolution() {
-  ++MovesDone;
+  Bump(MovesDone);
   lastCheckWrong_ = false;
   if (!levelLoaded_) return CE_E_LAYOUT;
   const bool heads = level_.testDirection;
@@ -269,7 +275,7 @@ int32_t MatchesBoard::CheckSolution() {
     if (table == board) return MG_LEVEL_DONE;
   }
   lastCheckWrong_ = true;
-  ++MovesWrong;
+  Bump(MovesWrong);
   return MovesWrong >= MovesLeft ? MG_NO_MORE_MOVES : 0;
 }
 
@@ -310,7 +316,7 @@ bool MatchesBoard::InsertMatch() {
   matches_.push_back(SMatchesItem{code, kMatchHighlighted, position.x, position.y});
   selected_ = static_cast<int32_t>(matches_.size()) - 1;
   --AddMatch;
-  ++DelMatch;
+  Bump(DelMatch);
   return true;
 }
 
@@ -319,7 +325,7 @@ bool MatchesBoard::RemoveSelected() {
   matches_.erase(matches_.begin() + selected_);
   selected_ = -1;
   --DelMatch;
-  ++AddMatch;
+  Bump(AddMatch);
   return true;
 }
 

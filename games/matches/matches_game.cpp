@@ -2,6 +2,7 @@
 #include "games/matches/matches_game.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "foundation/array.h"
@@ -14,6 +15,11 @@ constexpr const char* kProgressSection = "matches_lev_done";
 constexpr uint32_t kProgressRoom = 512;
 // A list whose every level has lost its section must not loop for ever.
 constexpr int kPickAttempts = 50;
+
+// Layout data decides the points: products saturate instead of wrapping.
+int32_t Saturated(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 int32_t Entry(const std::vector<int32_t>& values, int32_t index) {
   return index >= 0 && index < static_cast<int32_t>(values.size()) ? values[index] : 0;
@@ -159,9 +165,10 @@ SMatchesResults CMatchesGame::CalcResults(bool solved) {
   results.param[2] = board_.mips;
   const int32_t good = Entry(options_.goodPoints, m_nDifficulty);
   const int32_t wrong = Entry(options_.wrongPoints, m_nDifficulty);
-  results.PlayerDistance = good * board_.mips;
+  results.PlayerDistance = Saturated(static_cast<int64_t>(good) * board_.mips);
   // The same formula whether the level was solved or the tries ran out.
-  results.PlayerScore = results.PlayerDistance + board_.MovesWrong * wrong;
+  results.PlayerScore =
+      Saturated(results.PlayerDistance + static_cast<int64_t>(board_.MovesWrong) * static_cast<int64_t>(wrong));
   if (solved && training_) {
     if (results.PlayerScore > 0 && ChooseLevel(m_nLevelNum) == 1) {
       results.rule = EMatchesLevelRule::kForceLevelUp;

@@ -2,6 +2,7 @@
 #include "games/rb/rb_field.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,12 @@
 #include "resources/ini_parser.h"
 
 namespace {
+
+// Bounds that keep every pixel sum far from overflowing: no field is wider
+// than 26 cells of a few hundred pixels, no roll faster than a field a tick.
+constexpr int64_t kFarAway = 1 << 20;
+constexpr int32_t kFastest = 1 << 14;
+constexpr int32_t kLargestCell = 4096;
 
 int32_t CellOf(char c, bool rotate) {
   switch (c) {
@@ -29,6 +36,15 @@ void PutInt(SIniSectionInfo* section, const char* key, int32_t value) {
 
 }  // namespace
 
+efcPoint CRBField::CellSize() const {
+  // A cell size from a damaged layout counts as none: nothing then moves.
+  if (!run_ || run_->g_RBCellSize.x <= 0 || run_->g_RBCellSize.y <= 0 || run_->g_RBCellSize.x > kLargestCell ||
+      run_->g_RBCellSize.y > kLargestCell) {
+    return efcPoint{0, 0};
+  }
+  return run_->g_RBCellSize;
+}
+
 CRBField::CRBField(SRBRunState* run, int32_t fieldWidth, int32_t fieldHeight, int32_t tries)
     : m_nTryesLeft(tries),
       run_(run),
@@ -47,8 +63,8 @@ int CRBField::LoadLevelRows(const SIniSectionInfo* section, bool rotate) {
   startCount_ = 0;
   if (!section) return 0;
   section_ = section;
-  const int32_t cw = run_ ? run_->g_RBCellSize.x : 0;
-  const int32_t ch = run_ ? run_->g_RBCellSize.y : 0;
+  const int32_t cw = CellSize().x;
+  const int32_t ch = CellSize().y;
   // Normal text has H rows of W cells; rotated text W lines of H cells, the
   // first line being the rightmost column.
   const int32_t lines = rotate ? width_ : height_;
@@ -84,8 +100,8 @@ int32_t CRBField::GetCell(int32_t row, int32_t column) const {
 }
 
 int32_t CRBField::MoveBall() {
-  const int32_t cw = run_ ? run_->g_RBCellSize.x : 0;
-  const int32_t ch = run_ ? run_->g_RBCellSize.y : 0;
+  const int32_t cw = CellSize().x;
+  const int32_t ch = CellSize().y;
   // Without a cell size (no theme loaded) no cell can be found: the ball
   // rests rather than dividing by zero.
   if (cw <= 0 || ch <= 0) {
@@ -142,6 +158,8 @@ int32_t CRBField::MoveBall() {
 
 bool CRBField::Push(ERBDirection direction, int32_t dxSpeed, int32_t dySpeed) {
   if (!IsAtRest()) return false;
+  dxSpeed = std::clamp(dxSpeed, -kFastest, kFastest);
+  dySpeed = std::clamp(dySpeed, -kFastest, kFastest);
   switch (direction) {
     case ERBDirection::kUp: m_Ball.dy = -dySpeed; break;
     case ERBDirection::kDown: m_Ball.dy = dySpeed; break;
@@ -152,8 +170,8 @@ bool CRBField::Push(ERBDirection direction, int32_t dxSpeed, int32_t dySpeed) {
 }
 
 bool CRBField::CanRollToward(ERBDirection direction) const {
-  const int32_t cw = run_ ? run_->g_RBCellSize.x : 0;
-  const int32_t ch = run_ ? run_->g_RBCellSize.y : 0;
+  const int32_t cw = CellSize().x;
+  const int32_t ch = CellSize().y;
   if (cw <= 0 || ch <= 0) return false;
   const int32_t column = m_Ball.x / cw;
   const int32_t row = m_Ball.y / ch;
@@ -179,12 +197,17 @@ int32_t CRBField::SaveState(SIniSectionInfo* section) const {
 }
 
 bool CRBField::BallInsideField(const SRBBall& ball) const {
-  const int32_t cw = run_ ? run_->g_RBCellSize.x : 0;
-  const int32_t ch = run_ ? run_->g_RBCellSize.y : 0;
+  const int32_t cw = CellSize().x;
+  const int32_t ch = CellSize().y;
   // The ball that has just left through an arrow waits there for the game
   // window to end the level.
   if (ball.x == -100 && ball.y == -100 && run_ && run_->g_GameOverFlag == 1) return true;
-  // Without a cell size nothing moves, so no position can do harm.
+  // Far beyond any field: refused even before a cell size is known.
+  if (std::abs(static_cast<int64_t>(ball.x)) > kFarAway || std::abs(static_cast<int64_t>(ball.y)) > kFarAway) return false;
+  if (std::abs(static_cast<int64_t>(ball.dx)) > kFastest || std::abs(static_cast<int64_t>(ball.dy)) > kFastest) {
+    return false;
+  }
+  // Without a cell size nothing moves, so no nearer position can do harm.
   if (cw <= 0 || ch <= 0) return true;
   // A rolling ball may hang over the left or top edge by less than a cell; a
   // resting one lies inside.

@@ -98,6 +98,7 @@ class CRBField {
 
  private:
   bool BallInsideField(const SRBBall& ball) const;
+  efcPoint CellSize() const;
 
   int32_t grid_[kRBGridSize * kRBGridSize] = {};
   const SIniSectionInfo* section_ = nullptr;

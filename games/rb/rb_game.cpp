@@ -1,6 +1,8 @@
 // The rules of one RB run (games/rb/rb_game.h).
 #include "games/rb/rb_game.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +10,11 @@
 #include "resources/ini_parser.h"
 
 namespace {
+
+// Layout data decides the points: sums saturate instead of wrapping.
+int32_t Saturated(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 void PutInt(SIniSectionInfo* section, const char* key, int32_t value) {
   section->DeleteKey(key);
@@ -94,7 +101,7 @@ SRBStep CRBGame::StepBall() {
   if (arrowCountdown_ < -1) arrowCountdown_ = -1;
   switch (step.move) {
     case RB_TRY_LOST:
-      ++m_nWrongAnswersCount;
+      if (m_nWrongAnswersCount < INT32_MAX) ++m_nWrongAnswersCount;
       field_->Reload();
       break;
     case RB_LAST_TRY_LOST:
@@ -113,7 +120,7 @@ ERBRunEvent CRBGame::EndLevelIfOver() {
   if (run_.g_GameOverFlag != 1 && run_.g_GameOverFlag != -1) return ERBRunEvent::kNone;
   if (run_.g_GameOverFlag == 1) levels_->MarkLevelPlayed();
   // A lost level adds its points as a solved one does.
-  m_nPlayScore += levels_->m_nPlayerScore;
+  m_nPlayScore = Saturated(static_cast<int64_t>(m_nPlayScore) + levels_->m_nPlayerScore);
   --m_nFieldsCount;
   if (m_nFieldsCount > 0) {
     run_.g_GameOverFlag = 0;
@@ -125,13 +132,15 @@ ERBRunEvent CRBGame::EndLevelIfOver() {
 
 void CRBGame::CountTick(int32_t ticksPerSecond) {
   ++tickCounter_;
-  if (ticksPerSecond > 0 && tickCounter_ % ticksPerSecond == 0) ++m_nPlayTime;
+  if (ticksPerSecond > 0 && tickCounter_ % ticksPerSecond == 0 && m_nPlayTime < INT32_MAX) ++m_nPlayTime;
+  if (tickCounter_ == INT32_MAX) tickCounter_ = 0;
 }
 
 SRBResults CRBGame::Results() const {
   SRBResults results;
   results.PlayerDistance = m_nPlayScore;
-  results.PlayerScore = m_nPlayScore + m_nWrongAnswersCount * wrongCoefficient;
+  results.PlayerScore =
+      Saturated(m_nPlayScore + static_cast<int64_t>(m_nWrongAnswersCount) * static_cast<int64_t>(wrongCoefficient));
   results.PlayerTime = 0;
   results.param0 = m_nWrongAnswersCount;
   results.rule = run_.m_bAllLevelsDone ? ERBLevelRule::kForceLevelUp : ERBLevelRule::kNoLevelRule;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "foundation/result_codes.h"
 #include "tests/games/game_fixtures.h"
 
@@ -206,4 +208,14 @@ TEST(MatchesGame, TaskShowsAtTheFirstTickOfALevelButNotAfterARestore) {
   saved->SetValue("m_nLevelNum", "9");
   EXPECT_EQ(g.game->LoadState(saved), CE_E_FAIL) << "a level that no longer exists";
   EXPECT_EQ(g.game->m_nLevelNum, 1) << "the running level is kept";
+}
+
+TEST(MatchesGame, PointsFromTheLayoutSaturateInsteadOfWrapping) {
+  GameFixture f("[matches_levs]\nd0_count = 1\n[matches_d0_lev_1]\nb6 = " + kEmptyRow +
+                    "\nadd = 1\nmips = 2000000000\ns0_0 = " + kOneMatch + "\n",
+                {0});
+  f.game->StartRun(0, true, false);
+  ASSERT_EQ(f.Solve(), EMatchesAccept::kSolved);
+  EXPECT_EQ(f.game->Results().PlayerDistance, INT32_MAX) << "100 points x 2000000000";
+  EXPECT_EQ(f.game->Results().PlayerScore, INT32_MAX);
 }

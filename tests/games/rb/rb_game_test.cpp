@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "tests/games/game_fixtures.h"
@@ -252,4 +254,17 @@ TEST(RBGame, PlayTimeCountsWholeSeconds) {
   ASSERT_EQ(f.game->StartRun(0, true), 0);
   for (int i = 0; i < 95; ++i) f.game->CountTick(30);
   EXPECT_EQ(f.game->m_nPlayTime, 4) << "starts at 1";
+}
+
+TEST(RBGame, PointsFromTheLayoutSaturateInsteadOfWrapping) {
+  GameFixture f(Layout({2000000000, 2000000000}, 2), {0});
+  ASSERT_EQ(f.game->StartRun(0, true), 0);
+  f.Solve();
+  f.game->EndLevelIfOver();
+  f.Solve();
+  EXPECT_EQ(f.game->EndLevelIfOver(), ERBRunEvent::kRunFinished);
+  EXPECT_EQ(f.game->Results().PlayerDistance, INT32_MAX);
+  f.game->m_nWrongAnswersCount = INT32_MAX;
+  f.game->wrongCoefficient = INT32_MIN;
+  EXPECT_EQ(f.game->Results().PlayerScore, INT32_MIN);
 }
