@@ -4,45 +4,24 @@
 // run ends; nothing may crash, and a restored ball never rests off the field.
 #include <cstdint>
 #include <cstdlib>
-#include <string>
-#include <string_view>
 
+#include "fuzz/game_sections.h"
 #include "games/rb/rb_game.h"
 #include "resources/ini_parser.h"
 
-namespace {
-
-void Fill(SIniSectionInfo* section, std::string_view text) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    start = end + 1;
-    size_t equals = line.find('=');
-    if (equals == std::string::npos || equals == 0) continue;
-    section->SetValue(line.substr(0, equals).c_str(), line.c_str() + equals + 1);
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 8192) return 0;
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  size_t split = input.find("\n--\n");
-  std::string_view levelText = input.substr(0, split);
-  std::string_view savedText = split == std::string_view::npos ? std::string_view() : input.substr(split + 4);
+  const tovali::fuzz::SplitInput input = tovali::fuzz::SplitAtDashes(data, size);
 
   CeIniParser levels;
   int file = levels.NewFile(0, -1);
   levels.GetSection(levels.AddSection(file, "rb_levels", 64))->SetValue("easy", "1");
   levels.GetSection(levels.AddSection(file, "rb_lev_0", 64))->SetValue("m_nFieldsCount", "2");
-  Fill(levels.GetSection(levels.AddSection(file, "rb_lev_l0_0", 512)), levelText);
+  tovali::fuzz::FillSection(levels.GetSection(levels.AddSection(file, "rb_lev_l0_0", 512)), input.level);
   CeIniParser profile;
   profile.NewFile(0, -1);
   SIniSectionInfo* saved = profile.GetSection(profile.AddSection(0, "save_mg_manager", 512));
-  Fill(saved, savedText);
+  tovali::fuzz::FillSection(saved, input.saved);
 
   SRBGameOptions options;
   options.rotateLevels = size % 2 == 1;
