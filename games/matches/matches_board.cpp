@@ -436,6 +436,8 @@ void MatchesBoard::ReleaseForPen() {
   cursorMode_ = false;
 }
 
+void MatchesBoard::ClearSelection() { SelectIndex(-1, false); }
+
 void MatchesBoard::SetSelectedHighlight(bool on) {
   if (selected_ >= 0) SelectIndex(selected_, on);
 }

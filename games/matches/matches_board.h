@@ -135,6 +135,8 @@ class MatchesBoard {
   // again; cursor mode off.
   void ReleaseForPen();
   void SetSelectedHighlight(bool on);
+  // Drops the selection and its highlight; the cursor stays.
+  void ClearSelection();
   // The grid position nearest to a pen point (relative to the grid origin,
   // with the grab offset added): a half step or more goes on.
   static efcPoint SnapToGrid(efcPoint point, efcSize step);
