@@ -23,6 +23,17 @@ void PutInt(SIniSectionInfo* section, const char* key, int32_t value) {
 
 }  // namespace
 
+efcPoint RBArrowPosition(ERBDirection direction, efcPoint ball, efcSize ballSize, efcSize arrowSize, efcPoint space) {
+  switch (direction) {
+    case ERBDirection::kUp: return efcPoint{ball.x + space.x, ball.y - space.y - arrowSize.height};
+    case ERBDirection::kDown: return efcPoint{ball.x + space.x, ball.y + ballSize.height + space.y};
+    case ERBDirection::kRight: return efcPoint{ball.x + ballSize.width + space.y, ball.y + space.x};
+    // The same gap on the left as on the other sides.
+    case ERBDirection::kLeft: return efcPoint{ball.x - space.y - arrowSize.width, ball.y + space.x};
+  }
+  return ball;
+}
+
 CRBGame::CRBGame(const SRBGameOptions& options, const CeIniParser* levels, CeIniParser* profile, RBRandom random)
     : options_(options),
       levelSet_(levels),
@@ -95,6 +106,7 @@ SRBStep CRBGame::StepBall() {
   // Once per rest: the countdown leaves 0 for -1 as the arrows show.
   if (arrowCountdown_ == 0) {
     arrowsShown_ = true;
+    arrowOpacity_ = options_.arrowStartOpacity;
     arrowCountdown_ = -1;
     step.arrowsAppeared = true;
   }
@@ -111,6 +123,9 @@ SRBStep CRBGame::StepBall() {
       break;
     default:
       break;
+  }
+  if (arrowOpacity_ < options_.arrowEndOpacity) {
+    arrowOpacity_ = std::min(255, arrowOpacity_ + options_.arrowOpacityStep);
   }
   return step;
 }

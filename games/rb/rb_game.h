@@ -37,7 +37,17 @@ struct SRBGameOptions {
   SRBTuning tuning;
   bool rotateLevels = false;   // "rotate_levels_on_load" of "rb_game_filed"
   int32_t arrowDelay = 90;     // "arrows_show_delay" of "rb_arrows"
+  // "arrows_start_opacity", "arrows_end_opacity", "arrows_opacity_step":
+  // the direction arrows fade in; layouts give the step (16 without one).
+  int32_t arrowStartOpacity = 0;
+  int32_t arrowEndOpacity = 255;
+  int32_t arrowOpacityStep = 16;
 };
+
+// Where a direction arrow is drawn beside the resting ball (top-left corner
+// of the ball and of the arrow's picture): "ball_arrow_space" x shifts it
+// along the ball's side, y is the gap; every arrow keeps the same gap.
+efcPoint RBArrowPosition(ERBDirection direction, efcPoint ball, efcSize ballSize, efcSize arrowSize, efcPoint space);
 
 class CRBGame {
  public:
@@ -85,6 +95,8 @@ class CRBGame {
   CRBField* Field() { return field_.get(); }
   const CRBLevelChoice& Levels() const { return *levels_; }
   bool ArrowsShown() const { return arrowsShown_; }
+  // 0..255; the fade goes on while the arrows are hidden.
+  int32_t ArrowOpacity() const { return arrowOpacity_; }
   bool RunFinished() const { return finished_; }
 
   int32_t m_nDifficulty = 0;
@@ -107,6 +119,7 @@ class CRBGame {
   std::unique_ptr<CRBField> field_;
   int32_t arrowCountdown_;
   bool arrowsShown_ = false;
+  int32_t arrowOpacity_ = 0;
   bool finished_ = false;
   int32_t tickCounter_ = 0;
 };

@@ -268,3 +268,32 @@ TEST(RBGame, PointsFromTheLayoutSaturateInsteadOfWrapping) {
   f.game->wrongCoefficient = INT32_MIN;
   EXPECT_EQ(f.game->Results().PlayerScore, INT32_MIN);
 }
+
+TEST(RBGame, ArrowsFadeInFromTheStartOpacity) {
+  SRBGameOptions options;
+  options.arrowDelay = 2;
+  options.arrowStartOpacity = 10;
+  options.arrowEndOpacity = 200;
+  options.arrowOpacityStep = 100;
+  GameFixture f(Layout({100}, 1), {0}, options);
+  ASSERT_EQ(f.game->StartRun(0, true), 0);
+  f.game->StepBall();
+  EXPECT_TRUE(f.game->StepBall().arrowsAppeared);
+  EXPECT_EQ(f.game->ArrowOpacity(), 110) << "shown at the start opacity, then one step on the same tick";
+  f.game->StepBall();
+  EXPECT_EQ(f.game->ArrowOpacity(), 210);
+  f.game->StepBall();
+  EXPECT_EQ(f.game->ArrowOpacity(), 210) << "the end opacity stops it";
+}
+
+TEST(RBGame, DirectionArrowsKeepOneGapOnEverySide) {
+  const efcPoint ball{100, 100};
+  const efcSize ballSize{24, 24};
+  const efcSize arrow{10, 16};
+  const efcPoint space{4, 3};
+  EXPECT_EQ(RBArrowPosition(ERBDirection::kUp, ball, ballSize, arrow, space), (efcPoint{104, 81}));
+  EXPECT_EQ(RBArrowPosition(ERBDirection::kDown, ball, ballSize, arrow, space), (efcPoint{104, 127}));
+  EXPECT_EQ(RBArrowPosition(ERBDirection::kRight, ball, ballSize, arrow, space), (efcPoint{127, 104}));
+  EXPECT_EQ(RBArrowPosition(ERBDirection::kLeft, ball, ballSize, arrow, space), (efcPoint{87, 104}))
+      << "3 pixels between the arrow's right edge and the ball, as on the right";
+}
