@@ -1,12 +1,13 @@
-// Shared by the game fuzz targets: an input of lines "key=value" split at a
-// line "--" into a level's section and a saved game's section.
+// Shared by the level-and-save fuzz targets: an input whose "key = value"
+// lines up to a line "--" are a level's section and the rest a saved game
+// (fuzz/saved_section.h reads each part).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
+#include "fuzz/saved_section.h"
 #include "resources/ini_parser.h"
 
 namespace tovali::fuzz {
@@ -23,17 +24,15 @@ inline SplitInput SplitAtDashes(const uint8_t* data, size_t size) {
                     split == std::string_view::npos ? std::string_view() : input.substr(split + 4)};
 }
 
-// Appends each "key=value" line to the section; other lines are skipped.
-inline void FillSection(SIniSectionInfo* section, std::string_view text) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string line(text.substr(start, end - start));
-    start = end + 1;
-    const size_t equals = line.find('=');
-    if (equals == std::string::npos || equals == 0) continue;
-    section->SetValue(line.substr(0, equals).c_str(), line.c_str() + equals + 1);
+inline const uint8_t* Bytes(std::string_view text) {
+  return reinterpret_cast<const uint8_t*>(text.empty() ? "" : text.data());
+}
+
+// The text's lines as a section of that name in the store's file.
+inline void AddLevelSection(CeIniParser& store, int fileIndex, const char* name, std::string_view text) {
+  CeIniParser scratch;
+  if (const SIniSectionInfo* read = SavedSection(scratch, Bytes(text), text.size())) {
+    store.CopySection(fileIndex, read, name, 512);
   }
 }
 

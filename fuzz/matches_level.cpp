@@ -26,11 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CeIniParser levels;
   int file = levels.NewFile(0, -1);
   levels.GetSection(levels.AddSection(file, "matches_levs", 64))->SetValue("d0_count", "1");
-  tovali::fuzz::FillSection(levels.GetSection(levels.AddSection(file, "matches_d0_lev_1", 1024)), input.level);
+  tovali::fuzz::AddLevelSection(levels, file, "matches_d0_lev_1", input.level);
   CeIniParser profile;
-  profile.NewFile(0, -1);
-  SIniSectionInfo* saved = profile.GetSection(profile.AddSection(0, "save_mg_manager", 512));
-  tovali::fuzz::FillSection(saved, input.saved);
+  SIniSectionInfo* saved = tovali::fuzz::SavedSection(profile, tovali::fuzz::Bytes(input.saved), input.saved.size());
+  if (!saved) return 0;
 
   SMatchesGameOptions options;
   options.board.maxMoves = {3, 3, 3};

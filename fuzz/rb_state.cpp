@@ -17,11 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int file = levels.NewFile(0, -1);
   levels.GetSection(levels.AddSection(file, "rb_levels", 64))->SetValue("easy", "1");
   levels.GetSection(levels.AddSection(file, "rb_lev_0", 64))->SetValue("m_nFieldsCount", "2");
-  tovali::fuzz::FillSection(levels.GetSection(levels.AddSection(file, "rb_lev_l0_0", 512)), input.level);
+  tovali::fuzz::AddLevelSection(levels, file, "rb_lev_l0_0", input.level);
   CeIniParser profile;
-  profile.NewFile(0, -1);
-  SIniSectionInfo* saved = profile.GetSection(profile.AddSection(0, "save_mg_manager", 512));
-  tovali::fuzz::FillSection(saved, input.saved);
+  SIniSectionInfo* saved = tovali::fuzz::SavedSection(profile, tovali::fuzz::Bytes(input.saved), input.saved.size());
+  if (!saved) return 0;
 
   SRBGameOptions options;
   options.rotateLevels = size % 2 == 1;
