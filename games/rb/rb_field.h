@@ -1,0 +1,110 @@
+// RB's level model: the grid of blocks and one-way arrow cells, the ball, the
+// tries left, the reading of a level from its text rows and the movement rule
+// stepped once per tick. No drawing, input or timing: the board window steps
+// it and reacts to each step; the run state it shares with the board and the
+// game window is lent to it.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/geometry.h"
+
+struct SIniSectionInfo;
+
+enum ERBCell : int32_t {
+  RB_CELL_EMPTY = 0,
+  RB_CELL_BLOCK = 1,
+  RB_CELL_ARROW_RIGHT = 2,
+  RB_CELL_ARROW_LEFT = 3,
+  RB_CELL_ARROW_DOWN = 4,
+  RB_CELL_ARROW_UP = 5,
+};
+
+// What one step did; the odd values are the ones saved games and the board's
+// reactions have always used.
+enum ERBMove : int32_t {
+  RB_BALL_ROLLING = 0,
+  RB_BALL_STOPPED = 442211,
+  RB_BALL_EXITED = 342323,
+  RB_TRY_LOST = 212121,
+  RB_LAST_TRY_LOST = 44324552,
+  RB_BALL_AT_REST = 2244135,
+};
+
+enum class ERBDirection { kUp, kDown, kLeft, kRight };
+
+struct SRBBall {
+  int32_t x = 0;   // pixel position of the ball's top-left corner in the field
+  int32_t y = 0;
+  int32_t dx = 0;  // pixels per tick; at most one of dx, dy is nonzero in play
+  int32_t dy = 0;
+};
+
+// The state of one run that the game window owns and lends to the board and
+// the model. The member names are the saved keys' names.
+struct SRBRunState {
+  int32_t g_GameOverFlag = 0;    // 0 playing, 1 level solved, -1 level lost
+  int32_t g_nQuickPlay = 0;      // 1 in a quick-play run
+  efcPoint g_RBCellSize;         // cell size in pixels, set when a theme loads
+  int32_t g_nRB_LevelsDone = -1; // 1 run started, 2 drawn from the profile list, 0 list ran out
+  bool m_bAllLevelsDone = false; // the profile's list ran out in this run
+};
+
+// The tuning values of RB, filled by the game window from its layout.
+struct SRBTuning {
+  int32_t dxSpeed = 12;
+  int32_t dySpeed = 12;
+  int32_t tries = 10;
+  int32_t wrongCfx[3] = {-200, -200, -200};
+  int32_t fieldWidth = 18;
+  int32_t fieldHeight = 22;
+};
+
+constexpr int32_t kRBGridSize = 26;
+
+class CRBField {
+ public:
+  // Width and height are clamped to the 26 x 26 grid (at least 1 each).
+  CRBField(SRBRunState* run, int32_t fieldWidth, int32_t fieldHeight, int32_t tries);
+
+  // 1 when read, 0 without a section (the grid is then left cleared).
+  int LoadLevelRows(const SIniSectionInfo* section, bool rotate);
+  int Reload();
+  void ClearGrid();
+
+  int32_t GetCell(int32_t row, int32_t column) const;  // -1 outside the field
+  int32_t MoveBall();
+
+  // Starts the resting ball rolling; false when it is already moving.
+  bool Push(ERBDirection direction, int32_t dxSpeed, int32_t dySpeed);
+  bool IsAtRest() const { return m_Ball.dx == 0 && m_Ball.dy == 0; }
+  // Whether a direction arrow may point that way from the resting ball: the
+  // neighbour is free or an arrow the ball would leave through, and it is
+  // not over the field's edge.
+  bool CanRollToward(ERBDirection direction) const;
+
+  int32_t SaveState(SIniSectionInfo* section) const;
+  // Refuses (CE_E_FAIL, nothing changed) a state that is missing, has no
+  // try left, moves both ways at once or puts the ball off the field.
+  int32_t LoadState(const SIniSectionInfo* section);
+
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  // Number of "*" seen by the last read: a shipped level has exactly one.
+  int32_t StartCount() const { return startCount_; }
+
+  SRBBall m_Ball;
+  int32_t m_nTryesLeft = 0;
+
+ private:
+  bool BallInsideField(const SRBBall& ball) const;
+  efcPoint CellSize() const;
+
+  int32_t grid_[kRBGridSize * kRBGridSize] = {};
+  const SIniSectionInfo* section_ = nullptr;
+  bool rotate_ = false;
+  SRBRunState* run_;
+  int32_t width_;
+  int32_t height_;
+  int32_t startCount_ = 0;
+};

@@ -1,0 +1,103 @@
+// Fixture helpers of the game model tests: a games layout set made from ini
+// text (so each test shows its levels), an empty profile store, and a random
+// source that plays back a script.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/memory.h"
+#include "resources/ini_parser.h"
+#include "resources/res_file.h"
+#include "tests/resources/resource_fixtures.h"
+
+namespace tovali::test {
+
+// A store holding one read-only file made from ini text.
+inline std::unique_ptr<CeIniParser> LayoutFromText(const std::string& text) {
+  auto parser = std::make_unique<CeIniParser>();
+  std::string image = RecordImage(text);
+  if (parser->AddFileFromMemory(OwnedCopy(image), static_cast<int32_t>(image.size()), L"levels", -1) < 0) {
+    return nullptr;
+  }
+  return parser;
+}
+
+// An editable store with one empty file, as a new player's profile.
+inline std::unique_ptr<CeIniParser> EmptyProfile() {
+  auto parser = std::make_unique<CeIniParser>();
+  parser->NewFile(0, -1);
+  return parser;
+}
+
+// An editable section of a store (made when missing).
+inline SIniSectionInfo* EditableSection(CeIniParser& store, const char* name) {
+  if (SIniSectionInfo* found = store.FindSection(name)) return found;
+  return store.GetSection(store.AddSection(0, name, 512));
+}
+
+// Answers the values in turn, then repeats the last one.
+inline std::function<int32_t()> ScriptedRandom(std::vector<int32_t> values) {
+  auto shared = std::make_shared<std::vector<int32_t>>(std::move(values));
+  auto next = std::make_shared<size_t>(0);
+  return [shared, next]() {
+    if (shared->empty()) return 0;
+    int32_t value = (*shared)[std::min(*next, shared->size() - 1)];
+    ++*next;
+    return value;
+  };
+}
+
+// The games layout set as the start-up builds it: every layout file the
+// manifest of the built "Games_R_480x800.erc" lists ("ino"). Null, with the
+// reason, when the archive cannot be read.
+inline std::unique_ptr<CeIniParser> BuiltGamesLayout(std::string* error) {
+#ifdef TOVALI_TEST_RES_DIR
+  const std::string path = std::string(TOVALI_TEST_RES_DIR) + "Games_R_480x800.erc";
+#else
+  std::error_code code;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", code);
+  const std::string path = (exe.parent_path().parent_path().parent_path().parent_path() / "res").string() +
+                           "/Games_R_480x800.erc";
+#endif
+  CeResFile archive;
+  if (archive.Open(Wide(path).c_str(), 0) != 1) {
+    *error = path + " cannot be opened (build the archives first)";
+    return nullptr;
+  }
+  const auto add = [&archive](uint32_t id, CeIniParser* parser) {
+    void* buffer = nullptr;
+    uint32_t size = 0;
+    if (!archive.LoadById(id, &buffer, &size)) return -100;
+    int file = parser->AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3);
+    if (file < 0) EMemFree(buffer);
+    return file;
+  };
+  uint32_t first = 0;
+  uint32_t last = 0;
+  CeIniParser manifest;
+  if (archive.GetIdRange(&first, &last) != 1 || add(first, &manifest) < 0 || !manifest.FindSection("main")) {
+    *error = path + " has no manifest";
+    return nullptr;
+  }
+  auto set = std::make_unique<CeIniParser>();
+  const SIniSectionInfo* main = manifest.FindSection("main");
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
+    if (std::string(key) != "ino") continue;
+    if (add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), set.get()) < 0) {
+      *error = std::string("layout entry ") + value + " does not load";
+      return nullptr;
+    }
+  }
+  return set;
+}
+
+}  // namespace tovali::test

@@ -1,0 +1,59 @@
+// Matches' shipped levels, read from the built games archive: every counted
+// level decodes with the game's own decoder, names its task, is not solved
+// at the start, and lists only solutions the level's budget reaches (counted
+// exactly: matches moved, added and removed between the start and the
+// solution, which is cheap because solutions are absolute positions).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "games/matches/matches_board.h"
+#include "tests/games/game_fixtures.h"
+
+TEST(MatchesShippedLevels, EveryLevelDecodesAndItsSolutionsAreWithinBudget) {
+  std::string error;
+  std::unique_ptr<CeIniParser> games = tovali::test::BuiltGamesLayout(&error);
+  ASSERT_NE(games, nullptr) << error;
+  const SIniSectionInfo* counts = games->FindSection("matches_levs");
+  ASSERT_NE(counts, nullptr);
+  for (int32_t d = 0; d < 3; ++d) {
+    const int32_t count = counts->GetInt(("d" + std::to_string(d) + "_count").c_str(), 0);
+    EXPECT_GE(count, 10) << "difficulty " << d;
+    EXPECT_LE(count, 15) << "difficulty " << d;
+    for (int32_t n = 1; n <= count; ++n) {
+      const std::string name = "matches_d" + std::to_string(d) + "_lev_" + std::to_string(n);
+      SCOPED_TRACE(name);
+      const SIniSectionInfo* section = games->FindSection(name.c_str());
+      ASSERT_NE(section, nullptr);
+      SMatchesLevel level;
+      ASSERT_TRUE(DecodeMatchesLevel(*section, &level, &error)) << error;
+      EXPECT_FALSE(level.task.empty());
+      EXPECT_GT(level.mips, 0);
+      EXPECT_EQ(section->GetValue(("s" + std::to_string(level.solutions.size()) + "_no_mirror").c_str()), nullptr);
+      for (int y = 0; y < 13; ++y) {
+        EXPECT_EQ(section->GetValue(("s" + std::to_string(level.solutions.size()) + "_" + std::to_string(y)).c_str()),
+                  nullptr)
+            << "rows beyond \"solution_count\"";
+      }
+      const bool heads = level.testDirection;
+      const MatchesTable start = TableOf(level.start, heads);
+      const int32_t moves = section->GetInt("move_budget", 0);
+      for (size_t s = 0; s < level.solutions.size(); ++s) {
+        SCOPED_TRACE("solution " + std::to_string(s));
+        EXPECT_FALSE(SolutionAccepts(level.solutions[s], start, heads)) << "solved at the start";
+        int32_t added = 0;
+        int32_t removed = 0;
+        for (size_t i = 0; i < start.size(); ++i) {
+          if (start[i] == level.solutions[s].table[i]) continue;
+          if (start[i] >= 0) ++removed;
+          if (level.solutions[s].table[i] >= 0) ++added;
+        }
+        const int32_t moved = std::min(added, removed);
+        EXPECT_LE(moved, moves);
+        EXPECT_LE(added - moved, level.add);
+        EXPECT_LE(removed - moved, level.del);
+      }
+    }
+  }
+}
