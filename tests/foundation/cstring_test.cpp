@@ -314,6 +314,31 @@ TEST(CStringUtf16, FromUtf16) {
   EXPECT_TRUE(s.IsSharedEmpty());
 }
 
+TEST(CStringUtf16, FromCountedUtf16Runs) {
+  // Language lines are cut out of one buffer, so the run ends by its count.
+  const char16_t pair[] = {u'a', 0xD83D, 0xDE00, u'b', u'|', u'c'};
+  const char16_t lone[] = {u'a', 0xDC00};
+  const char16_t cut[] = {u'a', 0xD83D, 0xDE00};
+  const char16_t zero[] = {u'a', 0, u'b'};
+  struct Case {
+    const char* what;
+    const char16_t* text;
+    int32_t units;
+    const wchar_t* expected;
+  } cases[] = {
+      {"a pair inside the run", pair, 4, L"a\U0001F600b"},
+      {"a lone low surrogate", lone, 2, L""},
+      {"a pair cut by the end of the run", cut, 2, L""},
+      {"a zero unit ends the run early", zero, 3, L"a"},
+      {"no units", pair, 0, L""},
+  };
+  for (const Case& c : cases) {
+    CString s(L"old");
+    CStringFromUtf16(s, c.text, c.units);
+    EXPECT_EQ(Text(s), c.expected) << c.what;
+  }
+}
+
 TEST(CStringMultiByte, RoundTripInTheLocaleEncoding) {
   // The C locale names ASCII; text is carried as UTF-8 then, as on the device.
   std::setlocale(LC_ALL, "C");
