@@ -288,6 +288,27 @@ TEST(CStringFormat, OwnTextAsArgument) {
   EXPECT_EQ(Text(s), L"<0123456789012345678901234567890123456789>");
 }
 
+TEST(CStringFormat, OwnCachedCopyAsArgument) {
+  // A block with room to spare is rewritten in place; its cached copies must
+  // outlive the reading of the arguments. Under ASan a copy freed too early
+  // is a use after free.
+  auto roomy = [](const wchar_t* text) {
+    CString s(L"a text long enough to leave room for the next one");
+    s.Format(L"%ls", text);
+    return s;
+  };
+  CString s = roomy(L"short");
+  const wchar_t* block = s.GetString();
+  s.Format(L"[%hs]", s.GetMultiByte());
+  EXPECT_EQ(s.GetString(), block) << "the case needs the block rewritten in place";
+  EXPECT_EQ(Text(s), L"[short]");
+  EXPECT_STREQ(s.GetMultiByte(), "[short]") << "the cache follows the new text";
+
+  CString t = roomy(L"wide");
+  t.Format(L"<%.1hs>", reinterpret_cast<const char*>(t.GetUtf16()));
+  EXPECT_EQ(Text(t), L"<w>");
+}
+
 TEST(CStringUtf16, ConvertsAndStaysValidWhileAnotherHandleIsReleased) {
   CString a(L"Zo\u00EB \U0001F600");
   CString b(a);
