@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -147,10 +148,13 @@ TEST(CStringText, MidClampsToTheString) {
     const wchar_t* expected;
   } cases[] = {
       {0, 3, L"abc"}, {2, 100, L"cdef"}, {-5, 2, L"ab"}, {6, 1, L""}, {9, 1, L""}, {1, 0, L""}, {1, -4, L""},
+      // At the end: a clamp one too far would take the terminating zero too.
+      {0, 6, L"abcdef"}, {0, 7, L"abcdef"}, {4, 2, L"ef"}, {4, 3, L"ef"}, {5, 1, L"f"}, {5, 2, L"f"},
   };
   for (const Case& c : cases) {
     CString m = s.Mid(c.start, c.count);
-    EXPECT_EQ(Text(m), c.expected) << c.start << "," << c.count;
+    EXPECT_EQ(Text(m), std::wstring(c.expected)) << c.start << "," << c.count;
+    EXPECT_EQ(m.GetLength(), static_cast<int32_t>(std::wcslen(c.expected))) << c.start << "," << c.count;
     if (m.IsEmpty()) {
       EXPECT_TRUE(m.IsSharedEmpty());
     }

@@ -55,6 +55,26 @@ TEST(IniSection, RemovingASectionClearsLinksToIt) {
   EXPECT_EQ(child->GetValue("k"), nullptr);
 }
 
+TEST(IniSection, HexDigitsInEitherCase) {
+  // Layouts are hand-written: "0xff00ff" is as common as "0xFF00FF".
+  CeIniParser parser;
+  ASSERT_GE(AddLayout(parser,
+                      "[v]\nlower = 0xff00ff\nupper = 0XFF00FF\nmixed = 0xaBcDeF\n"
+                      "int4 = 1 2 3 0xff00ff\nint8 = 1 2 3 4 5 6 0xabc 0xdef\n"),
+            0);
+  const SIniSectionInfo* v = parser.FindSection("v");
+  EXPECT_EQ(v->GetUInt("lower", 0), 0xFF00FFu);
+  EXPECT_EQ(v->GetUInt("upper", 0), 0xFF00FFu);
+  EXPECT_EQ(v->GetUInt("mixed", 0), 0xABCDEFu);
+  int32_t four[4];
+  ASSERT_EQ(v->GetInt4("int4", four), 1);
+  EXPECT_EQ(four[3], 0xFF00FF);
+  int32_t eight[8];
+  ASSERT_EQ(v->GetInt8("int8", eight), 1);
+  EXPECT_EQ(eight[6], 0xABC);
+  EXPECT_EQ(eight[7], 0xDEF);
+}
+
 TEST(IniSection, ValueSyntaxes) {
   CeIniParser parser;
   ASSERT_GE(AddLayout(parser,
