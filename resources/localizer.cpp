@@ -346,3 +346,9 @@ CeKestroLocalizer* GetLocalizer(int destroy) {
   if (!holder.localizer) holder.localizer = std::make_unique<CeKestroLocalizer>();
   return holder.localizer.get();
 }
+
+void ResetLocalizer() {
+  LocalizerHolder& holder = Holder();
+  holder.localizer.reset();
+  holder.destroyed = false;
+}
