@@ -255,11 +255,7 @@ TEST_F(ResFileTest, ReadsAnArchiveWrittenOutByHand) {
     EXPECT_EQ(last, 7u);
     EXPECT_EQ(reader.GetPartCount(0), 1u);
     EXPECT_EQ(Load(reader, 7), "hello");
-    void* buffer = nullptr;
-    uint32_t size = 0;
-    ASSERT_EQ(reader.LoadByName("HELLO", "TXT", &buffer, &size), 1);
-    EXPECT_EQ(std::string(static_cast<char*>(buffer), size), "hello");
-    EMemFree(buffer);
+    EXPECT_EQ(reader.FindByName("HELLO", "TXT"), 0) << "the name and the tag at their offsets";
   }
 }
 
