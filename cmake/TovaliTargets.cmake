@@ -1,6 +1,15 @@
 # Helpers every folder uses to declare its libraries, tests, fuzz targets and
 # benchmarks, so that the sanitizer, fuzz and benchmark builds treat them alike.
 
+# ccache does not cache a source compiled with a precompiled header (without
+# extra settings), so a tree built through ccache parses the headers instead.
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache" OR "$ENV{CMAKE_CXX_COMPILER_LAUNCHER}" MATCHES "ccache")
+  set(test_pch_default OFF)
+else()
+  set(test_pch_default ON)
+endif()
+option(TOVALI_TEST_PCH "Precompile the GoogleTest headers of the test executables" ${test_pch_default})
+
 # tovali_add_library(NAME SOURCES ... [LIBS ...])
 # A subsystem library; its folder's parent is the include root, so code
 # includes "foundation/cstring.h", "platform/surface.h" and so on.
@@ -24,6 +33,11 @@ function(tovali_add_test name)
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tovali_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
+  # Every test source includes these; parsing them once per executable
+  # instead of once per source is a large share of the test build.
+  if(TOVALI_TEST_PCH)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
@@ -32,18 +46,23 @@ function(tovali_add_test name)
 endfunction()
 
 # tovali_add_fuzzer(NAME SOURCE [LIBS ...])
-# fuzz/<NAME>.cpp defines LLVMFuzzerTestOneInput. With TOVALI_FUZZ it becomes a
-# libFuzzer binary; otherwise a replay driver runs it over fuzz/corpus/<NAME>/
-# as a ctest, so every committed input (crashes found included) is checked on
-# every build.
+# fuzz/<NAME>.cpp defines LLVMFuzzerTestOneInput. With TOVALI_FUZZ, or in a
+# clang sanitizer build, it becomes a libFuzzer binary; otherwise a replay
+# driver runs it. Except in TOVALI_FUZZ (no tests), ctest replays every input
+# of fuzz/corpus/<NAME>/ (crashes found included) on every build.
 function(tovali_add_fuzzer name source)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   set(target fuzz_${name})
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
-  if(TOVALI_FUZZ)
+  if(TOVALI_FUZZ OR TOVALI_LIBFUZZER)
     add_executable(${target} ${source})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    if(TOVALI_LIBFUZZER)
+      # -runs=0: run every corpus input once, mutate nothing, write nothing.
+      add_test(NAME fuzz_replay.${name} COMMAND ${target} -runs=0 ${corpus})
+      set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
+    endif()
   else()
     add_executable(${target} ${source} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})

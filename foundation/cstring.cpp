@@ -514,13 +514,15 @@ CString& AssignWideText(CString& string, const wchar_t* text) {
   return string;
 }
 
-CString& CStringFromUtf16(CString& string, const char16_t* text) {
+CString& CStringFromUtf16(CString& string, const char16_t* text, int32_t units) {
   string.Empty();
   if (!text) return string;
+  const size_t end = units < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(units);
   std::wstring wide;
-  for (size_t i = 0; text[i]; ++i) {
+  for (size_t i = 0; i < end && text[i]; ++i) {
     uint32_t u = text[i];
     if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 1 >= end) return string;
       uint32_t low = text[i + 1];
       if (low < 0xDC00 || low > 0xDFFF) return string;
       wide.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00)));

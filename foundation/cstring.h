@@ -158,6 +158,8 @@ inline CString operator+(const CString& a, const wchar_t* b) { return CString::C
 // empty), reusing the string's own block when it is not shared and large
 // enough. Returns the string.
 CString& AssignWideText(CString& string, const wchar_t* text);
-// Replaces the string's text by a zero-terminated UTF-16LE text (surrogate
-// pairs become one character); null or an invalid text leaves it empty.
-CString& CStringFromUtf16(CString& string, const char16_t* text);
+// Replaces the string's text by a UTF-16LE text (surrogate pairs become one
+// character): up to its zero unit, or at most `units` units when that is not
+// negative (a zero unit still ends it early). Null or an invalid text (a lone
+// surrogate, a pair cut by the end) leaves it empty.
+CString& CStringFromUtf16(CString& string, const char16_t* text, int32_t units = -1);

@@ -238,8 +238,6 @@ int CString::FormatV(const wchar_t* format, va_list args) {
     if (size < h->nDataLength) size = h->nDataLength;
     target = foundation_detail::AllocBlock(size);
     if (!target) return 0;
-  } else {
-    DropCaches();
   }
   wchar_t* out = target->data();
   int32_t capacity = target->nAllocLength;
@@ -252,6 +250,10 @@ int CString::FormatV(const wchar_t* format, va_list args) {
   if (target != h) {
     Release();
     m_pchData = out;
+  } else {
+    // Only now: an argument may be this string's own cached UTF-16 or
+    // multibyte copy (s.Format(L"[%hs]", s.GetMultiByte())), read above.
+    DropCaches();
   }
   return 1;
 }

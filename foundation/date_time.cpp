@@ -1,4 +1,4 @@
-// Time stamps, calendar helpers, the random source, identifiers and Adler-32.
+// Time stamps, calendar helpers, the random source and identifiers.
 // The clock and date come from the platform layer, so the headless back end
 // and tests can fix them.
 #include "foundation/date_time.h"
@@ -157,25 +157,4 @@ CString GuidToString(const SGuid* guid) {
   CString out;
   GuidToString(out, guid);
   return out;
-}
-
-uint32_t Adler32(uint32_t start, const void* data, size_t count) {
-  if (!data) return 1;
-  constexpr uint32_t kBase = 65521;
-  // The largest run after which b cannot overflow 32 bits.
-  constexpr size_t kRun = 5552;
-  uint32_t a = start & 0xFFFF;
-  uint32_t b = start >> 16;
-  auto* bytes = static_cast<const uint8_t*>(data);
-  while (count > 0) {
-    size_t run = count < kRun ? count : kRun;
-    count -= run;
-    while (run--) {
-      a += *bytes++;
-      b += a;
-    }
-    a %= kBase;
-    b %= kBase;
-  }
-  return (b << 16) | a;
 }

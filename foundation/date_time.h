@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/checksum.h"
 #include "foundation/cstring.h"
 
 struct EDateTime;
@@ -53,6 +54,3 @@ int CreateGuid(SGuid* out);
 // "{%08X-%04X-%04X-%02X%02X-<12 hex digits>}"; empty for null.
 CString GuidToString(const SGuid* guid);
 void GuidToString(CString& out, const SGuid* guid);
-
-// Adler-32 (RFC 1950) continued from start; null data answers 1.
-uint32_t Adler32(uint32_t start, const void* data, size_t count);

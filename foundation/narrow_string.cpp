@@ -260,20 +260,6 @@ CString Utf8ToCString(const char* utf8, int32_t n) {
   return result;
 }
 
-CString Utf16ToCString(const char16_t* utf16, int32_t units) {
-  if (!utf16) return CString();
-  if (units < 0) {
-    units = 0;
-    while (utf16[units]) ++units;
-  }
-  std::string out;
-  IconvConvert("UTF-32LE", "UTF-16LE", utf16, static_cast<size_t>(units) * 2, &out);
-  CString result;
-  CString::ConcatBuffers(result, static_cast<int32_t>(out.size() / sizeof(wchar_t)),
-                         reinterpret_cast<const wchar_t*>(out.data()), 0, nullptr);
-  return result;
-}
-
 // ---- numbers and text
 
 namespace {

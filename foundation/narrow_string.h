@@ -107,7 +107,6 @@ class CUtf8String : public CAnsiString {
 
 // Converters that cross the program's common edges in one call.
 CString Utf8ToCString(const char* utf8, int32_t n = -1);
-CString Utf16ToCString(const char16_t* utf16, int32_t units = -1);
 
 // Integer to text, most significant digit first, digits 0-9 then A-Z; bases
 // 2..36 (another base gives the empty text). The buffer holds 33 characters.

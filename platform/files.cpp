@@ -31,6 +31,8 @@ struct FaultState {
   std::mutex mutex;
   std::vector<FaultRule> rules;
   uint32_t injected = 0;
+  bool recording = false;
+  std::vector<EFileCall> calls;
 };
 
 FaultState& Faults() {
@@ -155,6 +157,21 @@ void EFileFaults::Clear() {
   std::lock_guard<std::mutex> lock(state.mutex);
   state.rules.clear();
   state.injected = 0;
+  state.recording = false;
+  state.calls.clear();
+}
+
+void EFileFaults::Record(bool on) {
+  FaultState& state = Faults();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.recording = on;
+  state.calls.clear();
+}
+
+std::vector<EFileCall> EFileFaults::Calls() {
+  FaultState& state = Faults();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.calls;
 }
 
 uint32_t EFileFaults::Injected() {
@@ -166,6 +183,7 @@ uint32_t EFileFaults::Injected() {
 bool EFileFaults::ShouldFail(EFileOp op, const std::string& path) {
   FaultState& state = Faults();
   std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.recording) state.calls.push_back(EFileCall{op, path});
   bool fail = false;
   for (FaultRule& rule : state.rules) {
     if (rule.op != op || rule.count == 0 || !EndsWith(path, rule.suffix)) continue;
@@ -356,6 +374,7 @@ int DeleteResolved(const std::string& path) {
 void SyncContainingFolder(const std::string& path) {
   std::string::size_type slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  if (EFileFaults::ShouldFail(EFileOp::SyncFolder, folder)) return;
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);

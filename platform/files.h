@@ -151,8 +151,16 @@ bool EMatchPattern(const char* pattern, const char* name);
 // them. Read and Write match the path of the open file; Rename matches
 // either path.
 // Close fails the flush of a written file (Close then answers 0; the file is
-// closed all the same).
-enum class EFileOp { Open, Create, Read, Write, Seek, Rename, Delete, CreateFolder, Close };
+// closed all the same). SyncFolder is the flush of the folder after a rename
+// (best effort: a failure leaves the rename done and reported as done).
+enum class EFileOp { Open, Create, Read, Write, Seek, Rename, Delete, CreateFolder, Close, SyncFolder };
+
+// One call as the fault injection saw it: a save's order of steps is tested
+// from these.
+struct EFileCall {
+  EFileOp op;
+  std::string path;
+};
 
 class EFileFaults {
  public:
@@ -163,6 +171,9 @@ class EFileFaults {
   static void Clear();
   // Number of calls failed by injection since the last Clear().
   static uint32_t Injected();
+  // While on, every call is kept in order (Record starts afresh; Clear stops).
+  static void Record(bool on);
+  static std::vector<EFileCall> Calls();
   // Used by EDataFile: true when this call must fail.
   static bool ShouldFail(EFileOp op, const std::string& path);
 };

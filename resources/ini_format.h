@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/checksum.h"
+
 namespace tovali::ini_format {
 
 // The optional header: u16 length 24, u16 magic, u32 checksum, four u32 time stamps.
@@ -31,24 +33,14 @@ inline constexpr char kChecksumSalt[] = "Kv7tOvA1";
 inline constexpr size_t kChecksumSaltLength = sizeof(kChecksumSalt) - 1;
 static_assert(kChecksumSaltLength == 8);
 
-// Adler-32 continued from `sum`; the file format starts it from 0, not 1.
-inline uint32_t Adler32Continue(uint32_t sum, const uint8_t* data, size_t size) {
-  uint32_t a = sum & 0xFFFF;
-  uint32_t b = sum >> 16;
-  for (size_t i = 0; i < size; ++i) {
-    a = (a + data[i]) % 65521;
-    b = (b + a) % 65521;
-  }
-  return (b << 16) | a;
-}
-
-// The checksum stored at offset 4: the body from offset 24, then the salt.
+// The checksum stored at offset 4: Adler-32 started from 0 (not 1) over the
+// body from offset 24, then continued over the salt.
 inline uint32_t BodyChecksum(const uint8_t* image, size_t size) {
   uint32_t sum = 0;
   if (size > kHeaderSize) {
-    sum = Adler32Continue(0, image + kHeaderSize, size - kHeaderSize);
+    sum = Adler32(0, image + kHeaderSize, size - kHeaderSize);
   }
-  return Adler32Continue(sum, reinterpret_cast<const uint8_t*>(kChecksumSalt), kChecksumSaltLength);
+  return Adler32(sum, kChecksumSalt, kChecksumSaltLength);
 }
 
 // Scrambling and unscrambling are the same XOR.

@@ -5,12 +5,12 @@
 #include <cwctype>
 #include <string>
 
+#include "foundation/cstring.h"
 #include "foundation/narrow_string.h"
 #include "foundation/system.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "resources/res_file.h"
-#include "resources/text_helpers.h"
 
 namespace {
 
@@ -128,10 +128,10 @@ namespace {
 
 void AddLine(CeHashTable& table, const char16_t* key, size_t keyLength, const char16_t* text, size_t textLength) {
   CString keyString;
-  CStringFromUtf16Units(keyString, key, static_cast<int32_t>(keyLength));
+  CStringFromUtf16(keyString, key, static_cast<int32_t>(keyLength));
   if (keyString.IsEmpty() || keyString.GetAt(0) == L'#') return;
   CString textString;
-  CStringFromUtf16Units(textString, text, static_cast<int32_t>(textLength));
+  CStringFromUtf16(textString, text, static_cast<int32_t>(textLength));
   if (textString.IsEmpty()) return;
   *table.Insert(keyString) = textString;
 }
@@ -345,4 +345,10 @@ CeKestroLocalizer* GetLocalizer(int destroy) {
   if (holder.destroyed) return nullptr;
   if (!holder.localizer) holder.localizer = std::make_unique<CeKestroLocalizer>();
   return holder.localizer.get();
+}
+
+void ResetLocalizer() {
+  LocalizerHolder& holder = Holder();
+  holder.localizer.reset();
+  holder.destroyed = false;
 }

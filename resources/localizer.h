@@ -78,6 +78,9 @@ class CeKestroLocalizer {
 // The process's localiser, made on first use. A non-zero flag destroys it;
 // from then on every call answers null.
 CeKestroLocalizer* GetLocalizer(int destroy);
+// Makes the next GetLocalizer(0) start a fresh, empty localiser, even after
+// it was destroyed: every test starts from the state a new process has.
+void ResetLocalizer();
 
 // Cuts one line "key|text" from UTF-16 units (see the Data model of language
 // texts): answers the units consumed (0 at a NUL or the end) and the two

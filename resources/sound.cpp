@@ -158,7 +158,9 @@ int hssSpeaker::Resume() {
 void hssSpeaker::SetVolume(int32_t volume) {
   if (!m_bOpen) return;
   m_nMasterVolume = ClampVolume(volume);
-  EGetAudioBackend().Volume(-1, m_nMasterVolume * 2);
+  // Each channel keeps its sound's own share of the new master volume; one
+  // volume for all channels would undo every share.
+  for (hssChannel& channel : m_Channels) channel.SetVolume(channel.m_nVolume);
 }
 
 int32_t hssSpeaker::GetVolume() const { return m_bOpen ? m_nMasterVolume : 32; }
@@ -260,7 +262,9 @@ void CeDataCache::Remove(uint32_t key, bool free) {
 
 void CeDataCache::Clear() {
   for (SCACHE_ITEM& item : m_Items) {
-    if (item.data == nullptr) continue;
+    // A record a loaded sound still counts is only let go of: that sound
+    // frees it when it unloads (ReleaseRecord), never reading freed memory.
+    if (item.data == nullptr || item.data->refCount > 0) continue;
     EMemFree(item.data->bytes);
     delete item.data;
   }
@@ -342,7 +346,14 @@ void ReleaseRecord(SCACHE_DATA** record, bool drop, CeDataCache& cache) {
   *record = nullptr;
   if (data == nullptr) return;
   if (data->refCount > 0) --data->refCount;
-  if (data->refCount == 0 && drop) cache.Remove(data->id, true);
+  if (data->refCount != 0) return;
+  if (cache.Get(data->id) != data) {
+    // Let go of by the cache (FreeSoundCaches) while in use: the last user frees it.
+    EMemFree(data->bytes);
+    delete data;
+  } else if (drop) {
+    cache.Remove(data->id, true);
+  }
 }
 
 // Frees a loaded sample and lets go of its share of the cached bytes.

@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace {
@@ -147,10 +148,13 @@ TEST(CStringText, MidClampsToTheString) {
     const wchar_t* expected;
   } cases[] = {
       {0, 3, L"abc"}, {2, 100, L"cdef"}, {-5, 2, L"ab"}, {6, 1, L""}, {9, 1, L""}, {1, 0, L""}, {1, -4, L""},
+      // At the end: a clamp one too far would take the terminating zero too.
+      {0, 6, L"abcdef"}, {0, 7, L"abcdef"}, {4, 2, L"ef"}, {4, 3, L"ef"}, {5, 1, L"f"}, {5, 2, L"f"},
   };
   for (const Case& c : cases) {
     CString m = s.Mid(c.start, c.count);
-    EXPECT_EQ(Text(m), c.expected) << c.start << "," << c.count;
+    EXPECT_EQ(Text(m), std::wstring(c.expected)) << c.start << "," << c.count;
+    EXPECT_EQ(m.GetLength(), static_cast<int32_t>(std::wcslen(c.expected))) << c.start << "," << c.count;
     if (m.IsEmpty()) {
       EXPECT_TRUE(m.IsSharedEmpty());
     }
@@ -288,6 +292,27 @@ TEST(CStringFormat, OwnTextAsArgument) {
   EXPECT_EQ(Text(s), L"<0123456789012345678901234567890123456789>");
 }
 
+TEST(CStringFormat, OwnCachedCopyAsArgument) {
+  // A block with room to spare is rewritten in place; its cached copies must
+  // outlive the reading of the arguments. Under ASan a copy freed too early
+  // is a use after free.
+  auto roomy = [](const wchar_t* text) {
+    CString s(L"a text long enough to leave room for the next one");
+    s.Format(L"%ls", text);
+    return s;
+  };
+  CString s = roomy(L"short");
+  const wchar_t* block = s.GetString();
+  s.Format(L"[%hs]", s.GetMultiByte());
+  EXPECT_EQ(s.GetString(), block) << "the case needs the block rewritten in place";
+  EXPECT_EQ(Text(s), L"[short]");
+  EXPECT_STREQ(s.GetMultiByte(), "[short]") << "the cache follows the new text";
+
+  CString t = roomy(L"wide");
+  t.Format(L"<%.1hs>", reinterpret_cast<const char*>(t.GetUtf16()));
+  EXPECT_EQ(Text(t), L"<w>");
+}
+
 TEST(CStringUtf16, ConvertsAndStaysValidWhileAnotherHandleIsReleased) {
   CString a(L"Zo\u00EB \U0001F600");
   CString b(a);
@@ -312,6 +337,31 @@ TEST(CStringUtf16, FromUtf16) {
   EXPECT_TRUE(s.IsEmpty());
   CStringFromUtf16(s, nullptr);
   EXPECT_TRUE(s.IsSharedEmpty());
+}
+
+TEST(CStringUtf16, FromCountedUtf16Runs) {
+  // Language lines are cut out of one buffer, so the run ends by its count.
+  const char16_t pair[] = {u'a', 0xD83D, 0xDE00, u'b', u'|', u'c'};
+  const char16_t lone[] = {u'a', 0xDC00};
+  const char16_t cut[] = {u'a', 0xD83D, 0xDE00};
+  const char16_t zero[] = {u'a', 0, u'b'};
+  struct Case {
+    const char* what;
+    const char16_t* text;
+    int32_t units;
+    const wchar_t* expected;
+  } cases[] = {
+      {"a pair inside the run", pair, 4, L"a\U0001F600b"},
+      {"a lone low surrogate", lone, 2, L""},
+      {"a pair cut by the end of the run", cut, 2, L""},
+      {"a zero unit ends the run early", zero, 3, L"a"},
+      {"no units", pair, 0, L""},
+  };
+  for (const Case& c : cases) {
+    CString s(L"old");
+    CStringFromUtf16(s, c.text, c.units);
+    EXPECT_EQ(Text(s), c.expected) << c.what;
+  }
 }
 
 TEST(CStringMultiByte, RoundTripInTheLocaleEncoding) {

@@ -131,7 +131,6 @@ TEST(CUtf8String, BothDirections) {
   EXPECT_EQ(broken.GetCString(), CString(L"ok"));
 
   EXPECT_EQ(Utf8ToCString("\xE2\x82\xAC 5"), CString(L"\u20AC 5"));
-  EXPECT_EQ(Utf16ToCString(u"\u20AC"), CString(L"\u20AC"));
 }
 
 TEST(NumberText, IntegersInBases) {

@@ -168,6 +168,26 @@ TEST_F(FilesTest, RenameReplacesAnExistingTarget) {
   EXPECT_EQ(ReadFile(target), "new settings");
 }
 
+TEST_F(FilesTest, ARenameIsFollowedByASyncOfTheFolderOfTheNewName) {
+  // Without the folder's flush a power cut may bring the old name back.
+  ASSERT_EQ(EDataFile::CreateFolder(TempPath("saves").c_str()), 1);
+  std::string target = WriteTempFile("saves/Game.ino", "old settings");
+  std::string temp = WriteTempFile("saves/Game.ino.tmp", "new settings");
+  EFileFaults::Record(true);
+  ASSERT_EQ(EDataFile::Rename(target.c_str(), temp.c_str()), 1);
+  std::vector<EFileCall> calls = EFileFaults::Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().op, EFileOp::SyncFolder);
+  EXPECT_EQ(calls.back().path, TempPath("saves"));
+  EXPECT_EQ(calls.front().op, EFileOp::Rename);
+
+  // A folder that cannot be flushed leaves the rename done.
+  WriteTempFile("saves/Game.ino.tmp", "newer settings");
+  EFileFaults::FailNext(EFileOp::SyncFolder);
+  EXPECT_EQ(EDataFile::Rename(target.c_str(), temp.c_str()), 1);
+  EXPECT_EQ(ReadFile(target), "newer settings");
+}
+
 TEST_F(FilesTest, DeleteRemovesFilesOnly) {
   std::string file = WriteTempFile("gone.txt", "x");
   EXPECT_EQ(EDataFile::Delete(file.c_str()), 1);

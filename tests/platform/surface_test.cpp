@@ -470,7 +470,7 @@ TEST_P(SurfaceBlitRGBA, BlendsByAlpha) {
   src.Unlock();
   EXPECT_EQ(src.GetPixel(1, 0), 0x40000000 | kSrc);
   // 5-6-5 keeps fewer bits of each channel: compare in its precision.
-  auto stored = [dstFormat](ECOLOR word) { return EPixelToColor(EColorToPixel(word, dstFormat), dstFormat); };
+  auto stored = [format = dstFormat](ECOLOR word) { return EPixelToColor(EColorToPixel(word, format), format); };
 
   struct Case {
     const char* what;

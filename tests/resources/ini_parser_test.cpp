@@ -65,7 +65,11 @@ TEST_F(IniParserTest, RecordsHaveTheDocumentedBytes) {
   EXPECT_EQ(bytes.substr(34, 10), std::string("\x0A\x00rand\x00" "0\x00\x0A", 10));
   EXPECT_EQ(GetU16(bytes, 0), 24);
   EXPECT_EQ(GetU16(bytes, 2), 0x102A);
-  EXPECT_EQ(GetU32(bytes, 4), tovali::ini_format::BodyChecksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  // Adler-32 started from 0 over the 20 body bytes above is 0x318A045A;
+  // continued over the salt "Kv7tOvA1" it is 0x60CB06FD (worked out by hand
+  // from those bytes, not by the program's own function). Started from 1, or
+  // without the salt, or over the header too, it would differ.
+  EXPECT_EQ(GetU32(bytes, 4), 0x60CB06FDu);
 
   // A 38-character guid makes a 47-byte record, written as 48 with a pad.
   ASSERT_EQ(parser.GetSection(main)->SetValue("guid", "{01234567-89AB-CDEF-0123-456789ABCDEF}"), 1);
@@ -77,11 +81,30 @@ TEST_F(IniParserTest, RecordsHaveTheDocumentedBytes) {
   EXPECT_EQ(bytes[44 + 46], '\n');
 }
 
-TEST_F(IniParserTest, ChecksumIsAdlerFromZeroOverBodyAndSalt) {
-  // Adler-32 from 0 of "a" is a=0x61, b=0x61; the salt continues it.
-  std::string body = "a";
-  uint32_t plain = tovali::ini_format::Adler32Continue(0, reinterpret_cast<const uint8_t*>(body.data()), 1);
-  EXPECT_EQ(plain, 0x00610061u);
+TEST_F(IniParserTest, VerifyHeaderChecksTheSaltedSumOfTheBody) {
+  // The 20 body bytes of [main] rand=0, written out here with the sum worked
+  // out by hand, so a mistake shared by the reader and the writer shows.
+  std::string image("\x18\x00\x2A\x10" "\xFD\x06\xCB\x60" "0123456789abcdef"
+                    "\x0A\x00[main]\x00\x0A" "\x0A\x00rand\x00" "0\x00\x0A",
+                    44);
+  CeIniParser parser;
+  auto* bytes = reinterpret_cast<uint8_t*>(image.data());
+  EXPECT_EQ(parser.VerifyHeader(bytes, 44), 1) << "the time stamps are not covered";
+  struct Case {
+    const char* what;
+    uint32_t checksum;
+  } refused[] = {
+      {"plain Adler-32 of the body, no salt", 0x318A045Au},
+      {"started from 1 as RFC 1950 starts", 0x60E706FEu},
+  };
+  for (const Case& c : refused) {
+    std::string wrong = image;
+    for (int i = 0; i < 4; ++i) wrong[4 + i] = static_cast<char>(c.checksum >> (8 * i));
+    EXPECT_EQ(parser.VerifyHeader(reinterpret_cast<uint8_t*>(wrong.data()), 44), 0) << c.what;
+  }
+  CeIniParser reader;
+  ASSERT_GE(reader.AddFileFromMemory(OwnedCopy(image), 44, L"hand", -1), 0);
+  EXPECT_EQ(Value(reader, "main", "rand"), "0");
 }
 
 TEST_F(IniParserTest, SavedFilesRoundTripPlainAndScrambled) {
@@ -212,6 +235,34 @@ TEST_F(IniParserTest, ASaveInterruptedAtAnyStepLeavesALoadableFile) {
     ASSERT_GE(after.LoadFile(Wide(path).c_str(), -1), 0);
     EXPECT_EQ(Value(after, "main", "rand"), "7");
   }
+}
+
+TEST_F(IniParserTest, ASaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
+  // The order that makes a save survive a power cut: the new bytes on the
+  // disk before the name points at them, then the name itself on the disk.
+  std::string path = TempPath("order.ino");
+  CeIniParser parser;
+  int file = FillFile(parser, 1);
+  EFileFaults::Record(true);
+  ASSERT_EQ(parser.SaveFile(file, Wide(path).c_str()), 1);
+  std::vector<EFileCall> calls = EFileFaults::Calls();
+  // The first call of `op` on `path` after the call at index `after`.
+  auto next = [&](int after, EFileOp op, const std::string& path) {
+    for (size_t i = static_cast<size_t>(after + 1); i < calls.size(); ++i) {
+      if (calls[i].op == op && calls[i].path == path) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  const std::string& temp = tovali::test::TempDir();
+  int write = next(-1, EFileOp::Write, path + ".tmp");
+  ASSERT_GE(write, 0);
+  int flush = next(write, EFileOp::Close, path + ".tmp");
+  ASSERT_GE(flush, 0) << "the temporary file is flushed after it is written";
+  int rename = next(flush, EFileOp::Rename, path + ".tmp");
+  ASSERT_GE(rename, 0) << "and only then renamed";
+  EXPECT_EQ(next(-1, EFileOp::Rename, path + ".tmp"), rename) << "never renamed before the flush";
+  EXPECT_GE(next(rename, EFileOp::SyncFolder, temp.substr(0, temp.size() - 1)), 0)
+      << "the folder is flushed after the rename";
 }
 
 TEST_F(IniParserTest, ASaveThatRetriesWaitsAndSucceeds) {

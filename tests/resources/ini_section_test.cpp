@@ -60,11 +60,15 @@ TEST(IniSection, ValueSyntaxes) {
   ASSERT_GE(AddLayout(parser,
                       "[v]\nhex = 0x1F\nneg = -12\nbig = 99999999999\nrect = 10 20 30 40\n"
                       "color = 255 0 0 128\nint4 = 1 2 3 0xFF\nint4big = 1 2 3 0xFFFFFFFF\n"
-                      "int8 = 1 2 3 4 5 6 0x10 0x20\nlist = 3 5 6\nempty_list = 0\nnegative_list = -4\n"
-                      "points = 2 1 2 3 4\nneg_uint = -1\nshort = 7\n"),
+                      "int8 = 1 2 3 4 5 6 0x10 0x2f\nlist = 3 5 6\nempty_list = 0\nnegative_list = -4\n"
+                      "points = 2 1 2 3 4\nneg_uint = -1\nshort = 7\n"
+                      // Layouts are hand-written: "0xff00ff" is as common as "0xFF00FF".
+                      "hex_lower = 0xff00ff\nhex_mixed = 0XaBcDeF\nint4lower = 1 2 3 0xff00ff\n"),
             0);
   const SIniSectionInfo* v = parser.FindSection("v");
   EXPECT_EQ(v->GetUInt("hex", 0), 31u);
+  EXPECT_EQ(v->GetUInt("hex_lower", 0), 0xFF00FFu);
+  EXPECT_EQ(v->GetUInt("hex_mixed", 0), 0xABCDEFu);
   EXPECT_EQ(v->GetInt("hex", 5), 0) << "decimal reading stops at the x";
   EXPECT_EQ(v->GetInt("neg", 0), -12);
   EXPECT_EQ(v->GetInt("big", 0), INT32_MAX) << "clamped like a 32-bit strtol";
@@ -91,10 +95,12 @@ TEST(IniSection, ValueSyntaxes) {
   EXPECT_EQ(four[3], 255);
   ASSERT_EQ(v->GetInt4("int4big", four), 1);
   EXPECT_EQ(four[3], 0x7FFFFFFF);
+  ASSERT_EQ(v->GetInt4("int4lower", four), 1);
+  EXPECT_EQ(four[3], 0xFF00FF);
   int32_t eight[8];
   ASSERT_EQ(v->GetInt8("int8", eight), 1);
   EXPECT_EQ(eight[6], 16);
-  EXPECT_EQ(eight[7], 32);
+  EXPECT_EQ(eight[7], 47);
   int32_t pair[2] = {-1000, -1000};
   ASSERT_EQ(v->GetIntPair("short", pair), 1);
   EXPECT_EQ(pair[0], 7);

@@ -10,7 +10,6 @@
 #include "foundation/system.h"
 #include "platform/memory.h"
 #include "platform/options.h"
-#include "resources/text_helpers.h"
 #include "tests/resources/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tools/respack/language_text.h"
@@ -216,14 +215,4 @@ TEST(Localizer, DestroyedLocalizerStaysGone) {
   EXPECT_EQ(GetLocalizer(0), GetLocalizer(0));
   EXPECT_EQ(GetLocalizer(1), nullptr);
   EXPECT_EQ(GetLocalizer(0), nullptr);
-}
-
-TEST(TextHelpers, Utf16RunsJoinPairsAndRefuseLoneSurrogates) {
-  CString text(L"old");
-  const char16_t pair[] = {u'a', 0xD83D, 0xDE00, u'b'};
-  EXPECT_EQ(CStringFromUtf16Units(text, pair, 4), CString(L"a\U0001F600b"));
-  const char16_t lone[] = {u'a', 0xDC00};
-  EXPECT_TRUE(CStringFromUtf16Units(text, lone, 2).IsEmpty());
-  const char16_t cut[] = {u'a', 0xD83D};
-  EXPECT_TRUE(CStringFromUtf16Units(text, cut, 2).IsEmpty()) << "a high surrogate at the end of the run";
 }

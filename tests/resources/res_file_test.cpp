@@ -223,6 +223,66 @@ TEST_F(ResFileTest, DamagedEntriesAreRefusedWithoutReadingPastTheirData) {
   }
 }
 
+// The one archive not made by the pipeline's writer: its bytes are written
+// out here from the file format, so a mistake the writer and the reader share
+// (they share their layout constants) cannot pass unseen. Header; one index
+// entry (id 7 at offset 128, 13 bytes stored after the part table, 5
+// unpacked, zlib-packed, kind 2: a part table); the table (m = 2, one pair
+// {5, 13}); the zlib stream of "hello".
+std::string HandWrittenArchive() {
+  std::string header("eRC2" "\0\0\0\0" "TEST\0\0\0\0" "hand-written\0\0\0\0"
+                     "\x01\0\0\0" "\0\0\0\0\0\0\0\0\0\0\0\0",
+                     48);
+  std::string entry("\x07\0\0\0" "\x80\0\0\0" "\x0D\0\0\0" "\x05\0\0\0" "\x01\0" "\x02\0" "\0\0\0\0"
+                    "TXT\0\0\0\0\0" "HELLO",
+                    37);
+  entry.resize(80, '\0');
+  std::string table("\x02\0\0\0" "\0\0\0\0" "\x05\0\0\0" "\x0D\0\0\0", 16);
+  std::string stream("\x78\xDA\xCB\x48\xCD\xC9\xC9\x07\x00\x06\x2C\x02\x15", 13);
+  return header + entry + table + stream;
+}
+
+TEST_F(ResFileTest, ReadsAnArchiveWrittenOutByHand) {
+  std::string bytes = HandWrittenArchive();
+  ASSERT_EQ(bytes.size(), 157u);
+  for (uint32_t flags : {0u, 1u}) {
+    SCOPED_TRACE(flags ? "preloaded" : "read from the file");
+    CeResFile reader;
+    ASSERT_EQ(reader.Open(WriteArchive("hand.erc", bytes).c_str(), flags), 1);
+    uint32_t first = 0, last = 0;
+    ASSERT_EQ(reader.GetIdRange(&first, &last), 1);
+    EXPECT_EQ(first, 7u);
+    EXPECT_EQ(last, 7u);
+    EXPECT_EQ(reader.GetPartCount(0), 1u);
+    EXPECT_EQ(Load(reader, 7), "hello");
+    EXPECT_EQ(reader.FindByName("HELLO", "TXT"), 0) << "the name and the tag at their offsets";
+  }
+}
+
+TEST_F(ResFileTest, AnEntryCutByOneByteIsRefusedFromTheFileAndFromMemory) {
+  // Data ending exactly at the end of the file loads; one byte short, the
+  // entry must fail, above all when the archive is held in memory (a bound
+  // off by one there copies a byte past the buffer and reports success).
+  std::string whole = Archive({Entry(1, "first"), Entry(2, "last entry's bytes")});
+  std::string cut = whole.substr(0, whole.size() - 1);
+  std::string packed = Archive({Entry(1, Pattern(400), true)});
+  std::string packedCut = packed.substr(0, packed.size() - 1);
+  for (uint32_t flags : {0u, 1u}) {
+    SCOPED_TRACE(flags ? "preloaded" : "read from the file");
+    CeResFile reader;
+    ASSERT_EQ(reader.Open(WriteArchive("whole.erc", whole).c_str(), flags), 1);
+    EXPECT_EQ(Load(reader, 2), "last entry's bytes");
+    CeResFile shorter;
+    ASSERT_EQ(shorter.Open(WriteArchive("cut.erc", cut).c_str(), flags), 1);
+    EXPECT_EQ(Load(shorter, 1), "first");
+    EXPECT_EQ(Load(shorter, 2), "<failed>");
+    EXPECT_FALSE(shorter.HasError()) << "a cut entry is damage, no read failure";
+    CeResFile packedShorter;
+    ASSERT_EQ(packedShorter.Open(WriteArchive("packed-cut.erc", packedCut).c_str(), flags), 1);
+    EXPECT_EQ(Load(packedShorter, 1), "<failed>");
+  }
+}
+
 TEST_F(ResFileTest, ReadFailuresAreRetriedThenLasting) {
   std::wstring path = WriteArchive("r.erc", Archive({Entry(1, "one"), Entry(2, "two")}));
   CeResFile reader;

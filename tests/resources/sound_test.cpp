@@ -216,6 +216,22 @@ TEST_F(SoundTest, VolumesAreAShareOfTheMasterVolume) {
   EXPECT_EQ(sound.GetVolume(1), 20);
 }
 
+TEST_F(SoundTest, ChangingTheMasterVolumeKeepsEachSoundsShare) {
+  speaker_.SetVolume(64);
+  CePlaySound quiet, loud;
+  ASSERT_EQ(quiet.Load(kClick, 0), 0);
+  ASSERT_EQ(loud.Load(kChime, 0), 0);
+  ASSERT_EQ(quiet.Play(1, 16), 0);
+  ASSERT_EQ(loud.Play(1, 64), 0);
+  ASSERT_NE(quiet.GetChannel(), loud.GetChannel());
+  speaker_.SetVolume(32);
+  EXPECT_EQ(LastVolume(quiet.GetChannel()), 16) << "a quarter of the new master volume";
+  EXPECT_EQ(LastVolume(loud.GetChannel()), 64);
+  speaker_.SetVolume(64);
+  EXPECT_EQ(LastVolume(quiet.GetChannel()), 32);
+  EXPECT_EQ(quiet.GetVolume(1), 16);
+}
+
 TEST_F(SoundTest, NothingPlaysWithoutSpeakerOrSample) {
   CePlaySound unloaded;
   EXPECT_EQ(unloaded.Play(1, 50), CE_E_FAIL);
@@ -264,8 +280,8 @@ TEST_F(SoundTest, SpeakerOpensTheDeviceOnce) {
 TEST_F(SoundTest, MasterVolume) {
   speaker_.SetVolume(64);
   EXPECT_EQ(audio_.Calls().back().op, "volume");
-  EXPECT_EQ(audio_.Calls().back().a, -1);
-  EXPECT_EQ(audio_.Calls().back().b, 128);
+  EXPECT_EQ(LastVolume(0), 128);
+  EXPECT_EQ(LastVolume(hssSpeaker::kChannels - 1), 128);
   EXPECT_EQ(speaker_.GetVolume(), 64);
   speaker_.SetVolume(24);
   EXPECT_EQ(speaker_.GetVolume(), 24);
@@ -316,6 +332,26 @@ TEST_F(SoundTest, DataCacheKeepsIdsSortedAndTheFirstRecord) {
   EXPECT_EQ(cache.Find(30), 1);
   cache.Remove(99, true);
   EXPECT_EQ(cache.GetSize(), 3);
+}
+
+TEST_F(SoundTest, FreeSoundCachesLeavesLoadedSoundsTheirBytes) {
+  // The caches are emptied while sounds are still loaded (the framework shuts
+  // down before every owner is gone): their records must stay valid until
+  // they unload, then be freed once (ASan and LeakSanitizer check both).
+  CePlaySound kept, other;
+  ASSERT_EQ(kept.Load(kClick, 0), 0);
+  ASSERT_EQ(other.Load(kClick, 0), 0);
+  ASSERT_EQ(kept.LoadMusic(kChime, 0), 0);
+  FreeSoundCaches();
+  EXPECT_EQ(GetEffectCache().GetSize(), 0);
+  EXPECT_EQ(GetMusicCache().GetSize(), 0);
+  other.Unload(1);
+  CePlaySound later;
+  ASSERT_EQ(later.Load(kClick, 0), 0) << "a new load reads the archive again";
+  EXPECT_EQ(GetEffectCache().GetSize(), 1);
+  kept.UnloadAll(1, 1);
+  EXPECT_EQ(GetEffectCache().GetSize(), 1) << "the freed record was not the cached one";
+  EXPECT_EQ(later.Play(1, 50), 0);
 }
 
 TEST_F(SoundTest, FreeSoundCachesEmptiesBoth) {
