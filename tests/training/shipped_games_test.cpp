@@ -69,6 +69,19 @@ class ShippedGamesTest : public tovali::test::GuiFixture {
   CeIniParser games_;
 };
 
+TEST_F(ShippedGamesTest, SharedSectionsOfTheRunsArePresent) {
+  for (const char* name : {"trainer_msg_ready_begin", "trainer_msg_lose", "ms_trainer_back_img"}) {
+    EXPECT_NE(games_.FindSection(name), nullptr) << name;
+  }
+  const SIniSectionInfo* back = games_.FindSection("ms_trainer_back_img");
+  ASSERT_NE(back, nullptr);
+  uint32_t id = back->GetUInt("image", 0);
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  ASSERT_TRUE(archive_.LoadById(id, &buffer, &size)) << "the shared background picture";
+  EMemFree(buffer);
+}
+
 TEST_F(ShippedGamesTest, EveryListedVariantCanStartAndEveryGameCanBeOpened) {
   const SIniSectionInfo* registry = games_.FindSection("mini_games");
   ASSERT_NE(registry, nullptr);
