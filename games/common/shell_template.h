@@ -3,7 +3,18 @@
 // game to game (sections, the game window's maker and id, whether it becomes
 // the trainer's active game window, the state key, the Matches and Sudoku
 // rules); each game's shell class (CAntHead_MainWnd ...) is a thin subclass
-// or an alias made with its row.
+// or an alias made with its row, e.g.
+//
+//   const SGameShellTraits kAntHeadShell{101, "ant_head_help", "ant_head_show_results",
+//                                        "ant_head_trainer_back_img", 101, &MakeAntHeadGameWnd};
+//   class CAntHead_MainWnd : public CGameShellWnd {
+//    public:
+//     CAntHead_MainWnd() : CGameShellWnd(kAntHeadShell) {}
+//   };
+//   CMiniGame_BaseWnd* MakeAntHeadShell() { return new CAntHead_MainWnd; }
+//
+// with tovali_add_game(101 "#GUES" MakeAntHeadShell ...) in the game's
+// CMakeLists.txt (games/CMakeLists.txt).
 #pragma once
 
 #include <cstdint>
