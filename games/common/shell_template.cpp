@@ -184,6 +184,12 @@ int32_t CGameShellWnd::SaveGameState(SIniSectionInfo* section) {
 int32_t CGameShellWnd::LoadGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
   int32_t state = section->GetInt(m_Traits.stateKey, 0);
+  if (state < GS_HELP || state > GS_LOSE) {
+    // A damaged save: no Next could ever leave such a state, so the run
+    // keeps its fresh start instead.
+    EDebugPrintUtf8("Err:LoadGameState(): unknown saved game state; the game starts afresh.");
+    return 0;
+  }
   if (state == GS_PLAY) {
     if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
     if (m_pGameField != nullptr && IsValidWnd(m_pGameField)) {

@@ -174,6 +174,20 @@ TEST_F(ShellTest, SaveAndRestoreAtEachLaterState) {
   }
 }
 
+TEST_F(ShellTest, DamagedSavedStateKeepsTheFreshStart) {
+  MakeManager();
+  ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
+  SIniSectionInfo* section = AddProfileSection("save_mg_manager");
+  for (int32_t state : {-3, 7, 1000}) {
+    section->Clear();
+    section->SetInt("mg_game_state", state);
+    EXPECT_EQ(Shell()->LoadGameState(section), 0) << state;
+    EXPECT_EQ(Shell()->GetGameState(), GS_HELP) << state;
+  }
+  Next();
+  EXPECT_EQ(Shell()->GetGameState(), GS_READY);
+}
+
 TEST_F(ShellTest, StateKeyAndGameDifferences) {
   TestShellTraits().stateKey = "pairs_game_state";
   TestShellTraits().noHelpBeforePlay = true;
