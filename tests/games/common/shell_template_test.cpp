@@ -21,6 +21,15 @@ class ShellTest : public MiniGameTest {
     return L"<none>";
   }
   std::wstring HeadText() { return top().GetHeadText()->m_strText.GetString(); }
+  // A new manager, trainer, layout and profile for the next row of a table.
+  void StartOver() {
+    manager_.reset();
+    trainer_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    GetAppContext().m_Profile.FreeAll();
+    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+  }
   void SetPasses(const char* section, uint32_t passes) {
     SIniSectionInfo* saved = AddProfileSection(section);
     saved->SetUInt("flags", 3);
@@ -70,10 +79,7 @@ TEST_F(ShellTest, BackAbortsOnlyInHelpAndReady) {
     EXPECT_FALSE(manager_->IsGameRunning()) << presses;
     EXPECT_EQ(manager_->finished, std::vector<int32_t>{1});
     EXPECT_EQ(FakeGameWnd::created, 0);
-    manager_.reset();
-    trainer_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
+    StartOver();
   }
 }
 
@@ -83,12 +89,7 @@ TEST_F(ShellTest, HelpIsSkippedFromTheFourthRunOfTheGame) {
     MakeManager();
     ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
     EXPECT_EQ(Shell()->GetGameState(), state) << passes;
-    manager_.reset();
-    trainer_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
-    GetAppContext().m_Profile.FreeAll();
-    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+    StartOver();
   }
 }
 
@@ -165,12 +166,7 @@ TEST_F(ShellTest, SaveAndRestoreAtEachLaterState) {
       // and the live game window was retired first.
       EXPECT_FALSE(manager_->IsGameRunning()) << state;
     }
-    manager_.reset();
-    trainer_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
-    GetAppContext().m_Profile.FreeAll();
-    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+    StartOver();
   }
 }
 
