@@ -4,7 +4,7 @@
 # made once the whole tree is read.
 tovali_add_benchmark(app_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/app_bench.cpp ${PROJECT_SOURCE_DIR}/bench/allocation_counter.cpp
-  LIBS tovali_app)
+  LIBS tovali_program)
 if(TARGET app_bench)
   target_compile_definitions(app_bench PRIVATE TOVALI_APP_BENCH_RES_DIR="${CMAKE_BINARY_DIR}/res/")
 endif()

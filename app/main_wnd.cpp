@@ -8,7 +8,7 @@
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/error_box.h"
-#include "app/minigames_manager.h"
+#include "app/minigames_hook.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "gui/font_store.h"
@@ -66,16 +66,20 @@ int32_t CMainWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_
   if (result != 0) return result;
 
   if (CreateMenuManager(childRect) != 0) ReportChildFailure(L"Error Create CM_MenuManager()");
-  auto* games = new CMiniGames_ManagerWnd;
-  g_pMiniGamesManager = games;
-  if (games->Create(IDW_GAMES_MANAGER, childRect, this, 0) != 0) {
-    ReportChildFailure(L"Error Create CMiniGames_ManagerWnd()");
+  // Without a maker (tests of the shell alone) there are simply no games.
+  IMiniGamesManager* games = nullptr;
+  if (MiniGamesManagerMaker maker = GetMiniGamesManagerMaker()) {
+    games = maker();
+    g_pMiniGamesManager = games;
+    if (games != nullptr && games->Create(IDW_GAMES_MANAGER, childRect, this, 0) != 0) {
+      ReportChildFailure(L"Error Create CMiniGames_ManagerWnd()");
+    }
   }
   if (CreateTrainer() != 0) ReportChildFailure(L"Error Create CTrainerWnd()");
 
   ClearTabStops();
   if (CeWnd* menu = FindChildById(IDW_MENU_MANAGER)) AddTabStop(menu);
-  if (IsValidWnd(games)) AddTabStop(games);
+  if (games != nullptr && IsValidWnd(games)) AddTabStop(games);
   if (CeWnd* trainer = FindChildById(IDW_TRAINER)) AddTabStop(trainer);
 
   PushModal(nullptr);

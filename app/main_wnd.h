@@ -14,7 +14,6 @@
 #include "gui/window.h"
 
 class CM_MenuManager;
-class CMiniGames_ManagerWnd;
 
 class CMainWnd : public CeWnd {
  public:

@@ -5,7 +5,7 @@
 #include "app/application.h"
 #include "app/main_wnd.h"
 #include "app/menu_manager.h"
-#include "app/minigames_manager.h"
+#include "app/minigames_hook.h"
 #include "app/trainer_host.h"
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
@@ -30,6 +30,7 @@ class CShellTrainerHost : public CTrainerHost {
   }
   uint32_t GetRunFlags() override { return Games() ? Games()->GetRunFlags() : 0; }
   CString GetCurrentGameName() override { return Games() ? Games()->GetCurrentGameName() : CString(); }
+  uint32_t GetCurrentGameLogoId() override { return Games() ? Games()->GetCurrentGameLogoId() : 0; }
   void OnGameFinished(int32_t aborted) override {
     if (Games()) Games()->OnGameFinished(aborted);
   }
@@ -59,7 +60,7 @@ class CShellTrainerHost : public CTrainerHost {
   }
 
  private:
-  static CMiniGames_ManagerWnd* Games() {
+  static IMiniGamesManager* Games() {
     return IsValidWnd(g_pMiniGamesManager) ? g_pMiniGamesManager : nullptr;
   }
   static CM_MenuManager* Menu() { return IsValidWnd(g_pMenuManager) ? g_pMenuManager : nullptr; }

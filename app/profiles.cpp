@@ -11,7 +11,7 @@
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/main_wnd.h"
-#include "app/minigames_manager.h"
+#include "app/minigames_hook.h"
 #include "foundation/date_time.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
@@ -20,8 +20,6 @@
 #include "resources/app_context.h"
 
 namespace {
-
-constexpr uint32_t kSectionRoom = 512;
 
 CeIniParser& ProfileStore() { return GetAppContext().m_Profile; }
 
@@ -32,13 +30,6 @@ CString UserFileName(const wchar_t* format, int32_t index) {
 }
 
 void NameKey(char* key, size_t size, int32_t index) { std::snprintf(key, size, "%d_name", index); }
-
-SIniSectionInfo* FindOrAddProfileSection(int32_t fileIndex, const char* name) {
-  CeIniParser& store = ProfileStore();
-  if (SIniSectionInfo* found = store.FindSection(name)) return found;
-  int position = store.AddSection(fileIndex < 0 ? 0 : fileIndex, name, kSectionRoom);
-  return position >= 0 ? store.GetSection(position) : nullptr;
-}
 
 bool Exists(const CString& path) {
   CUtf8String utf8(path);
@@ -97,6 +88,13 @@ void SaveChangedList() {
 }
 
 }  // namespace
+
+SIniSectionInfo* FindOrAddProfileSection(int32_t fileIndex, const char* name) {
+  CeIniParser& store = ProfileStore();
+  if (SIniSectionInfo* found = store.FindSection(name)) return found;
+  int position = store.AddSection(fileIndex < 0 ? 0 : fileIndex, name, kProfileSectionRoom);
+  return position >= 0 ? store.GetSection(position) : nullptr;
+}
 
 SActiveUser& GetActiveUser() {
   static SActiveUser user;
@@ -289,7 +287,7 @@ void CMainWnd::SaveUserState(int32_t saveState, int32_t writeFile) {
       marker->Clear();
     }
     MenuSaveState();
-    if (g_pMiniGamesManager) g_pMiniGamesManager->SaveGame(ProfileStore().FindSection("KestroBT"));
+    if (g_pMiniGamesManager) g_pMiniGamesManager->SaveGame();
     TrainerResetSection();
   }
   if (writeFile && m_nProfileFile >= 0 && !m_strProfilePath.IsEmpty()) {

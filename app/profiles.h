@@ -15,6 +15,8 @@ struct SActiveUser {
   int32_t namedProfiles = 0;   // written by the intro when it counts
 };
 
+struct SIniSectionInfo;
+
 SActiveUser& GetActiveUser();
 void ResetActiveUser();
 
@@ -34,3 +36,9 @@ constexpr int32_t PROFILE_NOT_WRITTEN = -4;
 // A profile that is there but cannot be opened (permissions, a folder in
 // its place): not damaged, so it is neither moved aside nor written over.
 constexpr int32_t PROFILE_CANNOT_OPEN = -5;
+
+// A section of the active profile's store, added to the profile's file (index
+// fileIndex, 0 when negative) with room for kProfileSectionRoom bytes when
+// missing; null when the store refuses it.
+constexpr uint32_t kProfileSectionRoom = 512;
+SIniSectionInfo* FindOrAddProfileSection(int32_t fileIndex, const char* name);

@@ -284,6 +284,7 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
     SetLeftButton(slot.back);
     SetRightButton(slot.next);
     slot.shown = 1;
+    ETrace("trainer %s", section != nullptr && section->name != nullptr ? section->name : "-");
     focusMode = slot.focusMode;
   } else if (kind >= TP_PUBLISH && kind <= TP_SELECT_PROFILE) {
     if (kind == TP_OPTIONS && GetOptionsPanel() != nullptr) {
@@ -292,6 +293,7 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
       return;
     }
     if (!ShowPanel(kind)) return;
+    ETrace("panel %d", static_cast<int>(kind));
     bool built = GetPanelWindow() != nullptr || GetOptionsPanel() != nullptr;
     STrainerButtonSetting hidden;
     switch (kind) {

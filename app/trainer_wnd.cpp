@@ -203,6 +203,13 @@ bool CTrainerWnd::HasSnapshot() const { return m_surfSnapshot.IsValid(); }
 
 void CTrainerWnd::ReleaseSnapshot() { m_surfSnapshot.Free(); }
 
+void CTrainerWnd::DiscardPauseScreen() {
+  m_bPauseDrawn = 0;
+  m_bOvershadowDrawn = 0;
+  m_bSnapshotUsed = 0;
+  if (m_surfSnapshot.GetWidth() != 0) ReleaseSnapshot();
+}
+
 void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*param*/) {
   if (surface == nullptr) return;
   CeWnd* root = GetRootWnd();

@@ -122,6 +122,9 @@ class CTrainerWnd : public CeWnd {
   // Gives the tab position (and, with the remembered flag, the focus) back to
   // the game window.
   void ReturnFocusToGame();
+  // Forgets the cached pause picture so the next pause screen is drawn afresh
+  // (a game whose field changes under the pause screen asks for it).
+  void DiscardPauseScreen();
 
  private:
   void PaintPauseScreen();

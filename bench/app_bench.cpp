@@ -20,6 +20,7 @@
 #include "platform/application.h"
 #include "platform/headless.h"
 #include "platform/options.h"
+#include "program/program_parts.h"
 #include "resources/app_context.h"
 
 namespace {
@@ -54,6 +55,7 @@ void ResetWorld() {
 std::unique_ptr<EHeadless> StartProgram() {
   ResetWorld();
   PrepareFolders();
+  InstallProgramParts();
   auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
   if (driver->Start() != 0) return nullptr;
   return driver;

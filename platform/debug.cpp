@@ -1,11 +1,13 @@
 // Debug output on stderr with a bounded capture of every line.
 #include "platform/debug.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 
 #include "platform/memory.h"
+#include "platform/options.h"
 
 namespace {
 
@@ -92,4 +94,16 @@ void EDebugSetEcho(bool on) {
   Capture& capture = TheCapture();
   std::lock_guard<std::mutex> lock(capture.mutex);
   capture.echo = on;
+}
+
+bool ETraceEnabled() { return EGetProcessOptions().trace; }
+
+void ETrace(const char* format, ...) {
+  if (!ETraceEnabled()) return;
+  char line[256] = "trace: ";
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line + 7, sizeof(line) - 7, format, args);
+  va_end(args);
+  Emit(std::string(line));
 }

@@ -20,3 +20,8 @@ std::string EDebugCaptured();
 void EDebugClearCapture();
 // Whether lines also go to stderr (on by default; tests may quiet it).
 void EDebugSetEcho(bool on);
+
+// Trace lines ("trace: <what> <details>") for scenario runs: written only
+// with --trace, so a normal run pays one test of a flag.
+bool ETraceEnabled();
+void ETrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

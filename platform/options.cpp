@@ -87,6 +87,7 @@ const char* EProcessOptionsUsage() {
          "  --key-repeat             deliver key auto-repeat\n"
          "  --frames-while-minimised keep running frames while minimised\n"
          "  --offline                refuse Internet requests\n"
+         "  --trace                  write what the player sees to the debug output\n"
          "  --net-map HOST=ADDR:PORT redirect a service host\n"
          "  --help                   this text\n";
 }
@@ -99,7 +100,7 @@ bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* ou
   };
   static const char* const kFlags[] = {"--headless",  "--fullscreen", "--smooth",
                                        "--key-repeat", "--frames-while-minimised",
-                                       "--offline",   "--help",       "-h"};
+                                       "--offline",   "--trace",      "--help",       "-h"};
   static const char* const kValued[] = {"--frames",      "--seed",   "--script",
                                         "--res-dir",     "--data-dir", "--program-dir",
                                         "--config",      "--scale",  "--net-map"};
@@ -124,6 +125,7 @@ bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* ou
       else if (name == "--key-repeat") out->keyRepeat = true;
       else if (name == "--frames-while-minimised") out->framesWhileMinimised = true;
       else if (name == "--offline") out->offline = true;
+      else if (name == "--trace") out->trace = true;
       else out->help = true;
       continue;
     }

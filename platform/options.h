@@ -26,6 +26,7 @@ struct EProcessOptions {
   bool keyRepeat = false;   // --key-repeat
   bool framesWhileMinimised = false;  // --frames-while-minimised
   bool offline = false;     // --offline (Internet requests refused)
+  bool trace = false;       // --trace: one debug line per screen, message, panel and game state
   std::vector<std::string> netMap;  // --net-map host=addr:port (repeatable)
   bool help = false;        // --help
 };

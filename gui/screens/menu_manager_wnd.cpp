@@ -3,6 +3,7 @@
 
 #include "foundation/result_codes.h"
 #include "gui/screens/menu_wnd.h"
+#include "platform/debug.h"
 #include "resources/app_context.h"
 
 CeMenuManagerWnd::CeMenuManagerWnd() { m_nClassType = CE_TYPE_MENUMANAGER; }
@@ -55,6 +56,7 @@ int32_t CeMenuManagerWnd::ShowMenu(int32_t menuId, int32_t param) {
   Activate(screen);
   // Title first: a screen's parameter handling may rely on its texts.
   screen->UpdateHeadText();
+  ETrace("menu %d %d", static_cast<int>(m_dwCurActiveMenuID), static_cast<int>(param));
   screen->SetMenuParam(param);
   screen->m_bTickChildren = m_bPaused ? 0 : 1;
   return 0;

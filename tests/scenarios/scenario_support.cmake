@@ -1,13 +1,82 @@
-# What the scenario scripts share: the variables every one is given, and a
-# scrambled file of the data folder as the packer shows it.
+# Whole-program scenarios: the real program, headless, on the build's
+# archives, with a script of player input; its saved files read back through
+# the packer. This file serves twice:
 #
-# Include it after setting `data` (the scenario's data folder).
+# - in the build (included by the top CMakeLists.txt): each area registers its
+#   scenarios in its own tests/<area>/CMakeLists.txt with
+#     tovali_add_scenario(<name> <script.cmake>)
+#   which adds the ctest "scenario.<name>";
+# - in a scenario script (cmake -P), included first: run_program, dump,
+#   expect_trace and write_data_file.
+#
+# A scenario script gets -DTOVALI, -DRESPACK, -DRES_DIR, -DWORK (its own
+# scratch folder, emptied here) and -DSCRIPTS (tests/scenarios/); the data
+# folder is ${data}.
+
+function(tovali_add_scenario name script)
+  if(TOVALI_FUZZ OR NOT TARGET tovali OR NOT TARGET respack)
+    return()
+  endif()
+  get_filename_component(script_path ${script} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  add_test(NAME scenario.${name}
+    COMMAND ${CMAKE_COMMAND}
+            -DTOVALI=$<TARGET_FILE:tovali> -DRESPACK=$<TARGET_FILE:respack>
+            -DRES_DIR=${CMAKE_BINARY_DIR}/res -DWORK=${CMAKE_CURRENT_BINARY_DIR}/scenario_${name}
+            -DSCRIPTS=${PROJECT_SOURCE_DIR}/tests/scenarios
+            -P ${script_path})
+  set_tests_properties(scenario.${name} PROPERTIES TIMEOUT 300 LABELS scenario)
+endfunction()
+
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  return()
+endif()
+
 foreach(var TOVALI RESPACK RES_DIR WORK SCRIPTS)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "${CMAKE_SCRIPT_MODE_FILE} needs -D${var}=...")
   endif()
 endforeach()
 
+set(data ${WORK}/data)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${data})
+
+# Runs the program on a script (a file of tests/scenarios/ or an absolute
+# path) with --trace; a failed run or a sanitizer report fails the scenario
+# with the program's own words. Sets program_output, program_stdout and
+# program_trace (the run's "trace: ..." lines, without the prefix, as a list).
+function(run_program script frames)
+  if(IS_ABSOLUTE ${script})
+    set(path ${script})
+  else()
+    set(path ${SCRIPTS}/${script})
+  endif()
+  execute_process(
+    COMMAND ${TOVALI} --headless --trace --frames ${frames} --res-dir ${RES_DIR} --data-dir ${data}
+            --script ${path} ${ARGN}
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err
+    TIMEOUT 120)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${script}: the program ended with ${status}\n${out}\n${err}")
+  endif()
+  if(err MATCHES "ERROR|runtime error|did not run")
+    message(FATAL_ERROR "${script}: the program reported a fault\n${err}")
+  endif()
+  string(REGEX MATCHALL "trace: [^\n]*" lines "${out}${err}")
+  set(trace "")
+  foreach(line ${lines})
+    string(SUBSTRING "${line}" 7 -1 line)
+    list(APPEND trace "${line}")
+  endforeach()
+  set(program_output "${out}${err}" PARENT_SCOPE)
+  set(program_stdout "${out}" PARENT_SCOPE)
+  set(program_trace "${trace}" PARENT_SCOPE)
+endfunction()
+
+# A scrambled file of the data folder as the packer shows it.
 function(dump file out_var)
   execute_process(
     COMMAND ${RESPACK} dump ${data}/${file}
@@ -18,4 +87,40 @@ function(dump file out_var)
     message(FATAL_ERROR "respack dump ${file} failed (${status}): ${err}")
   endif()
   set(${out_var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The last run's trace lines hold lines matching the patterns (regular
+# expressions over one line, without "trace: "), in this order; other lines
+# may come between them.
+function(expect_trace)
+  set(lines ${program_trace})
+  foreach(pattern ${ARGN})
+    set(found FALSE)
+    while(lines)
+      list(POP_FRONT lines line)
+      if(line MATCHES "${pattern}")
+        set(found TRUE)
+        break()
+      endif()
+    endwhile()
+    if(NOT found)
+      string(REPLACE ";" "\n  " shown "${program_trace}")
+      message(FATAL_ERROR "expected a trace line \"${pattern}\" (in order); the run traced:\n  ${shown}")
+    endif()
+  endforeach()
+endfunction()
+
+# Writes a data file (Game.ino, User_N.ino) from readable ini text as the
+# program writes it: with the 24-byte header, scrambled.
+function(write_data_file source out)
+  if(NOT IS_ABSOLUTE ${out})
+    set(out ${data}/${out})
+  endif()
+  execute_process(
+    COMMAND ${RESPACK} ini ${source} ${out} --header --scramble
+    RESULT_VARIABLE status
+    ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "respack ini ${source} failed (${status}): ${err}")
+  endif()
 endfunction()

@@ -136,6 +136,31 @@ TEST(LanguageSources, BecomeUtf16WithTheHeaderFirst) {
   }
 }
 
+TEST(LanguageSources, AFolderJoinsItsAreasAndRefusesAKeyTwice) {
+  std::filesystem::create_directories(TempPath("res/en"));
+  WriteTempFile("res/archives.resources", "archive languages.erc ids=90000-90999 type=language\n");
+  WriteTempFile("res/en/core.txt", "@lang_cp|1252 0 0\nOK|OK\n");
+  WriteTempFile("res/en/game.txt", "Ready|Ready?\n");
+  WriteTempFile("res/lang.resources", "loose KESTROTovali_en.txt source=en/ kind=lang\n");
+  Project project;
+  project.workDir = TempPath("work");
+  std::string error;
+  for (const char* file : {"res/archives.resources", "res/lang.resources"}) {
+    ASSERT_TRUE(ReadDescriptionFile(TempPath(file), &project, &error)) << error;
+  }
+  ASSERT_TRUE(AssignIds(&project, &error)) << error;
+  ASSERT_TRUE(BuildAll(&project, TempPath("out"), &error)) << error;
+  std::string loose;
+  ASSERT_TRUE(ReadWholeFile(TempPath("out/KESTROTovali_en.txt"), &loose));
+  std::string expected;
+  ASSERT_TRUE(Utf8ToUtf16Le("\xEF\xBB\xBF@lang_cp|1252 0 0\nOK|OK\nReady|Ready?\n", &expected));
+  EXPECT_EQ(loose, expected);
+
+  WriteTempFile("res/en/other.txt", "OK|Fine\n");
+  EXPECT_FALSE(BuildAll(&project, TempPath("out"), &error));
+  EXPECT_NE(error.find("other.txt: line 1: key \"OK\" is defined twice"), std::string::npos) << error;
+}
+
 TEST(Archives, CheckedBuildsRefuseWhatCanNeverLoad) {
   struct Case {
     ArchiveEntrySpec entry;

@@ -270,8 +270,34 @@ std::string GenerateIdsHeader(const Project& project) {
 
 namespace {
 
+// A language source that is a folder: every "*.txt" in it, by name, one file
+// per area of the program.
+bool ConvertLanguageFolder(Project* project, const std::string& folder, std::string* data, std::string* error) {
+  std::vector<std::string> files;
+  std::error_code failed;
+  for (const auto& item : std::filesystem::directory_iterator(folder, failed)) {
+    if (item.is_regular_file() && item.path().extension() == ".txt") files.push_back(item.path().string());
+  }
+  if (failed) return *error = folder + ": cannot be listed", false;
+  if (files.empty()) return *error = folder + ": holds no *.txt language source", false;
+  std::sort(files.begin(), files.end());
+  std::vector<std::pair<std::string, std::string>> sources;
+  for (const std::string& file : files) {
+    std::string bytes;
+    if (!ReadWholeFile(file, &bytes)) return *error = file + ": cannot be read", false;
+    project->inputs.push_back(file);
+    sources.emplace_back(file, std::move(bytes));
+  }
+  std::string why;
+  if (!BuildLanguageTexts(sources, data, &why)) return *error = why, false;
+  return true;
+}
+
 bool ConvertSource(Project* project, const std::string& kind, const std::string& source, std::string* data,
                    std::string* error) {
+  if (kind == "lang" && std::filesystem::is_directory(source)) {
+    return ConvertLanguageFolder(project, source, data, error);
+  }
   std::string bytes;
   if (!ReadWholeFile(source, &bytes)) return *error = source + ": cannot be read", false;
   project->inputs.push_back(source);

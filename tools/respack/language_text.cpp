@@ -1,6 +1,8 @@
 // UTF-8 "key|text" sources -> UTF-16LE language texts (see language_text.h).
 #include "tools/respack/language_text.h"
 
+#include <set>
+
 #include <cstdint>
 #include <vector>
 
@@ -73,10 +75,13 @@ bool Utf8ToUtf16Le(std::string_view utf8, std::string* utf16le) {
   return true;
 }
 
-bool BuildLanguageText(std::string_view utf8, std::string* utf16le, std::string* error) {
+namespace {
+
+// One source's lines into the header and body; a key met before (in this
+// source or an earlier one) is refused, since only one text could be shown.
+bool AppendLanguageLines(std::string_view utf8, std::string* header, std::string* body,
+                         std::set<std::string>* seen, std::string* error) {
   if (utf8.size() >= 3 && utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
-  std::string header;
-  std::string body;
   int lineNumber = 0;
   size_t position = 0;
   while (position < utf8.size()) {
@@ -99,6 +104,7 @@ bool BuildLanguageText(std::string_view utf8, std::string* utf16le, std::string*
     std::string_view key = line.substr(0, bar);
     std::string_view text = line.substr(bar + 1);
     if (key.empty()) return fail("empty key");
+    if (!seen->insert(std::string(key)).second) return fail("key \"" + std::string(key) + "\" is defined twice");
     if (text.empty()) return fail("empty text (the key would show as itself)");
     if (text.find('|') != std::string_view::npos) return fail("a text cannot contain '|'");
     std::vector<uint32_t> keyCodes;
@@ -112,9 +118,30 @@ bool BuildLanguageText(std::string_view utf8, std::string* utf16le, std::string*
     if (keyUnits > kLanguageFieldLimit || textUnits > kLanguageFieldLimit) return fail("field longer than 8191 units");
     // The header entries go first so that a reader sees the code page early.
     if (key == "@lang_cp" || key == "@lang_name") {
-      header += encoded;
+      *header += encoded;
     } else {
-      body += encoded;
+      *body += encoded;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool BuildLanguageText(std::string_view utf8, std::string* utf16le, std::string* error) {
+  return BuildLanguageTexts({{std::string(), std::string(utf8)}}, utf16le, error);
+}
+
+bool BuildLanguageTexts(const std::vector<std::pair<std::string, std::string>>& sources, std::string* utf16le,
+                        std::string* error) {
+  std::string header;
+  std::string body;
+  std::set<std::string> seen;
+  for (const auto& [name, text] : sources) {
+    std::string why;
+    if (!AppendLanguageLines(text, &header, &body, &seen, &why)) {
+      *error = name.empty() ? why : name + ": " + why;
+      return false;
     }
   }
   utf16le->clear();

@@ -1,0 +1,12 @@
+// The maker of the mini-games manager: see minigames_hook.h.
+#include "app/minigames_hook.h"
+
+IMiniGamesManager* g_pMiniGamesManager = nullptr;
+
+namespace {
+MiniGamesManagerMaker g_MiniGamesManagerMaker = nullptr;
+}
+
+void SetMiniGamesManagerMaker(MiniGamesManagerMaker maker) { g_MiniGamesManagerMaker = maker; }
+
+MiniGamesManagerMaker GetMiniGamesManagerMaker() { return g_MiniGamesManagerMaker; }

@@ -1,0 +1,25 @@
+// The key repeat of the game fields: a held direction key acts once when
+// pressed, again on the 11th tick it is held and then on every 6th tick, so
+// the cursor moves at a steady pace whatever the device's own repeat does.
+#pragma once
+
+#include <cstdint>
+
+class CKeyRepeat {
+ public:
+  static constexpr int32_t kFirstDelay = 10;
+  static constexpr int32_t kNextDelay = 5;
+
+  // Starts the repeat of a key (the press itself is the caller's).
+  void Press(int32_t code);
+  // Stops it when that key is the one held.
+  void Release(int32_t code);
+  void Cancel() { m_nCode = 0; }
+  // One tick: the key to act on again this tick, or 0.
+  int32_t Tick();
+  int32_t HeldKey() const { return m_nCode; }
+
+ private:
+  int32_t m_nCode = 0;
+  int32_t m_nCountdown = 0;
+};

@@ -1,0 +1,61 @@
+// The wrong-move frame: see wrong_move_frame.h.
+#include "games/common/wrong_move_frame.h"
+
+#include "platform/surface.h"
+#include "resources/ini_parser.h"
+
+void CWrongMoveFrame::Load(const SIniSectionInfo* section) {
+  if (section == nullptr) return;
+  m_nTime = section->GetInt("wrong_move_time", m_nTime);
+  section->GetRect("wrong_move_rect", &m_rcFrame);
+  uint32_t color = 0;
+  if (section->GetColor("wrong_move_color", &color)) m_clrFrame = color & 0xFFFFFF;
+  m_nThick = section->GetInt("wrong_move_thick", m_nThick);
+  if (m_nThick < 1) m_nThick = 1;
+  m_bTiles = section->GetValue("wrong_move_tiles") != nullptr &&
+             section->LoadSprite(&m_sprTiles, "wrong_move_tiles", 0) == 1 && m_sprTiles.GetFrameCount() >= 8;
+}
+
+void CWrongMoveFrame::Start() { m_nTicksLeft = m_nTime > 0 ? m_nTime : 0; }
+
+bool CWrongMoveFrame::Tick() {
+  if (m_nTicksLeft <= 0) return false;
+  return --m_nTicksLeft == 0;
+}
+
+void CWrongMoveFrame::Paint(E2DSurface* surface, int32_t x, int32_t y) const {
+  if (surface == nullptr || m_nTicksLeft <= 0) return;
+  int32_t left = x + m_rcFrame.left;
+  int32_t top = y + m_rcFrame.top;
+  int32_t right = x + m_rcFrame.right;
+  int32_t bottom = y + m_rcFrame.bottom;
+  if (right <= left || bottom <= top) return;
+  if (m_bTiles) {
+    int32_t w = 0;
+    int32_t h = 0;
+    m_sprTiles.GetSize(0, &w, &h);
+    if (w > 0 && h > 0) {
+      for (int32_t tx = left + w; tx < right - w; tx += w) {
+        m_sprTiles.Draw(surface, 1, tx, top);
+        m_sprTiles.Draw(surface, 5, tx, bottom - h);
+      }
+      for (int32_t ty = top + h; ty < bottom - h; ty += h) {
+        m_sprTiles.Draw(surface, 7, left, ty);
+        m_sprTiles.Draw(surface, 3, right - w, ty);
+      }
+      m_sprTiles.Draw(surface, 0, left, top);
+      m_sprTiles.Draw(surface, 2, right - w, top);
+      m_sprTiles.Draw(surface, 4, right - w, bottom - h);
+      m_sprTiles.Draw(surface, 6, left, bottom - h);
+      return;
+    }
+  }
+  int32_t thick = m_nThick;
+  ERect edges[4] = {
+      {left, top, right, top + thick},
+      {left, bottom - thick, right, bottom},
+      {left, top, left + thick, bottom},
+      {right - thick, top, right, bottom},
+  };
+  for (const ERect& edge : edges) surface->FillRect(&edge, m_clrFrame);
+}

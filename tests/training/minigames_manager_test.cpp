@@ -1,0 +1,256 @@
+// The mini-games manager: the registry, starting and closing a run, saving
+// and restoring a running game, and the tuning record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "foundation/result_codes.h"
+#include "platform/files.h"
+#include "tests/games/common/minigame_test_support.h"
+#include "training/minigame_tuning.h"
+
+namespace tovali::test {
+namespace {
+
+using ManagerTest = MiniGameTest;
+
+TEST_F(ManagerTest, NewProfileOpensTheDefaultListAndSkipsBadEntries) {
+  MakeManager();
+  // "nothing_here" has no section and "fake_bad" a difficulty of 4.
+  ASSERT_EQ(manager_->GetGameCount(), 3);
+  EXPECT_EQ(manager_->GetTotalGamesCount(), 3);
+  const SMiniGameDescription* easy = manager_->GetGame(0);
+  EXPECT_EQ(easy->mg_id, 9010u);
+  EXPECT_EQ(easy->index, 1);
+  EXPECT_EQ(easy->flags, MGI_OPENED | MGI_AVAILABLE);
+  EXPECT_EQ(easy->skill, 10);
+  EXPECT_EQ(easy->pass_count, 0u);
+  EXPECT_EQ(easy->logo_img, 0x2Au);
+  EXPECT_EQ(easy->bm_dif_arr.GetSize(), 8);
+  EXPECT_STREQ(easy->short_name.GetString(), L"Fake");
+  EXPECT_EQ(manager_->GetGame(1)->flags, 0u);
+  EXPECT_EQ(manager_->GetGame(2)->mg_id, 9012u);
+  EXPECT_EQ(manager_->GetGame(2)->index, 3 + 1);  // the dropped entry took a number too
+}
+
+TEST_F(ManagerTest, ProfileSectionsRuleOverTheDefaultList) {
+  SIniSectionInfo* saved = AddProfileSection("fake_medium");
+  saved->SetUInt("flags", 7);
+  saved->SetInt("skill", 3);
+  saved->SetUInt("pass_count", 4);
+  MakeManager();
+  const SMiniGameDescription* medium = manager_->FindGame(9011);
+  ASSERT_NE(medium, nullptr);
+  EXPECT_EQ(medium->flags, 7u);
+  EXPECT_EQ(medium->skill, 3);
+  EXPECT_EQ(medium->pass_count, 4u);
+}
+
+TEST_F(ManagerTest, MissingDefaultListOrRegistryFails) {
+  MakeTrainer();
+  GamesLayout("[mini_games]\ngame = fake_easy\n[fake_easy]\nmg_id = 9010\nID = 901\n");
+  CMiniGames_ManagerWnd manager{GameShellTable(kFakeShellRows)};
+  ASSERT_EQ(manager.Create(IDW_GAMES_MANAGER, efcRect{0, 0, 480, 700}, recRoot_.get(), 0), 0);
+  EXPECT_EQ(manager.LoadGames(), CE_E_FAIL);
+  EXPECT_EQ(manager.GetGameCount(), 0);
+
+  GetGamesIni().FreeAll();
+  GamesLayout("[other]\nkey = 1\n");
+  CMiniGames_ManagerWnd without{GameShellTable(kFakeShellRows)};
+  EXPECT_EQ(without.Create(IDW_GAMES_MANAGER, efcRect{0, 0, 480, 700}, recRoot_.get(), 0), CE_E_LAYOUT);
+  EXPECT_TRUE(IsValidWnd(&without));
+  EXPECT_EQ(without.LoadGames(), CE_E_FAIL);
+}
+
+TEST_F(ManagerTest, PregamesFileOpensCodesUpToItsDifficulty) {
+  struct Case {
+    const char* text;
+    std::vector<int32_t> opened;  // appended after the default list
+  } cases[] = {
+      {"pregames = #MINE #PAIR #MED\n", {1070, 1120, 1071, 1121}},
+      {"pregames = #NOPE #HARD\n", {}},
+      {"pregames = #GUES\n", {1010}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(DataDir() + "KestroTQ_Ex.ini") << c.text;
+    GetGamesIni().FreeAll();
+    manager_.reset();
+    // The registry lists one variant per MGID the case may open.
+    std::string registry = "def_opened_gmid_arr = 1 9010\n";
+    std::string sections;
+    for (int32_t mgid : {1010, 1070, 1071, 1120, 1121}) {
+      registry += "game = v" + std::to_string(mgid) + "\n";
+      sections += "[v" + std::to_string(mgid) + "]\nmg_id = " + std::to_string(mgid) + "\nID = " +
+                  std::to_string(mgid / 10) + "\n";
+    }
+    GamesLayout("[mini_games]\n" + registry + sections);
+    manager_ = std::make_unique<RecordingManager>();
+    ASSERT_EQ(manager_->Create(IDW_GAMES_MANAGER, efcRect{0, 0, 480, 700}, recRoot_.get(), 0), 0);
+    ASSERT_EQ(manager_->LoadGames(), 0);
+    for (int32_t mgid : {1010, 1070, 1071, 1120, 1121}) {
+      bool expected = std::find(c.opened.begin(), c.opened.end(), mgid) != c.opened.end();
+      EXPECT_EQ(manager_->FindGame(static_cast<uint32_t>(mgid))->flags, expected ? 3u : 0u) << c.text << mgid;
+    }
+  }
+}
+
+TEST_F(ManagerTest, HiddenCodeInTheNameOpensGamesAndRenames) {
+  struct Case {
+    const wchar_t* name;
+    const wchar_t* renamed;
+    uint32_t easy, hard;
+  } cases[] = {
+      {L"Annapvmzkh", L"Anna_EX3", 3, 3},
+      {L"pvmzk", L"pvmzk", 0, 0},         // nothing follows the code
+      {L"pvmzkx", L"Unknown_EX3", 3, 0},  // easy only
+  };
+  for (const Case& c : cases) {
+    manager_.reset();
+    GetGamesIni().FreeAll();
+    GetActiveUser().name = c.name;
+    GetActiveUser().index = 1;
+    std::string registry = "def_opened_gmid_arr = 0\ngame = v1010\ngame = v1012\n";
+    GamesLayout("[mini_games]\n" + registry + "[v1010]\nmg_id = 1010\nID = 101\n[v1012]\nmg_id = 1012\nID = 101\n");
+    manager_ = std::make_unique<RecordingManager>();
+    ASSERT_EQ(manager_->Create(IDW_GAMES_MANAGER, efcRect{0, 0, 480, 700}, recRoot_.get(), 0), 0);
+    ASSERT_EQ(manager_->LoadGames(), 0);
+    EXPECT_STREQ(GetActiveUser().name.GetString(), c.renamed);
+    EXPECT_EQ(manager_->FindGame(1010)->flags, c.easy);
+    EXPECT_EQ(manager_->FindGame(1012)->flags, c.hard);
+  }
+}
+
+TEST_F(ManagerTest, StartRules) {
+  MakeManager();
+  EXPECT_EQ(manager_->StartGame(0, MGF_FREE_PLAY), 0);
+  EXPECT_FALSE(manager_->IsGameRunning());
+  EXPECT_EQ(manager_->StartGame(1040, MGF_FREE_PLAY), CE_E_FAIL);  // no such variant
+  // A variant whose game has no shell in the table: the running game stays.
+  GetGamesIni().FreeAll();
+  manager_.reset();
+  MakeManager(GamesLayoutText("def_opened_gmid_arr = 1 9010\ngame = orphan\n") + "[orphan]\nmg_id = 1040\nID = 104\n",
+              false);
+  EXPECT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
+  CMiniGame_BaseWnd* first = manager_->GetGameWnd();
+  EXPECT_EQ(manager_->StartGame(1040, MGF_FREE_PLAY), CE_E_FAIL);
+  EXPECT_EQ(manager_->GetGameWnd(), first);
+
+  // A second start replaces the shell; the first is released on the next tick.
+  ASSERT_EQ(manager_->StartGame(9012, MGF_TRAINING), 0);
+  EXPECT_NE(manager_->GetGameWnd(), first);
+  EXPECT_EQ(manager_->GetRunFlags(), static_cast<uint32_t>(MGF_TRAINING));
+  EXPECT_EQ(manager_->GetRunInfo()->MGID, 9012u);
+  EXPECT_STREQ(manager_->GetCurrentGameName().GetString(), L"Fake");
+  EXPECT_FALSE(IsValidWnd(first) && first->IsCreated());
+  Tick(1);
+  EXPECT_FALSE(IsValidWnd(first));
+
+  EXPECT_EQ(manager_->CloseGame(), 0);
+  EXPECT_FALSE(manager_->IsGameRunning());
+  EXPECT_STREQ(manager_->GetCurrentGameName().GetString(), L"Game");
+}
+
+TEST_F(ManagerTest, RunRecordCountsPassesOfTheWholeGame) {
+  for (auto [name, count] : {std::pair{"fake_easy", 2u}, std::pair{"fake_hard", 5u}}) {
+    SIniSectionInfo* saved = AddProfileSection(name);
+    saved->SetUInt("flags", 3);
+    saved->SetUInt("pass_count", count);
+  }
+  MakeManager();
+  ASSERT_EQ(manager_->StartGame(9012, MGF_FREE_PLAY), 0);
+  const SMiniGameInfo* info = manager_->GetRunInfo();
+  EXPECT_EQ(info->TotalPassCount, 7u);
+  EXPECT_EQ(info->PassGameCount, 5u);
+  EXPECT_EQ(info->Difficulty, 2);
+  EXPECT_STREQ(info->IntGameName, "fake_hard");
+  EXPECT_EQ(info->LevelUpParam[1], 500);
+}
+
+TEST_F(ManagerTest, SaveWritesVariantsCounterAndTheRunningGame) {
+  MakeManager();
+  manager_->SetLevelUpCounter(2);
+  EXPECT_EQ(manager_->SaveGame(), 0);  // nothing runs
+  SIniSectionInfo* saved = ProfileSection("save_mg_manager");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->GetInt("LevelUpCounter", -1), 2);
+  EXPECT_EQ(saved->GetValue("MGID"), nullptr);
+  ASSERT_NE(ProfileSection("fake_easy"), nullptr);
+  EXPECT_EQ(ProfileSection("fake_easy")->GetUInt("flags", 0), 3u);
+
+  ASSERT_EQ(manager_->StartGame(9010, MGF_TRAINING), 0);
+  Next();  // help -> ready
+  Next();  // ready -> play
+  ASSERT_NE(Game(), nullptr);
+  manager_->GetRunInfo()->param[3] = 42;
+  EXPECT_EQ(manager_->SaveGame(), 1);
+  saved = ProfileSection("save_mg_manager");
+  EXPECT_EQ(saved->GetUInt("MGID", 0), 9010u);
+  EXPECT_EQ(saved->GetUInt("MGFlags", 0), static_cast<uint32_t>(MGF_TRAINING));
+  EXPECT_EQ(saved->GetInt("mg_game_state", -1), GS_PLAY);
+  EXPECT_EQ(saved->GetInt("fake_level", -1), 7);
+  int32_t param[8] = {};
+  ASSERT_TRUE(saved->GetInt8("param", param));
+  EXPECT_EQ(param[3], 42);
+}
+
+TEST_F(ManagerTest, RestoreBringsBackARunningGame) {
+  MakeManager();
+  ASSERT_EQ(manager_->StartGame(9010, MGF_TRAINING), 0);
+  Next();
+  Next();
+  manager_->GetRunInfo()->PlayerScore = 120;
+  manager_->SaveGame();
+  manager_->CloseGame();
+  Tick(1);
+  FakeGameWnd::ResetCounts();
+
+  EXPECT_EQ(manager_->RestoreGame(), 1);
+  ASSERT_TRUE(manager_->IsGameRunning());
+  EXPECT_EQ(Shell()->GetGameState(), GS_PLAY);
+  EXPECT_EQ(FakeGameWnd::loadedState, 7);
+  EXPECT_EQ(manager_->GetRunInfo()->PlayerScore, 120);
+  EXPECT_EQ(ProfileSection("save_mg_manager"), nullptr);
+  EXPECT_EQ(manager_->RestoreGame(), 0);
+}
+
+TEST_F(ManagerTest, RestoreOfAVariantThatCannotStartKeepsTheSection) {
+  SIniSectionInfo* saved = AddProfileSection("save_mg_manager");
+  saved->SetInt("LevelUpCounter", 4);
+  saved->SetUInt("MGID", 1040);
+  saved->SetUInt("MGFlags", 1);
+  MakeManager();
+  EXPECT_EQ(manager_->RestoreGame(), 0);
+  EXPECT_EQ(manager_->GetLevelUpCounter(), 4);
+  EXPECT_NE(ProfileSection("save_mg_manager"), nullptr);
+  // The next save keeps only the counter.
+  manager_->SaveGame();
+  EXPECT_EQ(ProfileSection("save_mg_manager")->GetValue("MGID"), nullptr);
+  EXPECT_EQ(ProfileSection("save_mg_manager")->GetInt("LevelUpCounter", 0), 4);
+}
+
+TEST_F(ManagerTest, OldProfilesOpenVariantsByTheirCounter) {
+  AddProfileSection("save_mg_manager")->SetInt("LevelUpCounter", 3);
+  MakeManager();
+  EXPECT_EQ(manager_->LoadUserProgress(1, 0), 0);
+  EXPECT_EQ(manager_->FindGame(9012)->flags & 3u, 3u);  // its counter value is 3
+  EXPECT_EQ(manager_->FindGame(9011)->flags, 0u);       // 0: never by the counter
+}
+
+TEST(MiniGameTuning, TableIsWholeAndLoadsFromASection) {
+  const STuningEntry* table = GetMiniGameTuningTable();
+  EXPECT_STREQ(table[1].key, "g_nDoneShowTimer");
+  EXPECT_STREQ(table[16].key, "g_nCCHardTimePenaltyCfx");
+  EXPECT_STREQ(table[26].key, "g_nGestureOffset");
+  EXPECT_STREQ(table[47].key, "dySpeed");
+  EXPECT_STREQ(table[60].key, "g_nSudEasyLevelCost");
+  EXPECT_STREQ(table[74].key, "NeedGenerateLevel");
+  EXPECT_EQ(table[35].defaultValue, 26);
+  // Every name is one entry's: a game loading by name gets its own.
+  for (int32_t i = 0; i < kMiniGameTuningCount; ++i) EXPECT_EQ(FindMiniGameTuningEntry(table[i].key), i);
+  ResetMiniGameTuning();
+  EXPECT_EQ(GetMiniGameTuning()[5], 1000);
+}
+
+}  // namespace
+}  // namespace tovali::test

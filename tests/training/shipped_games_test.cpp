@@ -1,0 +1,155 @@
+// The shipped games registry, read from the archives the build made: the
+// registry section exists with its default list, every listed variant has its
+// sections, a usable level-up record and a row in the table of shells, and
+// every game can be opened: its easy variant is in the default list or opened
+// by a level-up counter the player reaches (two rises per opened game), and
+// its medium and hard variants open only by rising. Each game keeps this
+// passing as it lands.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "games/common/shell_template.h"
+#include "games/game_shells.h"
+#include "platform/memory.h"
+#include "resources/ini_parser.h"
+#include "resources/res_file.h"
+#include "tests/gui/fixture/gui_fixture.h"
+
+namespace {
+
+std::string BuiltResDir() {
+#ifdef TOVALI_TEST_RES_DIR
+  return TOVALI_TEST_RES_DIR;
+#else
+  return "res/";
+#endif
+}
+
+// The counter value that opens each game's easy variant; AntHead and CR open
+// through the default list.
+const std::map<uint32_t, int32_t> kOpeningCounter = {
+    {101, 0}, {102, 0}, {103, 1}, {114, 2}, {105, 2}, {106, 3},
+    {107, 3}, {108, 4}, {112, 4}, {111, 5}, {109, 5}, {110, 6},
+};
+
+class ShippedGamesTest : public tovali::test::GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    std::string path = BuiltResDir() + "Games_R_480x800.erc";
+    ASSERT_EQ(archive_.Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
+    uint32_t first = 0;
+    uint32_t last = 0;
+    ASSERT_EQ(archive_.GetIdRange(&first, &last), 1);
+    CeIniParser manifest;
+    ASSERT_GE(Add(first, &manifest), 0);
+    const SIniSectionInfo* main = manifest.FindSection("main");
+    ASSERT_NE(main, nullptr);
+    const char* key = nullptr;
+    const char* value = nullptr;
+    for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
+      if (std::string(key) == "ino") ASSERT_GE(Add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &games_), 0);
+    }
+  }
+  int Add(uint32_t id, CeIniParser* parser) {
+    void* buffer = nullptr;
+    uint32_t size = 0;
+    if (!archive_.LoadById(id, &buffer, &size)) return -100;
+    int file = parser->AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3);
+    if (file < 0) EMemFree(buffer);
+    return file;
+  }
+  CeResFile archive_;
+  CeIniParser games_;
+};
+
+TEST_F(ShippedGamesTest, SharedSectionsOfTheRunsArePresent) {
+  for (const char* name : {"trainer_msg_ready_begin", "trainer_msg_lose", "ms_trainer_back_img"}) {
+    EXPECT_NE(games_.FindSection(name), nullptr) << name;
+  }
+  const SIniSectionInfo* back = games_.FindSection("ms_trainer_back_img");
+  ASSERT_NE(back, nullptr);
+  uint32_t id = back->GetUInt("image", 0);
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  ASSERT_TRUE(archive_.LoadById(id, &buffer, &size)) << "the shared background picture";
+  EMemFree(buffer);
+}
+
+TEST_F(ShippedGamesTest, EveryListedVariantCanStartAndEveryGameCanBeOpened) {
+  const SIniSectionInfo* registry = games_.FindSection("mini_games");
+  ASSERT_NE(registry, nullptr);
+  efcArray<int32_t, int32_t> opened;
+  ASSERT_TRUE(registry->GetIntList("def_opened_gmid_arr", &opened));
+  std::set<int32_t> defaults;
+  for (int32_t i = 0; i < opened.GetSize(); ++i) defaults.insert(opened[i]);
+
+  std::map<uint32_t, const SGameShellEntry*> rows;
+  for (const SGameShellEntry& row : GetGameShellTable()) rows[row.gameId] = &row;
+
+  std::map<uint32_t, int32_t> easyCounter;  // game id -> level_up_param[3] of its easy variant
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = registry->EnumKeys(&key, &value, 0); offset > 0;
+       offset = registry->EnumKeys(&key, &value, offset)) {
+    if (std::string(key) != "game") continue;
+    const SIniSectionInfo* variant = games_.FindSection(value);
+    ASSERT_NE(variant, nullptr) << value;
+    uint32_t gameId = variant->GetUInt("ID", 0);
+    uint32_t mgid = variant->GetUInt("mg_id", 0);
+    int32_t diff = variant->GetInt("diff", -1);
+    EXPECT_EQ(mgid, gameId * 10 + static_cast<uint32_t>(diff)) << value;
+    int32_t levelUp[4] = {0, 0, 0, 0};
+    ASSERT_TRUE(variant->GetInt4("level_up_param", levelUp)) << value;
+    EXPECT_GE(levelUp[2], 1) << value << ": the progress needed must be reachable";
+    efcArray<int32_t, int32_t> pairs;
+    EXPECT_TRUE(variant->GetIntList("bm_dif_arr", &pairs) && pairs.GetSize() == 8) << value;
+
+    ASSERT_TRUE(rows.count(gameId)) << value << ": no row in the table of shells";
+    std::unique_ptr<CMiniGame_BaseWnd> shell(rows[gameId]->makeShell());
+    auto* template_shell = dynamic_cast<CGameShellWnd*>(shell.get());
+    ASSERT_NE(template_shell, nullptr) << value;
+    const SGameShellTraits& traits = template_shell->Traits();
+    for (const char* section : {traits.helpSection, traits.resultsSection, traits.backSection}) {
+      EXPECT_NE(games_.FindSection(section), nullptr) << value << ": no section " << section;
+    }
+
+    if (diff == 0) {
+      easyCounter[gameId] = levelUp[3];
+      ASSERT_TRUE(kOpeningCounter.count(gameId)) << value;
+      if (kOpeningCounter.at(gameId) == 0) {
+        EXPECT_TRUE(defaults.count(static_cast<int32_t>(mgid))) << value << " opens through the default list";
+      } else {
+        EXPECT_EQ(levelUp[3], kOpeningCounter.at(gameId)) << value;
+      }
+    } else {
+      EXPECT_EQ(levelUp[3], 0) << value << ": medium and hard variants open by rising";
+    }
+  }
+
+  // Two rises per opened game: every easy variant that counts on the counter
+  // must be reached, unless the games it waits for are not in yet.
+  std::set<uint32_t> open;
+  for (const auto& [gameId, counter] : easyCounter) {
+    if (defaults.count(static_cast<int32_t>(gameId * 10))) open.insert(gameId);
+  }
+  for (bool grew = true; grew;) {
+    grew = false;
+    int32_t rises = 2 * static_cast<int32_t>(open.size());
+    for (const auto& [gameId, counter] : easyCounter) {
+      if (!open.count(gameId) && counter > 0 && counter <= rises) grew = open.insert(gameId).second || grew;
+    }
+  }
+  bool firstGamesIn = easyCounter.count(101) && easyCounter.count(102) && easyCounter.count(103);
+  for (const auto& [gameId, counter] : easyCounter) {
+    if (firstGamesIn) EXPECT_TRUE(open.count(gameId)) << "game " << gameId << " can never be opened";
+  }
+}
+
+}  // namespace

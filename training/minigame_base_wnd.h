@@ -1,0 +1,77 @@
+// CMiniGame_BaseWnd: the base of every game's shell window and playing
+// window. It carries the run record (lent by the manager), the shell's state,
+// the playing child and a finished child waiting to be destroyed, and the
+// messages a shell shows through the trainer's box: help, ready, results,
+// best three, lose and the help during play.
+//
+// The state sequence itself (which message each state shows, what Back and
+// Next do) is the shell template's (games/common/shell_template.h).
+#pragma once
+
+#include <cstdint>
+
+#include "gui/window.h"
+#include "training/minigame_info.h"
+
+struct SIniSectionInfo;
+
+class CMiniGame_BaseWnd : public CeWnd {
+ public:
+  CMiniGame_BaseWnd();
+  ~CMiniGame_BaseWnd() override;
+
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
+  void OnTimer(int32_t tickMs) override;
+  int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
+
+  virtual int32_t SetGameInfo(SMiniGameInfo* info);
+  virtual SMiniGameInfo* GetGameInfo();
+  virtual int32_t Reserved1(int32_t value);
+  virtual int32_t Reserved2(int32_t value);
+  // Sends MSG_MG_FINISHED to the parent; CE_E_FAIL without a run record.
+  virtual int32_t FinishGame(int32_t aborted);
+  virtual int32_t SetGameState(int32_t state);
+  // A negative state means the next one.
+  virtual int32_t NextGameState(int32_t state);
+  virtual int32_t SaveGameState(SIniSectionInfo* section);
+  virtual int32_t LoadGameState(SIniSectionInfo* section);
+  virtual int32_t StopGameTimer();
+  virtual int32_t StartGameTimer();
+
+  int32_t AdvanceGameState();
+  int32_t SetTrainerHelpMode();
+  void HideChildWnd(int32_t hide);
+
+  // Trainer messages; each answers 0 when nothing was shown (the state then
+  // passes on).
+  int32_t ShowHelpMsg(const char* section);
+  int32_t ShowReadyMsg();
+  int32_t ShowResultsMsg(const char* section);
+  int32_t ShowLoseMsg();
+  int32_t SetPlayHelpMsg(const char* section);
+  // The best three with the publish offer come with the results bookkeeping;
+  // until then the state passes on.
+  virtual int32_t ShowBestScoresMsg();
+
+  int32_t GetGameState() const { return m_nGameState; }
+  CeWnd* GetGameField() const { return m_pGameField; }
+  CeWnd* GetDoneField() const { return m_pDoneField; }
+
+ protected:
+  // Hides the playing window and parks it until a later tick destroys it: it
+  // may be in the middle of its own handler.
+  void RetireGameField();
+  // Destroys a child through the deferred release and makes the trainer
+  // forget it when it was the active game window.
+  static void ReleaseChild(CeWnd* child);
+
+  SMiniGameInfo* m_pGameInfo = nullptr;
+  int32_t m_nGameState = 0;
+  CeWnd* m_pGameField = nullptr;
+  CeWnd* m_pDoneField = nullptr;
+
+ private:
+  void SetRunHeadText();
+  void SetLeftButton(int32_t slot);
+};

@@ -1,0 +1,426 @@
+// The mini-games manager: see minigames_manager.h.
+#include "training/minigames_manager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/main_wnd.h"
+#include "app/profiles.h"
+#include "foundation/date_time.h"
+#include "foundation/result_codes.h"
+#include "foundation/narrow_string.h"
+#include "foundation/system.h"
+#include "platform/files.h"
+#include "platform/options.h"
+#include "resources/app_context.h"
+#include "resources/game_settings.h"
+#include "resources/ini_parser.h"
+#include "training/minigame_base_wnd.h"
+
+namespace {
+
+struct SGameCode {
+  uint32_t gameId;
+  const char* code;
+};
+
+// The order of this table is the order "pregames" opens games in.
+constexpr SGameCode kGameCodes[] = {
+    {GID_ANTHEAD, "#GUES"}, {GID_CR, "#MEMO"},    {GID_CC, "#ARIT"},    {GID_IV, "#ENCY"},
+    {GID_MATCHES, "#MATC"}, {GID_MS, "#MINE"},    {GID_NUMBERS, "#NUMB"}, {GID_RB, "#BALL"},
+    {GID_SUDOKU, "#SUDO"},  {GID_ZNAX, "#QUAD"},  {GID_PAIRS, "#PAIR"}, {GID_GEOMETRY, "#GEOM"},
+};
+
+constexpr const char* kSaveSection = "save_mg_manager";
+
+CeIniParser& Profile() { return GetAppContext().m_Profile; }
+
+bool HasCode(const CString& text, const char* code) {
+  CString wide(code);
+  return text.Find(wide.GetString()) >= 0;
+}
+
+}  // namespace
+
+const char* CMiniGames_ManagerWnd::GameCode(uint32_t gameId) {
+  for (const SGameCode& entry : kGameCodes) {
+    if (entry.gameId == gameId) return entry.code;
+  }
+  return nullptr;
+}
+
+CMiniGames_ManagerWnd::CMiniGames_ManagerWnd(GameShellTable shells)
+    : m_Shells(shells), m_pGameInfo(std::make_unique<SMiniGameInfo>()) {
+  Reset();
+}
+
+CMiniGames_ManagerWnd::~CMiniGames_ManagerWnd() {
+  SetFocus(nullptr);
+  // The one place a shell is deleted at once: nothing of it runs any more.
+  if (m_pGameWnd != nullptr && IsValidWnd(m_pGameWnd)) {
+    if (m_pGameWnd->m_bShown) m_pGameWnd->Show(0);
+    m_pGameWnd->DeleteWnd();
+  }
+  m_pGameWnd = nullptr;
+  m_pCurGame = nullptr;
+  ClearGames();
+}
+
+int32_t CMiniGames_ManagerWnd::OnSetFocus() { return 0; }
+int32_t CMiniGames_ManagerWnd::OnStylusDown(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CMiniGames_ManagerWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CMiniGames_ManagerWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CMiniGames_ManagerWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+void CMiniGames_ManagerWnd::Paint(E2DSurface*, int32_t, int32_t, int32_t) {}
+void CMiniGames_ManagerWnd::OnTimer(int32_t) {}
+
+int32_t CMiniGames_ManagerWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  if (GetAppContext().m_Resource.GetCount() == 0) return CE_E_RESOURCE;
+  efcRect own = rect;
+  if (SIniSectionInfo* layout = GetShellIni().FindSection("games_manager_wnd")) layout->GetRect("rect", &own);
+  int32_t result = CeWnd::Create(id, own, parent, flags | CE_WF_TOPMOST_HIT);
+  if (result != 0) return result;
+  m_pGamesSection = GetGamesIni().FindSection("mini_games");
+  return m_pGamesSection != nullptr ? 0 : CE_E_LAYOUT;
+}
+
+int32_t CMiniGames_ManagerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  switch (message) {
+    case MSG_MG_START:
+      if (p != nullptr) StartGame(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)), static_cast<uint32_t>(n));
+      return CE_MSG_HANDLED;
+    case MSG_MG_FINISHED:
+      if (p != nullptr && IsValidWnd(static_cast<CeWnd*>(p))) OnGameFinished(static_cast<int32_t>(n));
+      return CE_MSG_HANDLED;
+    case CEM_COMMAND:
+      if (n == CMD_EXIT) SendToParent(CMD_QUIT, nullptr, 0);
+      return CE_MSG_HANDLED;
+    default:
+      return CE_MSG_NOT_HANDLED;
+  }
+}
+
+void CMiniGames_ManagerWnd::ShowManager(int32_t shown) {
+  if (shown) {
+    if (!m_bShown) Show(1);
+    return;
+  }
+  if (m_bShown) Show(0);
+  if (m_pGameWnd != nullptr && IsValidWnd(m_pGameWnd) && m_pGameWnd->m_bShown) m_pGameWnd->Show(0);
+}
+
+void CMiniGames_ManagerWnd::Reset() {
+  m_pCurGame = nullptr;
+  m_nCurMGID = 0;
+  m_dwCurFlags = 0;
+  m_pGameWnd = nullptr;
+  m_nLevelUpCounter = 0;
+  m_nTotalGamesCount = 0;
+  m_nNextIndex = 1;
+}
+
+void CMiniGames_ManagerWnd::ClearGames() {
+  for (int32_t i = 0; i < m_arrGames.GetSize(); ++i) delete m_arrGames[i];
+  m_arrGames.SetSize(0);
+}
+
+SMiniGameDescription* CMiniGames_ManagerWnd::GetGame(int32_t index) const {
+  return index >= 0 && index < m_arrGames.GetSize() ? m_arrGames[index] : nullptr;
+}
+
+SMiniGameDescription* CMiniGames_ManagerWnd::FindGame(uint32_t mgid) const {
+  for (int32_t i = 0; i < m_arrGames.GetSize(); ++i) {
+    if (m_arrGames[i]->mg_id == mgid) return m_arrGames[i];
+  }
+  return nullptr;
+}
+
+void CMiniGames_ManagerWnd::ReadPregames(CString* pregames) const {
+  // The data folder, never the program's: the file is the player's.
+  CString path = GetDataPath(kPregamesFileName);
+  CUtf8String utf8(path);
+  EKeyValueReader reader;
+  if (reader.Open(utf8.GetText(), 1)) {
+    char value[256] = {0};
+    if (reader.GetValue("pregames", value, sizeof(value))) *pregames = CString(value);
+  }
+  reader.Close();
+}
+
+void CMiniGames_ManagerWnd::ApplyHiddenCode(CString* pregames) const {
+  SActiveUser& user = GetActiveUser();
+  int32_t position = user.name.Find(L"pvmzk");
+  if (position < 0 || position + 5 >= user.name.GetLength()) return;
+  *pregames = L"#GUES #MEMO #ARIT #ENCY #MATC #MINE #NUMB #BALL #SUDO #QUAD #PAIR #GEOM";
+  switch (user.name[position + 5]) {
+    case L'e': *pregames += L"#EASY"; break;
+    case L'm': *pregames += L"#MED"; break;
+    case L'h': *pregames += L"#HARD"; break;
+    default: break;
+  }
+  CString renamed = position > 0 ? user.name.Mid(0, position) + L"_EX3" : CString(L"Unknown_EX3");
+  user.name = renamed;
+  if (CGameSettings* settings = GetGameSettings()) {
+    char key[32];
+    std::snprintf(key, sizeof(key), "%d_name", user.index);
+    if (SIniSectionInfo* users = settings->GetParser().FindSection("users")) users->DeleteKey(key);
+    settings->SetString("users", key, renamed);
+  }
+}
+
+int32_t CMiniGames_ManagerWnd::LoadGames() {
+  if (m_pGamesSection == nullptr) return CE_E_FAIL;
+  ClearGames();
+  efcArray<int32_t, int32_t> opened;
+  if (!m_pGamesSection->GetIntList("def_opened_gmid_arr", &opened)) return CE_E_FAIL;
+
+  CString pregames;
+  ReadPregames(&pregames);
+  if (pregames.IsEmpty()) ApplyHiddenCode(&pregames);
+  if (!pregames.IsEmpty()) {
+    int32_t highest = 0;
+    if (HasCode(pregames, "#EASY")) {
+      highest = 0;
+    } else if (HasCode(pregames, "#MED")) {
+      highest = 1;
+    } else if (HasCode(pregames, "#HARD")) {
+      highest = 2;
+    }
+    for (int32_t diff = 0; diff <= highest; ++diff) {
+      for (const SGameCode& entry : kGameCodes) {
+        if (HasCode(pregames, entry.code)) opened.Add(static_cast<int32_t>(MakeMGID(entry.gameId, diff)));
+      }
+    }
+  }
+
+  m_nTotalGamesCount = m_pGamesSection->GetInt("total_games_count", 0);
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = m_pGamesSection->EnumKeys(&key, &value, 0); offset > 0;
+       offset = m_pGamesSection->EnumKeys(&key, &value, offset)) {
+    if (key == nullptr || strcasecmp(key, "game") != 0 || value == nullptr || *value == '\0') continue;
+    LoadGame(value, opened);
+  }
+  return 0;
+}
+
+int32_t CMiniGames_ManagerWnd::LoadGame(const char* sectionName, const efcArray<int32_t, int32_t>& opened) {
+  const SIniSectionInfo* layout = sectionName != nullptr ? GetGamesIni().FindSection(sectionName) : nullptr;
+  if (layout == nullptr) return CE_E_FAIL;
+  auto description = std::make_unique<SMiniGameDescription>();
+  description->index = m_nNextIndex++;
+  description->section = sectionName;
+  description->mg_id = layout->GetUInt("mg_id", 0);
+  description->ID = layout->GetUInt("ID", 0);
+  description->diff = layout->GetInt("diff", 0);
+  if (description->diff > 3) return CE_E_FAIL;
+  layout->GetString("name", &description->name, 1);
+  layout->GetString("short_name", &description->short_name, 1);
+  layout->GetString("brief_text", &description->brief_text, 1);
+  layout->GetInt4("level_up_param", description->level_up_param);
+  layout->GetIntList("bm_dif_arr", &description->bm_dif_arr);
+  description->logo_img = layout->GetUInt("logo_img", 0);
+  description->icon_img = layout->GetUInt("icon_img", 0);
+
+  if (const SIniSectionInfo* saved = Profile().FindSection(sectionName)) {
+    description->flags = saved->GetUInt("flags", 0);
+    description->skill = saved->GetInt("skill", 10);
+    description->pass_count = saved->GetUInt("pass_count", 0);
+  } else {
+    description->pass_count = 0;
+    description->skill = 10;
+    description->flags = 0;
+    for (int32_t i = 0; i < opened.GetSize(); ++i) {
+      if (static_cast<uint32_t>(opened[i]) == description->mg_id) description->flags = MGI_OPENED | MGI_AVAILABLE;
+    }
+  }
+  m_arrGames.Add(description.release());
+  return 0;
+}
+
+int32_t CMiniGames_ManagerWnd::LoadUserProgress(int32_t, int32_t) {
+  if (const SIniSectionInfo* saved = Profile().FindSection(kSaveSection)) {
+    m_nLevelUpCounter = saved->GetInt("LevelUpCounter", 0);
+    for (int32_t i = 0; i < m_arrGames.GetSize(); ++i) {
+      SMiniGameDescription* game = m_arrGames[i];
+      if (game->level_up_param[3] > 0 && game->level_up_param[3] <= m_nLevelUpCounter) {
+        game->flags |= MGI_OPENED | MGI_AVAILABLE;
+      }
+    }
+    return 0;
+  }
+  if (SIniSectionInfo* facts = Profile().FindSection("interesting_facts")) {
+    facts->Clear();
+    facts->SetInt("last_opened_fact_index", 3);
+  }
+  return CE_E_FAIL;
+}
+
+CString CMiniGames_ManagerWnd::GetCurrentGameName() const {
+  if (m_pGameWnd == nullptr || m_pCurGame == nullptr) return CString(L"Game");
+  return m_pCurGame->short_name;
+}
+
+uint32_t CMiniGames_ManagerWnd::GetCurrentGameLogoId() const {
+  return m_pGameWnd != nullptr && m_pCurGame != nullptr ? m_pCurGame->logo_img : 0;
+}
+
+int32_t CMiniGames_ManagerWnd::StartGame(uint32_t mgid, uint32_t flags) {
+  if (mgid == 0) return 0;
+  SMiniGameDescription* description = FindGame(mgid);
+  if (description == nullptr) return CE_E_FAIL;
+  CMiniGame_BaseWnd* shell = CreateGameWnd(description, flags);
+  if (shell == nullptr) return CE_E_FAIL;
+  // The old shell goes only once the new one stands.
+  if (m_pGameWnd != nullptr) CloseGame();
+  m_pGameWnd = shell;
+  m_nCurMGID = mgid;
+  m_dwCurFlags = flags;
+  m_pCurGame = description;
+  Activate(shell);
+  shell->SetGameState(0);
+  return 0;
+}
+
+CMiniGame_BaseWnd* CMiniGames_ManagerWnd::CreateGameWnd(SMiniGameDescription* description, uint32_t flags) {
+  if (description == nullptr) return nullptr;
+  const SGameShellEntry* row = nullptr;
+  for (const SGameShellEntry& entry : m_Shells) {
+    if (entry.gameId == description->ID && entry.makeShell != nullptr) row = &entry;
+  }
+  if (row == nullptr) return nullptr;
+  // A pinned --seed keeps the whole run replayable.
+  if (!EGetProcessOptions().hasSeed) {
+    if (CAppCore* app = GetAppCore()) Random(app->Math());
+  }
+  CMiniGame_BaseWnd* shell = row->makeShell();
+  if (shell == nullptr) return nullptr;
+  efcRect rect{0, 0, GetWidth(), GetHeight()};
+  if (shell->Create(static_cast<int32_t>(description->ID), rect, this, CE_WF_TOPMOST_HIT) != 0) {
+    shell->DeleteWnd();
+    return nullptr;
+  }
+  FillGameInfo(m_pGameInfo.get(), description, flags);
+  shell->SetGameInfo(m_pGameInfo.get());
+  return shell;
+}
+
+void CMiniGames_ManagerWnd::FillGameInfo(SMiniGameInfo* info, const SMiniGameDescription* description,
+                                         uint32_t flags) const {
+  if (info == nullptr || description == nullptr) return;
+  *info = SMiniGameInfo{};
+  info->ID = description->ID;
+  info->MGID = description->mg_id;
+  info->MGFlags = flags;
+  info->ItemFlags = description->flags;
+  info->Name = &description->name;
+  info->ShortName = &description->short_name;
+  info->IntGameName = description->section.c_str();
+  info->BMDifArr = &description->bm_dif_arr;
+  info->LevelUpParam = description->level_up_param;
+  info->Difficulty = description->diff;
+  info->PassGameCount = description->pass_count;
+  for (int32_t i = 0; i < m_arrGames.GetSize(); ++i) {
+    if (m_arrGames[i]->ID == description->ID) info->TotalPassCount += m_arrGames[i]->pass_count;
+  }
+}
+
+int32_t CMiniGames_ManagerWnd::CloseGame() {
+  if (m_pGameWnd != nullptr && IsValidWnd(m_pGameWnd)) {
+    if (m_pGameWnd->m_bShown) m_pGameWnd->Show(0);
+    ::Destroy(m_pGameWnd, 1);
+  }
+  m_pGameWnd = nullptr;
+  m_dwCurFlags = 0;
+  m_nCurMGID = 0;
+  return 0;
+}
+
+void CMiniGames_ManagerWnd::OnGameFinished(int32_t aborted) {
+  // The results bookkeeping comes later; until then a run ends without a
+  // trace in the profile, and the launching screen learns how it ended.
+  int32_t result = MGR_RESULT_ABORTED;
+  if (!aborted) result = m_pGameInfo->PlayerScore >= 1 ? MGR_RESULT_SCORED : MGR_RESULT_NO_SCORE;
+  CloseGame();
+  *m_pGameInfo = SMiniGameInfo{};
+  if (g_pMainWnd != nullptr && IsValidWnd(g_pMainWnd)) g_pMainWnd->ActivateMenu(IDM_CURRENT, result);
+}
+
+void CMiniGames_ManagerWnd::PauseGame() {
+  if (m_pGameWnd != nullptr && IsValidWnd(m_pGameWnd)) m_pGameWnd->StopGameTimer();
+}
+
+void CMiniGames_ManagerWnd::ResumeGame() {
+  if (m_pGameWnd != nullptr && IsValidWnd(m_pGameWnd)) m_pGameWnd->StartGameTimer();
+}
+
+void CMiniGames_ManagerWnd::HideGameField(int32_t hide) {
+  if (m_pGameWnd != nullptr && IsValidWnd(m_pGameWnd)) m_pGameWnd->HideChildWnd(hide);
+}
+
+int32_t CMiniGames_ManagerWnd::ProfileFileIndex() const {
+  int32_t index = g_pMainWnd != nullptr ? g_pMainWnd->GetProfileFileIndex() : -1;
+  return index < 0 ? 0 : index;
+}
+
+void CMiniGames_ManagerWnd::SaveGameItems() {
+  for (int32_t i = 0; i < m_arrGames.GetSize(); ++i) {
+    const SMiniGameDescription* game = m_arrGames[i];
+    SIniSectionInfo* section = FindOrAddProfileSection(ProfileFileIndex(), game->section.c_str());
+    if (section == nullptr) continue;
+    section->Clear();
+    section->SetUInt("flags", game->flags);
+    section->SetInt("skill", game->skill);
+    section->SetUInt("pass_count", game->pass_count);
+  }
+}
+
+int32_t CMiniGames_ManagerWnd::SaveGame() {
+  SaveGameItems();
+  SIniSectionInfo* section = FindOrAddProfileSection(ProfileFileIndex(), kSaveSection);
+  if (section == nullptr) return 0;
+  section->Clear();
+  section->SetInt("LevelUpCounter", m_nLevelUpCounter);
+  if (m_pGameWnd == nullptr || !IsValidWnd(m_pGameWnd) || m_pCurGame == nullptr) return 0;
+  const SMiniGameInfo& info = *m_pGameInfo;
+  section->SetString("IntGameName", CString(m_pCurGame->section.c_str()));
+  section->SetUInt("MGID", info.MGID);
+  section->SetUInt("MGFlags", info.MGFlags);
+  section->SetInt("Difficulty", info.Difficulty);
+  section->SetUInt("PassGameCount", info.PassGameCount);
+  section->SetInt("PlayerDistance", info.PlayerDistance);
+  section->SetInt("PlayerTime", info.PlayerTime);
+  section->SetInt("PlayerScore", info.PlayerScore);
+  section->SetUInt("PlayerFlags", info.PlayerFlags);
+  section->SetInt8("param", info.param);
+  m_pGameWnd->SaveGameState(section);
+  return 1;
+}
+
+int32_t CMiniGames_ManagerWnd::RestoreGame() {
+  SIniSectionInfo* section = Profile().FindSection(kSaveSection);
+  if (section == nullptr) return 0;
+  m_nLevelUpCounter = section->GetInt("LevelUpCounter", 0);
+  uint32_t mgid = section->GetUInt("MGID", 0);
+  if (mgid == 0) return 0;
+  uint32_t flags = section->GetUInt("MGFlags", 0);
+  // A variant that cannot start any more keeps its saved run for a build
+  // that has the game again.
+  if (StartGame(mgid, flags) != 0 || m_pGameWnd == nullptr) return 0;
+  SMiniGameInfo& info = *m_pGameInfo;
+  info.PassGameCount = section->GetUInt("PassGameCount", 0);
+  info.PlayerDistance = section->GetInt("PlayerDistance", 0);
+  info.PlayerTime = section->GetInt("PlayerTime", 0);
+  info.PlayerScore = section->GetInt("PlayerScore", 0);
+  info.PlayerFlags = section->GetUInt("PlayerFlags", 0);
+  int32_t param[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  if (section->GetInt8("param", param)) std::memcpy(info.param, param, sizeof(param));
+  m_pGameWnd->LoadGameState(section);
+  int position = Profile().FindSectionIndex(kSaveSection);
+  if (position >= 0) Profile().RemoveSection(position);
+  return 1;
+}

@@ -1,0 +1,96 @@
+// CMiniGames_ManagerWnd: the window that owns everything about the mini-games
+// at run time: the registry of game variants (read from the games layout and
+// the active profile), the factory of the game shells (the table handed to it
+// by the program), the one running game and its run record, and saving and
+// restoring a running game with the profile. The main window reaches it
+// through IMiniGamesManager (app/minigames_hook.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/minigames_hook.h"
+#include "foundation/array.h"
+#include "training/game_shell_table.h"
+#include "training/minigame_info.h"
+
+struct SIniSectionInfo;
+class CMiniGame_BaseWnd;
+
+class CMiniGames_ManagerWnd : public IMiniGamesManager {
+ public:
+  explicit CMiniGames_ManagerWnd(GameShellTable shells);
+  ~CMiniGames_ManagerWnd() override;
+
+  int32_t OnSetFocus() override;
+  int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
+  int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
+  int32_t OnStylusDouble(efcPoint pt, const SStylusEvent* event) override;
+  int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
+  void OnTimer(int32_t tickMs) override;
+  // CE_E_RESOURCE without resources; CE_E_LAYOUT without "mini_games" (the
+  // window exists, the registry stays empty).
+  int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
+
+  // IMiniGamesManager
+  void ShowManager(int32_t shown) override;
+  void Reset() override;
+  int32_t LoadGames() override;
+  int32_t LoadUserProgress(int32_t convert, int32_t reserved) override;
+  int32_t SaveGame() override;
+  int32_t RestoreGame() override;
+  int32_t StartGame(uint32_t mgid, uint32_t flags) override;
+  int32_t CloseGame() override;
+  void OnGameFinished(int32_t aborted) override;
+  int32_t IsGameRunning() const override { return m_pGameWnd != nullptr ? 1 : 0; }
+  void PauseGame() override;
+  void ResumeGame() override;
+  void HideGameField(int32_t hide) override;
+  CString GetCurrentGameName() const override;
+  uint32_t GetCurrentGameLogoId() const override;
+  uint32_t GetRunFlags() const override { return m_dwCurFlags; }
+
+  virtual CMiniGame_BaseWnd* CreateGameWnd(SMiniGameDescription* description, uint32_t flags);
+  void FillGameInfo(SMiniGameInfo* info, const SMiniGameDescription* description, uint32_t flags) const;
+  int32_t LoadGame(const char* section, const efcArray<int32_t, int32_t>& opened);
+  void ClearGames();
+  void SaveGameItems();
+
+  // The registry, in loading order; the screens read it directly.
+  int32_t GetGameCount() const { return m_arrGames.GetSize(); }
+  SMiniGameDescription* GetGame(int32_t index) const;
+  SMiniGameDescription* FindGame(uint32_t mgid) const;
+  SMiniGameInfo* GetRunInfo() const { return m_pGameInfo.get(); }
+  CMiniGame_BaseWnd* GetGameWnd() const { return m_pGameWnd; }
+  SMiniGameDescription* GetCurrentGame() const { return m_pCurGame; }
+  uint32_t GetCurrentMGID() const { return m_nCurMGID; }
+  int32_t GetLevelUpCounter() const { return m_nLevelUpCounter; }
+  void SetLevelUpCounter(int32_t counter) { m_nLevelUpCounter = counter; }
+  int32_t GetTotalGamesCount() const { return m_nTotalGamesCount; }
+  const GameShellTable& GetShellTable() const { return m_Shells; }
+
+  // The codes of "pregames", in table order (all twelve games, built or not).
+  static const char* GameCode(uint32_t gameId);
+
+ private:
+  int32_t ProfileFileIndex() const;
+  void ReadPregames(CString* pregames) const;
+  void ApplyHiddenCode(CString* pregames) const;
+
+  GameShellTable m_Shells;
+  SIniSectionInfo* m_pGamesSection = nullptr;
+  std::unique_ptr<SMiniGameInfo> m_pGameInfo;
+  SMiniGameDescription* m_pCurGame = nullptr;
+  uint32_t m_nCurMGID = 0;
+  uint32_t m_dwCurFlags = 0;
+  int32_t m_nLevelUpCounter = 0;
+  CMiniGame_BaseWnd* m_pGameWnd = nullptr;
+  int32_t m_nNextIndex = 1;
+  efcArray<SMiniGameDescription*, SMiniGameDescription*> m_arrGames;
+  int32_t m_nTotalGamesCount = 0;
+};
+
+// The shell's side file of opened games, looked for in the data folder.
+constexpr const wchar_t* kPregamesFileName = L"KestroTQ_Ex.ini";
