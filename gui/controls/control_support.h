@@ -42,8 +42,9 @@ CeGLFont* ControlFont(CeWnd* wnd, uint32_t fontCode);
 // Font height of a font (0 for none or a font without glyphs).
 int32_t FontHeight(const CeGLFont* font);
 
-// A negative width or height becomes that percentage (at most 100) of the
-// window's; the left and top edges stay. Nothing for an invalid window.
+// A negative width or height puts the right or bottom edge at that
+// percentage (at most 100) of the window's width or height: a coordinate,
+// whatever the left or top. Nothing for an invalid window.
 void ResolveRelativeRect(efcRect& rect, CeWnd* wnd);
 
 // Centres the window's rectangle on the point per axis that is not -1000
