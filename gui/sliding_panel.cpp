@@ -6,6 +6,7 @@
 
 #include "foundation/result_codes.h"
 #include "gui/display.h"
+#include "platform/memory.h"
 #include "platform/screen_device.h"
 #include "resources/app_context.h"
 
@@ -57,8 +58,11 @@ int32_t CeMovableMenu::CreatePanel(int32_t id, const efcRect& rect, CeWnd* paren
   if (backgroundId != 0) {
     void* data = nullptr;
     uint32_t size = 0;
-    if (GetAppContext().m_Resource.GetResourceData(backgroundId, &data, &size) == 0 &&
-        data != nullptr && m_Background.LoadImage(data, size, 0, 0) == 0) {
+    // The resource set answers nonzero when it found the data; the sprite
+    // takes the buffer over, loaded or not.
+    if (GetAppContext().m_Resource.GetResourceData(backgroundId, &data, &size) == 0 || data == nullptr) {
+      EMemFree(data);
+    } else if (m_Background.LoadImage(data, size, 0, 0) == 0) {
       m_bHasBackground = 1;
       m_nBackgroundId = static_cast<int32_t>(backgroundId);
       m_dwBackgroundKey = m_Background.GetColorKey(-1);
