@@ -219,7 +219,12 @@ TEST_F(ButtonTest, KeyMappingFromTheLayout) {
 rect = 0 0 60 30
 rel_ID = 10003 0 0 0
 map_text = *
-map_param = w 2 0 0
+map_param = w 2 3 0x10
+[hash_number]
+rect = 0 0 60 30
+rel_ID = 10003 0 0 0
+map_text = #
+map_param = 35 4 5 6
 [digit]
 rect = 0 0 60 30
 rel_ID = 10003 0 0 0
@@ -239,18 +244,23 @@ map_param = 42 0 0 0
     const char* section;
     int32_t key;
     bool label;
+    int32_t dx, dy, font;
   };
   const Case cases[] = {
-      {"star", '*', true},
-      {"digit", '5', true},
-      {"no_label", '7', false},
-      {"no_text", 0, false},
+      {"star", '*', true, 2, 3, 0x10},  // the letter form reads its offsets and font too
+      {"hash_number", '#', true, 4, 5, 6},
+      {"digit", '5', true, 0, 0, 0},
+      {"no_label", '7', false, 0, 0, 0},
+      {"no_text", 0, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     CeButton button;
     ASSERT_EQ(button.LoadLayout(7, nullptr, &owner(), CE_BTN_MAP_KEYS, Section(c.section)), 0) << c.section;
     EXPECT_EQ(button.m_nMappedKey, c.key) << c.section;
     EXPECT_EQ(button.GetKeyLabel() != nullptr, c.label) << c.section;
+    EXPECT_EQ(button.m_nKeyLabelDx, c.dx) << c.section;
+    EXPECT_EQ(button.m_nKeyLabelDy, c.dy) << c.section;
+    EXPECT_EQ(button.m_nKeyLabelFont, c.font) << c.section;
   }
 }
 
