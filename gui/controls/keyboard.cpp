@@ -202,7 +202,7 @@ int32_t CeKeyboard::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, u
   m_nLangCount = section->GetInt("lang_count", 1);
   // Two languages at most, and at least one, so the next-language key always
   // has a set to wrap to.
-  if (m_nLangCount * 2 > 4) m_nLangCount = 2;
+  if (m_nLangCount > 2) m_nLangCount = 2;
   if (m_nLangCount < 1) m_nLangCount = 1;
   m_nSetCount = 2 * m_nLangCount;
   if (m_nSet >= m_nSetCount) m_nSet = 0;
@@ -511,6 +511,8 @@ int32_t CeKeyboard::OnRawKeyDown(int32_t rawClass, int32_t) {
     case kRawSecondSelect:
       return 1;
     case kRawDeviceKeyOne:
+      // Device key 1 is the caps lock of a keyboard without a caps key in reach.
+      ToggleCase();
       m_bCaps = !m_bCaps;
       if (m_nFocusLine >= 0) {
         for (const auto& line : m_arrLines) {
