@@ -669,15 +669,7 @@ bool CeButton::OnShapeHole(int32_t state, efcPoint pt) const {
     pt.x -= m_rcHitMargins.left;
     pt.y -= m_rcHitMargins.top;
   }
-  int32_t width = 0, height = 0;
-  record.m_spr.GetSize(-1, &width, &height);
-  if (pt.x < 0 || pt.y < 0 || pt.x >= width || pt.y >= height) return false;
-  if (CeGLSurface* frame = record.m_spr.GetFrame(-1)) {
-    const int32_t format = frame->GetFormat();
-    return EColorToPixel(frame->GetPixel(pt.x, pt.y), format) == EColorToPixel(record.m_clrKey, format);
-  }
-  // Frames with alpha: a fully transparent pixel is a hole.
-  return (record.m_spr.GetPixel(pt.x, pt.y, -1) >> 24) == 0;
+  return IsSpriteHole(record.m_spr, record.m_clrKey, pt.x, pt.y);
 }
 
 int32_t CeButton::OnStylusDown(efcPoint pt, const SStylusEvent*) {

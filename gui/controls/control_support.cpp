@@ -45,6 +45,17 @@ void ResolveRelativeRect(efcRect& rect, CeWnd* wnd) {
   }
 }
 
+bool IsSpriteHole(const CeGLSprite& sprite, uint32_t colorKey, int32_t x, int32_t y) {
+  int32_t width = 0, height = 0;
+  sprite.GetSize(-1, &width, &height);
+  if (x < 0 || y < 0 || x >= width || y >= height) return false;
+  if (CeGLSurface* frame = sprite.GetFrame(-1)) {
+    const int32_t format = frame->GetFormat();
+    return EColorToPixel(frame->GetPixel(x, y), format) == EColorToPixel(colorKey, format);
+  }
+  return (sprite.GetPixel(x, y, -1) >> 24) == 0;
+}
+
 void CenterOnPoint(CeWnd* wnd, const efcPoint& point) {
   if (wnd == nullptr) return;
   efcRect& rect = wnd->m_rcWnd;

@@ -47,6 +47,12 @@ int32_t FontHeight(const CeGLFont* font);
 // whatever the left or top. Nothing for an invalid window.
 void ResolveRelativeRect(efcRect& rect, CeWnd* wnd);
 
+// True when the sprite's current frame lets the pen through at (x, y): a
+// colour-keyed frame shows its key there, both compared as the frame stores
+// them (a 16-bit frame keeps no exact magenta); a frame with alpha is fully
+// transparent there. A point outside the frame is no hole.
+bool IsSpriteHole(const CeGLSprite& sprite, uint32_t colorKey, int32_t x, int32_t y);
+
 // Centres the window's rectangle on the point per axis that is not -1000
 // (the odd pixel to the right or bottom).
 void CenterOnPoint(CeWnd* wnd, const efcPoint& point);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/result_codes.h"
+#include "gui/controls/control_support.h"
 #include "resources/app_context.h"
 
 namespace {
@@ -41,9 +42,9 @@ int32_t CeScrollBar::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint
 int32_t CeScrollBar::SetTrackImage(uint32_t resId, const efcRect* rect, int32_t sliceMode) {
   if (!HaveResourceSet()) return 0;
   if (rect != nullptr) m_rcTrack = *rect;
-  if (resId == 0) return 0;
+  if (resId == 0 || !LoadSprite(m_sprTrack, resId)) return 0;
   m_dwTrackResId = resId;
-  if (LoadSprite(m_sprTrack, resId) && sliceMode != 0) m_sprTrack.SetSliceMode(sliceMode);
+  if (sliceMode != 0) m_sprTrack.SetSliceMode(sliceMode);
   return 1;
 }
 
@@ -160,8 +161,7 @@ int32_t CeScrollBar::OnStylusDown(efcPoint pt, const SStylusEvent*) {
     if (m_bShapeHitTest) {
       // Measured inside the thumb: the image is drawn over the thumb, not the bar.
       const SThumbImage& thumb = m_aThumb[m_nThumbState];
-      if (thumb.m_bLoaded &&
-          thumb.m_spr.GetPixel(pt.x - m_rcThumb.left, pt.y - m_rcThumb.top, -1) == thumb.m_clrKey) {
+      if (thumb.m_bLoaded && IsSpriteHole(thumb.m_spr, thumb.m_clrKey, pt.x - m_rcThumb.left, pt.y - m_rcThumb.top)) {
         return CE_E_FAIL;
       }
     }

@@ -172,12 +172,7 @@ bool CeSliderBar::OnThumbHole(efcPoint pt) const {
   const SButtonState& thumb = m_aThumb[m_nThumbState];
   if (!thumb.m_bLoaded) return false;
   const efcRect rect = ThumbRect();
-  const int32_t x = pt.x - rect.left, y = pt.y - rect.top;
-  if (CeGLSurface* frame = thumb.m_spr.GetFrame(-1)) {
-    const int32_t format = frame->GetFormat();
-    return EColorToPixel(frame->GetPixel(x, y), format) == EColorToPixel(thumb.m_clrKey, format);
-  }
-  return (thumb.m_spr.GetPixel(x, y, -1) >> 24) == 0;
+  return IsSpriteHole(thumb.m_spr, thumb.m_clrKey, pt.x - rect.left, pt.y - rect.top);
 }
 
 bool CeSliderBar::ValueFromPen(efcPoint pt, int32_t grab) {
