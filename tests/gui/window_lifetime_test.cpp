@@ -56,6 +56,16 @@ TEST_F(WindowLifetimeTest, AHandlerDestroyingItsOwnScreenKeepsTheObjectUntilTheN
   EXPECT_FALSE(IsValidWnd(screen));
 }
 
+TEST_F(WindowLifetimeTest, AFrameTickOnAWindowThatQueuedItselfEndsWithTheFlush) {
+  auto* w = new ProbeWnd("w", &log_);
+  w->Open(root_.get(), {0, 0, 10, 10});
+  Destroy(w, 1);
+  log_.clear();
+  EXPECT_EQ(w->FrameTick(kTickMs), 0);  // the flush deletes it; it is not ticked after
+  EXPECT_FALSE(IsValidWnd(w));
+  EXPECT_EQ(GetDestroyQueueCount(), 0);
+}
+
 TEST_F(WindowLifetimeTest, DestroyingTwiceQueuesOnce) {
   auto* w = new ProbeWnd("w");
   w->Open(root_.get(), {0, 0, 10, 10});
