@@ -230,7 +230,8 @@ void CeMovableMenu::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
 }
 
 int32_t CeMovableMenu::ProcessMessage(int32_t message, void* p, intptr_t n) {
-  return SendToParent(message, p, n);
+  if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  return PassToParent(message, p, n);
 }
 
 int32_t CeMovableMenu::OnStylusUp(efcPoint pt, const SStylusEvent*) {
@@ -246,18 +247,18 @@ int32_t CeMovableMenu::OnStylusUp(efcPoint pt, const SStylusEvent*) {
 
 int32_t CeMovableMenu::AddItem(CeWnd* item) {
   if (item == nullptr) return 512;
-  for (CeWnd* existing : m_Items) {
-    if (existing == item) return 0;
+  for (const CeWndRef& existing : m_Items) {
+    if (existing.Get() == item) return 0;
   }
-  m_Items.Add(item);
+  m_Items.Add(CeWndRef(item));
   AddChild(item);
   return 0;
 }
 
 int32_t CeMovableMenu::RemoveItem(int32_t id) {
   for (int32_t i = 0; i < m_Items.GetSize(); ++i) {
-    CeWnd* item = m_Items[i];
-    if (!IsValidWnd(item) || item->m_dwId != id) continue;
+    CeWnd* item = m_Items[i].Get();
+    if (item == nullptr || item->m_dwId != id) continue;
     m_Items.RemoveAt(i);
     RemoveChild(item);
     item->DeleteWnd();
@@ -268,9 +269,9 @@ int32_t CeMovableMenu::RemoveItem(int32_t id) {
 
 int32_t CeMovableMenu::RemoveAllItems() {
   while (m_Items.GetSize() > 0) {
-    CeWnd* item = m_Items[m_Items.GetSize() - 1];
+    CeWnd* item = m_Items[m_Items.GetSize() - 1].Get();
     m_Items.RemoveAt(m_Items.GetSize() - 1);
-    if (!IsValidWnd(item)) continue;
+    if (item == nullptr) continue;
     RemoveChild(item);
     item->DeleteWnd();
   }
@@ -278,8 +279,9 @@ int32_t CeMovableMenu::RemoveAllItems() {
 }
 
 CeWnd* CeMovableMenu::FindItem(int32_t id) {
-  for (CeWnd* item : m_Items) {
-    if (IsValidWnd(item) && item->m_dwId == id) return item;
+  for (const CeWndRef& ref : m_Items) {
+    CeWnd* item = ref.Get();
+    if (item != nullptr && item->m_dwId == id) return item;
   }
   return nullptr;
 }

@@ -180,6 +180,10 @@ class CeWnd {
   void RemoveChild(CeWnd* child);
   int32_t NotifyOwner(int32_t message, void* p, intptr_t n);
   int32_t SendToParent(int32_t message, void* p, intptr_t n);
+  // Hands a message this window did not handle on to its parent, by the one
+  // rule every control follows (MayPassOn); CE_MSG_NOT_HANDLED when the
+  // message stays here.
+  int32_t PassToParent(int32_t message, void* p, intptr_t n);
   int32_t BroadcastSubtree(int32_t message, void* p, intptr_t n);
   int32_t SendToId(int32_t id, int32_t message, void* p, intptr_t n);
   CeWnd* FindChildById(int32_t id);
@@ -341,6 +345,12 @@ int32_t GetRelayoutValue();
 
 int32_t SendMessage(CeWnd* wnd, int32_t message, void* p, intptr_t n);
 int32_t BroadcastMessage(int32_t message, void* p, intptr_t n);
+// Whether a window may pass a message it received on to its parent or owner.
+// Never a window's own show, hide, release and restore messages: passed on,
+// they would show or hide the parent, or release its pictures a second time.
+// Never a message that is being broadcast: the broadcast reaches every
+// window by itself, and passed on it would reach some twice.
+bool MayPassOn(int32_t message);
 CeWnd* FindWndById(int32_t id);
 CeWnd* FindWndByCreateNo(int32_t createNo);
 CeWnd* FindModalRoot(CeWnd* wnd);

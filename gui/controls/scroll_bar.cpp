@@ -277,7 +277,7 @@ int32_t CeScrollBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
           thumb.m_bLoaded = 0;
         }
       }
-      return SendToParent(message, p, n);
+      return CeWnd::ProcessMessage(message, p, n);
     case CEM_RESTORE_GFX:
       if (HaveResourceSet()) {
         if (m_dwTrackResId != 0 && m_sprTrack.GetFrameCount() == 0) {
@@ -291,8 +291,10 @@ int32_t CeScrollBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
           }
         }
       }
-      return SendToParent(message, p, n);
+      return CeWnd::ProcessMessage(message, p, n);
+    case CEM_SHOW:
+      return CeWnd::ProcessMessage(message, p, n);
     default:
-      return SendToParent(message, p, n);
+      return PassToParent(message, p, n);
   }
 }

@@ -280,7 +280,7 @@ int32_t CeSliderBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
       for (SButtonState* state : {&m_Track, &m_aThumb[0], &m_aThumb[1], &m_aThumb[2]}) {
         if (state->m_bLoaded && state->m_dwResId != CeButton::kCopiedImage) UnloadStateImage(*state);
       }
-      return SendToParent(message, p, n);
+      return CE_MSG_NOT_HANDLED;
     case CEM_RESTORE_GFX:
       CeWnd::ProcessMessage(message, p, n);
       if (HaveResources()) {
@@ -295,7 +295,7 @@ int32_t CeSliderBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
         }
         Invalidate();
       }
-      return SendToParent(message, p, n);
+      return CE_MSG_NOT_HANDLED;
     case CEM_SET_SCROLL_POS:
       SetValue(static_cast<int32_t>(reinterpret_cast<intptr_t>(p)));
       return 0;
@@ -312,10 +312,8 @@ int32_t CeSliderBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
       }
       return 0;
     case CEM_SHOW:
-      // Showing or hiding is the slider's own business: passed on, it would
-      // show or hide the parent.
       return CeWnd::ProcessMessage(message, p, n);
     default:
-      return SendToParent(message, p, n);
+      return PassToParent(message, p, n);
   }
 }
