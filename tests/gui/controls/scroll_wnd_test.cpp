@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -351,6 +352,58 @@ TEST_F(ScrollWndTest, QuickStrokeGlidesAtMostOnePagePerSecond) {
   }
   EXPECT_EQ(list_->m_gesture.m_nState, CeScrollGesture::kIdle);
   EXPECT_NEAR(PosV() - start, 200 * 1666 / 2000, 8) << "half the speed times the duration";
+}
+
+TEST_F(ScrollWndTest, AGlideNeverComesToRestPastTheEnd) {
+  // Glides of several lengths from near the end; whatever tick crosses the
+  // end, the list ends at its last position.
+  OpenList();
+  FillTall();
+  const int32_t max = list_->m_siV.max;
+  int32_t crossed = 0;
+  for (int32_t start = max - 180; start <= max - 140; ++start) {
+    SCOPED_TRACE(start);
+    list_->SetScrollPos(0, start);
+    list_->m_bScrollRequested = 0;
+    Tick();
+    PenDown(50, 250);
+    for (int32_t step = 1; step <= 5; ++step) {
+      EFakeClock::Advance(10);
+      PenMove(50, 250 - 12 * step);
+    }
+    PenUp(50, 190);
+    ASSERT_EQ(list_->m_gesture.m_nState, CeScrollGesture::kGliding);
+    int32_t farthest = PosV();
+    for (int32_t i = 0; i < 200 && list_->m_bScrollRequested; ++i) {
+      Tick();
+      farthest = std::max(farthest, PosV());
+    }
+    EXPECT_EQ(list_->m_bScrollRequested, 0);
+    EXPECT_EQ(PosV(), std::min(farthest, max)) << "at rest where the glide ended, or back at the end";
+    crossed += farthest > max ? 1 : 0;
+  }
+  EXPECT_GT(crossed, 10) << "most glides went past the end";
+}
+
+TEST_F(ScrollWndTest, APressThatStopsAGlidePastTheEndStillComesBack) {
+  OpenList();
+  FillTall();
+  const int32_t max = list_->m_siV.max;
+  list_->SetScrollPos(0, max - 20);
+  PenDown(50, 250);
+  for (int32_t step = 1; step <= 5; ++step) {
+    EFakeClock::Advance(10);
+    PenMove(50, 250 - 12 * step);
+  }
+  PenUp(50, 190);
+  for (int32_t i = 0; i < 80 && PosV() <= max; ++i) Tick();
+  ASSERT_GT(PosV(), max) << "the glide went past the end";
+  PenDown(50, 150);  // stops the glide where it is
+  Tick();
+  EFakeClock::Advance(50);
+  PenUp(50, 150);
+  for (int32_t i = 0; i < 100 && PosV() != max; ++i) Tick();
+  EXPECT_EQ(PosV(), max);
 }
 
 TEST_F(ScrollWndTest, ListThatCannotScrollPassesThePenStraightThrough) {
