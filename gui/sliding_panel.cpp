@@ -235,7 +235,7 @@ int32_t CeMovableMenu::ProcessMessage(int32_t message, void* p, intptr_t n) {
 }
 
 int32_t CeMovableMenu::OnStylusUp(efcPoint pt, const SStylusEvent*) {
-  if (!m_bShown) return CE_E_FAIL;
+  if (!m_bShown) return CE_PEN_NOT_TAKEN;
   if (m_bShapeTest && m_bHasBackground) {
     ECOLOR pixel = m_Background.GetPixel(pt.x, pt.y, -1);
     if ((pixel & 0xFFFFFF) == (m_dwBackgroundKey & 0xFFFFFF)) {

@@ -22,6 +22,7 @@
 #include "foundation/array.h"
 #include "foundation/cstring.h"
 #include "foundation/geometry.h"
+#include "foundation/result_codes.h"
 #include "foundation/narrow_string.h"
 #include "gui/raw_image.h"
 #include "gui/window_registry.h"
@@ -55,6 +56,10 @@ constexpr int32_t CEM_LINK = 128;
 constexpr int32_t CEM_ITEM_FOCUSED = 129;
 constexpr int32_t CEM_QUERY_FOCUS_ITEM = 130;
 constexpr int32_t CEM_MSGBOX_RESULT = 0x2000010;
+
+// The answer of a pen handler that does not take the event: it goes on to
+// the windows behind. Any nonzero answer does; this is the one spelled out.
+constexpr int32_t CE_PEN_NOT_TAKEN = CE_E_FAIL;
 
 // Message results.
 constexpr int32_t CE_MSG_HANDLED = 0;

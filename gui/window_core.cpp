@@ -103,7 +103,7 @@ void CeWnd::OnRelayout(int32_t) {}
 void CeWnd::ReloadLayout(int32_t) {}
 void CeWnd::OnDestroy() {}
 void CeWnd::OnMoved(const efcRect&) {}
-int32_t CeWnd::OnEvent(int32_t, int32_t, int32_t, int32_t, intptr_t) { return CE_E_FAIL; }
+int32_t CeWnd::OnEvent(int32_t, int32_t, int32_t, int32_t, intptr_t) { return CE_PEN_NOT_TAKEN; }
 
 // ---------------------------------------------------------------------------
 // Creation

@@ -21,10 +21,6 @@ constexpr int32_t kNoCenterAxis = -1000;
 // Create flag that re-places a control instead of creating it again.
 constexpr uint32_t CE_CF_REPLACE = 0x1000;
 
-// Not-consumed answer of the pen handlers: the event goes on to the windows
-// behind.
-constexpr int32_t CE_PEN_NOT_TAKEN = static_cast<int32_t>(0xC8660001u);
-
 // The animation record of layouts and creation calls: first frame, step,
 // ticks per frame, stop (0 loops; n > 0 plays once and stops on frame n;
 // negative plays once to the last frame).

@@ -314,13 +314,13 @@ int32_t CeKeyboard::HitTest(int32_t x, int32_t y) {
 }
 
 int32_t CeKeyboard::OnStylusDown(efcPoint pt, const SStylusEvent*) {
-  if (!m_bShown) return CE_E_FAIL;
+  if (!m_bShown) return CE_PEN_NOT_TAKEN;
   HitTest(pt.x, pt.y);
   return 0;
 }
 
 int32_t CeKeyboard::OnStylusMove(efcPoint pt, const SStylusEvent*) {
-  if (!m_bShown) return CE_E_FAIL;
+  if (!m_bShown) return CE_PEN_NOT_TAKEN;
   if (m_bPressed) {
     const efcRect old = m_rcPressed;
     HitTest(pt.x, pt.y);
@@ -330,7 +330,7 @@ int32_t CeKeyboard::OnStylusMove(efcPoint pt, const SStylusEvent*) {
 }
 
 int32_t CeKeyboard::OnStylusUp(efcPoint, const SStylusEvent*) {
-  if (!m_bShown) return CE_E_FAIL;
+  if (!m_bShown) return CE_PEN_NOT_TAKEN;
   OnKeyRelease();
   return 0;
 }

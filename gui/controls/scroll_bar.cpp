@@ -154,7 +154,7 @@ void CeScrollBar::ReportThumbPosition() {
 }
 
 int32_t CeScrollBar::OnStylusDown(efcPoint pt, const SStylusEvent*) {
-  if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_E_FAIL;
+  if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_PEN_NOT_TAKEN;
   const bool inThumb = pt.x >= m_rcThumb.left && pt.x <= m_rcThumb.right && pt.y >= m_rcThumb.top &&
                        pt.y <= m_rcThumb.bottom;
   if (inThumb) {
@@ -162,7 +162,7 @@ int32_t CeScrollBar::OnStylusDown(efcPoint pt, const SStylusEvent*) {
       // Measured inside the thumb: the image is drawn over the thumb, not the bar.
       const SThumbImage& thumb = m_aThumb[m_nThumbState];
       if (thumb.m_bLoaded && IsSpriteHole(thumb.m_spr, thumb.m_clrKey, pt.x - m_rcThumb.left, pt.y - m_rcThumb.top)) {
-        return CE_E_FAIL;
+        return CE_PEN_NOT_TAKEN;
       }
     }
     SetThumbState(CE_SB_THUMB_PRESSED);
@@ -179,14 +179,14 @@ int32_t CeScrollBar::OnStylusDown(efcPoint pt, const SStylusEvent*) {
 }
 
 int32_t CeScrollBar::OnStylusMove(efcPoint pt, const SStylusEvent*) {
-  if (m_nThumbState != CE_SB_THUMB_PRESSED || GetCaptureWnd() != this || Inactive()) return CE_E_FAIL;
+  if (m_nThumbState != CE_SB_THUMB_PRESSED || GetCaptureWnd() != this || Inactive()) return CE_PEN_NOT_TAKEN;
   if (CanDrag()) PlaceThumb(m_bVertical ? pt.y - m_ptGrab.y : pt.x - m_ptGrab.x);
   ReportThumbPosition();
   return 0;
 }
 
 int32_t CeScrollBar::OnStylusUp(efcPoint, const SStylusEvent*) {
-  if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_E_FAIL;
+  if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_PEN_NOT_TAKEN;
   SetThumbState(CE_SB_THUMB_NORMAL);
   if (GetCaptureWnd() == this) SetCapture(nullptr);
   return 0;
