@@ -75,6 +75,38 @@ TEST_F(ButtonTest, PressThenMoveOffCancelsBeyondFivePixels) {
   }
 }
 
+TEST_F(ButtonTest, ClickOnReleaseTakesAPenLiftedOnItWithoutItsPress) {
+  // A pen pressed elsewhere and lifted on the button: only such a button clicks.
+  struct Case {
+    uint32_t flags;
+    std::vector<int32_t> messages;
+  };
+  const Case cases[] = {{0, {}}, {CE_BTN_CLICK_ON_RELEASE, {CEM_RELEASED, CEM_COMMAND}}};
+  for (const Case& c : cases) {
+    owner().messages.clear();
+    CeButton button;
+    Open(button, c.flags);
+    SStylusEvent event{130, 115};
+    const int32_t answer = button.OnStylusUp(efcPoint{30, 15}, &event);
+    EXPECT_EQ(answer, c.flags ? 0 : CE_PEN_NOT_TAKEN) << c.flags;
+    EXPECT_EQ(owner().Codes(), c.messages) << c.flags;
+    EXPECT_EQ(button.GetState(), CE_BS_NORMAL);
+  }
+}
+
+TEST_F(ButtonTest, AChangeOfStateRepaintsTheButton) {
+  CeButton button;
+  Open(button);
+  for (int32_t state : {CE_BS_PRESSED, CE_BS_NORMAL, CE_BS_DISABLED}) {
+    root().m_DirtyRects.SetSize(0);
+    button.SetState(state, 1);
+    const efcRect* rects = nullptr;
+    const int32_t count = root().GetDirtyRects(&rects);
+    ASSERT_EQ(count, 1) << state;
+    EXPECT_EQ(rects[0], (efcRect{100, 100, 160, 130})) << state;
+  }
+}
+
 TEST_F(ButtonTest, ClickOrderOfPenDoubleTapAndKeys) {
   CeButton button;
   Open(button, CE_BTN_KEY_COMMAND);

@@ -406,6 +406,39 @@ TEST_F(ScrollWndTest, APressThatStopsAGlidePastTheEndStillComesBack) {
   EXPECT_EQ(PosV(), max);
 }
 
+TEST_F(ScrollWndTest, ScrollToItemBringsAnItemIntoViewOnlyWhenNeeded) {
+  OpenList(CE_WF_TRANSPARENT);
+  for (int32_t i = 0; i < 20; ++i) {
+    auto* item = new ItemWnd();
+    item->Create(500 + i, efcRect{0, i * 50, 200, i * 50 + 50}, list_.get(), 0);
+    list_->AddItem(item, 0, nullptr);
+  }
+  list_->RecalcLayout(1, 1);
+  auto settle = [&] {  // frames, since items take their new places when painted
+    for (int32_t i = 0; i < 200 && list_->m_bScrollRequested; ++i) Frame();
+    Frame();
+  };
+  EXPECT_EQ(list_->ScrollToItem(999, 0, 0), 0) << "no such item";
+  EXPECT_EQ(list_->ScrollToItem(502, 0, 0), 1);
+  settle();
+  EXPECT_EQ(PosV(), 0) << "an item in view stays where it is";
+  EXPECT_EQ(list_->ScrollToItem(510, 0, 0), 1);
+  settle();
+  EXPECT_EQ(PosV(), 500) << "aligned to the top";
+  EXPECT_EQ(list_->ScrollToItem(515, 0, 1), 1);
+  settle();
+  EXPECT_EQ(PosV(), 15 * 50 + 50 - 200) << "aligned to the bottom";
+  list_->SetScrollPos(0, 525);  // item 510 shows its lower half only
+  list_->m_bScrollRequested = 0;
+  Frame();
+  EXPECT_EQ(list_->ScrollToItem(510, 1, 0), 1);
+  settle();
+  EXPECT_EQ(PosV(), 525) << "a partly shown item is enough when allowed";
+  EXPECT_EQ(list_->ScrollToItem(510, 0, 0), 1);
+  settle();
+  EXPECT_EQ(PosV(), 500) << "else it comes wholly into view";
+}
+
 TEST_F(ScrollWndTest, ListThatCannotScrollPassesThePenStraightThrough) {
   OpenList();
   auto* item = Add(efcRect{0, 0, 200, 50});
