@@ -77,6 +77,15 @@ class ScrollWndTest : public GuiFixture {
     return section;
   }
   int32_t PosV() const { return list_->m_siV.pos; }
+  // A quick 60 px stroke upwards in 50 ms: the content glides on.
+  void QuickStrokeUp() {
+    PenDown(50, 250);
+    for (int32_t step = 1; step <= 5; ++step) {
+      EFakeClock::Advance(10);
+      PenMove(50, 250 - 12 * step);
+    }
+    PenUp(50, 190);
+  }
 
   std::unique_ptr<MessageLogWnd> root_;
   std::unique_ptr<CeScrollWnd> list_;
@@ -332,12 +341,7 @@ TEST_F(ScrollWndTest, QuickStrokeGlidesAtMostOnePagePerSecond) {
   OpenList();
   FillTall();
   list_->SetScrollPos(0, 400);
-  PenDown(50, 250);
-  for (int32_t step = 1; step <= 5; ++step) {
-    EFakeClock::Advance(10);
-    PenMove(50, 250 - 12 * step);
-  }
-  PenUp(50, 190);
+  QuickStrokeUp();
   ASSERT_EQ(list_->m_gesture.m_nState, CeScrollGesture::kGliding);
   EXPECT_EQ(list_->m_aFlickSpeed[0], 200) << "1200 px/s clamped to the page";
   EXPECT_EQ(list_->m_aFlickDecel[0], -120) << "long content: 60 % deceleration";
@@ -366,12 +370,7 @@ TEST_F(ScrollWndTest, AGlideNeverComesToRestPastTheEnd) {
     list_->SetScrollPos(0, start);
     list_->m_bScrollRequested = 0;
     Tick();
-    PenDown(50, 250);
-    for (int32_t step = 1; step <= 5; ++step) {
-      EFakeClock::Advance(10);
-      PenMove(50, 250 - 12 * step);
-    }
-    PenUp(50, 190);
+    QuickStrokeUp();
     ASSERT_EQ(list_->m_gesture.m_nState, CeScrollGesture::kGliding);
     int32_t farthest = PosV();
     for (int32_t i = 0; i < 200 && list_->m_bScrollRequested; ++i) {
@@ -390,12 +389,7 @@ TEST_F(ScrollWndTest, APressThatStopsAGlidePastTheEndStillComesBack) {
   FillTall();
   const int32_t max = list_->m_siV.max;
   list_->SetScrollPos(0, max - 20);
-  PenDown(50, 250);
-  for (int32_t step = 1; step <= 5; ++step) {
-    EFakeClock::Advance(10);
-    PenMove(50, 250 - 12 * step);
-  }
-  PenUp(50, 190);
+  QuickStrokeUp();
   for (int32_t i = 0; i < 80 && PosV() <= max; ++i) Tick();
   ASSERT_GT(PosV(), max) << "the glide went past the end";
   PenDown(50, 150);  // stops the glide where it is
