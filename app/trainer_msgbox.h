@@ -174,13 +174,13 @@ class CTrainerMsgBox : public CeWnd {
   CeButton* m_pLeftBtn = nullptr;
   CeButton m_btnLeft;
   CeButton m_btnLeft2;
-  CeWnd* m_pLeftTarget = nullptr;
+  CeWndPtr<CeWnd> m_pLeftTarget;
   int32_t m_nLeftCenter = 0;
   intptr_t m_nLeftId = 0;
   CeButton* m_pRightBtn = nullptr;
   CeButton m_btnRight;
   CeButton m_btnRight2;
-  CeWnd* m_pRightTarget = nullptr;
+  CeWndPtr<CeWnd> m_pRightTarget;
   int32_t m_nRightCenter = 0;
   intptr_t m_nRightId = 0;
   CePlaySound m_sndShow;
@@ -205,10 +205,10 @@ class CTrainerMsgBox : public CeWnd {
   int32_t m_nSlideSpeed = 100;
   int32_t m_nRestTop = 0;
   // The open options panel: its window (checked before the interface is used).
-  CeWnd* m_pOptionsWnd = nullptr;
+  CeWndPtr<CeWnd> m_pOptionsWnd;
   CTrainerPanel* m_pOptions = nullptr;
   // The panel last built for another kind, same rule.
-  CeWnd* m_pPanelWnd = nullptr;
+  CeWndPtr<CeWnd> m_pPanelWnd;
   CTrainerPanel* m_pPanel = nullptr;
   STrainerMsgSlot m_aSlot[kSlotCount];
   efcArray<int32_t, int32_t> m_arrStack;

@@ -49,9 +49,9 @@ void CTrainerMsgBox::CutStackToTop() {
   if (size > 1) m_arrStack.RemoveAt(0, size - 1);
 }
 
-CeWnd* CTrainerMsgBox::GetOptionsPanel() const { return IsValidWnd(m_pOptionsWnd) ? m_pOptionsWnd : nullptr; }
+CeWnd* CTrainerMsgBox::GetOptionsPanel() const { return m_pOptionsWnd.Get(); }
 
-CeWnd* CTrainerMsgBox::GetPanelWindow() const { return IsValidWnd(m_pPanelWnd) ? m_pPanelWnd : nullptr; }
+CeWnd* CTrainerMsgBox::GetPanelWindow() const { return m_pPanelWnd.Get(); }
 
 void CTrainerMsgBox::EmptyScroller() {
   if (m_bScrollerMade) {
@@ -474,5 +474,5 @@ int32_t CTrainerMsgBox::ProcessMessage(int32_t message, void* p, intptr_t n) {
     OnLink(reinterpret_cast<const char*>(n));
     return CE_MSG_HANDLED;
   }
-  return NotifyOwner(message, p, n);
+  return MayPassOn(message) ? NotifyOwner(message, p, n) : CE_MSG_NOT_HANDLED;
 }

@@ -40,7 +40,7 @@ int32_t CTrainerTopWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd*
   CeWnd::Create(id, wndRect, parent, flags | CE_WF_PAINT_AFTER);
 
   uint32_t backId = section->GetUInt("back_img", 0);
-  if (backId == 0 || m_sprBack.LoadFromResource(backId) != 0) return CE_E_FAIL;
+  if (backId == 0 || m_sprBack.LoadFromResource(backId) != 0) return CE_PEN_NOT_TAKEN;
   m_bPauseAsHelp = section->GetBool("pause_as_help", 0) ? 1 : 0;
 
   auto find = [layout](const char* name) { return layout->FindSection(name); };

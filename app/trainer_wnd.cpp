@@ -84,7 +84,7 @@ int32_t CTrainerWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* pa
   m_TopWnd.CreateFromLayout(IDW_TRAINER_TOP, nullptr, this, 0);
 
   uint32_t backId = section->GetUInt("games_back", 0);
-  if (backId == 0 || m_sprGamesBack.LoadFromResource(backId) != 0) return CE_E_FAIL;
+  if (backId == 0 || m_sprGamesBack.LoadFromResource(backId) != 0) return CE_PEN_NOT_TAKEN;
   m_nOvershadowOpacity = section->GetUInt("back_overshadow_transp", 128);
   section->GetColor("back_overshadow_color", &m_clrOvershadow);
 

@@ -137,7 +137,7 @@ class CTrainerWnd : public CeWnd {
   efcPoint m_ptPauseOffset{0, 0};
   uint32_t m_nOvershadowOpacity = 128;
   uint32_t m_clrOvershadow = 0;
-  CeWnd* m_pGameWnd = nullptr;
+  CeWndPtr<CeWnd> m_pGameWnd;
   int32_t m_bGameFocus = 1;
   CeGLSurface m_surfSnapshot;
   int32_t m_bPauseDrawn = 0;

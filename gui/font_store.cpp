@@ -213,7 +213,9 @@ int CeFontStore::AddFont(uint32_t id, SFontItem* definition, int32_t load) {
   if (!item || m_pResources == nullptr) return CE_E_RESOURCE;
   item->m_nId = id & 0xFFFF;
   if (FindById(item->m_nId) != nullptr) {
-    FindFont(item->m_nId, load);
+    // A second definition of an id stands for the first one, which is
+    // loaded now whatever the caller asked: it is about to be used.
+    FindFont(item->m_nId, 1);
     return 0;
   }
   const uint32_t stripId = item->m_dwColorStrip != 0 ? item->m_dwColorStrip : item->m_dwMaskStrip;

@@ -6,6 +6,7 @@
 
 #include "foundation/result_codes.h"
 #include "gui/display.h"
+#include "platform/memory.h"
 #include "platform/screen_device.h"
 #include "resources/app_context.h"
 
@@ -57,8 +58,11 @@ int32_t CeMovableMenu::CreatePanel(int32_t id, const efcRect& rect, CeWnd* paren
   if (backgroundId != 0) {
     void* data = nullptr;
     uint32_t size = 0;
-    if (GetAppContext().m_Resource.GetResourceData(backgroundId, &data, &size) == 0 &&
-        data != nullptr && m_Background.LoadImage(data, size, 0, 0) == 0) {
+    // The resource set answers nonzero when it found the data; the sprite
+    // takes the buffer over, loaded or not.
+    if (GetAppContext().m_Resource.GetResourceData(backgroundId, &data, &size) == 0 || data == nullptr) {
+      EMemFree(data);
+    } else if (m_Background.LoadImage(data, size, 0, 0) == 0) {
       m_bHasBackground = 1;
       m_nBackgroundId = static_cast<int32_t>(backgroundId);
       m_dwBackgroundKey = m_Background.GetColorKey(-1);
@@ -226,11 +230,12 @@ void CeMovableMenu::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
 }
 
 int32_t CeMovableMenu::ProcessMessage(int32_t message, void* p, intptr_t n) {
-  return SendToParent(message, p, n);
+  if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  return PassToParent(message, p, n);
 }
 
 int32_t CeMovableMenu::OnStylusUp(efcPoint pt, const SStylusEvent*) {
-  if (!m_bShown) return CE_E_FAIL;
+  if (!m_bShown) return CE_PEN_NOT_TAKEN;
   if (m_bShapeTest && m_bHasBackground) {
     ECOLOR pixel = m_Background.GetPixel(pt.x, pt.y, -1);
     if ((pixel & 0xFFFFFF) == (m_dwBackgroundKey & 0xFFFFFF)) {
@@ -242,18 +247,18 @@ int32_t CeMovableMenu::OnStylusUp(efcPoint pt, const SStylusEvent*) {
 
 int32_t CeMovableMenu::AddItem(CeWnd* item) {
   if (item == nullptr) return 512;
-  for (CeWnd* existing : m_Items) {
-    if (existing == item) return 0;
+  for (const CeWndRef& existing : m_Items) {
+    if (existing.Get() == item) return 0;
   }
-  m_Items.Add(item);
+  m_Items.Add(CeWndRef(item));
   AddChild(item);
   return 0;
 }
 
 int32_t CeMovableMenu::RemoveItem(int32_t id) {
   for (int32_t i = 0; i < m_Items.GetSize(); ++i) {
-    CeWnd* item = m_Items[i];
-    if (!IsValidWnd(item) || item->m_dwId != id) continue;
+    CeWnd* item = m_Items[i].Get();
+    if (item == nullptr || item->m_dwId != id) continue;
     m_Items.RemoveAt(i);
     RemoveChild(item);
     item->DeleteWnd();
@@ -264,9 +269,9 @@ int32_t CeMovableMenu::RemoveItem(int32_t id) {
 
 int32_t CeMovableMenu::RemoveAllItems() {
   while (m_Items.GetSize() > 0) {
-    CeWnd* item = m_Items[m_Items.GetSize() - 1];
+    CeWnd* item = m_Items[m_Items.GetSize() - 1].Get();
     m_Items.RemoveAt(m_Items.GetSize() - 1);
-    if (!IsValidWnd(item)) continue;
+    if (item == nullptr) continue;
     RemoveChild(item);
     item->DeleteWnd();
   }
@@ -274,8 +279,9 @@ int32_t CeMovableMenu::RemoveAllItems() {
 }
 
 CeWnd* CeMovableMenu::FindItem(int32_t id) {
-  for (CeWnd* item : m_Items) {
-    if (IsValidWnd(item) && item->m_dwId == id) return item;
+  for (const CeWndRef& ref : m_Items) {
+    CeWnd* item = ref.Get();
+    if (item != nullptr && item->m_dwId == id) return item;
   }
   return nullptr;
 }

@@ -1,8 +1,9 @@
 // CeMovableMenu: a panel whose edges slide between a from rectangle F and a
 // to rectangle T with a sine-shaped easing, each edge on its own. It renders
 // itself and its items once into a picture and, while sliding, shows the
-// part of the picture that fits the moving rectangle. It hands every message
-// to its parent and reports taps on its see-through background.
+// part of the picture that fits the moving rectangle. It hands the messages
+// it does not handle to its parent (MayPassOn) and reports taps on its
+// see-through background.
 #pragma once
 
 #include "gui/sprite.h"
@@ -55,7 +56,7 @@ class CeMovableMenu : public CeWnd {
   void EndSlide();
   efcRect SlideArea() const;
 
-  efcArray<CeWnd*, CeWnd*> m_Items;
+  efcArray<CeWndRef, const CeWndRef&> m_Items;
   CeGLSurface m_Picture;
   efcRect m_rcCurrent;
   int32_t m_nSpeed = 10;

@@ -22,6 +22,7 @@
 #include "foundation/array.h"
 #include "foundation/cstring.h"
 #include "foundation/geometry.h"
+#include "foundation/result_codes.h"
 #include "foundation/narrow_string.h"
 #include "gui/raw_image.h"
 #include "gui/window_registry.h"
@@ -55,6 +56,10 @@ constexpr int32_t CEM_LINK = 128;
 constexpr int32_t CEM_ITEM_FOCUSED = 129;
 constexpr int32_t CEM_QUERY_FOCUS_ITEM = 130;
 constexpr int32_t CEM_MSGBOX_RESULT = 0x2000010;
+
+// The answer of a pen handler that does not take the event: it goes on to
+// the windows behind. Any nonzero answer does; this is the one spelled out.
+constexpr int32_t CE_PEN_NOT_TAKEN = CE_E_FAIL;
 
 // Message results.
 constexpr int32_t CE_MSG_HANDLED = 0;
@@ -180,6 +185,10 @@ class CeWnd {
   void RemoveChild(CeWnd* child);
   int32_t NotifyOwner(int32_t message, void* p, intptr_t n);
   int32_t SendToParent(int32_t message, void* p, intptr_t n);
+  // Hands a message this window did not handle on to its parent, by the one
+  // rule every control follows (MayPassOn); CE_MSG_NOT_HANDLED when the
+  // message stays here.
+  int32_t PassToParent(int32_t message, void* p, intptr_t n);
   int32_t BroadcastSubtree(int32_t message, void* p, intptr_t n);
   int32_t SendToId(int32_t id, int32_t message, void* p, intptr_t n);
   CeWnd* FindChildById(int32_t id);
@@ -341,6 +350,12 @@ int32_t GetRelayoutValue();
 
 int32_t SendMessage(CeWnd* wnd, int32_t message, void* p, intptr_t n);
 int32_t BroadcastMessage(int32_t message, void* p, intptr_t n);
+// Whether a window may pass a message it received on to its parent or owner.
+// Never a window's own show, hide, release and restore messages: passed on,
+// they would show or hide the parent, or release its pictures a second time.
+// Never a message that is being broadcast: the broadcast reaches every
+// window by itself, and passed on it would reach some twice.
+bool MayPassOn(int32_t message);
 CeWnd* FindWndById(int32_t id);
 CeWnd* FindWndByCreateNo(int32_t createNo);
 CeWnd* FindModalRoot(CeWnd* wnd);

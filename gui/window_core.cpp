@@ -1,6 +1,7 @@
 // The window core: construction and two-step creation, the child list kept
 // in layer order, messages and five-integer events, finders, coordinate
 // transforms and centring, and the framework-wide state record.
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/result_codes.h"
@@ -102,7 +103,7 @@ void CeWnd::OnRelayout(int32_t) {}
 void CeWnd::ReloadLayout(int32_t) {}
 void CeWnd::OnDestroy() {}
 void CeWnd::OnMoved(const efcRect&) {}
-int32_t CeWnd::OnEvent(int32_t, int32_t, int32_t, int32_t, intptr_t) { return CE_E_FAIL; }
+int32_t CeWnd::OnEvent(int32_t, int32_t, int32_t, int32_t, intptr_t) { return CE_PEN_NOT_TAKEN; }
 
 // ---------------------------------------------------------------------------
 // Creation
@@ -205,6 +206,11 @@ int32_t CeWnd::SendToParent(int32_t message, void* p, intptr_t n) {
 }
 
 int32_t CeWnd::BroadcastSubtree(int32_t message, void* p, intptr_t n) {
+  // Marked for the subtree's walk, so that no receiver passes it on.
+  struct Mark {
+    explicit Mark(int32_t message) { Framework().broadcasts.push_back(message); }
+    ~Mark() { Framework().broadcasts.pop_back(); }
+  } mark(message);
   if (ProcessMessage(message, p, n) == CE_MSG_STOP_SUBTREE) return 0;
   // The count is read again each round: handlers may add or remove children.
   for (int32_t i = 0; i < m_Children.GetSize(); ++i) {
@@ -219,6 +225,17 @@ int32_t BroadcastMessage(int32_t message, void* p, intptr_t n) {
   if (root == nullptr || !root->m_bCreated) return CE_MSG_NO_TARGET;
   root->BroadcastSubtree(message, p, n);
   return 0;
+}
+
+bool MayPassOn(int32_t message) {
+  if (message == CEM_SHOW || message == CEM_RELEASE_GFX || message == CEM_RESTORE_GFX) return false;
+  const std::vector<int32_t>& broadcasts = Framework().broadcasts;
+  return std::find(broadcasts.begin(), broadcasts.end(), message) == broadcasts.end();
+}
+
+int32_t CeWnd::PassToParent(int32_t message, void* p, intptr_t n) {
+  if (!MayPassOn(message)) return CE_MSG_NOT_HANDLED;
+  return SendToParent(message, p, n);
 }
 
 int32_t CeWnd::SendToId(int32_t id, int32_t message, void* p, intptr_t n) {

@@ -20,6 +20,8 @@ struct WindowFramework {
   int32_t nextCreateNo = 1;
   int32_t updateMode = 1;
   void (*releaseDefaultPressSound)() = nullptr;
+  // Messages being broadcast, outermost first (a receiver may broadcast).
+  std::vector<int32_t> broadcasts;
   int32_t (*isScrollable)(CeWnd*) = nullptr;
 
   // Key tables.

@@ -43,8 +43,11 @@ ERect ToERect(const efcRect& r) { return ERect{r.left, r.top, r.right, r.bottom}
 // Ticks
 
 int32_t CeWnd::FrameTick(int32_t tickMs) {
+  // The flush may delete this very window (a root that queued itself):
+  // then there is nothing left to tick.
+  const CeWndRef self(this);
   FlushDestroyQueue();
-  TickTree(tickMs);
+  if (self.Get() != nullptr) TickTree(tickMs);
   return 0;
 }
 

@@ -46,3 +46,24 @@ class CeWndRef {
   const CeWnd* m_pWnd = nullptr;
   uint64_t m_nSerial = 0;
 };
+
+// A CeWndRef that reads like the window pointer it replaces: a member kept
+// beyond the current call (a previous capture, the current screen, a table
+// of controls) turns null when its window dies, and never names a newer
+// window built at the same address.
+template <class Window>
+class CeWndPtr {
+ public:
+  CeWndPtr() = default;
+  CeWndPtr(Window* wnd) : m_Ref(wnd) {}  // NOLINT: stands in for a raw pointer
+  CeWndPtr& operator=(Window* wnd) {
+    m_Ref.Set(wnd);
+    return *this;
+  }
+  Window* Get() const { return static_cast<Window*>(m_Ref.Get()); }
+  operator Window*() const { return Get(); }  // NOLINT: stands in for a raw pointer
+  Window* operator->() const { return Get(); }
+
+ private:
+  CeWndRef m_Ref;
+};

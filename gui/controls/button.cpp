@@ -3,6 +3,8 @@
 #include "gui/controls/button.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <new>
 
 #include "foundation/result_codes.h"
@@ -326,6 +328,24 @@ void CeButton::ApplySizeLimits(int32_t& width, int32_t& height) {
   }
 }
 
+namespace {
+
+// The three numbers after a key written as a letter: x and y offsets in
+// decimal, the font code in decimal or behind 0x. Missing ones stay 0.
+void ReadMapOffsets(const char* text, int32_t values[4]) {
+  for (int32_t i = 1; i < 4; ++i) {
+    while (*text == ' ' || *text == '\t') ++text;
+    const bool hex = i == 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, hex ? 16 : 10);
+    if (end == text) return;
+    values[i] = static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    text = end;
+  }
+}
+
+}  // namespace
+
 void CeButton::MapKeysFromLayout(const SIniSectionInfo* section) {
   CString label;
   if (!section->GetPlainString("map_text", &label) || label.IsEmpty()) return;
@@ -335,12 +355,17 @@ void CeButton::MapKeysFromLayout(const SIniSectionInfo* section) {
     // The key may be written as a letter: 'w' stands for '*', 'x' for '#'.
     const char* raw = section->GetValue("map_param");
     while (*raw == ' ' || *raw == '\t') ++raw;
-    section->GetInt4("map_param", values);
-    key = values[0];
-    if (*raw == 'w') key = '*';
-    if (*raw == 'x') key = '#';
-    if (key == 'w') key = '*';
-    if (key == 'x') key = '#';
+    if (*raw == 'w' || *raw == 'x') {
+      // The integer reader stops at the letter: the offsets and the font
+      // after it are read here.
+      key = *raw == 'w' ? '*' : '#';
+      ReadMapOffsets(raw + 1, values);
+    } else {
+      section->GetInt4("map_param", values);
+      key = values[0];
+      if (key == 'w') key = '*';
+      if (key == 'x') key = '#';
+    }
   } else if (section->GetInt4("def_map_param", values)) {
     const wchar_t first = label[0];
     if ((first >= L'0' && first <= L'9') || first == L'*' || first == L'#') {
@@ -644,15 +669,7 @@ bool CeButton::OnShapeHole(int32_t state, efcPoint pt) const {
     pt.x -= m_rcHitMargins.left;
     pt.y -= m_rcHitMargins.top;
   }
-  int32_t width = 0, height = 0;
-  record.m_spr.GetSize(-1, &width, &height);
-  if (pt.x < 0 || pt.y < 0 || pt.x >= width || pt.y >= height) return false;
-  if (CeGLSurface* frame = record.m_spr.GetFrame(-1)) {
-    const int32_t format = frame->GetFormat();
-    return EColorToPixel(frame->GetPixel(pt.x, pt.y), format) == EColorToPixel(record.m_clrKey, format);
-  }
-  // Frames with alpha: a fully transparent pixel is a hole.
-  return (record.m_spr.GetPixel(pt.x, pt.y, -1) >> 24) == 0;
+  return IsSpriteHole(record.m_spr, record.m_clrKey, pt.x, pt.y);
 }
 
 int32_t CeButton::OnStylusDown(efcPoint pt, const SStylusEvent*) {

@@ -116,7 +116,7 @@ class CeButton : public CeWnd {
   int32_t m_bShapeHitTest = 0;
   CePlaySound m_sndPress;
   int32_t m_bClickPending = 0;
-  CeWnd* m_pPrevCapture = nullptr;
+  CeWndPtr<CeWnd> m_pPrevCapture;
   CeWnd* m_pCaption = nullptr;
   int32_t m_bExternalCaption = 0;
   int32_t m_nCaptionFont = 0;

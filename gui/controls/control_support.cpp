@@ -2,6 +2,7 @@
 #include "gui/controls/control_support.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "gui/font.h"
 #include "gui/font_store.h"
@@ -27,16 +28,32 @@ int32_t FontHeight(const CeGLFont* font) {
 
 void ResolveRelativeRect(efcRect& rect, CeWnd* wnd) {
   if (!IsValidWnd(wnd)) return;
-  const int32_t width = rect.right - rect.left;
-  const int32_t height = rect.bottom - rect.top;
+  // The answer is a coordinate, not a size: width -100 ends the control at
+  // the window's right edge wherever it starts, so a layout can stretch a
+  // control from any x to the edge.
+  const int64_t width = static_cast<int64_t>(rect.right) - rect.left;
+  const int64_t height = static_cast<int64_t>(rect.bottom) - rect.top;
   if (width < 0) {
-    const int64_t percent = std::min<int64_t>(-static_cast<int64_t>(width), 100);
-    rect.right = rect.left + static_cast<int32_t>(wnd->GetWidth() * percent / 100);
+    const int64_t percent = std::min<int64_t>(-width, 100);
+    const int64_t extent = std::abs(static_cast<int64_t>(wnd->m_rcWnd.right) - wnd->m_rcWnd.left);
+    rect.right = static_cast<int32_t>(extent * percent / 100);
   }
   if (height < 0) {
-    const int64_t percent = std::min<int64_t>(-static_cast<int64_t>(height), 100);
-    rect.bottom = rect.top + static_cast<int32_t>(wnd->GetHeight() * percent / 100);
+    const int64_t percent = std::min<int64_t>(-height, 100);
+    const int64_t extent = std::abs(static_cast<int64_t>(wnd->m_rcWnd.bottom) - wnd->m_rcWnd.top);
+    rect.bottom = static_cast<int32_t>(extent * percent / 100);
   }
+}
+
+bool IsSpriteHole(const CeGLSprite& sprite, uint32_t colorKey, int32_t x, int32_t y) {
+  int32_t width = 0, height = 0;
+  sprite.GetSize(-1, &width, &height);
+  if (x < 0 || y < 0 || x >= width || y >= height) return false;
+  if (CeGLSurface* frame = sprite.GetFrame(-1)) {
+    const int32_t format = frame->GetFormat();
+    return EColorToPixel(frame->GetPixel(x, y), format) == EColorToPixel(colorKey, format);
+  }
+  return (sprite.GetPixel(x, y, -1) >> 24) == 0;
 }
 
 void CenterOnPoint(CeWnd* wnd, const efcPoint& point) {

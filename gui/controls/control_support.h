@@ -21,10 +21,6 @@ constexpr int32_t kNoCenterAxis = -1000;
 // Create flag that re-places a control instead of creating it again.
 constexpr uint32_t CE_CF_REPLACE = 0x1000;
 
-// Not-consumed answer of the pen handlers: the event goes on to the windows
-// behind.
-constexpr int32_t CE_PEN_NOT_TAKEN = static_cast<int32_t>(0xC8660001u);
-
 // The animation record of layouts and creation calls: first frame, step,
 // ticks per frame, stop (0 loops; n > 0 plays once and stops on frame n;
 // negative plays once to the last frame).
@@ -42,9 +38,16 @@ CeGLFont* ControlFont(CeWnd* wnd, uint32_t fontCode);
 // Font height of a font (0 for none or a font without glyphs).
 int32_t FontHeight(const CeGLFont* font);
 
-// A negative width or height becomes that percentage (at most 100) of the
-// window's; the left and top edges stay. Nothing for an invalid window.
+// A negative width or height puts the right or bottom edge at that
+// percentage (at most 100) of the window's width or height: a coordinate,
+// whatever the left or top. Nothing for an invalid window.
 void ResolveRelativeRect(efcRect& rect, CeWnd* wnd);
+
+// True when the sprite's current frame lets the pen through at (x, y): a
+// colour-keyed frame shows its key there, both compared as the frame stores
+// them (a 16-bit frame keeps no exact magenta); a frame with alpha is fully
+// transparent there. A point outside the frame is no hole.
+bool IsSpriteHole(const CeGLSprite& sprite, uint32_t colorKey, int32_t x, int32_t y);
 
 // Centres the window's rectangle on the point per axis that is not -1000
 // (the odd pixel to the right or bottom).

@@ -202,7 +202,7 @@ int32_t CeKeyboard::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, u
   m_nLangCount = section->GetInt("lang_count", 1);
   // Two languages at most, and at least one, so the next-language key always
   // has a set to wrap to.
-  if (m_nLangCount * 2 > 4) m_nLangCount = 2;
+  if (m_nLangCount > 2) m_nLangCount = 2;
   if (m_nLangCount < 1) m_nLangCount = 1;
   m_nSetCount = 2 * m_nLangCount;
   if (m_nSet >= m_nSetCount) m_nSet = 0;
@@ -314,13 +314,13 @@ int32_t CeKeyboard::HitTest(int32_t x, int32_t y) {
 }
 
 int32_t CeKeyboard::OnStylusDown(efcPoint pt, const SStylusEvent*) {
-  if (!m_bShown) return CE_E_FAIL;
+  if (!m_bShown) return CE_PEN_NOT_TAKEN;
   HitTest(pt.x, pt.y);
   return 0;
 }
 
 int32_t CeKeyboard::OnStylusMove(efcPoint pt, const SStylusEvent*) {
-  if (!m_bShown) return CE_E_FAIL;
+  if (!m_bShown) return CE_PEN_NOT_TAKEN;
   if (m_bPressed) {
     const efcRect old = m_rcPressed;
     HitTest(pt.x, pt.y);
@@ -330,7 +330,7 @@ int32_t CeKeyboard::OnStylusMove(efcPoint pt, const SStylusEvent*) {
 }
 
 int32_t CeKeyboard::OnStylusUp(efcPoint, const SStylusEvent*) {
-  if (!m_bShown) return CE_E_FAIL;
+  if (!m_bShown) return CE_PEN_NOT_TAKEN;
   OnKeyRelease();
   return 0;
 }
@@ -511,6 +511,8 @@ int32_t CeKeyboard::OnRawKeyDown(int32_t rawClass, int32_t) {
     case kRawSecondSelect:
       return 1;
     case kRawDeviceKeyOne:
+      // Device key 1 is the caps lock of a keyboard without a caps key in reach.
+      ToggleCase();
       m_bCaps = !m_bCaps;
       if (m_nFocusLine >= 0) {
         for (const auto& line : m_arrLines) {

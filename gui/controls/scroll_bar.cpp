@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/result_codes.h"
+#include "gui/controls/control_support.h"
 #include "resources/app_context.h"
 
 namespace {
@@ -41,9 +42,9 @@ int32_t CeScrollBar::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint
 int32_t CeScrollBar::SetTrackImage(uint32_t resId, const efcRect* rect, int32_t sliceMode) {
   if (!HaveResourceSet()) return 0;
   if (rect != nullptr) m_rcTrack = *rect;
-  if (resId == 0) return 0;
+  if (resId == 0 || !LoadSprite(m_sprTrack, resId)) return 0;
   m_dwTrackResId = resId;
-  if (LoadSprite(m_sprTrack, resId) && sliceMode != 0) m_sprTrack.SetSliceMode(sliceMode);
+  if (sliceMode != 0) m_sprTrack.SetSliceMode(sliceMode);
   return 1;
 }
 
@@ -153,16 +154,15 @@ void CeScrollBar::ReportThumbPosition() {
 }
 
 int32_t CeScrollBar::OnStylusDown(efcPoint pt, const SStylusEvent*) {
-  if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_E_FAIL;
+  if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_PEN_NOT_TAKEN;
   const bool inThumb = pt.x >= m_rcThumb.left && pt.x <= m_rcThumb.right && pt.y >= m_rcThumb.top &&
                        pt.y <= m_rcThumb.bottom;
   if (inThumb) {
     if (m_bShapeHitTest) {
       // Measured inside the thumb: the image is drawn over the thumb, not the bar.
       const SThumbImage& thumb = m_aThumb[m_nThumbState];
-      if (thumb.m_bLoaded &&
-          thumb.m_spr.GetPixel(pt.x - m_rcThumb.left, pt.y - m_rcThumb.top, -1) == thumb.m_clrKey) {
-        return CE_E_FAIL;
+      if (thumb.m_bLoaded && IsSpriteHole(thumb.m_spr, thumb.m_clrKey, pt.x - m_rcThumb.left, pt.y - m_rcThumb.top)) {
+        return CE_PEN_NOT_TAKEN;
       }
     }
     SetThumbState(CE_SB_THUMB_PRESSED);
@@ -179,14 +179,14 @@ int32_t CeScrollBar::OnStylusDown(efcPoint pt, const SStylusEvent*) {
 }
 
 int32_t CeScrollBar::OnStylusMove(efcPoint pt, const SStylusEvent*) {
-  if (m_nThumbState != CE_SB_THUMB_PRESSED || GetCaptureWnd() != this || Inactive()) return CE_E_FAIL;
+  if (m_nThumbState != CE_SB_THUMB_PRESSED || GetCaptureWnd() != this || Inactive()) return CE_PEN_NOT_TAKEN;
   if (CanDrag()) PlaceThumb(m_bVertical ? pt.y - m_ptGrab.y : pt.x - m_ptGrab.x);
   ReportThumbPosition();
   return 0;
 }
 
 int32_t CeScrollBar::OnStylusUp(efcPoint, const SStylusEvent*) {
-  if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_E_FAIL;
+  if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_PEN_NOT_TAKEN;
   SetThumbState(CE_SB_THUMB_NORMAL);
   if (GetCaptureWnd() == this) SetCapture(nullptr);
   return 0;
@@ -277,7 +277,7 @@ int32_t CeScrollBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
           thumb.m_bLoaded = 0;
         }
       }
-      return SendToParent(message, p, n);
+      return CeWnd::ProcessMessage(message, p, n);
     case CEM_RESTORE_GFX:
       if (HaveResourceSet()) {
         if (m_dwTrackResId != 0 && m_sprTrack.GetFrameCount() == 0) {
@@ -291,8 +291,10 @@ int32_t CeScrollBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
           }
         }
       }
-      return SendToParent(message, p, n);
+      return CeWnd::ProcessMessage(message, p, n);
+    case CEM_SHOW:
+      return CeWnd::ProcessMessage(message, p, n);
     default:
-      return SendToParent(message, p, n);
+      return PassToParent(message, p, n);
   }
 }

@@ -272,8 +272,20 @@ void CeScrollWnd::TickHolds() {
 // ---------------------------------------------------------------------------
 // Ticks
 
+bool CeScrollWnd::OutsideRange() const {
+  return (CanScroll(1) && (m_siH.pos < m_siH.min || m_siH.pos > m_siH.max)) ||
+         (CanScroll(0) && (m_siV.pos < m_siV.min || m_siV.pos > m_siV.max));
+}
+
+bool CeScrollWnd::KeepScrolling() {
+  // Content must never come to rest past its end: a glide whose last step
+  // crossed the end, or a press that stopped a glide out there, keeps the
+  // request so the next ticks ease it back.
+  return ApplyScroll() || OutsideRange();
+}
+
 void CeScrollWnd::OnTimer(int32_t) {
-  if (m_bScrollRequested) m_bScrollRequested = ApplyScroll() ? 1 : 0;
+  if (m_bScrollRequested) m_bScrollRequested = KeepScrolling() ? 1 : 0;
 
   const int32_t stepV = m_nHoldFramesV > 0 ? m_speedV.firstStep : m_speedV.fastStep;
   const int32_t stepH = m_nHoldFramesH > 0 ? m_speedH.firstStep : m_speedH.fastStep;
@@ -282,7 +294,7 @@ void CeScrollWnd::OnTimer(int32_t) {
   if (m_bHoldLeft) RequestScroll(m_siH.pos - stepH, m_ptRequest.y);
   if (m_bHoldRight) RequestScroll(m_siH.pos + stepH, m_ptRequest.y);
   const bool holding = m_bHoldUp || m_bHoldDown || m_bHoldLeft || m_bHoldRight;
-  if (holding && m_bScrollRequested) m_bScrollRequested = ApplyScroll() ? 1 : 0;
+  if (holding && m_bScrollRequested) m_bScrollRequested = KeepScrolling() ? 1 : 0;
   TickHolds();
 
   if (m_gesture.m_nState == CeScrollGesture::kPressed) ReplayOne();
@@ -319,28 +331,28 @@ void CeScrollWnd::ReplayOne() {
 // Pen slots
 
 int32_t CeScrollWnd::OnStylusDown(efcPoint pt, const SStylusEvent* event) {
-  if (!(m_dwCreateFlags & CE_SW_PEN_DRAG) || !IsScrollable() || m_nStylusMode >= 0) return CE_E_FAIL;
+  if (!(m_dwCreateFlags & CE_SW_PEN_DRAG) || !IsScrollable() || m_nStylusMode >= 0) return CE_PEN_NOT_TAKEN;
   SetStylusTarget(this);
   m_gesture.OnPen(CeScrollGesture::kPress, pt, event);
   return 0;
 }
 
 int32_t CeScrollWnd::OnStylusUp(efcPoint pt, const SStylusEvent* event) {
-  if (!(m_dwCreateFlags & CE_SW_PEN_DRAG) || !IsScrollable() || m_nStylusMode >= 0) return CE_E_FAIL;
+  if (!(m_dwCreateFlags & CE_SW_PEN_DRAG) || !IsScrollable() || m_nStylusMode >= 0) return CE_PEN_NOT_TAKEN;
   SetStylusTarget(nullptr);
   m_gesture.OnPen(CeScrollGesture::kRelease, pt, event);
   return 0;
 }
 
 int32_t CeScrollWnd::OnStylusMove(efcPoint pt, const SStylusEvent* event) {
-  if (!(m_dwCreateFlags & CE_SW_PEN_DRAG) || !IsScrollable() || m_nStylusMode >= 0) return CE_E_FAIL;
+  if (!(m_dwCreateFlags & CE_SW_PEN_DRAG) || !IsScrollable() || m_nStylusMode >= 0) return CE_PEN_NOT_TAKEN;
   m_gesture.OnPen(CeScrollGesture::kMove, pt, event);
   return 0;
 }
 
-int32_t CeScrollWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return CE_E_FAIL; }
+int32_t CeScrollWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return CE_PEN_NOT_TAKEN; }
 
-int32_t CeScrollWnd::OnWheel(efcPoint, const SStylusEvent*, int32_t, int32_t) { return CE_E_FAIL; }
+int32_t CeScrollWnd::OnWheel(efcPoint, const SStylusEvent*, int32_t, int32_t) { return CE_PEN_NOT_TAKEN; }
 
 // ---------------------------------------------------------------------------
 // The gesture

@@ -629,7 +629,7 @@ int32_t CeScrollWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     default:
       break;
   }
-  return SendToParent(message, p, n);
+  return PassToParent(message, p, n);
 }
 
 // ---------------------------------------------------------------------------

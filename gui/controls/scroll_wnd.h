@@ -142,6 +142,9 @@ class CeScrollWnd : public CeWnd {
   void RequestScroll(int32_t x, int32_t y);
   int32_t SetScrollPos(int32_t x, int32_t y);
   bool ApplyScroll();
+  bool OutsideRange() const;
+  // One motion step; true while the request must stay alive.
+  bool KeepScrolling();
   void DragTo(bool start, int32_t pressX, int32_t pressY, int32_t x, int32_t y);
   void StartFlick(int32_t dx, int32_t dy, int32_t span);
   // Held scrolling in one direction (0 up, 1 down, 2 left, 3 right).

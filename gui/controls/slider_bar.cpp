@@ -172,12 +172,7 @@ bool CeSliderBar::OnThumbHole(efcPoint pt) const {
   const SButtonState& thumb = m_aThumb[m_nThumbState];
   if (!thumb.m_bLoaded) return false;
   const efcRect rect = ThumbRect();
-  const int32_t x = pt.x - rect.left, y = pt.y - rect.top;
-  if (CeGLSurface* frame = thumb.m_spr.GetFrame(-1)) {
-    const int32_t format = frame->GetFormat();
-    return EColorToPixel(frame->GetPixel(x, y), format) == EColorToPixel(thumb.m_clrKey, format);
-  }
-  return (thumb.m_spr.GetPixel(x, y, -1) >> 24) == 0;
+  return IsSpriteHole(thumb.m_spr, thumb.m_clrKey, pt.x - rect.left, pt.y - rect.top);
 }
 
 bool CeSliderBar::ValueFromPen(efcPoint pt, int32_t grab) {
@@ -285,7 +280,7 @@ int32_t CeSliderBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
       for (SButtonState* state : {&m_Track, &m_aThumb[0], &m_aThumb[1], &m_aThumb[2]}) {
         if (state->m_bLoaded && state->m_dwResId != CeButton::kCopiedImage) UnloadStateImage(*state);
       }
-      return SendToParent(message, p, n);
+      return CE_MSG_NOT_HANDLED;
     case CEM_RESTORE_GFX:
       CeWnd::ProcessMessage(message, p, n);
       if (HaveResources()) {
@@ -300,7 +295,7 @@ int32_t CeSliderBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
         }
         Invalidate();
       }
-      return SendToParent(message, p, n);
+      return CE_MSG_NOT_HANDLED;
     case CEM_SET_SCROLL_POS:
       SetValue(static_cast<int32_t>(reinterpret_cast<intptr_t>(p)));
       return 0;
@@ -317,10 +312,8 @@ int32_t CeSliderBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
       }
       return 0;
     case CEM_SHOW:
-      // Showing or hiding is the slider's own business: passed on, it would
-      // show or hide the parent.
       return CeWnd::ProcessMessage(message, p, n);
     default:
-      return SendToParent(message, p, n);
+      return PassToParent(message, p, n);
   }
 }

@@ -18,7 +18,7 @@ CeMenuManagerWnd::~CeMenuManagerWnd() {
   m_dwCurActiveMenuID = 0;
 }
 
-CeMenuWnd* CeMenuManagerWnd::GetCurrentMenu() const { return IsValidWnd(m_pCurMenu) ? m_pCurMenu : nullptr; }
+CeMenuWnd* CeMenuManagerWnd::GetCurrentMenu() const { return m_pCurMenu.Get(); }
 
 // A pen event that reaches the host itself went past every screen control:
 // it ends here.

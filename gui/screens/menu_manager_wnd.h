@@ -53,6 +53,6 @@ class CeMenuManagerWnd : public CeWnd {
 
   int32_t m_dwCurActiveMenuID = 0;
   int32_t m_dwCurActiveMenuParam = 0;
-  CeMenuWnd* m_pCurMenu = nullptr;
+  CeWndPtr<CeMenuWnd> m_pCurMenu;
   int32_t m_bPaused = 0;
 };

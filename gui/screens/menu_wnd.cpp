@@ -263,7 +263,9 @@ int32_t CeMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     CeMenuWndCtrl* entry = m_Controls[i];
     if (!IsButtonType(entry->nType) || entry->nId != n || entry->pWnd != p) continue;
     if (message == CEM_COMMAND) {
-      if (OnCommand(entry->nCmdId, entry) == 0) SendToParent(CEM_COMMAND, p, n);
+      // A command may close the screen at once: nothing of it is touched then.
+      const CeWndRef self(this);
+      if (OnCommand(entry->nCmdId, entry) == 0 && self.Get() != nullptr) SendToParent(CEM_COMMAND, p, n);
       return CE_MSG_HANDLED;
     }
     if (!entry->bDefSound || HasOwnPressSound(entry->pWnd)) continue;

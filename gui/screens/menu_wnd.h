@@ -29,7 +29,7 @@ constexpr int32_t CE_MENU_FIRST_CTRL_ID = 100000;
 
 // One entry of a screen's control table.
 struct CeMenuWndCtrl {
-  CeWnd* pWnd = nullptr;
+  CeWndPtr<CeWnd> pWnd;  // null once the control is gone
   int32_t nId = 0;      // automatic id, the control's window id
   int32_t nCmdId = 0;   // handed to OnCommand
   int32_t bDefSound = 0;

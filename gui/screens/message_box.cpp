@@ -345,12 +345,15 @@ int32_t CeMessageBox::SendResult(int32_t message, void* p, intptr_t n) {
 
 int32_t CeMessageBox::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
-  if (message != CEM_COMMAND || (n != IDC_MSGBOX_FIRST && n != IDC_MSGBOX_SECOND)) return SendResult(message, p, n);
+  if (message != CEM_COMMAND || (n != IDC_MSGBOX_FIRST && n != IDC_MSGBOX_SECOND)) {
+    return MayPassOn(message) ? SendResult(message, p, n) : CE_MSG_NOT_HANDLED;
+  }
 
+  const CeWndRef self(this);
   SendResult(CEM_MSGBOX_RESULT, this, MessageBoxResult(m_dwKind, n == IDC_MSGBOX_FIRST ? 0 : 1));
   // The receiver may have deleted the box outright instead of leaving it to
   // the deferred destruction: then nothing of it may be touched.
-  if (!IsValidWnd(this)) return CE_MSG_HANDLED;
+  if (self.Get() == nullptr) return CE_MSG_HANDLED;
   if (m_bAutoClose) {
     if (m_bShown) Show(0);
     ::Destroy(this, 1);

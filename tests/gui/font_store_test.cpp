@@ -290,6 +290,12 @@ TEST_F(FontStoreTest, ADuplicateIdKeepsTheFirstDefinition) {
   EXPECT_EQ(store_.GetCount(), 1);
   EXPECT_EQ(store_.FindFont(3, 0)->m_dwColorStrip, kDigits);
   EXPECT_EQ(store_.FindFont(3, 0)->m_nKeepAlive, 90) << "the existing one was loaded";
+
+  // Also when the second definition does not ask for loading.
+  ASSERT_EQ(store_.DefineFont(4, Section("font_text"), 0), 0);
+  EXPECT_EQ(store_.FindFont(4, 0)->m_nKeepAlive, -1);
+  EXPECT_EQ(store_.DefineFont(4, Section("font_mask"), 0), 0);
+  EXPECT_EQ(store_.FindFont(4, 0)->m_nKeepAlive, 90) << "found with loading";
 }
 
 TEST_F(FontStoreTest, WithoutResourcesNothingIsDefined) {

@@ -6,8 +6,11 @@
 
 #include "gui/sliding_panel.h"
 #include "platform/memory.h"
+#include "resources/app_context.h"
 #include "tests/gui/fixture/gui_fixture.h"
 #include "tests/gui/window_probe.h"
+#include "tests/support/temp_dir.h"
+#include "tools/respack/archive_writer.h"
 
 namespace tovali::test {
 namespace {
@@ -132,6 +135,28 @@ TEST_F(SlidingPanelTest, MessagesGoToTheParent) {
   root_->messageResult = 0;
   EXPECT_EQ(SendMessage(panel_.get(), 20010, nullptr, 4), 0);
   EXPECT_EQ(root_->lastMessage, 20010);
+}
+
+TEST_F(SlidingPanelTest, ABackgroundIsLoadedByItsResourceId) {
+  respack::ArchiveSpec plan;
+  plan.entries.push_back({10000, "[main]", "INI", "manifest"});
+  plan.entries.push_back({10001, KeyedBmp(), "BMP", "PANEL"});
+  std::string bytes, error;
+  ASSERT_TRUE(respack::BuildArchive(plan, &bytes, &error)) << error;
+  const std::string path = WriteTempFile("Panel_R_480x800.erc", bytes);
+  ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0);
+
+  ASSERT_EQ(panel_->CreatePanel(1, {0, 0, 4, 2}, root_.get(), CeMovableMenu::kShapeTest, 10001), 0);
+  ASSERT_NE(panel_->GetBackground(), nullptr);
+  EXPECT_EQ(panel_->GetBackground()->GetFrameCount(), 1);
+  PenUp(0, 1);  // the key half: the tap reaches the parent
+  EXPECT_EQ(root_->lastMessage, CEM_PANEL_TAPPED);
+
+  // An id the archive does not hold leaves the panel without a background.
+  auto missing = std::make_unique<CeMovableMenu>();
+  ASSERT_EQ(missing->CreatePanel(2, {0, 0, 4, 2}, root_.get(), 0, 10002), 0);
+  EXPECT_EQ(missing->GetBackground(), nullptr);
+  GetAppContext().m_Resource.RemoveAll();
 }
 
 TEST_F(SlidingPanelTest, ATapOnTheBackgroundKeyIsReportedWithTheShapeTestOnly) {

@@ -2,8 +2,11 @@
 // handler, the queue, teardown order, modal confinement bookkeeping,
 // activation histories, and that no reference to a gone window survives.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/result_codes.h"
+#include "resources/app_context.h"
 #include "tests/gui/fixture/gui_fixture.h"
 #include "tests/gui/window_probe.h"
 
@@ -54,6 +57,16 @@ TEST_F(WindowLifetimeTest, AHandlerDestroyingItsOwnScreenKeepsTheObjectUntilTheN
   Tick();
   EXPECT_EQ(GetDestroyQueueCount(), 0);
   EXPECT_FALSE(IsValidWnd(screen));
+}
+
+TEST_F(WindowLifetimeTest, AFrameTickOnAWindowThatQueuedItselfEndsWithTheFlush) {
+  auto* w = new ProbeWnd("w", &log_);
+  w->Open(root_.get(), {0, 0, 10, 10});
+  Destroy(w, 1);
+  log_.clear();
+  EXPECT_EQ(w->FrameTick(kTickMs), 0);  // the flush deletes it; it is not ticked after
+  EXPECT_FALSE(IsValidWnd(w));
+  EXPECT_EQ(GetDestroyQueueCount(), 0);
 }
 
 TEST_F(WindowLifetimeTest, DestroyingTwiceQueuesOnce) {
@@ -219,17 +232,34 @@ TEST_F(WindowLifetimeTest, ActivationHistoriesBelongToTheirModalRoot) {
 }
 
 TEST_F(WindowLifetimeTest, ShutdownReleasesTheFrameworkStateInOrder) {
+  // Each step looks at what the later steps have not released yet: the
+  // press sound goes while the context still holds its data, the queued
+  // windows are deleted after the context and before the modal stack and
+  // the key tables.
   static std::vector<std::string>* order = nullptr;
   std::vector<std::string> calls;
   order = &calls;
-  SetDefaultPressSoundRelease([] { order->push_back("press sound"); });
-  auto* queued = new ProbeWnd("queued");
-  queued->Open(root_.get(), {0, 0, 10, 10});
+  auto state = [] {
+    return std::string(GetAppContext().m_strSessionId.IsEmpty() ? "no context" : "context") +
+           (GetModalStack(nullptr) > 0 ? ", modal stack" : "") + (GetKeyCode(65) == 5 ? ", keys" : "");
+  };
+  static std::string (*describe)() = nullptr;
+  describe = state;
+  class QueuedWnd : public CeWnd {
+   public:
+    ~QueuedWnd() override { order->push_back("queue: " + describe()); }
+  };
+  GetAppContext().m_strSessionId = L"session";
+  SetDefaultPressSoundRelease([] { order->push_back("press sound: " + describe()); });
+  auto* queued = new QueuedWnd;
+  queued->Create(0, {0, 0, 10, 10}, root_.get(), 0);
+  PushModal(root_.get());
   Destroy(queued, 1);
   MapKey(65, 5);
   AddKeyCapture(66, root_.get());
   ShutdownFramework();
-  EXPECT_EQ(calls, (std::vector<std::string>{"press sound"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"press sound: context, modal stack, keys",
+                                             "queue: no context, modal stack, keys"}));
   EXPECT_FALSE(IsValidWnd(queued));
   EXPECT_EQ(GetModalStack(nullptr), 0);
   EXPECT_EQ(GetKeyCode(65), CE_KEY_NONE);

@@ -62,6 +62,20 @@ TEST_F(WindowPaintTest, InvalidationsMergeWhenTheyOverlapOrTouch) {
   }
 }
 
+TEST_F(WindowPaintTest, AMovedWindowLeavesItsOldAndItsNewPlaceDirty) {
+  ProbeWnd panel("panel");
+  ASSERT_EQ(panel.Open(root_.get(), {100, 100, 200, 150}), 0);
+  ProbeWnd child("child");
+  ASSERT_EQ(child.Open(&panel, {10, 10, 30, 20}), 0);
+  root_->m_DirtyRects.SetSize(0);
+  child.MoveWindow(60, 30);  // in the panel's coordinates
+  EXPECT_EQ(Dirty(), (std::vector<efcRect>{{110, 110, 130, 120}, {160, 130, 180, 140}}));
+  root_->m_DirtyRects.SetSize(0);
+  const efcRect wider{0, 0, 50, 40};
+  child.SetWindowRect(&wider);
+  EXPECT_EQ(Dirty(), (std::vector<efcRect>{{160, 130, 180, 140}, {100, 100, 150, 140}}));
+}
+
 TEST_F(WindowPaintTest, AnExplicitRectangleIsInTheParentsCoordinates) {
   ProbeWnd panel("panel");
   panel.Open(root_.get(), {20, 30, 300, 300});

@@ -75,6 +75,38 @@ TEST_F(ButtonTest, PressThenMoveOffCancelsBeyondFivePixels) {
   }
 }
 
+TEST_F(ButtonTest, ClickOnReleaseTakesAPenLiftedOnItWithoutItsPress) {
+  // A pen pressed elsewhere and lifted on the button: only such a button clicks.
+  struct Case {
+    uint32_t flags;
+    std::vector<int32_t> messages;
+  };
+  const Case cases[] = {{0, {}}, {CE_BTN_CLICK_ON_RELEASE, {CEM_RELEASED, CEM_COMMAND}}};
+  for (const Case& c : cases) {
+    owner().messages.clear();
+    CeButton button;
+    Open(button, c.flags);
+    SStylusEvent event{130, 115};
+    const int32_t answer = button.OnStylusUp(efcPoint{30, 15}, &event);
+    EXPECT_EQ(answer, c.flags ? 0 : CE_PEN_NOT_TAKEN) << c.flags;
+    EXPECT_EQ(owner().Codes(), c.messages) << c.flags;
+    EXPECT_EQ(button.GetState(), CE_BS_NORMAL);
+  }
+}
+
+TEST_F(ButtonTest, AChangeOfStateRepaintsTheButton) {
+  CeButton button;
+  Open(button);
+  for (int32_t state : {CE_BS_PRESSED, CE_BS_NORMAL, CE_BS_DISABLED}) {
+    root().m_DirtyRects.SetSize(0);
+    button.SetState(state, 1);
+    const efcRect* rects = nullptr;
+    const int32_t count = root().GetDirtyRects(&rects);
+    ASSERT_EQ(count, 1) << state;
+    EXPECT_EQ(rects[0], (efcRect{100, 100, 160, 130})) << state;
+  }
+}
+
 TEST_F(ButtonTest, ClickOrderOfPenDoubleTapAndKeys) {
   CeButton button;
   Open(button, CE_BTN_KEY_COMMAND);
@@ -219,7 +251,12 @@ TEST_F(ButtonTest, KeyMappingFromTheLayout) {
 rect = 0 0 60 30
 rel_ID = 10003 0 0 0
 map_text = *
-map_param = w 2 0 0
+map_param = w 2 3 0x10
+[hash_number]
+rect = 0 0 60 30
+rel_ID = 10003 0 0 0
+map_text = #
+map_param = 35 4 5 6
 [digit]
 rect = 0 0 60 30
 rel_ID = 10003 0 0 0
@@ -239,18 +276,23 @@ map_param = 42 0 0 0
     const char* section;
     int32_t key;
     bool label;
+    int32_t dx, dy, font;
   };
   const Case cases[] = {
-      {"star", '*', true},
-      {"digit", '5', true},
-      {"no_label", '7', false},
-      {"no_text", 0, false},
+      {"star", '*', true, 2, 3, 0x10},  // the letter form reads its offsets and font too
+      {"hash_number", '#', true, 4, 5, 6},
+      {"digit", '5', true, 0, 0, 0},
+      {"no_label", '7', false, 0, 0, 0},
+      {"no_text", 0, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     CeButton button;
     ASSERT_EQ(button.LoadLayout(7, nullptr, &owner(), CE_BTN_MAP_KEYS, Section(c.section)), 0) << c.section;
     EXPECT_EQ(button.m_nMappedKey, c.key) << c.section;
     EXPECT_EQ(button.GetKeyLabel() != nullptr, c.label) << c.section;
+    EXPECT_EQ(button.m_nKeyLabelDx, c.dx) << c.section;
+    EXPECT_EQ(button.m_nKeyLabelDy, c.dy) << c.section;
+    EXPECT_EQ(button.m_nKeyLabelFont, c.font) << c.section;
   }
 }
 

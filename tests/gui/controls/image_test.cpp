@@ -35,6 +35,8 @@ animpar = 0 1 1 0
 [speed_only]
 image = 10002
 image_speed = 1
+[frames_still]
+image = 10002
 [tiled]
 image_rect = 0 0 100 12
 image = 10003
@@ -91,6 +93,16 @@ TEST_F(ImageTest, ASpeedWithoutARecordStillAnimates) {
   Tick(4);
   EXPECT_EQ(image.m_spr.GetCurrentFrame(), 0);  // looping
   EXPECT_EQ(EndMessages(), 0);
+}
+
+TEST_F(ImageTest, APictureOfSeveralFramesWithoutSpeedOrRecordStandsStill) {
+  CeImage image;
+  ASSERT_EQ(image.LoadLayout(1, nullptr, ownerWnd_.get(), 0, Section("frames_still")), 0);
+  ASSERT_EQ(image.m_spr.GetFrameCount(), 3);
+  for (int32_t tick = 0; tick < 5; ++tick) {
+    Tick(1);
+    EXPECT_EQ(image.m_spr.GetCurrentFrame(), 0) << "after tick " << tick + 1;
+  }
 }
 
 TEST_F(ImageTest, TiledImageTakesTheWidthOfWholeSlices) {

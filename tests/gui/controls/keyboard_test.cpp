@@ -18,11 +18,20 @@
 namespace tovali::test {
 namespace {
 
+// A white root, so that a darkened key shows in the pixels.
+class WhiteRootWnd : public MessageLogWnd {
+ public:
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    ERect area{x, y, x + GetWidth(), y + GetHeight()};
+    surface->FillRect(&area, ERgb(255, 255, 255));
+  }
+};
+
 class KeyboardTest : public GuiFixture {
  protected:
   void SetUp() override {
     GuiFixture::SetUp();
-    root_ = std::make_unique<MessageLogWnd>();
+    root_ = std::make_unique<WhiteRootWnd>();
     keyboard_ = std::make_unique<CeKeyboard>();
     edit_ = std::make_unique<CeEditBox>();
     ASSERT_EQ(root_->Open(nullptr, efcRect{0, 0, kScreenWidth, kScreenHeight}), 0);
@@ -130,7 +139,8 @@ TEST_F(KeyboardTest, LanguageKeyWrapsOverTheCharacterSets) {
     int32_t sets;
     int32_t afterOnePress;
   };
-  for (const Case c : {Case{"1", 2, 0}, Case{"2", 4, 2}, Case{"3", 4, 2}, Case{"0", 2, 0}, Case{"-4", 2, 0}}) {
+  for (const Case c : {Case{"1", 2, 0}, Case{"2", 4, 2}, Case{"3", 4, 2}, Case{"0", 2, 0}, Case{"-4", 2, 0},
+                       Case{"2000000000", 4, 2}}) {
     keyboard_ = std::make_unique<CeKeyboard>();
     parser_.FreeAll();
     ASSERT_EQ(Load({}, c.langs), 0) << c.langs;
@@ -174,14 +184,33 @@ TEST_F(KeyboardTest, TappedKeyStaysDarkForTheMinimumPaints) {
   keyboard_->SetKeyCapture(nullptr, nullptr);
   EXPECT_EQ(keyboard_->m_style.pressMinPaints, 3);
   Frame();
+  const ECOLOR white = ERgb(255, 255, 255);
+  ASSERT_EQ(Pixel(20, 520), white);
   TapKey(0);
-  int32_t darkPaints = 0;
+  std::string frames;  // one letter a frame: d dark, w white, ? anything else
   for (int32_t i = 0; i < 6; ++i) {
-    const bool dark = keyboard_->m_bPressed || keyboard_->m_nPressCountdown > 0;
     Frame();
-    if (dark) ++darkPaints;
+    const ECOLOR key = Pixel(20, 520);
+    frames += key == white ? 'w' : (key == ERgb(127, 127, 127) || key == ERgb(128, 128, 128)) ? 'd' : '?';
+    EXPECT_EQ(Pixel(60, 520), white) << "the next key stays light";
   }
-  EXPECT_EQ(darkPaints, 3);
+  EXPECT_EQ(frames, "dddwww");
+}
+
+TEST_F(KeyboardTest, DeviceKeyOneChangesCaseLikeCapsLock) {
+  ASSERT_EQ(Load(), 0);
+  SetFocus(edit_.get());
+  keyboard_->SetKeyCapture(edit_.get(), nullptr);
+  EXPECT_EQ(keyboard_->OnRawKeyDown(263, 1), 1);
+  EXPECT_EQ(keyboard_->m_bCaps, 1);
+  EXPECT_EQ(keyboard_->m_nSet, 1);
+  TapKey(0);
+  TapKey(1);
+  EXPECT_EQ(Text(), L"AB");
+  keyboard_->OnRawKeyDown(263, 1);
+  EXPECT_EQ(keyboard_->m_bCaps, 0);
+  TapKey(0);
+  EXPECT_EQ(Text(), L"ABa");
 }
 
 TEST_F(KeyboardTest, ReloadingReplacesTheRows) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "tests/gui/controls/controls_test_support.h"
 #include "tests/gui/controls/scroll_test_support.h"
 #include "tests/gui/fixture/gui_fixture.h"
 
@@ -154,6 +155,58 @@ TEST_F(ScrollBarTest, HorizontalBarMeasuresAlongItsWidth) {
   EXPECT_EQ(bar_->m_bVertical, 0);
   Configure(50, 25);
   EXPECT_EQ(bar_->m_rcThumb, (efcRect{25, 0, 175, 20}));
+}
+
+// Thumb and track pictures from an archive.
+class ScrollBarPictureTest : public ControlsTest {
+ protected:
+  static constexpr uint32_t kThumb565 = 10001;
+  static constexpr uint32_t kThumb32 = 10002;
+  void SetUp() override {
+    ControlsTest::SetUp();
+    // A 16-bit thumb keeps magenta as 0xF81F, which reads back as no exact
+    // magenta: only a comparison in the frame's own format finds its hole.
+    art::RgbaImage thumb(20, 40, art::Rgba(40, 80, 120));
+    thumb.At(0, 0) = art::kMagenta | 0xFF000000u;
+    const std::vector<uint8_t> bytes = art::MakeEbm("565", thumb);
+    pictures_[kThumb565] = std::string(bytes.begin(), bytes.end());
+    AddPicture(kThumb32, 20, 40, 1, true);
+    OpenPictures();
+    owner_ = std::make_unique<MessageLogWnd>();
+    ASSERT_EQ(owner_->Open(&root(), efcRect{0, 0, kScreenWidth, kScreenHeight}), 0);
+  }
+  void TearDown() override {
+    owner_.reset();
+    ControlsTest::TearDown();
+  }
+  std::unique_ptr<MessageLogWnd> owner_;
+};
+
+TEST_F(ScrollBarPictureTest, TheShapeTestFindsTheThumbsHoleInAnyPictureFormat) {
+  for (uint32_t picture : {kThumb565, kThumb32}) {
+    SCOPED_TRACE(picture);
+    CeScrollBar bar;
+    ASSERT_EQ(bar.Create(kBarId, efcRect{100, 100, 120, 300}, owner_.get(), 0xa0002 | CE_SB_SHAPE_HIT), 0);
+    ASSERT_EQ(bar.SetThumbImage(CE_SB_THUMB_NORMAL, picture, 0), 1);
+    SScrollInfo info;
+    info.max = 1000;
+    info.page = 200;
+    info.total = 1200;
+    SendMessage(&bar, CEM_SET_SCROLL_INFO, &info, 1);
+    const efcRect thumb = bar.m_rcThumb;
+    EXPECT_EQ(bar.OnStylusDown(efcPoint{thumb.left, thumb.top}, nullptr), CE_E_FAIL) << "the hole lets the pen through";
+    EXPECT_EQ(GetCaptureWnd(), nullptr);
+    EXPECT_EQ(bar.OnStylusDown(efcPoint{thumb.left + 5, thumb.top + 5}, nullptr), 0) << "the picture takes it";
+    bar.OnStylusUp(efcPoint{thumb.left + 5, thumb.top + 5}, nullptr);
+  }
+}
+
+TEST_F(ScrollBarPictureTest, ATrackPictureThatCannotBeLoadedIsRefused) {
+  CeScrollBar bar;
+  ASSERT_EQ(bar.Create(kBarId, efcRect{100, 100, 120, 300}, owner_.get(), 0xa0002), 0);
+  EXPECT_EQ(bar.SetTrackImage(10999, nullptr, 2), 0);
+  EXPECT_EQ(bar.SetTrackImage(0, nullptr, 2), 0);
+  EXPECT_EQ(bar.SetTrackImage(kThumb32, nullptr, 0), 1);
 }
 
 }  // namespace

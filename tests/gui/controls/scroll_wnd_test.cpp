@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -76,6 +77,15 @@ class ScrollWndTest : public GuiFixture {
     return section;
   }
   int32_t PosV() const { return list_->m_siV.pos; }
+  // A quick 60 px stroke upwards in 50 ms: the content glides on.
+  void QuickStrokeUp() {
+    PenDown(50, 250);
+    for (int32_t step = 1; step <= 5; ++step) {
+      EFakeClock::Advance(10);
+      PenMove(50, 250 - 12 * step);
+    }
+    PenUp(50, 190);
+  }
 
   std::unique_ptr<MessageLogWnd> root_;
   std::unique_ptr<CeScrollWnd> list_;
@@ -331,12 +341,7 @@ TEST_F(ScrollWndTest, QuickStrokeGlidesAtMostOnePagePerSecond) {
   OpenList();
   FillTall();
   list_->SetScrollPos(0, 400);
-  PenDown(50, 250);
-  for (int32_t step = 1; step <= 5; ++step) {
-    EFakeClock::Advance(10);
-    PenMove(50, 250 - 12 * step);
-  }
-  PenUp(50, 190);
+  QuickStrokeUp();
   ASSERT_EQ(list_->m_gesture.m_nState, CeScrollGesture::kGliding);
   EXPECT_EQ(list_->m_aFlickSpeed[0], 200) << "1200 px/s clamped to the page";
   EXPECT_EQ(list_->m_aFlickDecel[0], -120) << "long content: 60 % deceleration";
@@ -351,6 +356,81 @@ TEST_F(ScrollWndTest, QuickStrokeGlidesAtMostOnePagePerSecond) {
   }
   EXPECT_EQ(list_->m_gesture.m_nState, CeScrollGesture::kIdle);
   EXPECT_NEAR(PosV() - start, 200 * 1666 / 2000, 8) << "half the speed times the duration";
+}
+
+TEST_F(ScrollWndTest, AGlideNeverComesToRestPastTheEnd) {
+  // Glides of several lengths from near the end; whatever tick crosses the
+  // end, the list ends at its last position.
+  OpenList();
+  FillTall();
+  const int32_t max = list_->m_siV.max;
+  int32_t crossed = 0;
+  for (int32_t start = max - 180; start <= max - 140; ++start) {
+    SCOPED_TRACE(start);
+    list_->SetScrollPos(0, start);
+    list_->m_bScrollRequested = 0;
+    Tick();
+    QuickStrokeUp();
+    ASSERT_EQ(list_->m_gesture.m_nState, CeScrollGesture::kGliding);
+    int32_t farthest = PosV();
+    for (int32_t i = 0; i < 200 && list_->m_bScrollRequested; ++i) {
+      Tick();
+      farthest = std::max(farthest, PosV());
+    }
+    EXPECT_EQ(list_->m_bScrollRequested, 0);
+    EXPECT_EQ(PosV(), std::min(farthest, max)) << "at rest where the glide ended, or back at the end";
+    crossed += farthest > max ? 1 : 0;
+  }
+  EXPECT_GT(crossed, 10) << "most glides went past the end";
+}
+
+TEST_F(ScrollWndTest, APressThatStopsAGlidePastTheEndStillComesBack) {
+  OpenList();
+  FillTall();
+  const int32_t max = list_->m_siV.max;
+  list_->SetScrollPos(0, max - 20);
+  QuickStrokeUp();
+  for (int32_t i = 0; i < 80 && PosV() <= max; ++i) Tick();
+  ASSERT_GT(PosV(), max) << "the glide went past the end";
+  PenDown(50, 150);  // stops the glide where it is
+  Tick();
+  EFakeClock::Advance(50);
+  PenUp(50, 150);
+  for (int32_t i = 0; i < 100 && PosV() != max; ++i) Tick();
+  EXPECT_EQ(PosV(), max);
+}
+
+TEST_F(ScrollWndTest, ScrollToItemBringsAnItemIntoViewOnlyWhenNeeded) {
+  OpenList(CE_WF_TRANSPARENT);
+  for (int32_t i = 0; i < 20; ++i) {
+    auto* item = new ItemWnd();
+    item->Create(500 + i, efcRect{0, i * 50, 200, i * 50 + 50}, list_.get(), 0);
+    list_->AddItem(item, 0, nullptr);
+  }
+  list_->RecalcLayout(1, 1);
+  auto settle = [&] {  // frames, since items take their new places when painted
+    for (int32_t i = 0; i < 200 && list_->m_bScrollRequested; ++i) Frame();
+    Frame();
+  };
+  EXPECT_EQ(list_->ScrollToItem(999, 0, 0), 0) << "no such item";
+  EXPECT_EQ(list_->ScrollToItem(502, 0, 0), 1);
+  settle();
+  EXPECT_EQ(PosV(), 0) << "an item in view stays where it is";
+  EXPECT_EQ(list_->ScrollToItem(510, 0, 0), 1);
+  settle();
+  EXPECT_EQ(PosV(), 500) << "aligned to the top";
+  EXPECT_EQ(list_->ScrollToItem(515, 0, 1), 1);
+  settle();
+  EXPECT_EQ(PosV(), 15 * 50 + 50 - 200) << "aligned to the bottom";
+  list_->SetScrollPos(0, 525);  // item 510 shows its lower half only
+  list_->m_bScrollRequested = 0;
+  Frame();
+  EXPECT_EQ(list_->ScrollToItem(510, 1, 0), 1);
+  settle();
+  EXPECT_EQ(PosV(), 525) << "a partly shown item is enough when allowed";
+  EXPECT_EQ(list_->ScrollToItem(510, 0, 0), 1);
+  settle();
+  EXPECT_EQ(PosV(), 500) << "else it comes wholly into view";
 }
 
 TEST_F(ScrollWndTest, ListThatCannotScrollPassesThePenStraightThrough) {

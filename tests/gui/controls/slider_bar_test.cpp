@@ -117,7 +117,7 @@ TEST_F(SliderBarTest, ValueChangesRepaintTheThumb) {
   EXPECT_EQ(Pixel(105, 160), ERgb(0, 0, 0));
 }
 
-TEST_F(SliderBarTest, RangeMessagesAndEverythingElseGoesToTheParent) {
+TEST_F(SliderBarTest, RangeMessagesAndOtherMessagesGoToTheParent) {
   CeSliderBar slider;
   Open(slider);
   SScrollInfo info;
@@ -133,10 +133,14 @@ TEST_F(SliderBarTest, RangeMessagesAndEverythingElseGoesToTheParent) {
   EXPECT_EQ(slider.ProcessMessage(CEM_SET_SCROLL_INFO, nullptr, 0), 0);
   EXPECT_TRUE(ownerWnd_->messages.empty());
 
-  for (int32_t message : {CEM_RELEASE_GFX, CEM_RESTORE_GFX, 1234}) {
+  ownerWnd_->messages.clear();
+  slider.ProcessMessage(1234, nullptr, 0);
+  EXPECT_EQ(ownerWnd_->Codes(), (std::vector<int32_t>{1234}));
+  // Releasing and restoring pictures is the slider's own business too.
+  for (int32_t message : {CEM_RELEASE_GFX, CEM_RESTORE_GFX}) {
     ownerWnd_->messages.clear();
     slider.ProcessMessage(message, nullptr, 0);
-    EXPECT_EQ(ownerWnd_->Codes(), (std::vector<int32_t>{message})) << message;
+    EXPECT_TRUE(ownerWnd_->Codes().empty()) << message;
   }
   // Hiding the slider hides the slider, not its parent.
   slider.ProcessMessage(CEM_SHOW, nullptr, 0);

@@ -266,6 +266,26 @@ TEST_F(MenuWndTest, UnhandledCommandsGoOnToTheParent) {
   EXPECT_EQ(root_->lastN, button->m_dwId) << "sent on unchanged";
 }
 
+TEST_F(MenuWndTest, AScreenClosedAtOnceByItsCommandIsNotTouchedAgain) {
+  // Closing with deletion at once, as a host's CloseMenu(0) does.
+  class ClosingScreen : public TestScreen {
+   public:
+    int32_t OnCommand(int32_t, CeMenuWndCtrl*) override {
+      delete this;
+      return 0;
+    }
+  };
+  auto* screen = new ClosingScreen;
+  ASSERT_EQ(screen->Create(7, {0, 0, 480, 800}, root_.get(), 0), 0);
+  ASSERT_EQ(screen->LoadLayout(&layout_, "screen"), 0);
+  CeButton* button = screen->CreateButton("btn", 19998, 0, CE_BS_NORMAL, 1, 1);
+  ASSERT_NE(button, nullptr);
+  root_->lastMessage = 0;
+  EXPECT_EQ(SendMessage(screen, CEM_COMMAND, button, button->m_dwId), CE_MSG_HANDLED);
+  EXPECT_FALSE(IsValidWnd(screen));
+  EXPECT_EQ(root_->lastMessage, 0) << "nothing is sent on for a screen that is gone";
+}
+
 TEST_F(MenuWndTest, DefaultPressSoundOnlyForButtonsWithoutTheirOwn) {
   TestScreen* screen = NewScreen("screen_sound");
   CePlaySound* click = GetDefaultPressSound();
@@ -471,6 +491,14 @@ TEST_F(MenuWndTest, FitsToItsChildrenWithoutATile) {
   EXPECT_EQ(screen->m_rcWnd, (efcRect{10, 20, 100, 100}));
   screen->FitToChildren(1, 1);
   EXPECT_EQ(screen->m_rcWnd, (efcRect{10, 20, 90, 90}));
+
+  // A later, lower child that reaches further right widens the screen too.
+  CeButton* wide = screen->CreateButton("btn", 3, 0, CE_BS_NORMAL, 1, 1);
+  wide->m_rcWnd = efcRect{30, 90, 150, 110};
+  screen->FitToChildren(1, 0);
+  EXPECT_EQ(screen->m_rcWnd.right, 10 + 150);
+  screen->FitToChildren(1, 1);
+  EXPECT_EQ(screen->m_rcWnd, (efcRect{10, 20, 10 + 140, 20 + 100}));
 }
 
 TEST_F(MenuWndTest, MenuParamIsStored) {
