@@ -346,3 +346,5 @@ CeKestroLocalizer* GetLocalizer(int destroy) {
   if (!holder.localizer) holder.localizer = std::make_unique<CeKestroLocalizer>();
   return holder.localizer.get();
 }
+
+void ReopenLocalizer() { Holder().destroyed = false; }

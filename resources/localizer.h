@@ -78,6 +78,10 @@ class CeKestroLocalizer {
 // The process's localiser, made on first use. A non-zero flag destroys it;
 // from then on every call answers null.
 CeKestroLocalizer* GetLocalizer(int destroy);
+// Lets GetLocalizer make a localiser again after one was destroyed (an
+// existing one stays): an application started anew in the same process loads
+// its language as the first one did.
+void ReopenLocalizer();
 
 // Cuts one line "key|text" from UTF-16 units (see the Data model of language
 // texts): answers the units consumed (0 at a NUL or the end) and the two

@@ -15,6 +15,7 @@
 #include "platform/headless.h"
 #include "platform/options.h"
 #include "resources/app_context.h"
+#include "resources/localizer.h"
 #include "tests/gui/fixture/gui_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -230,6 +231,24 @@ TEST(Application, AStartWithoutArchivesFailsCleanly) {
   EXPECT_FALSE(headless.IsRunning());
   headless.Finish();
   tovali::test::ResetGuiWorld();
+}
+
+// Hosts that run the program more than once in one process (the start-up
+// benchmark does): the second start reads its texts as the first did.
+TEST(Application, ASecondStartInOneProcessLoadsTheLanguageAgain) {
+  setenv("TOVALI_RES_DIR", TOVALI_TEST_RES_DIR, 1);
+  for (int start = 1; start <= 2; ++start) {
+    tovali::test::ResetGuiWorld();
+    EResetFolders();
+    EHeadless headless(std::make_unique<CMyApp>());
+    ASSERT_EQ(headless.Start(), 0) << "start " << start;
+    CeKestroLocalizer* localizer = GetLocalizer(0);
+    ASSERT_NE(localizer, nullptr) << "start " << start;
+    EXPECT_NE(localizer->Translate(L"intro_welcome_text"), CString(L"intro_welcome_text")) << "start " << start;
+    headless.Finish();
+  }
+  tovali::test::ResetGuiWorld();
+  unsetenv("TOVALI_RES_DIR");
 }
 
 }  // namespace
