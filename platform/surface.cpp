@@ -16,6 +16,7 @@
 #include <emmintrin.h>
 #endif
 
+
 namespace {
 
 constexpr uint32_t kColorBits = 0xFFFFFF;
@@ -458,8 +459,34 @@ void CopyRowKeyed32(const uint32_t* s, uint32_t* d, size_t n, uint32_t key) {
 }
 
 void BlendRow32(const uint32_t* s, uint32_t* d, size_t n, uint32_t o) {
-  BlendBytes(reinterpret_cast<const uint8_t*>(s), reinterpret_cast<const uint8_t*>(d),
-             reinterpret_cast<uint8_t*>(d), n * 4, o);
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Eight pixels a step in 16-bit lanes: s x o + d x (255 - o) + 127 fits,
+  // and x / 255 is (x + 1 + (x >> 8)) >> 8, the rule of BlendBytes.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opacity = _mm_set1_epi16(static_cast<int16_t>(o));
+  const __m128i inverse = _mm_set1_epi16(static_cast<int16_t>(255 - o));
+  const __m128i c127 = _mm_set1_epi16(127);
+  const __m128i c1 = _mm_set1_epi16(1);
+  auto mix = [&](__m128i a, __m128i b) {
+    __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, opacity), _mm_mullo_epi16(b, inverse)), c127);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, c1), _mm_srli_epi16(x, 8)), 8);
+  };
+  for (; i + 8 <= n; i += 8) {
+    const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+    const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 4));
+    const __m128i r0 = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s0, zero), _mm_unpacklo_epi8(d0, zero)),
+                                        mix(_mm_unpackhi_epi8(s0, zero), _mm_unpackhi_epi8(d0, zero)));
+    const __m128i r1 = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s1, zero), _mm_unpacklo_epi8(d1, zero)),
+                                        mix(_mm_unpackhi_epi8(s1, zero), _mm_unpackhi_epi8(d1, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), r1);
+  }
+#endif
+  BlendBytes(reinterpret_cast<const uint8_t*>(s + i), reinterpret_cast<const uint8_t*>(d + i),
+             reinterpret_cast<uint8_t*>(d + i), (n - i) * 4, o);
 }
 
 // Blended in chunks beside the row, then taken where the source is not the key.
