@@ -13,6 +13,10 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "bench/allocation_counter.h"
 #include "bench/bench_support.h"
 #include "gui/controls/edit_box.h"
@@ -101,6 +105,41 @@ void ResidentMemoryOfAHeadlessRun(benchmark::State& state) {
   if (peakKb > 60 * 1024) state.SkipWithError("peak resident memory above 60 MB");
 }
 BENCHMARK(ResidentMemoryOfAHeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+#ifdef TOVALI_APP_BENCH_PROGRAM
+// The program in a real window for ten seconds of frames, in a process of its
+// own so that its peak is its own: what a player's desktop pays. Needs a
+// display (DISPLAY set; xvfb-run gives one).
+void ResidentMemoryOfAWindowedRun(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    state.SkipWithError("no display to open a window on (run under X or xvfb-run)");
+    return;
+  }
+  char pattern[] = "/tmp/tovali_window_bench_XXXXXX";
+  const char* data = mkdtemp(pattern);
+  long peakKb = -1;
+  for (auto _ : state) {
+    pid_t child = fork();
+    if (child == 0) {
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      execl(TOVALI_APP_BENCH_PROGRAM, TOVALI_APP_BENCH_PROGRAM, "--frames", "300", "--res-dir",
+            TOVALI_APP_BENCH_RES_DIR, "--data-dir", data ? data : "/tmp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the windowed program did not run to its end");
+      return;
+    }
+    peakKb = usage.ru_maxrss;
+  }
+  state.counters["vmhwm_mb"] = benchmark::Counter(peakKb / 1024.0);
+  state.counters["budget_mb"] = benchmark::Counter(60);
+  if (peakKb > 60 * 1024) state.SkipWithError("peak resident memory above 60 MB");
+}
+BENCHMARK(ResidentMemoryOfAWindowedRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
 
 void StartUpToFirstPresentedFrame(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 150000);
