@@ -78,6 +78,17 @@ void OurBlit(benchmark::State& state, uint32_t flags, uint32_t value) {
 
 enum class PeerMode { Opaque, Keyed, Opacity };
 
+// SDL blits the whole picture onto the screen each iteration; both are freed.
+void BlitWholeAndFree(benchmark::State& state, SDL_Surface* picture, SDL_Surface* screen) {
+  for (auto _ : state) {
+    SDL_Rect at{0, 0, kWidth, kHeight};
+    SDL_BlitSurface(picture, nullptr, screen, &at);
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(picture);
+  SDL_FreeSurface(screen);
+}
+
 void PeerBlit(benchmark::State& state, PeerMode mode, uint8_t opacity = 128) {
   SDL_Surface* screen = PeerSurface(false);
   SDL_Surface* picture = PeerSurface(true);
@@ -87,13 +98,7 @@ void PeerBlit(benchmark::State& state, PeerMode mode, uint8_t opacity = 128) {
     SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceAlphaMod(picture, opacity);
   }
-  for (auto _ : state) {
-    SDL_Rect at{0, 0, kWidth, kHeight};
-    SDL_BlitSurface(picture, nullptr, screen, &at);
-    benchmark::ClobberMemory();
-  }
-  SDL_FreeSurface(picture);
-  SDL_FreeSurface(screen);
+  BlitWholeAndFree(state, picture, screen);
 }
 
 // Soft-edged pictures: every alpha in turn, or a panel opaque but for a soft
@@ -136,13 +141,7 @@ void SoftBlit_Peer(benchmark::State& state) {
     for (int x = 0; x < kWidth; ++x) row[x] = (SoftAlpha(x, y, kind) << 24) | (PatternPixel(x, y) & 0xFFFFFF);
   }
   SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
-  for (auto _ : state) {
-    SDL_Rect at{0, 0, kWidth, kHeight};
-    SDL_BlitSurface(picture, nullptr, screen, &at);
-    benchmark::ClobberMemory();
-  }
-  SDL_FreeSurface(picture);
-  SDL_FreeSurface(screen);
+  BlitWholeAndFree(state, picture, screen);
 }
 
 void Blit_Ours(benchmark::State& state) { OurBlit(state, 0, 0); }
