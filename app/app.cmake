@@ -12,6 +12,11 @@ function(tovali_link_app_archives)
   if(TARGET app_bench AND TARGET tovali_archives)
     add_dependencies(app_bench tovali_archives)
   endif()
+  # The windowed run measures the real program in its own process.
+  if(TARGET app_bench AND TARGET tovali)
+    add_dependencies(app_bench tovali)
+    target_compile_definitions(app_bench PRIVATE TOVALI_APP_BENCH_PROGRAM="$<TARGET_FILE:tovali>")
+  endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovali_link_app_archives)
 # The archive manifests read at start-up come from the resource folder.

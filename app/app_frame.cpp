@@ -2,7 +2,9 @@
 // carried to the next frame, painting only the dirty parts of the window
 // tree, presenting only frames that were repainted (or forced), routing input
 // to the root window, acting on the root's result code, and the exit path.
+#include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "app/app_ids.h"
 #include "app/application.h"
@@ -35,25 +37,48 @@ int32_t CAppCore::ProcessTicks(EScreenDevice* display, uint32_t ms) {
 
 void CAppCore::SetDirtyRects(const efcRect* rects, int32_t count) {
   if (!rects || count <= 0) return;
-  if (count > kMaxDirtyRects) count = kMaxDirtyRects;
-  for (int32_t i = 0; i < count; ++i) m_rcDirty[i] = rects[i];
-  m_nLastDirty = count - 1;
+  const int32_t kept = count > kMaxDirtyRects ? kMaxDirtyRects : count;
+  for (int32_t i = 0; i < kept; ++i) m_rcDirty[i] = rects[i];
+  // Every dirty rectangle is repainted, so the last slot takes in the ones
+  // beyond it: nothing repainted is left unshown.
+  efcRect& last = m_rcDirty[kept - 1];
+  for (int32_t i = kept; i < count; ++i) {
+    const efcRect& r = rects[i];
+    if (r.left >= r.right || r.top >= r.bottom) continue;
+    if (last.left >= last.right || last.top >= last.bottom) {
+      last = r;
+      continue;
+    }
+    last = efcRect{std::min(last.left, r.left), std::min(last.top, r.top), std::max(last.right, r.right),
+                   std::max(last.bottom, r.bottom)};
+  }
+  m_nLastDirty = kept - 1;
 }
 
 int32_t CAppCore::UpdateDisplayRegion(EScreenDevice* display) {
   if (!display) return 0;
   if (E2DSurface* back = display->GetBackSurface()) back->SetClipRect(nullptr);
-  display->SetUpdateRect(nullptr);
-  if (m_nUpdateMode == 0) return 0;
+  if (m_nUpdateMode == 0) {
+    display->SetUpdateRect(nullptr);
+    return 0;
+  }
   bool forced = false;
   if (m_nForcedPresent >= 0) {
     forced = true;
     --m_nForcedPresent;
   }
-  if (m_nLastDirty >= 0) {
+  if (m_nLastDirty >= 0 && !forced && !m_bPresentWhole) {
+    // Only what was repainted reaches the screen.
+    ERect areas[kMaxDirtyRects];
+    for (int32_t i = 0; i <= m_nLastDirty; ++i) {
+      areas[i] = ERect{m_rcDirty[i].left, m_rcDirty[i].top, m_rcDirty[i].right, m_rcDirty[i].bottom};
+    }
+    display->SetUpdateRects(std::span<const ERect>(areas, static_cast<size_t>(m_nLastDirty + 1)));
     m_nLastDirty = -1;
     display->Present();
-  } else if (forced) {
+  } else if (m_nLastDirty >= 0 || forced) {
+    m_nLastDirty = -1;
+    display->SetUpdateRect(nullptr);
     display->Present();
   }
   return 0;
@@ -128,6 +153,8 @@ int32_t CMyApp::OnNextFrame(EScreenDevice* display, uint32_t ms) {
       HandleCurrentResult();
     }
     back->SetClipRect(nullptr);
+    // The frame-rate line is drawn on every frame, wherever the dirty areas lie.
+    m_bPresentWhole = s_bShowFps;
     if (s_bShowFps) DrawFpsText(back);
   }
   return UpdateDisplayRegion(display);

@@ -90,7 +90,12 @@ void SetKeepDisplayOn(int32_t on) {
 
 // ---- CAppCore ----
 
-CAppCore::CAppCore() : m_strCaption(L"Kestro Game") { g_pApp = this; }
+CAppCore::CAppCore() : m_strCaption(L"Kestro Game") {
+  g_pApp = this;
+  // The previous application of this process destroyed its localiser on the
+  // way out; this one loads its language afresh.
+  ReopenLocalizer();
+}
 
 CAppCore::~CAppCore() {
   GetLocalizer(1);
@@ -245,6 +250,10 @@ int32_t CMyApp::LockDataFolder() {
 }
 
 int32_t CMyApp::InitServices() {
+  // The folders first: the language is read from the resource folder, and a
+  // previous application of this process released the folders it had.
+  CeAppContext& context = GetAppContext();
+  context.InitPaths();
   if (CeKestroLocalizer* localizer = GetLocalizer(0)) {
     localizer->LoadLanguage(L"en", nullptr);
     if (localizer->GetCodePage() != 0) {
@@ -253,8 +262,6 @@ int32_t CMyApp::InitServices() {
     }
   }
   if (!CheckFreeSpace()) return CE_E_FAIL;
-  CeAppContext& context = GetAppContext();
-  context.InitPaths();
   if (!LockDataFolder()) return CE_E_FAIL;
   Random(Math());
   if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId)) {

@@ -58,8 +58,8 @@ class CAppCore : public ClassEdge {
   // The first step of every frame: at most one typed character, then every
   // whole tick due. 0, or CE_E_FAIL when a tick asked to stop.
   int32_t ProcessTicks(EScreenDevice* display, uint32_t ms);
-  // Presents the whole back buffer when something was repainted or the frame
-  // is a forced one.
+  // Presents the repainted rectangles when something was repainted, the whole
+  // back buffer when the frame is a forced one.
   int32_t UpdateDisplayRegion(EScreenDevice* display);
   void SetDirtyRects(const efcRect* rects, int32_t count);
 
@@ -86,6 +86,8 @@ class CAppCore : public ClassEdge {
   int32_t m_nForcedPresent = 0;
   efcRect m_rcDirty[kMaxDirtyRects] = {};
   int32_t m_nLastDirty = -1;
+  // Something outside the dirty rectangles was drawn this frame.
+  bool m_bPresentWhole = false;
 };
 
 // Through the one application of the process (null/none without one).

@@ -1,6 +1,8 @@
 // The whole program, headless, on the build's archives: the start up to the
 // first presented frame, an idle frame once the first screen has settled
-// (which must allocate nothing), and the resident memory of a short run.
+// (which must allocate nothing), the resident memory of a short run, and the
+// busiest screen a player meets today, the name entry: a full repaint and a
+// caret-blink frame. Later screens and game boards add their case here.
 //
 // Allocations are counted by replacing operator new and the C allocator of
 // this executable: the window framework keeps its lists in malloc'ed arrays.
@@ -11,8 +13,13 @@
 #include <memory>
 #include <string>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "bench/allocation_counter.h"
 #include "bench/bench_support.h"
+#include "gui/controls/edit_box.h"
 #include "gui/display.h"
 #include "gui/sprite.h"
 #include "gui/window.h"
@@ -101,6 +108,41 @@ void ResidentMemoryOfAHeadlessRun(benchmark::State& state) {
 }
 BENCHMARK(ResidentMemoryOfAHeadlessRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+#ifdef TOVALI_APP_BENCH_PROGRAM
+// The program in a real window for ten seconds of frames, in a process of its
+// own so that its peak is its own: what a player's desktop pays. Needs a
+// display (DISPLAY set; xvfb-run gives one).
+void ResidentMemoryOfAWindowedRun(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    state.SkipWithError("no display to open a window on (run under X or xvfb-run)");
+    return;
+  }
+  char pattern[] = "/tmp/tovali_window_bench_XXXXXX";
+  const char* data = mkdtemp(pattern);
+  long peakKb = -1;
+  for (auto _ : state) {
+    pid_t child = fork();
+    if (child == 0) {
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      execl(TOVALI_APP_BENCH_PROGRAM, TOVALI_APP_BENCH_PROGRAM, "--frames", "300", "--res-dir",
+            TOVALI_APP_BENCH_RES_DIR, "--data-dir", data ? data : "/tmp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the windowed program did not run to its end");
+      return;
+    }
+    peakKb = usage.ru_maxrss;
+  }
+  state.counters["vmhwm_mb"] = benchmark::Counter(peakKb / 1024.0);
+  state.counters["budget_mb"] = benchmark::Counter(60);
+  if (peakKb > 60 * 1024) state.SkipWithError("peak resident memory above 60 MB");
+}
+BENCHMARK(ResidentMemoryOfAWindowedRun)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
+
 void StartUpToFirstPresentedFrame(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 150000);
   for (auto _ : state) {
@@ -166,5 +208,77 @@ void IdleFrame_WholeLoop(benchmark::State& state) {
 }
 BENCHMARK(IdleFrame_WholeLoop)->Unit(benchmark::kMicrosecond);
 
+// The first shown window of a class in the tree, depth first.
+CeWnd* FindShownOfType(CeWnd* wnd, int32_t classType) {
+  if (!IsValidWnd(wnd) || !wnd->m_bShown) return nullptr;
+  if (wnd->m_nClassType == classType) return wnd;
+  for (int32_t i = 0; i < wnd->m_Children.GetSize(); ++i) {
+    if (CeWnd* found = FindShownOfType(wnd->m_Children[i], classType)) return found;
+  }
+  return nullptr;
+}
+
+// A new player's first steps (as the first-start scenario walks them): the
+// title's wait skipped, the trainer's welcome answered, and the name entry
+// waiting with its caret blinking.
+std::unique_ptr<EHeadless> ProgramAtNameEntry(benchmark::State& state, CeEditBox** edit) {
+  std::unique_ptr<EHeadless> driver = StartProgram();
+  if (driver == nullptr) {
+    state.SkipWithError("the program did not start (are the archives built?)");
+    return nullptr;
+  }
+  driver->Tap(240, 700, 3);
+  driver->Tap(337, 372, 15);
+  driver->RunFrames(40);
+  CeWnd* found = FindShownOfType(GetRootWnd(), CE_TYPE_EDITBOX);
+  if (found == nullptr) {
+    state.SkipWithError("the name entry did not open");
+    FinishProgram(std::move(driver));
+    return nullptr;
+  }
+  *edit = static_cast<CeEditBox*>(found);
+  return driver;
+}
+
+// Painting the whole name-entry screen into the back buffer, as a frame after
+// the screen opens or the display changes does.
+void NameEntry_FullRepaint(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 1000);
+  CeEditBox* edit = nullptr;
+  std::unique_ptr<EHeadless> driver = ProgramAtNameEntry(state, &edit);
+  if (driver == nullptr) return;
+  CeWnd* root = GetRootWnd();
+  E2DSurface* back = driver->Display()->GetBackSurface();
+  const efcRect screen{0, 0, static_cast<int32_t>(back->GetWidth()), static_cast<int32_t>(back->GetHeight())};
+  for (auto _ : state) {
+    root->Invalidate(nullptr);
+    root->PaintDirty(back, 0, 0, &screen, 0);
+    back->SetClipRect(nullptr);
+  }
+  FinishProgram(std::move(driver));
+}
+BENCHMARK(NameEntry_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+// The application's frame in which the caret blinks: the edit box's counter is
+// set so that every tick turns the caret on or off, as every fifteenth does.
+void NameEntry_CaretBlinkFrame(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 100);
+  CeEditBox* edit = nullptr;
+  std::unique_ptr<EHeadless> driver = ProgramAtNameEntry(state, &edit);
+  if (driver == nullptr) return;
+  ClassEdge* app = driver->App();
+  EScreenDevice* display = driver->Display();
+  driver->Backend().ResetPresentCount();
+  bool shown = true;
+  uint64_t before = tovali::bench::AllocationCount();
+  for (auto _ : state) {
+    edit->m_nBlinkCount = shown ? 0 : -edit->m_nBlinkPeriod;
+    shown = !shown;
+    app->OnNextFrame(display, E_HEADLESS_FRAME_MS);
+  }
+  ReportIdle(state, tovali::bench::AllocationCount() - before, *driver);
+  FinishProgram(std::move(driver));
+}
+BENCHMARK(NameEntry_CaretBlinkFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

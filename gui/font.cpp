@@ -117,12 +117,17 @@ bool CeGLFont::GetGlyph(uint32_t code, E2DSurface** strip, ERect* rect) {
 int CeGLFont::GetTextWidth(const wchar_t* text, int32_t* width) const {
   if (text == nullptr || width == nullptr) return 4;
   if (text[0] == 0) return 0;
-  int32_t sum = 0;
-  for (const wchar_t* c = text; *c != 0; ++c) {
-    if (const SeGLChar* glyph = FindGlyph(static_cast<uint32_t>(*c))) sum += glyph->x1 - glyph->x0;
-  }
-  *width = sum;
+  *width = GetTextWidth(text, SIZE_MAX);
   return 0;
+}
+
+int32_t CeGLFont::GetTextWidth(const wchar_t* text, size_t count) const {
+  int32_t sum = 0;
+  if (text == nullptr) return 0;
+  for (size_t i = 0; i < count && text[i] != 0; ++i) {
+    if (const SeGLChar* glyph = FindGlyph(static_cast<uint32_t>(text[i]))) sum += glyph->x1 - glyph->x0;
+  }
+  return sum;
 }
 
 int CeGLFont::GetCharWidth(uint32_t code, int32_t* width) const {

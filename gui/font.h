@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -51,6 +52,9 @@ class CeGLFont : public CeGLSurface {
   // Sum of the advances of the characters that have a glyph (others count
   // 0). 4 for a null text or out; an empty text answers 0 and leaves out.
   int GetTextWidth(const wchar_t* text, int32_t* width) const;
+  // The same over at most `count` characters (a NUL ends the text earlier),
+  // so a prefix or a piece is measured where it lies, without a copy.
+  int32_t GetTextWidth(const wchar_t* text, size_t count) const;
   // 4 for a null out; code 0 or no glyph: 0 and out untouched.
   int GetCharWidth(uint32_t code, int32_t* width) const;
 

@@ -344,6 +344,10 @@ int32_t GetModalStack(efcArray<CeWnd*, CeWnd*>* out);
 // Nonzero: partial update (paint only when something is dirty); 0: full.
 void SetUpdateMode(int32_t mode);
 int32_t GetUpdateMode();
+// Grows by one with every frame the root paints. A window is painted once
+// for each dirty rectangle it lies in; what must happen once a frame (a
+// countdown of frames) checks this number instead of counting paints.
+uint32_t GetPaintFrame();
 // The value handed to Relayout when a hidden window with a pending relayout
 // is shown: the framework context's screen-layout flags.
 int32_t GetRelayoutValue();

@@ -1,7 +1,9 @@
 // The per-tick heart of the window tree: ticking with the input-block
 // countdowns, the root's dirty-rectangle list, painting the tree back to front
-// (own surfaces composited with the colour key), and relayout.
+// (own surfaces composited with the colour key) within the dirty rectangles,
+// and relayout.
 #include <algorithm>
+#include <vector>
 
 #include "foundation/result_codes.h"
 #include "gui/window.h"
@@ -37,7 +39,19 @@ efcRect Intersect(const efcRect& a, const efcRect& b) {
 
 ERect ToERect(const efcRect& r) { return ERect{r.left, r.top, r.right, r.bottom}; }
 
+// The rectangles a frame repaints, taken off the root's list before painting
+// so that invalidations made while painting wait for the next frame. Kept
+// between frames: a frame that repaints allocates nothing.
+std::vector<efcRect>& FrameRects() {
+  static std::vector<efcRect> rects;
+  return rects;
+}
+
+uint32_t g_paintFrame = 0;
+
 }  // namespace
+
+uint32_t GetPaintFrame() { return g_paintFrame; }
 
 // ---------------------------------------------------------------------------
 // Ticks
@@ -126,15 +140,32 @@ int32_t CeWnd::PaintDirty(E2DSurface* surface, int32_t x, int32_t y, const efcRe
     return 0;
   }
   if (GetUpdateMode() == 0) {
+    ++g_paintFrame;
     PaintTree(surface, x, y, clip, param);
     m_DirtyRects.SetSize(0);
     return 0;
   }
-  efcRect area{};
-  for (int32_t i = m_DirtyRects.GetSize() - 1; i >= 0; --i) Unite(area, m_DirtyRects[i]);
-  m_DirtyRects.SetSize(0);
-  if (IsEmpty(area)) return 0;
-  PaintTree(surface, x, y, clip, param);
+  std::vector<efcRect>& rects = FrameRects();
+  rects.clear();
+  for (int32_t i = 0; i < m_DirtyRects.GetSize(); ++i) {
+    if (!IsEmpty(m_DirtyRects[i])) rects.push_back(m_DirtyRects[i]);
+  }
+  // Emptied without giving up its storage, which the next frame's
+  // invalidations fill again.
+  m_DirtyRects.RemoveAt(0, m_DirtyRects.GetSize());
+  if (rects.empty()) return 0;
+  ++g_paintFrame;
+  // Only the dirty rectangles are repainted, each on its own: a blinking
+  // caret repaints the caret's box, not the screen. The list's rectangles
+  // never meet (invalidation merges those that do), so no pixel is painted
+  // twice; a window that lies in several is painted once for each.
+  // The rectangles are in root coordinates and the root lies at (x, y).
+  for (const efcRect& r : rects) {
+    efcRect area{r.left + x, r.top + y, r.right + x, r.bottom + y};
+    if (clip != nullptr) area = Intersect(area, *clip);
+    if (IsEmpty(area)) continue;
+    PaintTree(surface, x, y, &area, param);
+  }
   return 0;
 }
 

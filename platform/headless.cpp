@@ -46,8 +46,9 @@ bool EHeadlessBackend::SavePresentedPng(const std::string& path, std::string* er
   return presented_.SavePng(path, error);
 }
 
-int EHeadlessBackend::Present(const E2DSurface& backBuffer, const ERect& area) {
-  presented_.Update(backBuffer, area);
+int EHeadlessBackend::Present(const E2DSurface& backBuffer, std::span<const ERect> areas) {
+  lastAreas_.assign(areas.begin(), areas.end());
+  for (const ERect& area : areas) presented_.Update(backBuffer, area);
   ++presentCount_;
   return 0;
 }

@@ -56,16 +56,19 @@ class EHeadlessBackend : public EBackend, private EPresenter {
   uint32_t PresentCount() const { return presentCount_; }
   void ResetPresentCount() { presentCount_ = 0; }
   const EPresentedFrame& Presented() const { return presented_; }
+  // The areas the last present showed, as the display handed them over.
+  const std::vector<ERect>& LastPresentedAreas() const { return lastAreas_; }
   void SetOrientationRefused(bool refused) { orientationRefused_ = refused; }
   bool KeepDisplayOn() const { return keepDisplayOn_; }
   // Screenshot failures of scripted shots, one message each.
   const std::vector<std::string>& ShotErrors() const { return shotErrors_; }
 
  private:
-  int Present(const E2DSurface& backBuffer, const ERect& area) override;
+  int Present(const E2DSurface& backBuffer, std::span<const ERect> areas) override;
   bool ResizeDisplay(uint32_t width, uint32_t height) override;
 
   int32_t displayFormat_;
+  std::vector<ERect> lastAreas_;
   EScreenDevice screen_;
   EPresentedFrame presented_;
   EScriptedInput scripted_;
@@ -141,6 +144,7 @@ class EHeadless {
 
   // Display helpers.
   uint32_t PresentCount() const { return backend_.PresentCount(); }
+  const std::vector<ERect>& LastPresentedAreas() const { return backend_.LastPresentedAreas(); }
   ECOLOR PresentedPixel(int32_t x, int32_t y) const { return backend_.Presented().Pixel(x, y); }
   bool SavePresentedPng(const std::string& path, std::string* error = nullptr) {
     return backend_.SavePresentedPng(path, error);

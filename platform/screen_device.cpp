@@ -54,6 +54,9 @@ int EScreenDevice::Open(const EScreenConfig& config, EPresenter* presenter) {
   if (result != E_SURFACE_OK) return result;
   presenter_ = presenter;
   updateWhole_ = true;
+  // A frame's dirty list is short: room for it once, not per frame.
+  update_.reserve(32);
+  presentAreas_.reserve(32);
   return E_SURFACE_OK;
 }
 
@@ -94,24 +97,57 @@ void EScreenDevice::SetOrientation(int32_t orientation) {
 
 void EScreenDevice::SetUpdateRect(const ERect* rect) {
   updateWhole_ = rect == nullptr;
-  if (rect) update_ = *rect;
+  update_.clear();
+  if (rect) update_.push_back(*rect);
 }
+
+void EScreenDevice::SetUpdateRects(std::span<const ERect> rects) {
+  updateWhole_ = false;
+  update_.assign(rects.begin(), rects.end());
+}
+
+namespace {
+
+ERect CutToScreen(const ERect& r, int32_t width, int32_t height) {
+  return ERect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
+}
+
+bool IsEmptyArea(const ERect& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+}  // namespace
 
 ERect EScreenDevice::GetUpdateRect() const {
   const int32_t width = static_cast<int32_t>(GetWidth());
   const int32_t height = static_cast<int32_t>(GetHeight());
   if (updateWhole_) return ERect{0, 0, width, height};
-  ERect cut{std::max(update_.left, 0), std::max(update_.top, 0), std::min(update_.right, width),
-            std::min(update_.bottom, height)};
-  if (cut.left >= cut.right || cut.top >= cut.bottom) return ERect{};
-  return cut;
+  ERect box{};
+  bool any = false;
+  for (const ERect& r : update_) {
+    const ERect cut = CutToScreen(r, width, height);
+    if (IsEmptyArea(cut)) continue;
+    box = any ? ERect{std::min(box.left, cut.left), std::min(box.top, cut.top), std::max(box.right, cut.right),
+                      std::max(box.bottom, cut.bottom)}
+              : cut;
+    any = true;
+  }
+  return box;
 }
 
 int EScreenDevice::Present() {
   if (!IsOpen() || !presenter_) return E_SURFACE_OK;
-  ERect area = GetUpdateRect();
-  if (area.left >= area.right || area.top >= area.bottom) return E_SURFACE_OK;
-  return presenter_->Present(back_, area);
+  const int32_t width = static_cast<int32_t>(GetWidth());
+  const int32_t height = static_cast<int32_t>(GetHeight());
+  presentAreas_.clear();
+  if (updateWhole_) {
+    presentAreas_.push_back(ERect{0, 0, width, height});
+  } else {
+    for (const ERect& r : update_) {
+      const ERect cut = CutToScreen(r, width, height);
+      if (!IsEmptyArea(cut)) presentAreas_.push_back(cut);
+    }
+  }
+  if (presentAreas_.empty()) return E_SURFACE_OK;
+  return presenter_->Present(back_, presentAreas_);
 }
 
 int32_t EScreenDevice::FormatFromFlags(uint32_t flags) const {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "platform/surface.h"
 #include "platform/types.h"
@@ -19,9 +21,10 @@ constexpr int32_t E_ORIENTATION_LANDSCAPE = 5;
 class EPresenter {
  public:
   virtual ~EPresenter() = default;
-  // Shows `area` (never empty, always inside the buffer) of the back buffer.
-  // The buffer is only read; it stays the application's for the next frame.
-  virtual int Present(const E2DSurface& backBuffer, const ERect& area) = 0;
+  // Shows `areas` of the back buffer: at least one, each non-empty and inside
+  // the buffer; the rest of the shown picture stays as it was. The buffer is
+  // only read; it stays the application's for the next frame.
+  virtual int Present(const E2DSurface& backBuffer, std::span<const ERect> areas) = 0;
   // The logical size is about to become width x height (an orientation turn).
   // False refuses the turn: the display keeps its size and nothing is reported.
   virtual bool ResizeDisplay(uint32_t width, uint32_t height) {
@@ -78,8 +81,12 @@ class EScreenDevice {
   // The area the following presents show (cut to the screen); null = whole.
   // It stays until set again.
   void SetUpdateRect(const ERect* rect);
+  // Several areas at once (a frame's repainted rectangles), each cut to the
+  // screen; those left empty are dropped. They stay until set again.
+  void SetUpdateRects(std::span<const ERect> rects);
+  // The bounding box of the update areas as cut to the screen.
   ERect GetUpdateRect() const;
-  // Hands the update area to the presenter; never changes the back buffer.
+  // Hands the update areas to the presenter; never changes the back buffer.
   // 0 (also with nothing to show); otherwise the presenter's result.
   int Present();
 
@@ -112,6 +119,9 @@ class EScreenDevice {
   uint32_t shortSide_ = 480;
   uint32_t longSide_ = 800;
   int32_t format_ = E_PIXELFORMAT_XBGR;
-  ERect update_;
+  // Kept between frames so that setting and presenting allocate nothing once
+  // the lists have grown to a frame's size.
+  std::vector<ERect> update_;
+  std::vector<ERect> presentAreas_;
   bool updateWhole_ = true;
 };

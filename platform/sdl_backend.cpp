@@ -1,4 +1,8 @@
-// SDL2 window, renderer and event translation.
+// SDL2 window, presenting and event translation. Frames reach the window
+// through its own surface (SDL_GetWindowSurface), scaled in software when the
+// window is not the logical size, so SDL never starts a renderer and no GL
+// library is loaded: that stack alone would more than double the program's
+// resident memory.
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
@@ -6,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/debug.h"
@@ -90,12 +96,19 @@ class SdlBackend : public EBackend, private EPresenter {
   }
 
  private:
-  int Present(const E2DSurface& backBuffer, const ERect& area) override;
+  int Present(const E2DSurface& backBuffer, std::span<const ERect> areas) override;
   bool ResizeDisplay(uint32_t width, uint32_t height) override;
 
-  bool MakeTexture(uint32_t width, uint32_t height);
-  // Shows the kept presented frame again (expose, resize, lost textures).
-  void Redraw(bool reupload);
+  // The window's surface (fetched again after a size change) and where the
+  // logical screen lies in it: aspect kept, centred, black around.
+  bool UpdatePlacement();
+  // Copies (scaling when needed) a logical area of the kept frame into the
+  // window surface; false when there is no surface.
+  bool DrawArea(const ERect& area, SDL_Rect* drawn);
+  // Shows the whole kept frame again (expose, resize, restore).
+  void Redraw();
+  // Window points to logical pixels, for the pen.
+  void ToLogical(int32_t* x, int32_t* y) const;
   void ApplyKeepDisplayOn();
   void Translate(const SDL_Event& event, EEventSink& sink);
   void TranslateKeyDown(const SDL_KeyboardEvent& key, EEventSink& sink);
@@ -104,8 +117,13 @@ class SdlBackend : public EBackend, private EPresenter {
   EProcessOptions options_;
   bool videoStarted_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  // The logical screen inside the window surface, in its pixels.
+  SDL_Rect placed_{0, 0, 0, 0};
+  // Rows of a scaled area before conversion, and the rectangles handed to
+  // SDL: kept so that presenting allocates nothing once they have grown.
+  std::vector<uint32_t> scaledRow_;
+  std::vector<SDL_Rect> updateRects_;
   EScreenDevice screen_;
   EPresentedFrame presented_;
   double scale_ = 1.0;
@@ -134,6 +152,9 @@ EScreenDevice* SdlBackend::OpenDisplay(const EDisplaySettings& settings, std::st
     return nullptr;
   };
   if (!videoStarted_) {
+    // Without this SDL may back the window surface with a GL texture, which
+    // loads the whole GL stack for a picture we scale ourselves.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video");
     videoStarted_ = true;
   }
@@ -151,7 +172,6 @@ EScreenDevice* SdlBackend::OpenDisplay(const EDisplaySettings& settings, std::st
   std::string caption;
   if (!EUtf16ToUtf8(caption16, &caption)) caption = "Tovali";
 
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, options_.smooth ? "linear" : "nearest");
   scale_ = WindowScale(width, height);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -160,41 +180,19 @@ EScreenDevice* SdlBackend::OpenDisplay(const EDisplaySettings& settings, std::st
                              static_cast<int>(std::lround(height * scale_)), flags);
   if (window_ == nullptr) return fail("cannot open the window");
 
-  // Frames are paced by the clock; the dummy driver (CI) only has the
-  // software renderer, and vsync there would mean nothing.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  bool dummy = driver != nullptr && std::strcmp(driver, "dummy") == 0;
-  if (!dummy) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  }
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) return fail("cannot make a renderer");
-  // Keeps the aspect (letterboxing a stretched window) and maps mouse
-  // positions back to screen pixels.
-  SDL_RenderSetLogicalSize(renderer_, static_cast<int>(width), static_cast<int>(height));
-  if (!MakeTexture(width, height)) return fail("cannot make the screen texture");
   presented_.Resize(width, height);
-  Redraw(true);
+  if (!UpdatePlacement()) return fail("cannot reach the window's surface");
+  Redraw();
   SDL_StartTextInput();
   ApplyKeepDisplayOn();
   return &screen_;
 }
 
-bool SdlBackend::MakeTexture(uint32_t width, uint32_t height) {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  // XBGR8888 is the colour word's own byte layout: rows upload as they are.
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XBGR8888, SDL_TEXTUREACCESS_STREAMING,
-                               static_cast<int>(width), static_cast<int>(height));
-  return texture_ != nullptr;
-}
-
 void SdlBackend::CloseDisplay() {
   screen_.Close();
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  // The window surface belongs to the window.
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  texture_ = nullptr;
-  renderer_ = nullptr;
+  surface_ = nullptr;
   window_ = nullptr;
   heldKeys_.clear();
   penHeld_ = false;
@@ -213,43 +211,127 @@ void SdlBackend::ApplyKeepDisplayOn() {
   }
 }
 
-int SdlBackend::Present(const E2DSurface& backBuffer, const ERect& area) {
-  presented_.Update(backBuffer, area);
-  if (texture_ == nullptr) return 0;
-  SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
-  const uint32_t* first = presented_.Words() + static_cast<size_t>(area.top) * presented_.Width() +
-                          static_cast<size_t>(area.left);
-  SDL_UpdateTexture(texture_, &rect, first, static_cast<int>(presented_.Width() * 4));
-  Redraw(false);
+bool SdlBackend::UpdatePlacement() {
+  surface_ = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+  if (surface_ == nullptr || presented_.Width() == 0 || presented_.Height() == 0) {
+    placed_ = SDL_Rect{0, 0, 0, 0};
+    return false;
+  }
+  const int64_t width = presented_.Width();
+  const int64_t height = presented_.Height();
+  // The largest size of the logical aspect that fits, rounded down.
+  int64_t w = surface_->w;
+  int64_t h = w * height / width;
+  if (h > surface_->h) {
+    h = surface_->h;
+    w = h * width / height;
+  }
+  placed_ = SDL_Rect{static_cast<int>((surface_->w - w) / 2), static_cast<int>((surface_->h - h) / 2),
+                     static_cast<int>(w), static_cast<int>(h)};
+  return true;
+}
+
+namespace {
+
+// Ceiling of a / b for a >= 0, b > 0.
+int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
+
+}  // namespace
+
+bool SdlBackend::DrawArea(const ERect& area, SDL_Rect* drawn) {
+  if (surface_ == nullptr || placed_.w <= 0 || placed_.h <= 0) return false;
+  const int64_t width = presented_.Width();
+  const int64_t height = presented_.Height();
+  const uint32_t format = surface_->format->format;
+  auto* pixels = static_cast<uint8_t*>(surface_->pixels);
+  const int bytes = surface_->format->BytesPerPixel;
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+  if (placed_.w == width && placed_.h == height) {
+    // Unscaled: the kept frame's rows convert straight into the window.
+    const uint32_t* first = presented_.Words() + area.top * width + area.left;
+    uint8_t* to = pixels + static_cast<size_t>(placed_.y + area.top) * surface_->pitch +
+                  static_cast<size_t>(placed_.x + area.left) * bytes;
+    SDL_ConvertPixels(area.right - area.left, area.bottom - area.top, SDL_PIXELFORMAT_XBGR8888, first,
+                      static_cast<int>(width * 4), format, to, surface_->pitch);
+    *drawn = SDL_Rect{placed_.x + area.left, placed_.y + area.top, area.right - area.left, area.bottom - area.top};
+  } else {
+    // Nearest neighbour: window pixel d shows logical pixel d * size / placed
+    // size, so the window pixels of the area are those whose source lies in it.
+    const int64_t left = CeilDiv(area.left * placed_.w, width);
+    const int64_t right = CeilDiv(area.right * placed_.w, width);
+    const int64_t top = CeilDiv(area.top * placed_.h, height);
+    const int64_t bottom = CeilDiv(area.bottom * placed_.h, height);
+    if (left >= right || top >= bottom) {
+      if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+      *drawn = SDL_Rect{0, 0, 0, 0};
+      return true;
+    }
+    scaledRow_.resize(static_cast<size_t>(right - left));
+    for (int64_t y = top; y < bottom; ++y) {
+      const uint32_t* row = presented_.Words() + (y * height / placed_.h) * width;
+      for (int64_t x = left; x < right; ++x) scaledRow_[static_cast<size_t>(x - left)] = row[x * width / placed_.w];
+      uint8_t* to = pixels + static_cast<size_t>(placed_.y + y) * surface_->pitch +
+                    static_cast<size_t>(placed_.x + left) * bytes;
+      SDL_ConvertPixels(static_cast<int>(right - left), 1, SDL_PIXELFORMAT_XBGR8888, scaledRow_.data(),
+                        static_cast<int>((right - left) * 4), format, to, surface_->pitch);
+    }
+    *drawn = SDL_Rect{placed_.x + static_cast<int>(left), placed_.y + static_cast<int>(top),
+                      static_cast<int>(right - left), static_cast<int>(bottom - top)};
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  return true;
+}
+
+int SdlBackend::Present(const E2DSurface& backBuffer, std::span<const ERect> areas) {
+  updateRects_.clear();
+  // Cheap while the surface is valid; a window resized since the last frame
+  // gets its new surface here.
+  UpdatePlacement();
+  for (const ERect& area : areas) {
+    presented_.Update(backBuffer, area);
+    SDL_Rect drawn;
+    if (DrawArea(area, &drawn) && drawn.w > 0 && drawn.h > 0) updateRects_.push_back(drawn);
+  }
+  if (!updateRects_.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, updateRects_.data(), static_cast<int>(updateRects_.size()));
+  }
   return 0;
 }
 
-void SdlBackend::Redraw(bool reupload) {
-  if (renderer_ == nullptr || texture_ == nullptr) return;
-  if (reupload && presented_.Width() != 0) {
-    SDL_UpdateTexture(texture_, nullptr, presented_.Words(), static_cast<int>(presented_.Width() * 4));
-  }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+void SdlBackend::Redraw() {
+  if (!UpdatePlacement()) return;
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  SDL_Rect drawn;
+  const ERect whole{0, 0, static_cast<int32_t>(presented_.Width()), static_cast<int32_t>(presented_.Height())};
+  DrawArea(whole, &drawn);
+  SDL_UpdateWindowSurface(window_);
+}
+
+void SdlBackend::ToLogical(int32_t* x, int32_t* y) const {
+  if (window_ == nullptr || placed_.w <= 0 || placed_.h <= 0 || surface_ == nullptr) return;
+  // Pen positions come in window points; the surface may have more pixels
+  // than points on a high-density screen.
+  int pointsWide = 0;
+  int pointsHigh = 0;
+  SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+  if (pointsWide <= 0 || pointsHigh <= 0) return;
+  const int64_t px = static_cast<int64_t>(*x) * surface_->w / pointsWide;
+  const int64_t py = static_cast<int64_t>(*y) * surface_->h / pointsHigh;
+  // Floor division, so positions left of or above the picture stay outside it.
+  auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+  *x = static_cast<int32_t>(floorDiv((px - placed_.x) * static_cast<int64_t>(presented_.Width()), placed_.w));
+  *y = static_cast<int32_t>(floorDiv((py - placed_.y) * static_cast<int64_t>(presented_.Height()), placed_.h));
 }
 
 bool SdlBackend::ResizeDisplay(uint32_t width, uint32_t height) {
-  if (renderer_ == nullptr) return false;
-  if (!MakeTexture(width, height)) {
-    // Keep showing the old size rather than nothing.
-    MakeTexture(presented_.Width(), presented_.Height());
-    return false;
-  }
-  SDL_RenderSetLogicalSize(renderer_, static_cast<int>(width), static_cast<int>(height));
+  if (window_ == nullptr) return false;
   presented_.Resize(width, height);
   if (!options_.fullscreen) {
     scale_ = WindowScale(width, height);
     SDL_SetWindowSize(window_, static_cast<int>(std::lround(width * scale_)),
                       static_cast<int>(std::lround(height * scale_)));
   }
-  Redraw(true);
+  Redraw();
   return true;
 }
 
@@ -312,12 +394,13 @@ void SdlBackend::Translate(const SDL_Event& event, EEventSink& sink) {
           // The loop reports a restore only after a minimise.
           out.kind = EInputEventKind::Restore;
           sink.Dispatch(out);
-          Redraw(true);
+          Redraw();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-          Redraw(false);
+          // A new size invalidates the window surface; Redraw fetches it.
+          Redraw();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           // Keys released elsewhere never come back; forget them.
@@ -327,16 +410,11 @@ void SdlBackend::Translate(const SDL_Event& event, EEventSink& sink) {
           break;
       }
       break;
-    case SDL_RENDER_TARGETS_RESET:
-      Redraw(true);
-      break;
-    case SDL_RENDER_DEVICE_RESET:
-      if (MakeTexture(presented_.Width(), presented_.Height())) Redraw(true);
-      break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT) break;
       pointerX_ = event.button.x;
       pointerY_ = event.button.y;
+      ToLogical(&pointerX_, &pointerY_);
       penHeld_ = true;
       // Drags leaving the window keep reporting until the release.
       SDL_CaptureMouse(SDL_TRUE);
@@ -349,6 +427,7 @@ void SdlBackend::Translate(const SDL_Event& event, EEventSink& sink) {
       if (event.button.button != SDL_BUTTON_LEFT) break;
       pointerX_ = event.button.x;
       pointerY_ = event.button.y;
+      ToLogical(&pointerX_, &pointerY_);
       penHeld_ = false;
       SDL_CaptureMouse(SDL_FALSE);
       out.kind = EInputEventKind::PenUp;
@@ -359,6 +438,7 @@ void SdlBackend::Translate(const SDL_Event& event, EEventSink& sink) {
     case SDL_MOUSEMOTION:
       pointerX_ = event.motion.x;
       pointerY_ = event.motion.y;
+      ToLogical(&pointerX_, &pointerY_);
       out.kind = penHeld_ ? EInputEventKind::PenMove : EInputEventKind::PointerMove;
       out.x = pointerX_;
       out.y = pointerY_;

@@ -12,6 +12,11 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+
 namespace {
 
 constexpr uint32_t kColorBits = 0xFFFFFF;
@@ -454,8 +459,34 @@ void CopyRowKeyed32(const uint32_t* s, uint32_t* d, size_t n, uint32_t key) {
 }
 
 void BlendRow32(const uint32_t* s, uint32_t* d, size_t n, uint32_t o) {
-  BlendBytes(reinterpret_cast<const uint8_t*>(s), reinterpret_cast<const uint8_t*>(d),
-             reinterpret_cast<uint8_t*>(d), n * 4, o);
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Eight pixels a step in 16-bit lanes: s x o + d x (255 - o) + 127 fits,
+  // and x / 255 is (x + 1 + (x >> 8)) >> 8, the rule of BlendBytes.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opacity = _mm_set1_epi16(static_cast<int16_t>(o));
+  const __m128i inverse = _mm_set1_epi16(static_cast<int16_t>(255 - o));
+  const __m128i c127 = _mm_set1_epi16(127);
+  const __m128i c1 = _mm_set1_epi16(1);
+  auto mix = [&](__m128i a, __m128i b) {
+    __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, opacity), _mm_mullo_epi16(b, inverse)), c127);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, c1), _mm_srli_epi16(x, 8)), 8);
+  };
+  for (; i + 8 <= n; i += 8) {
+    const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i + 4));
+    const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 4));
+    const __m128i r0 = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s0, zero), _mm_unpacklo_epi8(d0, zero)),
+                                        mix(_mm_unpackhi_epi8(s0, zero), _mm_unpackhi_epi8(d0, zero)));
+    const __m128i r1 = _mm_packus_epi16(mix(_mm_unpacklo_epi8(s1, zero), _mm_unpacklo_epi8(d1, zero)),
+                                        mix(_mm_unpackhi_epi8(s1, zero), _mm_unpackhi_epi8(d1, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), r0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4), r1);
+  }
+#endif
+  BlendBytes(reinterpret_cast<const uint8_t*>(s + i), reinterpret_cast<const uint8_t*>(d + i),
+             reinterpret_cast<uint8_t*>(d + i), (n - i) * 4, o);
 }
 
 // Blended in chunks beside the row, then taken where the source is not the key.
@@ -553,6 +584,79 @@ int E2DSurface::Blit(int32_t x, int32_t y, const E2DSurface* src, const ERect* s
   return E_SURFACE_OK;
 }
 
+namespace {
+
+// One row of a soft-edged picture (32 bits with alpha in bits 24-31) laid
+// over a 32-bit row of the same or the other red-blue order, with an overall
+// opacity: each pixel by the weight alpha x opacity / 255, the rule of the
+// general painter. Weight 0 leaves the pixel as it was; any other weight
+// writes a colour with bits 24-31 clear. Weights of 255 copy.
+void BlendAlphaRow32(const uint8_t* source, uint8_t* destination, size_t n, uint32_t o, bool swap) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time in 16-bit lanes, where every product and sum of the
+  // blend fits (255 x 255 + 127 < 65536) and x / 255 is (x + 1 + (x >> 8)) >> 8.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colourBits = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i full = _mm_set1_epi32(255);
+  const __m128i c255 = _mm_set1_epi16(255);
+  const __m128i c127 = _mm_set1_epi16(127);
+  const __m128i c1 = _mm_set1_epi16(1);
+  const __m128i opacity = _mm_set1_epi16(static_cast<int16_t>(o));
+  auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, c1), _mm_srli_epi16(x, 8)), 8); };
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
+    __m128i weight = _mm_srli_epi32(s, 24);
+    // Lanes are 32 bits with the weight in the low half; the high halves
+    // become (0 + 127) / 255 = 0 again.
+    if (o != 255) weight = div255(_mm_add_epi16(_mm_mullo_epi16(weight, opacity), c127));
+    const __m128i clear = _mm_cmpeq_epi32(weight, zero);
+    if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
+    if (swap) {
+      s = _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(static_cast<int32_t>(0xFF00FF00u))),
+                       _mm_or_si128(_mm_slli_epi32(_mm_and_si128(s, _mm_set1_epi32(0xFF)), 16),
+                                    _mm_and_si128(_mm_srli_epi32(s, 16), _mm_set1_epi32(0xFF))));
+    }
+    __m128i* to = reinterpret_cast<__m128i*>(destination + i * 4);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(weight, full)) == 0xFFFF) {
+      _mm_storeu_si128(to, _mm_and_si128(s, colourBits));
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(to);
+    // The weight in the three colour bytes of each pixel, 0 in the fourth.
+    const __m128i w = _mm_or_si128(weight, _mm_or_si128(_mm_slli_epi32(weight, 8), _mm_slli_epi32(weight, 16)));
+    const __m128i wLow = _mm_unpacklo_epi8(w, zero);
+    const __m128i wHigh = _mm_unpackhi_epi8(w, zero);
+    const __m128i low = div255(_mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), wLow),
+                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(c255, wLow))),
+        c127));
+    const __m128i high = div255(_mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), wHigh),
+                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(c255, wHigh))),
+        c127));
+    const __m128i blended = _mm_and_si128(_mm_packus_epi16(low, high), colourBits);
+    _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended)));
+  }
+#endif
+  for (; i < n; ++i) {
+    uint32_t raw;
+    std::memcpy(&raw, source + i * 4, 4);
+    const uint32_t alpha = raw >> 24;
+    const uint32_t weight = (o == 255) ? alpha : (alpha * o + 127) / 255;
+    if (weight == 0) continue;
+    uint32_t pixel = (swap ? SwapRedBlue(raw) : raw) & kColorBits;
+    if (weight < 255) {
+      uint32_t under;
+      std::memcpy(&under, destination + i * 4, 4);
+      pixel = BlendPixel(pixel, under, E_PIXELFORMAT_XBGR, weight);
+    }
+    std::memcpy(destination + i * 4, &pixel, 4);
+  }
+}
+
+}  // namespace
+
 int E2DSurface::BlitRGBA(int32_t x, int32_t y, const E2DSurfaceRGBA* src, const ERect* srcRect,
                          uint32_t flags, uint32_t value) {
   if (!src || !src->IsValid()) return E_SURFACE_BAD_ARGUMENT;
@@ -575,20 +679,7 @@ int E2DSurface::BlitRGBA(int32_t x, int32_t y, const E2DSurfaceRGBA* src, const 
     for (int64_t row = 0; row < to.bottom - to.top; ++row) {
       const uint8_t* s = src->Row(static_cast<uint32_t>(sy + row)) + static_cast<size_t>(sx) * 4;
       uint8_t* d = Row(static_cast<uint32_t>(to.top + row)) + static_cast<size_t>(to.left) * 4;
-      for (size_t i = 0; i < width; ++i) {
-        uint32_t raw;
-        std::memcpy(&raw, s + i * 4, 4);
-        const uint32_t alpha = raw >> 24;
-        const uint32_t weight = (o == 255) ? alpha : (alpha * o + 127) / 255;
-        if (weight == 0) continue;
-        uint32_t pixel = (swap ? SwapRedBlue(raw) : raw) & kColorBits;
-        if (weight < 255) {
-          uint32_t under;
-          std::memcpy(&under, d + i * 4, 4);
-          pixel = BlendPixel(pixel, under, E_PIXELFORMAT_XBGR, weight);
-        }
-        std::memcpy(d + i * 4, &pixel, 4);
-      }
+      BlendAlphaRow32(s, d, width, o, swap);
     }
     return E_SURFACE_OK;
   }

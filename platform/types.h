@@ -13,6 +13,7 @@ struct ERect {
   int32_t top = 0;
   int32_t right = 0;
   int32_t bottom = 0;
+  bool operator==(const ERect&) const = default;
 };
 
 // UTF-16 code unit: paths, captions and debug text cross the layer in UTF-16.

@@ -352,3 +352,4 @@ void ResetLocalizer() {
   holder.localizer.reset();
   holder.destroyed = false;
 }
+void ReopenLocalizer() { Holder().destroyed = false; }

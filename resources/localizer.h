@@ -81,6 +81,10 @@ CeKestroLocalizer* GetLocalizer(int destroy);
 // Makes the next GetLocalizer(0) start a fresh, empty localiser, even after
 // it was destroyed: every test starts from the state a new process has.
 void ResetLocalizer();
+// Lets GetLocalizer make a localiser again after one was destroyed (an
+// existing one stays): an application started anew in the same process loads
+// its language as the first one did.
+void ReopenLocalizer();
 
 // Cuts one line "key|text" from UTF-16 units (see the Data model of language
 // texts): answers the units consumed (0 at a NUL or the end) and the two

@@ -16,3 +16,6 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovali_link_controls_t
 
 # The text rows of language files and layouts are outside data.
 tovali_add_fuzzer(text_rows ${PROJECT_SOURCE_DIR}/fuzz/text_rows.cpp LIBS tovali_controls)
+
+# Wrapping long texts, broken anywhere or at blanks.
+tovali_add_benchmark(text_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/text_bench.cpp LIBS tovali_controls)

@@ -58,10 +58,7 @@ CeGLFont* CeEditBox::Font() {
 int32_t CeEditBox::PrefixWidth(int32_t count) {
   CeGLFont* font = Font();
   if (font == nullptr || count <= 0) return 0;
-  const CString prefix = m_strText.Mid(0, count);
-  int32_t width = 0;
-  font->GetTextWidth(prefix.GetString(), &width);
-  return width;
+  return font->GetTextWidth(m_strText.GetString(), static_cast<size_t>(std::min(count, m_strText.GetLength())));
 }
 
 int32_t CeEditBox::Report(int32_t message, void* p) {
@@ -71,9 +68,20 @@ int32_t CeEditBox::Report(int32_t message, void* p) {
 
 void CeEditBox::ApplyLimits() {
   if (m_nMaxPixelWidth > 0) {
-    while (m_strText.GetLength() > 0 && PrefixWidth(m_strText.GetLength()) > m_nMaxPixelWidth) {
-      m_strText = m_strText.Mid(0, m_strText.GetLength() - 1);
+    // The longest prefix that fits, measured as it grows.
+    CeGLFont* font = Font();
+    const int32_t length = m_strText.GetLength();
+    int32_t keep = length;
+    if (font != nullptr && PrefixWidth(length) > m_nMaxPixelWidth) {
+      int32_t width = 0;
+      keep = 0;
+      while (keep < length) {
+        width += font->GetTextWidth(m_strText.GetString() + keep, 1);
+        if (width > m_nMaxPixelWidth) break;
+        ++keep;
+      }
     }
+    if (keep < length) m_strText = m_strText.Mid(0, keep);
   } else if (m_strText.GetLength() > m_nMaxLength) {
     m_strText = m_strText.Mid(0, std::max(m_nMaxLength, 0));
   }
@@ -183,10 +191,15 @@ int32_t CeEditBox::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   const int32_t offset = pt.x - m_rcText.left;
   const int32_t length = m_strText.GetLength();
   m_nCaretPos = length;
-  for (int32_t i = 1; i <= length; ++i) {
-    if (PrefixWidth(i) > offset) {
-      m_nCaretPos = i - 1;
-      break;
+  // The caret goes before the first character whose end lies past the pen.
+  if (CeGLFont* font = Font()) {
+    int32_t width = 0;
+    for (int32_t i = 0; i < length; ++i) {
+      width += font->GetTextWidth(m_strText.GetString() + i, 1);
+      if (width > offset) {
+        m_nCaretPos = i;
+        break;
+      }
     }
   }
   return 0;

@@ -13,6 +13,18 @@
 
 namespace {
 
+// The keys' rectangles are kept in the keyboard's own coordinates; an explicit
+// invalidation is taken in its parent's.
+void InvalidateKeyArea(CeWnd* keyboard, const efcRect& area) {
+  const efcRect inParent{area.left + keyboard->m_rcWnd.left, area.top + keyboard->m_rcWnd.top,
+                         area.right + keyboard->m_rcWnd.left, area.bottom + keyboard->m_rcWnd.top};
+  InvalidateRect(keyboard, &inParent);
+}
+
+}  // namespace
+
+namespace {
+
 // Entries of the framework's key record that keys name.
 constexpr int kEntrySelect = 3;
 constexpr int kEntryUp = 4;
@@ -292,7 +304,7 @@ void CeKeyboard::Press(const efcRect& rect, int32_t code) {
   m_bPressed = 1;
   m_nPressedCode = code;
   SetCapture(this);
-  InvalidateRect(this, &m_rcPressed);
+  InvalidateKeyArea(this, m_rcPressed);
 }
 
 int32_t CeKeyboard::HitTest(int32_t x, int32_t y) {
@@ -324,7 +336,7 @@ int32_t CeKeyboard::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   if (m_bPressed) {
     const efcRect old = m_rcPressed;
     HitTest(pt.x, pt.y);
-    if (!m_bPressed || old != m_rcPressed) InvalidateRect(this, &old);
+    if (!m_bPressed || old != m_rcPressed) InvalidateKeyArea(this, old);
   }
   return 0;
 }
@@ -338,7 +350,7 @@ int32_t CeKeyboard::OnStylusUp(efcPoint, const SStylusEvent*) {
 void CeKeyboard::OnCaptureLost(CeWnd* newCapture) {
   if (newCapture != this && m_bPressed) {
     m_bPressed = 0;
-    InvalidateRect(this, &m_rcPressed);
+    InvalidateKeyArea(this, m_rcPressed);
   }
 }
 
@@ -380,7 +392,7 @@ int32_t CeKeyboard::OnKeyRelease() {
     }
   }
   if (!IsValidWnd(this)) return 0;
-  InvalidateRect(this, &m_rcPressed);
+  InvalidateKeyArea(this, m_rcPressed);
   if (GetCaptureWnd() == this) SetCapture(nullptr);
   Invalidate();
   return 0;
@@ -409,8 +421,9 @@ void CeKeyboard::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
     m_sprPicture.Draw(surface, m_nSet, x, y, nullptr, m_bTransparent ? EFX_COLORKEY : 0, 0);
   }
   if (m_bPressed || m_nPressCountdown > 0) {
-    if (m_nPressCountdown > 0) {
-      InvalidateRect(this, &m_rcPressed);
+    if (m_nPressCountdown > 0 && m_nPressCountedFrame != GetPaintFrame()) {
+      m_nPressCountedFrame = GetPaintFrame();
+      InvalidateKeyArea(this, m_rcPressed);
       --m_nPressCountdown;
     }
     Darken(surface, m_rcPressed, x, y);

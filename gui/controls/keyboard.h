@@ -102,6 +102,9 @@ class CeKeyboard : public CeWnd {
   std::vector<std::unique_ptr<SKeyLine>> m_arrLines;
   int32_t m_nLangCount = 1;
   int32_t m_nPressCountdown = 0;
+  // The painted frame the countdown last counted (it counts frames, and a
+  // frame may paint the keyboard once for each dirty rectangle it meets).
+  uint32_t m_nPressCountedFrame = 0;
   int32_t m_bPressed = 0;
   efcRect m_rcPressed;
   int32_t m_nPressedCode = 0;

@@ -4,6 +4,7 @@
 #include "gui/controls/text.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "gui/controls/control_support.h"
 #include "gui/display.h"
@@ -293,11 +294,28 @@ void CeText::WrapRows() {
 
   const uint32_t limit = static_cast<uint32_t>(QuarterTurned() ? GetHeight() : GetWidth());
   const bool breakAnywhere = BreakAnywhere();
-  auto fits = [&](int32_t from, int32_t count) {
-    CString piece;
-    if (count > 0) piece.AppendChars(count, text + from);
-    return limit >= static_cast<uint32_t>(GetRowWidth(piece));
-  };
+
+  // Pieces are measured as differences of prefix sums taken once, so wrapping
+  // stays linear in the text however often a piece is tried. A row's width is
+  // the sum of its advances; in vertical writing it is its widest character,
+  // so there the sum counts the characters wider than the limit and a piece
+  // fits when it holds none.
+  std::vector<int64_t> prefix(static_cast<size_t>(n) + 1, 0);
+  if (CeGLFont* font = Font()) {
+    const bool vertical = VerticalWriting();
+    for (int32_t k = 0; k < n; ++k) {
+      int32_t width = 0;
+      if (vertical) {
+        font->GetCharWidth(static_cast<uint32_t>(text[k]), &width);
+        width = (width > 0 && static_cast<uint32_t>(width) > limit) ? 1 : 0;
+      } else {
+        width = font->GetTextWidth(text + k, 1);
+      }
+      prefix[k + 1] = prefix[k] + width;
+    }
+  }
+  const int64_t budget = VerticalWriting() ? 0 : static_cast<int64_t>(limit);
+  auto fits = [&](int32_t from, int32_t count) { return prefix[from + count] - prefix[from] <= budget; };
 
   int32_t s = 0;
   int32_t b = 0;
@@ -327,8 +345,10 @@ void CeText::WrapRows() {
       continue;
     }
     if (breakAnywhere) {
-      int32_t k = i - s - 1;
-      while (k >= 1 && !fits(s, k)) --k;
+      // The longest piece short of the candidate that fits; widths never
+      // shrink as a piece grows, so the first that does not fit ends it.
+      int32_t k = 0;
+      while (k + 1 <= i - s - 1 && fits(s, k + 1)) ++k;
       if (k >= 1) {
         AddRow(text + s, k);
         s = b = s + k;

@@ -5,16 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_ids.h"
+#include "gui/controls/edit_box.h"
 #include "gui/window.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/options.h"
 #include "resources/app_context.h"
+#include "resources/localizer.h"
 #include "tests/gui/fixture/gui_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -203,6 +206,36 @@ TEST_F(FrameLoopTest, OnlyRepaintedOrForcedFramesArePresented) {
   EXPECT_EQ(headless->PresentCount(), 1u) << "more than 30 dirty rectangles still present";
 }
 
+TEST_F(FrameLoopTest, TheRepaintedRectanglesAreWhatIsPresented) {
+  headless->RunFrames(3);
+  auto presented = [&] {
+    std::vector<std::vector<int32_t>> areas;
+    for (const ERect& r : headless->LastPresentedAreas()) areas.push_back({r.left, r.top, r.right, r.bottom});
+    return areas;
+  };
+  efcRect first{10, 10, 20, 20};
+  efcRect second{100, 200, 150, 260};
+  app->GetCurrentWnd()->Invalidate(&first);
+  app->GetCurrentWnd()->Invalidate(&second);
+  headless->RunFrame(33);
+  EXPECT_EQ(presented(), (std::vector<std::vector<int32_t>>{{10, 10, 20, 20}, {100, 200, 150, 260}}));
+
+  // Beyond the thirtieth, the rectangles are presented as one.
+  for (int32_t i = 0; i < 35; ++i) {
+    efcRect r{i * 10, 0, i * 10 + 5, 5};
+    app->GetCurrentWnd()->Invalidate(&r);
+  }
+  headless->RunFrame(33);
+  auto areas = presented();
+  ASSERT_EQ(areas.size(), 30u);
+  EXPECT_EQ(areas[28], (std::vector<int32_t>{280, 0, 285, 5}));
+  EXPECT_EQ(areas[29], (std::vector<int32_t>{290, 0, 345, 5}));
+
+  app->OnDisplayChange(nullptr);
+  headless->RunFrame(33);
+  EXPECT_EQ(presented(), (std::vector<std::vector<int32_t>>{{0, 0, 480, 800}})) << "a forced frame shows it all";
+}
+
 TEST_F(FrameLoopTest, StateMachineIgnoresRepeatsAndUnknownStates) {
   CeWnd* main = app->GetMainWnd();
   app->SetAppState(APP_STATE_RUNNING);
@@ -230,6 +263,63 @@ TEST(Application, AStartWithoutArchivesFailsCleanly) {
   EXPECT_FALSE(headless.IsRunning());
   headless.Finish();
   tovali::test::ResetGuiWorld();
+}
+
+// Hosts that run the program more than once in one process (the start-up
+// benchmark does): the second start reads its texts as the first did.
+TEST(Application, ASecondStartInOneProcessLoadsTheLanguageAgain) {
+  setenv("TOVALI_RES_DIR", TOVALI_TEST_RES_DIR, 1);
+  for (int start = 1; start <= 2; ++start) {
+    tovali::test::ResetGuiWorld();
+    EResetFolders();
+    EHeadless headless(std::make_unique<CMyApp>());
+    ASSERT_EQ(headless.Start(), 0) << "start " << start;
+    CeKestroLocalizer* localizer = GetLocalizer(0);
+    ASSERT_NE(localizer, nullptr) << "start " << start;
+    EXPECT_NE(localizer->Translate(L"intro_welcome_text"), CString(L"intro_welcome_text")) << "start " << start;
+    headless.Finish();
+  }
+  tovali::test::ResetGuiWorld();
+  unsetenv("TOVALI_RES_DIR");
+}
+
+// The shipped name entry, reached as a new player reaches it: a blink of its
+// caret repaints and presents the edit box and nothing else.
+TEST(Application, ACaretBlinkPresentsOnlyTheEditBox) {
+  setenv("TOVALI_RES_DIR", TOVALI_TEST_RES_DIR, 1);
+  tovali::test::ResetGuiWorld();
+  EResetFolders();
+  {
+    EHeadless headless(std::make_unique<CMyApp>());
+    ASSERT_EQ(headless.Start(), 0);
+    headless.Tap(240, 700, 3);   // past the title
+    headless.Tap(337, 372, 15);  // the trainer's "Next"
+    headless.RunFrames(40);
+    CeEditBox* edit = nullptr;
+    std::function<void(CeWnd*)> find = [&](CeWnd* wnd) {
+      if (edit != nullptr || !IsValidWnd(wnd) || !wnd->m_bShown) return;
+      if (wnd->m_nClassType == CE_TYPE_EDITBOX) edit = static_cast<CeEditBox*>(wnd);
+      for (int32_t i = 0; i < wnd->GetChildCount(); ++i) find(wnd->GetChild(i));
+    };
+    find(GetRootWnd());
+    ASSERT_NE(edit, nullptr) << "the name entry is open";
+    const efcRect box = edit->GetScreenRect();
+    const ERect expected{box.left, box.top, box.right, box.bottom};
+
+    int blinks = 0;
+    for (int frame = 0; frame < 2 * 16 && blinks < 2; ++frame) {
+      const uint32_t before = headless.PresentCount();
+      headless.RunFrame();
+      if (headless.PresentCount() == before) continue;
+      ++blinks;
+      ASSERT_EQ(headless.LastPresentedAreas().size(), 1u);
+      EXPECT_TRUE(headless.LastPresentedAreas()[0] == expected);
+    }
+    EXPECT_EQ(blinks, 2) << "the caret goes off and on again within two periods";
+    headless.Finish();
+  }
+  tovali::test::ResetGuiWorld();
+  unsetenv("TOVALI_RES_DIR");
 }
 
 }  // namespace

@@ -117,7 +117,47 @@ TEST_F(WindowPaintTest, PaintDirtyPaintsOnlyWhenSomethingIsDirtyAndAlwaysEmpties
   EXPECT_EQ(root_->PaintDirty(Screen(), 0, 0, &screen, 0), 0);
   EXPECT_EQ(log_, (std::vector<std::string>{"root:paint"}));
   EXPECT_TRUE(Dirty().empty());
-  EXPECT_EQ(root_->m_DirtyRects.GetCapacity(), 0);  // storage released
+  EXPECT_GT(root_->m_DirtyRects.GetCapacity(), 0) << "kept, so the next frame's invalidation allocates nothing";
+}
+
+TEST_F(WindowPaintTest, OnlyTheDirtyRectanglesAreRepainted) {
+  root_->fill = true;
+  root_->fillColor = ERgb(128, 128, 128);
+  ProbeWnd near("near", &log_), far("far", &log_), owned("owned", &log_), inOwned("inOwned", &log_);
+  near.Open(root_.get(), {10, 10, 50, 50});
+  near.fill = true;
+  near.fillColor = ERgb(255, 0, 0);
+  far.Open(root_.get(), {300, 300, 340, 340});
+  far.fill = true;
+  far.fillColor = ERgb(0, 0, 255);
+  owned.Open(root_.get(), {100, 400, 200, 500}, CE_WF_SURFACE);
+  inOwned.Open(&owned, {0, 0, 100, 100});
+  inOwned.fill = true;
+  inOwned.fillColor = ERgb(0, 255, 0);
+  Frame();
+  const ECOLOR kStale = ERgb(1, 2, 3);
+  Screen()->FillRect(nullptr, kStale);
+
+  // Two rectangles apart: one in the near window, one in the own surface.
+  efcRect inNear{20, 20, 30, 30};
+  root_->Invalidate(&inNear);
+  efcRect inSurface{150, 450, 160, 460};
+  root_->Invalidate(&inSurface);
+  log_.clear();
+  efcRect screen{0, 0, 480, 800};
+  root_->PaintDirty(Screen(), 0, 0, &screen, 0);
+
+  EXPECT_EQ(log_, (std::vector<std::string>{"root:paint", "near:paint", "root:paint", "owned:paint",
+                                            "inOwned:paint"}))
+      << "each rectangle paints the windows it meets, and only those";
+  EXPECT_EQ(Pixel(20, 20), ERgb(255, 0, 0));
+  EXPECT_EQ(Pixel(29, 29), ERgb(255, 0, 0));
+  EXPECT_EQ(Pixel(19, 20), kStale) << "outside the rectangle, inside the window";
+  EXPECT_EQ(Pixel(30, 29), kStale);
+  EXPECT_EQ(Pixel(155, 455), ERgb(0, 255, 0));
+  EXPECT_EQ(Pixel(149, 455), kStale) << "the own surface is composited within the rectangle only";
+  EXPECT_EQ(Pixel(60, 60), kStale) << "the root between the rectangles";
+  EXPECT_EQ(Pixel(320, 320), kStale);
 }
 
 TEST_F(WindowPaintTest, OneShotPaintOfAChildKeepsTheRootsPendingRepaints) {

@@ -118,7 +118,7 @@ class FakeBackend : public EBackend, public EPresenter {
   void RequestMinimize() override { ++minimiseRequests; }
   void SetKeepDisplayOn(bool on) override { keepOn = on; }
   bool SavePresentedPng(const std::string&, std::string*) override { return false; }
-  int Present(const E2DSurface&, const ERect&) override {
+  int Present(const E2DSurface&, std::span<const ERect>) override {
     ++presents;
     return 0;
   }

@@ -14,8 +14,9 @@ namespace {
 // Records what the display hands to the back end.
 class RecordingPresenter : public EPresenter {
  public:
-  int Present(const E2DSurface& backBuffer, const ERect& area) override {
-    areas.push_back(area);
+  int Present(const E2DSurface& backBuffer, std::span<const ERect> presented) override {
+    areas.insert(areas.end(), presented.begin(), presented.end());
+    ++presents;
     firstPixel = backBuffer.GetPixel(0, 0);
     return 0;
   }
@@ -24,6 +25,7 @@ class RecordingPresenter : public EPresenter {
     return acceptResize;
   }
   std::vector<ERect> areas;
+  int presents = 0;
   std::vector<std::pair<uint32_t, uint32_t>> resizes;
   ECOLOR firstPixel = 0;
   bool acceptResize = true;
@@ -59,6 +61,25 @@ TEST(ScreenDevice, OpensBlackInTheLogicalSize) {
     EXPECT_EQ(back->GetFormat(), c.config.format) << c.what;
     EXPECT_EQ(back->GetPixel(c.width - 1, c.height - 1), 0u) << c.what;
   }
+}
+
+TEST(ScreenDevice, PresentsSeveralAreasInOneGoCutToTheScreen) {
+  RecordingPresenter presenter;
+  EScreenDevice display;
+  ASSERT_EQ(display.Open(EScreenConfig{}, &presenter), 0);
+  const ERect areas[] = {{10, 10, 20, 20}, {600, 0, 700, 10}, {470, 790, 500, 900}};
+  display.SetUpdateRects(areas);
+  EXPECT_EQ(display.GetUpdateRect(), (ERect{10, 10, 480, 800}));
+  EXPECT_EQ(display.Present(), 0);
+  EXPECT_EQ(presenter.presents, 1);
+  ASSERT_EQ(presenter.areas.size(), 2u) << "the area outside the screen is dropped";
+  EXPECT_EQ(presenter.areas[0], (ERect{10, 10, 20, 20}));
+  EXPECT_EQ(presenter.areas[1], (ERect{470, 790, 480, 800}));
+
+  const ERect outside[] = {{600, 0, 700, 10}};
+  display.SetUpdateRects(outside);
+  EXPECT_EQ(display.Present(), 0);
+  EXPECT_EQ(presenter.presents, 1) << "nothing to show, nothing presented";
 }
 
 TEST(ScreenDevice, PresentsTheUpdateAreaAndKeepsTheBuffer) {

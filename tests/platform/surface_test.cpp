@@ -509,6 +509,33 @@ INSTANTIATE_TEST_SUITE_P(
                     std::make_pair(E_PIXELFORMAT_XBGR, E_PIXELFORMAT_XRGB),
                     std::make_pair(E_PIXELFORMAT_XRGB, E_PIXELFORMAT_RGB565)));
 
+// A row long enough for the blocks the 32-bit path blends at once: every
+// alpha, a block wholly transparent and one wholly opaque, with and without
+// the red-blue swap and an opacity.
+TEST(SurfaceBlitRGBA32, EveryAlphaFollowsTheRuleAlsoInWholeBlocks) {
+  constexpr int kPixels = 263;  // not a whole number of blocks
+  auto alphaAt = [](int i) -> uint32_t { return i < 4 ? 0 : i < 8 ? 255 : static_cast<uint32_t>((i * 37) & 0xFF); };
+  auto colourAt = [](int i) { return ERgb(i & 0xFF, 255 - (i & 0xFF), (i * 7) & 0xFF); };
+  for (int32_t srcFormat : {E_PIXELFORMAT_XRGB, E_PIXELFORMAT_XBGR}) {
+    for (uint32_t opacity : {255u, 128u, 7u}) {
+      SCOPED_TRACE(testing::Message() << "layout " << srcFormat << " opacity " << opacity);
+      E2DSurfaceRGBA src;
+      ASSERT_EQ(src.Create(kPixels, 1, srcFormat), E_SURFACE_OK);
+      auto* row = reinterpret_cast<uint32_t*>(src.Row(0));
+      for (int i = 0; i < kPixels; ++i) row[i] = (alphaAt(i) << 24) | EColorToPixel(colourAt(i), srcFormat);
+      E2DSurface dst;
+      Make(&dst, kPixels, 1, E_PIXELFORMAT_XBGR, kDst);
+      ASSERT_EQ(dst.BlitRGBA(0, 0, &src, nullptr, opacity == 255 ? 0 : EFX_OPACITY, opacity), E_SURFACE_OK);
+      for (int i = 0; i < kPixels; ++i) {
+        const uint32_t weight = opacity == 255 ? alphaAt(i) : (alphaAt(i) * opacity + 127) / 255;
+        const ECOLOR expected = weight == 0 ? kDst : MixWord(colourAt(i), kDst, weight);
+        ASSERT_EQ(dst.GetPixel(i, 0), expected) << "pixel " << i << " alpha " << alphaAt(i);
+        ASSERT_EQ(reinterpret_cast<const uint32_t*>(dst.Row(0))[i] >> 24, 0u) << "pixel " << i;
+      }
+    }
+  }
+}
+
 // The destination's pixels as source coordinates: each source pixel's colour
 // is unique, so the picture tells where every pixel came from.
 std::vector<std::string> TurnPicture(uint32_t sw, uint32_t sh, uint32_t dw, uint32_t dh, int32_t cx, int32_t cy,

@@ -134,6 +134,9 @@ TEST_F(EditBoxTest, PixelLimitAllowsNarrowLettersUpToTheWidthOfWs) {
   Type(std::wstring(30, L'i'));
   EXPECT_LE(box_->m_strText.GetLength(), 24);
   EXPECT_LE(Width(box_->m_strText.GetString()), box_->m_nMaxPixelWidth);
+
+  box_->SetText(L"WWWWWWWWWWi");
+  EXPECT_EQ(Text(), L"WWWWWWWW") << "a set text keeps its longest prefix that fits";
 }
 
 TEST_F(EditBoxTest, SetTextCutsToTheLimitAndKeepsTheCaretInside) {
