@@ -6,31 +6,7 @@
 #
 # cmake -DTOVALI=<program> -DRESPACK=<packer> -DRES_DIR=<archives>
 #       -DWORK=<scratch folder> -DSCRIPTS=<this folder> -P first_start.cmake
-set(data ${WORK}/data)
 include(${CMAKE_CURRENT_LIST_DIR}/scenario_support.cmake)
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${data})
-
-# Runs the program on a script; a failed run or a sanitizer report fails the
-# scenario with the program's own words.
-function(run_program script frames)
-  execute_process(
-    COMMAND ${TOVALI} --headless --frames ${frames} --res-dir ${RES_DIR} --data-dir ${data}
-            --script ${SCRIPTS}/${script}
-    WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE status
-    OUTPUT_VARIABLE out
-    ERROR_VARIABLE err
-    TIMEOUT 120)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${script}: the program ended with ${status}\n${out}\n${err}")
-  endif()
-  if(err MATCHES "ERROR|runtime error|did not run")
-    message(FATAL_ERROR "${script}: the program reported a fault\n${err}")
-  endif()
-  set(program_output "${out}${err}" PARENT_SCOPE)
-  set(program_stdout "${out}" PARENT_SCOPE)
-endfunction()
 
 # ---- first start: title, welcome, "Next", the name typed, Enter
 run_program(first_start.txt 50)
