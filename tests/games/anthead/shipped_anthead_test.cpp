@@ -1,15 +1,20 @@
 // AntHead's shipped layout, read from the archives the build made: the field
-// and its pictures make a playable board, and every level record (training
-// and assessment, each difficulty) gives a board that meets its quotas
-// within the generator's 500 attempts with every creature placed freely.
+// and its pictures make a playable board, every level record (training and
+// assessment, each difficulty) gives a board that meets its quotas within
+// the generator's 500 attempts with every creature placed freely, and the
+// game window built from the shipped sections draws its creatures and bar.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
-#include "games/anthead/field_model.h"
+#include "app/application.h"
+#include "games/anthead/game_wnd.h"
+#include "resources/res_file.h"
 #include "gui/sprite.h"
 #include "resources/app_context.h"
+#include "tests/games/anthead/anthead_test_support.h"
 #include "tests/games/game_fixtures.h"
 #include "tests/gui/fixture/gui_fixture.h"
 
@@ -29,7 +34,38 @@ class ShippedAntHeadTest : public GuiFixture {
     const std::string path = "res/Games_R_480x800.erc";
 #endif
     ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0);
+    path_ = path;
   }
+  void TearDown() override {
+    GetGamesIni().FreeAll();
+    GuiFixture::TearDown();
+  }
+  // The games layout set as the program loads it.
+  void LoadGamesLayout() {
+    CeResFile archive;
+    ASSERT_EQ(archive.Open(std::wstring(path_.begin(), path_.end()).c_str(), 0), 1);
+    uint32_t first = 0, last = 0;
+    ASSERT_EQ(archive.GetIdRange(&first, &last), 1);
+    CeIniParser manifest;
+    void* buffer = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(archive.LoadById(first, &buffer, &size));
+    ASSERT_GE(manifest.AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", -1), 0);
+    const SIniSectionInfo* main = manifest.FindSection("main");
+    ASSERT_NE(main, nullptr);
+    const char* key = nullptr;
+    const char* value = nullptr;
+    for (int offset = main->EnumKeys(&key, &value, 0); offset > 0; offset = main->EnumKeys(&key, &value, offset)) {
+      if (std::string(key) != "ino") continue;
+      void* layout = nullptr;
+      uint32_t layoutSize = 0;
+      ASSERT_TRUE(archive.LoadById(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &layout, &layoutSize));
+      ASSERT_GE(GetGamesIni().AddFileFromMemory(static_cast<uint8_t*>(layout), static_cast<int32_t>(layoutSize),
+                                                L"mem", 3),
+                0);
+    }
+  }
+  std::string path_;
   int32_t Frames(const SIniSectionInfo* section, const char* key) {
     CeGLSprite sprite;
     EXPECT_EQ(section->LoadSprite(&sprite, key, 0), 1) << key;
@@ -88,6 +124,39 @@ TEST_F(ShippedAntHeadTest, EveryLevelRecordMakesItsBoardsWithinTheAttempts) {
       EXPECT_LT(worst, 500) << "a board met its quotas every time";
     }
   }
+}
+
+TEST_F(ShippedAntHeadTest, GameWindowDrawsTheBoardAndTheFeaturesToFind) {
+  LoadGamesLayout();
+  CeWnd root;
+  root.Create(0, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0);
+  SetRootWnd(&root);
+  uint32_t seed = 3;
+  CAntHead_GameWnd game([&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 16) & 0x7FFF);
+  });
+  ASSERT_EQ(game.Create(IDW_ANT_HEAD_GAME_WND, efcRect{0, 96, 480, 800}, &root, 0), 0);
+  game.MoveWindow(0, 96);
+  SMiniGameInfo info;
+  info.Difficulty = 2;
+  ASSERT_EQ(game.SetGameInfo(&info), 0);
+  Frame();
+  const CAntHead_FieldModel& board = game.Model().Field();
+  ASSERT_EQ(board.ItemCount(), 16);
+  const efcRect& field = game.Field()->m_rcWnd;
+  // A plain creature's body shows its colour above its face.
+  const efcArray<uint32_t, uint32_t>& colours = game.Field()->Colours();
+  for (int32_t i = 0; i < board.ItemCount(); ++i) {
+    const SAntHeadItem& item = board.Item(i);
+    if (item.texture != 0) continue;
+    const ECOLOR body = Pixel(field.left + item.x, 96 + field.top + item.y - 12);
+    EXPECT_TRUE(NearColour(body, colours[item.colour] & 0xFFFFFF)) << i << std::hex << " " << body;
+  }
+  // The bar shows all four features on hard: four cells in the card.
+  const efcRect cell = game.Bar()->CellRect(3, 4);
+  EXPECT_NE(Pixel(cell.right - 2, 96 + (cell.top + cell.bottom) / 2), Pixel(4, 96 + cell.top));
+  SetRootWnd(nullptr);
 }
 
 }  // namespace
