@@ -39,6 +39,8 @@ class CAntHead_GameField : public CGameFieldWnd {
 
   // Whether the board changed since the creatures were last drawn.
   bool NeedsRepaint();
+  // Marks the board for drawing again (a full repaint).
+  void RequestRepaint() { m_bRepaint = true; }
   // Draws every creature into the game window's background surface and
   // clears the repaint mark.
   void PaintItems(E2DSurface* surface);
