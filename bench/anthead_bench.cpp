@@ -65,6 +65,11 @@ struct ShippedGame {
     CeGLSprite::ClearCache();
     ClearDisplay();
   }
+  // False, with the reason on the benchmark, when nothing can be measured.
+  bool Ready(benchmark::State& state) {
+    if (!ready) state.SkipWithError("the shipped games archive cannot be read (build the archives first)");
+    return ready;
+  }
   bool LoadLayouts() {
     uint32_t first = 0, last = 0;
     void* buffer = nullptr;
@@ -115,10 +120,7 @@ void UseWorstRecord(CAntHead_FieldModel& board, const SIniSectionInfo* field) {
 
 void BM_AntHeadBoardWorstShippedRecord(benchmark::State& state) {
   ShippedGame shipped;
-  if (!shipped.ready) {
-    state.SkipWithError("the shipped games archive cannot be read (build the archives first)");
-    return;
-  }
+  if (!shipped.Ready(state)) return;
   CAntHead_FieldModel& board = shipped.game->Model().Field();
   UseWorstRecord(board, GetGamesIni().FindSection("ant_head_game_field"));
   for (auto _ : state) {
@@ -133,10 +135,7 @@ BENCHMARK(BM_AntHeadBoardWorstShippedRecord);
 
 void BM_AntHeadRepaintBusiestBoard(benchmark::State& state) {
   ShippedGame shipped;
-  if (!shipped.ready) {
-    state.SkipWithError("the shipped games archive cannot be read (build the archives first)");
-    return;
-  }
+  if (!shipped.Ready(state)) return;
   E2DSurface* screen = shipped.display.GetBackSurface();
   CAntHead_GameWnd& game = *shipped.game;
   game.Paint(screen, 0, 96, 0);  // the bodies are cached from the first board on
@@ -153,10 +152,7 @@ BENCHMARK(BM_AntHeadRepaintBusiestBoard);
 // The same window with nothing to draw again: one blit of its background.
 void BM_AntHeadBlitOnly(benchmark::State& state) {
   ShippedGame shipped;
-  if (!shipped.ready) {
-    state.SkipWithError("the shipped games archive cannot be read (build the archives first)");
-    return;
-  }
+  if (!shipped.Ready(state)) return;
   E2DSurface* screen = shipped.display.GetBackSurface();
   shipped.game->Paint(screen, 0, 96, 0);
   for (auto _ : state) {

@@ -94,46 +94,46 @@ TEST_F(FieldTest, SelectWithoutCursorDoesNothingAndFirstArrowOnlyPlacesIt) {
   EXPECT_EQ(Board().m_nCursor, 2);
 }
 
-TEST_F(FieldTest, FreeBoardWalksByHeightWithLeftAsUpAndRightAsDown) {
-  LoadBoard(kColumnBoard, kShape0Colour0, false);
-  struct Step {
-    int32_t code;
-    int32_t cursor;
-    const char* what;
-  } steps[] = {
-      {2, 2, "first press: nearest to the centre (y 100)"},
-      {4, 1, "right is down: from the lowest it wraps to the top (y 20)"},
-      {2, 0, "down: y 60"},
-      {3, 1, "left is up: y 20"},
-      {1, 2, "up from the top wraps to the lowest (y 100)"},
-  };
-  for (const Step& step : steps) {
-    Key(step.code);
-    EXPECT_EQ(Board().m_nCursor, step.cursor) << step.what;
-  }
-  Key(1);
-  Key(5);  // the cursor is on the target (y 60): a right pick
-  EXPECT_EQ(Board().m_nMovesRight, 1);
-}
+struct SCursorStep {
+  int32_t code;
+  int32_t cursor;
+  const char* what;
+};
 
-TEST_F(FieldTest, GridBoardGoesToTheNearestInTheDirectionAndWraps) {
-  LoadBoard(kGridBoard, kShape0Colour0, true);
-  struct Step {
-    int32_t code;
-    int32_t cursor;
-    const char* what;
-  } steps[] = {
-      {3, 2, "first press: (80, 20) is nearest to the centre"},
-      {3, 1, "left: (50, 20)"},
-      {3, 0, "left: (20, 20) before (20, 50)"},
-      {3, 2, "nothing left of it: wraps to the row's far end"},
-      {2, 3, "down: (20, 50) is the only one below"},
-      {2, 0, "nothing below: wraps to the column's top"},
+TEST_F(FieldTest, CursorWalksFreeBoardsByHeightAndGridBoardsByDirection) {
+  struct Walk {
+    const std::vector<SBoardItem>* board;
+    bool grid;
+    std::vector<SCursorStep> steps;
+  } walks[] = {
+      {&kColumnBoard, false,
+       {
+           {2, 2, "free: first press, nearest to the centre (y 100)"},
+           {4, 1, "free: right is down; from the lowest it wraps to the top (y 20)"},
+           {2, 0, "free: down, y 60"},
+           {3, 1, "free: left is up, y 20"},
+           {1, 2, "free: up from the top wraps to the lowest (y 100)"},
+           {1, 0, "free: up, y 60"},
+       }},
+      {&kGridBoard, true,
+       {
+           {3, 2, "grid: first press, (80, 20) is nearest to the centre"},
+           {3, 1, "grid: left, (50, 20)"},
+           {3, 0, "grid: left, (20, 20) before (20, 50)"},
+           {3, 2, "grid: nothing left of it, wraps to the row's far end"},
+           {2, 3, "grid: down, (20, 50) is the only one below"},
+           {2, 0, "grid: nothing below, wraps to the column's top"},
+       }},
   };
-  for (const Step& step : steps) {
-    Key(step.code);
-    EXPECT_EQ(Board().m_nCursor, step.cursor) << step.what;
+  for (const Walk& walk : walks) {
+    LoadBoard(*walk.board, kShape0Colour0, walk.grid);
+    for (const SCursorStep& step : walk.steps) {
+      Key(step.code);
+      EXPECT_EQ(Board().m_nCursor, step.cursor) << step.what;
+    }
   }
+  Key(5);  // the cursor is on the target: a right pick
+  EXPECT_EQ(Board().m_nMovesRight, 1);
 }
 
 TEST_F(FieldTest, HeldKeyRepeatsOnTheEleventhTickThenEverySixth) {
