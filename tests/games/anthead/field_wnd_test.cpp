@@ -59,6 +59,27 @@ TEST_F(FieldTest, PenPicksTheTargetFirstWithinReach) {
   EXPECT_EQ(Board().m_nMovesWrong, 0);
 }
 
+TEST_F(FieldTest, PenGivesTheGameWindowBackTheKeys) {
+  LoadBoard(kCloseBoard, kShape0Colour0, false);
+  struct Case {
+    int32_t x, y;
+    int32_t right;
+    const char* what;
+  } cases[] = {
+      {240, 450, 0, "a tap on the bar"},
+      {50, 50, 1, "a tap on the target, which is picked too"},
+  };
+  for (const Case& c : cases) {
+    Activate(recRoot_.get());
+    SetFocus(recRoot_.get());
+    ASSERT_NE(GetActiveWnd(), game_.get());
+    TapField(c.x, c.y);
+    EXPECT_EQ(GetActiveWnd(), game_.get()) << c.what;
+    EXPECT_EQ(Board().m_nMovesRight, c.right) << c.what;
+  }
+  EXPECT_EQ(GetFocusWnd(), game_.get());
+}
+
 TEST_F(FieldTest, PenFarFromEveryCreatureOnlyClearsTheCursor) {
   LoadBoard(kCloseBoard, kShape0Colour0, false);
   Key(1);
