@@ -25,11 +25,6 @@ int32_t TicksPerSecond() {
   return rate > 0 ? rate : kGameTicksPerSecond;
 }
 
-void Replay(CePlaySound& sound) {
-  sound.Stop();
-  sound.Play(0, kMoveVolume);
-}
-
 void ShowControl(CeWnd& wnd, bool made, int32_t shown) {
   if (made && IsValidWnd(&wnd) && (wnd.m_bShown != 0) != (shown != 0)) wnd.Show(shown);
 }
@@ -198,6 +193,24 @@ int32_t CCRGameMenuBottom::ProcessMessage(int32_t message, void* p, intptr_t n) 
 // ---------------------------------------------------------------------------
 // What the fields share
 
+void CCR_MoveFeedback::Load(const SIniSectionInfo* section) {
+  m_WrongMove.m_nTime = 0;
+  m_WrongMove.Load(section);
+  m_GoodSound.Load(section->GetUInt("good_move_sound", 0), 0);
+  m_WrongSound.Load(section->GetUInt("wrong_move_sound", 0), 0);
+}
+
+void CCR_MoveFeedback::Right() {
+  m_GoodSound.Stop();
+  m_GoodSound.Play(0, kMoveVolume);
+}
+
+void CCR_MoveFeedback::Wrong() {
+  m_WrongSound.Stop();
+  m_WrongSound.Play(0, kMoveVolume);
+  m_WrongMove.Start();
+}
+
 const SIniSectionInfo* CCR_FieldBase::Section() const { return GetGamesIni().FindSection(SectionName()); }
 
 int32_t CCR_FieldBase::CreateBase(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
@@ -286,10 +299,7 @@ void CCR_DemoField::OnTimer(int32_t) {
 // ---------------------------------------------------------------------------
 // The show field
 
-CCR_ShowField::CCR_ShowField() {
-  m_bFocusable = 1;
-  m_WrongMove.m_nTime = 3;
-}
+CCR_ShowField::CCR_ShowField() { m_bFocusable = 1; }
 
 CCR_ShowField::~CCR_ShowField() = default;
 
@@ -302,10 +312,7 @@ int32_t CCR_ShowField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* 
   if (tile <= 0 || m_sprTile.LoadFromResource(static_cast<uint32_t>(tile)) != 0) return CE_E_FAIL;
   if (selection <= 0 || m_sprSelection.LoadFromResource(static_cast<uint32_t>(selection)) != 0) return CE_E_FAIL;
   m_sprSelection.SetAnimation(1, section->GetInt("m_nSelectionSpeed", 1), 1, 0, -1, 0);
-  m_WrongMove.m_nTime = 0;
-  m_WrongMove.Load(section);
-  m_GoodSound.Load(section->GetUInt("good_move_sound", 0), 0);
-  m_WrongSound.Load(section->GetUInt("wrong_move_sound", 0), 0);
+  m_Feedback.Load(section);
 
   CeIniParser& games = GetGamesIni();
   CeText* texts[3] = {&m_QuestText, &m_OriginalText, &m_TriesText};
@@ -351,10 +358,9 @@ void CCR_ShowField::CountMatching(const CString& questionText) {
 void CCR_ShowField::Pick(CCR_ShowQuestion::EPick pick) {
   if (pick == CCR_ShowQuestion::PICK_NONE) return;
   if (pick == CCR_ShowQuestion::PICK_RIGHT) {
-    Replay(m_GoodSound);
+    m_Feedback.Right();
   } else {
-    Replay(m_WrongSound);
-    m_WrongMove.Start();
+    m_Feedback.Wrong();
   }
   UpdateTries();
   // A done timer below 1 would never reveal the grid; layouts are checked,
@@ -412,7 +418,7 @@ void CCR_ShowField::RemoveNextFromTabOrder() {
 void CCR_ShowField::OnTimer(int32_t) {
   if (m_pRound != nullptr && m_pPictures != nullptr && m_pPictures->Tick(*m_pRound)) Invalidate();
   if (m_nDoneTimer > 0 && --m_nDoneTimer == 0) RevealAll();
-  if (m_WrongMove.Tick()) Invalidate();
+  if (m_Feedback.Tick()) Invalidate();
   if (m_Question.m_bCursorShown && GetFocusWnd() == this) {
     m_sprSelection.Tick();
     Invalidate();
@@ -446,7 +452,7 @@ void CCR_ShowField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
     m_sprSelection.Draw(surface, -1, x + m_ptOrigin.x + m_Question.m_nCursorCol * width,
                         y + m_ptOrigin.y + m_Question.m_nCursorRow * height, nullptr, EFX_COLORKEY);
   }
-  m_WrongMove.Paint(surface, x, y);
+  m_Feedback.Paint(surface, x, y);
   surface->SetClipRect(nullptr);
 }
 
@@ -464,20 +470,13 @@ int32_t CCR_ShowField::ProcessMessage(int32_t message, void* p, intptr_t n) {
 // ---------------------------------------------------------------------------
 // The how-much field
 
-CCR_HowmuchField::CCR_HowmuchField() {
-  m_bFocusable = 0;
-  m_WrongMove.m_nTime = 3;
-}
+CCR_HowmuchField::CCR_HowmuchField() { m_bFocusable = 0; }
 
 CCR_HowmuchField::~CCR_HowmuchField() = default;
 
 int32_t CCR_HowmuchField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
   if (int32_t result = CreateBase(id, rect, parent, flags)) return result;
-  const SIniSectionInfo* section = Section();
-  m_WrongMove.m_nTime = 0;
-  m_WrongMove.Load(section);
-  m_GoodSound.Load(section->GetUInt("good_move_sound", 0), 0);
-  m_WrongSound.Load(section->GetUInt("wrong_move_sound", 0), 0);
+  m_Feedback.Load(Section());
   CeIniParser& games = GetGamesIni();
   if (const SIniSectionInfo* text = games.FindSection("cr_howmuch_txt")) {
     m_bTextMade = m_QuestText.LoadLayout(IDW_CR_FIELD_TEXT, nullptr, this, 0, text) == 0;
@@ -530,7 +529,7 @@ int32_t CCR_HowmuchField::OnStylusDown(efcPoint, const SStylusEvent*) {
 }
 
 void CCR_HowmuchField::OnTimer(int32_t) {
-  if (m_WrongMove.Tick()) Invalidate();
+  if (m_Feedback.Tick()) Invalidate();
   if (m_nDoneTimer > 0 && --m_nDoneTimer == 0) {
     SendToParent(MSG_CR_ANSWERED, reinterpret_cast<void*>(static_cast<intptr_t>(m_dwId)), 0);
   }
@@ -538,7 +537,7 @@ void CCR_HowmuchField::OnTimer(int32_t) {
 
 void CCR_HowmuchField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   ClipTo(surface, x, y);
-  m_WrongMove.Paint(surface, x, y);
+  m_Feedback.Paint(surface, x, y);
   surface->SetClipRect(nullptr);
 }
 
@@ -548,14 +547,13 @@ int32_t CCR_HowmuchField::ProcessMessage(int32_t message, void* p, intptr_t n) {
   FocusParent();
   if (m_bDone) return CE_MSG_HANDLED;
   if (n == m_nRightButtonId) {
-    Replay(m_GoodSound);
+    m_Feedback.Right();
     m_bDone = 1;
     m_nDoneTimer = DoneShowTimer() > 0 ? DoneShowTimer() : 1;
     if (m_pClock != nullptr) ++m_pClock->m_nRightAnswersCount;
   } else {
-    Replay(m_WrongSound);
+    m_Feedback.Wrong();
     if (m_pClock != nullptr) ++m_pClock->m_nWrongAnswersCount;
-    m_WrongMove.Start();
     Invalidate();
   }
   return CE_MSG_HANDLED;

@@ -101,6 +101,24 @@ class CCRGameMenuBottom : public CGameBarWnd {
   CString m_strTime;
 };
 
+// How a question field answers a move: the good or wrong sound and, after a
+// wrong one, the wrong-move frame (its keys and sounds in the field's section).
+class CCR_MoveFeedback {
+ public:
+  CCR_MoveFeedback() { m_WrongMove.m_nTime = 3; }
+  void Load(const SIniSectionInfo* section);
+  void Right();
+  void Wrong();
+  // True when the frame just went away (the field repaints).
+  bool Tick() { return m_WrongMove.Tick(); }
+  void Paint(E2DSurface* surface, int32_t x, int32_t y) const { m_WrongMove.Paint(surface, x, y); }
+
+ private:
+  CWrongMoveFrame m_WrongMove;
+  CePlaySound m_GoodSound;
+  CePlaySound m_WrongSound;
+};
+
 // What the three fields share: the section, the draw clip, the parent's focus
 // rule for taps, the pictures of the grid.
 class CCR_FieldBase : public CGameFieldWnd {
@@ -185,9 +203,7 @@ class CCR_ShowField : public CCR_FieldBase {
   CeGLSprite m_sprTile;
   CeGLSprite m_sprSelection;
   efcPoint m_ptOrigin{5, 5};
-  CWrongMoveFrame m_WrongMove;
-  CePlaySound m_GoodSound;
-  CePlaySound m_WrongSound;
+  CCR_MoveFeedback m_Feedback;
   CeText m_QuestText;
   CeText m_OriginalText;
   CeText m_TriesText;
@@ -229,7 +245,5 @@ class CCR_HowmuchField : public CCR_FieldBase {
   int32_t m_nButtons = 0;
   CeText m_QuestText;
   bool m_bTextMade = false;
-  CWrongMoveFrame m_WrongMove;
-  CePlaySound m_GoodSound;
-  CePlaySound m_WrongSound;
+  CCR_MoveFeedback m_Feedback;
 };
