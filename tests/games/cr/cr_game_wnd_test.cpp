@@ -33,7 +33,8 @@ TEST_F(CRGameTest, ARunOfRightAnswersScoresItsLevelCost) {
   for (int question = 0; question < 3 && host_->finished == 0; ++question) {
     ASSERT_NE(game_->DemoField(), nullptr) << "a round starts by showing the objects";
     Skip();
-    ASSERT_EQ(game_->DemoField(), nullptr);
+    ASSERT_EQ(game_->DemoField(), nullptr) << "Skip ends the showing at once";
+    EXPECT_FALSE(game_->Bottom()->TimeText().m_bShown);
     ASSERT_TRUE(game_->ShowField() != nullptr || game_->HowmuchField() != nullptr);
     AnswerRightly();
   }
