@@ -39,6 +39,14 @@ void CCR_Clock::Remaining(int32_t* minutes, int32_t* seconds) const {
   *seconds = static_cast<int32_t>(left % 60);
 }
 
+void CCR_Clock::CountRight() {
+  if (m_nRightAnswersCount < std::numeric_limits<int32_t>::max()) ++m_nRightAnswersCount;
+}
+
+void CCR_Clock::CountWrong() {
+  if (m_nWrongAnswersCount < std::numeric_limits<int32_t>::max()) ++m_nWrongAnswersCount;
+}
+
 int CCR_Clock::SaveState(SIniSectionInfo* section) const {
   if (section == nullptr) return CE_E_FAIL;
   const int32_t values[3] = {m_nPlayTime, m_nRightAnswersCount, m_nWrongAnswersCount};
@@ -98,12 +106,15 @@ void CCR_ShowQuestion::Count(bool right) {
   --m_nTriesLeft;
   if (m_nTriesLeft <= 0) m_bDone = 1;
   if (clock_ == nullptr) return;
+  // Only what reached the counters is taken off again by UndoCounts.
   if (right) {
-    ++clock_->m_nRightAnswersCount;
-    ++m_nRightPicks;
+    const int32_t before = clock_->m_nRightAnswersCount;
+    clock_->CountRight();
+    m_nRightPicks += clock_->m_nRightAnswersCount - before;
   } else {
-    ++clock_->m_nWrongAnswersCount;
-    ++m_nWrongPicks;
+    const int32_t before = clock_->m_nWrongAnswersCount;
+    clock_->CountWrong();
+    m_nWrongPicks += clock_->m_nWrongAnswersCount - before;
   }
 }
 

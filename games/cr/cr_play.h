@@ -23,6 +23,9 @@ class CCR_Clock {
   void StopCountdown() { m_bCountdown = 0; }
   // The countdown's remaining time as minutes and seconds.
   void Remaining(int32_t* minutes, int32_t* seconds) const;
+  // One more right or wrong answer (a restored counter may stand at its top).
+  void CountRight();
+  void CountWrong();
 
   // "m_nPlayTime", "m_nRightAnswersCount", "m_nWrongAnswersCount": 0, or
   // CE_E_FAIL without a section or when a record cannot be written.

@@ -550,10 +550,10 @@ int32_t CCR_HowmuchField::ProcessMessage(int32_t message, void* p, intptr_t n) {
     m_Feedback.Right();
     m_bDone = 1;
     m_nDoneTimer = DoneShowTimer() > 0 ? DoneShowTimer() : 1;
-    if (m_pClock != nullptr) ++m_pClock->m_nRightAnswersCount;
+    if (m_pClock != nullptr) m_pClock->CountRight();
   } else {
     m_Feedback.Wrong();
-    if (m_pClock != nullptr) ++m_pClock->m_nWrongAnswersCount;
+    if (m_pClock != nullptr) m_pClock->CountWrong();
     Invalidate();
   }
   return CE_MSG_HANDLED;
