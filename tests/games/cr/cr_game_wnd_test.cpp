@@ -284,3 +284,42 @@ TEST_F(CRGameTest, LayoutDataThatCannotMakeARunIsRefused) {
   LoadLayouts();
   EXPECT_NE(StartGame(0), nullptr) << "the shipped data make a run";
 }
+
+TEST_F(CRGameTest, TheShellRunsCRFromItsTableRow) {
+  LoadLayouts();
+  std::unique_ptr<CMiniGame_BaseWnd> owned(MakeCRShell());
+  CMiniGame_BaseWnd* shell = owned.release();
+  ASSERT_EQ(shell->Create(GID_CR, efcRect{0, 0, 480, 704}, host_.get(), CE_WF_TOPMOST_HIT), 0);
+  info_ = SMiniGameInfo{};
+  info_.ID = GID_CR;
+  info_.MGID = MakeMGID(GID_CR, 0);
+  info_.MGFlags = MGF_FREE_PLAY;
+  shell->SetGameInfo(&info_);
+  shell->NextGameState(GS_PLAY);
+  game_ = dynamic_cast<CCRGameWnd*>(shell->GetGameField());
+  ASSERT_NE(game_, nullptr);
+  EXPECT_EQ(game_->m_dwId, IDW_CR_GAME);
+  while (host_->finished == 0 && game_->Model().QuestionsLeft() > 0) {
+    Skip();
+    AnswerRightly();
+    if (shell->GetGameState() != GS_PLAY) break;
+  }
+  // Without a trainer the results and the best three pass on: the run ends.
+  EXPECT_EQ(host_->finished, 1);
+  EXPECT_GT(info_.PlayerScore, 0);
+  game_ = nullptr;  // the shell's to destroy
+  shell->DeleteWnd();
+}
+
+TEST_F(CRGameTest, TheShellEndsARunWhoseLayoutIsRefused) {
+  LoadLayouts(ShippedSection("cr_lev_0", {{"MAX_OBJ_COUNT", "2"}}));
+  CMiniGame_BaseWnd* shell = MakeCRShell();
+  ASSERT_EQ(shell->Create(GID_CR, efcRect{0, 0, 480, 704}, host_.get(), CE_WF_TOPMOST_HIT), 0);
+  info_ = SMiniGameInfo{};
+  info_.ID = GID_CR;
+  shell->SetGameInfo(&info_);
+  shell->NextGameState(GS_PLAY);
+  EXPECT_EQ(shell->GetGameField(), nullptr);
+  EXPECT_EQ(host_->finished, 1) << "the run ends (as aborted) instead of waiting for a game";
+  shell->DeleteWnd();
+}
