@@ -135,6 +135,19 @@ int32_t CCRGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
     Report("CCRGameWnd::Create()", "the demo field cannot be made (its tile picture?)");
     return CE_E_FAIL;
   }
+  // The question fields are made afresh for every question; one that could
+  // not be made would leave a round without its question.
+  CCR_FieldBase* probes[2] = {new CCR_ShowField, new CCR_HowmuchField};
+  const int32_t probeIds[2] = {IDW_CR_SHOW, IDW_CR_HOWMUCH};
+  bool fieldsMade = true;
+  for (int i = 0; i < 2; ++i) {
+    fieldsMade = fieldsMade && probes[i]->CreateFromLayout(probeIds[i], nullptr, this, 0) == 0;
+    probes[i]->DeleteWnd();
+  }
+  if (!fieldsMade) {
+    Report("CCRGameWnd::Create()", "a question field cannot be made (its pictures or answer buttons?)");
+    return CE_E_FAIL;
+  }
   m_pBottom->ShowTimeText(1);
   if (!LoadBackImage()) {
     Report("CCRGameWnd::Create()", "the background picture cannot be loaded");

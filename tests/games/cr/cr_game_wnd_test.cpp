@@ -271,6 +271,7 @@ TEST_F(CRGameTest, LayoutDataThatCannotMakeARunIsRefused) {
       {"a picture missing", "cr_figure_3", {{"state_2_col4_img", ""}}},
       {"a picture that is not there", "cr_figure_1", {{"state_1_col1_img", "39999"}}},
       {"no tile", "cr_demo_field", {{"tile_img", "-1"}}},
+      {"no cursor picture", "cr_show_field", {{"sel_tile_img", "39997"}}},
       {"no background", "cr_game_wnd", {{"back_img", "39998"}}},
   };
   for (const Case& c : cases) {
@@ -280,6 +281,11 @@ TEST_F(CRGameTest, LayoutDataThatCannotMakeARunIsRefused) {
     EXPECT_EQ(StartGame(0), nullptr) << c.shows;
     FlushDestroyQueue();
   }
+  GetGamesIni().FreeAll();
+  // Empty sections stand in for every answer card.
+  LoadLayouts("[cr_howmuch_answer_btn1]\n[cr_howmuch_answer_btn2]\n[cr_howmuch_answer_btn3]\n[cr_howmuch_answer_btn4]\n");
+  EXPECT_EQ(StartGame(0), nullptr) << "no answer card";
+  FlushDestroyQueue();
   GetGamesIni().FreeAll();
   LoadLayouts();
   EXPECT_NE(StartGame(0), nullptr) << "the shipped data make a run";
