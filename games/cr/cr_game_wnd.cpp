@@ -205,6 +205,8 @@ void CCRGameWnd::RoundStart() {
     Report("CCRGameWnd::GenerateRound()", "the round's objects cannot be made");
     m_pRound->Clear();
   }
+  ETrace("cr round kind %d objects %d", static_cast<int>(m_pRound->m_nQuestType),
+         static_cast<int>(m_pRound->m_nObjCount));
   if (m_pDemoField != nullptr) m_pDemoField->LayoutGrid(&m_surfBack);
   if (m_pBottom != nullptr) {
     m_pBottom->ShowTimePicture();
@@ -316,6 +318,9 @@ void CCRGameWnd::OnAnswered(intptr_t fieldId) {
       m_pGameInfo->PlayerTime = result.PlayerTime;
       for (int i : {0, 1, 6, 7}) m_pGameInfo->param[i] = result.param[i];
     }
+    const SCRResult result = m_Model.Result();
+    ETrace("cr finished score %d time %d right %d wrong %d", static_cast<int>(result.PlayerScore),
+           static_cast<int>(result.PlayerTime), static_cast<int>(result.param[0]), static_cast<int>(result.param[1]));
     StopGameTimer();
     FinishGame(0);
     return;
@@ -411,6 +416,8 @@ int32_t CCRGameWnd::LoadGameState(SIniSectionInfo* section) {
     Report("CCRGameWnd::LoadGameState()", line);
     return 0;
   }
+  ETrace("cr restored show %d howmuch %d time %d", static_cast<int>(m_Model.m_nShowCount),
+         static_cast<int>(m_Model.m_nHowmuchCount), static_cast<int>(m_Model.m_Clock.m_nPlayTime));
   // A restored run continues with a fresh round: whatever question the
   // fresh start had opened goes.
   if (m_pShowField != nullptr) {

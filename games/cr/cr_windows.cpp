@@ -544,7 +544,9 @@ void CCR_HowmuchField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t)
 int32_t CCR_HowmuchField::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   if (message != CEM_COMMAND) return CE_MSG_NOT_HANDLED;
-  FocusParent();
+  // A card chosen with the keys keeps them, so the next key moves on to the
+  // next card; a tapped one hands them back to the game window.
+  if (GetFocusWnd() != static_cast<CeWnd*>(p)) FocusParent();
   if (m_bDone) return CE_MSG_HANDLED;
   if (n == m_nRightButtonId) {
     m_Feedback.Right();
