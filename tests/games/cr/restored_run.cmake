@@ -5,15 +5,7 @@
 # score of its answers; the profile keeps no saved run afterwards.
 include(${SCRIPTS}/scenario_support.cmake)
 
-run_program(first_start.txt 50)
-dump(User_1.ino profile)
-if(NOT profile MATCHES "\\[save_mg_manager\\]\nLevelUpCounter = 0\n")
-  message(FATAL_ERROR "first start: no \"save_mg_manager\":\n${profile}")
-endif()
-
-set(saved_run "[save_mg_manager]
-LevelUpCounter = 0
-IntGameName = cr_easy
+write_saved_game("IntGameName = cr_easy
 MGID = 1020
 MGFlags = 1
 Difficulty = 0
@@ -25,9 +17,6 @@ m_nPlayTime = 40
 m_nRightAnswersCount = 3
 m_nWrongAnswersCount = 0
 ")
-string(REPLACE "[save_mg_manager]\nLevelUpCounter = 0\n" "${saved_run}" edited "${profile}")
-file(WRITE ${WORK}/User_1.txt "${edited}")
-write_data_file(${WORK}/User_1.txt User_1.ino)
 
 run_program(${CMAKE_CURRENT_LIST_DIR}/restored_run.txt 160 --seed 7)
 expect_trace(
