@@ -112,7 +112,10 @@ int32_t CMSGameField::OnKeyUp(int32_t) {
 
 void CMSGameField::OnTimer(int32_t tickMs) {
   CGameFieldWnd::OnTimer(tickMs);
-  if (GetActiveWnd() == game_ && GetFocusWnd() == this) {
+  // A held key repeats while keys reach the field: the game window passes
+  // them on when the field, the game window or nothing holds the focus.
+  CeWnd* focus = GetFocusWnd();
+  if (GetActiveWnd() == game_ && (focus == this || focus == nullptr || focus == game_)) {
     if (const int32_t key = repeat_.Tick()) {
       OnKey(key);
       Invalidate();

@@ -21,14 +21,6 @@
 namespace tovali::test {
 namespace {
 
-std::string BuiltResDir() {
-#ifdef TOVALI_TEST_RES_DIR
-  return TOVALI_TEST_RES_DIR;
-#else
-  return "res/";
-#endif
-}
-
 class MSShippedTest : public GuiFixture {
  protected:
   void SetUp() override {

@@ -2,61 +2,26 @@
 // each cell shows, the board's frame and the zoomed view's window.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "games/ms/ms_theme.h"
 #include "tests/games/ms/ms_window_support.h"
 
 namespace tovali::test {
 namespace {
 
-constexpr const char* kThemes = R"(
-[ms_theme_2]
-main_sprite = 12001
-big_sprite = 12002
-selection_sprite = 12003
-cellSize = 40 36
-m_nClosedSquareOffset = 0
-m_nOpenSquareOffset = 1
-m_nFlagOffset = 2
-m_nNumOffset = 3
-m_nOpenBombOffset = 11
-m_nBlownBombOffset = 12
-[ms_theme_3]
-main_sprite = 12001
-big_sprite = 12002
-selection_sprite = 12003
-m_nClosedSquareOffset = 0
-m_nOpenSquareOffset = 1
-m_nNumOffset = 3
-m_nOpenBombOffset = 11
-m_nBlownBombOffset = 12
-[ms_theme_4]
-main_sprite = 12001
-big_sprite = 12002
-selection_sprite = 12003
-m_nClosedSquareOffset = 0
-m_nOpenSquareOffset = 1
-m_nFlagOffset = 2
-m_nNumOffset = 6
-m_nOpenBombOffset = 11
-m_nBlownBombOffset = 12
-[ms_theme_5]
-main_sprite = 12001
-big_sprite = 99999
-selection_sprite = 12003
-m_nClosedSquareOffset = 0
-m_nOpenSquareOffset = 1
-m_nFlagOffset = 2
-m_nNumOffset = 3
-m_nOpenBombOffset = 11
-m_nBlownBombOffset = 12
-)";
+// Themes 2 to 5 differ from the game's theme 1 in one key each.
+std::string Themes() {
+  return MSThemeSection(2, {{"cellSize", "40 36"}}) + MSThemeSection(3, {{"m_nFlagOffset", ""}}) +
+         MSThemeSection(4, {{"m_nNumOffset", "6"}}) + MSThemeSection(5, {{"big_sprite", "99999"}});
+}
 
 class MSThemeTest : public MSWindowTest {
  protected:
   void SetUp() override {
     MSWindowTest::SetUp();
     GamesLayout(MSLayoutText());
-    GamesLayout(kThemes);
+    GamesLayout(Themes());
   }
 };
 

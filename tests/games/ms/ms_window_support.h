@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,21 @@ inline constexpr uint32_t kMSBack = 12006;
 
 // The colour word of frame k of the test cell strips.
 inline uint32_t MSFrameColor(int32_t k) { return static_cast<uint32_t>(10 + 15 * k) | (200u << 8) | (60u << 16); }
+
+// A theme section "ms_theme_<n>" over the test strips: every key a theme
+// needs, with some changed, added, or left out (an empty value).
+inline std::string MSThemeSection(int32_t n, const std::map<std::string, std::string>& changed = {}) {
+  std::map<std::string, std::string> keys = {
+      {"main_sprite", "12001"},       {"big_sprite", "12002"},  {"selection_sprite", "12003"},
+      {"m_nClosedSquareOffset", "0"}, {"m_nOpenSquareOffset", "1"}, {"m_nFlagOffset", "2"},
+      {"m_nNumOffset", "3"},          {"m_nOpenBombOffset", "11"}, {"m_nBlownBombOffset", "12"}};
+  for (const auto& [key, value] : changed) keys[key] = value;
+  std::string text = "[ms_theme_" + std::to_string(n) + "]\n";
+  for (const auto& [key, value] : keys) {
+    if (!value.empty()) text += key + " = " + value + "\n";
+  }
+  return text;
+}
 
 // The game window sits below the trainer's 96-pixel bar, so a pen at
 // (x, y + 96) on the screen is (x, y) in the game window; the field is the
@@ -50,19 +66,7 @@ back_img = 12006
 )" + windowKeys + R"(
 [ms_game_filed]
 rect = 0 0 480 616
-[ms_theme_1]
-main_sprite = 12001
-big_sprite = 12002
-selection_sprite = 12003
-m_nSelectionSpeed = 2
-maxZoomBorderSpace = 24
-m_nClosedSquareOffset = 0
-m_nOpenSquareOffset = 1
-m_nFlagOffset = 2
-m_nNumOffset = 3
-m_nOpenBombOffset = 11
-m_nBlownBombOffset = 12
-)" + themeKeys + R"(
+)" + MSThemeSection(1, {{"m_nSelectionSpeed", "2"}, {"maxZoomBorderSpace", "24"}}) + themeKeys + R"(
 [ms_field_border]
 fill_rect = -4 -4 8 8
 fill_color = 255 255 255 0
