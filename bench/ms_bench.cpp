@@ -27,7 +27,9 @@ namespace {
 void BM_MSPlaceAndFloodHardBoard(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 100);
   uint32_t seed = 7;
-  CMSField field([&seed] { return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 17) & 0x7FFF; });
+  CMSField field([&seed] {
+    return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 17) & 0x7FFF;
+  });
   int64_t opened = 0;
   for (auto _ : state) {
     field.SetSize(15, 15);
@@ -38,7 +40,8 @@ void BM_MSPlaceAndFloodHardBoard(benchmark::State& state) {
     for (int32_t row = 0; row < 15; ++row)
       for (int32_t column = 0; column < 15; ++column) opened += field.IsOpened(row, column) ? 1 : 0;
   }
-  state.counters["opened_per_tap"] = benchmark::Counter(static_cast<double>(opened) / static_cast<double>(state.iterations()));
+  state.counters["opened_per_tap"] =
+      benchmark::Counter(static_cast<double>(opened) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_MSPlaceAndFloodHardBoard);
 
@@ -52,9 +55,11 @@ bool OpenShippedGames() {
   uint32_t first = 0, last = 0;
   void* buffer = nullptr;
   uint32_t size = 0;
-  if (archive.GetIdRange(&first, &last) != 1 || !archive.LoadById(first, &buffer, &size)) return false;
+  if (archive.GetIdRange(&first, &last) != 1 || !archive.LoadById(first, &buffer, &size))
+    return false;
   CeIniParser manifest;
-  if (manifest.AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"manifest", 3) < 0) {
+  if (manifest.AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size),
+                                 L"manifest", 3) < 0) {
     EMemFree(buffer);
     return false;
   }
@@ -65,14 +70,16 @@ bool OpenShippedGames() {
   const char* key = nullptr;
   const char* value = nullptr;
   for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
-    if (std::string(key) == "ino") layouts.push_back(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)));
+    if (std::string(key) == "ino")
+      layouts.push_back(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)));
   }
   for (uint32_t id : layouts) {
     // A buffer handed in is filled, not replaced: each entry gets its own.
     buffer = nullptr;
     size = 0;
     if (!archive.LoadById(id, &buffer, &size)) return false;
-    if (GetGamesIni().AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"games", 3) < 0) {
+    if (GetGamesIni().AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size),
+                                        L"games", 3) < 0) {
       EMemFree(buffer);
       return false;
     }
@@ -87,12 +94,15 @@ void BM_MSRepaintZoomedHardBoard(benchmark::State& state) {
   SetDisplay(&display);
   CMSTheme theme;
   if (!OpenShippedGames() || theme.Load(1) != 0) {
-    state.SkipWithError("the shipped games archive or MS's theme cannot be loaded (build the archives first)");
+    state.SkipWithError(
+        "the shipped games archive or MS's theme cannot be loaded (build the archives first)");
     ClearDisplay();
     return;
   }
   uint32_t seed = 11;
-  CMSField field([&seed] { return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 17) & 0x7FFF; });
+  CMSField field([&seed] {
+    return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 17) & 0x7FFF;
+  });
   field.SetSize(15, 15);
   field.SetBombsCount(26);
   field.PlaceBombs(7, 7);

@@ -10,7 +10,8 @@
 
 CMSGameMenuBottom::CMSGameMenuBottom(CMSGameWnd* game, CMSPlay* play) : game_(game), play_(play) {}
 
-int32_t CMSGameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
+int32_t CMSGameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent,
+                                            uint32_t flags) {
   if (game_ == nullptr || play_ == nullptr) return CE_E_LAYOUT;
   const int32_t result = CGameBarWnd::CreateFromLayout(id, rect, parent, flags);
   if (result != 0) return result;

@@ -7,9 +7,12 @@
 #include "games/ms/ms_game_wnd.h"
 #include "resources/ini_parser.h"
 
-CMSGameField::CMSGameField(CMSGameWnd* game, CMSPlay* play) : game_(game), play_(play) { m_bFocusable = 1; }
+CMSGameField::CMSGameField(CMSGameWnd* game, CMSPlay* play) : game_(game), play_(play) {
+  m_bFocusable = 1;
+}
 
-int32_t CMSGameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
+int32_t CMSGameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent,
+                                       uint32_t flags) {
   if (game_ == nullptr || play_ == nullptr) return CE_E_LAYOUT;
   const int32_t result = CGameFieldWnd::CreateFromLayout(id, rect, parent, flags);
   if (result != 0) return result;
@@ -81,7 +84,8 @@ int32_t CMSGameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
   const bool cursorWasShown = theme_.CursorShown();
   const SMSCellPos cell = theme_.HitTest(pt.x, pt.y, m_rcWnd, &play_->Field());
   if (cursorWasShown && !theme_.CursorShown()) Invalidate();
-  if (cell.row >= 0) Apply(play_->PenUp(cell.row, cell.column, pt.x - penDown_.x, pt.y - penDown_.y));
+  if (cell.row >= 0)
+    Apply(play_->PenUp(cell.row, cell.column, pt.x - penDown_.x, pt.y - penDown_.y));
   return 0;
 }
 

@@ -52,7 +52,8 @@ SMSTuning TuningFromRecord(const SMiniGameTuning& record) {
 
 }  // namespace
 
-CMSGameWnd::CMSGameWnd() : CGameFrameWnd(MSFrameTraits()), m_Play(SMSTuning{}, [] { return Random(); }) {}
+CMSGameWnd::CMSGameWnd()
+    : CGameFrameWnd(MSFrameTraits()), m_Play(SMSTuning{}, [] { return Random(); }) {}
 
 CMSGameWnd::~CMSGameWnd() = default;
 
@@ -100,7 +101,8 @@ void CMSGameWnd::LoadBackImage() {
   // The frame of the board changes with the view: the picture is taken
   // afresh and the frame painted into it at the next paint.
   if (section->LoadSurface(&m_surfBack, "back_img")) {
-    ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()), static_cast<int32_t>(m_surfBack.GetHeight())};
+    ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()),
+                static_cast<int32_t>(m_surfBack.GetHeight())};
     m_surfBack.SetClipRect(&whole);
   }
   m_bBackDirty = true;
@@ -159,7 +161,8 @@ int32_t CMSGameWnd::OnKeyDown(int32_t code) {
 
 int32_t CMSGameWnd::OnKeyUp(int32_t code) {
   CeWnd* focus = GetFocusWnd();
-  if (code >= 1 && code <= 5 && m_pField != nullptr && (focus == m_pField || focus == nullptr || focus == this)) {
+  if (code >= 1 && code <= 5 && m_pField != nullptr &&
+      (focus == m_pField || focus == nullptr || focus == this)) {
     return m_pField->OnKeyUp(code);
   }
   return 0;
@@ -200,7 +203,8 @@ void CMSGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
     }
     m_bBackDirty = false;
   }
-  if (surface != nullptr && m_surfBack.GetWidth() != 0) surface->Blit(x + m_rcBackImg.left, y + m_rcBackImg.top, &m_surfBack);
+  if (surface != nullptr && m_surfBack.GetWidth() != 0)
+    surface->Blit(x + m_rcBackImg.left, y + m_rcBackImg.top, &m_surfBack);
 }
 
 int32_t CMSGameWnd::SaveGameState(SIniSectionInfo* section) {
@@ -245,8 +249,8 @@ CMiniGame_BaseWnd* MakeMSGameWnd() { return new CMSGameWnd; }
 
 namespace {
 
-const SGameShellTraits kMSShell{GID_MS, "ms_help", "ms_show_results", "ms_trainer_back_img", IDW_MS_GAME,
-                                &MakeMSGameWnd};
+const SGameShellTraits kMSShell{
+    GID_MS, "ms_help", "ms_show_results", "ms_trainer_back_img", IDW_MS_GAME, &MakeMSGameWnd};
 
 }  // namespace
 

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr const char* kZoomSection = "ms_field_zoom_border";
+// The largest cell side a theme may ask for, in pixels.
+constexpr int32_t kMaxCell = 512;
 
 ERect ToERect(const efcRect& rect) { return ERect{rect.left, rect.top, rect.right, rect.bottom}; }
 
@@ -22,7 +24,8 @@ ERect ToERect(const efcRect& rect) { return ERect{rect.left, rect.top, rect.righ
 efcRect Offset(const efcRect& base, const SIniSectionInfo* section, const char* key) {
   efcRect add{0, 0, 0, 0};
   section->GetRect(key, &add);
-  return efcRect{base.left + add.left, base.top + add.top, base.right + add.right, base.bottom + add.bottom};
+  return efcRect{base.left + add.left, base.top + add.top, base.right + add.right,
+                 base.bottom + add.bottom};
 }
 
 int32_t Opacity(const SIniSectionInfo* section, const char* key) {
@@ -31,7 +34,8 @@ int32_t Opacity(const SIniSectionInfo* section, const char* key) {
 
 // An edge picture of the frame: a resource id with three-slice guides, or
 // nothing.
-bool LoadTile(CeGLSprite* sprite, const SIniSectionInfo* section, const char* key, int32_t sliceMode) {
+bool LoadTile(CeGLSprite* sprite, const SIniSectionInfo* section, const char* key,
+              int32_t sliceMode) {
   const uint32_t id = section->GetUInt(key, 0);
   if (id == 0 || sprite->LoadFromResource(id) != 0) return false;
   return sprite->SetSliceMode(sliceMode) == 0;
@@ -57,19 +61,26 @@ int32_t CMSTheme::Load(int32_t n) {
   for (auto [sprite, key] : {std::pair{&main_, "main_sprite"}, std::pair{&big_, "big_sprite"},
                              std::pair{&selection_, "selection_sprite"}}) {
     const int32_t id = section->GetInt(key, -1);
-    if (id <= 0 || sprite->LoadFromResource(static_cast<uint32_t>(id)) != 0 || sprite->GetFrameCount() == 0) {
+    if (id <= 0 || sprite->LoadFromResource(static_cast<uint32_t>(id)) != 0 ||
+        sprite->GetFrameCount() == 0) {
       ReleaseSprites();
       return CE_E_FAIL;
     }
   }
-  m_nSelectionSpeed = section->GetInt("m_nSelectionSpeed", 30);
+  // The cursor's frames advance every so many ticks; at least one.
+  m_nSelectionSpeed = std::max(1, section->GetInt("m_nSelectionSpeed", 30));
   selection_.SetAnimation(1, m_nSelectionSpeed, 1, 0, -1, 0);
 
-  if (!section->GetPoint("cellSize", &normalCell_)) main_.GetSize(0, &normalCell_.x, &normalCell_.y);
+  if (!section->GetPoint("cellSize", &normalCell_))
+    main_.GetSize(0, &normalCell_.x, &normalCell_.y);
   if (!section->GetPoint("cellSize", &zoomedCell_)) big_.GetSize(0, &zoomedCell_.x, &zoomedCell_.y);
   // A cell without size would put every cell on one spot and divide the
-  // board into nothing.
-  if (normalCell_.x < 1 || normalCell_.y < 1 || zoomedCell_.x < 1 || zoomedCell_.y < 1) {
+  // board into nothing; one larger than the screen many times over is a
+  // damaged layout, and its board's pixel positions would not stay numbers.
+  auto usable = [](const efcPoint& cell) {
+    return cell.x >= 1 && cell.y >= 1 && cell.x <= kMaxCell && cell.y <= kMaxCell;
+  };
+  if (!usable(normalCell_) || !usable(zoomedCell_)) {
     ReleaseSprites();
     return CE_E_FAIL;
   }
@@ -79,9 +90,12 @@ int32_t CMSTheme::Load(int32_t n) {
   struct FrameKey {
     const char* key;
     int32_t* frame;
-  } offsets[] = {{"m_nOpenSquareOffset", &m_nOpenSquareOffset}, {"m_nClosedSquareOffset", &m_nClosedSquareOffset},
-                 {"m_nFlagOffset", &m_nFlagOffset},             {"m_nNumOffset", &m_nNumOffset},
-                 {"m_nOpenBombOffset", &m_nOpenBombOffset},     {"m_nBlownBombOffset", &m_nBlownBombOffset}};
+  } offsets[] = {{"m_nOpenSquareOffset", &m_nOpenSquareOffset},
+                 {"m_nClosedSquareOffset", &m_nClosedSquareOffset},
+                 {"m_nFlagOffset", &m_nFlagOffset},
+                 {"m_nNumOffset", &m_nNumOffset},
+                 {"m_nOpenBombOffset", &m_nOpenBombOffset},
+                 {"m_nBlownBombOffset", &m_nBlownBombOffset}};
   for (const FrameKey& offset : offsets) {
     *offset.frame = section->GetInt(offset.key, -1);
     // Number 8 is the farthest frame a cell asks for; both strips must hold
@@ -93,7 +107,8 @@ int32_t CMSTheme::Load(int32_t n) {
     }
   }
 
-  if (const SIniSectionInfo* zoom = GetGamesIni().FindSection(kZoomSection)) zoom->GetRect("tile_rect", &zoomRect_);
+  if (const SIniSectionInfo* zoom = GetGamesIni().FindSection(kZoomSection))
+    zoom->GetRect("tile_rect", &zoomRect_);
   view_.SetZoomRect(zoomRect_);
   loaded_ = true;
   return 0;
@@ -112,7 +127,8 @@ int32_t CMSTheme::CellFrame(const CMSField& field, int32_t row, int32_t column) 
   return m_nClosedSquareOffset;
 }
 
-void CMSTheme::Paint(E2DSurface* surface, int32_t x, int32_t y, const efcRect& windowRect, const CMSField* field) {
+void CMSTheme::Paint(E2DSurface* surface, int32_t x, int32_t y, const efcRect& windowRect,
+                     const CMSField* field) {
   if (surface == nullptr || field == nullptr || !loaded_) return;
   const int32_t columns = field->Width();
   const int32_t rows = field->Height();
@@ -120,9 +136,10 @@ void CMSTheme::Paint(E2DSurface* surface, int32_t x, int32_t y, const efcRect& w
   const bool zoomed = view_.IsZoomed();
   const CeGLSprite& cells = zoomed ? big_ : main_;
   const efcPoint cell = zoomed ? zoomedCell_ : normalCell_;
-  const efcPoint origin = zoomed ? view_.ZoomedOrigin(x, y)
-                                 : view_.PlaceNormal(x, y, windowRect.right - windowRect.left,
-                                                     windowRect.bottom - windowRect.top, columns, rows);
+  const efcPoint origin =
+      zoomed ? view_.ZoomedOrigin(x, y)
+             : view_.PlaceNormal(x, y, windowRect.right - windowRect.left,
+                                 windowRect.bottom - windowRect.top, columns, rows);
   // The zoomed board scrolls under a window onto it: nothing may spill out.
   // The caller's clip (the dirty area) is kept and narrowed, never widened.
   ERect oldClip;
@@ -144,21 +161,23 @@ void CMSTheme::Paint(E2DSurface* surface, int32_t x, int32_t y, const efcRect& w
   const int32_t lastColumn = std::min(columns - 1, (clip.right - 1 - origin.x) / cell.x);
   for (int32_t row = firstRow; row <= lastRow; ++row) {
     for (int32_t column = firstColumn; column <= lastColumn; ++column) {
-      cells.Draw(surface, CellFrame(*field, row, column), origin.x + column * cell.x, origin.y + row * cell.y);
+      cells.Draw(surface, CellFrame(*field, row, column), origin.x + column * cell.x,
+                 origin.y + row * cell.y);
     }
   }
   const SMSCellPos& cursor = view_.Cursor();
-  if (!zoomed && view_.m_bCursorShown && cursor.row >= 0 && cursor.column >= 0 && cursor.row < rows &&
-      cursor.column < columns) {
-    selection_.Draw(surface, -1, origin.x + cursor.column * cell.x, origin.y + cursor.row * cell.y, nullptr,
-                    EFX_COLORKEY);
+  if (!zoomed && view_.m_bCursorShown && cursor.row >= 0 && cursor.column >= 0 &&
+      cursor.row < rows && cursor.column < columns) {
+    selection_.Draw(surface, -1, origin.x + cursor.column * cell.x, origin.y + cursor.row * cell.y,
+                    nullptr, EFX_COLORKEY);
     selection_.Tick();
   }
   if (zoomed) {
     if (const SIniSectionInfo* zoom = GetGamesIni().FindSection(kZoomSection)) {
       uint32_t color = 0;
       if (zoom->GetColor("zoom_border_color", &color)) {
-        ERect outline{origin.x, origin.y, origin.x + columns * cell.x + 1, origin.y + rows * cell.y + 1};
+        ERect outline{origin.x, origin.y, origin.x + columns * cell.x + 1,
+                      origin.y + rows * cell.y + 1};
         surface->DrawRect(&outline, color & 0xFFFFFF);
       }
     }
@@ -181,9 +200,11 @@ void CMSTheme::PaintFrame(E2DSurface* surface, const efcRect& windowRect, const 
     // coordinates.
     const int32_t columns = std::max(field->Width(), 0);
     const int32_t rows = std::max(field->Height(), 0);
-    const efcPoint origin = view_.PlaceNormal(windowRect.left, windowRect.top, windowRect.right - windowRect.left,
-                                              windowRect.bottom - windowRect.top, columns, rows);
-    base = efcRect{origin.x, origin.y, origin.x + columns * normalCell_.x, origin.y + rows * normalCell_.y};
+    const efcPoint origin =
+        view_.PlaceNormal(windowRect.left, windowRect.top, windowRect.right - windowRect.left,
+                          windowRect.bottom - windowRect.top, columns, rows);
+    base = efcRect{origin.x, origin.y, origin.x + columns * normalCell_.x,
+                   origin.y + rows * normalCell_.y};
   }
 
   uint32_t fill = 0;
@@ -198,12 +219,14 @@ void CMSTheme::PaintFrame(E2DSurface* surface, const efcRect& windowRect, const 
   }
 
   CeGLSprite left, top, right, bottom;
-  const bool any = LoadTile(&left, section, "left_tile", 2) | LoadTile(&top, section, "top_tile", 1) |
-                   LoadTile(&right, section, "right_tile", 2) | LoadTile(&bottom, section, "bott_tile", 1);
+  const bool any =
+      LoadTile(&left, section, "left_tile", 2) | LoadTile(&top, section, "top_tile", 1) |
+      LoadTile(&right, section, "right_tile", 2) | LoadTile(&bottom, section, "bott_tile", 1);
   if (any) {
     efcRect tiles = Offset(base, section, "tile_offset");
     DrawBorderSprites(surface, &tiles, left.GetSliceInfo().mode ? &left : nullptr,
-                      top.GetSliceInfo().mode ? &top : nullptr, right.GetSliceInfo().mode ? &right : nullptr,
+                      top.GetSliceInfo().mode ? &top : nullptr,
+                      right.GetSliceInfo().mode ? &right : nullptr,
                       bottom.GetSliceInfo().mode ? &bottom : nullptr);
   }
 
@@ -235,13 +258,15 @@ void CMSTheme::Drag(int32_t x, int32_t y, const CMSField* field) {
   view_.Drag(x, y, std::max(field->Width(), 0), std::max(field->Height(), 0));
 }
 
-SMSCellPos CMSTheme::HitTest(int32_t x, int32_t y, const efcRect& windowRect, const CMSField* field) {
+SMSCellPos CMSTheme::HitTest(int32_t x, int32_t y, const efcRect& windowRect,
+                             const CMSField* field) {
   if (field == nullptr || !loaded_) return {};
   const int32_t columns = std::max(field->Width(), 0);
   const int32_t rows = std::max(field->Height(), 0);
   // The pen comes relative to the field window: the board is placed there
   // afresh, so a tap before the first paint finds its cell too.
-  view_.PlaceNormal(0, 0, windowRect.right - windowRect.left, windowRect.bottom - windowRect.top, columns, rows);
+  view_.PlaceNormal(0, 0, windowRect.right - windowRect.left, windowRect.bottom - windowRect.top,
+                    columns, rows);
   return view_.HitTest(x, y, efcPoint{x, y}, columns, rows);
 }
 
@@ -252,10 +277,11 @@ SMSCellPos CMSTheme::MoveCursor(int32_t key, const CMSField* field) {
 
 efcRect CMSTheme::CursorRect(const efcRect& windowRect, const CMSField* field) {
   const SMSCellPos& cursor = view_.Cursor();
-  if (field == nullptr || view_.IsZoomed() || cursor.row < 0 || cursor.column < 0) return efcRect{0, 0, 0, 0};
-  const efcPoint origin = view_.PlaceNormal(0, 0, windowRect.right - windowRect.left,
-                                            windowRect.bottom - windowRect.top, std::max(field->Width(), 0),
-                                            std::max(field->Height(), 0));
+  if (field == nullptr || view_.IsZoomed() || cursor.row < 0 || cursor.column < 0)
+    return efcRect{0, 0, 0, 0};
+  const efcPoint origin = view_.PlaceNormal(
+      0, 0, windowRect.right - windowRect.left, windowRect.bottom - windowRect.top,
+      std::max(field->Width(), 0), std::max(field->Height(), 0));
   const int32_t left = origin.x + cursor.column * normalCell_.x;
   const int32_t top = origin.y + cursor.row * normalCell_.y;
   return efcRect{left, top, left + normalCell_.x, top + normalCell_.y};

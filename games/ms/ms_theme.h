@@ -34,7 +34,8 @@ class CMSTheme {
 
   // The cells painted at (x, y), the field window's origin on the surface;
   // windowRect gives the field window's size.
-  void Paint(E2DSurface* surface, int32_t x, int32_t y, const efcRect& windowRect, const CMSField* field);
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, const efcRect& windowRect,
+             const CMSField* field);
   // The frame around the board, into the game window's background: the
   // normal view's section around the board's place, or the zoomed view's
   // "ms_field_zoom_border" around the zoom rectangle. windowRect is the

@@ -17,7 +17,8 @@ TEST_F(MSFieldTest, FirstTapIsSafeInEitherMode) {
     bool flagMode;
     int32_t row, column;
     const char* what;
-  } cases[] = {{false, 0, 0, "open mode, corner"}, {false, 3, 3, "open mode, middle"},
+  } cases[] = {{false, 0, 0, "open mode, corner"},
+               {false, 3, 3, "open mode, middle"},
                {true, 6, 3, "flag mode, edge"}};
   for (const Case& c : cases) {
     MakeGame(0);
@@ -101,9 +102,10 @@ TEST_F(MSFieldTest, TapOnASatisfiedNumberOpensAroundIt) {
 
 TEST_F(MSFieldTest, ZoomedDragScrollsTheBoardAndSelectsNothing) {
   MakeGame(2);
-  Board({"*..............", "...............", "...............", "...............", "...............",
-         "...............", "...............", "...............", "...............", "...............",
-         "...............", "...............", "...............", "...............", "..............*"});
+  Board({"*..............", "...............", "...............", "...............",
+         "...............", "...............", "...............", "...............",
+         "...............", "...............", "...............", "...............",
+         "...............", "...............", "..............*"});
   game_->ZoomIn();
   ASSERT_TRUE(Field().Theme().IsZoomed());
   // The window onto the board starts at (40, 40) of the field; 48-pixel cells.

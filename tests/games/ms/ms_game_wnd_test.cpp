@@ -13,8 +13,8 @@ namespace {
 
 using MSGameTest = MSWindowTest;
 
-constexpr std::initializer_list<const char*> kEasyBoard = {"*......", ".......", ".......", ".......",
-                                                            ".......", "......*", "*....**"};
+constexpr std::initializer_list<const char*> kEasyBoard = {
+    "*......", ".......", ".......", ".......", ".......", "......*", "*....**"};
 
 TEST_F(MSGameTest, ClearedEasyBoardScoresAsTheRulesSay) {
   MakeGame(0);
@@ -29,19 +29,21 @@ TEST_F(MSGameTest, ClearedEasyBoardScoresAsTheRulesSay) {
   EXPECT_EQ(info_.param[0], 44);
   EXPECT_EQ(info_.param[1], 0);
   for (int32_t row = 0; row < 7; ++row) {
-    for (int32_t column = 0; column < 7; ++column) EXPECT_TRUE(Play().Field().IsOpened(row, column));
+    for (int32_t column = 0; column < 7; ++column)
+      EXPECT_TRUE(Play().Field().IsOpened(row, column));
   }
 }
 
 TEST_F(MSGameTest, TuningComesFromTheWindowSection) {
-  MakeGame(1, "g_nMedXFieldSize = 12\ng_nMedBombsOnField = 20\ng_nMedEmptyCellCxf = 7\nMS_PAUSE = 0\n");
+  MakeGame(
+      1, "g_nMedXFieldSize = 12\ng_nMedBombsOnField = 20\ng_nMedEmptyCellCxf = 7\nMS_PAUSE = 0\n");
   EXPECT_EQ(Play().Field().Width(), 12);
   EXPECT_EQ(Play().Field().Height(), 10);
   EXPECT_EQ(Play().Field().m_nBombsCount, 20);
   EXPECT_EQ(Play().m_nRightCfx, 7);
   EXPECT_EQ(Play().m_nWrongCfx, -1200) << "a missing key keeps the default";
-  Board({"*...........", "............", "............", "............", "............", "............",
-         "............", "............", "............", "............"});
+  Board({"*...........", "............", "............", "............", "............",
+         "............", "............", "............", "............", "............"});
   TapCell(5, 5);
   ASSERT_TRUE(Play().IsOver());
   Tick();  // a pause of 0 or less counts as one tick
@@ -107,7 +109,8 @@ TEST_F(MSGameTest, RunIsRestoredWhereverItWasSaved) {
     ASSERT_EQ(game_->SaveGameState(section), 1);
     std::vector<int32_t> cells;
     for (int32_t row = 0; row < 7; ++row) {
-      for (int32_t column = 0; column < 7; ++column) cells.push_back(Play().Field().Cell(row, column).flags);
+      for (int32_t column = 0; column < 7; ++column)
+        cells.push_back(Play().Field().Cell(row, column).flags);
     }
     const int32_t firstClick = Play().bFirstClick;
     const int32_t flagMode = Play().m_bFlagMode;
@@ -124,7 +127,8 @@ TEST_F(MSGameTest, RunIsRestoredWhereverItWasSaved) {
     EXPECT_EQ(Play().m_bFlagMode, flagMode);
     EXPECT_EQ(Bar().FieldCheckBox().m_bShown != 0, flagMode != 0) << "the pair shows the mode";
     for (int32_t row = 0; row < 7; ++row) {
-      for (int32_t column = 0; column < 7; ++column) EXPECT_EQ(field.Cell(row, column).flags, cells[row * 7 + column]);
+      for (int32_t column = 0; column < 7; ++column)
+        EXPECT_EQ(field.Cell(row, column).flags, cells[row * 7 + column]);
     }
     EXPECT_EQ(field.BombsToPlace(), point == Point::kBeforeFirstTap);
     if (point == Point::kDuringPause) {

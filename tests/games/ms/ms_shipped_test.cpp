@@ -30,7 +30,10 @@ class MSShippedTest : public GuiFixture {
     ASSERT_NE(games_, nullptr) << error;
     for (const char* name : {"Games_R_480x800.erc", "Sound.erc"}) {
       const std::string path = BuiltResDir() + name;
-      ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0) << path;
+      ASSERT_GE(
+          GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0),
+          0)
+          << path;
     }
   }
   const SIniSectionInfo* Section(const char* name) { return games_->FindSection(name); }
@@ -43,17 +46,37 @@ TEST_F(MSShippedTest, EverySectionAndKeyTheGameReadsIsThere) {
     std::vector<const char*> keys;
   } const table[] = {
       {"ms_game_wnd",
-       {"rect", "back_img_rect", "back_img", "g_nEasyYFieldSize", "g_nEasyXFieldSize", "g_nEasyBombsOnField",
-        "g_nMedYFieldSize", "g_nMedXFieldSize", "g_nMedBombsOnField", "g_nHardYFieldSize", "g_nHardXFieldSize",
-        "g_nHardBombsOnField", "g_nEasyEmptyCellCxf", "g_nEasyExlodedBombCfx", "g_nEasyTimePenaltyCfx",
-        "g_nMedEmptyCellCxf", "g_nMedExlodedBombCfx", "g_nMedTimePenaltyCfx", "g_nHardEmptyCellCxf",
-        "g_nHardExlodedBombCfx", "g_nHardTimePenaltyCfx", "MS_PAUSE", "g_nGestureOffset"}},
+       {"rect",
+        "back_img_rect",
+        "back_img",
+        "g_nEasyYFieldSize",
+        "g_nEasyXFieldSize",
+        "g_nEasyBombsOnField",
+        "g_nMedYFieldSize",
+        "g_nMedXFieldSize",
+        "g_nMedBombsOnField",
+        "g_nHardYFieldSize",
+        "g_nHardXFieldSize",
+        "g_nHardBombsOnField",
+        "g_nEasyEmptyCellCxf",
+        "g_nEasyExlodedBombCfx",
+        "g_nEasyTimePenaltyCfx",
+        "g_nMedEmptyCellCxf",
+        "g_nMedExlodedBombCfx",
+        "g_nMedTimePenaltyCfx",
+        "g_nHardEmptyCellCxf",
+        "g_nHardExlodedBombCfx",
+        "g_nHardTimePenaltyCfx",
+        "MS_PAUSE",
+        "g_nGestureOffset"}},
       {"ms_game_filed", {"rect", "good_move_sound", "wrong_move_sound", "win_sound"}},
       {"ms_theme_1",
        {"main_sprite", "big_sprite", "selection_sprite", "m_nSelectionSpeed", "maxZoomBorderSpace",
-        "m_nOpenSquareOffset", "m_nClosedSquareOffset", "m_nFlagOffset", "m_nNumOffset", "m_nOpenBombOffset",
-        "m_nBlownBombOffset"}},
-      {"ms_field_border", {"fill_rect", "fill_color", "tile_offset", "left_tile", "top_tile", "right_tile", "bott_tile"}},
+        "m_nOpenSquareOffset", "m_nClosedSquareOffset", "m_nFlagOffset", "m_nNumOffset",
+        "m_nOpenBombOffset", "m_nBlownBombOffset"}},
+      {"ms_field_border",
+       {"fill_rect", "fill_color", "tile_offset", "left_tile", "top_tile", "right_tile",
+        "bott_tile"}},
       {"ms_field_zoom_border", {"tile_rect", "zoom_border_color"}},
       {"ms_toolbar_border", {"fill_rect", "fill_color"}},
       {"ms_gmb_bottom", {"rect"}},
@@ -71,7 +94,8 @@ TEST_F(MSShippedTest, EverySectionAndKeyTheGameReadsIsThere) {
   for (const Keys& entry : table) {
     const SIniSectionInfo* section = Section(entry.section);
     ASSERT_NE(section, nullptr) << entry.section;
-    for (const char* key : entry.keys) EXPECT_NE(section->GetValue(key), nullptr) << entry.section << " " << key;
+    for (const char* key : entry.keys)
+      EXPECT_NE(section->GetValue(key), nullptr) << entry.section << " " << key;
   }
   // Easy asks 5 bombs: the rules would raise 4 to 5 anyway.
   EXPECT_EQ(Section("ms_game_wnd")->GetInt("g_nEasyBombsOnField", 0), 5);
@@ -105,15 +129,22 @@ TEST_F(MSShippedTest, NamedPicturesAndSoundsLoad) {
   const struct {
     const char* section;
     const char* key;
-  } named[] = {{"ms_theme_1", "selection_sprite"}, {"ms_gmb_mines_img", "image"},    {"ms_game_wnd", "back_img"},
-               {"ms_field_border", "left_tile"},   {"ms_field_border", "top_tile"}, {"ms_easy", "logo_img"},
-               {"ms_easy", "icon_img"},            {"ms_game_filed", "good_move_sound"},
-               {"ms_game_filed", "wrong_move_sound"}, {"ms_game_filed", "win_sound"}};
+  } named[] = {{"ms_theme_1", "selection_sprite"},
+               {"ms_gmb_mines_img", "image"},
+               {"ms_game_wnd", "back_img"},
+               {"ms_field_border", "left_tile"},
+               {"ms_field_border", "top_tile"},
+               {"ms_easy", "logo_img"},
+               {"ms_easy", "icon_img"},
+               {"ms_game_filed", "good_move_sound"},
+               {"ms_game_filed", "wrong_move_sound"},
+               {"ms_game_filed", "win_sound"}};
   for (const auto& entry : named) {
     const uint32_t id = Section(entry.section)->GetUInt(entry.key, 0);
     void* buffer = nullptr;
     uint32_t size = 0;
-    ASSERT_NE(GetAppContext().m_Resource.GetResourceData(id, &buffer, &size), 0) << entry.section << " " << entry.key;
+    ASSERT_NE(GetAppContext().m_Resource.GetResourceData(id, &buffer, &size), 0)
+        << entry.section << " " << entry.key;
     EMemFree(buffer);
   }
 }
@@ -139,7 +170,8 @@ TEST_F(MSShippedTest, ShownTextsHaveEnglishLines) {
   for (const char* variant : {"ms_easy", "ms_medium", "ms_hard"}) {
     for (const char* key : {"name", "short_name", "brief_text"}) add(variant, key);
   }
-  for (int32_t i = 1; i <= Section("ms_help")->GetInt("item_count", 0); ++i) add("ms_help", std::to_string(i) + "_value");
+  for (int32_t i = 1; i <= Section("ms_help")->GetInt("item_count", 0); ++i)
+    add("ms_help", std::to_string(i) + "_value");
   for (int32_t i = 1; i <= Section("ms_show_results")->GetInt("items_count", 0); ++i) {
     add("ms_show_results", "i" + std::to_string(i) + "_title");
   }
@@ -149,11 +181,13 @@ TEST_F(MSShippedTest, ShownTextsHaveEnglishLines) {
   ASSERT_FALSE(keys.empty());
   for (const std::string& key : keys) {
     CString text;
-    EXPECT_TRUE(english.GetTable().Find(Utf8ToCString(key.c_str()), &text)) << "no English text for \"" << key << '"';
+    EXPECT_TRUE(english.GetTable().Find(Utf8ToCString(key.c_str()), &text))
+        << "no English text for \"" << key << '"';
   }
   // The mines label is a format for one number.
   CString mines;
-  ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(Section("ms_gmb_mines_txt")->GetValue("text")), &mines));
+  ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(Section("ms_gmb_mines_txt")->GetValue("text")),
+                                      &mines));
   EXPECT_NE(CUtf8String(mines).GetText(), nullptr);
   EXPECT_NE(std::string(CUtf8String(mines).GetText()).find("%d"), std::string::npos);
 }

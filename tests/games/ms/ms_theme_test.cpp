@@ -10,10 +10,12 @@
 namespace tovali::test {
 namespace {
 
-// Themes 2 to 5 differ from the game's theme 1 in one key each.
+// Themes 2 to 7 differ from the game's theme 1 in one key each.
 std::string Themes() {
   return MSThemeSection(2, {{"cellSize", "40 36"}}) + MSThemeSection(3, {{"m_nFlagOffset", ""}}) +
-         MSThemeSection(4, {{"m_nNumOffset", "6"}}) + MSThemeSection(5, {{"big_sprite", "99999"}});
+         MSThemeSection(4, {{"m_nNumOffset", "6"}}) + MSThemeSection(5, {{"big_sprite", "99999"}}) +
+         MSThemeSection(6, {{"cellSize", "1073741824 30"}}) +
+         MSThemeSection(7, {{"m_nSelectionSpeed", "0"}});
 }
 
 class MSThemeTest : public MSWindowTest {
@@ -35,6 +37,8 @@ TEST_F(MSThemeTest, ThemeNeedsItsPicturesAndFramesForEveryCell) {
       {3, false, "no flag frame"},
       {4, false, "number 8 would lie beyond the strip's 13 frames"},
       {5, false, "the zoomed strip is not in the archives"},
+      {6, false, "a cell far wider than any screen"},
+      {7, true, "a cursor speed of 0 counts as 1"},
       {9, false, "no such section"},
   };
   for (const Case& c : cases) {
@@ -72,8 +76,12 @@ TEST_F(MSThemeTest, EachCellShowsThePictureOfWhatItHolds) {
     int32_t row, column, frame;
     const char* what;
   } cases[] = {
-      {0, 0, 0, "closed bomb"},     {0, 1, 2, "flag"},          {1, 0, 3, "number 1"},
-      {2, 2, 12, "exploded bomb"},  {0, 3, 1, "opened empty"},  {2, 0, 1, "pressed closed cell"},
+      {0, 0, 0, "closed bomb"},
+      {0, 1, 2, "flag"},
+      {1, 0, 3, "number 1"},
+      {2, 2, 12, "exploded bomb"},
+      {0, 3, 1, "opened empty"},
+      {2, 0, 1, "pressed closed cell"},
       {1, 1, 4, "number 2, opened by the flood"},
   };
   for (const Case& c : cases) {
@@ -87,7 +95,8 @@ TEST_F(MSThemeTest, FrameIsFilledAndRingedAroundTheCentredBoard) {
   CMSTheme theme;
   ASSERT_EQ(theme.Load(1), 0);
   Screen()->FillRect(nullptr, 0);
-  theme.PaintFrame(Screen(), efcRect{0, 0, 480, 616}, &field, GetGamesIni().FindSection("ms_field_border"));
+  theme.PaintFrame(Screen(), efcRect{0, 0, 480, 616}, &field,
+                   GetGamesIni().FindSection("ms_field_border"));
   // The 210-pixel board lies at (135, 203); the fill reaches 4 pixels out,
   // the first ring (2 lines) starts 6 out, the second follows it.
   EXPECT_EQ(Pixel(135 - 4, 203 - 4), 0xFFFFFFu);
@@ -100,8 +109,8 @@ TEST_F(MSThemeTest, FrameIsFilledAndRingedAroundTheCentredBoard) {
 
 TEST_F(MSThemeTest, ZoomedBoardStaysInsideItsWindowWithItsOutline) {
   CMSField field([] { return 0; });
-  LayBoard(field, {"*..........", "...........", "...........", "...........", "...........", "...........",
-                   "...........", "...........", "...........", "..........."});
+  LayBoard(field, {"*..........", "...........", "...........", "...........", "...........",
+                   "...........", "...........", "...........", "...........", "..........."});
   CMSTheme theme;
   ASSERT_EQ(theme.Load(1), 0);
   theme.ZoomOn();

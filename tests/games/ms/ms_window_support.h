@@ -27,15 +27,18 @@ inline constexpr uint32_t kMSButton = 12005;
 inline constexpr uint32_t kMSBack = 12006;
 
 // The colour word of frame k of the test cell strips.
-inline uint32_t MSFrameColor(int32_t k) { return static_cast<uint32_t>(10 + 15 * k) | (200u << 8) | (60u << 16); }
+inline uint32_t MSFrameColor(int32_t k) {
+  return static_cast<uint32_t>(10 + 15 * k) | (200u << 8) | (60u << 16);
+}
 
 // A theme section "ms_theme_<n>" over the test strips: every key a theme
 // needs, with some changed, added, or left out (an empty value).
-inline std::string MSThemeSection(int32_t n, const std::map<std::string, std::string>& changed = {}) {
+inline std::string MSThemeSection(int32_t n,
+                                  const std::map<std::string, std::string>& changed = {}) {
   std::map<std::string, std::string> keys = {
-      {"main_sprite", "12001"},       {"big_sprite", "12002"},  {"selection_sprite", "12003"},
+      {"main_sprite", "12001"},       {"big_sprite", "12002"},      {"selection_sprite", "12003"},
       {"m_nClosedSquareOffset", "0"}, {"m_nOpenSquareOffset", "1"}, {"m_nFlagOffset", "2"},
-      {"m_nNumOffset", "3"},          {"m_nOpenBombOffset", "11"}, {"m_nBlownBombOffset", "12"}};
+      {"m_nNumOffset", "3"},          {"m_nOpenBombOffset", "11"},  {"m_nBlownBombOffset", "12"}};
   for (const auto& [key, value] : changed) keys[key] = value;
   std::string text = "[ms_theme_" + std::to_string(n) + "]\n";
   for (const auto& [key, value] : keys) {
@@ -48,7 +51,8 @@ inline std::string MSThemeSection(int32_t n, const std::map<std::string, std::st
 // (x, y + 96) on the screen is (x, y) in the game window; the field is the
 // game window's top 616 pixels, the bar the 88 below. In the normal view an
 // easy board (7 x 7 cells of 30) starts at (135, 203) in the field.
-inline std::string MSLayoutText(const std::string& windowKeys = "", const std::string& themeKeys = "") {
+inline std::string MSLayoutText(const std::string& windowKeys = "",
+                                const std::string& themeKeys = "") {
   return R"(
 [ms_help]
 item_count = 1
@@ -63,10 +67,12 @@ image = 12006
 rect = 0 96 480 704
 back_img_rect = 0 0 480 704
 back_img = 12006
-)" + windowKeys + R"(
+)" + windowKeys +
+         R"(
 [ms_game_filed]
 rect = 0 0 480 616
-)" + MSThemeSection(1, {{"m_nSelectionSpeed", "2"}, {"maxZoomBorderSpace", "24"}}) + themeKeys + R"(
+)" + MSThemeSection(1, {{"m_nSelectionSpeed", "2"}, {"maxZoomBorderSpace", "24"}}) +
+         themeKeys + R"(
 [ms_field_border]
 fill_rect = -4 -4 8 8
 fill_color = 255 255 255 0
@@ -133,11 +139,13 @@ class MSWindowTest : public MiniGameTest {
     pictures_[id] = std::string(bytes.begin(), bytes.end());
   }
   // The trainer, MS's layout and the game window, started at the difficulty.
-  void MakeGame(int32_t difficulty = 0, const std::string& windowKeys = "", const std::string& themeKeys = "") {
+  void MakeGame(int32_t difficulty = 0, const std::string& windowKeys = "",
+                const std::string& themeKeys = "") {
     MakeTrainer();
     GamesLayout(MSLayoutText(windowKeys, themeKeys));
     game_ = std::make_unique<CMSGameWnd>();
-    ASSERT_EQ(game_->Create(IDW_MS_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
+    ASSERT_EQ(
+        game_->Create(IDW_MS_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
     info_.Difficulty = difficulty;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
   }
