@@ -43,8 +43,7 @@ int32_t CMSGameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rect, CeW
   m_FlagCheck.SetCheck(play_->m_bFlagMode);
   m_FlagCheck.BindValue(&play_->m_bFlagMode);
   SetOpenMode();
-  ShowControl(m_ZoomBtn, true);
-  ShowControl(m_UnzoomBtn, false);
+  ShowZoomButtons(false);
 
   const SIniSectionInfo* mines = games.FindSection("ms_gmb_mines_img");
   const uint32_t image = mines != nullptr ? mines->GetUInt("image", 0) : 0;
@@ -61,27 +60,28 @@ void CMSGameMenuBottom::ShowControl(CeWnd& control, bool shown) {
   if ((control.m_bShown != 0) != shown) control.Show(shown ? 1 : 0);
 }
 
-void CMSGameMenuBottom::SetFlagMode() {
-  play_->m_bFlagMode = 1;
-  if (m_FlagCheck.IsCreated()) m_FlagCheck.SetCheck(1);
-  if (m_FieldCheck.IsCreated()) m_FieldCheck.SetCheck(0);
-  ShowControl(m_FieldCheck, true);
-  ShowControl(m_FlagCheck, false);
+void CMSGameMenuBottom::ShowMode(bool flag) {
+  // The flag check box is bound to the run's mode; each box of the pair is
+  // shown in the mode its tap leaves.
+  play_->m_bFlagMode = flag ? 1 : 0;
+  if (m_FlagCheck.IsCreated()) m_FlagCheck.SetCheck(flag ? 1 : 0);
+  if (m_FieldCheck.IsCreated()) m_FieldCheck.SetCheck(flag ? 0 : 1);
+  ShowControl(m_FieldCheck, flag);
+  ShowControl(m_FlagCheck, !flag);
 }
 
-void CMSGameMenuBottom::SetOpenMode() {
-  play_->m_bFlagMode = 0;
-  if (m_FieldCheck.IsCreated()) m_FieldCheck.SetCheck(1);
-  if (m_FlagCheck.IsCreated()) m_FlagCheck.SetCheck(0);
-  ShowControl(m_FieldCheck, false);
-  ShowControl(m_FlagCheck, true);
+void CMSGameMenuBottom::SetFlagMode() { ShowMode(true); }
+void CMSGameMenuBottom::SetOpenMode() { ShowMode(false); }
+
+void CMSGameMenuBottom::ShowZoomButtons(bool zoomed) {
+  ShowControl(m_UnzoomBtn, zoomed);
+  ShowControl(m_ZoomBtn, !zoomed);
 }
 
 void CMSGameMenuBottom::LeaveZoom() {
   if (game_ == nullptr) return;
   game_->ZoomOut();
-  ShowControl(m_UnzoomBtn, false);
-  ShowControl(m_ZoomBtn, true);
+  ShowZoomButtons(false);
   Activate(game_);
 }
 
@@ -96,11 +96,7 @@ int32_t CMSGameMenuBottom::ProcessMessage(int32_t message, void* p, intptr_t n) 
     Activate(game_);
     // The check box has already turned itself; the pair shows the mode the
     // run is now in, so the two never disagree.
-    if (play_->m_bFlagMode) {
-      SetFlagMode();
-    } else {
-      SetOpenMode();
-    }
+    ShowMode(play_->m_bFlagMode != 0);
     return CE_MSG_HANDLED;
   }
   switch (n) {
@@ -112,13 +108,11 @@ int32_t CMSGameMenuBottom::ProcessMessage(int32_t message, void* p, intptr_t n) 
       break;
     case CMD_MS_ZOOM:
       game_->ZoomIn();
-      ShowControl(m_UnzoomBtn, true);
-      ShowControl(m_ZoomBtn, false);
+      ShowZoomButtons(true);
       break;
     default:
       game_->ZoomOut();
-      ShowControl(m_UnzoomBtn, false);
-      ShowControl(m_ZoomBtn, true);
+      ShowZoomButtons(false);
       break;
   }
   Activate(game_);

@@ -57,6 +57,8 @@ class CMSGameMenuBottom : public CGameBarWnd {
 
  private:
   static void ShowControl(CeWnd& control, bool shown);
+  void ShowMode(bool flag);
+  void ShowZoomButtons(bool zoomed);
   void ShowMinesLeft(int32_t mines, bool plain);
 
   CMSGameWnd* game_;
