@@ -144,6 +144,14 @@ TEST_F(MSFieldTest, KeyboardCursorStartsInTheMiddleAndHeldArrowsRepeat) {
   EXPECT_EQ(Field().Theme().View().Cursor().column, 0);
   game_->OnKeyDown(5);
   EXPECT_TRUE(Play().Field().IsOpened(3, 0));
+
+  // After the trainer's box nothing may hold the focus: the keys still reach
+  // the field, and so does the repeat.
+  SetFocus(nullptr);
+  game_->OnKeyDown(2);
+  Tick(11);
+  game_->OnKeyUp(2);
+  EXPECT_EQ(Field().Theme().View().Cursor().row, 5);
 }
 
 TEST_F(MSFieldTest, FinishedBoardTakesNoMorePenAndReportsOnce) {
