@@ -207,6 +207,7 @@ TEST_F(PlanTest, RecordedRunSurvivesASaveAndRestore) {
   GetAppContext().m_Profile.FreeAll();
   // As the main window loads a profile: read, then copied into owned sections.
   CeIniParser loaded;
+  loaded.SetScramble(1);
   ASSERT_GE(loaded.LoadFile(path, -1), 0);
   ASSERT_GE(GetAppContext().m_Profile.CopyAllSectionsFrom(&loaded, -1), 0);
   CTrainingPlan restored;
