@@ -40,6 +40,10 @@ CTrainerWnd* Trainer() {
 
 CMiniGames_ManagerWnd* Manager() { return dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager); }
 
+// The diary opens on the graphs; while they are not in the build it opens on
+// the calendar, the diary's other page, so the player can reach it.
+int32_t DiaryMenu() { return HasMenuScreen(IDM_GRAPHICS) ? IDM_GRAPHICS : IDM_CALENDAR; }
+
 void DrawSpriteAt(E2DSurface* target, const SIniSectionInfo* section, const char* imageKey, int32_t x, int32_t y) {
   CeGLSprite sprite;
   if (section->LoadSprite(&sprite, imageKey, 0)) sprite.Draw(target, 0, x, y, nullptr, EFX_COLORKEY);
@@ -79,7 +83,7 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
 
   CreateButton("b_train_b_mark_tab", CMD_BT_TAB_MARK, 0, TabState(IDM_BRAIN_MARK), 1, 1);
   CreateButton("b_train_b_train_tab", CMD_BT_TAB_TRAIN, 0, kStateDisabled, 1, 1);
-  CreateButton("b_train_mtab_my_diary", CMD_BT_TAB_DIARY, 0, TabState(IDM_GRAPHICS), 1, 1);
+  CreateButton("b_train_mtab_my_diary", CMD_BT_TAB_DIARY, 0, TabState(DiaryMenu()), 1, 1);
   CreateButton("b_train_mtab_settings", CMD_BT_TAB_SETTINGS, 0, TabState(IDM_PROFILES), 1, 1);
 
   m_pStartBtn = CreateButton("b_train_start_game_btn", CMD_BT_START_GAME, 0, kStateNormal, 0, 1);
@@ -421,8 +425,12 @@ void CBrainTrainMenuWnd::AfterCompletion(int32_t step) {
 
 int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeMenuWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  // The trainer's box hands its button id over in p.
+  const intptr_t button = reinterpret_cast<intptr_t>(p);
   const int32_t index = static_cast<int32_t>(n) - IDC_BT_FIRST_GAME;
-  SListGameItem* item = n >= IDC_BT_FIRST_GAME ? m_Plan.GetItem(index) : nullptr;
+  SListGameItem* item = n >= IDC_BT_FIRST_GAME && message != MSG_TRAINER_BACK && message != MSG_TRAINER_NEXT
+                            ? m_Plan.GetItem(index)
+                            : nullptr;
   switch (message) {
     case CEM_COMMAND:
       if (item) SelectGameItem(index, 1);
@@ -441,7 +449,7 @@ int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
         trainer->MsgBox().ClearMsg(0);
         trainer->MsgBox().HideMsg();
       }
-      if (n == CMD_BT_YES) {
+      if (button == CMD_BT_YES) {
         const CTrainingPlan::Registry registry = CurrentRegistry();
         m_Plan.UpdateGamesList(registry);
         if (m_Plan.CreateNewPlan(registry) > 0) ShowNewPlanMessage();
@@ -454,11 +462,11 @@ int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
         trainer->MsgBox().ClearMsg(0);
         trainer->MsgBox().HideMsg();
       }
-      if (n == CMD_BT_ALL_DONE) {
+      if (button == CMD_BT_ALL_DONE) {
         AfterCompletion(0);
-      } else if (n == CMD_BT_LEVEL_NEXT) {
+      } else if (button == CMD_BT_LEVEL_NEXT) {
         AfterCompletion(m_nLevelChangeIndex);
-      } else if (n == CMD_BT_PLAY_ANYWAY) {
+      } else if (button == CMD_BT_PLAY_ANYWAY) {
         StartSelectedGame();
       }
       break;
@@ -478,7 +486,7 @@ int32_t CBrainTrainMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
       GetTrainingShell().ActivateMenu(IDM_BRAIN_MARK, 0);
       return 1;
     case CMD_BT_TAB_DIARY:
-      GetTrainingShell().ActivateMenu(IDM_GRAPHICS, 0);
+      GetTrainingShell().ActivateMenu(DiaryMenu(), 0);
       return 1;
     case CMD_BT_TAB_SETTINGS:
       GetTrainingShell().ActivateMenu(IDM_PROFILES, 0);

@@ -325,12 +325,12 @@ void CCalendarMenuWnd::RunFactStep() {
   const SIniSectionInfo* layoutFacts = GetShellIni().FindSection("interesting_facts");
   if (trainer == nullptr || profileFacts == nullptr || plan == nullptr || layoutFacts == nullptr) {
     // Nothing to show: the road still has to come back to the player.
-    ProcessMessage(MSG_TRAINER_NEXT, nullptr, CMD_CAL_FACT_OK);
+    ProcessMessage(MSG_TRAINER_NEXT, reinterpret_cast<void*>(intptr_t{CMD_CAL_FACT_OK}), 0);
     return;
   }
   const SFactStep step = OpenNextFact(profileFacts, plan, layoutFacts);
   if (step.skip) {
-    ProcessMessage(MSG_TRAINER_NEXT, nullptr, CMD_CAL_FACT_OK);
+    ProcessMessage(MSG_TRAINER_NEXT, reinterpret_cast<void*>(intptr_t{CMD_CAL_FACT_OK}), 0);
     return;
   }
   CString text;
@@ -422,16 +422,18 @@ void CCalendarMenuWnd::ShowDayDetails(int32_t day) {
 
 int32_t CCalendarMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeMenuWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  // The trainer's box hands its button id over in p.
+  const intptr_t button = reinterpret_cast<intptr_t>(p);
   if (message == CEM_COMMAND && n > IDC_CAL_DAY && n <= IDC_CAL_DAY + 31 && !m_bBtMode) {
     ShowDayDetails(static_cast<int32_t>(n - IDC_CAL_DAY));
-  } else if (message == MSG_TRAINER_NEXT && n == CMD_CAL_DAY_INFO_OK) {
+  } else if (message == MSG_TRAINER_NEXT && button == CMD_CAL_DAY_INFO_OK) {
     if (CTrainerWnd* trainer = Trainer()) {
       trainer->MsgBox().ClearMsg(0);
       trainer->MsgBox().HideMsg();
     }
     const int position = Profile().FindSectionIndex("cal_trainer_info");
     if (position >= 0) Profile().RemoveSection(position);
-  } else if (message == MSG_TRAINER_NEXT && n == CMD_CAL_FACT_OK) {
+  } else if (message == MSG_TRAINER_NEXT && button == CMD_CAL_FACT_OK) {
     if (CTrainerWnd* trainer = Trainer()) {
       trainer->MsgBox().ClearMsg(0);
       trainer->MsgBox().HideMsg();

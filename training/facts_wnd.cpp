@@ -192,7 +192,7 @@ int32_t CInterestingFactsMenuWnd::ProcessMessage(int32_t message, void* p, intpt
   if (CeMenuWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   if (message == CEM_COMMAND && n >= kButtonBase && n < kButtonBase + m_nItemCount) {
     ShowFact(static_cast<int32_t>(n) - kButtonBase + 1);
-  } else if (message == MSG_TRAINER_NEXT && n == CMD_FACT_OK) {
+  } else if (message == MSG_TRAINER_NEXT && reinterpret_cast<intptr_t>(p) == CMD_FACT_OK) {
     if (CTrainerWnd* trainer = Trainer()) {
       trainer->MsgBox().ClearMsg(0);
       trainer->MsgBox().HideMsg();
