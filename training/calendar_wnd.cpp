@@ -31,9 +31,6 @@ namespace {
 constexpr int32_t kStateDisabled = 0;
 constexpr int32_t kStateAppearing = 1;
 constexpr int32_t kStateNormal = 2;
-// Tags the tick button of the active day, so a day button made again for
-// another page is never taken for it.
-constexpr uint32_t kAnimTag = 0x43414C31;
 
 CTrainerWnd* Trainer() {
   CTrainerWnd* trainer = GetTrainer();
@@ -262,8 +259,8 @@ int32_t CCalendarMenuWnd::BuildMonthPage(int32_t monthIndex) {
         }
         if (animated) {
           button->SetState(kStateAppearing, 1);
-          button->m_dwTag = kAnimTag;
           m_pAnimBtn = button;
+          m_nAnimTicks = 0;
           m_nAnimCount = trainings;
           m_nShownActiveCount = trainings - 1;
           if (trainings > 1) DrawCount(trainings - 1, cell);
@@ -286,10 +283,19 @@ int32_t CCalendarMenuWnd::BuildMonthPage(int32_t monthIndex) {
   return 1;
 }
 
+bool CCalendarMenuWnd::AnimationEnded() {
+  // The pointer is cleared whenever the day buttons are destroyed.
+  if (m_pAnimBtn == nullptr || !IsValidWnd(m_pAnimBtn)) return false;
+  if (m_pAnimBtn->GetState() != kStateAppearing) return true;
+  // A layout without an appearing picture, or one whose animation never
+  // ends, must not keep the player's input off for good.
+  const SButtonState* appearing = m_pAnimBtn->GetStateRecord(kStateAppearing);
+  return appearing == nullptr || !appearing->m_bLoaded || ++m_nAnimTicks > kMaxAnimationTicks;
+}
+
 void CCalendarMenuWnd::OnTimer(int32_t tickMs) {
   CeMenuWnd::OnTimer(tickMs);
-  if (m_bBtMode && m_pAnimBtn != nullptr && IsValidWnd(m_pAnimBtn) && m_pAnimBtn->m_dwTag == kAnimTag &&
-      m_pAnimBtn->GetState() != kStateAppearing) {
+  if (m_bBtMode && AnimationEnded()) {
     if (--m_nBtModeDelay < 0) {
       if (m_nAnimCount >= 1 && GetFont(m_pMenuSection->GetUInt("tr_count_FontID", 0)) != nullptr) {
         efcRect place{};

@@ -35,6 +35,8 @@ class CCalendarMenuWnd : public CeMenuWnd {
  public:
   static constexpr int32_t kDefaultBtModeDelay = 30;
   static constexpr int32_t kFactDelayTicks = 14;
+  // The longest the appearing animation of the day's tick is waited for.
+  static constexpr int32_t kMaxAnimationTicks = 90;
 
   CCalendarMenuWnd();
   ~CCalendarMenuWnd() override;
@@ -64,6 +66,7 @@ class CCalendarMenuWnd : public CeMenuWnd {
   const CeGLSurface& Background() const { return m_BackSurface; }
 
  private:
+  bool AnimationEnded();
   void ShowDayDetails(int32_t day);
   void RunFactStep();
   void SetInput(bool on);
@@ -82,6 +85,7 @@ class CCalendarMenuWnd : public CeMenuWnd {
   int32_t m_nBtModeDelay = kDefaultBtModeDelay;
   CeButton* m_pAnimBtn = nullptr;
   int32_t m_nAnimCount = 0;
+  int32_t m_nAnimTicks = 0;
   int32_t m_nShownActiveCount = -1;
   int32_t m_nFactDelay = -1;
   std::vector<CeButton*> m_arrDayBtns;
