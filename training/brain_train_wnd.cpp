@@ -38,7 +38,6 @@ CTrainerWnd* Trainer() {
   return trainer && IsValidWnd(trainer) ? trainer : nullptr;
 }
 
-CMiniGames_ManagerWnd* Manager() { return dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager); }
 
 // The diary opens on the graphs; while they are not in the build it opens on
 // the calendar, the diary's other page, so the player can reach it.
@@ -251,7 +250,7 @@ int32_t CBrainTrainMenuWnd::UpdateTrainingProgress() {
   FillGameButtons(m_Scroller);
   RefreshScroller(m_Scroller);
   m_bAllDone = m_Plan.IsComplete();
-  if (m_bAllDone && Manager() != nullptr) m_Plan.WriteCompletion();
+  if (m_bAllDone && GetMiniGamesManager() != nullptr) m_Plan.WriteCompletion();
   if (m_bAllDone && !m_Plan.CalendarShown()) {
     ShowMessage("b_train_all_done", nullptr, 0, CMD_BT_ALL_DONE, 0);
   }
@@ -313,7 +312,7 @@ void CBrainTrainMenuWnd::DrawDetails(const SListGameItem& item) {
   }
   if (!item.Playable()) {
     if (m_pBlockedText) {
-      const CMiniGames_ManagerWnd* manager = Manager();
+      const CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
       const int32_t counter = manager ? manager->GetLevelUpCounter() : 0;
       // A game that is locked always needs at least one more level-up.
       const int32_t needed = std::max(item.level_up_param[3] - counter, 1);
@@ -409,17 +408,15 @@ void CBrainTrainMenuWnd::StartSelectedGame() {
   GetTrainingShell().StartMiniGame(request.mgid, request.runFlags);
 }
 
-bool CBrainTrainMenuWnd::HasLevelChanges() const { return false; }
-
-int32_t CBrainTrainMenuWnd::ShowLevelChanges(int32_t) { return -1; }
-
 void CBrainTrainMenuWnd::AfterCompletion(int32_t step) {
-  if (Manager() == nullptr) return;
-  if (step == 0 && !HasLevelChanges()) {
+  CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
+  if (manager == nullptr) return;
+  if (step == 0 && !manager->HasLevelChanges()) {
     GetTrainingShell().ActivateMenu(IDM_CALENDAR, CALENDAR_AFTER_TRAINING);
     return;
   }
-  m_nLevelChangeIndex = ShowLevelChanges(step);
+  // Each kind's Next comes back here as CMD_BT_LEVEL_NEXT.
+  m_nLevelChangeIndex = manager->ShowLevelChanges(step, this);
   if (m_nLevelChangeIndex < 0) GetTrainingShell().ActivateMenu(IDM_CALENDAR, CALENDAR_AFTER_TRAINING);
 }
 

@@ -12,6 +12,7 @@
 #include "gui/controls/scroll_wnd.h"
 #include "gui/raw_image.h"
 #include "gui/screens/menu_wnd.h"
+#include "training/results_records.h"
 #include "training/training_plan.h"
 
 class CeText;
@@ -28,7 +29,7 @@ constexpr int32_t CMD_BT_NEW_TRAINING = 20162;
 constexpr int32_t CMD_BT_YES = 20164;
 constexpr int32_t CMD_BT_NO = 20165;
 constexpr int32_t CMD_BT_OK = 20166;
-constexpr int32_t CMD_BT_LEVEL_NEXT = 20168;
+constexpr int32_t CMD_BT_LEVEL_NEXT = IDC_LEVEL_CHANGES_NEXT;
 constexpr int32_t CMD_BT_ALL_DONE = 20169;
 constexpr int32_t CMD_BT_PLAY_ANYWAY = 20170;
 // Game buttons are 2000 + the record's index in the day's list.
@@ -77,9 +78,6 @@ class CBrainTrainMenuWnd : public CeMenuWnd {
   void SetUpHelp();
   void FocusList();
   int32_t TabState(int32_t menuId) const;
-  // Level changes queued by the results; false / -1 while there are none.
-  bool HasLevelChanges() const;
-  int32_t ShowLevelChanges(int32_t step);
   void AfterCompletion(int32_t step);
 
   CTrainingPlan m_Plan;

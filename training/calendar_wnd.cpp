@@ -37,7 +37,6 @@ CTrainerWnd* Trainer() {
   return trainer && IsValidWnd(trainer) ? trainer : nullptr;
 }
 
-CMiniGames_ManagerWnd* Manager() { return dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager); }
 
 CeIniParser& Profile() { return GetAppContext().m_Profile; }
 
@@ -362,7 +361,7 @@ int32_t CCalendarMenuWnd::CheckTrainingDiploma() {
   // Until the diploma screen is in the build the diploma is never due, so
   // the road ends on the training screen instead of stalling.
   if (!HasMenuScreen(IDM_DIPLOMA)) return 0;
-  const CMiniGames_ManagerWnd* manager = Manager();
+  const CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
   if (manager == nullptr) return 0;
   if (!TrainingDiplomaDue(GetTrainingShell().ProfileFile(), manager->GetTotalGamesCount(), CurrentRegistry())) {
     return 0;
@@ -378,7 +377,7 @@ void CCalendarMenuWnd::ShowDayDetails(int32_t day) {
   if (history == nullptr) return;
   const std::vector<STrainingsData> trainings = CollectDayTrainings(history, date);
   CTrainerWnd* trainer = Trainer();
-  CMiniGames_ManagerWnd* manager = Manager();
+  CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
   const SIniSectionInfo* templ = GetShellIni().FindSection("calendar_trainer_info");
   if (trainer == nullptr || manager == nullptr || templ == nullptr) return;
   SIniSectionInfo* info = FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "cal_trainer_info");

@@ -388,7 +388,7 @@ int32_t CTrainingPlan::ChooseHint() {
 
 CTrainingPlan::Registry CurrentRegistry() {
   CTrainingPlan::Registry registry;
-  auto* manager = dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager);
+  CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
   if (manager == nullptr) return registry;
   for (int32_t i = 0; i < manager->GetGameCount(); ++i) registry.push_back(manager->GetGame(i));
   return registry;

@@ -373,6 +373,19 @@ TEST_F(TrainingScreensTest, ACompleteDayLeadsToTheCalendarAndResetMakesANewPlan)
   EXPECT_STREQ(ShownSection(), "b_train_start_new_train");
 }
 
+TEST_F(TrainingScreensTest, QueuedLevelChangesComeBeforeTheCalendar) {
+  CBrainTrainMenuWnd* screen = Training();
+  AddProfileSection("new_level_up")->SetValue("level_up", "9020");
+  ASSERT_EQ(manager_->HasLevelChanges(), 1);
+  Answer(screen, MSG_TRAINER_NEXT, CMD_BT_ALL_DONE);
+  // Each kind's Next comes back until the queue is committed.
+  for (int32_t step = 0; step < 5 && shell_.menus.empty(); ++step) {
+    Answer(screen, MSG_TRAINER_NEXT, CMD_BT_LEVEL_NEXT);
+  }
+  ASSERT_EQ(shell_.menus.size(), 1u);
+  EXPECT_EQ(shell_.menus[0], (std::pair<int32_t, int32_t>{IDM_CALENDAR, CALENDAR_AFTER_TRAINING}));
+}
+
 TEST_F(TrainingScreensTest, LevelBarFollowsTheProgressTowardsTheNextLevel) {
   CBrainTrainMenuWnd* screen = Training();
   SIniSectionInfo* stats = AddProfileSection("stat_a_easy");
