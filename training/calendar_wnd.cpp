@@ -167,15 +167,14 @@ int32_t CCalendarMenuWnd::BuildMonthPage(int32_t monthIndex) {
                            static_cast<uint32_t>(std::max(GetHeight(), 1)), E_PIXELFORMAT_XRGB);
     }
   }
-  if (backIsWhole) {
-    CeGLSurface back;
-    if (section->LoadSurface(&back, "back")) m_BackSurface.Blit(0, 0, &back);
-  } else {
-    CeGLSurface back;
-    if (section->LoadSurface(&back, "back")) m_BackSurface.Blit(m_rcBack.left, m_rcBack.top, &back);
+  // The panel erases the previous page; decoded once, as paging must stay
+  // quick.
+  if (m_PanelSurface.GetWidth() == 0) section->LoadSurface(&m_PanelSurface, "back");
+  if (m_PanelSurface.GetWidth() > 0) {
+    m_BackSurface.Blit(backIsWhole ? 0 : m_rcBack.left, backIsWhole ? 0 : m_rcBack.top, &m_PanelSurface);
   }
-  section->LoadSprite(&m_sprTick, "tick_img", 0);
-  section->LoadSprite(&m_sprCurDate, "cur_date_sprite", 0);
+  if (m_sprTick.GetFrameCount() == 0) section->LoadSprite(&m_sprTick, "tick_img", 0);
+  if (m_sprCurDate.GetFrameCount() == 0) section->LoadSprite(&m_sprCurDate, "cur_date_sprite", 0);
 
   CeGLFont* font = GetFont(section->GetUInt("text_font", 0));
   if (font != nullptr) {

@@ -76,6 +76,7 @@ class CCalendarMenuWnd : public CeMenuWnd {
 
   int32_t m_nMonthIndex = 0;
   CeGLSurface m_BackSurface;
+  CeGLSurface m_PanelSurface;
   efcRect m_rcBack{};
   efcRect m_rcDay{};
   int32_t m_nToday = 0;
