@@ -129,7 +129,8 @@ class ShippedTrainingLayoutsTest : public tovali::test::GuiFixture {
     const SIniSectionInfo* main = manifest.FindSection("main");
     ASSERT_NE(main, nullptr);
     for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
-      if (std::string(key) == "ino") ASSERT_GE(Add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &shell_), 0);
+      if (std::string(key) != "ino") continue;
+      ASSERT_GE(Add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &shell_), 0);
     }
     shell_.LinkParents(-1);
   }
@@ -190,11 +191,11 @@ TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensV
     const char* value = nullptr;
     for (int offset = 0; (offset = section->EnumKeys(&key, &value, offset)) != -1;) {
       const std::string k = key;
+      const bool weekday = k.rfind("day_", 0) == 0 && k.find("rect") == std::string::npos;
+      const bool fact = name == "interesting_facts" && k != "count";
       const bool shown = k == "text" || k == "head_text" || k.find("_value") != std::string::npos ||
                          k.rfind("train_in_", 0) == 0 || k.rfind("dif_", 0) == 0 || k.rfind("month_", 0) == 0 ||
-                         k.rfind("day_", 0) == 0 && k != "day_rect" && k != "day_name_rect" &&
-                             k != "day_of_week_rect" ||
-                         name == "interesting_facts" && k != "count";
+                         weekday || fact;
       if (!shown || value[0] == '\0') continue;
       CString text;
       ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(value), &text)) << name << "." << k << ": \"" << value << '"';
