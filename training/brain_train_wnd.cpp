@@ -403,9 +403,14 @@ void CBrainTrainMenuWnd::StartSelectedGame() {
   if (m_pSelItem == nullptr) return;
   const SStartRequest request = m_Plan.PrepareStart(*m_pSelItem);
   if (request.mgid == 0) return;
+  const int32_t index = m_nSelItem;
   ClearSelection();
   // May hide this screen; it stays alive for the result.
-  GetTrainingShell().StartMiniGame(request.mgid, request.runFlags);
+  if (GetTrainingShell().StartMiniGame(request.mgid, request.runFlags) == 0) return;
+  // The game did not start and the screen stays: no run is waiting for a
+  // result, and the player still sees the game they chose.
+  m_Plan.TakeResult(MGR_ABORTED, CurrentRegistry());
+  SelectGameItem(index, 1);
 }
 
 void CBrainTrainMenuWnd::AfterCompletion(int32_t step) {

@@ -27,13 +27,14 @@ class RecordingShell : public ITrainingShell {
   }
   int32_t StartMiniGame(uint32_t mgid, uint32_t runFlags) override {
     starts.emplace_back(mgid, runFlags);
-    return 0;
+    return startResult;
   }
   void SaveAll() override { ++saves; }
   int32_t ProfileFile() override { return 0; }
   std::vector<std::pair<int32_t, int32_t>> menus;
   std::vector<std::pair<uint32_t, uint32_t>> starts;
   int32_t saves = 0;
+  int32_t startResult = 0;
 };
 
 // Three games: 901 and 903 opened at easy, 902 locked until three level-ups.
@@ -296,6 +297,19 @@ TEST_F(TrainingScreensTest, PlayableGamesComeFirstAndALockedGameCannotStart) {
   ASSERT_EQ(shell_.starts.size(), 1u);
   EXPECT_EQ(shell_.starts[0], (std::pair<uint32_t, uint32_t>{9010, MGF_TRAINING}));
   EXPECT_EQ(Value("bt_load_mg", "MGID"), "9010");
+}
+
+TEST_F(TrainingScreensTest, AGameThatCannotStartLeavesNoRunWaiting) {
+  CBrainTrainMenuWnd* screen = Training();
+  shell_.startResult = CE_E_FAIL;
+  screen->SelectGameItem(2, 0);
+  screen->OnCommand(CMD_BT_START_GAME, nullptr);
+  ASSERT_EQ(shell_.starts.size(), 1u);
+  EXPECT_EQ(GetAppContext().m_Profile.FindSection("bt_load_mg"), nullptr);
+  EXPECT_EQ(screen->GetSelIndex(), 2) << "the chosen game stays chosen";
+  // A later reactivation counts nothing.
+  screen->SetMenuParam(MGR_SCORED);
+  EXPECT_EQ(screen->Plan().DoneCount(), 0);
 }
 
 TEST_F(TrainingScreensTest, TabsToScreensNotInTheGameAreDisabled) {
