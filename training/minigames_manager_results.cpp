@@ -128,7 +128,8 @@ int32_t CMiniGames_ManagerWnd::ShowLevelChanges(int32_t step, CeWnd* target) {
 
   for (const SLevelChangeText& text : kLevelChangeTexts) {
     if (text.kind != kind) continue;
-    const SIniSectionInfo* section = GetShellIni().FindSection(text.section);
+    CeIniParser* shell = GetTrainerHost().GetShellLayout();
+    const SIniSectionInfo* section = shell != nullptr ? shell->FindSection(text.section) : nullptr;
     box.AddMsgParam(0, text.placeholder, list.GetString(), -1);
     box.SetMsgText(0, section, 0);
     if (section != nullptr) {
