@@ -250,7 +250,7 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
 
   for (SMGResItem& item : m_arrItems) {
     for (CeWnd* wnd : item.wnds) {
-      if (wnd->m_bShown) wnd->Show(0);
+      if (wnd != nullptr && wnd->m_bShown) wnd->Show(0);
     }
   }
 
@@ -285,7 +285,7 @@ void CMGResultsWnd::OnTimer(int32_t) {
     if (item.delay < 0) continue;
     if (item.delay == 0) {
       for (CeWnd* wnd : item.wnds) {
-        if (IsValidWnd(wnd) && !wnd->m_bShown) {
+        if (wnd != nullptr && !wnd->m_bShown) {
           wnd->Show(1);
           wnd->Invalidate();
         }

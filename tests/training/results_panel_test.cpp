@@ -207,6 +207,17 @@ TEST_F(ResultsPanelTest, LinesAppearOneAfterAnotherOnTheTicks) {
   }
 }
 
+TEST_F(ResultsPanelTest, LineWhoseWindowWasFreedStillAppears) {
+  CMGResultsWnd* panel = Show("items_count = 1\ni1_title = T\ni1_text = A\n");
+  ASSERT_NE(panel, nullptr);
+  // The list may free a window of a line before the line is due.
+  ::Destroy(Item(2010), 1);
+  FlushDestroyQueue();
+  Tick(1);
+  EXPECT_EQ(Item(2011)->m_bShown, 1);
+  EXPECT_EQ(panel->GetLine(0).wnds.front().Get(), nullptr);
+}
+
 TEST_F(ResultsPanelTest, WithoutItsLayoutOrRecordNothingIsShown) {
   // No "mg_results_wnd": the panel cannot be made, the box shows nothing.
   EXPECT_EQ(Show("items_count = 0\ntotal_title = %ls\n", "[mg_results_title]\ntext_rect = 0 0 10 10\n"), nullptr);
