@@ -103,13 +103,9 @@ CMGResultsWnd::CMGResultsWnd() {
 CMGResultsWnd::~CMGResultsWnd() = default;
 
 int32_t CMGResultsWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
-  int32_t result = CeWnd::Create(id, rect, parent, flags);
-  if (result != 0) return result;
-  CeIniParser* shell = GetTrainerHost().GetShellLayout();
-  m_pSection = shell != nullptr ? shell->FindSection("mg_results_wnd") : nullptr;
-  if (m_pSection == nullptr) return CE_E_FAIL;
-  efcRect own{};
-  if (m_pSection->GetRect("rect", &own)) SetWindowRect(&own);
+  int32_t result = 0;
+  m_pSection = CreatePanelWindow(*this, id, rect, parent, flags, "mg_results_wnd", &result);
+  if (m_pSection == nullptr) return result;
   m_nItemsShowDelay = m_pSection->GetInt("items_show_delay", 10);
   return 0;
 }
