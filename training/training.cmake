@@ -1,3 +1,5 @@
+# The training folder's benchmark and fuzz targets.
+tovali_add_fuzzer(results_records ${PROJECT_SOURCE_DIR}/fuzz/results_records.cpp LIBS tovali_training)
 # The daily training's benchmark: the training screen and the calendar in
 # the whole program on the build's archives.
 tovali_add_benchmark(training_bench

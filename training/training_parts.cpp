@@ -3,9 +3,12 @@
 
 #include "app/app_ids.h"
 #include "app/menu_manager.h"
+#include "app/trainer_host.h"
+#include "app/trainer_msgbox.h"
 #include "training/brain_train_wnd.h"
 #include "training/calendar_wnd.h"
 #include "training/facts_wnd.h"
+#include "training/results_panel.h"
 
 namespace {
 
@@ -29,5 +32,6 @@ CeMenuWnd* MakeTrainingScreen(int32_t menuId, bool secondForm) {
 
 // The mini-games manager itself is made by the program's maker.
 void RegisterTrainingParts() {
+  RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
   for (int32_t id : {IDM_BRAIN_TRAIN, IDM_CALENDAR, IDM_FACTS}) RegisterMenuScreen(id, &MakeTrainingScreen);
 }
