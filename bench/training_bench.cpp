@@ -15,6 +15,7 @@
 #include "app/profiles.h"
 #include "app/trainer_wnd.h"
 #include "bench/bench_support.h"
+#include "bench/headless_program.h"
 #include "gui/display.h"
 #include "gui/sprite.h"
 #include "gui/window.h"
@@ -33,13 +34,7 @@
 
 namespace {
 
-void ResetWorld() {
-  ResetWindowFramework();
-  ResetLiveWndRegistry();
-  GetAppContext().Reset();
-  ClearSpriteCache();
-  ClearDisplay();
-}
+void ResetWorld() { tovali::bench::ResetProgramWorld(); }
 
 // Twelve games, each opened at easy, in place of the registry the build
 // ships (the games join it one by one).
@@ -70,15 +65,7 @@ bool UseTwelveGames() {
 // The program with a player on the given screen, settled.
 std::unique_ptr<EHeadless> ProgramOn(benchmark::State& state, int32_t menuId) {
   ResetWorld();
-  static const std::string data = [] {
-    char pattern[] = "/tmp/tovali_training_bench_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp") + "/";
-  }();
-  EProcessOptions& options = EGetProcessOptions();
-  options.resDir = TOVALI_TRAINING_BENCH_RES_DIR;
-  options.dataDir = data;
-  EResetFolders();
+  tovali::bench::UseBenchFolders(TOVALI_TRAINING_BENCH_RES_DIR, "/tmp/tovali_training_bench_XXXXXX");
   InstallProgramParts();
   GetGamesIni().FreeAll();
   // Read before the shipped games layout, so its registry is the one found.
