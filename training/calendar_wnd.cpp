@@ -48,7 +48,14 @@ efcRect Offset(const efcRect& r, int32_t dx, int32_t dy) {
 
 CCalendarMenuWnd::CCalendarMenuWnd() = default;
 
-CCalendarMenuWnd::~CCalendarMenuWnd() { m_pAnimBtn = nullptr; }
+CCalendarMenuWnd::~CCalendarMenuWnd() {
+  // The day buttons are this screen's own: the window tree only detaches
+  // them.
+  m_pAnimBtn = nullptr;
+  for (CeButton* button : m_arrDayBtns) {
+    if (IsValidWnd(button)) delete button;
+  }
+}
 
 int32_t CCalendarMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
   CeMenuWnd::Create(id, rect, parent, flags);
