@@ -54,18 +54,22 @@ inline std::function<int32_t()> ScriptedRandom(std::vector<int32_t> values) {
   };
 }
 
+// The folder of the archives the build made (ends with '/').
+inline std::string BuiltResDir() {
+#ifdef TOVALI_TEST_RES_DIR
+  return TOVALI_TEST_RES_DIR;
+#else
+  std::error_code code;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", code);
+  return (exe.parent_path().parent_path().parent_path().parent_path() / "res").string() + "/";
+#endif
+}
+
 // The games layout set as the start-up builds it: every layout file the
 // manifest of the built "Games_R_480x800.erc" lists ("ino"). Null, with the
 // reason, when the archive cannot be read.
 inline std::unique_ptr<CeIniParser> BuiltGamesLayout(std::string* error) {
-#ifdef TOVALI_TEST_RES_DIR
-  const std::string path = std::string(TOVALI_TEST_RES_DIR) + "Games_R_480x800.erc";
-#else
-  std::error_code code;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", code);
-  const std::string path = (exe.parent_path().parent_path().parent_path().parent_path() / "res").string() +
-                           "/Games_R_480x800.erc";
-#endif
+  const std::string path = BuiltResDir() + "Games_R_480x800.erc";
   CeResFile archive;
   if (archive.Open(Wide(path).c_str(), 0) != 1) {
     *error = path + " cannot be opened (build the archives first)";
