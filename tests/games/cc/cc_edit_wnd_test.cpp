@@ -59,6 +59,18 @@ TEST_F(CCEditTest, SlideEndsExactlyOnItsTargetAndShowsOnlyTheLastPendingText) {
   EXPECT_TRUE(edit_->PendingText().IsEmpty());
 }
 
+TEST_F(CCEditTest, SlideSpeedOfNothingFromTheLayoutStillEnds) {
+  std::string games = CCGamesLayout();
+  games.replace(games.find("m_nScrollSpeed = 12"), 19, "m_nScrollSpeed = 0");
+  MakeEdit(games);
+  edit_->SetText(CString(L"2+2=4"));
+  edit_->ScrollBy(4);
+  edit_->SetText(CString(L"4+5=?"));
+  Tick(10);
+  EXPECT_FALSE(edit_->IsSliding());
+  EXPECT_EQ(edit_->Glyphs(), (std::vector<int32_t>{4, 12, 5, 15, 10})) << "the next step is not held for ever";
+}
+
 TEST_F(CCEditTest, WrongMoveFrameShowsForItsTimeAndOnePaintMore) {
   struct Case {
     const char* what;
