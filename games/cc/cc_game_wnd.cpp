@@ -307,7 +307,7 @@ int32_t CCCGameWnd::LoadGameState(SIniSectionInfo* section) {
     return 0;
   }
   m_nDifficulty = m_pModel->m_nDifficulty;
-  if (Field()->ShowRestoredChain(m_nDifficulty) != 0) return 0;
+  if (Field()->ShowRestoredChain() != 0) return 0;
   StartGameTimer();
   if (LoadBackImage()) PaintToolbarBorder();
   m_bFinished = false;

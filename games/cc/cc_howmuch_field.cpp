@@ -159,9 +159,8 @@ int32_t CCC_HowmuchField::InitLevel(int32_t level) {
   return 0;
 }
 
-int32_t CCC_HowmuchField::ShowRestoredChain(int32_t level) {
+int32_t CCC_HowmuchField::ShowRestoredChain() {
   if (m_pModel == nullptr) return CE_E_FAIL;
-  (void)level;
   if (RebuildPad() != 0) return CE_E_RESOURCE;
   if (MakeEditWnd() != 0) return CE_E_FAIL;
   m_bFocusRequest = false;

@@ -54,10 +54,10 @@ class CCC_HowmuchField : public CGameFieldWnd {
   // Starts the chain of a level number: CE_E_RESOURCE when the level or the
   // pad cannot be made, CE_E_FAIL without an edit window or a first step.
   int32_t InitLevel(int32_t level);
-  // Shows a chain the model has just restored: the level's pad, a new edit
-  // window and the step waiting for its whole answer. CE_E_RESOURCE or
-  // CE_E_FAIL as InitLevel.
-  int32_t ShowRestoredChain(int32_t level);
+  // Shows a chain the model has just restored: the pad, a new edit window
+  // and the step waiting for its whole answer. CE_E_RESOURCE or CE_E_FAIL as
+  // InitLevel.
+  int32_t ShowRestoredChain();
 
   CCC_EditWnd* EditWnd() const { return m_pEdit; }
   const std::vector<CeButton*>& Pad() const { return m_Pad; }
