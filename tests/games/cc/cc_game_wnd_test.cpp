@@ -202,6 +202,10 @@ TEST_F(CCGameTest, LevelThatCannotStartEndsTheRunWithAnError) {
     CCShell()->ProcessMessage(MSG_TRAINER_NEXT, nullptr, 0);
     CCShell()->ProcessMessage(MSG_TRAINER_NEXT, nullptr, 0);
     EXPECT_EQ(cc_->finished, std::vector<int32_t>{1}) << "the run is aborted, not left without a game";
+    // The player was told why.
+    CeWnd* errorBox = FindWndById(20004);
+    ASSERT_NE(errorBox, nullptr);
+    errorBox->DeleteWnd();
     cc_.reset();
     FlushDestroyQueue();
     GetGamesIni().FreeAll();
