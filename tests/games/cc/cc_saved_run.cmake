@@ -7,17 +7,9 @@
 # step follows 12+7=19, so the second can answer it.
 include(${CMAKE_CURRENT_LIST_DIR}/../../scenarios/scenario_support.cmake)
 
-run_program(first_start.txt 50)
-dump(User_1.ino profile)
-set(cc_run "[save_mg_manager]\nLevelUpCounter = 0\nIntGameName = cc_easy\nMGID = 1030\nMGFlags = 1\nDifficulty = 0\n\
-mg_game_state = 2\nm_nDifficulty = 0\nm_sBuf = 12+7=\nm_nChainCount = 2\nm_nCurValue = 12\nm_nOperand = 7\n\
-m_nNextValue = 19\nm_nOp = 0\nm_nPlayTime = 1\nm_nRightAnswersCount = 0\nm_nWrongAnswersCount = 0\n")
-string(REPLACE "[save_mg_manager]\nLevelUpCounter = 0\n" "${cc_run}" edited "${profile}")
-if(edited STREQUAL profile)
-  message(FATAL_ERROR "first start: no \"save_mg_manager\" to put a CC run into:\n${profile}")
-endif()
-file(WRITE ${WORK}/User_1.txt "${edited}")
-write_data_file(${WORK}/User_1.txt User_1.ino)
+write_saved_game("IntGameName = cc_easy\nMGID = 1030\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n\
+m_nDifficulty = 0\nm_sBuf = 12+7=\nm_nChainCount = 2\nm_nCurValue = 12\nm_nOperand = 7\nm_nNextValue = 19\n\
+m_nOp = 0\nm_nPlayTime = 1\nm_nRightAnswersCount = 0\nm_nWrongAnswersCount = 0\n")
 file(COPY ${data}/ DESTINATION ${WORK}/before)
 
 # ---- the restored step answered wrong, then right: which step follows?
