@@ -3,7 +3,7 @@
 # profile holding a CC run in play (the step 12+7=, two answers to go) is
 # restored at start. The player types a wrong answer, then every right one
 # on the keyboard (the script's text command), and the run ends with its
-# result; the exit keeps no run. A first run with the same seed shows which
+# results panel, which the player closes; the exit keeps no run. A first run with the same seed shows which
 # step follows 12+7=19, so the second can answer it.
 include(${CMAKE_CURRENT_LIST_DIR}/../../scenarios/scenario_support.cmake)
 
@@ -32,10 +32,14 @@ message(STATUS "the step after 12+7=19 is ${next}=${answer}")
 # ---- the same start again: every step answered, one wrong answer on the way
 file(REMOVE_RECURSE ${data})
 file(COPY ${WORK}/before/ DESTINATION ${data})
-file(WRITE ${WORK}/play.txt "3 tap 240 700\n20 text 99\n40 text 19\n75 text ${answer}\n85 shot cc_done.png\n100 quit\n")
-run_program(${WORK}/play.txt 110 --seed 7)
+file(WRITE ${WORK}/play.txt "3 tap 240 700\n20 text 99\n40 text 19\n75 text ${answer}\n85 shot cc_done.png\n122 shot cc_results.png\n125 tap 337 380\n140 quit\n")
+run_program(${WORK}/play.txt 150 --seed 7)
 string(REGEX REPLACE "([+*])" "\\\\\\1" pattern "${next}")
-expect_trace("^cc step 12\\+7=\\?$" "^cc step ${pattern}=\\?$" "^cc done -?[0-9]+ 2 1 [0-9]+$" "^shell 103 5$")
+expect_trace("^cc step 12\\+7=\\?$" "^cc step ${pattern}=\\?$" "^cc done -?[0-9]+ 2 1 [0-9]+$" "^shell 103 3$" "^panel -4$" "^shell 103 5$")
+# The finished run is recorded; the variant's first scored result shows no
+# best three.
+string(REGEX MATCH "cc done (-?[0-9]+) " done "${program_output}")
+expect_run_records(User_1.ino cc_easy SCORE ${CMAKE_MATCH_1})
 dump(User_1.ino profile)
 string(REGEX MATCH "\\[save_mg_manager\\]\n[^[]*" saved "${profile}")
 if(saved MATCHES "MGID")
