@@ -29,8 +29,6 @@ constexpr uint32_t kRowButtonFlags = 0x1100002;
 constexpr int32_t kFirstBackgroundId = 8000;
 constexpr int32_t kFirstMarkerId = 6000;
 constexpr int32_t kSpacerIdBase = 2010;
-// The logical select key: the list takes it to focus its current item.
-constexpr int32_t kSelectKey = 3;
 
 CMainWnd* MainWnd() { return g_pMainWnd != nullptr && IsValidWnd(g_pMainWnd) ? g_pMainWnd : nullptr; }
 
@@ -320,7 +318,6 @@ int32_t CProfileMenuWnd::SelectProfile(int32_t index, int32_t focus, int32_t ope
   if (CeButton* button = item->button.Get()) m_List.ScrollToItem(button->m_dwId, 1, -1);
   m_List.UpdateVisibleItems();
   if (focus) {
-    m_List.OnKeyDown(kSelectKey);
     SetFocus(nullptr);
     FocusTabStop(&m_List, 1);
   }
@@ -350,6 +347,12 @@ int32_t CProfileMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     case CEM_ITEM_FOCUSED:
       if (int32_t index = rowIndex(n); index >= 0) SelectProfile(index, 0, 0);
       return CE_MSG_NOT_HANDLED;
+    case CEM_QUERY_FOCUS_ITEM: {
+      // The list focuses the chosen row, not its first one.
+      CeButton* button = m_pSelItem != nullptr ? m_pSelItem->button.Get() : nullptr;
+      if (button != nullptr && button->IsFocusable() && n != 0) *reinterpret_cast<CeWnd**>(n) = button;
+      return CE_MSG_HANDLED;
+    }
     case MSG_TRAINER_BACK:
       if (id == CMD_PROFILE_DEL_YES) {
         DeleteSelected();

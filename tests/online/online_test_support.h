@@ -151,6 +151,12 @@ item_count = 1
 1_value = Earn BM
 )";
 
+// Stands for the screens this work leads to that other work builds (the
+// training, assessment, statistics and awards screens).
+class StubScreen : public CeMenuWnd {};
+inline CeMenuWnd* MakeStubScreen(int32_t, bool) { return new StubScreen; }
+inline constexpr int32_t kStubbedMenus[] = {IDM_BRAIN_TRAIN, IDM_BRAIN_MARK, IDM_GRAPHICS, IDM_AWARDS_LIST};
+
 class OnlineShellTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -162,8 +168,10 @@ class OnlineShellTest : public ShellTest {
     AddPicture(kAwardPicture, 40, 40);
     OpenPictures();
     RegisterOnlineParts();
+    for (int32_t menu : kStubbedMenus) RegisterMenuScreen(menu, &MakeStubScreen);
   }
   void TearDown() override {
+    for (int32_t menu : kStubbedMenus) RegisterMenuScreen(menu, nullptr);
     SetTrainerPanelFactory(nullptr);
     RegisterMenuScreen(IDM_PROFILES, nullptr);
     RegisterMenuScreen(IDM_DIPLOMA, nullptr);

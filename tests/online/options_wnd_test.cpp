@@ -35,9 +35,12 @@ class OptionsTest : public OnlineShellTest {
   void SetUp() override {
     OnlineShellTest::SetUp();
     EDeviceInfo::SetFakeBattery(0, 0);
+    ASSERT_EQ(app_->Speaker().Open(22050, 16, 0, 0, 0), 0);
     GetAppContext().m_pSpeaker = &app_->Speaker();
   }
   void TearDown() override {
+    GetAppContext().m_pSpeaker = nullptr;
+    app_->Speaker().Close();
     EDeviceInfo::SetFakeBattery(-1, 0);
     OnlineShellTest::TearDown();
   }
@@ -88,14 +91,21 @@ TEST_F(OptionsTest, SoundOffThenOnGivesFifty) {
   CeCheckBox* sound = panel->GetSoundCheckBox();
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(sound->GetCheck(), 1);
-  sound->Toggle();
+  // A press toggles the bound value, then reports the command.
+  auto press = [&] {
+    sound->Toggle();
+    SendMessage(panel, CEM_COMMAND, sound, CMD_OPTIONS_SOUND);
+  };
+  press();
   EXPECT_EQ(Volume(), 0);
-  sound->Toggle();
+  press();
   EXPECT_EQ(Volume(), 50);
 }
 
 TEST_F(OptionsTest, ClosingWritesGameIniOnlyAfterAChange) {
   MakeOnlineMain();
+  // The settings as one earlier closing stored them (no music is played).
+  GetAppContext().SetMusicVolume(0);
   ASSERT_EQ(SaveGameSettings(), 1);
   app_->Speaker().SetVolume(static_cast<int32_t>(GetAppContext().GetSoundVolume()));
   const auto before = GameIniTime();
@@ -109,6 +119,7 @@ TEST_F(OptionsTest, ClosingWritesGameIniOnlyAfterAChange) {
   COptionsWnd* panel = Open();
   ASSERT_NE(panel, nullptr);
   panel->GetSoundCheckBox()->Toggle();
+  SendMessage(panel, CEM_COMMAND, panel->GetSoundCheckBox(), CMD_OPTIONS_SOUND);
   SendMessage(&Box(), CEM_COMMAND, Box().GetRightButton(), MSG_TRAINER_NEXT);
   EXPECT_NE(GameIniTime(), unchanged);
   EXPECT_EQ(GetAppContext().GetSoundVolume(), 0u);

@@ -137,6 +137,9 @@ class ShippedPanelsTest : public tovali::test::GuiFixture {
     for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
       if (std::string(key) == "ino") AddEntry(shell, static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &shell_);
     }
+    // As the start links them: sections inherit the shared control sections.
+    shell_.LinkParents(1);
+    shell_.LinkParents(2);
   }
   static int AddEntry(CeResFile& archive, uint32_t id, CeIniParser* parser) {
     void* buffer = nullptr;

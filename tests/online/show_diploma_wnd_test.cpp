@@ -116,7 +116,8 @@ TEST_F(DiplomaTest, PenIsIgnoredRightAfterOpening) {
   ASSERT_NE(screen, nullptr);
   Tap(240, 400);
   EXPECT_EQ(OpenBox(IDW_ASK_SAVE_DIPLOMA_BOX), nullptr);
-  Tick(kDiplomaPenBlockTicks);
+  // The block runs out on the tick after the last blocked one.
+  Tick(kDiplomaPenBlockTicks + 1);
   Tap(240, 400);
   EXPECT_NE(OpenBox(IDW_ASK_SAVE_DIPLOMA_BOX), nullptr);
 }

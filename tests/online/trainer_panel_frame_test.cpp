@@ -115,9 +115,12 @@ TEST_F(PanelFrameTest, FitKeepsLeftTopAndIgnoresEmptyChildren) {
   const int32_t bottom = panel.border->m_rcWnd.bottom;
   EXPECT_EQ(panel.GetWidth(), 110 - 0);
   EXPECT_EQ(panel.GetHeight(), bottom - 0);
-  // An empty child changes nothing.
+  // An empty child changes nothing (from the panel's first rectangle again:
+  // the panel is one of the children it is fitted to).
   auto empty = std::make_unique<CeWnd>();
   empty->Create(9, efcRect{500, 500, 500, 900}, scroller_.get(), 0);
+  const efcRect first{5, 7, 105, 27};
+  panel.SetWindowRect(&first);
   panel.FitToChildren(scroller_.get());
   EXPECT_EQ(panel.GetWidth(), 110);
   EXPECT_EQ(panel.GetHeight(), bottom);
