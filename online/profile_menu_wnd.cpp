@@ -193,6 +193,8 @@ int32_t CProfileMenuWnd::FillProfileList() {
     centre = shell.FindSection("profile_profile_btn");
   }
   if (centre == nullptr || m_pMenuSection == nullptr) return 0;
+  // A row's caption is the name, in the font its section gives.
+  m_nRowFont = centre->GetInt("text_font", -1);
   int32_t y = m_pMenuSection->GetInt("btn_start_offset", 0);
   int32_t gap = m_pMenuSection->GetInt("add_height_to_game_item", 0);
   FreeItems();
@@ -280,9 +282,9 @@ void CProfileMenuWnd::UpdateRowCaption(SProfileItem& item) {
   if (button == nullptr) return;
   if (!m_bTopCentBottom && item.current) {
     CString caption = CString(L"[") + item.name.GetString() + L"]";
-    button->SetText(caption.GetString(), -1);
+    button->SetText(caption.GetString(), m_nRowFont);
   } else {
-    button->SetText(item.name.GetString(), -1);
+    button->SetText(item.name.GetString(), m_nRowFont);
   }
 }
 
@@ -473,6 +475,8 @@ void CProfileMenuWnd::Rename(const CString& typed) {
     }
   }
   UpdateRowCaption(item);
+  // The name entry darkened the whole screen around it.
+  if (CeWnd* root = GetRootWnd()) root->Invalidate();
   if (CGameSettings* settings = GetGameSettings()) {
     std::string key = std::to_string(item.user_index) + "_name";
     settings->DeleteKey("users", key.c_str());

@@ -80,4 +80,5 @@ class CProfileMenuWnd : public CeMenuWnd {
   int32_t m_bLoadPending = 0;
   int32_t m_bTopCentBottom = 0;
   int32_t m_bActionMenu = 0;
+  int32_t m_nRowFont = -1;
 };
