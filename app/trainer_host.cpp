@@ -1,4 +1,4 @@
-// The installed trainer host and panel factory, with the empty host used
+// The installed trainer host and panel makers, with the empty host used
 // until the main window installs its own.
 #include "app/trainer_host.h"
 
@@ -8,7 +8,15 @@ namespace {
 
 CTrainerHost g_EmptyHost;
 CTrainerHost* g_pHost = nullptr;
-TrainerPanelFactory g_pPanelFactory = nullptr;
+// Indexed by -kind - 2: the kinds -2 .. -8.
+constexpr int32_t kPanelKinds = 7;
+TrainerPanelMaker g_aPanelMakers[kPanelKinds] = {};
+
+int32_t PanelSlot(int32_t kind) {
+  // The extra menu is the trainer's own.
+  if (kind > -2 || kind < -2 - (kPanelKinds - 1) || kind == -6) return -1;
+  return -kind - 2;
+}
 
 }  // namespace
 
@@ -16,8 +24,22 @@ CTrainerHost& GetTrainerHost() { return g_pHost != nullptr ? *g_pHost : g_EmptyH
 
 void SetTrainerHost(CTrainerHost* host) { g_pHost = host; }
 
-void SetTrainerPanelFactory(TrainerPanelFactory factory) { g_pPanelFactory = factory; }
+int32_t RegisterTrainerPanel(int32_t kind, TrainerPanelMaker maker) {
+  int32_t slot = PanelSlot(kind);
+  if (slot < 0) return 0;
+  g_aPanelMakers[slot] = maker;
+  return 1;
+}
 
-TrainerPanelFactory GetTrainerPanelFactory() { return g_pPanelFactory; }
+bool HasTrainerPanel(int32_t kind) { return FindTrainerPanel(kind) != nullptr; }
+
+TrainerPanelMaker FindTrainerPanel(int32_t kind) {
+  int32_t slot = PanelSlot(kind);
+  return slot < 0 ? nullptr : g_aPanelMakers[slot];
+}
+
+void ClearTrainerPanels() {
+  for (TrainerPanelMaker& maker : g_aPanelMakers) maker = nullptr;
+}
 
 int32_t CTrainerHost::GetAllowTrainerSlide() { return GetAppContext().GetAllowTrainerSlide(); }

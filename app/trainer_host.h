@@ -79,9 +79,18 @@ class CTrainerPanel {
   virtual void SaveOptions() {}
 };
 
-// Makes the panel object of a kind (-2 .. -8); null when this program has no
-// such panel. The window is made but not created. Installed by the parts
-// that own the panels; the extra menu (-6) is built by the trainer itself.
-using TrainerPanelFactory = CTrainerPanel* (*)(int32_t kind);
-void SetTrainerPanelFactory(TrainerPanelFactory factory);
-TrainerPanelFactory GetTrainerPanelFactory();
+// Makes the panel object of a kind (-2 .. -8, but not the extra menu -6,
+// which the trainer builds itself); null when it cannot. The window is made
+// but not created. Each part of the program that owns a panel registers its
+// maker (RegisterTrainingParts, the online parts).
+using TrainerPanelMaker = CTrainerPanel* (*)(int32_t kind);
+// Adds, replaces or (with null) removes the maker of a kind; 1 when taken, 0
+// for a kind that is no registrable panel.
+int32_t RegisterTrainerPanel(int32_t kind, TrainerPanelMaker maker);
+// Whether a kind has a maker: a caller offers a panel (a link, a button) only
+// when asking for it will show something.
+bool HasTrainerPanel(int32_t kind);
+// The maker of a kind, null without one.
+TrainerPanelMaker FindTrainerPanel(int32_t kind);
+// Forgets every maker (tests, and a restart of the shell).
+void ClearTrainerPanels();

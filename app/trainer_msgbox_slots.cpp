@@ -190,8 +190,8 @@ bool CTrainerMsgBox::ShowPanel(int32_t kind) {
   CTrainerPanel* panel = nullptr;
   if (kind == TP_EX_MENU) {
     panel = new CExMenuWnd();
-  } else if (TrainerPanelFactory factory = GetTrainerPanelFactory()) {
-    panel = factory(kind);
+  } else if (TrainerPanelMaker maker = FindTrainerPanel(kind)) {
+    panel = maker(kind);
   }
   if (panel == nullptr) {
     // Panels of profiles, options, results, awards and publishing come with

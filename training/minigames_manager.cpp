@@ -424,3 +424,29 @@ int32_t CMiniGames_ManagerWnd::RestoreGame() {
   if (position >= 0) Profile().RemoveSection(position);
   return 1;
 }
+
+CMiniGames_ManagerWnd* GetMiniGamesManager() {
+  return dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager);
+}
+
+CResultsRecords CMiniGames_ManagerWnd::MakeRecords() const {
+  SRecordsPlayer player{GetActiveUser().index, GetActiveUser().name};
+  return CResultsRecords(Profile(), ProfileFileIndex(), GetGameSettings(), static_cast<uint32_t>(GetDateNumber()),
+                         player);
+}
+
+int32_t CMiniGames_ManagerWnd::WriteDailyLog(const SMiniGameInfo* info) {
+  return info != nullptr ? MakeRecords().WriteDailyLog(*info) : 0;
+}
+
+int32_t CMiniGames_ManagerWnd::UpdateStats(const SMiniGameInfo* info, int32_t count) {
+  return info != nullptr ? MakeRecords().UpdateStats(*info, count) : 0;
+}
+
+int32_t CMiniGames_ManagerWnd::UpdateTrainingResult(const SMiniGameInfo* info) {
+  return info != nullptr ? MakeRecords().UpdateTrainingResult(*info, m_arrGames, &m_nLevelUpCounter) : 0;
+}
+
+int32_t CMiniGames_ManagerWnd::HasLevelChanges() { return MakeRecords().HasLevelChanges(); }
+
+int32_t CMiniGames_ManagerWnd::ShowLevelChanges(int32_t, CeWnd*) { return -1; }

@@ -13,6 +13,7 @@
 #include "foundation/array.h"
 #include "training/game_shell_table.h"
 #include "training/minigame_info.h"
+#include "training/results_records.h"
 
 struct SIniSectionInfo;
 class CMiniGame_BaseWnd;
@@ -62,6 +63,7 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   int32_t GetGameCount() const { return m_arrGames.GetSize(); }
   SMiniGameDescription* GetGame(int32_t index) const;
   SMiniGameDescription* FindGame(uint32_t mgid) const;
+  const efcArray<SMiniGameDescription*, SMiniGameDescription*>& GetGames() const { return m_arrGames; }
   SMiniGameInfo* GetRunInfo() const { return m_pGameInfo.get(); }
   CMiniGame_BaseWnd* GetGameWnd() const { return m_pGameWnd; }
   SMiniGameDescription* GetCurrentGame() const { return m_pCurGame; }
@@ -70,6 +72,25 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   void SetLevelUpCounter(int32_t counter) { m_nLevelUpCounter = counter; }
   int32_t GetTotalGamesCount() const { return m_nTotalGamesCount; }
   const GameShellTable& GetShellTable() const { return m_Shells; }
+
+  // ---- the results of a run (training/results_records.h holds the rules) ----
+  // Each 1, or 0 without a record or when a section cannot be made.
+  int32_t WriteDailyLog(const SMiniGameInfo* info);
+  int32_t UpdateStats(const SMiniGameInfo* info, int32_t count);
+  int32_t UpdateTrainingResult(const SMiniGameInfo* info);
+  // The queued level changes, asked for by the daily training screens: 1 when
+  // some wait to be shown (otherwise the sections they leave behind are
+  // deleted and 0).
+  int32_t HasLevelChanges();
+  // Shows the changes of one kind in the trainer's box (its Next button,
+  // IDC_LEVEL_CHANGES_NEXT, answers target, or the manager when null) and
+  // returns the next step; once every kind was shown, commits the queue and
+  // returns -1. Start with step 0 and call again with each returned step
+  // until it is negative.
+  int32_t ShowLevelChanges(int32_t step, CeWnd* target);
+  // The bookkeeping over the active player's profile, the settings store and
+  // today's date.
+  CResultsRecords MakeRecords() const;
 
   // The codes of "pregames", in table order (all twelve games, built or not).
   static const char* GameCode(uint32_t gameId);
@@ -91,6 +112,10 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   efcArray<SMiniGameDescription*, SMiniGameDescription*> m_arrGames;
   int32_t m_nTotalGamesCount = 0;
 };
+
+// The process-wide manager as the training screens use it; null while none
+// is made.
+CMiniGames_ManagerWnd* GetMiniGamesManager();
 
 // The shell's side file of opened games, looked for in the data folder.
 constexpr const wchar_t* kPregamesFileName = L"KestroTQ_Ex.ini";

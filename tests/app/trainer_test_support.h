@@ -207,7 +207,7 @@ class TrainerTest : public TrainerPicturesTest {
     FlushDestroyQueue();
     recRoot_.reset();
     SetTrainerHost(nullptr);
-    SetTrainerPanelFactory(nullptr);
+    ClearTrainerPanels();
     ControlsTest::TearDown();
   }
   // Builds the trainer from the layout (with extra keys), under the root.
