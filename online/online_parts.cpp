@@ -36,5 +36,7 @@ CTrainerPanel* MakeOnlinePanel(int32_t kind) {
 void RegisterOnlineParts() {
   RegisterMenuScreen(IDM_PROFILES, &MakeProfileScreen);
   RegisterMenuScreen(IDM_DIPLOMA, &MakeDiplomaScreen);
-  SetTrainerPanelFactory(&MakeOnlinePanel);
+  for (int32_t kind : {TP_SELECT_PROFILE, TP_OPTIONS, TP_AWARDS, TP_PROFILE_ACTIONS}) {
+    RegisterTrainerPanel(kind, &MakeOnlinePanel);
+  }
 }

@@ -172,7 +172,7 @@ class OnlineShellTest : public ShellTest {
   }
   void TearDown() override {
     for (int32_t menu : kStubbedMenus) RegisterMenuScreen(menu, nullptr);
-    SetTrainerPanelFactory(nullptr);
+    ClearTrainerPanels();
     RegisterMenuScreen(IDM_PROFILES, nullptr);
     RegisterMenuScreen(IDM_DIPLOMA, nullptr);
     ShellTest::TearDown();

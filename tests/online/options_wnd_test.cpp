@@ -202,10 +202,12 @@ class OptionsInGameTest : public TrainerTest {
  protected:
   void SetUp() override {
     TrainerTest::SetUp();
-    SetTrainerPanelFactory(&MakeOnlinePanel);
+    RegisterOnlineParts();
   }
   void TearDown() override {
     GetAppContext().SetFirstStart(false);
+    RegisterMenuScreen(IDM_PROFILES, nullptr);
+    RegisterMenuScreen(IDM_DIPLOMA, nullptr);
     TrainerTest::TearDown();
   }
   CeButton* Stop() {

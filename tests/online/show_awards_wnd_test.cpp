@@ -46,10 +46,12 @@ class AwardsTest : public MiniGameTest {
     AddPicture(kStripPicture, 200, 20);
     AddPicture(kAwardPicture, 40, 40);
     OpenPictures();
-    SetTrainerPanelFactory(&MakeOnlinePanel);
+    RegisterOnlineParts();
   }
   void TearDown() override {
     g_pMiniGamesManager = nullptr;
+    RegisterMenuScreen(IDM_PROFILES, nullptr);
+    RegisterMenuScreen(IDM_DIPLOMA, nullptr);
     MiniGameTest::TearDown();
   }
   // The profile's section with these keys, then the panel shown.
