@@ -122,6 +122,13 @@ class ProfileScreenTest : public OnlineShellTest {
     }
     return ids;
   }
+  // Ann (1) and Bob (2), one of them loaded, and the screen opened.
+  CProfileMenuWnd* OpenWithAnnAndBob(int32_t loaded) {
+    MakePlayer(1, L"Ann");
+    MakePlayer(2, L"Bob");
+    EXPECT_EQ(main_->LoadUserSettings(loaded, 0), 0);
+    return OpenScreen();
+  }
   std::wstring Caption(const SProfileItem& item) {
     CString caption;
     if (CeButton* button = item.button.Get()) button->GetText(caption);
@@ -187,10 +194,7 @@ TEST_F(ProfileScreenTest, NameWithoutFileAndFileWithoutNameAreNotListed) {
 
 TEST_F(ProfileScreenTest, RenamingTheLoadedPlayerChangesCaptionListAndName) {
   Make(kPlain);
-  MakePlayer(1, L"Ann");
-  MakePlayer(2, L"Bob");
-  ASSERT_EQ(main_->LoadUserSettings(2, 0), 0);
-  CProfileMenuWnd* screen = OpenScreen();
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(2);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(Caption(screen->GetItem(1)), L"[Bob]");
   EXPECT_EQ(Caption(screen->GetItem(0)), L"Ann");
@@ -224,10 +228,7 @@ TEST_F(ProfileScreenTest, AnEmptyNewNameKeepsTheOldOne) {
 
 TEST_F(ProfileScreenTest, DeletingTheLoadedPlayerEndsOnTheIntro) {
   Make(kPlain);
-  MakePlayer(1, L"Ann");
-  MakePlayer(2, L"Bob");
-  ASSERT_EQ(main_->LoadUserSettings(2, 0), 0);
-  CProfileMenuWnd* screen = OpenScreen();
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(2);
   ASSERT_NE(screen, nullptr);
   screen->OnCommand(CMD_PROFILE_DELETE, nullptr);
   ASSERT_EQ(Box().GetTopEntry(), 0);
@@ -241,10 +242,7 @@ TEST_F(ProfileScreenTest, DeletingTheLoadedPlayerEndsOnTheIntro) {
 
 TEST_F(ProfileScreenTest, DeletingAnotherPlayerRebuildsWithTheLoadedSelected) {
   Make(kPlain);
-  MakePlayer(1, L"Ann");
-  MakePlayer(2, L"Bob");
-  ASSERT_EQ(main_->LoadUserSettings(2, 0), 0);
-  CProfileMenuWnd* screen = OpenScreen();
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(2);
   ASSERT_NE(screen, nullptr);
   SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 1);
   screen->OnCommand(CMD_PROFILE_DELETE, nullptr);
@@ -275,10 +273,7 @@ TEST_F(ProfileScreenTest, NoKeepsEverything) {
 
 TEST_F(ProfileScreenTest, LoadWaitsForTheNextTick) {
   Make(kPlain);
-  MakePlayer(1, L"Ann");
-  MakePlayer(2, L"Bob");
-  ASSERT_EQ(main_->LoadUserSettings(1, 0), 0);
-  CProfileMenuWnd* screen = OpenScreen();
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(1);
   ASSERT_NE(screen, nullptr);
   SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 2);
   screen->OnCommand(CMD_PROFILE_LOAD, nullptr);
@@ -301,10 +296,7 @@ TEST_F(ProfileScreenTest, CreateClosesTheProfileAndAsksForAName) {
 
 TEST_F(ProfileScreenTest, ActionPanelCommandsComeBackToTheScreen) {
   Make(kActionMenu);
-  MakePlayer(1, L"Ann");
-  MakePlayer(2, L"Bob");
-  ASSERT_EQ(main_->LoadUserSettings(1, 0), 0);
-  CProfileMenuWnd* screen = OpenScreen();
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(1);
   ASSERT_NE(screen, nullptr);
   // The screen has no action buttons of its own.
   EXPECT_EQ(screen->GetActionButton(CMD_PROFILE_LOAD), nullptr);

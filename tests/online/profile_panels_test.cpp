@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 
 #include "online/profile_panels.h"
 #include "tests/online/online_test_support.h"
@@ -126,6 +127,8 @@ struct ActionsCase {
   int32_t current;
   std::vector<int32_t> buttons;
 };
+
+std::ostream& operator<<(std::ostream& out, const ActionsCase& c) { return out << c.what; }
 
 class ProfileActionsTest : public OnlineShellTest, public ::testing::WithParamInterface<ActionsCase> {};
 
