@@ -51,14 +51,9 @@ CExMenuWnd::CExMenuWnd() {
 CExMenuWnd::~CExMenuWnd() = default;
 
 int32_t CExMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
-  int32_t result = CeWnd::Create(id, rect, parent, flags);
-  if (result != 0) return result;
-  CeIniParser* layout = GetTrainerHost().GetShellLayout();
-  m_pSection = layout != nullptr ? layout->FindSection("ex_menu_wnd") : nullptr;
-  if (m_pSection == nullptr) return CE_E_FAIL;
-  efcRect own;
-  if (m_pSection->GetRect("rect", &own)) SetWindowRect(&own);
-  return 0;
+  int32_t result = 0;
+  m_pSection = CreatePanelWindow(*this, id, rect, parent, flags, "ex_menu_wnd", &result);
+  return m_pSection != nullptr ? 0 : result;
 }
 
 namespace {

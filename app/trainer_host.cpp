@@ -2,7 +2,10 @@
 // until the main window installs its own.
 #include "app/trainer_host.h"
 
+#include "foundation/result_codes.h"
+#include "gui/window.h"
 #include "resources/app_context.h"
+#include "resources/ini_parser.h"
 
 namespace {
 
@@ -43,3 +46,18 @@ void ClearTrainerPanels() {
 }
 
 int32_t CTrainerHost::GetAllowTrainerSlide() { return GetAppContext().GetAllowTrainerSlide(); }
+
+const SIniSectionInfo* CreatePanelWindow(CeWnd& wnd, int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags,
+                                         const char* sectionName, int32_t* result) {
+  *result = wnd.CeWnd::Create(id, rect, parent, flags);
+  if (*result != 0) return nullptr;
+  CeIniParser* shell = GetTrainerHost().GetShellLayout();
+  const SIniSectionInfo* section = shell != nullptr ? shell->FindSection(sectionName) : nullptr;
+  if (section == nullptr) {
+    *result = CE_E_FAIL;
+    return nullptr;
+  }
+  efcRect own{};
+  if (section->GetRect("rect", &own)) wnd.SetWindowRect(&own);
+  return section;
+}

@@ -14,7 +14,9 @@
 class CeIniParser;
 class CeScrollWnd;
 class CeWnd;
+struct SIniSectionInfo;
 struct STrainerMsgSlot;
+struct efcRect;
 
 class CTrainerHost {
  public:
@@ -78,6 +80,12 @@ class CTrainerPanel {
   // Only the options panel: takes the shown options into the settings.
   virtual void SaveOptions() {}
 };
+
+// The start every panel's Create shares: the window itself, then the panel's
+// section of the shell layout, whose "rect" (when present) places it. The
+// section, or null with *result set (CE_E_FAIL when the section is missing).
+const SIniSectionInfo* CreatePanelWindow(CeWnd& wnd, int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags,
+                                         const char* sectionName, int32_t* result);
 
 // Makes the panel object of a kind (-2 .. -8, but not the extra menu -6,
 // which the trainer builds itself); null when it cannot. The window is made

@@ -12,6 +12,7 @@
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
 #include "gui/controls/control_support.h"
+#include "gui/controls/scroller.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 
@@ -23,8 +24,6 @@ void InvalidateRoot() {
 
 constexpr uint32_t kArrowFlags = 0x100002;
 constexpr uint32_t kButtonFlags = 0x100002;
-constexpr uint32_t kScrollerFlags = 0x10002;
-constexpr uint32_t kScrollBarFlags = 0x1a0002;
 constexpr int32_t kSoundVolume = 50;
 
 }  // namespace
@@ -86,46 +85,22 @@ int32_t CTrainerMsgBox::CreateFromLayout(int32_t id, const efcRect* /*rect*/, Ce
       downSection && m_btnDown.LoadLayout(IDC_TRAINER_SCROLL_DOWN, nullptr, this, kArrowFlags, downSection) == 0;
   m_bArrowsMade = upMade && downMade;
   for (CeButton* arrow : {&m_btnUp, &m_btnDown}) {
-    if (!IsValidWnd(arrow)) continue;
-    arrow->SetFocusable(0);
-    arrow->m_pNotify = &m_Scroller;
+    if (IsValidWnd(arrow)) arrow->SetFocusable(0);
   }
 
-  efcRect scrollerRect{0, 0, 0, 0};
-  section->GetRect("scroller_wnd_rect", &scrollerRect);
-  m_Scroller.Create(IDC_TRAINER_SCROLLER, scrollerRect, this, kScrollerFlags);
-  m_Scroller.m_bTransparent = 1;
-  m_Scroller.SetArrowButton(0, IDC_TRAINER_SCROLL_UP);
-  m_Scroller.SetArrowButton(1, IDC_TRAINER_SCROLL_DOWN);
-  m_bScrollerMade = 1;
-
-  efcRect barRect{0, 0, 0, 0};
-  section->GetRect("scroller_bar_rect", &barRect);
-  if (m_ScrollBar.Create(IDC_TRAINER_SCROLL_BAR, barRect, this, kScrollBarFlags) == 0) {
-    m_bBarMade = 1;
-    m_ScrollBar.m_bTransparent = 1;
-    int32_t image[4] = {0, 0, 0, 0};
-    if (section->GetInt4("scroller_bar_back", image)) {
-      m_ScrollBar.SetTrackImage(static_cast<uint32_t>(image[0]), nullptr, image[1]);
-    }
-    if (section->GetInt4("scroller_bar_rel_btn", image)) {
-      m_ScrollBar.SetThumbImage(CE_SB_THUMB_NORMAL, static_cast<uint32_t>(image[0]), image[1]);
-    }
-    if (section->GetInt4("scroller_bar_pr_btn", image)) {
-      m_ScrollBar.SetThumbImage(CE_SB_THUMB_PRESSED, static_cast<uint32_t>(image[0]), image[1]);
-    }
-  }
-  m_ScrollBar.m_pNotify = &m_Scroller;
-  m_Scroller.AttachScrollBar(0, IDC_TRAINER_SCROLL_BAR, &m_ScrollBar);
-  if (const SScrollInfo* info = m_Scroller.GetScrollInfo(0)) m_ScrollBar.SetScrollInfo(*info);
-
-  m_Scroller.SetScrollSpeed(0, 2, 10, 30, -1);
-  m_Scroller.RecalcLayout(1, 1);
-  efcRect selection{0, 0, 0, 0};
-  section->GetRect("scroller_wnd_select_rect", &selection);
-  uint32_t selectionColor = 0;
-  section->GetColor("scroller_wnd_select_color", &selectionColor);
-  m_Scroller.SetSelectionFrame(selection, section->GetInt("scroller_wnd_select_thick", 0), selectionColor);
+  // The box's text list is built as every other list of the game is: bar,
+  // arrows, scroll speed, item sound and selection frame from the section.
+  SScrollerParts parts;
+  parts.list = &m_Scroller;
+  parts.listId = IDC_TRAINER_SCROLLER;
+  parts.bar = &m_ScrollBar;
+  parts.barId = IDC_TRAINER_SCROLL_BAR;
+  parts.barExtraFlags = CE_SB_AUTO_HIDE;
+  parts.upArrow = upMade ? &m_btnUp : nullptr;
+  parts.downArrow = downMade ? &m_btnDown : nullptr;
+  m_bScrollerMade = BuildScroller(this, section, parts) == 0 ? 1 : 0;
+  m_bBarMade = m_bScrollerMade && m_ScrollBar.IsCreated() ? 1 : 0;
+  if (m_bBarMade) m_ScrollBar.m_bTransparent = 1;
 
   int32_t sizes[4] = {0, 0, 0, 0};
   section->GetInt4("min_max_scroll_size", sizes);

@@ -263,4 +263,3 @@ int32_t CMiniGame_BaseWnd::SetPlayHelpMsg(const char* section) {
   return 1;
 }
 
-int32_t CMiniGame_BaseWnd::ShowBestScoresMsg() { return 0; }

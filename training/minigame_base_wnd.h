@@ -50,8 +50,10 @@ class CMiniGame_BaseWnd : public CeWnd {
   int32_t ShowResultsMsg(const char* section);
   int32_t ShowLoseMsg();
   int32_t SetPlayHelpMsg(const char* section);
-  // The best three with the publish offer come with the results bookkeeping;
-  // until then the state passes on.
+  // Where the run's score would stand among the variant's best three, with
+  // the offer to publish it (the request is written to the settings store).
+  // 0 when skipped: no score, an assessment run, or the variant's first
+  // scored result (its list is made only when the run is recorded).
   virtual int32_t ShowBestScoresMsg();
 
   int32_t GetGameState() const { return m_nGameState; }

@@ -340,16 +340,6 @@ int32_t CMiniGames_ManagerWnd::CloseGame() {
   return 0;
 }
 
-void CMiniGames_ManagerWnd::OnGameFinished(int32_t aborted) {
-  // The results bookkeeping comes later; until then a run ends without a
-  // trace in the profile, and the launching screen learns how it ended.
-  int32_t result = MGR_RESULT_ABORTED;
-  if (!aborted) result = m_pGameInfo->PlayerScore >= 1 ? MGR_RESULT_SCORED : MGR_RESULT_NO_SCORE;
-  CloseGame();
-  *m_pGameInfo = SMiniGameInfo{};
-  if (g_pMainWnd != nullptr && IsValidWnd(g_pMainWnd)) g_pMainWnd->ActivateMenu(IDM_CURRENT, result);
-}
-
 void CMiniGames_ManagerWnd::PauseGame() {
   if (m_pGameWnd != nullptr && IsValidWnd(m_pGameWnd)) m_pGameWnd->StopGameTimer();
 }
@@ -425,28 +415,3 @@ int32_t CMiniGames_ManagerWnd::RestoreGame() {
   return 1;
 }
 
-CMiniGames_ManagerWnd* GetMiniGamesManager() {
-  return dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager);
-}
-
-CResultsRecords CMiniGames_ManagerWnd::MakeRecords() const {
-  SRecordsPlayer player{GetActiveUser().index, GetActiveUser().name};
-  return CResultsRecords(Profile(), ProfileFileIndex(), GetGameSettings(), static_cast<uint32_t>(GetDateNumber()),
-                         player);
-}
-
-int32_t CMiniGames_ManagerWnd::WriteDailyLog(const SMiniGameInfo* info) {
-  return info != nullptr ? MakeRecords().WriteDailyLog(*info) : 0;
-}
-
-int32_t CMiniGames_ManagerWnd::UpdateStats(const SMiniGameInfo* info, int32_t count) {
-  return info != nullptr ? MakeRecords().UpdateStats(*info, count) : 0;
-}
-
-int32_t CMiniGames_ManagerWnd::UpdateTrainingResult(const SMiniGameInfo* info) {
-  return info != nullptr ? MakeRecords().UpdateTrainingResult(*info, m_arrGames, &m_nLevelUpCounter) : 0;
-}
-
-int32_t CMiniGames_ManagerWnd::HasLevelChanges() { return MakeRecords().HasLevelChanges(); }
-
-int32_t CMiniGames_ManagerWnd::ShowLevelChanges(int32_t, CeWnd*) { return -1; }

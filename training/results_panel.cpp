@@ -1,23 +1,295 @@
 // The results panel: see results_panel.h.
 #include "training/results_panel.h"
 
-#include "foundation/result_codes.h"
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <string>
 
-CMGResultsWnd::CMGResultsWnd() = default;
+#include "app/trainer_msgbox.h"
+#include "app/value_units.h"
+#include "foundation/checked_format.h"
+#include "foundation/result_codes.h"
+#include "gui/controls/image.h"
+#include "gui/controls/scroll_wnd.h"
+#include "gui/controls/text.h"
+#include "resources/ini_parser.h"
+#include "resources/localizer.h"
+#include "training/minigame_info.h"
+
+namespace {
+
+// The dialog layer: the lines stay above the box's own texts.
+constexpr int32_t kResultsLayer = 995;
+
+CString Number(int32_t value, int32_t withUnits) {
+  CString text;
+  FormatValueWithUnits(text, value, withUnits, 1);
+  return text;
+}
+
+CString Translated(const wchar_t* key) {
+  CeKestroLocalizer* localizer = GetLocalizer(0);
+  return localizer != nullptr ? localizer->Translate(key) : CString(key);
+}
+
+// Products of layout numbers and run values: clamped, never wrapped.
+int32_t Clamped(long long value) { return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX)); }
+
+std::string LineKey(int32_t line, const char* name) { return "i" + std::to_string(line) + "_" + name; }
+
+// Points per unit of a line: a run counter ("@P1".."@P8", when not 0) or the
+// list's value at the run's difficulty.
+int32_t PointsPerUnit(const SIniSectionInfo& section, int32_t line, const SMiniGameInfo& info) {
+  const std::string key = LineKey(line, "points_arr");
+  const char* value = section.GetValue(key.c_str());
+  if (value != nullptr && value[0] == '@' && value[1] == 'P' && value[2] >= '1' && value[2] <= '8') {
+    const int32_t counter = info.param[value[2] - '1'];
+    if (counter != 0) return counter;
+  }
+  efcArray<int32_t, int32_t> list;
+  section.GetIntList(key.c_str(), &list);
+  return info.Difficulty >= 0 && info.Difficulty < list.GetSize() ? list[info.Difficulty] : 0;
+}
+
+// Tags compare without regard to the case of A to Z only.
+bool IsTag(const CString& text, const wchar_t* tag) {
+  const size_t length = std::wcslen(tag);
+  if (static_cast<size_t>(text.GetLength()) != length) return false;
+  for (size_t i = 0; i < length; ++i) {
+    wchar_t c = text[static_cast<int32_t>(i)];
+    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
+    if (c != tag[i]) return false;
+  }
+  return true;
+}
+
+// The explanation of a line and its value.
+CString Explain(const CString& text, int32_t points, const SMiniGameInfo& info, int32_t* value) {
+  const CString plain = Number(points, 0);
+  *value = 0;
+  if (text.GetLength() >= 2 && text[0] == L'@' && text[1] == L'P') {
+    const wchar_t k = text.GetLength() == 3 ? text[2] : L'\0';
+    if (k >= L'1' && k <= L'7') {
+      const int32_t counter = info.param[k - L'1'];
+      *value = Clamped(static_cast<long long>(counter) * points);
+      return FormatFromData(L"%d x %ls", {counter, plain});
+    }
+    if (k == L'8') {
+      *value = Clamped(static_cast<long long>(info.param[7]) * points / 100);
+      return FormatFromData(L"%d %% x %ls", {info.param[7], plain});
+    }
+    return FormatFromData(L"%d x %ls", {0, plain});
+  }
+  if (IsTag(text, L"@TIME")) {
+    *value = Clamped(static_cast<long long>(info.PlayerTime) * points);
+    const CString format = Translated(L"%d sec. x %ls");
+    return FormatFromData(format.GetString(), {info.PlayerTime, plain});
+  }
+  if (IsTag(text, L"@DIST")) {
+    *value = info.PlayerDistance;
+    return CString();
+  }
+  return text;
+}
+
+}  // namespace
+
+CMGResultsWnd::CMGResultsWnd() {
+  m_nLayer = kResultsLayer;
+  SetFocusable(0);
+}
+
 CMGResultsWnd::~CMGResultsWnd() = default;
 
-void CMGResultsWnd::OnTimer(int32_t tickMs) { CeWnd::OnTimer(tickMs); }
-
 int32_t CMGResultsWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
-  return CeWnd::Create(id, rect, parent, flags) == 0 ? CE_E_FAIL : CE_E_FAIL;
+  int32_t result = 0;
+  m_pSection = CreatePanelWindow(*this, id, rect, parent, flags, "mg_results_wnd", &result);
+  if (m_pSection == nullptr) return result;
+  m_nItemsShowDelay = m_pSection->GetInt("items_show_delay", 10);
+  return 0;
 }
 
 int32_t CMGResultsWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   return CeWnd::ProcessMessage(message, p, n);
 }
 
-int32_t CMGResultsWnd::CreateLines(CeScrollWnd*, const SIniSectionInfo*, const SMiniGameInfo*) { return 0; }
+int32_t CMGResultsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) {
+  const auto* info = reinterpret_cast<const SMiniGameInfo*>(slot0.value1);
+  if (scroller == nullptr || slot0.section == nullptr || info == nullptr) return 0;
+  CreateLines(scroller, slot0.section, info);
+  return 1;
+}
 
-int32_t CMGResultsWnd::CreateControls(CeScrollWnd*, const STrainerMsgSlot&) { return 0; }
+namespace {
 
-CTrainerPanel* MakeResultsPanel(int32_t) { return nullptr; }
+// A window of a line from its layout section, placed y lower; null (and
+// nothing left behind) when it cannot be made. bottom: the layout bottom.
+template <typename Control>
+Control* MakeLineWindow(CeScrollWnd* scroller, const SIniSectionInfo* layout, int32_t id, uint32_t flags, int32_t y,
+                        int32_t* bottom) {
+  if (layout == nullptr) return nullptr;
+  auto* control = new Control();
+  if (control->LoadLayout(id, nullptr, scroller, flags, layout) != 0) {
+    if (IsValidWnd(control)) control->Destroy(0);
+    delete control;
+    return nullptr;
+  }
+  efcRect rect = control->m_rcWnd;
+  *bottom = rect.bottom;
+  rect.top += y;
+  rect.bottom += y;
+  control->SetWindowRect(&rect);
+  scroller->AddItem(control, 0, nullptr);
+  return control;
+}
+
+}  // namespace
+
+int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo* section, const SMiniGameInfo* info) {
+  m_arrItems.clear();
+  if (scroller == nullptr || section == nullptr || info == nullptr) return 0;
+  CeIniParser* shell = GetTrainerHost().GetShellLayout();
+  auto layout = [shell](const char* name) { return shell != nullptr ? shell->FindSection(name) : nullptr; };
+  const SIniSectionInfo* titleLayout = layout("mg_results_title");
+  const SIniSectionInfo* textLayout = layout("mg_results_text");
+  const SIniSectionInfo* pointsLayout = layout("mg_results_res");
+  const SIniSectionInfo* totalLayout = layout("mg_results_total");
+  const SIniSectionInfo* splitterLayout = layout("mg_results_splitter_img");
+
+  const int32_t count = section->GetInt("items_count", 0);
+  std::vector<CeText*> pointsWnds;
+  int32_t y = 0;
+  int32_t x = 0;
+  for (int32_t line = 1; line <= count; ++line) {
+    SMGResItem item;
+    int32_t param[4] = {m_nItemsShowDelay, 0, 0, 0};
+    section->GetInt4(LineKey(line, "param").c_str(), param);
+    item.delay = param[0];
+    item.cond_param = param[1];
+    item.cond_max = param[2];
+    if (item.cond_param >= 1 && item.cond_param <= 8 && info->param[item.cond_param - 1] > item.cond_max) continue;
+
+    const int32_t baseId = 2000 + 10 * line;
+    int32_t height = 0;
+    int32_t bottom = 0;
+    CString title;
+    if (section->GetString(LineKey(line, "title").c_str(), &title, 1)) {
+      if (auto* wnd = MakeLineWindow<CeText>(scroller, titleLayout, baseId, CE_TEXT_HEIGHT_FOLLOWS, y, &bottom)) {
+        height = std::max(bottom, 0);
+        wnd->SetText(title);
+        item.wnds.push_back(wnd);
+      }
+    }
+
+    const int32_t points = PointsPerUnit(*section, line, *info);
+    int32_t value = 0;
+    CString text;
+    if (section->GetString(LineKey(line, "text").c_str(), &text, 1)) {
+      CString explanation = Explain(text, points, *info, &value);
+      if (auto* wnd = MakeLineWindow<CeText>(scroller, textLayout, baseId + 1, CE_TEXT_HEIGHT_FOLLOWS, y, &bottom)) {
+        x = wnd->m_rcWnd.right;
+        height = std::max(height, bottom);
+        wnd->SetText(explanation);
+        item.wnds.push_back(wnd);
+      }
+    }
+
+    if (auto* wnd = MakeLineWindow<CeText>(scroller, pointsLayout, baseId + 2, CE_TEXT_WIDTH_FOLLOWS, y, &bottom)) {
+      efcRect rect = wnd->m_rcWnd;
+      rect.right = x + rect.right - rect.left;
+      rect.left = x;
+      wnd->SetWindowRect(&rect);
+      height = std::max(height, bottom);
+      wnd->SetText(FormatFromData(L"= %ls", {Number(value, 1)}));
+      item.wnds.push_back(wnd);
+      pointsWnds.push_back(wnd);
+    }
+
+    if (auto* wnd = MakeLineWindow<CeImage>(scroller, splitterLayout, baseId + 3, 0, y, &bottom)) {
+      height = std::max(height, bottom);
+      item.wnds.push_back(wnd);
+    }
+    y += height;
+    m_arrItems.push_back(std::move(item));
+  }
+
+  CString total;
+  const char* totalKey = info->PlayerScore > 0 ? "total_title" : "total_subzero_title";
+  if (section->GetString(totalKey, &total, 1)) {
+    SMGResItem item;
+    int32_t param[4] = {m_nItemsShowDelay, 0, 0, 0};
+    section->GetInt4("total_param", param);
+    item.delay = param[0];
+    item.cond_param = param[1];
+    item.cond_max = param[2];
+    int32_t bottom = 0;
+    if (auto* wnd =
+            MakeLineWindow<CeText>(scroller, totalLayout, 2015 + 10 * count, CE_TEXT_HEIGHT_FOLLOWS, y, &bottom)) {
+      wnd->SetText(FormatFromData(total.GetString(), {Number(info->PlayerScore, 1)}));
+      item.wnds.push_back(wnd);
+    }
+    m_arrItems.push_back(std::move(item));
+  }
+
+  // The column of points keeps its alignment and stays inside the list.
+  int32_t overflow = 0;
+  for (CeText* wnd : pointsWnds) overflow = std::max(overflow, wnd->m_rcWnd.right - scroller->GetWidth());
+  if (overflow > 0) {
+    for (CeText* wnd : pointsWnds) {
+      efcRect rect = wnd->m_rcWnd;
+      rect.left -= overflow;
+      rect.right -= overflow;
+      wnd->SetWindowRect(&rect);
+    }
+  }
+
+  for (SMGResItem& item : m_arrItems) {
+    for (CeWnd* wnd : item.wnds) {
+      if (wnd != nullptr && wnd->m_bShown) wnd->Show(0);
+    }
+  }
+
+  efcRect extent{0, 0, 0, 0};
+  bool any = false;
+  for (int32_t i = 0; i < scroller->GetItemCount(); ++i) {
+    CeWnd* wnd = scroller->GetItem(i);
+    if (!IsValidWnd(wnd)) continue;
+    const efcRect& rect = wnd->m_rcWnd;
+    if (rect.right <= rect.left || rect.bottom <= rect.top) continue;
+    if (!any) {
+      extent = rect;
+    } else {
+      extent.left = std::min(extent.left, rect.left);
+      extent.top = std::min(extent.top, rect.top);
+      extent.right = std::max(extent.right, rect.right);
+      extent.bottom = std::max(extent.bottom, rect.bottom);
+    }
+    any = true;
+  }
+  if (any) {
+    efcRect own = m_rcWnd;
+    own.right = own.left + (extent.right - extent.left);
+    own.bottom = own.top + (extent.bottom - extent.top);
+    SetWindowRect(&own);
+  }
+  return static_cast<int32_t>(m_arrItems.size());
+}
+
+void CMGResultsWnd::OnTimer(int32_t) {
+  for (SMGResItem& item : m_arrItems) {
+    if (item.delay < 0) continue;
+    if (item.delay == 0) {
+      for (CeWnd* wnd : item.wnds) {
+        if (wnd != nullptr && !wnd->m_bShown) {
+          wnd->Show(1);
+          wnd->Invalidate();
+        }
+      }
+    }
+    --item.delay;
+    return;
+  }
+}
+
+CTrainerPanel* MakeResultsPanel(int32_t kind) { return kind == TP_RESULTS ? new CMGResultsWnd() : nullptr; }

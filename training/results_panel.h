@@ -11,6 +11,7 @@
 
 #include "app/trainer_host.h"
 #include "gui/window.h"
+#include "gui/window_registry.h"
 
 class CeScrollWnd;
 struct SIniSectionInfo;
@@ -18,9 +19,10 @@ struct SMiniGameInfo;
 
 constexpr int32_t IDW_MG_RESULTS = 20133;
 
-// One line: its windows (owned by the scroll window) and its countdown.
+// One line: its windows (owned by the scroll window, which may free them
+// first) and its countdown.
 struct SMGResItem {
-  std::vector<CeWnd*> wnds;
+  std::vector<CeWndPtr<CeWnd>> wnds;
   int32_t delay = 0;  // -1 once shown
   int32_t cond_param = 0;
   int32_t cond_max = 0;

@@ -118,6 +118,17 @@ const std::vector<SectionKeys>& MilestoneSections() {
       {"ex_menu_profiles_btn", {"rect", "rel_ID", "pres_ID", "text"}},
       {"ex_menu_help_btn", {"rect", "rel_ID", "pres_ID", "text"}},
       {"ex_menu_stop_game_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+      // The results panel after play and the level-change messages.
+      {"mg_results_wnd", {"items_show_delay"}},
+      {"mg_results_title", {"text_rect", "text_font"}},
+      {"mg_results_text", {"text_rect", "text_font"}},
+      {"mg_results_res", {"text_rect", "text_font"}},
+      {"mg_results_total", {"text_rect", "text_font"}},
+      {"mg_results_splitter_img", {"image_rect", "image"}},
+      {"dif_down_trainer", {"item_count", "show_trainer_sound"}},
+      {"dif_up_trainer", {"item_count", "show_trainer_sound"}},
+      {"level_up_trainer", {"item_count", "show_trainer_sound"}},
+      {"all_done_trainer", {"item_count", "show_trainer_sound"}},
   };
   return sections;
 }
@@ -225,7 +236,8 @@ TEST_F(ShippedLayoutsTest, NamedPicturesAndSoundsLoadAndStretchWhereAsked) {
       {"back_img", 0},      {"img", 0},        {"trainer_img", 0},    {"pause_img", 0},
       {"separator_img", 0}, {"bott_img", 0},   {"tr_hide_img", 0},
   };
-  const char* soundKeys[] = {"press_sound", "show_sound", "hide_sound", "key_press_sound", "DefBtnPressSoundRCID"};
+  const char* soundKeys[] = {"press_sound", "show_sound", "hide_sound", "key_press_sound", "DefBtnPressSoundRCID",
+                             "show_trainer_sound"};
   int pictures = 0;
   for (const SectionKeys& entry : MilestoneSections()) {
     const SIniSectionInfo* section = Shell(entry.section);
@@ -440,11 +452,65 @@ TEST_F(ShippedLayoutsTest, ShownTextsHaveEnglishEntriesWithMatchingPlaceholders)
       add(items, (std::to_string(i) + "_value").c_str());
   }
 
+  // Texts of item lists: the trainer's messages of the shell and games sets.
+  // A value starting with a placeholder keeps its key after it; a value that
+  // is only a placeholder is no text.
+  struct ItemText {
+    const SIniSectionInfo* section;
+    std::vector<const char*> placeholders;  // what the code fills in the list
+  };
+  const ItemText itemTexts[] = {
+      {Shell("dif_down_trainer"), {"@DD"}},
+      {Shell("dif_up_trainer"), {"@DU"}},
+      {Shell("level_up_trainer"), {"@LU"}},
+      {Shell("all_done_trainer"), {"@LU"}},
+      {games_.FindSection("trainer_msg_best_scores"), {"@PL1", "@PS3", "@SCORE", "@UNITS", "@PUBLISH"}},
+  };
+  std::string listed;
+  for (const ItemText& list : itemTexts) {
+    ASSERT_NE(list.section, nullptr);
+    EXPECT_FALSE(list.section->GetBool("no_loc_mode", 0)) << list.section->name;
+    for (int32_t i = 1; i <= list.section->GetInt("item_count", 0); ++i) {
+      int32_t type[8] = {};
+      const std::string valueKey = std::to_string(i) + "_value";
+      const char* value = list.section->GetValue(valueKey.c_str());
+      ASSERT_TRUE(list.section->GetInt8((std::to_string(i) + "_type").c_str(), type) && value != nullptr)
+          << list.section->name << " item " << i;
+      std::string text = value;
+      listed += text + "\n";
+      if (text.rfind("@PUBLISH", 0) == 0) text = text.substr(8);
+      if (!text.empty() && text[0] != '@') keys.push_back(text);
+    }
+  }
+  const SIniSectionInfo* publish = games_.FindSection("com_game_texts");
+  ASSERT_NE(publish, nullptr);
+  for (const char* key : {"publish_game_to_web", "dif_0", "dif_1", "dif_2"}) add(publish, key);
+  keys.emplace_back("%d sec. x %ls");
+
   for (const std::string& key : keys) {
     CString text;
     ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(key.c_str()), &text)) << "no English text for \"" << key << '"';
     // The texts used as formats must take what the code hands them.
     EXPECT_EQ(Conversions(CUtf8String(text).GetText()), Conversions(key)) << key;
+  }
+  // Every placeholder the code fills reaches the player somewhere.
+  for (const ItemText& list : itemTexts) {
+    std::string shown = listed;
+    for (int32_t i = 1; i <= list.section->GetInt("item_count", 0); ++i) {
+      CString text;
+      const char* value = list.section->GetValue((std::to_string(i) + "_value").c_str());
+      std::string key = value;
+      if (key.rfind("@PUBLISH", 0) == 0) key = key.substr(8);
+      if (english.GetTable().Find(Utf8ToCString(key.c_str()), &text)) shown += CUtf8String(text).GetText();
+    }
+    for (const char* placeholder : list.placeholders) {
+      EXPECT_NE(shown.find(placeholder), std::string::npos) << list.section->name << ": " << placeholder;
+    }
+  }
+  CString message;
+  ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(publish->GetValue("publish_game_to_web")), &message));
+  for (const char* placeholder : {"@APP_NAME", "@SCORES", "@MG_NAME"}) {
+    EXPECT_NE(std::string(CUtf8String(message).GetText()).find(placeholder), std::string::npos) << placeholder;
   }
   // The stop button's caption is a format for exactly one name.
   const char* stop = Shell("ex_menu_stop_game_btn")->GetValue("text");

@@ -256,6 +256,33 @@ TEST_F(TrainerMsgBoxTest, ScrollerHeightFollowsTheContent) {
   }
 }
 
+TEST_F(TrainerMsgBoxTest, ScrollerTakesTheListKeysOfTheBoxSection) {
+  // Bare section: the pattern's defaults, the list's own selection colour.
+  MakeTrainer();
+  CeScrollWnd* scroller = box().GetScroller();
+  ASSERT_NE(scroller, nullptr);
+  EXPECT_EQ(scroller->m_speedV.firstStep, 2);
+  EXPECT_EQ(scroller->m_speedV.fastStep, 10);
+  EXPECT_EQ(scroller->m_clrSelFrame, CeScrollWnd().m_clrSelFrame);
+  EXPECT_EQ(scroller->m_pItemSound, nullptr);
+  EXPECT_EQ(scroller->m_aArrowId[0], IDC_TRAINER_SCROLL_UP);
+  EXPECT_EQ(scroller->m_apBar[0], box().GetScrollBar());
+
+  trainer_.reset();
+  FlushDestroyQueue();
+  layout_.FreeAll();
+  MakeTrainer(
+      "scroller_wnd_scroll_speed = 4 12 20 90\nscroller_bar_back = 11006 2 0 0\nscroller_bar_back_rect = 2 0 16 100\n"
+      "scroller_wnd_BtnSoundRCID = 40001\n");
+  scroller = box().GetScroller();
+  EXPECT_EQ(scroller->m_speedV.firstStep, 4);
+  EXPECT_EQ(scroller->m_speedV.fastStep, 12);
+  EXPECT_EQ(scroller->m_speedV.framesBeforeFast, 20);
+  EXPECT_EQ(scroller->m_speedV.maxFrames, 90);
+  EXPECT_EQ(box().GetScrollBar()->m_rcTrack, (efcRect{2, 0, 18, 100}));
+  EXPECT_NE(scroller->m_pItemSound, nullptr);
+}
+
 TEST_F(TrainerMsgBoxTest, TwoButtonModeNeedsBothButtonsAndNoCentring) {
   struct Case {
     int32_t back;

@@ -1,0 +1,145 @@
+// The mini-games manager's side of a finished run: recording it, and showing
+// and committing the level changes it queued. The rules themselves live in
+// results_records.cpp.
+#include <string>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/profiles.h"
+#include "app/trainer_host.h"
+#include "app/trainer_msgbox.h"
+#include "app/trainer_wnd.h"
+#include "foundation/date_time.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "training/minigame_base_wnd.h"
+#include "training/minigames_manager.h"
+
+CMiniGames_ManagerWnd* GetMiniGamesManager() {
+  return IsValidWnd(g_pMiniGamesManager) ? dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager) : nullptr;
+}
+
+CResultsRecords CMiniGames_ManagerWnd::MakeRecords() const {
+  SRecordsPlayer player{GetActiveUser().index, GetActiveUser().name};
+  return CResultsRecords(GetAppContext().m_Profile, ProfileFileIndex(), GetGameSettings(),
+                         static_cast<uint32_t>(GetDateNumber()), player);
+}
+
+void CMiniGames_ManagerWnd::OnGameFinished(int32_t aborted) {
+  int32_t result = 0;
+  CMiniGame_BaseWnd* shell = m_pGameWnd != nullptr && IsValidWnd(m_pGameWnd) ? m_pGameWnd : nullptr;
+  if (shell != nullptr && GetTrainer() != nullptr) {
+    if (shell->m_bShown) shell->Show(0);
+    SMiniGameInfo* info = shell->GetGameInfo();
+    // Aborted runs count as passes too: the pass count numbers the runs.
+    if (info != nullptr && m_pCurGame != nullptr && m_pCurGame->mg_id == info->MGID) {
+      ++m_pCurGame->pass_count;
+      info->PassGameCount = m_pCurGame->pass_count;
+    }
+    if (aborted) {
+      result = MGR_ABORTED;
+    } else if (info != nullptr) {
+      result = info->PlayerScore > 0 ? MGR_SCORED : MGR_NO_SCORE;
+      CResultsRecords records = MakeRecords();
+      records.WriteDailyLog(*info);
+      if ((info->MGFlags & MGF_FREE_PLAY) != 0) {
+        records.UpdateStats(*info, 0);
+      } else if ((info->MGFlags & MGF_BRAIN_MARK) != 0) {
+        records.RecordAssessmentRun(*info);
+      } else if ((info->MGFlags & MGF_TRAINING) != 0) {
+        records.RecordTrainingRun(*info, m_arrGames, &m_nLevelUpCounter);
+      }
+    }
+  }
+  // The shell goes in every case, trainer or not: a run that ended leaves
+  // nothing running behind the screen it returns to.
+  CloseGame();
+  *m_pGameInfo = SMiniGameInfo{};
+  m_pCurGame = nullptr;
+  GetTrainerHost().ActivateMenu(IDM_CURRENT, result);
+}
+
+int32_t CMiniGames_ManagerWnd::WriteDailyLog(const SMiniGameInfo* info) {
+  return info != nullptr ? MakeRecords().WriteDailyLog(*info) : 0;
+}
+
+int32_t CMiniGames_ManagerWnd::UpdateStats(const SMiniGameInfo* info, int32_t count) {
+  return info != nullptr ? MakeRecords().UpdateStats(*info, count) : 0;
+}
+
+int32_t CMiniGames_ManagerWnd::UpdateTrainingResult(const SMiniGameInfo* info) {
+  return info != nullptr ? MakeRecords().UpdateTrainingResult(*info, m_arrGames, &m_nLevelUpCounter) : 0;
+}
+
+int32_t CMiniGames_ManagerWnd::HasLevelChanges() { return MakeRecords().HasLevelChanges(); }
+
+namespace {
+
+struct SLevelChangeText {
+  ELevelChange kind;
+  const wchar_t* placeholder;
+  const char* section;
+};
+
+constexpr SLevelChangeText kLevelChangeTexts[] = {
+    {LC_DIF_DOWN, L"@DD", "dif_down_trainer"},
+    {LC_DIF_UP, L"@DU", "dif_up_trainer"},
+    {LC_LEVEL_UP, L"@LU", "level_up_trainer"},
+    {LC_ALL_DONE, L"@LU", "all_done_trainer"},
+};
+
+}  // namespace
+
+int32_t CMiniGames_ManagerWnd::ShowLevelChanges(int32_t step, CeWnd* target) {
+  CResultsRecords records = MakeRecords();
+  if (step < 0 || records.Profile().FindSection(kLevelQueueSection) == nullptr) return -1;
+  const std::vector<ELevelChange> kinds = records.GetLevelChangeKinds();
+  if (step >= static_cast<int32_t>(kinds.size())) {
+    records.CommitLevelChanges();
+    return -1;
+  }
+  const ELevelChange kind = kinds[static_cast<size_t>(step)];
+  const std::vector<uint32_t> values = records.GetLevelChangeValues(kind);
+  CTrainerWnd* trainer = GetTrainer();
+  if (values.empty() || trainer == nullptr) return -1;
+
+  CTrainerMsgBox& box = trainer->MsgBox();
+  box.ClearMsg(0);
+  CString list;
+  for (uint32_t mgid : values) {
+    SMiniGameDescription* description = FindGame(mgid);
+    if (description == nullptr) continue;
+    list += list.IsEmpty() ? CString(L"- ") : CString(L"\n- ");
+    list += description->short_name;
+    switch (kind) {
+      case LC_DIF_DOWN:
+        description->flags &= ~static_cast<uint32_t>(MGI_AVAILABLE);
+        description->skill = -1;
+        break;
+      case LC_DIF_UP:
+      case LC_LEVEL_UP:
+        description->flags |= MGI_OPENED | MGI_AVAILABLE;
+        break;
+      case LC_ALL_DONE:
+        description->flags |= MGI_OPENED | MGI_AVAILABLE | MGI_ALL_DONE;
+        break;
+    }
+  }
+
+  for (const SLevelChangeText& text : kLevelChangeTexts) {
+    if (text.kind != kind) continue;
+    CeIniParser* shell = GetTrainerHost().GetShellLayout();
+    const SIniSectionInfo* section = shell != nullptr ? shell->FindSection(text.section) : nullptr;
+    box.AddMsgParam(0, text.placeholder, list.GetString(), -1);
+    box.SetMsgText(0, section, 0);
+    if (section != nullptr) {
+      box.PlayMsgSound(section->GetUInt("show_trainer_sound", 0));
+      box.ClearMsgParams(0);
+      box.AddMsgParamRecord(0, EFC_PARAM{EFC_PLAY_MSG_SOUND, 0, 0, 0});
+    }
+  }
+  box.SetMsgBackBtn(0, 0, nullptr, L"Back", 0, 0);
+  box.SetMsgNextBtn(0, 1, target != nullptr ? target : this, L"Next", IDC_LEVEL_CHANGES_NEXT, 0);
+  box.ShowMsg(0);
+  return step + 1;
+}
