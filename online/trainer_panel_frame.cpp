@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "app/extra_menu.h"
-#include "foundation/result_codes.h"
 #include "gui/controls/button.h"
 #include "gui/controls/check_box.h"
 #include "gui/controls/image.h"
@@ -47,13 +46,9 @@ CTrainerPanelFrame::CTrainerPanelFrame(const char* sectionName) : m_pszSectionNa
 CTrainerPanelFrame::~CTrainerPanelFrame() = default;
 
 int32_t CTrainerPanelFrame::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
-  int32_t result = CeWnd::Create(id, rect, parent, flags);
-  if (result != 0) return result;
-  m_pSection = FindShellSection(m_pszSectionName);
-  if (m_pSection == nullptr) return CE_E_FAIL;
-  efcRect own;
-  if (m_pSection->GetRect("rect", &own)) SetWindowRect(&own);
-  return 0;
+  int32_t result = 0;
+  m_pSection = CreatePanelWindow(*this, id, rect, parent, flags, m_pszSectionName, &result);
+  return result;
 }
 
 void CTrainerPanelFrame::ClearControlList() {
