@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "gui/screens/message_box.h"
 #include "online/show_diploma_wnd.h"
 #include "platform/options.h"
 #include "tests/online/online_test_support.h"
@@ -55,10 +56,12 @@ class DiplomaTest : public OnlineShellTest {
     CeWnd* box = FindWndById(id);
     return IsValidWnd(box) ? box : nullptr;
   }
-  void Answer(CShowDiplomaWnd* screen, int32_t boxId, int32_t answer) {
+  // Presses the box's button of that answer (6 Yes, 7 No, 1 OK): the box
+  // tells the screen and closes itself.
+  void Answer(int32_t boxId, int32_t answer) {
     CeWnd* box = OpenBox(boxId);
     ASSERT_NE(box, nullptr);
-    SendMessage(screen, CEM_MSGBOX_RESULT, box, answer);
+    SendMessage(box, CEM_COMMAND, nullptr, answer == 7 ? IDC_MSGBOX_SECOND : IDC_MSGBOX_FIRST);
   }
   SIniSectionInfo* Awards() { return GetAppContext().m_Profile.FindSection("all_done_diploma"); }
   std::string ReadFile(const std::string& path) {
@@ -127,16 +130,16 @@ TEST_F(DiplomaTest, NoAndTheConfirmationLeaveAlike) {
   CShowDiplomaWnd* screen = Open(DIPLOMA_BM);
   ASSERT_NE(screen, nullptr);
   screen->AskSaveDiploma();
-  Answer(screen, IDW_ASK_SAVE_DIPLOMA_BOX, 7);
+  Answer(IDW_ASK_SAVE_DIPLOMA_BOX, 7);
   EXPECT_EQ(CurrentMenu(), IDM_BRAIN_MARK);
   FlushDestroyQueue();
 
   screen = Open(DIPLOMA_BM);
   ASSERT_NE(screen, nullptr);
   screen->AskSaveDiploma();
-  Answer(screen, IDW_ASK_SAVE_DIPLOMA_BOX, 6);
+  Answer(IDW_ASK_SAVE_DIPLOMA_BOX, 6);
   EXPECT_EQ(CurrentMenu(), IDM_DIPLOMA) << "the confirmation waits";
-  Answer(screen, IDW_DIPLOMA_SAVED_BOX, 1);
+  Answer(IDW_DIPLOMA_SAVED_BOX, 1);
   EXPECT_EQ(CurrentMenu(), IDM_GRAPHICS);
 }
 
@@ -170,7 +173,7 @@ TEST_F(DiplomaTest, PlayerIsToldWhenTheLinkCannotBeWritten) {
   CShowDiplomaWnd* screen = Open(DIPLOMA_BM);
   ASSERT_NE(screen, nullptr);
   screen->AskSaveDiploma();
-  Answer(screen, IDW_ASK_SAVE_DIPLOMA_BOX, 6);
+  Answer(IDW_ASK_SAVE_DIPLOMA_BOX, 6);
   CeWnd* told = OpenBox(IDW_DIPLOMA_SAVED_BOX);
   ASSERT_NE(told, nullptr);
   EXPECT_FALSE(std::filesystem::exists(DataDir() + "KestroTQ Zo\xC3\xAB Certificate 2.url"));
