@@ -1,33 +1,165 @@
-// What a player waits for between two AntHead boards: generating a board to
-// its quotas and placing it, for the most demanding level record (16
-// creatures, every feature shown, three distractors sharing each) on the
-// game's field. The repaint of the busiest board joins when the field window
-// draws creatures.
+// What an AntHead player waits for, measured on the shipped game: a new
+// board generated to its level record's quotas and placed (the most
+// demanding record of the shipped layout, under 5 ms), and the full repaint
+// of the game window after a right pick on the busiest board (the hard
+// level's creatures drawn into the background, the bar's features, the blit
+// to the screen; within 2 ms). The plain blit of the same window is measured
+// beside it, so the ratio shows what the creatures cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
 
+#include "app/application.h"
+#include "gui/display.h"
 #include "bench/bench_support.h"
-#include "foundation/date_time.h"
-#include "games/anthead/field_model.h"
+#include "games/anthead/game_wnd.h"
+#include "gui/raw_image.h"
+#include "gui/sprite.h"
+#include "platform/screen_device.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "resources/res_file.h"
 
 namespace {
 
-void BM_AntHeadBoardHardestRecord(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 5000);
-  CAntHead_FieldModel board([] { return Random(); });
-  board.SetCounts({6, 6, 6, 5});
-  board.SetGeometry(440, 560, 36, 2);
-  const int32_t gen[4] = {1234, 4, 16, 8};
-  for (int i = 0; i < 4; ++i) {
-    board.m_GenVar[i] = gen[i];
-    board.m_QaGenVar[i] = 3;
+// The program's display and the shipped games archive with its layouts.
+struct ShippedGame {
+  EScreenDevice display;
+  CeResFile archive;
+  CeWnd root;
+  std::unique_ptr<CAntHead_GameWnd> game;
+  SMiniGameInfo info;
+  uint32_t seed = 1;
+  bool ready = false;
+
+  ShippedGame() {
+    ResetWindowFramework();
+    EScreenConfig config;
+    config.panelWidth = 480;
+    config.panelHeight = 800;
+    if (display.Open(config, nullptr) != 0) return;
+    SetDisplay(&display);
+    const std::string path = std::string(TOVALI_ANTHEAD_BENCH_RES_DIR) + "Games_R_480x800.erc";
+    const std::wstring wide(path.begin(), path.end());
+    if (GetAppContext().m_Resource.AddArchive(wide.c_str(), 0) < 0 || archive.Open(wide.c_str(), 0) != 1) return;
+    if (!LoadLayouts()) return;
+    root.Create(0, efcRect{0, 0, 480, 800}, nullptr, 0);
+    SetRootWnd(&root);
+    game = std::make_unique<CAntHead_GameWnd>([this] {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<int32_t>((seed >> 16) & 0x7FFF);
+    });
+    if (game->Create(IDW_ANT_HEAD_GAME_WND, efcRect{0, 96, 480, 800}, &root, 0) != 0) return;
+    info.Difficulty = 2;
+    ready = game->SetGameInfo(&info) == 0;
   }
+  ~ShippedGame() {
+    game.reset();
+    SetRootWnd(nullptr);
+    ResetWindowFramework();
+    GetGamesIni().FreeAll();
+    GetAppContext().Reset();
+    CeGLSprite::ClearCache();
+    ClearDisplay();
+  }
+  // False, with the reason on the benchmark, when nothing can be measured.
+  bool Ready(benchmark::State& state) {
+    if (!ready) state.SkipWithError("the shipped games archive cannot be read (build the archives first)");
+    return ready;
+  }
+  bool LoadLayouts() {
+    uint32_t first = 0, last = 0;
+    void* buffer = nullptr;
+    uint32_t size = 0;
+    if (archive.GetIdRange(&first, &last) != 1 || !archive.LoadById(first, &buffer, &size)) return false;
+    CeIniParser manifest;
+    if (manifest.AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", -1) < 0) {
+      return false;
+    }
+    const SIniSectionInfo* main = manifest.FindSection("main");
+    const char* key = nullptr;
+    const char* value = nullptr;
+    for (int offset = main != nullptr ? main->EnumKeys(&key, &value, 0) : -1; offset > 0;
+         offset = main->EnumKeys(&key, &value, offset)) {
+      if (std::string(key) != "ino") continue;
+      void* layout = nullptr;
+      uint32_t layoutSize = 0;
+      if (!archive.LoadById(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &layout, &layoutSize)) return false;
+      GetGamesIni().AddFileFromMemory(static_cast<uint8_t*>(layout), static_cast<int32_t>(layoutSize), L"mem", 3);
+    }
+    return GetGamesIni().FindSection("ant_head_game_field") != nullptr;
+  }
+};
+
+// Starts the shipped record with the most creatures, then the highest
+// quotas, as the board's level.
+void UseWorstRecord(CAntHead_FieldModel& board, const SIniSectionInfo* field) {
+  int32_t worst[2] = {-1, -1};  // creatures, quotas
+  bool worstAssessment = false;
+  int32_t worstDifficulty = 0;
+  for (bool assessment : {false, true}) {
+    board.SetLevelSource(field, assessment);
+    for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
+      if (board.InitLevel(difficulty) != 0) continue;
+      const int32_t* q = board.m_QaGenVar;
+      const int32_t score[2] = {board.m_GenVar[2], q[0] + q[1] + q[2] + q[3]};
+      if (score[0] > worst[0] || (score[0] == worst[0] && score[1] > worst[1])) {
+        worst[0] = score[0];
+        worst[1] = score[1];
+        worstAssessment = assessment;
+        worstDifficulty = difficulty;
+      }
+    }
+  }
+  board.SetLevelSource(field, worstAssessment);
+  board.InitLevel(worstDifficulty);
+}
+
+void BM_AntHeadBoardWorstShippedRecord(benchmark::State& state) {
+  ShippedGame shipped;
+  if (!shipped.Ready(state)) return;
+  CAntHead_FieldModel& board = shipped.game->Model().Field();
+  UseWorstRecord(board, GetGamesIni().FindSection("ant_head_game_field"));
   for (auto _ : state) {
+    board.m_nFieldsLeft = 2;
     board.GenerateField();
     benchmark::DoNotOptimize(board.ItemCount());
   }
+  state.counters["creatures"] = board.m_GenVar[2];
+  tovali::bench::SetBudgetMicroseconds(state, 5000);
 }
-BENCHMARK(BM_AntHeadBoardHardestRecord);
+BENCHMARK(BM_AntHeadBoardWorstShippedRecord);
+
+void BM_AntHeadRepaintBusiestBoard(benchmark::State& state) {
+  ShippedGame shipped;
+  if (!shipped.Ready(state)) return;
+  E2DSurface* screen = shipped.display.GetBackSurface();
+  CAntHead_GameWnd& game = *shipped.game;
+  game.Paint(screen, 0, 96, 0);  // the bodies are cached from the first board on
+  for (auto _ : state) {
+    game.Field()->RequestRepaint();
+    game.Paint(screen, 0, 96, 0);
+    benchmark::ClobberMemory();
+  }
+  state.counters["creatures"] = game.Model().Field().ItemCount();
+  tovali::bench::SetBudgetMicroseconds(state, 2000);
+}
+BENCHMARK(BM_AntHeadRepaintBusiestBoard);
+
+// The same window with nothing to draw again: one blit of its background.
+void BM_AntHeadBlitOnly(benchmark::State& state) {
+  ShippedGame shipped;
+  if (!shipped.Ready(state)) return;
+  E2DSurface* screen = shipped.display.GetBackSurface();
+  shipped.game->Paint(screen, 0, 96, 0);
+  for (auto _ : state) {
+    shipped.game->Paint(screen, 0, 96, 0);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_AntHeadBlitOnly);
 
 }  // namespace
