@@ -54,18 +54,23 @@ inline std::function<int32_t()> ScriptedRandom(std::vector<int32_t> values) {
   };
 }
 
-// The games layout set as the start-up builds it: every layout file the
-// manifest of the built "Games_R_480x800.erc" lists ("ino"). Null, with the
-// reason, when the archive cannot be read.
-inline std::unique_ptr<CeIniParser> BuiltGamesLayout(std::string* error) {
+// A built archive's path: the build's resource folder, or the res/ folder of
+// the build tree this test binary lives in (tests/<area>/<area>/).
+inline std::string BuiltArchivePath(const char* archiveName) {
 #ifdef TOVALI_TEST_RES_DIR
-  const std::string path = std::string(TOVALI_TEST_RES_DIR) + "Games_R_480x800.erc";
+  return std::string(TOVALI_TEST_RES_DIR) + archiveName;
 #else
   std::error_code code;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", code);
-  const std::string path = (exe.parent_path().parent_path().parent_path().parent_path() / "res").string() +
-                           "/Games_R_480x800.erc";
+  return (exe.parent_path().parent_path().parent_path().parent_path() / "res").string() + "/" + archiveName;
 #endif
+}
+
+// A layout set as the start-up builds it: every layout file the manifest of
+// the built archive lists ("ino"). Null, with the reason, when the archive
+// cannot be read.
+inline std::unique_ptr<CeIniParser> BuiltLayoutSet(const char* archiveName, std::string* error) {
+  const std::string path = BuiltArchivePath(archiveName);
   CeResFile archive;
   if (archive.Open(Wide(path).c_str(), 0) != 1) {
     *error = path + " cannot be opened (build the archives first)";
@@ -98,6 +103,10 @@ inline std::unique_ptr<CeIniParser> BuiltGamesLayout(std::string* error) {
     }
   }
   return set;
+}
+
+inline std::unique_ptr<CeIniParser> BuiltGamesLayout(std::string* error) {
+  return BuiltLayoutSet("Games_R_480x800.erc", error);
 }
 
 }  // namespace tovali::test

@@ -17,11 +17,14 @@
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
 #include "resources/res_file.h"
+#include "resources/app_context.h"
+#include "resources/resource_set.h"
+#include "tests/games/game_fixtures.h"
 #include "tests/gui/fixture/gui_fixture.h"
 
 namespace {
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+using tovali::test::Wide;
 
 struct SectionKeys {
   const char* section;
@@ -118,54 +121,27 @@ class ShippedPanelsTest : public tovali::test::GuiFixture {
  protected:
   void SetUp() override {
     GuiFixture::SetUp();
-    const std::string dir = TOVALI_TEST_RES_DIR;
-    for (const char* name : {"Shell_R_480x800.erc", "Sound.erc", "languages.erc"}) {
-      auto archive = std::make_unique<CeResFile>();
-      ASSERT_EQ(archive->Open(Wide(dir + name).c_str(), 0), 1) << dir << name << " (build the archives first)";
-      archives_[name] = std::move(archive);
-    }
-    CeResFile& shell = *archives_["Shell_R_480x800.erc"];
-    uint32_t first = 0;
-    uint32_t last = 0;
-    ASSERT_EQ(shell.GetIdRange(&first, &last), 1);
-    CeIniParser manifest;
-    ASSERT_GE(AddEntry(shell, first, &manifest), 0);
-    const SIniSectionInfo* main = manifest.FindSection("main");
-    ASSERT_NE(main, nullptr);
-    const char* key = nullptr;
-    const char* value = nullptr;
-    for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
-      if (std::string(key) == "ino") AddEntry(shell, static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &shell_);
-    }
+    std::string error;
+    shell_ = tovali::test::BuiltLayoutSet("Shell_R_480x800.erc", &error);
+    ASSERT_NE(shell_, nullptr) << error;
     // As the start links them: sections inherit the shared control sections.
-    shell_.LinkParents(1);
-    shell_.LinkParents(2);
-  }
-  static int AddEntry(CeResFile& archive, uint32_t id, CeIniParser* parser) {
-    void* buffer = nullptr;
-    uint32_t size = 0;
-    if (!archive.LoadById(id, &buffer, &size)) return -100;
-    int file = parser->AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3);
-    if (file < 0) EMemFree(buffer);
-    return file;
-  }
-  CeResFile* ArchiveOf(uint32_t id) {
-    for (auto& [name, archive] : archives_) {
-      uint32_t first = 0;
-      uint32_t last = 0;
-      if (archive->GetIdRange(&first, &last) && id >= first && id <= last) return archive.get();
+    shell_->LinkParents(1);
+    shell_->LinkParents(2);
+    for (const char* name : {"Shell_R_480x800.erc", "Sound.erc"}) {
+      const std::string path = tovali::test::BuiltArchivePath(name);
+      ASSERT_GE(GetAppContext().m_Resource.AddArchive(Wide(path).c_str(), 0), 0) << path;
     }
-    return nullptr;
   }
-  const SIniSectionInfo* Shell(const char* name) { return shell_.FindSection(name); }
+  // The archive whose id block holds the id, as the program looks it up.
+  CeResFile* ArchiveOf(uint32_t id) { return GetAppContext().m_Resource.FindArchive(id); }
+  const SIniSectionInfo* Shell(const char* name) { return shell_->FindSection(name); }
 
-  std::map<std::string, std::unique_ptr<CeResFile>> archives_;
-  CeIniParser shell_;
+  std::unique_ptr<CeIniParser> shell_;
 };
 
 TEST_F(ShippedPanelsTest, SectionsAndKeysArePresentOnce) {
   std::map<std::string, int> copies;
-  for (int i = 0; i < shell_.GetSectionCount(); ++i) ++copies[shell_.GetSection(i)->name];
+  for (int i = 0; i < shell_->GetSectionCount(); ++i) ++copies[shell_->GetSection(i)->name];
   for (const SectionKeys& entry : PanelSections()) {
     const SIniSectionInfo* section = Shell(entry.section);
     ASSERT_NE(section, nullptr) << "missing section " << entry.section;
@@ -196,7 +172,7 @@ TEST_F(ShippedPanelsTest, PicturesAndSoundsLoad) {
       uint32_t id = section->GetUInt(key, 0);
       if (id == 0) continue;
       SCOPED_TRACE(std::string(entry.section) + "." + key);
-      ASSERT_EQ(ArchiveOf(id), archives_["Sound.erc"].get());
+      ASSERT_NE(ArchiveOf(id), nullptr);
       void* buffer = nullptr;
       uint32_t size = 0;
       ASSERT_TRUE(ArchiveOf(id)->LoadById(id, &buffer, &size));
@@ -214,10 +190,12 @@ TEST_F(ShippedPanelsTest, PicturesAndSoundsLoad) {
 }
 
 TEST_F(ShippedPanelsTest, ShownTextsHaveEnglishEntries) {
+  CeResFile languages;
+  ASSERT_EQ(languages.Open(Wide(tovali::test::BuiltArchivePath("languages.erc")).c_str(), 0), 1);
   CeKestroLocalizer english;
   void* buffer = nullptr;
   uint32_t size = 0;
-  ASSERT_EQ(archives_["languages.erc"]->LoadByName("EN_TXT", "TXT", &buffer, &size), 1);
+  ASSERT_EQ(languages.LoadByName("EN_TXT", "TXT", &buffer, &size), 1);
   ASSERT_EQ(english.ParseLanguageText(buffer, static_cast<int32_t>(size) + 2), 1);
   std::vector<std::string> keys = {"OK", "Cancel", "New Profile", "Yes", "No", "Version %d.%d (%d)",
                                    "The certificate link could not be saved."};
