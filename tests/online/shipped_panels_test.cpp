@@ -24,6 +24,7 @@
 
 namespace {
 
+using tovali::test::Conversions;
 using tovali::test::Wide;
 
 struct SectionKeys {
@@ -98,23 +99,6 @@ const std::vector<SectionKeys>& PanelSections() {
       {"diploma_bm_user_name_text", {"text_rect"}},
   };
   return sections;
-}
-
-// The printf conversions of a text in order ("%%" is none).
-std::vector<std::string> Conversions(const std::string& text) {
-  std::vector<std::string> found;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') continue;
-    if (i + 1 < text.size() && text[i + 1] == '%') {
-      ++i;
-      continue;
-    }
-    size_t end = i + 1;
-    while (end < text.size() && std::strchr("0123456789.-+ #l", text[end]) != nullptr) ++end;
-    found.push_back(text.substr(i, end + 1 - i));
-    i = end;
-  }
-  return found;
 }
 
 class ShippedPanelsTest : public tovali::test::GuiFixture {
