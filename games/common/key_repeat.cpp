@@ -16,6 +16,6 @@ int32_t CKeyRepeat::Tick() {
     --m_nCountdown;
     return 0;
   }
-  m_nCountdown = kNextDelay;
+  m_nCountdown = m_nNextDelay;
   return m_nCode;
 }

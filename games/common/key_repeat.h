@@ -1,6 +1,7 @@
 // The key repeat of the game fields: a held direction key acts once when
-// pressed, again on the 11th tick it is held and then on every 6th tick, so
-// the cursor moves at a steady pace whatever the device's own repeat does.
+// pressed, again on the 11th tick it is held and then on every 6th tick (a
+// game may choose a shorter step), so the cursor moves at a steady pace
+// whatever the device's own repeat does.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,9 @@ class CKeyRepeat {
  public:
   static constexpr int32_t kFirstDelay = 10;
   static constexpr int32_t kNextDelay = 5;
+
+  // A game may repeat faster once the key is held (ticks between repeats).
+  explicit CKeyRepeat(int32_t nextDelay = kNextDelay) : m_nNextDelay(nextDelay) {}
 
   // Starts the repeat of a key (the press itself is the caller's).
   void Press(int32_t code);
@@ -22,4 +26,5 @@ class CKeyRepeat {
  private:
   int32_t m_nCode = 0;
   int32_t m_nCountdown = 0;
+  int32_t m_nNextDelay;
 };

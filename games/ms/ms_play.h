@@ -47,6 +47,11 @@ class CMSPlay {
  public:
   CMSPlay(const SMSTuning& tuning, CMSField::RandomSource random);
 
+  // The game window reads its tuning after its pieces are made; a new
+  // tuning applies from the next level on.
+  void SetTuning(const SMSTuning& tuning) { tuning_ = tuning; }
+  const SMSTuning& Tuning() const { return tuning_; }
+
   // A new board of the difficulty (0..2; another leaves the board without
   // cells and the score coefficients as they were), in open mode. The
   // clock and the move counters go on, as they do on the same bar.

@@ -105,7 +105,7 @@ const std::vector<SectionKeys>& MilestoneSections() {
       {"ex_menu_help_btn", {"rect", "rel_ID", "pres_ID", "text"}},
       {"ex_menu_stop_game_btn", {"rect", "rel_ID", "pres_ID", "text"}},
       // The results panel after play and the level-change messages.
-      {"mg_results_wnd", {"items_show_delay"}},
+      {"mg_results_wnd", {"rect", "items_show_delay"}},
       {"mg_results_title", {"text_rect", "text_font"}},
       {"mg_results_text", {"text_rect", "text_font"}},
       {"mg_results_res", {"text_rect", "text_font"}},

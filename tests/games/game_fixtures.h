@@ -54,17 +54,18 @@ inline std::function<int32_t()> ScriptedRandom(std::vector<int32_t> values) {
   };
 }
 
-// A built archive's path: the build's resource folder, or the res/ folder of
-// the build tree this test binary lives in (tests/<area>/<area>/).
-inline std::string BuiltArchivePath(const char* archiveName) {
+// The folder of the archives the build made (ends with '/').
+inline std::string BuiltResDir() {
 #ifdef TOVALI_TEST_RES_DIR
-  return std::string(TOVALI_TEST_RES_DIR) + archiveName;
+  return TOVALI_TEST_RES_DIR;
 #else
   std::error_code code;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", code);
-  return (exe.parent_path().parent_path().parent_path().parent_path() / "res").string() + "/" + archiveName;
+  return (exe.parent_path().parent_path().parent_path().parent_path() / "res").string() + "/";
 #endif
 }
+
+inline std::string BuiltArchivePath(const char* archiveName) { return BuiltResDir() + archiveName; }
 
 // A layout set as the start-up builds it: every layout file the manifest of
 // the built archive lists ("ino"). Null, with the reason, when the archive

@@ -125,6 +125,23 @@ function(write_data_file source out)
   endif()
 endfunction()
 
+# A new player's profile holding a running game: the first start makes the
+# player (first_start.txt), then the saved game's keys (ini text, without
+# the section line) join the profile's "save_mg_manager" as a run left in
+# the middle would have saved them.
+function(write_saved_game keys)
+  run_program(first_start.txt 50)
+  dump(User_1.ino profile)
+  set(empty "[save_mg_manager]\nLevelUpCounter = 0\n")
+  string(FIND "${profile}" "${empty}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "first start: no \"save_mg_manager\":\n${profile}")
+  endif()
+  string(REPLACE "${empty}" "${empty}${keys}" edited "${profile}")
+  file(WRITE ${WORK}/User_1.txt "${edited}")
+  write_data_file(${WORK}/User_1.txt User_1.ino)
+endfunction()
+
 # The "key = value" lines of one section of a dumped file; empty when the file
 # has no such section.
 function(dump_section text name out_var)

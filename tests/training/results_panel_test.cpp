@@ -19,6 +19,7 @@ namespace {
 // explanation ends at x = 250.
 constexpr const char* kPanelLayout = R"(
 [mg_results_wnd]
+rect = 0 0 100 1
 items_show_delay = 0
 [mg_results_title]
 text_rect = 0 0 200 30
@@ -70,6 +71,11 @@ TEST_F(ResultsPanelTest, TotalAloneShowsTheScoreWithItsUnit) {
   CMGResultsWnd* panel = Show("items_count = 0\ntotal_title = Total: %ls\n");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->m_dwId, IDW_MG_RESULTS);
+  // Placed by its section, then as large as what the list holds.
+  EXPECT_EQ(panel->m_rcWnd.left, 0);
+  EXPECT_EQ(panel->m_rcWnd.top, 0);
+  EXPECT_EQ(panel->m_rcWnd.bottom, Item(2015)->m_rcWnd.bottom);
+  EXPECT_EQ(panel->GetWidth(), 400);
   EXPECT_EQ(panel->GetLineCount(), 1);
   EXPECT_EQ(Text(2015), L"Total: 57 points");
   // The panel comes with the shell's Back and Next.

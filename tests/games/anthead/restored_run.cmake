@@ -8,19 +8,11 @@
 # clock, and the profile keeps no saved run afterwards.
 include(${SCRIPTS}/scenario_support.cmake)
 
-run_program(first_start.txt 50)
-dump(User_1.ino profile)
-if(NOT profile MATCHES "\\[save_mg_manager\\]\nLevelUpCounter = 0\n")
-  message(FATAL_ERROR "first start: no \"save_mg_manager\":\n${profile}")
-endif()
-
 # The saved board (positions halved, pixel size 2): the target (antenna kind
 # 0 everywhere, circle, orange, plain) in the middle of the 456 x 560 field,
 # two distractors that lack the shown shape or colour. The bar shows shape
 # and colour (filter 0x110).
-set(saved_run "[save_mg_manager]
-LevelUpCounter = 0
-IntGameName = ant_head_easy
+write_saved_game("IntGameName = ant_head_easy
 MGID = 1010
 MGFlags = 1
 Difficulty = 0
@@ -41,9 +33,6 @@ item2_xy = 40 40
 item3 = 2 2 2 2 2 1 2 262947
 item3_xy = 180 230
 ")
-string(REPLACE "[save_mg_manager]\nLevelUpCounter = 0\n" "${saved_run}" edited "${profile}")
-file(WRITE ${WORK}/User_1.txt "${edited}")
-write_data_file(${WORK}/User_1.txt User_1.ino)
 
 run_program(${CMAKE_CURRENT_LIST_DIR}/restored_run.txt 120 --seed 7)
 expect_trace(

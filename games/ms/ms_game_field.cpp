@@ -1,0 +1,143 @@
+// MS's field window: pen, keys, sounds and the end of play.
+#include "games/ms/ms_game_field.h"
+
+#include "app/application.h"
+#include "foundation/result_codes.h"
+#include "games/ms/ms_game_bar.h"
+#include "games/ms/ms_game_wnd.h"
+#include "resources/ini_parser.h"
+
+CMSGameField::CMSGameField(CMSGameWnd* game, CMSPlay* play) : game_(game), play_(play) {
+  m_bFocusable = 1;
+}
+
+int32_t CMSGameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent,
+                                       uint32_t flags) {
+  if (game_ == nullptr || play_ == nullptr) return CE_E_LAYOUT;
+  const int32_t result = CGameFieldWnd::CreateFromLayout(id, rect, parent, flags);
+  if (result != 0) return result;
+  const SIniSectionInfo* section = GetGamesIni().FindSection(SectionName());
+  goodMove_.Load(section->GetUInt("good_move_sound", 0), 0);
+  wrongMove_.Load(section->GetUInt("wrong_move_sound", 0), 0);
+  win_.Load(section->GetUInt("win_sound", 0), 0);
+  return 0;
+}
+
+void CMSGameField::NewView() {
+  // A theme that cannot be loaded leaves the board unpainted but playable.
+  theme_.Load(1);
+  repeat_.Cancel();
+  // A finished board takes no more pen and keys of its own; a new or
+  // restored one in play does.
+  const int32_t input = play_->IsOver() ? 0 : 1;
+  m_bKeysEnabled = input;
+  m_nStylusMode = input;
+  if (game_ != nullptr) game_->LoadBackImage();
+  Invalidate();
+}
+
+int32_t CMSGameField::InitLevel(int32_t mode, int32_t difficulty) {
+  play_->StartLevel(mode, difficulty);
+  NewView();
+  return 0;
+}
+
+void CMSGameField::AfterLoad() { NewView(); }
+
+void CMSGameField::PlayOnce(CePlaySound& sound) {
+  sound.Stop();
+  sound.Play(1, 50);
+}
+
+void CMSGameField::Apply(const SMSMove& move) {
+  if (move.sound == EMSSound::kGoodMove) PlayOnce(goodMove_);
+  if (move.sound == EMSSound::kWrongMove) PlayOnce(wrongMove_);
+  if (move.changed) Invalidate();
+  if (move.boardDone) {
+    PlayOnce(win_);
+    m_bKeysEnabled = 0;
+    m_nStylusMode = 0;
+    SendToParent(MSG_MS_BOARD_DONE, nullptr, 0);
+  }
+}
+
+int32_t CMSGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
+  if (GetFocusWnd() != this) {
+    SetFocus(nullptr);
+    SetFocus(this);
+  }
+  theme_.BeginDrag(pt.x, pt.y);
+  penDown_ = pt;
+  SetCapture(this);
+  return 0;
+}
+
+int32_t CMSGameField::OnStylusMove(efcPoint pt, const SStylusEvent*) {
+  theme_.Drag(pt.x, pt.y, &play_->Field());
+  // Only the zoomed board moves with the pen.
+  if (theme_.IsZoomed()) Invalidate();
+  return 0;
+}
+
+int32_t CMSGameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
+  if (GetCaptureWnd() == this) SetCapture(nullptr);
+  const bool cursorWasShown = theme_.CursorShown();
+  const SMSCellPos cell = theme_.HitTest(pt.x, pt.y, m_rcWnd, &play_->Field());
+  if (cursorWasShown && !theme_.CursorShown()) Invalidate();
+  if (cell.row >= 0)
+    Apply(play_->PenUp(cell.row, cell.column, pt.x - penDown_.x, pt.y - penDown_.y));
+  return 0;
+}
+
+void CMSGameField::OnKey(int32_t key) {
+  const SMSCellPos cell = theme_.MoveCursor(key, &play_->Field());
+  if (cell.row >= 0 && cell.column >= 0) Apply(play_->Select(cell.row, cell.column));
+}
+
+int32_t CMSGameField::OnKeyDown(int32_t code) {
+  if (theme_.IsZoomed()) {
+    // Any key first brings the whole board back; the cursor lives there.
+    theme_.ZoomOff();
+    if (CMSGameMenuBottom* bar = game_->Bar()) bar->LeaveZoom();
+    Invalidate();
+    return 1;
+  }
+  OnKey(code);
+  if (code >= 1 && code <= 4) repeat_.Press(code);
+  Invalidate();
+  return 1;
+}
+
+int32_t CMSGameField::OnKeyUp(int32_t) {
+  repeat_.Cancel();
+  Invalidate();
+  return 1;
+}
+
+void CMSGameField::OnTimer(int32_t tickMs) {
+  CGameFieldWnd::OnTimer(tickMs);
+  // A held key repeats while keys reach the field: the game window passes
+  // them on when the field, the game window or nothing holds the focus.
+  CeWnd* focus = GetFocusWnd();
+  if (GetActiveWnd() == game_ && (focus == this || focus == nullptr || focus == game_)) {
+    if (const int32_t key = repeat_.Tick()) {
+      OnKey(key);
+      Invalidate();
+    }
+  }
+  // The cursor's picture is animated: only its cell is painted again.
+  if (theme_.CursorShown()) {
+    const efcRect cursor = theme_.CursorRect(m_rcWnd, &play_->Field());
+    if (cursor.right > cursor.left) Invalidate(&cursor);
+  }
+}
+
+void CMSGameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  theme_.Paint(surface, x, y, m_rcWnd, &play_->Field());
+}
+
+void CMSGameField::PaintBorder(E2DSurface* surface, int32_t x, int32_t y) {
+  const SIniSectionInfo* section = GetGamesIni().FindSection("ms_field_border");
+  const efcRect place{x, y, x + GetWidth(), y + GetHeight()};
+  theme_.PaintFrame(surface, place, &play_->Field(), section);
+}

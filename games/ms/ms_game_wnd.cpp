@@ -1,0 +1,259 @@
+// MS's game window and shell.
+#include "games/ms/ms_game_wnd.h"
+
+#include <string>
+
+#include "app/application.h"
+#include "app/trainer_wnd.h"
+#include "foundation/date_time.h"
+#include "foundation/result_codes.h"
+#include "games/ms/ms_game_bar.h"
+#include "games/ms/ms_game_field.h"
+#include "gui/screens/background_painter.h"
+#include "platform/debug.h"
+#include "platform/surface.h"
+#include "resources/ini_parser.h"
+#include "training/minigame_tuning.h"
+
+namespace {
+
+constexpr const char* kWindowSection = "ms_game_wnd";
+// The game's entries of the tuning record, in their order there.
+constexpr int32_t kFirstTuning = 26;  // g_nGestureOffset
+constexpr int32_t kLastTuning = 45;   // MS_PAUSE
+
+SGameFrameTraits MSFrameTraits() {
+  SGameFrameTraits traits{};
+  traits.windowSection = kWindowSection;
+  traits.fieldId = IDW_MS_FIELD;
+  traits.barId = IDW_MS_BOTTOM;
+  traits.clampDifficulty = false;
+  traits.countTicks = false;  // the bar keeps the clock
+  traits.scoreArraysFromWindow = false;
+  traits.selfInTabOrder = false;  // the field takes the window's place
+  traits.standardKeys = false;
+  return traits;
+}
+
+SMSTuning TuningFromRecord(const SMiniGameTuning& record) {
+  SMSTuning tuning;
+  tuning.g_nGestureOffset = record[26];
+  for (int32_t d = 0; d < 3; ++d) {
+    tuning.rows[d] = record[27 + 3 * d];
+    tuning.columns[d] = record[28 + 3 * d];
+    tuning.bombs[d] = record[29 + 3 * d];
+    tuning.right[d] = record[36 + 3 * d];
+    tuning.wrong[d] = record[37 + 3 * d];
+    tuning.time[d] = record[38 + 3 * d];
+  }
+  tuning.MS_PAUSE = record[45];
+  return tuning;
+}
+
+}  // namespace
+
+CMSGameWnd::CMSGameWnd()
+    : CGameFrameWnd(MSFrameTraits()), m_Play(SMSTuning{}, [] { return Random(); }) {}
+
+CMSGameWnd::~CMSGameWnd() = default;
+
+CMSGameField* CMSGameWnd::Field() const { return static_cast<CMSGameField*>(m_pField); }
+CMSGameMenuBottom* CMSGameWnd::Bar() const { return static_cast<CMSGameMenuBottom*>(m_pBar); }
+
+CGameFieldWnd* CMSGameWnd::MakeField() { return new CMSGameField(this, &m_Play); }
+CGameBarWnd* CMSGameWnd::MakeBar() { return new CMSGameMenuBottom(this, &m_Play); }
+
+void CMSGameWnd::LoadTuning(const SIniSectionInfo* section) {
+  LoadMiniGameTuning(section, kFirstTuning, kLastTuning);
+  m_Play.SetTuning(TuningFromRecord(GetMiniGameTuning()));
+}
+
+int32_t CMSGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  const int32_t result = CGameFrameWnd::Create(id, rect, parent, flags);
+  if (result != 0) return result;
+  GetGamesIni().FindSection(kWindowSection)->GetRect("back_img_rect", &m_rcBackImg);
+  AddTabStop(m_pField);
+  m_nTabPos = 0;
+  m_bBackDirty = true;
+  return 0;
+}
+
+int32_t CMSGameWnd::StartLevel(int32_t difficulty, int32_t level) {
+  SetFocus(this);
+  m_nDifficulty = difficulty;
+  if (m_pField == nullptr) return CE_E_FAIL;
+  StartGameTimer();
+  Field()->InitLevel(level, difficulty);
+  if (CMSGameMenuBottom* bar = Bar()) {
+    bar->SetOpenMode();
+    bar->AddButtonsToTabOrder(this);
+    bar->UpdateMinesText();
+  }
+  FocusTabStop(m_pField, 1);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(m_pField, 1);
+  return 0;
+}
+
+void CMSGameWnd::LoadBackImage() {
+  const SIniSectionInfo* section = GetGamesIni().FindSection(kWindowSection);
+  if (section == nullptr) return;
+  section->GetRect("back_img_rect", &m_rcBackImg);
+  // The frame of the board changes with the view: the picture is taken
+  // afresh and the frame painted into it at the next paint.
+  if (section->LoadSurface(&m_surfBack, "back_img")) {
+    ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()),
+                static_cast<int32_t>(m_surfBack.GetHeight())};
+    m_surfBack.SetClipRect(&whole);
+  }
+  m_bBackDirty = true;
+  Invalidate();
+}
+
+void CMSGameWnd::ZoomIn() {
+  if (m_pField == nullptr) return;
+  LoadBackImage();
+  Field()->Theme().ZoomOn();
+  m_pField->Invalidate();
+}
+
+void CMSGameWnd::ZoomOut() {
+  if (m_pField == nullptr) return;
+  LoadBackImage();
+  Field()->Theme().ZoomOff();
+  m_pField->Invalidate();
+}
+
+int32_t CMSGameWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+
+int32_t CMSGameWnd::OnKeyDown(int32_t code) {
+  CeWnd* focus = GetFocusWnd();
+  if (code >= 1 && code <= 5) {
+    if (m_pField != nullptr && (focus == m_pField || focus == nullptr || focus == this)) {
+      return m_pField->OnKeyDown(code);
+    }
+    if (code == 5) return 0;
+    NextTabStop(code == 1 || code == 3 ? -1 : 1);
+    return 1;
+  }
+  if (code == 8) {
+    CMSGameMenuBottom* bar = Bar();
+    if (bar != nullptr) {
+      if (m_Play.m_bFlagMode) {
+        bar->SetOpenMode();
+      } else {
+        bar->SetFlagMode();
+      }
+    } else {
+      m_Play.m_bFlagMode = m_Play.m_bFlagMode ? 0 : 1;
+    }
+    return 1;
+  }
+  if (code == 9) {
+    NextTabStop(1);
+    if (m_pField != nullptr) {
+      Field()->Theme().SetCursorShown(GetFocusWnd() == m_pField);
+      m_pField->Invalidate();
+    }
+    return 1;
+  }
+  return 0;
+}
+
+int32_t CMSGameWnd::OnKeyUp(int32_t code) {
+  CeWnd* focus = GetFocusWnd();
+  if (code >= 1 && code <= 5 && m_pField != nullptr &&
+      (focus == m_pField || focus == nullptr || focus == this)) {
+    return m_pField->OnKeyUp(code);
+  }
+  return 0;
+}
+
+void CMSGameWnd::OnTimer(int32_t tickMs) {
+  CGameFrameWnd::OnTimer(tickMs);
+  // The shell hides this window when it finishes; nothing of it runs after.
+  if (m_Play.TickPause()) FinishGame(0);
+}
+
+int32_t CMSGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CGameFrameWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  if (message != MSG_MS_BOARD_DONE) return CE_MSG_NOT_HANDLED;
+  if (CMSGameMenuBottom* bar = Bar()) bar->RemoveButtonsFromTabOrder(this);
+  if (m_pGameInfo != nullptr) {
+    const SMSResult& result = m_Play.Result();
+    m_pGameInfo->PlayerScore = result.PlayerScore;
+    m_pGameInfo->PlayerDistance = result.PlayerDistance;
+    m_pGameInfo->PlayerTime = result.PlayerTime;
+    m_pGameInfo->param[0] = result.param[0];
+    m_pGameInfo->param[1] = result.param[1];
+  }
+  ETrace("ms done %d %d %d %d", static_cast<int>(m_Play.Result().PlayerScore),
+         static_cast<int>(m_Play.Result().param[0]), static_cast<int>(m_Play.Result().param[1]),
+         static_cast<int>(m_Play.Result().PlayerTime));
+  return CE_MSG_HANDLED;
+}
+
+void CMSGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  if (m_bBackDirty && m_surfBack.GetWidth() != 0) {
+    if (m_pField != nullptr) {
+      Field()->PaintBorder(&m_surfBack, m_pField->m_rcWnd.left - m_rcBackImg.left,
+                           m_pField->m_rcWnd.top - m_rcBackImg.top);
+    }
+    if (const SIniSectionInfo* toolbar = GetGamesIni().FindSection("ms_toolbar_border")) {
+      PaintBackground(&m_surfBack, toolbar);
+    }
+    m_bBackDirty = false;
+  }
+  if (surface != nullptr && m_surfBack.GetWidth() != 0)
+    surface->Blit(x + m_rcBackImg.left, y + m_rcBackImg.top, &m_surfBack);
+}
+
+int32_t CMSGameWnd::SaveGameState(SIniSectionInfo* section) {
+  if (section == nullptr) return 0;
+  return m_Play.SaveGameState(section);
+}
+
+int32_t CMSGameWnd::LoadGameState(SIniSectionInfo* section) {
+  if (section == nullptr) return 0;
+  SetFocus(this);
+  const char* problem = nullptr;
+  if (m_Play.LoadGameState(section, &problem) != 1) {
+    // The run has started a new board of the saved difficulty; the player
+    // plays on, and the reason is left where a maintainer looks.
+    std::string line = "MS: the saved board could not be restored (";
+    line += problem != nullptr ? problem : "unknown";
+    line += "); a new board of the same difficulty starts.";
+    EDebugPrintUtf8(line.c_str());
+    StartLevel(m_Play.m_nDifficulty, 0);
+    return 1;
+  }
+  m_nDifficulty = m_Play.m_nDifficulty;
+  if (m_pField == nullptr) return 1;
+  StartGameTimer();
+  Field()->AfterLoad();
+  if (CMSGameMenuBottom* bar = Bar()) {
+    if (m_Play.m_bFlagMode) {
+      bar->SetFlagMode();
+    } else {
+      bar->SetOpenMode();
+    }
+    bar->RemoveButtonsFromTabOrder(this);
+    if (!m_Play.IsOver()) bar->AddButtonsToTabOrder(this);
+    bar->UpdateMinesText();
+  }
+  FocusTabStop(m_pField, 1);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(m_pField, 1);
+  return 1;
+}
+
+CMiniGame_BaseWnd* MakeMSGameWnd() { return new CMSGameWnd; }
+
+namespace {
+
+const SGameShellTraits kMSShell{
+    GID_MS, "ms_help", "ms_show_results", "ms_trainer_back_img", IDW_MS_GAME, &MakeMSGameWnd};
+
+}  // namespace
+
+CMS_MainWnd::CMS_MainWnd() : CGameShellWnd(kMSShell) {}
+
+CMiniGame_BaseWnd* MakeMSShell() { return new CMS_MainWnd; }

@@ -1,0 +1,331 @@
+// CR's game window on the shared headless fixture with the shipped layouts
+// and pictures: a whole run to its result, the show question's tries, pen and
+// reveal, the bar's clock and skip, the how-much answers, saving during a
+// question and restoring, and layout data that cannot make a run.
+#include "games/cr/cr_game_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/result_codes.h"
+#include "tests/games/cr/cr_window_support.h"
+#include "tests/games/section_fixture.h"
+
+using tovali::test::CRGameTest;
+using tovali::test::EmptySection;
+
+namespace {
+
+// Random draws for one round of easy (2 forms, 2 colours, 1 state): the
+// count, the forms, the colours, the state, then the kind.
+void ScriptEasyRound(tovali::test::TestRandom& random, int32_t kind) { random.Script({1, 0, 0, 0, 0, 0, kind}); }
+// The same for medium (3 forms, 3 colours, 2 states).
+void ScriptMediumRound(tovali::test::TestRandom& random, int32_t kind) {
+  random.Script({0, 0, 0, 0, 0, 0, 0, 0, 0, kind});
+}
+
+}  // namespace
+
+TEST_F(CRGameTest, ARunOfRightAnswersScoresItsLevelCost) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  EXPECT_EQ(game_->Model().m_nShowCount, 2);
+  EXPECT_EQ(game_->Model().m_nHowmuchCount, 1);
+  for (int question = 0; question < 3 && host_->finished == 0; ++question) {
+    ASSERT_NE(game_->DemoField(), nullptr) << "a round starts by showing the objects";
+    Skip();
+    ASSERT_EQ(game_->DemoField(), nullptr) << "Skip ends the showing at once";
+    EXPECT_FALSE(game_->Bottom()->TimeText().m_bShown);
+    ASSERT_TRUE(game_->ShowField() != nullptr || game_->HowmuchField() != nullptr);
+    AnswerRightly();
+  }
+  EXPECT_EQ(host_->finished, 1);
+  const int32_t right = info_.param[0];
+  EXPECT_EQ(info_.param[1], 0);
+  EXPECT_GE(right, 3);
+  EXPECT_EQ(info_.param[6], 1000 / right / 10 * 10);
+  EXPECT_EQ(info_.PlayerScore, right * info_.param[6]);
+  EXPECT_EQ(info_.PlayerDistance, info_.PlayerScore);
+  EXPECT_EQ(info_.PlayerTime, game_->Model().m_Clock.m_nPlayTime);
+}
+
+TEST_F(CRGameTest, TheWorkedExampleScores560) {
+  LoadLayouts();
+  // Two show questions, then the how-much question.
+  ScriptEasyRound(random_, 0);
+  ASSERT_NE(StartGame(0), nullptr);
+  Skip();
+  ScriptEasyRound(random_, 1);  // the next round's draws
+  AnswerRightly();
+  Skip();
+  AnswerRightly();
+  Skip();
+  ASSERT_NE(game_->HowmuchField(), nullptr) << "the last question left is a how-much one";
+  CCR_Clock& clock = game_->Model().m_Clock;
+  clock.m_nRightAnswersCount = 3;
+  clock.m_nWrongAnswersCount = 0;
+  PressAnswer(false);
+  PressAnswer(false);
+  EXPECT_EQ(clock.m_nWrongAnswersCount, 2) << "each wrong count is counted; the question stays";
+  EXPECT_NE(game_->HowmuchField(), nullptr);
+  clock.m_nRightAnswersCount = 4;
+  clock.m_nPlayTime = 37;
+  PressAnswer(true);
+  PressAnswer(true);
+  PressAnswer(false);
+  EXPECT_EQ(clock.m_nRightAnswersCount, 5) << "presses during the done delay change nothing";
+  EXPECT_EQ(clock.m_nWrongAnswersCount, 2);
+  EXPECT_EQ(host_->finished, 0);
+  Frame(GetMiniGameTuning()[1] + 1);
+  ASSERT_EQ(host_->finished, 1);
+  EXPECT_EQ(info_.PlayerScore, 560);
+  EXPECT_EQ(info_.param[0], 5);
+  EXPECT_EQ(info_.param[1], 2);
+  EXPECT_EQ(info_.param[6], 140);
+  EXPECT_EQ(info_.param[7], -70);
+  EXPECT_EQ(info_.PlayerTime, clock.m_nPlayTime) << "seconds of the bar's clock";
+  EXPECT_GE(info_.PlayerTime, 37);
+}
+
+TEST_F(CRGameTest, ShowQuestionTriesPenAndReveal) {
+  LoadLayouts();
+  // Kind 0 (form): every object of the target's form is asked for.
+  ScriptEasyRound(random_, 0);
+  ASSERT_NE(StartGame(0), nullptr);
+  Skip();
+  CCR_ShowField* field = game_->ShowField();
+  ASSERT_NE(field, nullptr);
+  CCR_Round& round = game_->Round();
+  int32_t matching = 0, emptyCell = -1;
+  for (int32_t cell = 0; cell < kCRCells; ++cell) {
+    if (round.Cell(cell) == nullptr) {
+      if (emptyCell < 0) emptyCell = cell;
+    } else {
+      EXPECT_EQ(round.Cell(cell)->m_bHidden, 1) << "every object is covered";
+      matching += round.Meets(*round.Cell(cell)) ? 1 : 0;
+    }
+  }
+  ASSERT_GE(matching, 1);
+  EXPECT_EQ(field->Question().m_nTriesLeft, matching);
+  EXPECT_TRUE(field->TriesText().m_bShown);
+
+  // Just left of and above the grid picks nothing and costs nothing.
+  const efcPoint first = CellCentre(0);
+  Tap(first.x - g_CRCellSize.width / 2 - 3, first.y);
+  Tap(first.x, first.y - g_CRCellSize.height / 2 - 3);
+  EXPECT_EQ(field->Question().m_nTriesLeft, matching);
+  EXPECT_EQ(round.Cell(0) != nullptr && round.Cell(0)->m_bWrong, false);
+
+  CCR_Clock& clock = game_->Model().m_Clock;
+  if (matching > 1) {
+    TapCell(emptyCell);
+    EXPECT_EQ(clock.m_nWrongAnswersCount, 1) << "an empty cell costs a try";
+    TapCell(emptyCell);
+    EXPECT_EQ(field->Question().m_nTriesLeft, matching - 1) << "and cannot be picked again";
+  }
+  AnswerShowQuestion();
+  EXPECT_EQ(field->Question().m_bDone, 1);
+  const int32_t right = clock.m_nRightAnswersCount;
+  EXPECT_GE(right, 1);
+  if (emptyCell >= 0) TapCell(emptyCell == 0 ? 29 : 0);
+  EXPECT_EQ(clock.m_nRightAnswersCount + clock.m_nWrongAnswersCount, matching) << "input after the last try";
+
+  Frame(GetMiniGameTuning()[1] - 1);
+  EXPECT_FALSE(field->NextButton().m_bShown);
+  Frame(1);
+  EXPECT_TRUE(field->NextButton().m_bShown) << "revealed after the done delay";
+  EXPECT_FALSE(field->TriesText().m_bShown);
+  for (int32_t cell = 0; cell < kCRCells; ++cell) {
+    if (round.Cell(cell) != nullptr) EXPECT_EQ(round.Cell(cell)->m_bHidden, 0);
+  }
+  PressNext();
+  EXPECT_EQ(game_->ShowField(), nullptr);
+  EXPECT_EQ(game_->PendingWnd(), field) << "the finished field waits for the next tick";
+  EXPECT_NE(game_->DemoField(), nullptr) << "the next round shows its objects";
+  Frame(1);
+  EXPECT_EQ(game_->PendingWnd(), nullptr);
+  EXPECT_EQ(game_->Model().m_nShowCount, 1);
+}
+
+TEST_F(CRGameTest, BarCountsDownAndTheShowingEnds) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  CCRGameMenuBottom* bar = game_->Bottom();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_STREQ(bar->TimeText().m_strText.GetMultiByte(), "00:05") << "easy shows its objects 5 seconds";
+  Frame(30);
+  EXPECT_EQ(game_->Model().m_Clock.m_nPlayTime, 1);
+  EXPECT_STREQ(bar->TimeText().m_strText.GetMultiByte(), "00:04");
+  Frame(4 * 30 - 1);
+  EXPECT_NE(game_->DemoField(), nullptr);
+  Frame(1);
+  EXPECT_EQ(game_->DemoField(), nullptr) << "the countdown ended the showing";
+  EXPECT_FALSE(bar->TimeText().m_bShown);
+  EXPECT_FALSE(bar->SkipButton().m_bShown);
+  EXPECT_TRUE(game_->ShowField() != nullptr || game_->HowmuchField() != nullptr);
+  Frame(30);
+  EXPECT_EQ(game_->Model().m_Clock.m_nPlayTime, 6) << "the clock runs through the question too";
+}
+
+TEST_F(CRGameTest, ATapOnTheShownObjectsEndsNothing) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  Tap(240, 96 + 250);
+  Frame(1);
+  EXPECT_NE(game_->DemoField(), nullptr);
+  EXPECT_EQ(GetFocusWnd(), game_) << "the tap gives the keyboard to the game window";
+}
+
+TEST_F(CRGameTest, KeysMoveTheCursorAndPick) {
+  LoadLayouts();
+  ScriptEasyRound(random_, 0);
+  ASSERT_NE(StartGame(0), nullptr);
+  Skip();
+  CCR_ShowField* field = game_->ShowField();
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(GetFocusWnd(), field);
+  game_->OnKeyDown(4);
+  EXPECT_EQ(field->Question().m_nCursorRow, 2);
+  EXPECT_EQ(field->Question().m_nCursorCol, 4) << "the first key acts from row 2, column 3";
+  game_->OnKeyDown(4);
+  game_->OnKeyDown(4);
+  EXPECT_EQ(field->Question().m_nCursorCol, 0) << "wraps round";
+  game_->OnKeyUp(4);
+  const int32_t tries = field->Question().m_nTriesLeft;
+  game_->OnKeyDown(5);
+  EXPECT_EQ(field->Question().m_nTriesLeft, tries - 1) << "select picks the cursor's cell";
+}
+
+TEST_F(CRGameTest, SaveDuringAShowQuestionAndRestore) {
+  LoadLayouts();
+  ScriptMediumRound(random_, 0);
+  ASSERT_NE(StartGame(1), nullptr);
+  CCR_Clock& clock = game_->Model().m_Clock;
+  clock.m_nRightAnswersCount = 2;
+  clock.m_nWrongAnswersCount = 1;
+  Skip();
+  ASSERT_NE(game_->ShowField(), nullptr);
+  CCR_Round& round = game_->Round();
+  for (int32_t cell = 0; cell < kCRCells; ++cell) {
+    if (round.Cell(cell) != nullptr && round.Meets(*round.Cell(cell))) {
+      TapCell(cell);
+      break;
+    }
+  }
+  EXPECT_EQ(clock.m_nRightAnswersCount, 3);
+  const int32_t playTime = clock.m_nPlayTime;
+
+  CeIniParser store;
+  SIniSectionInfo* section = EmptySection(store);
+  ASSERT_EQ(game_->SaveGameState(section), 1);
+  EXPECT_EQ(clock.m_nRightAnswersCount, 3) << "the running game keeps its picks";
+  EXPECT_EQ(section->GetInt("m_nRightAnswersCount", -1), 2) << "the save leaves the open question out";
+  EXPECT_EQ(section->GetInt("m_nShowCount", -1), 3);
+  EXPECT_EQ(section->GetInt("m_nDifficulty", -1), 1);
+
+  game_->DeleteWnd();
+  game_ = nullptr;
+  FlushDestroyQueue();
+  ASSERT_NE(StartGame(1), nullptr);
+  ASSERT_EQ(game_->LoadGameState(section), 1);
+  EXPECT_EQ(game_->Model().m_Clock.m_nRightAnswersCount, 2);
+  EXPECT_EQ(game_->Model().m_Clock.m_nWrongAnswersCount, 1);
+  EXPECT_EQ(game_->Model().m_Clock.m_nPlayTime, playTime);
+  EXPECT_EQ(game_->Model().m_nShowCount, 3) << "the open question is asked again";
+  EXPECT_EQ(game_->Model().m_nHowmuchCount, 2);
+  EXPECT_NE(game_->DemoField(), nullptr) << "a fresh round";
+  EXPECT_STREQ(game_->Bottom()->TimeText().m_strText.GetMultiByte(), "00:05");
+}
+
+TEST_F(CRGameTest, ADamagedSaveKeepsTheFreshStart) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  CeIniParser store;
+  SIniSectionInfo* section = EmptySection(store);
+  section->SetInt("m_nDifficulty", 9);
+  section->SetInt("m_nShowCount", 1);
+  EXPECT_EQ(game_->LoadGameState(section), 0);
+  EXPECT_EQ(game_->Model().m_nDifficulty, 0);
+  EXPECT_EQ(game_->Model().m_nShowCount, 2);
+  EXPECT_NE(game_->DemoField(), nullptr);
+}
+
+TEST_F(CRGameTest, AssessmentRunsPlayTheirOwnLevels) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(1, MGF_BRAIN_MARK), nullptr);
+  EXPECT_EQ(game_->Model().m_nDifficulty, 1);
+  EXPECT_EQ(game_->Model().m_nShowCount, 2) << "cr_lev_4's counts";
+  EXPECT_EQ(game_->Model().m_nHowmuchCount, 1);
+  EXPECT_EQ(game_->Model().m_Level.MAX_OBJ_COUNT, 7);
+}
+
+TEST_F(CRGameTest, LayoutDataThatCannotMakeARunIsRefused) {
+  struct Case {
+    const char* shows;
+    const char* section;
+    std::map<std::string, std::string> changes;
+  } cases[] = {
+      {"MAX_OBJ_COUNT not above MIN_OBJ_COUNT", "cr_lev_2", {{"MAX_OBJ_COUNT", "4"}}},
+      {"MAX_OBJ_COUNT above 31", "cr_lev_5", {{"MAX_OBJ_COUNT", "32"}}},
+      {"no showing time", "cr_lev_1", {{"m_nDemoTime", "0"}}},
+      {"no done delay", "cr_game_wnd", {{"g_nDoneShowTimer", "0"}}},
+      {"a picture missing", "cr_figure_3", {{"state_2_col4_img", ""}}},
+      {"a picture that is not there", "cr_figure_1", {{"state_1_col1_img", "39999"}}},
+      {"no tile", "cr_demo_field", {{"tile_img", "-1"}}},
+      {"no cursor picture", "cr_show_field", {{"sel_tile_img", "39997"}}},
+      {"no background", "cr_game_wnd", {{"back_img", "39998"}}},
+  };
+  for (const Case& c : cases) {
+    // The fixture's resources stay; only the layouts are made afresh.
+    GetGamesIni().FreeAll();
+    LoadLayouts(ShippedSection(c.section, c.changes));
+    EXPECT_EQ(StartGame(0), nullptr) << c.shows;
+    FlushDestroyQueue();
+  }
+  GetGamesIni().FreeAll();
+  // Empty sections stand in for every answer card.
+  LoadLayouts("[cr_howmuch_answer_btn1]\n[cr_howmuch_answer_btn2]\n[cr_howmuch_answer_btn3]\n[cr_howmuch_answer_btn4]\n");
+  EXPECT_EQ(StartGame(0), nullptr) << "no answer card";
+  FlushDestroyQueue();
+  GetGamesIni().FreeAll();
+  LoadLayouts();
+  EXPECT_NE(StartGame(0), nullptr) << "the shipped data make a run";
+}
+
+TEST_F(CRGameTest, TheShellRunsCRFromItsTableRow) {
+  LoadLayouts();
+  std::unique_ptr<CMiniGame_BaseWnd> owned(MakeCRShell());
+  CMiniGame_BaseWnd* shell = owned.release();
+  ASSERT_EQ(shell->Create(GID_CR, efcRect{0, 0, 480, 704}, host_.get(), CE_WF_TOPMOST_HIT), 0);
+  info_ = SMiniGameInfo{};
+  info_.ID = GID_CR;
+  info_.MGID = MakeMGID(GID_CR, 0);
+  info_.MGFlags = MGF_FREE_PLAY;
+  shell->SetGameInfo(&info_);
+  shell->NextGameState(GS_PLAY);
+  game_ = dynamic_cast<CCRGameWnd*>(shell->GetGameField());
+  ASSERT_NE(game_, nullptr);
+  EXPECT_EQ(game_->m_dwId, IDW_CR_GAME);
+  while (host_->finished == 0 && game_->Model().QuestionsLeft() > 0) {
+    Skip();
+    AnswerRightly();
+    if (shell->GetGameState() != GS_PLAY) break;
+  }
+  // Without a trainer the results and the best three pass on: the run ends.
+  EXPECT_EQ(host_->finished, 1);
+  EXPECT_GT(info_.PlayerScore, 0);
+  game_ = nullptr;  // the shell's to destroy
+  shell->DeleteWnd();
+}
+
+TEST_F(CRGameTest, TheShellEndsARunWhoseLayoutIsRefused) {
+  LoadLayouts(ShippedSection("cr_lev_0", {{"MAX_OBJ_COUNT", "2"}}));
+  CMiniGame_BaseWnd* shell = MakeCRShell();
+  ASSERT_EQ(shell->Create(GID_CR, efcRect{0, 0, 480, 704}, host_.get(), CE_WF_TOPMOST_HIT), 0);
+  info_ = SMiniGameInfo{};
+  info_.ID = GID_CR;
+  shell->SetGameInfo(&info_);
+  shell->NextGameState(GS_PLAY);
+  EXPECT_EQ(shell->GetGameField(), nullptr);
+  EXPECT_EQ(host_->finished, 1) << "the run ends (as aborted) instead of waiting for a game";
+  shell->DeleteWnd();
+}

@@ -1,0 +1,202 @@
+// What CR's window tests share: the controls' headless fixture with the
+// archives the build made opened as the resource set and the shipped games
+// layouts in the games layout set, optionally behind sections of a test's
+// own that replace the shipped ones; a run record; a seeded random source;
+// and helpers that play as a player would (skip, tap a cell, press a count).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "games/cr/cr_game_wnd.h"
+#include "platform/memory.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "resources/res_file.h"
+#include "tests/games/test_random.h"
+#include "tests/gui/controls/controls_test_support.h"
+#include "tests/resources/resource_fixtures.h"
+#include "training/minigame_tuning.h"
+
+namespace tovali::test {
+
+inline std::string BuiltResDir() {
+#ifdef TOVALI_TEST_RES_DIR
+  return TOVALI_TEST_RES_DIR;
+#else
+  return "res/";
+#endif
+}
+
+// The root the game window reports to: remembers the finish.
+class CRHostWnd : public CeWnd {
+ public:
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override {
+    if (message == MSG_MG_FINISHED) ++finished;
+    return CeWnd::ProcessMessage(message, p, n);
+  }
+  int32_t finished = 0;
+};
+
+class CRGameTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    ResetMiniGameTuning();
+    g_CRCellSize = efcSize{0, 0};
+    for (const char* name : {"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}) {
+      const std::string path = BuiltResDir() + name;
+      ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0)
+          << path;
+    }
+    host_ = std::make_unique<CRHostWnd>();
+    ASSERT_EQ(host_->Create(1, efcRect{0, 96, 480, 800}, &root(), 0), 0);
+  }
+  void TearDown() override {
+    if (game_ != nullptr && IsValidWnd(game_)) game_->DeleteWnd();
+    game_ = nullptr;
+    host_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    ControlsTest::TearDown();
+  }
+
+  // The shipped games layouts, behind `overrides` (ini text) when given.
+  void LoadLayouts(const std::string& overrides = "") {
+    CeIniParser& games = GetGamesIni();
+    if (!overrides.empty()) {
+      std::string image = RecordImage(overrides);
+      ASSERT_GE(games.AddFileFromMemory(OwnedCopy(image), static_cast<int32_t>(image.size()), L"test", 255), 0);
+    }
+    CeResFile* archive = GetAppContext().m_Resource.FindArchive(20000);
+    ASSERT_NE(archive, nullptr);
+    CeIniParser manifest;
+    ASSERT_GE(Add(archive, 20000, &manifest), 0);
+    const SIniSectionInfo* main = manifest.FindSection("main");
+    ASSERT_NE(main, nullptr);
+    const char* key = nullptr;
+    const char* value = nullptr;
+    for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
+      if (std::string(key) == "ino") {
+        ASSERT_GE(Add(archive, static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &games), 0);
+      }
+    }
+  }
+  // A shipped section as ini text, with some keys given other values (an
+  // empty value leaves the key out).
+  std::string ShippedSection(const char* name, const std::map<std::string, std::string>& changes) {
+    CeIniParser shipped;
+    CeResFile* archive = GetAppContext().m_Resource.FindArchive(20000);
+    CeIniParser manifest;
+    Add(archive, 20000, &manifest);
+    const char* key = nullptr;
+    const char* value = nullptr;
+    const SIniSectionInfo* main = manifest.FindSection("main");
+    for (int offset = 0; main && (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
+      if (std::string(key) == "ino") Add(archive, static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &shipped);
+    }
+    const SIniSectionInfo* section = shipped.FindSection(name);
+    std::string text = std::string("[") + name + "]\n";
+    if (section == nullptr) return text;
+    for (int offset = 0; (offset = section->EnumKeys(&key, &value, offset)) != -1;) {
+      if (changes.count(key)) continue;
+      text += std::string(key) + " = " + value + "\n";
+    }
+    for (const auto& [changed, newValue] : changes) {
+      if (!newValue.empty()) text += changed + " = " + newValue + "\n";
+    }
+    return text;
+  }
+
+  // A game window of the difficulty, created and started as the shell does.
+  CCRGameWnd* StartGame(int32_t difficulty, uint32_t runFlags = MGF_FREE_PLAY) {
+    info_ = SMiniGameInfo{};
+    info_.ID = GID_CR;
+    info_.MGID = MakeMGID(GID_CR, difficulty);
+    info_.MGFlags = runFlags;
+    info_.Difficulty = difficulty;
+    game_ = new CCRGameWnd;
+    game_->SetRandom(random_.Source());
+    if (game_->Create(IDW_CR_GAME, efcRect{0, 0, 480, 704}, host_.get(), CE_WF_TOPMOST_HIT) != 0) {
+      game_->DeleteWnd();
+      game_ = nullptr;
+      return nullptr;
+    }
+    game_->SetGameInfo(&info_);
+    return game_;
+  }
+
+  // The player's moves.
+  void Skip() {
+    ASSERT_NE(game_->Bottom(), nullptr);
+    CeButton& skip = game_->Bottom()->SkipButton();
+    ASSERT_TRUE(skip.m_bShown);
+    const efcRect place = skip.GetScreenRect();
+    Tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+  }
+  efcPoint CellCentre(int32_t cell) const {
+    const efcRect field = game_->ShowField()->GetScreenRect();
+    return efcPoint{field.left + 24 + (cell % 6) * g_CRCellSize.width + g_CRCellSize.width / 2,
+                    field.top + 104 + (cell / 6) * g_CRCellSize.height + g_CRCellSize.height / 2};
+  }
+  void TapCell(int32_t cell) {
+    const efcPoint point = CellCentre(cell);
+    Tap(point.x, point.y);
+  }
+  // Taps every cell whose object answers the show question.
+  void AnswerShowQuestion() {
+    CCR_Round& round = game_->Round();
+    for (int32_t cell = 0; cell < kCRCells; ++cell) {
+      if (round.Cell(cell) != nullptr && round.Meets(*round.Cell(cell))) TapCell(cell);
+    }
+  }
+  void PressAnswer(bool right) {
+    CCR_HowmuchField* field = game_->HowmuchField();
+    ASSERT_NE(field, nullptr);
+    for (int32_t i = 0; i < field->ButtonCount(); ++i) {
+      CeButton& button = field->Button(i);
+      if ((button.m_dwId == field->m_nRightButtonId) == right) {
+        const efcRect place = button.GetScreenRect();
+        Tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        return;
+      }
+    }
+  }
+  void PressNext() {
+    CeButton& next = game_->ShowField()->NextButton();
+    ASSERT_TRUE(next.m_bShown);
+    const efcRect place = next.GetScreenRect();
+    Tap((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+  }
+  // Answers the open question rightly and waits for the next round (or the
+  // end of the run).
+  void AnswerRightly() {
+    const int32_t done = GetMiniGameTuning()[1];
+    if (game_->ShowField() != nullptr) {
+      AnswerShowQuestion();
+      Frame(done + 1);
+      PressNext();
+    } else {
+      PressAnswer(true);
+      Frame(done + 1);
+    }
+    Frame(1);
+  }
+
+  int Add(CeResFile* archive, uint32_t id, CeIniParser* parser) {
+    void* buffer = nullptr;
+    uint32_t size = 0;
+    if (archive == nullptr || !archive->LoadById(id, &buffer, &size)) return -100;
+    int file = parser->AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3);
+    if (file < 0) EMemFree(buffer);
+    return file;
+  }
+
+  std::unique_ptr<CRHostWnd> host_;
+  CCRGameWnd* game_ = nullptr;
+  SMiniGameInfo info_;
+  TestRandom random_{5};
+};
+
+}  // namespace tovali::test

@@ -1,0 +1,44 @@
+# CR in the real program, with a fixed seed: a profile holding a run saved
+# with one how-much question to go (its clock at 40 s, 3 right answers)
+# restores the run at start-up; the player skips the showing time and
+# chooses counts by keys until the right one, which ends the run with the
+# score of its answers; the profile keeps no saved run afterwards.
+include(${SCRIPTS}/scenario_support.cmake)
+
+write_saved_game("IntGameName = cr_easy
+MGID = 1020
+MGFlags = 1
+Difficulty = 0
+mg_game_state = 2
+m_nDifficulty = 0
+m_nShowCount = 0
+m_nHowmuchCount = 1
+m_nPlayTime = 40
+m_nRightAnswersCount = 3
+m_nWrongAnswersCount = 0
+")
+
+run_program(${CMAKE_CURRENT_LIST_DIR}/restored_run.txt 160 --seed 7)
+expect_trace(
+  "^shell 102 2$"
+  "^cr restored show 0 howmuch 1 time 40$"
+  "^cr round kind (6|7|8|9|10) objects [23]$"
+  "^cr finished score -?[0-9]+ time [0-9]+ right 4 wrong [0-3]$"
+  "^shell 102 5$")
+# 1000 shared by the answers (in tens); a wrong one costs 5 % of a right one.
+string(REGEX MATCH "cr finished score (-?[0-9]+) time ([0-9]+) right 4 wrong ([0-9]+)" result "${program_output}")
+set(score ${CMAKE_MATCH_1})
+set(seconds ${CMAKE_MATCH_2})
+set(wrong ${CMAKE_MATCH_3})
+math(EXPR per_right "1000 / (4 + ${wrong}) / 10 * 10")
+math(EXPR per_wrong "-(50 * ${per_right} / 1000 * 10)")
+math(EXPR expected "4 * ${per_right} + ${wrong} * ${per_wrong}")
+if(NOT score EQUAL expected OR seconds LESS 41)
+  message(FATAL_ERROR "the restored run scored ${score} in ${seconds} s, not ${expected}")
+endif()
+dump(User_1.ino profile)
+string(REGEX MATCH "\\[save_mg_manager\\]\n[^[]*" saved "${profile}")
+if(saved MATCHES "MGID|m_nHowmuchCount")
+  message(FATAL_ERROR "the finished run is still saved:\n${saved}")
+endif()
+message(STATUS "a saved CR run restored and played to its end by keys")
