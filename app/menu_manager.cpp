@@ -43,6 +43,11 @@ bool IsKnownMenuId(int32_t menuId) {
   return false;
 }
 
+bool HasMenuScreen(int32_t menuId) {
+  auto found = Makers().find(menuId);
+  return found != Makers().end() && found->second != nullptr;
+}
+
 int32_t RegisterMenuScreen(int32_t menuId, MenuScreenMaker maker) {
   if (!IsKnownMenuId(menuId)) return 0;
   if (maker) {

@@ -21,6 +21,9 @@ using MenuScreenMaker = CeMenuWnd* (*)(int32_t menuId, bool secondForm);
 // Adds (or, with null, removes) the maker of a menu id. Only the ids of the
 // menu table can have one; 1 when taken.
 int32_t RegisterMenuScreen(int32_t menuId, MenuScreenMaker maker);
+// Whether a screen is registered for the id: screens lead to one that is not
+// in the build yet through a disabled tab, never a dead one.
+bool HasMenuScreen(int32_t menuId);
 // Whether the id is one of the menu table's (IDM_CURRENT is not).
 bool IsKnownMenuId(int32_t menuId);
 

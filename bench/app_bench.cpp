@@ -19,6 +19,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/bench_support.h"
+#include "bench/headless_program.h"
 #include "gui/controls/edit_box.h"
 #include "gui/display.h"
 #include "gui/sprite.h"
@@ -36,28 +37,9 @@ namespace {
 // margin: after this many frames the first screen waits for the player.
 constexpr uint64_t kSettleFrames = 120;
 
-// A data folder of this run of the benchmark, and the build's archives.
-void PrepareFolders() {
-  static const std::string data = [] {
-    char pattern[] = "/tmp/tovali_app_bench_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp") + "/";
-  }();
-  EProcessOptions& options = EGetProcessOptions();
-  options.resDir = TOVALI_APP_BENCH_RES_DIR;
-  options.dataDir = data;
-  EResetFolders();
-}
+void PrepareFolders() { tovali::bench::UseBenchFolders(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_app_bench_XXXXXX"); }
 
-// Forgets what a finished run leaves process-wide, so the next run starts as
-// a new process would.
-void ResetWorld() {
-  ResetWindowFramework();
-  ResetLiveWndRegistry();
-  GetAppContext().Reset();
-  ClearSpriteCache();
-  ClearDisplay();
-}
+void ResetWorld() { tovali::bench::ResetProgramWorld(); }
 
 std::unique_ptr<EHeadless> StartProgram() {
   ResetWorld();

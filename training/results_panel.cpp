@@ -196,9 +196,11 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
     }
 
     if (auto* wnd = MakeLineWindow<CeText>(scroller, pointsLayout, baseId + 2, CE_TEXT_WIDTH_FOLLOWS, y, &bottom)) {
+      // The layout's own left edge is the gap after the explanation.
       efcRect rect = wnd->m_rcWnd;
-      rect.right = x + rect.right - rect.left;
-      rect.left = x;
+      const int32_t gap = rect.left;
+      rect.right = x + gap + rect.right - rect.left;
+      rect.left = x + gap;
       wnd->SetWindowRect(&rect);
       height = std::max(height, bottom);
       wnd->SetText(FormatFromData(L"= %ls", {Number(value, 1)}));

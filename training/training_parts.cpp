@@ -1,10 +1,37 @@
 // The training folder's registrations: see training_parts.h.
 #include "training/training_parts.h"
 
+#include "app/app_ids.h"
+#include "app/menu_manager.h"
 #include "app/trainer_host.h"
 #include "app/trainer_msgbox.h"
+#include "training/brain_train_wnd.h"
+#include "training/calendar_wnd.h"
+#include "training/facts_wnd.h"
 #include "training/results_panel.h"
 
-// The training screens register here as they arrive; the mini-games manager
-// itself is made by the program's maker.
-void RegisterTrainingParts() { RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel); }
+namespace {
+
+CeMenuWnd* MakeTrainingScreen(int32_t menuId, bool secondForm) {
+  switch (menuId) {
+    case IDM_BRAIN_TRAIN:
+      // The second form joins behind the same maker; until then the first
+      // form serves both layouts.
+      (void)secondForm;
+      return new CBrainTrainMenuWnd;
+    case IDM_CALENDAR:
+      return new CCalendarMenuWnd;
+    case IDM_FACTS:
+      return new CInterestingFactsMenuWnd;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// The mini-games manager itself is made by the program's maker.
+void RegisterTrainingParts() {
+  RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+  for (int32_t id : {IDM_BRAIN_TRAIN, IDM_CALENDAR, IDM_FACTS}) RegisterMenuScreen(id, &MakeTrainingScreen);
+}

@@ -102,7 +102,10 @@ TEST_F(MenuManagerTest, OnlyTheTableIdsCanHaveScreens) {
   MakeManager();
   for (int32_t id : {0, 12345, IDM_FACTS}) {
     EXPECT_EQ(menu_->CreateMenu(id), nullptr) << id << ": no screen of that id exists";
+    EXPECT_FALSE(HasMenuScreen(id)) << id;
   }
+  EXPECT_TRUE(HasMenuScreen(IDM_CALENDAR));
+  EXPECT_TRUE(HasMenuScreen(IDM_INTRO));
 }
 
 TEST_F(MenuManagerTest, SwitchingKeepsTheScreenWhenNoNewOneCanBeHad) {

@@ -125,6 +125,87 @@ function(write_data_file source out)
   endif()
 endfunction()
 
+# The "key = value" lines of one section of a dumped file; empty when the file
+# has no such section.
+function(dump_section text name out_var)
+  string(FIND "${text}" "[${name}]\n" start)
+  if(start EQUAL -1)
+    set(${out_var} "" PARENT_SCOPE)
+    return()
+  endif()
+  string(LENGTH "[${name}]\n" head)
+  math(EXPR start "${start} + ${head}")
+  string(SUBSTRING "${text}" ${start} -1 rest)
+  string(FIND "${rest}" "\n[" end)
+  if(NOT end EQUAL -1)
+    math(EXPR end "${end} + 1")
+    string(SUBSTRING "${rest}" 0 ${end} rest)
+  endif()
+  set(${out_var} "${rest}" PARENT_SCOPE)
+endfunction()
+
+# What a finished, not aborted run of the variant whose layout section is
+# `section` must leave in the profile `profile` (User_N.ino) and in Game.ino,
+# by the run's kind:
+#   check_run_records(<profile> <section> SCORE <n> [TRAINING | ASSESSMENT]
+#                     [BEST_SHOWN] RESULT <var>)
+# - always a record of the day in "dlog_<section>" starting with the score;
+# - quick play and training: "stat_<section>" with the score as last score
+#   (0 for a negative one) and, for a positive score, a row of
+#   "best_<section>" in Game.ino with it;
+# - training: a "res" record in "log_<section>";
+# - BEST_SHOWN (the run showed the best three): the publish request
+#   "publish_to_web" of Game.ino, type 1, with the score.
+# <var> gets the failures, one per line, or stays empty.
+function(check_run_records profile section)
+  cmake_parse_arguments(ARG "TRAINING;ASSESSMENT;BEST_SHOWN" "SCORE;RESULT" "" ${ARGN})
+  dump(${profile} user)
+  dump(Game.ino game)
+  set(failures "")
+  set(day "[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]")
+  dump_section("${user}" "dlog_${section}" dlog)
+  if(NOT dlog MATCHES "(^|\n)${day} = ${ARG_SCORE} -?[0-9]+ -?[0-9]+ [0-9]+\n")
+    string(APPEND failures "no daily log record of the score ${ARG_SCORE} in dlog_${section}\n")
+  endif()
+  if(NOT ARG_ASSESSMENT)
+    set(counted ${ARG_SCORE})
+    if(counted LESS 0)
+      set(counted 0)
+    endif()
+    dump_section("${user}" "stat_${section}" stat)
+    if(NOT stat MATCHES "(^|\n)last_score = ${counted}\n")
+      string(APPEND failures "stat_${section} does not hold the last score ${counted}\n")
+    endif()
+    dump_section("${game}" "best_${section}" best)
+    if(ARG_SCORE GREATER 0 AND NOT best MATCHES "(^|\n)[123]_score = ${ARG_SCORE}\n")
+      string(APPEND failures "best_${section} of Game.ino has no row with ${ARG_SCORE}\n")
+    endif()
+  endif()
+  if(ARG_TRAINING)
+    dump_section("${user}" "log_${section}" log)
+    if(NOT log MATCHES "(^|\n)res = ${day} ")
+      string(APPEND failures "log_${section} holds no training record\n")
+    endif()
+  endif()
+  if(ARG_BEST_SHOWN)
+    dump_section("${game}" "publish_to_web" request)
+    if(NOT request MATCHES "(^|\n)type = 1\n" OR NOT request MATCHES "(^|\n)score = ${ARG_SCORE}\n")
+      string(APPEND failures "Game.ino holds no publish request of the score ${ARG_SCORE}\n")
+    endif()
+  endif()
+  set(${ARG_RESULT} "${failures}" PARENT_SCOPE)
+endfunction()
+
+# The same, failing the scenario with the files' contents.
+function(expect_run_records profile section)
+  check_run_records(${profile} ${section} ${ARGN} RESULT failures)
+  if(failures)
+    dump(${profile} user)
+    dump(Game.ino game)
+    message(FATAL_ERROR "after the run of ${section}:\n${failures}${profile}:\n${user}\nGame.ino:\n${game}")
+  endif()
+endfunction()
+
 # A new player's profile holding a running game: the first start makes the
 # player (first_start.txt), then the saved game's keys (ini text, without
 # the section line) join the profile's "save_mg_manager" as a run left in

@@ -2,7 +2,8 @@
 # with one how-much question to go (its clock at 40 s, 3 right answers)
 # restores the run at start-up; the player skips the showing time and
 # chooses counts by keys until the right one, which ends the run with the
-# score of its answers; the profile keeps no saved run afterwards.
+# score of its answers; after the results panel's Next the run is recorded
+# and the profile keeps no saved run.
 include(${SCRIPTS}/scenario_support.cmake)
 
 write_saved_game("IntGameName = cr_easy
@@ -36,6 +37,9 @@ math(EXPR expected "4 * ${per_right} + ${wrong} * ${per_wrong}")
 if(NOT score EQUAL expected OR seconds LESS 41)
   message(FATAL_ERROR "the restored run scored ${score} in ${seconds} s, not ${expected}")
 endif()
+# The finished quick-play run is recorded (its first scored result: no best
+# three shown, so no publish request).
+expect_run_records(User_1.ino cr_easy SCORE ${score})
 dump(User_1.ino profile)
 string(REGEX MATCH "\\[save_mg_manager\\]\n[^[]*" saved "${profile}")
 if(saved MATCHES "MGID|m_nHowmuchCount")

@@ -1,0 +1,212 @@
+// The shipped layouts of the daily training, the calendar and the facts,
+// read from the archives the build made: the sections and keys the screens
+// read are there, every picture they name loads, and every text they show
+// has an English entry taking the values the screens hand it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/narrow_string.h"
+#include "gui/sprite.h"
+#include "platform/memory.h"
+#include "resources/ini_parser.h"
+#include "resources/localizer.h"
+#include "resources/res_file.h"
+#include "tests/gui/fixture/gui_fixture.h"
+
+namespace {
+
+std::string BuiltResDir() {
+#ifdef TOVALI_TEST_RES_DIR
+  return TOVALI_TEST_RES_DIR;
+#else
+  return "res/";
+#endif
+}
+
+// The sections each screen reads, with the keys it needs to come up usable.
+const std::map<std::string, std::vector<const char*>> kSections = {
+    {"b_train_wnd",
+     {"rect", "main_backRCID", "scroller_wnd_rect", "train_in_progress", "train_in_complete", "mg_logo_rect", "dif_0",
+      "dif_1", "dif_2", "all_done_item_img", "lev_dif_back_img", "lev_dif_item_rect", "lev_dif_item_count",
+      "lev_dif_item_img", "lev_dif_item2_img", "head_text"}},
+    {"b_train_train_train_text", {"text_rect"}},
+    {"b_train_new_training_btn", {"rect", "text"}},
+    {"b_train_b_mark_tab", {"rect", "text"}},
+    {"b_train_b_train_tab", {"rect", "text"}},
+    {"b_train_mtab_my_diary", {"rect", "text"}},
+    {"b_train_mtab_settings", {"rect", "text"}},
+    {"b_train_scroll_up_btn", {"rect", "rel_ID"}},
+    {"b_train_scroll_down_btn", {"rect", "rel_ID"}},
+    {"b_train_start_game_btn", {"rect", "text"}},
+    {"b_train_difficulty_text", {"text_rect", "text"}},
+    {"b_train_results_text", {"text_rect", "text"}},
+    {"b_train_blocked_game_text", {"text_rect", "text"}},
+    {"b_train_game_btn", {"rect", "rel_ID", "pres_ID"}},
+    {"b_train_done_game_btn", {"rel_ID", "pres_ID"}},
+    {"b_train_blocked_game_btn", {"rel_ID", "pres_ID"}},
+    {"b_train_border_left", {"fill_rect"}},
+    {"b_train_border_right", {"fill_rect"}},
+    {"b_train_border_bott", {"fill_rect"}},
+    {"b_train_help", {"item_count"}},
+    {"b_train_create_new_train", {"item_count"}},
+    {"b_train_start_new_train", {"item_count"}},
+    {"b_train_all_done", {"item_count"}},
+    {"b_train_quick_play_msg", {"item_count"}},
+    {"b_train_training_compl_msg", {"item_count"}},
+    {"calendar_wnd",
+     {"rect", "head_text", "back", "back_rect", "day_rect", "tick_img", "text_font", "year_rect", "day_of_week_rect",
+      "day_name_rect", "day_100", "day_0", "day_5", "month_1", "month_12", "tr_count_rect", "cur_date_tick"}},
+    {"calendar_day_btn", {"rect", "rel_ID"}},
+    {"calendar_day_tick_btn", {"app_ID"}},
+    {"calendar_left_btn", {"rect", "rel_ID"}},
+    {"calendar_right_btn", {"rect", "rel_ID"}},
+    {"calendar_statistics_tab", {"rect", "text"}},
+    {"calendar_inter_facts_tab", {"rect", "text"}},
+    {"calendar_show_awards_btn", {"rect", "text"}},
+    {"calendar_brain_mark_stat_btn", {"rect", "text"}},
+    {"calendar_mtab_play", {"rect", "text"}},
+    {"calendar_mtab_settings", {"rect", "text"}},
+    {"calendar_bottom_border", {"fill_rect"}},
+    {"calendar_help", {"item_count"}},
+    {"calendar_trainer_info", {"1_type", "1_value", "2_type", "2_value", "3_type", "4_type"}},
+    {"int_fact_wnd", {"rect", "main_backRCID", "scroller_wnd_rect", "top_cent_bottom_btn", "crop_text_letters"}},
+    {"int_fact_scroll_up_btn", {"rect"}},
+    {"int_fact_scroll_down_btn", {"rect"}},
+    {"int_fact_top_back_img", {"image"}},
+    {"int_fact_cent1_back_img", {"image"}},
+    {"int_fact_cent2_back_img", {"image"}},
+    {"int_fact_bott1_back_img", {"image"}},
+    {"int_fact_bott2_back_img", {"image"}},
+    {"int_fact_top_btn", {"rel_ID"}},
+    {"int_fact_cent_btn", {"rel_ID"}},
+    {"int_fact_bott_btn", {"rel_ID"}},
+    {"int_fact_num_txt", {"text_rect", "text"}},
+    {"int_fact_fact_txt", {"text_rect"}},
+    {"int_fact_help", {"item_count"}},
+    {"interesting_fact_trainer", {"item_count"}},
+    {"interesting_facts", {"count", "all_facts", "1"}},
+};
+
+// The printf conversions of a text, in order.
+std::vector<std::string> Conversions(const std::string& text) {
+  std::vector<std::string> found;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    if (text[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < text.size() && std::string("dsl").find(text[end]) == std::string::npos) ++end;
+    if (end < text.size() && text[end] == 'l') ++end;
+    found.push_back(text.substr(i, end - i + 1));
+    i = end;
+  }
+  return found;
+}
+
+class ShippedTrainingLayoutsTest : public tovali::test::GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    for (const char* name : {"Shell_R_480x800.erc", "languages.erc"}) {
+      std::string path = BuiltResDir() + name;
+      ASSERT_EQ(archives_[name].Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
+    }
+    CeResFile& shell = archives_["Shell_R_480x800.erc"];
+    uint32_t first = 0;
+    uint32_t last = 0;
+    ASSERT_EQ(shell.GetIdRange(&first, &last), 1);
+    CeIniParser manifest;
+    ASSERT_GE(Add(first, &manifest), 0);
+    const char* key = nullptr;
+    const char* value = nullptr;
+    const SIniSectionInfo* main = manifest.FindSection("main");
+    ASSERT_NE(main, nullptr);
+    for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
+      if (std::string(key) != "ino") continue;
+      ASSERT_GE(Add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &shell_), 0);
+    }
+    shell_.LinkParents(-1);
+  }
+  int Add(uint32_t id, CeIniParser* parser) {
+    void* buffer = nullptr;
+    uint32_t size = 0;
+    if (!archives_["Shell_R_480x800.erc"].LoadById(id, &buffer, &size)) return -100;
+    int file = parser->AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3);
+    if (file < 0) EMemFree(buffer);
+    return file;
+  }
+  std::map<std::string, CeResFile> archives_;
+  CeIniParser shell_;
+};
+
+TEST_F(ShippedTrainingLayoutsTest, SectionsKeysAndPicturesArePresent) {
+  int pictures = 0;
+  for (const auto& [name, keys] : kSections) {
+    const SIniSectionInfo* section = shell_.FindSection(name.c_str());
+    ASSERT_NE(section, nullptr) << name;
+    for (const char* key : keys) EXPECT_NE(section->GetValue(key), nullptr) << name << "." << key;
+    for (const char* key : {"rel_ID", "pres_ID", "dis_ID", "app_ID", "image", "main_backRCID", "back", "tick_img",
+                            "all_done_item_img", "lev_dif_back_img", "lev_dif_item_img", "lev_dif_item2_img"}) {
+      int32_t values[4] = {};
+      if (!section->GetInt4(key, values) && !(values[0] = static_cast<int32_t>(section->GetUInt(key, 0)))) continue;
+      if (values[0] == 0) continue;
+      CeGLSprite sprite;
+      EXPECT_EQ(sprite.LoadFromResource(&archives_["Shell_R_480x800.erc"], static_cast<uint32_t>(values[0])), 0)
+          << name << "." << key;
+      ++pictures;
+    }
+  }
+  EXPECT_GT(pictures, 25);
+  // The week starts on Sunday here: its label is "day_100".
+  EXPECT_STREQ(shell_.FindSection("calendar_wnd")->GetValue("day_100"), "Sun");
+  EXPECT_GE(shell_.FindSection("interesting_facts")->GetInt("count", 0), 20);
+}
+
+TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensValues) {
+  CeKestroLocalizer english;
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(archives_["languages.erc"].LoadByName("EN_TXT", "TXT", &buffer, &size), 1);
+  ASSERT_EQ(english.ParseLanguageText(buffer, static_cast<int32_t>(size) + 2), 1);
+
+  // Formats and the values the screens hand them; every other text takes none.
+  const std::map<std::string, std::vector<std::string>> formats = {
+      {"b_train_wnd.train_in_progress", {"%d", "%d"}}, {"b_train_difficulty_text.text", {"%ls"}},
+      {"b_train_results_text.text", {"%ls", "%ls"}},   {"b_train_blocked_game_text.text", {"%d"}},
+      {"calendar_trainer_info.1_value", {"%d", "%ls", "%d"}}, {"calendar_trainer_info.2_value", {"%d"}},
+      {"int_fact_num_txt.text", {"%d"}},
+  };
+  int texts = 0;
+  for (const auto& [name, keys] : kSections) {
+    const SIniSectionInfo* section = shell_.FindSection(name.c_str());
+    ASSERT_NE(section, nullptr);
+    const char* key = nullptr;
+    const char* value = nullptr;
+    for (int offset = 0; (offset = section->EnumKeys(&key, &value, offset)) != -1;) {
+      const std::string k = key;
+      const bool weekday = k.rfind("day_", 0) == 0 && k.find("rect") == std::string::npos;
+      const bool fact = name == "interesting_facts" && k != "count";
+      const bool shown = k == "text" || k == "head_text" || k.find("_value") != std::string::npos ||
+                         k.rfind("train_in_", 0) == 0 || k.rfind("dif_", 0) == 0 || k.rfind("month_", 0) == 0 ||
+                         weekday || fact;
+      if (!shown || value[0] == '\0') continue;
+      CString text;
+      ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(value), &text)) << name << "." << k << ": \"" << value << '"';
+      auto expected = formats.find(name + "." + k);
+      EXPECT_EQ(Conversions(CUtf8String(text).GetText()),
+                expected == formats.end() ? std::vector<std::string>{} : expected->second)
+          << name << "." << k;
+      ++texts;
+    }
+  }
+  EXPECT_GT(texts, 60);
+}
+
+}  // namespace

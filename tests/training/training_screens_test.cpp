@@ -1,0 +1,559 @@
+// The daily training screen, the calendar and the interesting facts on the
+// shared headless fixture, with a registry of three games (one locked) and a
+// recording stand-in for the main window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/menu_manager.h"
+#include "platform/clock.h"
+#include "tests/app/shell_test_support.h"
+#include "tests/games/common/minigame_test_support.h"
+#include "training/brain_train_wnd.h"
+#include "training/calendar_wnd.h"
+#include "training/facts_wnd.h"
+#include "training/training_shell.h"
+
+namespace tovali::test {
+namespace {
+
+class RecordingShell : public ITrainingShell {
+ public:
+  int32_t ActivateMenu(int32_t menuId, int32_t param) override {
+    menus.emplace_back(menuId, param);
+    return 0;
+  }
+  int32_t StartMiniGame(uint32_t mgid, uint32_t runFlags) override {
+    starts.emplace_back(mgid, runFlags);
+    return startResult;
+  }
+  void SaveAll() override { ++saves; }
+  int32_t ProfileFile() override { return 0; }
+  std::vector<std::pair<int32_t, int32_t>> menus;
+  std::vector<std::pair<uint32_t, uint32_t>> starts;
+  int32_t saves = 0;
+  int32_t startResult = 0;
+};
+
+// Three games: 901 and 903 opened at easy, 902 locked until three level-ups.
+std::string ThreeGames() {
+  return R"([mini_games]
+def_opened_gmid_arr = 2 9010 9030
+total_games_count = 3
+game = a_easy
+game = b_easy
+game = c_easy
+[a_easy]
+mg_id = 9010
+ID = 901
+diff = 0
+name = Alpha easy
+short_name = Alpha
+level_up_param = 5 10 4 0
+[b_easy]
+mg_id = 9020
+ID = 902
+diff = 0
+name = Beta easy
+short_name = Beta
+level_up_param = 5 10 4 3
+[c_easy]
+mg_id = 9030
+ID = 903
+diff = 0
+name = Gamma easy
+short_name = Gamma
+level_up_param = 5 10 4 0
+)";
+}
+
+constexpr const char* kScreens = R"(
+[b_train_wnd]
+rect = 0 96 480 704
+modal = 0
+center = 0
+scroller_wnd_rect = 10 40 200 500
+train_in_progress = %d of %d
+train_in_complete = Complete
+add_height_to_game_item = 4
+dif_0 = Easy
+dif_1 = Medium
+lev_dif_item_rect = 250 300 40 24
+lev_dif_item_count = 5
+head_text = Training
+[b_train_train_train_text]
+text_rect = 10 4 400 30
+[b_train_new_training_btn]
+rect = 250 600 100 40
+rel_ID = 11004 0 0 0
+pres_ID = 11004 0 0 0
+[b_train_b_mark_tab]
+rect = 0 650 100 40
+rel_ID = 11004 0 0 0
+dis_ID = 11004 0 0 0
+[b_train_b_train_tab]
+rect = 100 650 100 40
+rel_ID = 11004 0 0 0
+dis_ID = 11004 0 0 0
+[b_train_mtab_my_diary]
+rect = 200 650 100 40
+rel_ID = 11004 0 0 0
+dis_ID = 11004 0 0 0
+[b_train_mtab_settings]
+rect = 300 650 100 40
+rel_ID = 11004 0 0 0
+dis_ID = 11004 0 0 0
+[b_train_start_game_btn]
+rect = 250 500 100 40
+rel_ID = 11004 0 0 0
+pres_ID = 11004 0 0 0
+[b_train_difficulty_text]
+text_rect = 250 100 200 20
+text = Level %ls
+[b_train_results_text]
+text_rect = 250 130 200 40
+text = %ls / %ls
+[b_train_blocked_game_text]
+text_rect = 250 100 200 60
+text = Needs %d
+[b_train_game_btn]
+rect = 0 0 200 50
+rel_ID = 11004 0 0 0
+pres_ID = 11004 0 0 0
+[b_train_done_game_btn]
+parent = b_train_game_btn
+[b_train_blocked_game_btn]
+parent = b_train_game_btn
+[b_train_start_new_train]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = @GM_COUNT games
+[b_train_all_done]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Done
+[b_train_quick_play_msg]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Again?
+[b_train_training_compl_msg]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Complete, again?
+[calendar_wnd]
+rect = 0 96 480 704
+modal = 0
+center = 0
+day_rect = 10 100 60 50
+delay_in_bt_mode = 3
+text_font = 0
+year_rect = 0 40 480 30
+month_12 = December
+day_name_rect = 10 100 60 50
+tr_count_FontID = 0
+tr_count_rect = 30 2 58 20
+[calendar_day_btn]
+rect = 0 0 60 50
+rel_ID = 11004 0 0 0
+[calendar_day_tick_btn]
+parent = calendar_day_btn
+[calendar_left_btn]
+rect = 0 0 40 40
+rel_ID = 11004 0 0 0
+[calendar_right_btn]
+rect = 440 0 40 40
+rel_ID = 11004 0 0 0
+[calendar_trainer_info]
+1_type = 1 1 0 0 -1 40 0 0
+1_value = %d %ls %d
+2_type = 1 1 0 0 -1 40 0 0
+2_value = Training %d
+3_type = 1 1 0 0 -1 40 0 0
+4_type = 1 1 0 0 -1 40 0 0
+short_points = 1
+[interesting_fact_trainer]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = @FACT
+[int_fact_wnd]
+rect = 0 96 480 704
+modal = 0
+center = 0
+scroller_wnd_rect = 10 10 400 600
+top_cent_bottom_btn = 1
+crop_text_letters = 20
+[int_fact_top_back_img]
+image_rect = 0 0 400 80
+image = 11004
+[int_fact_cent1_back_img]
+image_rect = 0 0 400 80
+image = 11004
+[int_fact_cent2_back_img]
+image_rect = 0 0 400 80
+image = 11004
+[int_fact_bott1_back_img]
+image_rect = 0 0 400 80
+image = 11004
+[int_fact_bott2_back_img]
+image_rect = 0 0 400 80
+image = 11004
+[int_fact_top_btn]
+rel_ID = 11004 0 0 0
+[int_fact_cent_btn]
+rel_ID = 11004 0 0 0
+[int_fact_bott_btn]
+rel_ID = 11004 0 0 0
+[int_fact_num_txt]
+text_rect = 0 0 40 20
+text = %d.
+[int_fact_fact_txt]
+text_rect = 40 0 360 60
+)";
+
+class TrainingScreensTest : public MiniGameTest {
+ protected:
+  void SetUp() override {
+    MiniGameTest::SetUp();
+    ASSERT_TRUE(EFakeClock::SetNow(2026, 12, 14, 12, 0, 0));
+    SetTrainingShell(&shell_);
+    MakeManager(ThreeGames());
+    g_pMiniGamesManager = manager_.get();
+    ShellLayout(kScreens);
+  }
+  void TearDown() override {
+    screen_.reset();
+    g_pMiniGamesManager = nullptr;
+    SetTrainingShell(nullptr);
+    for (int32_t id : {IDM_DIPLOMA, IDM_BRAIN_MARK}) RegisterMenuScreen(id, nullptr);
+    MiniGameTest::TearDown();
+  }
+  template <class Screen>
+  Screen* Make() {
+    auto* screen = new Screen;
+    screen_.reset(screen);
+    EXPECT_EQ(screen->Create(IDM_BRAIN_TRAIN, efcRect{0, 96, 480, 800}, recRoot_.get(), 0), 0);
+    screen->Show(1);  // as the menu host shows it
+    return screen;
+  }
+  CBrainTrainMenuWnd* Training() {
+    auto* screen = Make<CBrainTrainMenuWnd>();
+    screen->SetMenuParam(0);
+    return screen;
+  }
+  // The trainer's answer to one of the screen's buttons.
+  static void Answer(CeWnd* screen, int32_t message, intptr_t id) {
+    screen->ProcessMessage(message, reinterpret_cast<void*>(id), 0);
+  }
+  const char* ShownSection() {
+    const STrainerMsgSlot* slot = box().GetSlot(0);
+    return slot && slot->section ? slot->section->name : "";
+  }
+  static std::string Value(const char* section, const char* key) {
+    const SIniSectionInfo* s = GetAppContext().m_Profile.FindSection(section);
+    const char* v = s ? s->GetValue(key) : nullptr;
+    return v ? v : "(none)";
+  }
+
+  RecordingShell shell_;
+  std::unique_ptr<CeMenuWnd> screen_;
+};
+
+TEST_F(TrainingScreensTest, PlayableGamesComeFirstAndALockedGameCannotStart) {
+  CBrainTrainMenuWnd* screen = Training();
+  EXPECT_STREQ(ShownSection(), "b_train_start_new_train") << "a new day greets the player";
+  EXPECT_EQ(Value("brain_train", "date"), "20261214");
+  CeScrollWnd& list = screen->Scroller();
+  ASSERT_EQ(screen->GetItemCount(), 3);
+  std::vector<int32_t> order;
+  for (int32_t i = 0; i < 3; ++i) order.push_back(list.GetItem(i)->m_dwId);
+  EXPECT_EQ(order, (std::vector<int32_t>{2000, 2002, 2001}));
+
+  // The locked game: no start, the locked line counts the level-ups still
+  // needed (at least one, even when the counter has passed the number).
+  ASSERT_EQ(screen->SelectGameItem(1, 0), 1);
+  CeMenuWndCtrl* start = screen->FindControl(CMD_BT_START_GAME);
+  ASSERT_NE(start, nullptr);
+  EXPECT_FALSE(start->pWnd->m_bShown);
+  auto lockedLine = [&] {
+    for (int32_t i = 0; i < screen->GetChildCount(); ++i) {
+      CeWnd* child = screen->GetChild(i);
+      if (child->m_bShown && std::wstring(child->m_strText.GetString()).rfind(L"Needs", 0) == 0) {
+        return std::wstring(child->m_strText.GetString());
+      }
+    }
+    return std::wstring(L"(hidden)");
+  };
+  EXPECT_EQ(lockedLine(), L"Needs 3");
+  manager_->SetLevelUpCounter(7);
+  screen->SelectGameItem(1, 0);
+  EXPECT_EQ(lockedLine(), L"Needs 1");
+  screen->ProcessMessage(CEM_KEY_COMMAND, nullptr, 2001);
+  EXPECT_TRUE(shell_.starts.empty());
+
+  // A playable game shows its start button; the key command starts it.
+  screen->ProcessMessage(CEM_KEY_COMMAND, nullptr, 2000);
+  ASSERT_EQ(shell_.starts.size(), 1u);
+  EXPECT_EQ(shell_.starts[0], (std::pair<uint32_t, uint32_t>{9010, MGF_TRAINING}));
+  EXPECT_EQ(Value("bt_load_mg", "MGID"), "9010");
+}
+
+TEST_F(TrainingScreensTest, AGameThatCannotStartLeavesNoRunWaiting) {
+  CBrainTrainMenuWnd* screen = Training();
+  shell_.startResult = CE_E_FAIL;
+  screen->SelectGameItem(2, 0);
+  screen->OnCommand(CMD_BT_START_GAME, nullptr);
+  ASSERT_EQ(shell_.starts.size(), 1u);
+  EXPECT_EQ(GetAppContext().m_Profile.FindSection("bt_load_mg"), nullptr);
+  EXPECT_EQ(screen->GetSelIndex(), 2) << "the chosen game stays chosen";
+  // A later reactivation counts nothing.
+  screen->SetMenuParam(MGR_SCORED);
+  EXPECT_EQ(screen->Plan().DoneCount(), 0);
+}
+
+TEST_F(TrainingScreensTest, TabsToScreensNotInTheGameAreDisabled) {
+  CBrainTrainMenuWnd* screen = Training();
+  auto state = [&](int32_t command) {
+    CeMenuWndCtrl* entry = screen->FindControl(command);
+    return entry ? static_cast<CeButton*>(entry->pWnd.Get())->GetState() : -1;
+  };
+  EXPECT_EQ(state(CMD_BT_TAB_MARK), 0);
+  EXPECT_EQ(state(CMD_BT_TAB_TRAIN), 0) << "the current screen's tab";
+  EXPECT_EQ(state(CMD_BT_TAB_SETTINGS), 0);
+  screen_.reset();
+  RegisterMenuScreen(IDM_BRAIN_MARK, [](int32_t, bool) -> CeMenuWnd* { return nullptr; });
+  screen = Training();
+  EXPECT_EQ(state(CMD_BT_TAB_MARK), 2);
+}
+
+TEST_F(TrainingScreensTest, ResultsCountOnceAndADoneGameAsksBeforeQuickPlay) {
+  CBrainTrainMenuWnd* screen = Training();
+  screen->SelectGameItem(0, 0);
+  screen->OnCommand(CMD_BT_START_GAME, nullptr);
+  // Aborted: only reselected, nothing counted or saved.
+  screen->SetMenuParam(MGR_ABORTED);
+  EXPECT_EQ(screen->Plan().DoneCount(), 0);
+  EXPECT_EQ(screen->GetSelIndex(), 0);
+  EXPECT_EQ(shell_.saves, 0);
+
+  screen->SelectGameItem(0, 0);
+  screen->OnCommand(CMD_BT_START_GAME, nullptr);
+  g_pMenuManager = nullptr;
+  screen->SetMenuParam(MGR_SCORED);
+  EXPECT_EQ(screen->Plan().DoneCount(), 1);
+  EXPECT_EQ(screen->Plan().GetItem(0)->done, 1);
+  EXPECT_EQ(shell_.saves, 1);
+  EXPECT_EQ(screen->m_nMenuParam, 0) << "a one-shot parameter";
+
+  // Again on the done game: the player is asked first, then it goes as quick play.
+  screen->SelectGameItem(0, 0);
+  screen->OnCommand(CMD_BT_START_GAME, nullptr);
+  EXPECT_STREQ(ShownSection(), "b_train_quick_play_msg");
+  EXPECT_EQ(shell_.starts.size(), 2u);
+  Answer(screen, MSG_TRAINER_NEXT, CMD_BT_PLAY_ANYWAY);
+  ASSERT_EQ(shell_.starts.size(), 3u);
+  EXPECT_EQ(shell_.starts[2], (std::pair<uint32_t, uint32_t>{9010, MGF_FREE_PLAY}));
+  screen->SetMenuParam(MGR_SCORED);
+  EXPECT_EQ(screen->Plan().DoneCount(), 1);
+}
+
+TEST_F(TrainingScreensTest, ACompleteDayLeadsToTheCalendarAndResetMakesANewPlan) {
+  CBrainTrainMenuWnd* screen = Training();
+  for (int32_t index : {0, 1}) {  // list indices 0 and 2 are the playable ones
+    const int32_t record = index == 0 ? 0 : 2;
+    screen->SelectGameItem(record, 0);
+    screen->OnCommand(CMD_BT_START_GAME, nullptr);
+    screen->SetMenuParam(MGR_SCORED);
+  }
+  EXPECT_TRUE(screen->IsAllDone());
+  EXPECT_EQ(Value("brain_train", "all_done"), "1");
+  EXPECT_EQ(Value("bt_history", "d1"), "20261214 2");
+  EXPECT_STREQ(ShownSection(), "b_train_all_done");
+  // Every start now asks first.
+  screen->SelectGameItem(2, 0);
+  screen->OnCommand(CMD_BT_START_GAME, nullptr);
+  EXPECT_STREQ(ShownSection(), "b_train_training_compl_msg");
+
+  Answer(screen, MSG_TRAINER_NEXT, CMD_BT_ALL_DONE);
+  ASSERT_FALSE(shell_.menus.empty());
+  EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_CALENDAR, CALENDAR_AFTER_TRAINING}));
+
+  // A new training on the complete day: a fresh plan at once.
+  screen->OnCommand(CMD_BT_NEW_TRAINING, nullptr);
+  EXPECT_FALSE(screen->IsAllDone());
+  EXPECT_EQ(screen->Plan().DoneCount(), 0);
+  EXPECT_EQ(Value("brain_train", "date"), "20261214");
+  EXPECT_STREQ(ShownSection(), "b_train_start_new_train");
+}
+
+TEST_F(TrainingScreensTest, QueuedLevelChangesComeBeforeTheCalendar) {
+  CBrainTrainMenuWnd* screen = Training();
+  AddProfileSection("new_level_up")->SetValue("level_up", "9020");
+  ASSERT_EQ(manager_->HasLevelChanges(), 1);
+  Answer(screen, MSG_TRAINER_NEXT, CMD_BT_ALL_DONE);
+  // Each kind's Next comes back until the queue is committed.
+  for (int32_t step = 0; step < 5 && shell_.menus.empty(); ++step) {
+    Answer(screen, MSG_TRAINER_NEXT, CMD_BT_LEVEL_NEXT);
+  }
+  ASSERT_EQ(shell_.menus.size(), 1u);
+  EXPECT_EQ(shell_.menus[0], (std::pair<int32_t, int32_t>{IDM_CALENDAR, CALENDAR_AFTER_TRAINING}));
+}
+
+TEST_F(TrainingScreensTest, LevelBarFollowsTheProgressTowardsTheNextLevel) {
+  CBrainTrainMenuWnd* screen = Training();
+  SIniSectionInfo* stats = AddProfileSection("stat_a_easy");
+  struct Case {
+    int32_t progress, full, half;
+  } cases[] = {{2, 2, 1}, {4, 5, 0}, {9, 5, 0}, {-1, 0, 0}};
+  for (const Case& c : cases) {
+    stats->Clear();
+    stats->SetInt("dif_up_progress", c.progress);
+    screen->SelectGameItem(0, 0);
+    EXPECT_EQ(screen->GetLevelBar().full, c.full) << c.progress;
+    EXPECT_EQ(screen->GetLevelBar().half, c.half) << c.progress;
+  }
+}
+
+// A history of two trainings on 14 December 2026, one with a game the
+// registry no longer has.
+void WriteHistory(SIniSectionInfo* history, SIniSectionInfo* dates) {
+  history->SetValue("last_tr_num", "2");
+  history->SetValue("d1", "20261214 1");
+  history->SetValue("g1_1", "9010 120 0 40 10 0 0 0");
+  history->SetValue("d2", "20261214 2");
+  history->SetValue("g2_1", "9030 300 0 40 10 0 0 0");
+  history->SetValue("g2_2", "1040 999 0 40 10 0 0 0");
+  dates->SetValue("20261214", "2 1");
+}
+
+TEST_F(TrainingScreensTest, CalendarMarksTrainingDaysAndListsTheirTrainingsNewestFirst) {
+  WriteHistory(AddProfileSection("bt_history"), AddProfileSection("bt_hdate"));
+  auto* calendar = Make<CCalendarMenuWnd>();
+  EXPECT_EQ(calendar->GetMonthIndex(), 2026 * 12 + 12);
+  ASSERT_EQ(calendar->DayButtons().size(), 1u);
+  CeButton* day = calendar->DayButtons()[0];
+  EXPECT_EQ(day->m_dwId, IDC_CAL_DAY + 14);
+  CString caption;
+  day->GetText(caption);
+  EXPECT_STREQ(caption.GetString(), L"14");
+  // December 2026 starts on a Tuesday: day 14 is row 2, Monday.
+  EXPECT_EQ(day->m_rcWnd.left, 10 + 60);
+  EXPECT_EQ(day->m_rcWnd.top, 100 + 2 * 50);
+
+  calendar->ProcessMessage(CEM_COMMAND, day, IDC_CAL_DAY + 14);
+  EXPECT_STREQ(ShownSection(), "cal_trainer_info");
+  EXPECT_EQ(Value("cal_trainer_info", "item_count"), "7") << "the game no longer in the registry is left out";
+  EXPECT_EQ(Value("cal_trainer_info", "1_value"), "14 December 2026");
+  EXPECT_EQ(Value("cal_trainer_info", "2_value"), "Training 2");
+  EXPECT_EQ(Value("cal_trainer_info", "3_value"), "Gamma easy");
+  EXPECT_EQ(Value("cal_trainer_info", "4_value"), "300");
+  EXPECT_EQ(Value("cal_trainer_info", "5_value"), "Training 1");
+  Answer(calendar, MSG_TRAINER_NEXT, CMD_CAL_DAY_INFO_OK);
+  EXPECT_EQ(GetAppContext().m_Profile.FindSection("cal_trainer_info"), nullptr);
+
+  // The arrows page without limit; January follows December.
+  calendar->OnCommand(CMD_CAL_NEXT_MONTH, nullptr);
+  EXPECT_EQ(calendar->GetMonthIndex(), 2027 * 12 + 1);
+  EXPECT_TRUE(calendar->DayButtons().empty());
+}
+
+TEST_F(TrainingScreensTest, AfterTrainingTheCountStepsUpThenTheFactThenTraining) {
+  WriteHistory(AddProfileSection("bt_history"), AddProfileSection("bt_hdate"));
+  AddProfileSection("brain_train")->SetValue("active_train", "20261214 2 2 0");
+  AddProfileSection("interesting_facts")->SetInt("last_opened_fact_index", 3);
+  ShellLayout("[interesting_facts]\ncount = 5\n4 = Fourth \u00ABfact\u00BB\n5 = Fifth\nall_facts = All\n");
+  auto* calendar = Make<CCalendarMenuWnd>();
+  calendar->SetMenuParam(CALENDAR_AFTER_TRAINING);
+  EXPECT_TRUE(calendar->InAfterTrainingMode());
+  EXPECT_EQ(calendar->m_bKeysEnabled, 0) << "no input while the day is marked";
+  ASSERT_NE(calendar->GetAnimButton(), nullptr);
+  EXPECT_EQ(calendar->GetShownActiveCount(), 1);
+  // Commands are ignored meanwhile.
+  calendar->OnCommand(CMD_CAL_PREV_MONTH, nullptr);
+  EXPECT_EQ(calendar->GetMonthIndex(), 2026 * 12 + 12);
+
+  Tick(3 + 1);
+  EXPECT_EQ(calendar->GetShownActiveCount(), 2);
+  Tick(CCalendarMenuWnd::kFactDelayTicks);
+  EXPECT_STREQ(ShownSection(), "interesting_fact_trainer");
+  EXPECT_EQ(Value("interesting_facts", "last_opened_fact_index"), "4");
+  EXPECT_EQ(Value("brain_train", "calendar_shown"), "1");
+
+  Answer(calendar, MSG_TRAINER_NEXT, CMD_CAL_FACT_OK);
+  ASSERT_FALSE(shell_.menus.empty());
+  EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_BRAIN_TRAIN, 0}))
+      << "no diploma screen in the game yet: the training diploma is not due";
+}
+
+TEST_F(TrainingScreensTest, AfterTrainingEndsAtOnceWhenTheDayHasNoRecord) {
+  AddProfileSection("brain_train")->SetValue("active_train", "20261214 2 2 0");
+  auto* calendar = Make<CCalendarMenuWnd>();
+  calendar->SetMenuParam(CALENDAR_AFTER_TRAINING);
+  EXPECT_FALSE(calendar->InAfterTrainingMode());
+  EXPECT_EQ(calendar->m_bKeysEnabled, 1);
+  EXPECT_EQ(Value("brain_train", "calendar_shown"), "1");
+}
+
+TEST_F(TrainingScreensTest, EveryFactOpenedGoesStraightOnWithoutAFact) {
+  WriteHistory(AddProfileSection("bt_history"), AddProfileSection("bt_hdate"));
+  AddProfileSection("brain_train")->SetValue("active_train", "20261214 2 2 0");
+  AddProfileSection("interesting_facts")->SetBool("all_facts_opened_1_1", 1);
+  ShellLayout("[interesting_facts]\ncount = 1\n1 = One\n");
+  // The diploma screen is in the game and every game is mastered.
+  RegisterMenuScreen(IDM_DIPLOMA, [](int32_t, bool) -> CeMenuWnd* { return nullptr; });
+  SIniSectionInfo* diploma = AddProfileSection("all_done_diploma");
+  for (int32_t id : {901, 902, 903}) diploma->SetInt("all_done", id);
+  auto* calendar = Make<CCalendarMenuWnd>();
+  calendar->SetMenuParam(CALENDAR_AFTER_TRAINING);
+  Tick(3 + 1 + CCalendarMenuWnd::kFactDelayTicks);
+  EXPECT_STRNE(ShownSection(), "interesting_fact_trainer");
+  ASSERT_FALSE(shell_.menus.empty());
+  EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_DIPLOMA, DIPLOMA_BT}));
+}
+
+TEST_F(TrainingScreensTest, FactsListTheOpenedOnesInThreeParts) {
+  struct Case {
+    int32_t count;
+    int32_t opened;  // -1: a new profile's three
+    std::vector<std::string> backs;
+  } cases[] = {
+      {20, -1, {"int_fact_top_back_img", "int_fact_cent2_back_img", "int_fact_bott1_back_img"}},
+      {2, -1, {"int_fact_top_back_img", "int_fact_bott2_back_img"}},
+      {20, 1, {"int_fact_top_back_img"}},
+      {20, 4, {"int_fact_top_back_img", "int_fact_cent2_back_img", "int_fact_cent1_back_img",
+               "int_fact_bott2_back_img"}},
+  };
+  for (const Case& c : cases) {
+    GetShellIni().FreeAll();
+    ShellLayout(kScreens);
+    std::string facts = "[interesting_facts]\ncount = " + std::to_string(c.count) + "\nall_facts = All read\n";
+    facts += "1 = A fact of thirty characters!\n2 = \n3 = \u00ABThree\u00BB \u2014 three\n4 = Four\n";
+    ShellLayout(facts);
+    GetAppContext().m_Profile.FreeAll();
+    GetAppContext().m_Profile.NewFile(1, -1);
+    SIniSectionInfo* opened = AddProfileSection("interesting_facts");
+    if (c.opened >= 0) opened->SetInt("last_opened_fact_index", c.opened);
+    auto* screen = Make<CInterestingFactsMenuWnd>();
+    ASSERT_EQ(screen->GetItemCount(), static_cast<int32_t>(c.backs.size())) << c.count << " " << c.opened;
+    for (size_t k = 0; k < c.backs.size(); ++k) {
+      CeWnd* back = screen->Scroller().FindItemById(8000 + static_cast<int32_t>(k));
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(std::string(back->m_strLayoutSection.GetText()), c.backs[k]) << k;
+    }
+    if (c.backs.size() >= 3) {
+      auto text = [&](int32_t k) { return std::wstring(screen->Scroller().FindItemById(6000 + k)->m_strText.GetString()); };
+      EXPECT_EQ(text(0), L"A fact of thirty cha...");
+      EXPECT_EQ(text(1), L"All read") << "an empty fact shows the closing text";
+      EXPECT_EQ(text(2), L"\"Three\" - three");
+      // Tapping shows the whole fact.
+      screen->ProcessMessage(CEM_COMMAND, nullptr, 2000);
+      EXPECT_STREQ(ShownSection(), "interesting_fact_trainer");
+      Answer(screen, MSG_TRAINER_NEXT, CMD_FACT_OK);
+    }
+    screen_.reset();
+  }
+}
+
+}  // namespace
+}  // namespace tovali::test

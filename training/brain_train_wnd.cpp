@@ -1,0 +1,539 @@
+// The daily training screen, first form (see brain_train_wnd.h).
+#include "training/brain_train_wnd.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/error_box.h"
+#include "app/menu_manager.h"
+#include "app/main_wnd.h"
+#include "app/menu_manager.h"
+#include "app/minigames_hook.h"
+#include "app/profiles.h"
+#include "app/trainer_wnd.h"
+#include "app/value_units.h"
+#include "foundation/checked_format.h"
+#include "foundation/result_codes.h"
+#include "gui/controls/scroller.h"
+#include "gui/controls/text.h"
+#include "gui/font.h"
+#include "gui/screens/background_painter.h"
+#include "gui/sprite.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "training/minigames_manager.h"
+#include "training/training_shell.h"
+
+namespace {
+
+constexpr uint32_t kGameButtonFlags = 0x1100002;
+constexpr int32_t kStateDisabled = 0;
+constexpr int32_t kStateNormal = 2;
+constexpr int32_t kStatePressed = 3;
+
+CTrainerWnd* Trainer() {
+  CTrainerWnd* trainer = GetTrainer();
+  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
+}
+
+
+// The diary opens on the graphs; while they are not in the build it opens on
+// the calendar, the diary's other page, so the player can reach it.
+int32_t DiaryMenu() { return HasMenuScreen(IDM_GRAPHICS) ? IDM_GRAPHICS : IDM_CALENDAR; }
+
+void DrawSpriteAt(E2DSurface* target, const SIniSectionInfo* section, const char* imageKey, int32_t x, int32_t y) {
+  CeGLSprite sprite;
+  if (section->LoadSprite(&sprite, imageKey, 0)) sprite.Draw(target, 0, x, y, nullptr, EFX_COLORKEY);
+}
+
+}  // namespace
+
+CBrainTrainMenuWnd::CBrainTrainMenuWnd() : m_Plan(ETrainingForm::First) {}
+
+CBrainTrainMenuWnd::~CBrainTrainMenuWnd() {
+  // The scroller's buttons go with it; the records must not point at them.
+  m_pSelItem = nullptr;
+  m_Plan.FreeGamesList();
+}
+
+int32_t CBrainTrainMenuWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+
+int32_t CBrainTrainMenuWnd::TabState(int32_t menuId) const {
+  // A tab to a screen that is not in this build is shown disabled.
+  return HasMenuScreen(menuId) ? kStateNormal : kStateDisabled;
+}
+
+int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  CeMenuWnd::Create(id, rect, parent, flags);
+  if (LoadLayout(&GetShellIni(), "b_train_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
+  const SIniSectionInfo* section = m_pMenuSection;
+  m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
+
+  m_pTrainText = CreateText("b_train_train_train_text", 0);
+  section->GetString("train_in_progress", &m_strTrainInProgress, 1);
+  section->GetString("train_in_complete", &m_strTrainComplete, 1);
+  m_pNewTrainingBtn = CreateButton("b_train_new_training_btn", CMD_BT_NEW_TRAINING, 0, kStateNormal, 0, 1);
+
+  ClearTabStops();
+  CTrainerWnd* trainer = Trainer();
+  if (trainer) trainer->TopWnd().AddButtonsToFocusChain(this);
+
+  CreateButton("b_train_b_mark_tab", CMD_BT_TAB_MARK, 0, TabState(IDM_BRAIN_MARK), 1, 1);
+  CreateButton("b_train_b_train_tab", CMD_BT_TAB_TRAIN, 0, kStateDisabled, 1, 1);
+  CreateButton("b_train_mtab_my_diary", CMD_BT_TAB_DIARY, 0, TabState(DiaryMenu()), 1, 1);
+  CreateButton("b_train_mtab_settings", CMD_BT_TAB_SETTINGS, 0, TabState(IDM_PROFILES), 1, 1);
+
+  m_pStartBtn = CreateButton("b_train_start_game_btn", CMD_BT_START_GAME, 0, kStateNormal, 0, 1);
+  m_pStartBtn2 = CreateButton("b_train_start_game2_btn", CMD_BT_START_GAME, 0, kStateNormal, 0, 1);
+  m_pDifficultyText = CreateText("b_train_difficulty_text", 0);
+  m_pResultsText = CreateText("b_train_results_text", 0x20000);
+  m_pBlockedText = CreateText("b_train_blocked_game_text", 0x20000);
+  for (auto [text, format] : {std::pair{m_pDifficultyText, &m_strDifficultyFmt},
+                              std::pair{m_pResultsText, &m_strResultsFmt},
+                              std::pair{m_pBlockedText, &m_strBlockedFmt}}) {
+    if (text == nullptr) continue;
+    *format = text->m_strText;
+    text->Show(0);
+  }
+  section->GetRectRaw("mg_logo_rect", &m_rcLogo);
+  if (m_rcLogo.right == 0 && m_rcLogo.bottom == 0) section->GetRect("mg_logo_rect", &m_rcLogo);
+
+  PrepareBackground();
+  m_Plan.UpdateGamesList(CurrentRegistry());
+  SScrollerParts parts;
+  parts.list = &m_Scroller;
+  parts.listId = IDC_BT_SCROLLER;
+  parts.fillItems = [this](CeScrollWnd& list) { FillGameButtons(list); };
+  if (BuildScroller(this, section, parts) != 0) return CE_E_FAIL;
+  AddTabStop(&m_Scroller);
+  if (m_pNewTrainingBtn) AddTabStop(m_pNewTrainingBtn);
+  FocusList();
+  DayBoundary();
+  UpdateTrainingProgress();
+  CreateArrows();
+  if (m_pSelItem == nullptr) SelectGameItem(0, 1);
+  SetUpHelp();
+  return 0;
+}
+
+void CBrainTrainMenuWnd::CreateArrows() {
+  if (!m_Scroller.CanScroll(0) || m_pScrollUpBtn != nullptr) return;
+  m_pScrollUpBtn = CreateButton("b_train_scroll_up_btn", CMD_BT_SCROLL_UP, 0, kStateNormal, 1, 1);
+  m_pScrollDownBtn = CreateButton("b_train_scroll_down_btn", CMD_BT_SCROLL_DOWN, 0, kStateNormal, 1, 1);
+  if (m_pScrollUpBtn == nullptr || m_pScrollDownBtn == nullptr) return;
+  // The list fits between the arrows.
+  efcRect listRect = m_Scroller.m_rcWnd;
+  listRect.top = m_pScrollUpBtn->m_rcWnd.bottom;
+  listRect.bottom = m_pScrollDownBtn->m_rcWnd.top + 1;
+  m_Scroller.MoveWindow(listRect.left, listRect.top);
+  m_Scroller.m_rcWnd.bottom = listRect.bottom;
+  for (auto [arrow, index] : {std::pair{m_pScrollUpBtn, 0}, std::pair{m_pScrollDownBtn, 1}}) {
+    arrow->m_pNotify = &m_Scroller;
+    RemoveTabStop(arrow);
+    m_Scroller.SetArrowButton(index, arrow->m_dwId);
+  }
+  m_Scroller.RecalcLayout(1, 1);
+}
+
+int32_t CBrainTrainMenuWnd::PrepareBackground() {
+  if (m_BackSurface.GetWidth() > 0) return 1;
+  if (m_pMenuSection == nullptr) return 0;
+  if (!m_pMenuSection->LoadSurface(&m_BackSurface, "main_backRCID")) {
+    m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)), static_cast<uint32_t>(std::max(GetHeight(), 1)),
+                         E_PIXELFORMAT_XRGB);
+    m_BackSurface.FillRect(nullptr, 0);
+  }
+  DrawSpriteAt(&m_BackSurface, m_pMenuSection, "tab_back", 0, 0);
+  CeIniParser& shell = GetShellIni();
+  for (const char* panel : {"b_train_border_left", "b_train_border_right", "b_train_border_bott"}) {
+    PaintBackground(&m_BackSurface, shell.FindSection(panel));
+  }
+  return 1;
+}
+
+void CBrainTrainMenuWnd::FillGameButtons(CeScrollWnd& list) {
+  list.RemoveAllItems(1);
+  m_nItemCount = 0;
+  for (const auto& item : m_Plan.Items()) item->button = nullptr;
+  CeIniParser& shell = GetShellIni();
+  if (!shell.FindSection("b_train_game_btn") || !shell.FindSection("b_train_done_game_btn") ||
+      !shell.FindSection("b_train_blocked_game_btn")) {
+    return;
+  }
+  const int32_t gap = m_pMenuSection->GetInt("add_height_to_game_item", 0);
+  int32_t y = 0;
+  // Playable games first, then the locked ones, each in registry order.
+  for (bool playable : {true, false}) {
+    for (int32_t i = 0; i < m_Plan.GetCount(); ++i) {
+      SListGameItem* item = m_Plan.GetItem(i);
+      if (item->Playable() != playable) continue;
+      const char* style = !playable ? "b_train_blocked_game_btn"
+                          : item->done ? "b_train_done_game_btn"
+                                       : "b_train_game_btn";
+      auto* button = new CeButton;
+      if (button->LoadLayoutByName(IDC_BT_FIRST_GAME + i, nullptr, &list, kGameButtonFlags, style, &shell) != 0) {
+        delete button;
+        continue;
+      }
+      item->button = button;
+      button->SetText(item->short_name.GetString(), -1);
+      list.AddItem(button, 0, nullptr);
+      const efcRect r = button->m_rcWnd;
+      button->MoveWindow(r.left, r.top + y);
+      y = gap + button->m_rcWnd.bottom;
+      ++m_nItemCount;
+    }
+  }
+  auto* spacer = new CeText;
+  spacer->Create(IDC_BT_FIRST_GAME + m_nItemCount, efcRect{0, y, 10, y + gap}, &list, 0x10000, L"", 0, 0, 0);
+  list.AddItem(spacer, 0, nullptr);
+}
+
+void CBrainTrainMenuWnd::DayBoundary() {
+  const EDayBoundary boundary = m_Plan.TryNewDay(CurrentRegistry());
+  m_bAllDone = m_Plan.IsComplete();
+  switch (boundary) {
+    case EDayBoundary::Failed:
+      ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:TryCreateNew_DailyTrainingList()", CString(L"Error create brain_train section."));
+      break;
+    case EDayBoundary::NewPlan:
+      ShowNewPlanMessage();
+      break;
+    case EDayBoundary::AskUnfinished:
+      ShowMessage("b_train_create_new_train", L"Yes", CMD_BT_YES, CMD_BT_NO, 0);
+      if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().SetMsgNextBtn(0, 1, this, L"No", CMD_BT_NO, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void CBrainTrainMenuWnd::ShowMessage(const char* section, const wchar_t* backCaption, intptr_t backId,
+                                     intptr_t nextId, int32_t center) {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr) return;
+  CTrainerMsgBox& box = trainer->MsgBox();
+  trainer->Show(1);
+  box.ClearMsg(0);
+  box.SetMsgText(0, GetShellIni().FindSection(section), 0);
+  box.SetMsgBackBtn(0, backCaption ? 1 : 0, this, backCaption, backId, center);
+  box.SetMsgNextBtn(0, 1, this, nextId == CMD_BT_OK ? L"OK" : L"Next", nextId, center);
+  box.ShowMsg(0);
+}
+
+void CBrainTrainMenuWnd::ShowNewPlanMessage() {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr) return;
+  CTrainerMsgBox& box = trainer->MsgBox();
+  trainer->Show(1);
+  box.ClearMsg(0);
+  box.AddMsgParam(0, L"@DATE", L"", -1);
+  CString count;
+  count.Format(L"%d", m_Plan.ItemsCount());
+  box.AddMsgParam(0, L"@GM_COUNT", count.GetString(), -1);
+  box.SetMsgText(0, GetShellIni().FindSection("b_train_start_new_train"), 0);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
+  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_OK, 1);
+  box.ShowMsg(0);
+}
+
+int32_t CBrainTrainMenuWnd::UpdateTrainingProgress() {
+  if (FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "brain_train") == nullptr) {
+    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:UpdateGamesList()", CString(L"Error create brain_train section."));
+    return CE_E_FAIL;
+  }
+  const int32_t selected = m_nSelItem;
+  ClearSelection();
+  m_nSelItem = selected;
+  FillGameButtons(m_Scroller);
+  RefreshScroller(m_Scroller);
+  m_bAllDone = m_Plan.IsComplete();
+  if (m_bAllDone && GetMiniGamesManager() != nullptr) m_Plan.WriteCompletion();
+  if (m_bAllDone && !m_Plan.CalendarShown()) {
+    ShowMessage("b_train_all_done", nullptr, 0, CMD_BT_ALL_DONE, 0);
+  }
+  if (m_pTrainText) {
+    CString line = m_bAllDone ? FormatFromData(m_strTrainComplete.GetString(), {L""})
+                              : FormatFromData(m_strTrainInProgress.GetString(),
+                                               {m_Plan.DoneCount(), m_Plan.ItemsCount()});
+    m_pTrainText->SetText(line);
+  }
+  if (m_pNewTrainingBtn) m_pNewTrainingBtn->Show(m_bAllDone ? 1 : 0);
+  return 0;
+}
+
+void CBrainTrainMenuWnd::ClearSelection() {
+  for (const auto& item : m_Plan.Items()) {
+    if (item->button && item->button->GetState() == kStatePressed) {
+      item->button->SetState(kStateNormal, 0);
+      break;
+    }
+  }
+  m_pSelItem = nullptr;
+  m_nSelItem = -1;
+  for (CeWnd* wnd : std::initializer_list<CeWnd*>{m_pStartBtn, m_pStartBtn2, m_pDifficultyText, m_pResultsText,
+                                                  m_pBlockedText}) {
+    if (wnd) wnd->Show(0);
+  }
+  // The right panel erases the previous game's logo and level bar.
+  if (m_BackSurface.GetWidth() > 0) PaintBackground(&m_BackSurface, GetShellIni().FindSection("b_train_border_right"));
+  m_LevelBar = SLevelBarCells{};
+  Invalidate();
+}
+
+int32_t CBrainTrainMenuWnd::SelectGameItem(int32_t index, int32_t focus) {
+  SListGameItem* item = m_Plan.GetItem(index);
+  if (item == nullptr) return 0;
+  ClearSelection();
+  m_pSelItem = item;
+  m_nSelItem = index;
+  if (item->button) {
+    item->button->SetState(kStatePressed, 0);
+    m_Scroller.ScrollToItem(item->button->m_dwId, 0, 0);
+  }
+  DrawDetails(*item);
+  m_Scroller.UpdateVisibleItems();
+  if (focus) {
+    m_Scroller.OnKeyDown(3);
+    FocusList();
+  }
+  Invalidate();
+  return 1;
+}
+
+void CBrainTrainMenuWnd::DrawDetails(const SListGameItem& item) {
+  const SIniSectionInfo* section = m_pMenuSection;
+  const bool haveBack = m_BackSurface.GetWidth() > 0;
+  if (haveBack && m_rcLogo.right > m_rcLogo.left && item.logo_img != 0) {
+    CeGLSprite logo;
+    if (logo.LoadFromResource(item.logo_img) == 0) logo.Draw(&m_BackSurface, 0, m_rcLogo.left, m_rcLogo.top, nullptr, EFX_COLORKEY);
+  }
+  if (!item.Playable()) {
+    if (m_pBlockedText) {
+      const CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
+      const int32_t counter = manager ? manager->GetLevelUpCounter() : 0;
+      // A game that is locked always needs at least one more level-up.
+      const int32_t needed = std::max(item.level_up_param[3] - counter, 1);
+      m_pBlockedText->SetText(FormatFromData(m_strBlockedFmt.GetString(), {needed}));
+      m_pBlockedText->Show(1);
+    }
+    return;
+  }
+  if (m_pStartBtn) m_pStartBtn->Show(1);
+  if (m_pStartBtn2) m_pStartBtn2->Show(1);
+  CString current;
+  CString next;
+  char key[16];
+  if (m_pDifficultyText) {
+    std::snprintf(key, sizeof key, "dif_%d", item.max_dif);
+    if (section->GetString(key, &current, 1)) {
+      m_pDifficultyText->SetText(FormatFromData(m_strDifficultyFmt.GetString(), {current}));
+      m_pDifficultyText->Show(1);
+    }
+    std::snprintf(key, sizeof key, "dif_%d", item.max_dif + 1);
+    section->GetString(key, &next, 1);
+  }
+  const SIniSectionInfo* stats = GetAppContext().m_Profile.FindSection(("stat_" + item.section).c_str());
+  const int32_t last = stats ? stats->GetInt("last_score", 0) : 0;
+  const int32_t best = stats ? stats->GetInt("best_score", 0) : 0;
+  const int32_t progress = stats ? stats->GetInt("dif_up_progress", 0) : 0;
+  if (m_pResultsText) {
+    CString bestText;
+    CString lastText;
+    FormatValueWithUnits(bestText, best, 1, 1);
+    FormatValueWithUnits(lastText, last, 1, 1);
+    m_pResultsText->SetText(FormatFromData(m_strResultsFmt.GetString(), {bestText, lastText}));
+    m_pResultsText->Show(1);
+  }
+  if (!haveBack) return;
+  efcRect rect{};
+  if (item.Mastered()) {
+    if (section->GetRect("all_done_item_rect", &rect)) DrawSpriteAt(&m_BackSurface, section, "all_done_item_img", rect.left, rect.top);
+    return;
+  }
+  if (section->GetRect("lev_dif_back_rect", &rect)) DrawSpriteAt(&m_BackSurface, section, "lev_dif_back_img", rect.left, rect.top);
+  if (section->GetRect("lev_dif_text_rect", &rect)) {
+    if (CeGLFont* font = GetFont(section->GetUInt("lev_dif_font_id", 0))) {
+      DrawText(&m_BackSurface, rect.left, rect.top, current.GetString(), font, 0, 0, 0);
+      DrawText(&m_BackSurface, rect.right, rect.top, next.GetString(), font, CE_TEXT_RIGHT, 0, 0);
+    }
+  }
+  m_LevelBar = LevelBarCells(progress, item.level_up_param[2], section->GetInt("lev_dif_item_count", 0));
+  if (!section->GetRect("lev_dif_item_rect", &rect)) return;
+  CeGLSprite full;
+  CeGLSprite half;
+  section->LoadSprite(&full, "lev_dif_item_img", 0);
+  section->LoadSprite(&half, "lev_dif_item2_img", 0);
+  int32_t width = 0;
+  int32_t height = 0;
+  full.GetSize(0, &width, &height);
+  int32_t x = rect.left;
+  for (int32_t i = 0; i < m_LevelBar.full; ++i, x += width) full.Draw(&m_BackSurface, 0, x, rect.top, nullptr, EFX_COLORKEY);
+  if (m_LevelBar.half) half.Draw(&m_BackSurface, 0, x, rect.top, nullptr, EFX_COLORKEY);
+}
+
+void CBrainTrainMenuWnd::FocusList() {
+  FocusTabStop(&m_Scroller, 1);
+  if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
+}
+
+void CBrainTrainMenuWnd::SetUpHelp() {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr) return;
+  CTrainerMsgBox& box = trainer->MsgBox();
+  box.ClearMsg(1);
+  box.SetMsgText(1, GetShellIni().FindSection("b_train_help"), 0);
+  box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
+  box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+}
+
+void CBrainTrainMenuWnd::StartOrAsk() {
+  if (m_pSelItem == nullptr || !m_pSelItem->Playable()) return;
+  if (!m_pSelItem->done && !m_bAllDone) {
+    StartSelectedGame();
+    return;
+  }
+  ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back", 0, CMD_BT_PLAY_ANYWAY,
+              0);
+}
+
+void CBrainTrainMenuWnd::StartSelectedGame() {
+  if (m_pSelItem == nullptr) return;
+  const SStartRequest request = m_Plan.PrepareStart(*m_pSelItem);
+  if (request.mgid == 0) return;
+  const int32_t index = m_nSelItem;
+  ClearSelection();
+  // May hide this screen; it stays alive for the result.
+  if (GetTrainingShell().StartMiniGame(request.mgid, request.runFlags) == 0) return;
+  // The game did not start and the screen stays: no run is waiting for a
+  // result, and the player still sees the game they chose.
+  m_Plan.TakeResult(MGR_ABORTED, CurrentRegistry());
+  SelectGameItem(index, 1);
+}
+
+void CBrainTrainMenuWnd::AfterCompletion(int32_t step) {
+  CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
+  if (manager == nullptr) return;
+  if (step == 0 && !manager->HasLevelChanges()) {
+    GetTrainingShell().ActivateMenu(IDM_CALENDAR, CALENDAR_AFTER_TRAINING);
+    return;
+  }
+  // Each kind's Next comes back here as CMD_BT_LEVEL_NEXT.
+  m_nLevelChangeIndex = manager->ShowLevelChanges(step, this);
+  if (m_nLevelChangeIndex < 0) GetTrainingShell().ActivateMenu(IDM_CALENDAR, CALENDAR_AFTER_TRAINING);
+}
+
+int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CeMenuWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  // The trainer's box hands its button id over in p.
+  const intptr_t button = reinterpret_cast<intptr_t>(p);
+  const int32_t index = static_cast<int32_t>(n) - IDC_BT_FIRST_GAME;
+  SListGameItem* item = n >= IDC_BT_FIRST_GAME && message != MSG_TRAINER_BACK && message != MSG_TRAINER_NEXT
+                            ? m_Plan.GetItem(index)
+                            : nullptr;
+  switch (message) {
+    case CEM_COMMAND:
+      if (item) SelectGameItem(index, 1);
+      break;
+    case CEM_KEY_COMMAND:
+      if (item && item->Playable()) {
+        if (m_pSelItem != item) SelectGameItem(index, 0);
+        OnCommand(CMD_BT_START_GAME, nullptr);
+      }
+      break;
+    case CEM_ITEM_FOCUSED:
+      if (item) SelectGameItem(index, 0);
+      break;
+    case MSG_TRAINER_BACK:
+      if (CTrainerWnd* trainer = Trainer()) {
+        trainer->MsgBox().ClearMsg(0);
+        trainer->MsgBox().HideMsg();
+      }
+      if (button == CMD_BT_YES) {
+        const CTrainingPlan::Registry registry = CurrentRegistry();
+        m_Plan.UpdateGamesList(registry);
+        if (m_Plan.CreateNewPlan(registry) > 0) ShowNewPlanMessage();
+        UpdateTrainingProgress();
+        SelectGameItem(std::max(m_nSelItem, 0), 1);
+      }
+      break;
+    case MSG_TRAINER_NEXT: {
+      if (CTrainerWnd* trainer = Trainer()) {
+        trainer->MsgBox().ClearMsg(0);
+        trainer->MsgBox().HideMsg();
+      }
+      if (button == CMD_BT_ALL_DONE) {
+        AfterCompletion(0);
+      } else if (button == CMD_BT_LEVEL_NEXT) {
+        AfterCompletion(m_nLevelChangeIndex);
+      } else if (button == CMD_BT_PLAY_ANYWAY) {
+        StartSelectedGame();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return CE_MSG_NOT_HANDLED;
+}
+
+int32_t CBrainTrainMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
+  switch (commandId) {
+    case CMD_BT_TAB_TRAIN:
+      GetTrainingShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
+      return 1;
+    case CMD_BT_TAB_MARK:
+      GetTrainingShell().ActivateMenu(IDM_BRAIN_MARK, 0);
+      return 1;
+    case CMD_BT_TAB_DIARY:
+      GetTrainingShell().ActivateMenu(DiaryMenu(), 0);
+      return 1;
+    case CMD_BT_TAB_SETTINGS:
+      GetTrainingShell().ActivateMenu(IDM_PROFILES, 0);
+      return 1;
+    case CMD_BT_START_GAME:
+      StartOrAsk();
+      return 1;
+    case CMD_BT_NEW_TRAINING: {
+      m_Plan.Reset();
+      PrepareBackground();
+      m_Plan.UpdateGamesList(CurrentRegistry());
+      DayBoundary();
+      UpdateTrainingProgress();
+      SelectGameItem(std::max(m_nSelItem, 0), 1);
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+void CBrainTrainMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {
+  if (m_BackSurface.GetWidth() > 0) surface->Blit(x, y, &m_BackSurface);
+  CeMenuWnd::Paint(surface, x, y, param);
+}
+
+void CBrainTrainMenuWnd::UpdateHeadText() {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr || m_pMenuSection == nullptr) return;
+  CString head;
+  m_pMenuSection->GetString("head_text", &head, 1);
+  trainer->SetHeadText(head.GetString());
+}
+
+void CBrainTrainMenuWnd::SetMenuParam(int32_t param) {
+  CeMenuWnd::SetMenuParam(param);
+  SetUpHelp();
+  if (param == MGR_ABORTED) FocusList();
+  const int32_t doneBefore = m_Plan.DoneCount();
+  const int32_t index = m_Plan.TakeResult(param, CurrentRegistry());
+  if (m_Plan.DoneCount() != doneBefore) UpdateTrainingProgress();
+  // A one-shot parameter: a restored profile must not count the run again.
+  m_nMenuParam = 0;
+  if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
+  SelectGameItem(index, 1);
+  FocusList();
+  if (param == MGR_SCORED) GetTrainingShell().SaveAll();
+}

@@ -1,0 +1,501 @@
+// The training calendar (see calendar_wnd.h).
+#include "training/calendar_wnd.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/menu_manager.h"
+#include "app/minigames_hook.h"
+#include "app/profiles.h"
+#include "app/trainer_wnd.h"
+#include "app/value_units.h"
+#include "foundation/checked_format.h"
+#include "foundation/date_time.h"
+#include "foundation/result_codes.h"
+#include "foundation/system.h"
+#include "gui/controls/button.h"
+#include "gui/controls/text.h"
+#include "gui/font.h"
+#include "gui/screens/background_painter.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "training/minigames_manager.h"
+#include "training/training_history.h"
+#include "training/training_plan.h"
+#include "training/training_shell.h"
+
+namespace {
+
+constexpr int32_t kStateDisabled = 0;
+constexpr int32_t kStateAppearing = 1;
+constexpr int32_t kStateNormal = 2;
+
+CTrainerWnd* Trainer() {
+  CTrainerWnd* trainer = GetTrainer();
+  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
+}
+
+
+CeIniParser& Profile() { return GetAppContext().m_Profile; }
+
+efcRect Offset(const efcRect& r, int32_t dx, int32_t dy) {
+  return efcRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+}  // namespace
+
+CCalendarMenuWnd::CCalendarMenuWnd() = default;
+
+CCalendarMenuWnd::~CCalendarMenuWnd() {
+  // The day buttons are this screen's own: the window tree only detaches
+  // them.
+  m_pAnimBtn = nullptr;
+  for (CeButton* button : m_arrDayBtns) {
+    if (IsValidWnd(button)) delete button;
+  }
+}
+
+int32_t CCalendarMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  CeMenuWnd::Create(id, rect, parent, flags);
+  if (LoadLayout(&GetShellIni(), "calendar_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
+  const SIniSectionInfo* section = m_pMenuSection;
+  section->GetRect("back_rect", &m_rcBack);
+  section->GetRect("day_rect", &m_rcDay);
+  m_nBtModeDelay = section->GetInt("delay_in_bt_mode", kDefaultBtModeDelay);
+  ClearTabStops();
+
+  const auto tab = [](int32_t menuId) { return HasMenuScreen(menuId) ? kStateNormal : kStateDisabled; };
+  CTrainerWnd* trainer = Trainer();
+  if (CeButton* b = CreateButton("calendar_show_awards_btn", CMD_CAL_AWARDS, 0, tab(IDM_AWARDS_LIST), 1, 1)) AddTabStop(b);
+  if (CeButton* b = CreateButton("calendar_brain_mark_stat_btn", CMD_CAL_BM_STAT, 0, tab(IDM_GRAPHICS), 1, 1)) {
+    AddTabStop(b);
+    FocusTabStop(b, 1);
+    if (trainer) trainer->SetActiveGameWnd(b, 0);
+  }
+  if (section->GetBool("draw_bm_bt_btn_like_tab", 0)) {
+    CreateButton("graphics_brain_train_stat_btn", CMD_CAL_BT_STAT, 0, kStateDisabled, 1, 1);
+  }
+  if (CeButton* b = CreateButton("calendar_inter_facts_tab", CMD_CAL_FACTS, 0, tab(IDM_FACTS), 1, 1)) AddTabStop(b);
+  CreateButton("calendar_statistics_tab", CMD_CAL_STAT_TAB, 0, kStateDisabled, 1, 1);
+  if (CeButton* b = CreateButton("calendar_mtab_play", CMD_CAL_PLAY, 0, tab(IDM_BRAIN_TRAIN), 1, 1)) AddTabStop(b);
+  if (CeButton* b = CreateButton("calendar_mtab_settings", CMD_CAL_SETTINGS, 0, tab(IDM_PROFILES), 1, 1)) AddTabStop(b);
+  if (trainer) trainer->TopWnd().AddButtonsToFocusChain(this);
+  if (CeButton* b = CreateButton("calendar_left_btn", CMD_CAL_PREV_MONTH, 0, kStateNormal, 1, 1)) AddTabStop(b);
+  if (CeButton* b = CreateButton("calendar_right_btn", CMD_CAL_NEXT_MONTH, 0, kStateNormal, 1, 1)) AddTabStop(b);
+  CreateText("calendar_header_txt", 0);
+
+  m_nToday = GetDateNumber();
+  BuildMonthPage(::GetMonthIndex());
+  SetUpHelp();
+  return 0;
+}
+
+void CCalendarMenuWnd::SetUpHelp() {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr) return;
+  CTrainerMsgBox& box = trainer->MsgBox();
+  box.ClearMsg(1);
+  box.SetMsgText(1, GetShellIni().FindSection("calendar_help"), 0);
+  box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
+  box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+}
+
+void CCalendarMenuWnd::SetInput(bool on) {
+  m_bKeysEnabled = on ? 1 : 0;
+  m_nStylusMode = on ? 1 : 0;
+}
+
+void CCalendarMenuWnd::SetMenuParam(int32_t param) {
+  CeMenuWnd::SetMenuParam(param);
+  SetUpHelp();
+  if (param != CALENDAR_AFTER_TRAINING) return;
+  SetInput(false);
+  m_bBtMode = true;
+  const SIniSectionInfo* plan = Profile().FindSection("brain_train");
+  int32_t date = m_nToday;
+  if (plan) {
+    int32_t active[4];
+    if (ReadIntegers(plan->GetValue("active_train"), active, 4) && active[0] != 0) {
+      date = active[0];
+    } else if (plan->GetUInt("date", 0) != 0) {
+      date = static_cast<int32_t>(plan->GetUInt("date", 0));
+    }
+  }
+  m_nActiveDate = date;
+  BuildMonthPage(MonthIndex(date / 10000 % 10000, date / 100 % 100));
+  // The after-training road must end even when the day left no record to
+  // animate: without it input would stay off for good.
+  if (m_bBtMode && m_pAnimBtn == nullptr) EndAfterTrainingMode();
+}
+
+void CCalendarMenuWnd::EndAfterTrainingMode() {
+  m_bBtMode = false;
+  SetInput(true);
+  if (SIniSectionInfo* plan = FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "brain_train")) {
+    if (!plan->GetBool("calendar_shown", 0)) plan->SetBool("calendar_shown", 1);
+  }
+}
+
+void CCalendarMenuWnd::ClearDayButtons() {
+  for (CeButton* button : m_arrDayBtns) {
+    if (!IsValidWnd(button)) continue;
+    RemoveTabStop(button);
+    button->Destroy(1);
+  }
+  m_arrDayBtns.clear();
+  m_pAnimBtn = nullptr;
+}
+
+void CCalendarMenuWnd::DrawCount(int32_t count, const efcRect& cell) {
+  CeGLFont* font = GetFont(m_pMenuSection->GetUInt("tr_count_FontID", 0));
+  if (font == nullptr) return;
+  efcRect place{};
+  m_pMenuSection->GetRect("tr_count_rect", &place);
+  CString text;
+  text.Format(L"%d", count);
+  DrawText(&m_BackSurface, cell.left + (place.left + place.right) / 2, cell.top + place.top, text.GetString(), font,
+           CE_TEXT_CENTER, 0, 0);
+}
+
+int32_t CCalendarMenuWnd::BuildMonthPage(int32_t monthIndex) {
+  const SIniSectionInfo* section = m_pMenuSection;
+  if (section == nullptr) return 0;
+  ClearDayButtons();
+  m_nMonthIndex = monthIndex;
+  const SMonth month = MonthFromIndex(monthIndex);
+
+  const bool backIsWhole = section->GetUInt("main_backRCID", 0) == 0;
+  if (m_BackSurface.GetWidth() == 0) {
+    if (!section->LoadSurface(&m_BackSurface, backIsWhole ? "back" : "main_backRCID")) {
+      // A page without its pictures still lists the days on a plain ground.
+      m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
+                           static_cast<uint32_t>(std::max(GetHeight(), 1)), E_PIXELFORMAT_XRGB);
+    }
+  }
+  // The panel erases the previous page; decoded once, as paging must stay
+  // quick.
+  if (m_PanelSurface.GetWidth() == 0) section->LoadSurface(&m_PanelSurface, "back");
+  if (m_PanelSurface.GetWidth() > 0) {
+    m_BackSurface.Blit(backIsWhole ? 0 : m_rcBack.left, backIsWhole ? 0 : m_rcBack.top, &m_PanelSurface);
+  }
+  if (m_sprTick.GetFrameCount() == 0) section->LoadSprite(&m_sprTick, "tick_img", 0);
+  if (m_sprCurDate.GetFrameCount() == 0) section->LoadSprite(&m_sprCurDate, "cur_date_sprite", 0);
+
+  CeGLFont* font = GetFont(section->GetUInt("text_font", 0));
+  if (font != nullptr) {
+    efcRect rect{};
+    if (section->GetRect("year_rect", &rect)) {
+      char key[16];
+      std::snprintf(key, sizeof key, "month_%d", month.month);
+      m_strMonthName.Empty();
+      section->GetString(key, &m_strMonthName, 1);
+      CString title = FormatFromData(L"%ls %04d", {m_strMonthName, month.year});
+      DrawText(&m_BackSurface, rect.left + (rect.right - rect.left) / 2, rect.top, title.GetString(), font,
+               CE_TEXT_CENTER, 0, 0);
+    }
+    if (section->GetRect("day_of_week_rect", &rect)) {
+      CString label;
+      const int32_t width = rect.right - rect.left;
+      for (int32_t column = 0; column < 7; ++column) {
+        char key[16];
+        std::snprintf(key, sizeof key, "day_%d", WeekdayLabelKey(column, GetWeekStartDay()));
+        section->GetString(key, &label, 1);
+        DrawText(&m_BackSurface, rect.left + column * width + width / 2, rect.top, label.GetString(), font,
+                 CE_TEXT_CENTER, 0, 0);
+      }
+    }
+    efcRect nameRect{};
+    if (section->GetRect("day_name_rect", &nameRect)) {
+      const SIniSectionInfo* plan = Profile().FindSection("brain_train");
+      int32_t active[4] = {0, 0, 0, 0};
+      const bool haveActive = plan && ReadIntegers(plan->GetValue("active_train"), active, 4);
+      if (!haveActive && m_bBtMode) EndAfterTrainingMode();
+      if (haveActive && active[0] != 0) m_nActiveDate = active[0];
+
+      const SIniSectionInfo* dates = Profile().FindSection("bt_hdate");
+      const int32_t first = GetFirstWeekday(month.month, month.year);
+      const int32_t days = GetDaysInMonth(month.month, month.year);
+      const int32_t cellWidth = m_rcDay.right - m_rcDay.left;
+      const int32_t cellHeight = m_rcDay.bottom - m_rcDay.top;
+      const int32_t nameWidth = nameRect.right - nameRect.left;
+      const int32_t nameHeight = nameRect.bottom - nameRect.top;
+      CeIniParser& shell = GetShellIni();
+      for (int32_t day = 1; day <= days; ++day) {
+        const SDayCell at = DayCell(day, first);
+        const efcRect cell = Offset(m_rcDay, at.column * cellWidth, at.row * cellHeight);
+        const efcRect textCell = Offset(nameRect, at.column * nameWidth, at.row * nameHeight);
+        const int32_t date = month.year * 10000 + month.month * 100 + day;
+        if (date == m_nToday) {
+          efcRect marker{};
+          section->GetRect("cur_date_rect", &marker);
+          marker = Offset(marker, cell.left, cell.top);
+          if (m_sprCurDate.GetFrameCount() > 0) {
+            const int32_t frame = at.row == 5 && at.column == 0 && m_sprCurDate.GetFrameCount() >= 2 ? 1 : 0;
+            m_sprCurDate.Draw(&m_BackSurface, frame, marker.left, marker.top, nullptr, EFX_COLORKEY);
+          } else {
+            uint32_t color = 0;
+            section->GetColor("cur_date_color", &color);
+            for (int32_t i = 0; i < section->GetInt("cur_date_tick", 0); ++i) {
+              ERect outline{marker.left + i, marker.top + i, marker.right - i, marker.bottom - i};
+              m_BackSurface.DrawRect(&outline, color);
+            }
+          }
+        }
+        char key[16];
+        std::snprintf(key, sizeof key, "%d", date);
+        const char* record = dates ? dates->GetValue(key) : nullptr;
+        CString number;
+        number.Format(L"%d", day);
+        if (record == nullptr) {
+          DrawText(&m_BackSurface, textCell.left, textCell.top, number.GetString(), font, 0, 0, 0);
+          continue;
+        }
+        int32_t counts[2];
+        ReadIntegers(record, counts, 2);
+        const int32_t trainings = std::max(counts[0], 0);
+        auto* button = new CeButton;
+        const bool animated = m_bBtMode && date == m_nActiveDate;
+        const char* style = animated ? "calendar_day_tick_btn" : "calendar_day_btn";
+        if (button->LoadLayoutByName(IDC_CAL_DAY + day, &cell, this, 0, style, &shell) != 0) {
+          button->Destroy(1);
+          continue;
+        }
+        if (animated) {
+          button->SetState(kStateAppearing, 1);
+          m_pAnimBtn = button;
+          m_nAnimTicks = 0;
+          m_nAnimCount = trainings;
+          m_nShownActiveCount = trainings - 1;
+          if (trainings > 1) DrawCount(trainings - 1, cell);
+        } else {
+          if (m_sprTick.GetFrameCount() > 0) {
+            m_sprTick.Draw(&m_BackSurface, m_sprTick.GetCurrentFrame(), cell.left, cell.top, nullptr, EFX_COLORKEY);
+          }
+          DrawCount(trainings, cell);
+        }
+        m_arrDayBtns.push_back(button);
+        button->SetWindowRect(&cell);
+        button->Invalidate();
+        button->SetText(number.GetString(), -1);
+        AddTabStop(button);
+      }
+    }
+  }
+  PaintBackground(&m_BackSurface, GetShellIni().FindSection("calendar_bottom_border"));
+  Invalidate();
+  return 1;
+}
+
+bool CCalendarMenuWnd::AnimationEnded() {
+  // The pointer is cleared whenever the day buttons are destroyed.
+  if (m_pAnimBtn == nullptr || !IsValidWnd(m_pAnimBtn)) return false;
+  if (m_pAnimBtn->GetState() != kStateAppearing) return true;
+  // A layout without an appearing picture, or one whose animation never
+  // ends, must not keep the player's input off for good.
+  const SButtonState* appearing = m_pAnimBtn->GetStateRecord(kStateAppearing);
+  return appearing == nullptr || !appearing->m_bLoaded || ++m_nAnimTicks > kMaxAnimationTicks;
+}
+
+void CCalendarMenuWnd::OnTimer(int32_t tickMs) {
+  CeMenuWnd::OnTimer(tickMs);
+  if (m_bBtMode && AnimationEnded()) {
+    if (--m_nBtModeDelay < 0) {
+      if (m_nAnimCount >= 1 && GetFont(m_pMenuSection->GetUInt("tr_count_FontID", 0)) != nullptr) {
+        efcRect place{};
+        m_pMenuSection->GetRect("tr_count_rect", &place);
+        const efcRect at = Offset(place, m_pAnimBtn->m_rcWnd.left, m_pAnimBtn->m_rcWnd.top);
+        if (m_sprCurDate.GetFrameCount() > 0) {
+          const ERect source{place.left, place.top, place.right, place.bottom};
+          m_sprCurDate.Draw(&m_BackSurface, m_sprCurDate.GetCurrentFrame(), at.left, at.top, &source, 0);
+        } else {
+          uint32_t color = 0;
+          m_pMenuSection->GetColor("tr_count_back_color", &color);
+          const ERect erase{at.left, at.top, at.right, at.bottom};
+          m_BackSurface.FillRect(&erase, color);
+        }
+        DrawCount(m_nAnimCount, m_pAnimBtn->m_rcWnd);
+        Invalidate();
+      }
+      m_nShownActiveCount = m_nAnimCount;
+      m_pAnimBtn = nullptr;
+      m_nFactDelay = kFactDelayTicks;
+    }
+  }
+  if (m_nFactDelay > 0 && --m_nFactDelay == 0) {
+    m_nFactDelay = -1;
+    RunFactStep();
+  }
+}
+
+void CCalendarMenuWnd::RunFactStep() {
+  CTrainerWnd* trainer = Trainer();
+  SIniSectionInfo* profileFacts = FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "interesting_facts");
+  SIniSectionInfo* plan = Profile().FindSection("brain_train");
+  const SIniSectionInfo* layoutFacts = GetShellIni().FindSection("interesting_facts");
+  if (trainer == nullptr || profileFacts == nullptr || plan == nullptr || layoutFacts == nullptr) {
+    // Nothing to show: the road still has to come back to the player.
+    ProcessMessage(MSG_TRAINER_NEXT, reinterpret_cast<void*>(intptr_t{CMD_CAL_FACT_OK}), 0);
+    return;
+  }
+  const SFactStep step = OpenNextFact(profileFacts, plan, layoutFacts);
+  if (step.skip) {
+    ProcessMessage(MSG_TRAINER_NEXT, reinterpret_cast<void*>(intptr_t{CMD_CAL_FACT_OK}), 0);
+    return;
+  }
+  CString text;
+  if (step.allFacts) {
+    layoutFacts->GetString("all_facts", &text, 1);
+    ReplaceFactCharacters(text);
+  } else {
+    text = FactText(layoutFacts, step.number);
+  }
+  CTrainerMsgBox& box = trainer->MsgBox();
+  trainer->Show(1);
+  box.ClearMsg(0);
+  box.AddMsgParam(0, L"@FACT", text.GetString(), -1);
+  box.AddMsgParam(0, L"@BLANK", L"", -1);
+  box.SetMsgText(0, GetShellIni().FindSection("interesting_fact_trainer"), 0);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
+  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_CAL_FACT_OK, 1);
+  box.ShowMsg(0);
+}
+
+int32_t CCalendarMenuWnd::CheckTrainingDiploma() {
+  if (!m_bBtMode) return 0;
+  // Until the diploma screen is in the build the diploma is never due, so
+  // the road ends on the training screen instead of stalling.
+  if (!HasMenuScreen(IDM_DIPLOMA)) return 0;
+  const CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
+  if (manager == nullptr) return 0;
+  if (!TrainingDiplomaDue(GetTrainingShell().ProfileFile(), manager->GetTotalGamesCount(), CurrentRegistry())) {
+    return 0;
+  }
+  GetTrainingShell().ActivateMenu(IDM_DIPLOMA, DIPLOMA_BT);
+  return 1;
+}
+
+void CCalendarMenuWnd::ShowDayDetails(int32_t day) {
+  const SMonth month = MonthFromIndex(m_nMonthIndex);
+  const int32_t date = month.year * 10000 + month.month * 100 + day;
+  const SIniSectionInfo* history = Profile().FindSection("bt_history");
+  if (history == nullptr) return;
+  const std::vector<STrainingsData> trainings = CollectDayTrainings(history, date);
+  CTrainerWnd* trainer = Trainer();
+  CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
+  const SIniSectionInfo* templ = GetShellIni().FindSection("calendar_trainer_info");
+  if (trainer == nullptr || manager == nullptr || templ == nullptr) return;
+  SIniSectionInfo* info = FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "cal_trainer_info");
+  if (info == nullptr) return;
+  info->Clear();
+  info->SetBool("debug_mode", 0);
+  info->SetBool("word_wrap", 1);
+  info->SetBool("no_loc_mode", 1);
+  int32_t item = 0;
+  const auto addItem = [&](const char* typeKey, const CString& value) {
+    ++item;
+    char key[24];
+    std::snprintf(key, sizeof key, "%d_type", item);
+    if (const char* type = templ->GetValue(typeKey)) info->SetValue(key, type);
+    std::snprintf(key, sizeof key, "%d_value", item);
+    info->SetString(key, value);
+  };
+  const auto format = [&](const char* valueKey, std::initializer_list<CFormatArg> args) {
+    CString pattern;
+    templ->GetString(valueKey, &pattern, 1);
+    return FormatFromData(pattern.GetString(), args);
+  };
+  addItem("1_type", format("1_value", {day, m_strMonthName, month.year}));
+  const bool shortPoints = templ->GetBool("short_points", 0) != 0;
+  int32_t number = static_cast<int32_t>(trainings.size());
+  for (auto training = trainings.rbegin(); training != trainings.rend(); ++training, --number) {
+    addItem("2_type", format("2_value", {number}));
+    for (const auto& result : training->results) {
+      const SMiniGameDescription* game = manager->FindGame(static_cast<uint32_t>(result[0]));
+      if (game == nullptr) continue;
+      addItem("3_type", game->name);
+      CString score;
+      FormatValueWithUnits(score, result[1], shortPoints ? 0 : 1, 1);
+      addItem("4_type", score);
+    }
+  }
+  info->SetInt("item_count", item);
+
+  CTrainerMsgBox& box = trainer->MsgBox();
+  trainer->Show(1);
+  box.ClearMsg(0);
+  box.SetMsgText(0, info, 0);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
+  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_CAL_DAY_INFO_OK, 1);
+  box.ShowMsg(0);
+}
+
+int32_t CCalendarMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CeMenuWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  // The trainer's box hands its button id over in p.
+  const intptr_t button = reinterpret_cast<intptr_t>(p);
+  if (message == CEM_COMMAND && n > IDC_CAL_DAY && n <= IDC_CAL_DAY + 31 && !m_bBtMode) {
+    ShowDayDetails(static_cast<int32_t>(n - IDC_CAL_DAY));
+  } else if (message == MSG_TRAINER_NEXT && button == CMD_CAL_DAY_INFO_OK) {
+    if (CTrainerWnd* trainer = Trainer()) {
+      trainer->MsgBox().ClearMsg(0);
+      trainer->MsgBox().HideMsg();
+    }
+    const int position = Profile().FindSectionIndex("cal_trainer_info");
+    if (position >= 0) Profile().RemoveSection(position);
+  } else if (message == MSG_TRAINER_NEXT && button == CMD_CAL_FACT_OK) {
+    if (CTrainerWnd* trainer = Trainer()) {
+      trainer->MsgBox().ClearMsg(0);
+      trainer->MsgBox().HideMsg();
+    }
+    const bool diploma = CheckTrainingDiploma() != 0;
+    if (m_bBtMode) EndAfterTrainingMode();
+    // May replace this screen: nothing of it is touched afterwards.
+    if (!diploma) GetTrainingShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
+  }
+  return CE_MSG_NOT_HANDLED;
+}
+
+int32_t CCalendarMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
+  if (m_bBtMode) return 0;
+  switch (commandId) {
+    case CMD_CAL_PREV_MONTH:
+      BuildMonthPage(m_nMonthIndex - 1);
+      break;
+    case CMD_CAL_NEXT_MONTH:
+      BuildMonthPage(m_nMonthIndex + 1);
+      break;
+    case CMD_CAL_AWARDS:
+      GetTrainingShell().ActivateMenu(IDM_AWARDS_LIST, 0);
+      break;
+    case CMD_CAL_BM_STAT:
+      GetTrainingShell().ActivateMenu(IDM_GRAPHICS, 0);
+      break;
+    case CMD_CAL_FACTS:
+      GetTrainingShell().ActivateMenu(IDM_FACTS, 0);
+      break;
+    case CMD_CAL_PLAY:
+      GetTrainingShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
+      break;
+    case CMD_CAL_SETTINGS:
+      GetTrainingShell().ActivateMenu(IDM_PROFILES, 0);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void CCalendarMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {
+  if (m_BackSurface.GetWidth() > 0) surface->Blit(x, y, &m_BackSurface);
+  CeMenuWnd::Paint(surface, x, y, param);
+}
+
+void CCalendarMenuWnd::UpdateHeadText() {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr || m_pMenuSection == nullptr) return;
+  CString head;
+  m_pMenuSection->GetString("head_text", &head, 1);
+  trainer->SetHeadText(head.GetString());
+}
