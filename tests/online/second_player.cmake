@@ -14,7 +14,7 @@ write_data_file(${here}/two_players.ini Game.ino)
 write_data_file(${here}/ann.ini User_1.ino)
 write_data_file(${here}/bob.ini User_2.ino)
 
-run_program(${here}/second_player.txt 200)
+run_program(${here}/second_player.txt 220)
 expect_trace("^panel -2$" "^menu 20205 " "^panel -3$")
 
 dump(Game.ino game)
