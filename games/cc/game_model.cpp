@@ -107,7 +107,10 @@ int CCC_GameModel::PrepareLevel(int32_t level, SCCLevelParams* params, const cha
 }
 
 int CCC_GameModel::StartLevel(int32_t difficulty, bool assessmentRun) {
-  const int32_t level = LevelNumber(difficulty, assessmentRun);
+  return StartLevelNumber(LevelNumber(difficulty, assessmentRun));
+}
+
+int CCC_GameModel::StartLevelNumber(int32_t level) {
   SCCLevelParams params;
   if (int result = PrepareLevel(level, &params, nullptr)) return result;
   m_nDifficulty = level;

@@ -66,6 +66,8 @@ class CCC_GameModel {
   // Starts the run's level: CE_E_RESOURCE when its section is missing or
   // unusable, CE_E_FAIL when no step can be made, else 0.
   int StartLevel(int32_t difficulty, bool assessmentRun);
+  // The same for a level number (LevelNumber's result).
+  int StartLevelNumber(int32_t level);
   void Tick(int32_t ticksPerSecond) { score_.Tick(ticksPerSecond); }
   SCCResult Result() const;
 

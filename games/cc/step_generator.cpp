@@ -12,7 +12,7 @@
 
 namespace {
 
-const wchar_t* const kOpFormats[4] = {L"+%d", L"-%d", L"*%d", L"/%d"};
+const wchar_t kOpSigns[4] = {L'+', L'-', L'*', L'/'};
 
 // Operations tried for each drawn code, in order (-1 ends a row).
 const int32_t kTries[4][3] = {
@@ -188,13 +188,32 @@ int CCC_StepGenerator::GenerateStep() {
 }
 
 CString CCC_StepGenerator::StepText(int32_t value, int32_t op, int32_t operand) {
-  CString text;
-  text.Format(L"%d", value);
-  CString operation;
-  if (op >= kCCAdd && op <= kCCDivide) operation.Format(kOpFormats[op], operand);
-  text += operation;
-  text += L"=";
-  return text;
+  // Written by hand rather than through the wide printf: a step is made for
+  // every answer and, in bulk, the formatting cost most of a step.
+  wchar_t text[32];
+  size_t length = 0;
+  auto decimal = [&text, &length](int32_t number) {
+    int64_t magnitude = number;
+    if (magnitude < 0) {
+      text[length++] = L'-';
+      magnitude = -magnitude;
+    }
+    wchar_t digits[12];
+    size_t count = 0;
+    do {
+      digits[count++] = static_cast<wchar_t>(L'0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) text[length++] = digits[--count];
+  };
+  decimal(value);
+  if (op >= kCCAdd && op <= kCCDivide) {
+    text[length++] = kOpSigns[op];
+    decimal(operand);
+  }
+  text[length++] = L'=';
+  text[length] = 0;
+  return CString(text);
 }
 
 bool CCC_StepGenerator::IsConsistentStep(int32_t value, int32_t op, int32_t operand, int32_t result) const {

@@ -1,0 +1,316 @@
+// CC's playing window and bottom bar: see cc_game_wnd.h.
+#include "games/cc/cc_game_wnd.h"
+
+#include <new>
+#include <string>
+
+#include "app/application.h"
+#include "app/trainer_wnd.h"
+#include "foundation/date_time.h"
+#include "foundation/narrow_string.h"
+#include "foundation/result_codes.h"
+#include "games/cc/cc_howmuch_field.h"
+#include "gui/controls/button.h"
+#include "gui/screens/background_painter.h"
+#include "platform/input.h"
+#include "platform/debug.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "training/minigame_tuning.h"
+
+namespace {
+
+// The CC entries of the tuning record.
+constexpr int32_t kFirstTuning = 8;
+constexpr int32_t kLastTuning = 16;
+
+// Raw key classes of the backspace and delete keys.
+constexpr int32_t kRawBackspace = 257;
+constexpr int32_t kRawDelete = 258;
+
+SCCTuning TuningFromRecord() {
+  const SMiniGameTuning& record = GetMiniGameTuning();
+  SCCTuning tuning;
+  for (int32_t base = 0; base < 3; ++base) {
+    tuning.right[base] = record[kFirstTuning + 3 * base];
+    tuning.wrong[base] = record[kFirstTuning + 3 * base + 1];
+    tuning.time[base] = record[kFirstTuning + 3 * base + 2];
+  }
+  return tuning;
+}
+
+// Whether the level a run asks for can be played: its section and data, the
+// pad's section, and a first step. Tried on a scratch generator with a fixed
+// source, so the run's own draws stay as a pinned seed makes them.
+bool LevelCanStart(const CCC_GameModel& model, int32_t level) {
+  SCCLevelParams params;
+  if (model.LoadLevelParams(level, &params) != 0 || CheckCCLevelParams(params) != nullptr) return false;
+  if (GetGamesIni().FindSection("cc_lev_buttons") == nullptr) return false;
+  uint32_t state = 1;
+  CCC_StepGenerator probe([&state] { return static_cast<int32_t>((state = state * 1103515245u + 12345u) >> 17); });
+  return probe.SetLevel(params, level) == 0 && probe.GenerateStep() == 0;
+}
+
+void ReportLevelFailure(const char* where, int32_t level) {
+  std::string text = std::string("Err:CCCGameWnd::") + where + "(): the level " + std::to_string(level) +
+                     " of CC cannot start.";
+  EDebugPrintUtf8(text.c_str());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The bar
+
+void CCCGameMenuBottom::OnTimer(int32_t tickMs) {
+  CeWnd::OnTimer(tickMs);
+  if (m_pScore != nullptr) m_pScore->Tick(kGameTicksPerSecond);
+}
+
+int32_t CCCGameMenuBottom::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  return message == CEM_COMMAND ? CE_MSG_HANDLED : CE_MSG_NOT_HANDLED;
+}
+
+// ---------------------------------------------------------------------------
+// The game window
+
+namespace {
+
+SGameFrameTraits CCFrameTraits() {
+  SGameFrameTraits traits{};
+  traits.windowSection = "cc_game_wnd";
+  traits.fieldBorderSection = nullptr;
+  traits.bottomBorderSection = nullptr;
+  traits.fieldId = IDW_CC_FIELD;
+  traits.barId = IDW_CC_BOTTOM;
+  traits.clampDifficulty = false;
+  traits.countTicks = false;  // the bar keeps the clock
+  traits.scoreArraysFromWindow = false;
+  traits.selfInTabOrder = false;  // the pad's buttons are the stops
+  traits.standardKeys = false;
+  return traits;
+}
+
+}  // namespace
+
+CCCGameWnd::CCCGameWnd() : CGameFrameWnd(CCFrameTraits()) {}
+
+CCCGameWnd::~CCCGameWnd() {
+  // The field and the bar go first (the frame's destructor), but they point
+  // into the model: cut them loose before the model goes.
+  if (CCC_HowmuchField* field = Field()) field->SetModel(nullptr);
+  if (CCCGameMenuBottom* bar = Bar()) bar->SetScore(nullptr);
+}
+
+CGameFieldWnd* CCCGameWnd::MakeField() { return new (std::nothrow) CCC_HowmuchField; }
+CGameBarWnd* CCCGameWnd::MakeBar() { return new (std::nothrow) CCCGameMenuBottom; }
+
+CCC_HowmuchField* CCCGameWnd::Field() const {
+  return m_pField != nullptr && IsValidWnd(m_pField) ? static_cast<CCC_HowmuchField*>(m_pField) : nullptr;
+}
+
+CCCGameMenuBottom* CCCGameWnd::Bar() const {
+  return m_pBar != nullptr && IsValidWnd(m_pBar) ? static_cast<CCCGameMenuBottom*>(m_pBar) : nullptr;
+}
+
+void CCCGameWnd::LoadTuning(const SIniSectionInfo* section) {
+  LoadMiniGameTuning(section, kFirstTuning, kLastTuning);
+  section->GetRect("back_img_rect", &m_rcBackImg);
+  m_pModel = std::make_unique<CCC_GameModel>(&GetGamesIni(), TuningFromRecord(), [] { return Random(); });
+}
+
+int32_t CCCGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  if (GetAppContext().m_Resource.GetCount() == 0) return CE_E_RESOURCE;
+  if (GetGamesIni().FindSection("cc_game_wnd") == nullptr) return CE_E_LAYOUT;
+  const int32_t made = CGameFrameWnd::Create(id, rect, parent, flags);
+  if (made != 0) return made;
+  if (m_pModel == nullptr || Field() == nullptr) return CE_E_RESOURCE;
+  Field()->SetModel(m_pModel.get());
+  Field()->m_pNotify = this;
+  if (Bar() != nullptr) Bar()->SetScore(&m_pModel->Score());
+  // No stop is current until the pad is made.
+  m_nTabPos = -1;
+
+  // The run's level is known from the shell's record: a level that cannot
+  // start makes the window fail here, so the run ends with an error instead
+  // of showing a field with nothing to answer.
+  auto* shell = dynamic_cast<CMiniGame_BaseWnd*>(parent);
+  if (const SMiniGameInfo* info = shell != nullptr ? shell->GetGameInfo() : nullptr) {
+    const int32_t level = CCC_GameModel::LevelNumber(info->Difficulty, (info->MGFlags & MGF_BRAIN_MARK) != 0);
+    if (!LevelCanStart(*m_pModel, level)) {
+      ReportLevelFailure("Create", level);
+      return CE_E_RESOURCE;
+    }
+  }
+  return 0;
+}
+
+bool CCCGameWnd::AssessmentRun() const {
+  return m_pGameInfo != nullptr && (m_pGameInfo->MGFlags & MGF_BRAIN_MARK) != 0;
+}
+
+void CCCGameWnd::PaintToolbarBorder() {
+  if (const SIniSectionInfo* border = GetGamesIni().FindSection("cc_toolbar_lev_border")) {
+    PaintBackground(&m_surfBack, border);
+  }
+}
+
+bool CCCGameWnd::LoadBackImage() {
+  const SIniSectionInfo* section = GetGamesIni().FindSection("cc_game_wnd");
+  if (section == nullptr) return false;
+  section->GetRect("back_img_rect", &m_rcBackImg);
+  if (!section->LoadSurface(&m_surfBack, "back_img")) return false;
+  ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()), static_cast<int32_t>(m_surfBack.GetHeight())};
+  m_surfBack.SetClipRect(&whole);
+  return true;
+}
+
+int32_t CCCGameWnd::StartLevel(int32_t difficulty, int32_t) {
+  m_nDifficulty = CCC_GameModel::LevelNumber(difficulty, AssessmentRun());
+  CCC_HowmuchField* field = Field();
+  if (field == nullptr) return CE_E_FAIL;
+  StartGameTimer();
+  PaintToolbarBorder();
+  if (field->InitLevel(m_nDifficulty) != 0) {
+    ReportLevelFailure("StartLevel", m_nDifficulty);
+  }
+  m_bFinished = false;
+  Invalidate();
+  return 0;
+}
+
+void CCCGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  if (surface != nullptr && m_surfBack.GetWidth() != 0) {
+    surface->Blit(x + m_rcBackImg.left, y + m_rcBackImg.top, &m_surfBack);
+  }
+}
+
+void CCCGameWnd::OnTimer(int32_t tickMs) {
+  CGameFrameWnd::OnTimer(tickMs);
+  if (!m_bFinished) return;
+  // One tick after the last right answer: the shell hides this window when
+  // the finish reaches it, so it is told once.
+  m_bFinished = false;
+  StopGameTimer();
+  FinishGame(0);
+}
+
+void CCCGameWnd::FocusPadCentre() {
+  CCC_HowmuchField* field = Field();
+  CeButton* centre = field != nullptr ? field->CentreButton() : nullptr;
+  if (centre == nullptr) return;
+  m_nTabPos = IndexOfTabStop(centre);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(centre, 0);
+}
+
+void CCCGameWnd::TypeCommand(int32_t command) {
+  if (CCC_HowmuchField* field = Field()) SendMessage(field, CEM_COMMAND, nullptr, command);
+}
+
+int32_t CCCGameWnd::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
+  Invalidate();
+  if (Field() == nullptr) return 0;
+  // A digit key types through the character it makes (OnChar); taken here
+  // so that no pad button acts on it as well.
+  if (deviceKey >= '0' && deviceKey <= '9') return 1;
+  // The desktop's Delete key has no raw class of its own: taken by its code.
+  if (rawClass == kRawBackspace || rawClass == kRawDelete || deviceKey == EKEY_DELETE) {
+    TypeCommand(CMD_CC_BACKSPACE);
+    return 1;
+  }
+  return 0;
+}
+
+int32_t CCCGameWnd::OnChar(int32_t character, int32_t) {
+  if (character < '0' || character > '9' || Field() == nullptr) return 0;
+  Invalidate();
+  TypeCommand(CMD_CC_DIGIT_0 + (character - '0'));
+  return 1;
+}
+
+int32_t CCCGameWnd::OnKeyDown(int32_t code) {
+  Invalidate();
+  m_bPenMode = false;
+  int32_t steps = 0;
+  if (!CCC_GameModel::PadFocusSteps(code, m_nTabPos, m_nPadFirst, m_nPadLast, &steps)) return 0;
+  // After pen input the focus is on this window, the tab position on the
+  // pad's centre: the first arrow key shows the focus there rather than
+  // walking from a place the player cannot see.
+  CeWnd* current = GetTabStop(m_nTabPos);
+  if (current != nullptr && GetFocusWnd() != current && FocusTabStop(current, 1)) return 1;
+  const int32_t direction = steps < 0 ? -1 : 1;
+  for (int32_t i = 0; i < steps * direction; ++i) NextTabStop(direction);
+  return 1;
+}
+
+int32_t CCCGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CMiniGame_BaseWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  switch (message) {
+    case MSG_CC_CHAIN_DONE: {
+      if (m_pModel == nullptr) return CE_MSG_HANDLED;
+      const SCCResult result = m_pModel->Result();
+      if (m_pGameInfo != nullptr) {
+        m_pGameInfo->PlayerDistance = result.PlayerDistance;
+        m_pGameInfo->PlayerTime = result.PlayerTime;
+        m_pGameInfo->PlayerScore = result.PlayerScore;
+        m_pGameInfo->param[0] = result.param[0];
+        m_pGameInfo->param[1] = result.param[1];
+      }
+      ETrace("cc done %d %d %d %d", static_cast<int>(result.PlayerScore), static_cast<int>(result.param[0]),
+             static_cast<int>(result.param[1]), static_cast<int>(result.PlayerTime));
+      m_bFinished = true;
+      return CE_MSG_HANDLED;
+    }
+    case MSG_CC_PAD_RANGE:
+      m_nPadFirst = static_cast<int32_t>(reinterpret_cast<intptr_t>(p));
+      m_nPadLast = static_cast<int32_t>(n);
+      return CE_MSG_HANDLED;
+    case MSG_CC_STEP_READY:
+      if (m_bPenMode) {
+        FocusPadCentre();
+      } else if (CCC_HowmuchField* field = Field(); field != nullptr && field->CentreButton() != nullptr) {
+        if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(field->CentreButton(), 0);
+      }
+      if (m_pModel != nullptr && ETraceEnabled()) {
+        ETrace("cc step %s", CUtf8String(m_pModel->Field().EditText()).GetText());
+      }
+      return CE_MSG_HANDLED;
+    case MSG_CC_FOCUS_PAD:
+      SetFocus(nullptr);
+      SetFocus(this);
+      FocusPadCentre();
+      m_bPenMode = true;
+      return CE_MSG_HANDLED;
+    case CEM_COMMAND:
+      return CE_MSG_HANDLED;
+    default:
+      return CE_MSG_NOT_HANDLED;
+  }
+}
+
+int32_t CCCGameWnd::SaveGameState(SIniSectionInfo* section) {
+  if (section == nullptr || m_pModel == nullptr) return 0;
+  return m_pModel->SaveGameState(section);
+}
+
+int32_t CCCGameWnd::LoadGameState(SIniSectionInfo* section) {
+  if (section == nullptr || m_pModel == nullptr || Field() == nullptr) return 0;
+  const char* problem = nullptr;
+  const int32_t restored = m_pModel->LoadGameState(section, &problem);
+  if (restored != 1) {
+    // A damaged chain is not trusted: the fresh level stays, and says why.
+    std::string text = "Err:CCCGameWnd::LoadGameState(): the saved chain is refused (";
+    text += problem != nullptr ? problem : "unknown";
+    text += "); the game starts afresh.";
+    EDebugPrintUtf8(text.c_str());
+    return 0;
+  }
+  m_nDifficulty = m_pModel->m_nDifficulty;
+  if (Field()->ShowRestoredChain() != 0) return 0;
+  StartGameTimer();
+  if (LoadBackImage()) PaintToolbarBorder();
+  m_bFinished = false;
+  Invalidate();
+  return 1;
+}
