@@ -271,6 +271,10 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
 
 int32_t CMainWnd::CloseUser() {
   if (m_nProfileFile < 0) return CE_E_FAIL;
+  // The web clients save their settings into the profile they were loaded
+  // from: they go while it is still the loaded one, never into the next
+  // player's.
+  DeleteWebClients();
   SaveUserState(1, 1);
   ProfileStore().FreeAll();
   m_nProfileFile = -1;

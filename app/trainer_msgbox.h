@@ -159,7 +159,7 @@ class CTrainerMsgBox : public CeWnd {
   void UpdateHelpButton(int32_t state);
   int32_t HelpStateForSlot1() const;
   void ApplyHelpMode();
-  void SendToTarget(int32_t message, CeWnd* target, intptr_t id, CeWnd* button);
+  void SendToTarget(int32_t message, CeWnd* target, intptr_t id, intptr_t n);
   void OnLink(const char* link);
   void EndSlideIn();
   void EndSlideOut();

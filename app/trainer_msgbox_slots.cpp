@@ -417,9 +417,8 @@ int32_t CTrainerMsgBox::CloseOptionsPanel(int32_t hideOnly) {
 
 // ---- answers ----
 
-void CTrainerMsgBox::SendToTarget(int32_t message, CeWnd* target, intptr_t id, CeWnd* button) {
+void CTrainerMsgBox::SendToTarget(int32_t message, CeWnd* target, intptr_t id, intptr_t n) {
   void* p = reinterpret_cast<void*>(id);
-  auto n = reinterpret_cast<intptr_t>(button);
   if (IsValidWnd(target)) {
     SendMessage(target, message, p, n);
   } else {
@@ -456,7 +455,10 @@ int32_t CTrainerMsgBox::ProcessMessage(int32_t message, void* p, intptr_t n) {
         } else if (GetTopEntry() == TP_EX_MENU) {
           HideMsg();
         } else {
-          SendToTarget(MSG_TRAINER_NEXT, m_pRightTarget, m_nRightId, m_pRightBtn);
+          // A panel passing on one of its commands (profile actions) sends it
+          // in place of the button: the target learns which one was chosen.
+          intptr_t from = p != nullptr ? reinterpret_cast<intptr_t>(p) : reinterpret_cast<intptr_t>(m_pRightBtn);
+          SendToTarget(MSG_TRAINER_NEXT, m_pRightTarget, m_nRightId, from);
         }
         return CE_MSG_HANDLED;
       case MSG_TRAINER_CLOSE:
@@ -465,7 +467,7 @@ int32_t CTrainerMsgBox::ProcessMessage(int32_t message, void* p, intptr_t n) {
         return CE_MSG_HANDLED;
       case MSG_TRAINER_BACK:
         SetFocus(nullptr);
-        SendToTarget(MSG_TRAINER_BACK, m_pLeftTarget, m_nLeftId, m_pLeftBtn);
+        SendToTarget(MSG_TRAINER_BACK, m_pLeftTarget, m_nLeftId, reinterpret_cast<intptr_t>(m_pLeftBtn));
         return CE_MSG_HANDLED;
       default:
         break;

@@ -3,6 +3,7 @@
 
 #include "app/minigames_hook.h"
 #include "games/game_shells.h"
+#include "online/online_parts.h"
 #include "training/minigames_manager.h"
 #include "training/training_parts.h"
 
@@ -15,4 +16,5 @@ IMiniGamesManager* MakeMiniGamesManager() { return new CMiniGames_ManagerWnd(Get
 void InstallProgramParts() {
   SetMiniGamesManagerMaker(&MakeMiniGamesManager);
   RegisterTrainingParts();
+  RegisterOnlineParts();
 }

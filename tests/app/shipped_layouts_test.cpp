@@ -22,6 +22,7 @@
 #include "resources/localizer.h"
 #include "resources/res_file.h"
 #include "tests/gui/fixture/gui_fixture.h"
+#include "tests/resources/resource_fixtures.h"
 
 namespace {
 
@@ -50,22 +51,7 @@ bool Inside(const efcRect& inner, const efcRect& outer) {
          inner.bottom <= outer.bottom;
 }
 
-// The printf conversions of a text in order ("%d", "%ls", ...); "%%" is none.
-std::vector<std::string> Conversions(const std::string& text) {
-  std::vector<std::string> found;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') continue;
-    if (i + 1 < text.size() && text[i + 1] == '%') {
-      ++i;
-      continue;
-    }
-    size_t end = i + 1;
-    while (end < text.size() && std::strchr("0123456789.-+ #l", text[end]) != nullptr) ++end;
-    found.push_back(text.substr(i, end + 1 - i));
-    i = end;
-  }
-  return found;
-}
+using tovali::test::Conversions;
 
 // The layout sections the milestone's code reads, and the keys each must
 // carry for its screen to come up usable.

@@ -65,11 +65,13 @@ inline std::string BuiltResDir() {
 #endif
 }
 
-// The games layout set as the start-up builds it: every layout file the
-// manifest of the built "Games_R_480x800.erc" lists ("ino"). Null, with the
-// reason, when the archive cannot be read.
-inline std::unique_ptr<CeIniParser> BuiltGamesLayout(std::string* error) {
-  const std::string path = BuiltResDir() + "Games_R_480x800.erc";
+inline std::string BuiltArchivePath(const char* archiveName) { return BuiltResDir() + archiveName; }
+
+// A layout set as the start-up builds it: every layout file the manifest of
+// the built archive lists ("ino"). Null, with the reason, when the archive
+// cannot be read.
+inline std::unique_ptr<CeIniParser> BuiltLayoutSet(const char* archiveName, std::string* error) {
+  const std::string path = BuiltArchivePath(archiveName);
   CeResFile archive;
   if (archive.Open(Wide(path).c_str(), 0) != 1) {
     *error = path + " cannot be opened (build the archives first)";
@@ -102,6 +104,10 @@ inline std::unique_ptr<CeIniParser> BuiltGamesLayout(std::string* error) {
     }
   }
   return set;
+}
+
+inline std::unique_ptr<CeIniParser> BuiltGamesLayout(std::string* error) {
+  return BuiltLayoutSet("Games_R_480x800.erc", error);
 }
 
 }  // namespace tovali::test

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/memory.h"
 #include "tools/respack/archive_writer.h"
@@ -36,6 +37,24 @@ inline uint8_t* OwnedCopy(const std::string& bytes) {
 }
 
 inline std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// The printf conversions of a text in order ("%d", "%ls", ...); "%%" is none.
+// A shipped text used as a format must take what the code hands it.
+inline std::vector<std::string> Conversions(const std::string& text) {
+  std::vector<std::string> found;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') continue;
+    if (i + 1 < text.size() && text[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < text.size() && std::strchr("0123456789.-+ #l", text[end]) != nullptr) ++end;
+    found.push_back(text.substr(i, end + 1 - i));
+    i = end;
+  }
+  return found;
+}
 
 inline std::string Archive(const std::vector<respack::ArchiveEntrySpec>& entries, bool checked = true) {
   respack::ArchiveSpec plan;

@@ -1,0 +1,42 @@
+// The online folder's registrations: see online_parts.h.
+#include "online/online_parts.h"
+
+#include "app/app_ids.h"
+#include "app/menu_manager.h"
+#include "app/trainer_host.h"
+#include "app/trainer_msgbox.h"
+#include "online/options_wnd.h"
+#include "online/profile_menu_wnd.h"
+#include "online/profile_panels.h"
+#include "online/show_awards_wnd.h"
+#include "online/show_diploma_wnd.h"
+
+namespace {
+
+CeMenuWnd* MakeProfileScreen(int32_t /*menuId*/, bool /*secondForm*/) { return new CProfileMenuWnd; }
+CeMenuWnd* MakeDiplomaScreen(int32_t /*menuId*/, bool /*secondForm*/) { return new CShowDiplomaWnd; }
+
+}  // namespace
+
+CTrainerPanel* MakeOnlinePanel(int32_t kind) {
+  switch (kind) {
+    case TP_SELECT_PROFILE:
+      return new CSelectProfileWnd;
+    case TP_OPTIONS:
+      return new COptionsWnd;
+    case TP_AWARDS:
+      return new CShowAwardsWnd;
+    case TP_PROFILE_ACTIONS:
+      return new CProfileActionsWnd;
+    default:
+      return nullptr;
+  }
+}
+
+void RegisterOnlineParts() {
+  RegisterMenuScreen(IDM_PROFILES, &MakeProfileScreen);
+  RegisterMenuScreen(IDM_DIPLOMA, &MakeDiplomaScreen);
+  for (int32_t kind : {TP_SELECT_PROFILE, TP_OPTIONS, TP_AWARDS, TP_PROFILE_ACTIONS}) {
+    RegisterTrainerPanel(kind, &MakeOnlinePanel);
+  }
+}

@@ -1,0 +1,14 @@
+// What the online folder installs into the layers below it: the profile and
+// diploma screens in the menu factory and the profile, options and awards
+// panels of the trainer's box. The program's composition root calls it once
+// after the training parts; tests call it when they need them.
+#pragma once
+
+#include <cstdint>
+
+class CTrainerPanel;
+
+void RegisterOnlineParts();
+// The panel object of a kind this folder owns (-2, -3, -5, -7), not yet
+// created; null for any other kind.
+CTrainerPanel* MakeOnlinePanel(int32_t kind);

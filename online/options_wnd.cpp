@@ -1,0 +1,366 @@
+// The options panel: see options_wnd.h.
+#include "online/options_wnd.h"
+
+#include <algorithm>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/extra_menu.h"
+#include "app/trainer_msgbox.h"
+#include "app/trainer_wnd.h"
+#include "foundation/checked_format.h"
+#include "foundation/result_codes.h"
+#include "foundation/system.h"
+#include "gui/controls/button.h"
+#include "gui/controls/check_box.h"
+#include "gui/controls/image.h"
+#include "gui/controls/scroll_wnd.h"
+#include "gui/controls/text.h"
+#include "gui/sprite.h"
+#include "platform/clock.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "resources/localizer.h"
+#include "resources/resource_set.h"
+#include "resources/sound.h"
+
+namespace {
+
+constexpr uint32_t kLabelFlags = 0x30000;
+constexpr uint32_t kCheckBoxFlags = 0x20002;
+constexpr uint32_t kButtonFlags = 0x100002;
+// Battery states above this one have a charge to show (3 charging, 4 on
+// battery).
+constexpr int32_t kBatteryStateWithCharge = 2;
+
+CTrainerWnd* Trainer() {
+  CTrainerWnd* trainer = GetTrainer();
+  return trainer != nullptr && IsValidWnd(trainer) ? trainer : nullptr;
+}
+
+hssSpeaker* Speaker() { return GetAppContext().m_pSpeaker; }
+
+int32_t CurrentVolume() {
+  hssSpeaker* speaker = Speaker();
+  return speaker != nullptr ? speaker->GetVolume() : 0;
+}
+
+void SetMasterVolume(int32_t volume) {
+  if (hssSpeaker* speaker = Speaker()) speaker->SetVolume(std::clamp(volume, 0, kMaxVolume));
+}
+
+CString Translate(const wchar_t* key) {
+  CeKestroLocalizer* localizer = GetLocalizer(0);
+  return localizer != nullptr ? localizer->Translate(key) : CString(key);
+}
+
+bool Inside(const efcRect& r, efcPoint pt) {
+  return r.right > r.left && pt.x >= r.left && pt.x <= r.right && pt.y >= r.top && pt.y <= r.bottom;
+}
+
+}  // namespace
+
+int32_t VolumeAtPosition(int32_t x, int32_t left, int32_t right) {
+  if (right <= left) return 0;
+  x = std::clamp(x, left, right);
+  double share = static_cast<double>(x - left) / static_cast<double>(right - left);
+  return std::clamp(static_cast<int32_t>(share * kMaxVolume), 0, kMaxVolume);
+}
+
+COptionsWnd::COptionsWnd() : CTrainerPanelFrame("options_wnd") {}
+
+COptionsWnd::~COptionsWnd() {
+  if (GetCaptureWnd() == this) SetCapture(nullptr);
+}
+
+int32_t COptionsWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  int32_t result = CTrainerPanelFrame::Create(id, rect, parent, flags);
+  if (result != 0) return result;
+  m_nBatteryTicks = std::max(1, GetAppContext().m_nFrameRate);
+  uint32_t imageId = Section()->GetUInt("sound_vol_img", 0);
+  if (imageId != 0) {
+    if (CeResFile* archive = GetAppContext().m_Resource.FindArchive(imageId)) {
+      CeGLSprite image;
+      if (image.LoadFromResource(archive, imageId) == 0) {
+        int32_t width = 0;
+        int32_t height = 0;
+        image.GetSize(-1, &width, &height);
+        m_rcVolume = efcRect{0, 0, width, height};
+      }
+    }
+  }
+  return 0;
+}
+
+CString COptionsWnd::BuildStopCaption(const CString& ownCaption) const {
+  return ::BuildStopCaption(Section(), ownCaption);
+}
+
+int32_t COptionsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& /*slot0*/) {
+  if (scroller == nullptr) return 0;
+  ClearControlList();
+  CeWnd* last = nullptr;
+  if (EDeviceInfo::GetBatteryState() > kBatteryStateWithCharge) {
+    if (CeText* battery = AddText(scroller, "options_battery", IDW_OPTIONS_BATTERY_TXT, CE_TEXT_HEIGHT_FOLLOWS,
+                                  nullptr)) {
+      m_pBattery = battery;
+      m_strBatteryFormat = battery->m_strText;
+      AddToControlList(battery);
+      last = battery;
+    }
+  }
+  CeImage* splitter = AddImage(scroller, "options_splitter_1_img", IDW_OPTIONS_SPLITTER, 0, last);
+  if (splitter != nullptr) {
+    SetReferenceWnd(splitter);
+    last = splitter;
+    // The strip lies over the volume scale the player sees (the first
+    // splitter), not under whatever happens to be at the panel's corner;
+    // the scale takes no pen itself, so the pen reaches the panel.
+    splitter->m_nStylusMode = 0;
+    const int32_t width = m_rcVolume.right - m_rcVolume.left;
+    const int32_t height = m_rcVolume.bottom - m_rcVolume.top;
+    m_rcVolume.left = splitter->m_rcWnd.left - m_rcWnd.left;
+    m_rcVolume.top = splitter->m_rcWnd.top - m_rcWnd.top;
+    m_rcVolume.right = m_rcVolume.left + width;
+    m_rcVolume.bottom = m_rcVolume.top + height;
+  }
+
+  // A label and its check box side by side under the anchor; the label is
+  // the box's caption and sits level with it.
+  auto addChoice = [&](const char* labelSection, int32_t labelId, const char* boxSection,
+                       int32_t boxId) -> CeCheckBox* {
+    CeWnd* anchor = last;
+    CeText* label = AddText(scroller, labelSection, labelId, kLabelFlags, anchor);
+    CeCheckBox* box = AddCheckBox(scroller, boxSection, boxId, kCheckBoxFlags, anchor);
+    if (box != nullptr) {
+      if (label != nullptr) {
+        const int32_t layoutTop = label->m_rcWnd.top - (IsValidWnd(anchor) ? anchor->m_rcWnd.bottom : 0);
+        box->SetTextWnd(label);
+        label->CenterWindow(box, 1);
+        label->OffsetWindow(0, layoutTop);
+      }
+      AddToControlList(box);
+      last = box;
+    }
+    if (label != nullptr) AddToControlList(label);
+    return box;
+  };
+  CeCheckBox* sound = addChoice("options_sound_off_txt", IDW_OPTIONS_SOUND_TXT, "options_sound_off_checkbox",
+                                CMD_OPTIONS_SOUND);
+  m_pSound = sound;
+  if (sound != nullptr) {
+    m_nSoundOn = CurrentVolume() > 0 ? 1 : 0;
+    sound->BindValue(&m_nSoundOn);
+    sound->SetCheck(m_nSoundOn);
+  }
+  CeCheckBox* backlight = addChoice("options_on_backlight_txt", IDW_OPTIONS_BACKLIGHT_TXT,
+                                    "options_on_backlight_checkbox", IDW_OPTIONS_BACKLIGHT_CHECKBOX);
+  m_pBacklight = backlight;
+  if (backlight != nullptr) backlight->SetCheck(GetAppContext().GetBacklightAlwaysOn() ? 1 : 0);
+
+  CTrainerHost& host = GetTrainerHost();
+  const bool gameRunning = host.HasGamesManager() && host.IsGameRunning();
+  const bool hasAbout = FindShellSection("options_sa_about_btn") != nullptr;
+  std::vector<CeButton*> buttons;
+  if (hasAbout || gameRunning) {
+    if (CeImage* second = AddImage(scroller, "options_splitter_2_img", IDW_OPTIONS_SPLITTER, 0, last)) {
+      AddToControlList(second);
+      last = second;
+    }
+    auto addButton = [&](const char* section, int32_t command) -> CeButton* {
+      CeButton* button = AddButton(scroller, section, command, kButtonFlags, last);
+      if (button == nullptr) return nullptr;
+      button->CenterWindow(nullptr, -1);
+      AddToControlList(button);
+      buttons.push_back(button);
+      last = button;
+      return button;
+    };
+    if (gameRunning) {
+      if (CeButton* stop = addButton("options_stop_game_btn", CMD_OPTIONS_STOP_GAME)) {
+        CString own;
+        stop->GetText(own);
+        stop->SetText(BuildStopCaption(own).GetString(), -1);
+      }
+    }
+    CTrainerWnd* trainer = Trainer();
+    bool helpEnabled = false;
+    bool helpShown = false;
+    if (trainer != nullptr) {
+      CeButton* help = trainer->TopWnd().GetHelpButton();
+      helpEnabled = help != nullptr && help->GetState() != CE_BS_DISABLED;
+      CTrainerMsgBox& box = trainer->MsgBox();
+      for (int32_t i = 0; i < box.GetStackSize(); ++i) helpShown = helpShown || box.GetStackEntry(i) == 1;
+    }
+    if (helpEnabled && !helpShown) addButton("options_help_btn", CMD_OPTIONS_HELP);
+    if (hasAbout) addButton("options_sa_about_btn", CMD_OPTIONS_ABOUT);
+  }
+  AddText(scroller, "options_border_txt", IDW_PANEL_BORDER_TXT, 0, last);
+  EqualizeButtonSizes(buttons, splitter);
+  FitToChildren(scroller);
+  RefreshBattery();
+  if (CeText* battery = m_pBattery.Get()) battery->CenterWindow(nullptr, -1);
+  scroller->UpdateVisibleItems();
+  return 1;
+}
+
+void COptionsWnd::OnLayoutShift(int32_t dx) {
+  m_rcVolume.left += dx;
+  m_rcVolume.right += dx;
+}
+
+void COptionsWnd::RefreshBattery() {
+  CeText* battery = m_pBattery.Get();
+  if (battery == nullptr || EDeviceInfo::GetBatteryState() <= kBatteryStateWithCharge) return;
+  int32_t level = std::clamp(EDeviceInfo::GetBatteryLevel(), 0, 255);
+  CString text;
+  FormatFromData(text, m_strBatteryFormat.GetString(), {CFormatArg(level * 100 / 255)});
+  battery->SetText(text);
+}
+
+void COptionsWnd::OnTimer(int32_t /*tickMs*/) {
+  if (--m_nBatteryTicks > 0) return;
+  m_nBatteryTicks = std::max(1, GetAppContext().m_nFrameRate);
+  RefreshBattery();
+}
+
+void COptionsWnd::SyncSoundCheckBox() {
+  CeCheckBox* sound = m_pSound.Get();
+  if (sound == nullptr) return;
+  int32_t on = CurrentVolume() > 0 ? 1 : 0;
+  if (sound->GetCheck() != on) sound->SetCheck(on);
+  m_nSoundOn = on;
+}
+
+void COptionsWnd::SetVolumeAt(int32_t x) {
+  SetMasterVolume(VolumeAtPosition(x, m_rcVolume.left, m_rcVolume.right));
+  SyncSoundCheckBox();
+  Invalidate();
+}
+
+int32_t COptionsWnd::OnStylusDown(efcPoint pt, const SStylusEvent* event) {
+  // A strip without width (its picture did not load) takes no pen.
+  if (!Inside(m_rcVolume, pt)) return CeWnd::OnStylusDown(pt, event);
+  m_bVolumeDrag = 1;
+  SetVolumeAt(pt.x);
+  SetCapture(this);
+  return 0;
+}
+
+int32_t COptionsWnd::OnStylusMove(efcPoint pt, const SStylusEvent* event) {
+  if (!m_bVolumeDrag) return CeWnd::OnStylusMove(pt, event);
+  SetVolumeAt(pt.x);
+  return 0;
+}
+
+int32_t COptionsWnd::OnStylusUp(efcPoint pt, const SStylusEvent* event) {
+  if (!m_bVolumeDrag) return CeWnd::OnStylusUp(pt, event);
+  m_bVolumeDrag = 0;
+  if (GetCaptureWnd() == this) SetCapture(nullptr);
+  PlayTestSound();
+  Invalidate();
+  return 0;
+}
+
+void COptionsWnd::OnCaptureLost(CeWnd* newCapture) {
+  m_bVolumeDrag = 0;
+  CeWnd::OnCaptureLost(newCapture);
+}
+
+void COptionsWnd::PlayTestSound() {
+  if (!m_pTestSound) {
+    m_pTestSound = std::make_unique<CePlaySound>();
+    uint32_t id = Section() != nullptr ? Section()->GetUInt("test_sound_vol_RCID", 0) : 0;
+    if (id == 0 || m_pTestSound->Load(id, 0) != 0) {
+      m_pTestSound.reset();
+      return;
+    }
+  }
+  m_pTestSound->Stop();
+  m_pTestSound->Play(1, kSoundOnVolume);
+}
+
+void COptionsWnd::SaveOptions() {
+  CeAppContext& context = GetAppContext();
+  bool changed = false;
+  hssSpeaker* speaker = Speaker();
+  if (speaker != nullptr && IsSoundAvailable()) {
+    auto volume = static_cast<uint32_t>(std::max(0, speaker->GetVolume()));
+    auto music = static_cast<uint32_t>(std::max(0, speaker->GetMusicVolume()));
+    changed = volume != context.GetSoundVolume() || music != context.GetMusicVolume();
+    context.SetSoundVolume(volume);
+    context.SetMusicVolume(music);
+  }
+  uint32_t keepLit = context.GetBacklightAlwaysOn() ? 1 : 0;
+  if (CeCheckBox* backlight = m_pBacklight.Get()) keepLit = backlight->GetCheck() ? 1 : 0;
+  changed = changed || keepLit != (context.GetBacklightAlwaysOn() ? 1u : 0u);
+  context.SetBacklightAlwaysOn(keepLit);
+  SetKeepDisplayOn(static_cast<int32_t>(keepLit));
+  if (changed) context.SaveOptions();
+}
+
+void COptionsWnd::StopGame() {
+  if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(nullptr, 0);
+  // The box saves and closes this panel: nothing of it is touched after.
+  NotifyOwner(CEM_COMMAND, nullptr, MSG_TRAINER_CLOSE);
+  CTrainerHost& host = GetTrainerHost();
+  if (host.HasGamesManager() && host.IsGameRunning()) host.OnGameFinished(1);
+}
+
+void COptionsWnd::ShowAbout() {
+  SaveOptions();
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr) return;
+  CString version;
+  // The format comes from the language text: only the three numbers fill it.
+  FormatFromData(version, Translate(L"Version %d.%d (%d)").GetString(),
+                 {CFormatArg(kVersionMajor), CFormatArg(kVersionMinor), CFormatArg(kVersionBuild)});
+  CTrainerMsgBox& box = trainer->MsgBox();
+  box.ClearMsg(2);
+  box.AddMsgParam(2, L"@V", version.GetString(), -1);
+  box.SetMsgText(2, FindShellSection("about_text"), 0);
+  box.SetMsgBackBtn(2, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  box.SetMsgNextBtn(2, 0, nullptr, nullptr, 0, 0);
+  // Closes this panel (saving again): nothing of it is touched after.
+  box.ShowMsg(TP_OPTIONS);
+  box.ShowMsg(2);
+}
+
+void COptionsWnd::ShowHelp() {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr) return;
+  CTrainerMsgBox& box = trainer->MsgBox();
+  box.ShowMsg(TP_OPTIONS);
+  if (box.GetTopEntry() == 1) {
+    box.HideMsg();
+  } else if (!box.IsMsgEmpty(1)) {
+    box.ShowMsg(1);
+  }
+}
+
+int32_t COptionsWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  if (message != CEM_COMMAND) return CE_MSG_NOT_HANDLED;
+  switch (n) {
+    case CMD_OPTIONS_STOP_GAME:
+      StopGame();
+      return CE_MSG_HANDLED;
+    case CMD_OPTIONS_ABOUT:
+      ShowAbout();
+      return CE_MSG_HANDLED;
+    case CMD_OPTIONS_HELP:
+      ShowHelp();
+      return CE_MSG_HANDLED;
+    case CMD_OPTIONS_SOUND:
+      if (m_nSoundOn) {
+        SetMasterVolume(kSoundOnVolume);
+        PlayTestSound();
+      } else {
+        SetMasterVolume(0);
+      }
+      Invalidate();
+      return CE_MSG_HANDLED;
+    default:
+      return CE_MSG_NOT_HANDLED;
+  }
+}

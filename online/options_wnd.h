@@ -1,0 +1,88 @@
+// COptionsWnd: the options panel of the trainer's box (the top bar's menu
+// button). Sound on or off, the master volume by pen on an invisible strip,
+// keeping the display lit, the battery charge, and, as the situation allows,
+// stopping the running game, the current screen's help and About. Sound
+// changes act at once; the box has the settings stored when the panel closes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/cstring.h"
+#include "gui/controls/check_box.h"
+#include "gui/controls/text.h"
+#include "online/trainer_panel_frame.h"
+
+class CePlaySound;
+
+constexpr int32_t IDW_OPTIONS = 20076;
+constexpr int32_t IDW_OPTIONS_BATTERY_TXT = 20078;
+constexpr int32_t CMD_OPTIONS_STOP_GAME = 20080;
+constexpr int32_t CMD_OPTIONS_ABOUT = 20081;
+constexpr int32_t CMD_OPTIONS_HELP = 20082;
+constexpr int32_t IDW_OPTIONS_SPLITTER = 20086;
+constexpr int32_t CMD_OPTIONS_SOUND = 20091;
+constexpr int32_t IDW_OPTIONS_SOUND_TXT = 20092;
+constexpr int32_t IDW_OPTIONS_BACKLIGHT_CHECKBOX = 20100;
+constexpr int32_t IDW_OPTIONS_BACKLIGHT_TXT = 20101;
+
+// The program's version as About shows it.
+constexpr int32_t kVersionMajor = 2;
+constexpr int32_t kVersionMinor = 1;
+constexpr int32_t kVersionBuild = 3644;
+constexpr int32_t kMaxVolume = 64;
+constexpr int32_t kSoundOnVolume = 50;
+
+class COptionsWnd : public CTrainerPanelFrame {
+ public:
+  COptionsWnd();
+  ~COptionsWnd() override;
+
+  int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
+  int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
+  int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
+  void OnCaptureLost(CeWnd* newCapture) override;
+  void OnTimer(int32_t tickMs) override;
+  int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
+
+  int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
+  // Stores the volume and the keep-lit flag; Game.ino is written only when
+  // one of them changed.
+  void SaveOptions() override;
+  void PlayTestSound();
+
+  // The strip in the panel's own coordinates.
+  const efcRect& GetVolumeStrip() const { return m_rcVolume; }
+  CeCheckBox* GetSoundCheckBox() const { return m_pSound.Get(); }
+  CeCheckBox* GetBacklightCheckBox() const { return m_pBacklight.Get(); }
+  CeText* GetBatteryText() const { return m_pBattery.Get(); }
+  // The stop button's caption for the running game (from "options_wnd" or
+  // the button's own caption used as a format).
+  CString BuildStopCaption(const CString& ownCaption) const;
+
+ protected:
+  void OnLayoutShift(int32_t dx) override;
+
+ private:
+  void SetVolumeAt(int32_t x);
+  void SyncSoundCheckBox();
+  void RefreshBattery();
+  void ShowAbout();
+  void ShowHelp();
+  void StopGame();
+
+  efcRect m_rcVolume{0, 0, 0, 0};
+  int32_t m_bVolumeDrag = 0;
+  CeWndPtr<CeCheckBox> m_pSound;
+  int32_t m_nSoundOn = 0;
+  CeWndPtr<CeCheckBox> m_pBacklight;
+  CeWndPtr<CeText> m_pBattery;
+  CString m_strBatteryFormat;
+  int32_t m_nBatteryTicks = 30;
+  std::unique_ptr<CePlaySound> m_pTestSound;
+};
+
+// The master volume 0..64 for a pen at x over a strip from left to right
+// (x clamped to the strip); 0 for a strip without width.
+int32_t VolumeAtPosition(int32_t x, int32_t left, int32_t right);

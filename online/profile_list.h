@@ -1,0 +1,25 @@
+// The player profiles the screens and panels offer: the entries "n_name" of
+// Game.ino's "users" whose "User_n.ino" is in the data folder, by index.
+// "count" is the highest index ever given; indexes are never reused, so the
+// list may have gaps.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "foundation/cstring.h"
+
+struct SListedProfile {
+  int32_t index = 0;
+  CString name;
+};
+
+// Reads "count" into the active user's highest index (the one program-wide
+// value) and returns the listed profiles in ascending index order. A damaged
+// "count" neither overflows nor makes the walk visit every number up to it:
+// only the names that are there are looked at. False without "users".
+bool ListProfiles(std::vector<SListedProfile>* out);
+// How many of "User_1.ino" .. "User_<count>.ino" are in the data folder,
+// named or not.
+int32_t CountProfileFiles(int32_t count);
+bool ProfileFileExists(int32_t index);

@@ -1,0 +1,58 @@
+// CShowDiplomaWnd: the diploma screen (menu 20049). It shows the training or
+// the assessment diploma full screen with the player's name on it, records
+// the first showing in the profile, and offers to save a certificate link
+// into the player's data folder when the installation names a certificate
+// page. Leaving leads on to the screen that fits how it was opened.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/cstring.h"
+#include "gui/raw_image.h"
+#include "gui/screens/menu_wnd.h"
+#include "resources/sound.h"
+
+constexpr int32_t IDW_ASK_SAVE_DIPLOMA_BOX = 20051;
+constexpr int32_t IDW_DIPLOMA_SAVED_BOX = 20053;
+// Ticks after opening during which the pen is ignored: the tap that opened
+// the screen must not answer it.
+constexpr int32_t kDiplomaPenBlockTicks = 10;
+
+class CShowDiplomaWnd : public CeMenuWnd {
+ public:
+  CShowDiplomaWnd();
+  ~CShowDiplomaWnd() override;
+
+  int32_t OnRawKeyUp(int32_t rawClass, int32_t deviceKey) override;
+  int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
+  int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
+  int32_t OnCommand(int32_t commandId, CeMenuWndCtrl* entry) override;
+  void SetMenuParam(int32_t param) override;
+
+  void DrawDiploma(int32_t kind);
+  // Offers the link when it can be saved; otherwise leaves at once.
+  void AskSaveDiploma();
+  // 1 written, -1 failed or not possible.
+  int32_t SaveCertificateLink(int32_t num);
+  void MarkDiplomaSeen();
+
+  int32_t GetDiplomaKind() const { return m_nDiplomaKind; }
+  int32_t GetReturnMenu() const { return m_nReturnMenu; }
+  // The full path of the last link written.
+  const CString& GetFileName() const { return m_strFileName; }
+
+ private:
+  CeGLSurface m_surfDiploma;
+  CePlaySound m_Sound;
+  CString m_strFileName;
+  int32_t m_nDiplomaKind = 0;
+  int32_t m_nReturnMenu = 0;
+  // A box is open or the screen is leaving: further input waits.
+  int32_t m_bAsking = 0;
+};
+
+// The installation GUID of Game.ino's "main"/"guid": made and stored when
+// "main" has none; empty when there is no "main" section.
+CString GetInstallationGuid();

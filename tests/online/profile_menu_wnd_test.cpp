@@ -1,0 +1,313 @@
+// The profile screen on the real main window: which rows it builds (gaps,
+// missing names or files, the three-piece pieces), renaming, deleting,
+// loading and creating.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/keyboard_wnd.h"
+#include "gui/controls/image.h"
+#include "online/profile_menu_wnd.h"
+#include "online/profile_panels.h"
+#include "tests/online/online_test_support.h"
+
+namespace tovali::test {
+namespace {
+
+// @STYLE@ takes the style keys of "profile_wnd". Row pieces are 300 x 40
+// pictures of one colour; the three-piece backgrounds differ by id only.
+constexpr const char* kProfileSections = R"(
+[profile_wnd]
+rect = 0 0 480 800
+head_text = Profiles
+@STYLE@
+btn_start_offset = 5
+add_height_to_game_item = 2
+scroller_wnd_rect = 20 100 300 400
+scroller_bar_rect = 330 100 20 400
+[profile_top_back_img]
+image_rect = 0 0 300 40
+image = 11022
+[profile_cent1_back_img]
+image_rect = 0 0 300 40
+image = 11022
+[profile_cent2_back_img]
+image_rect = 0 0 300 40
+image = 11022
+[profile_bott1_back_img]
+image_rect = 0 0 300 40
+image = 11022
+[profile_bott2_back_img]
+image_rect = 0 0 300 40
+image = 11022
+[profile_marker_img]
+image_rect = 270 10 20 20
+image = 11023
+[profile_cur_marker_img]
+image_rect = 270 10 20 20
+image = 11023
+[profile_top_btn]
+rect = 0 0 300 40
+pres_ID = 11022 0 0 0
+[profile_cent_btn]
+rect = 0 0 300 40
+pres_ID = 11022 0 0 0
+[profile_bott_btn]
+rect = 0 0 300 40
+pres_ID = 11022 0 0 0
+[profile_profile_btn]
+rect = 0 0 30 30
+rel_ID = 11005 1 0 0
+pres_ID = 11005 1 0 0
+[profile_load_profile_btn]
+rect = 20 600 30 30
+rel_ID = 11005 1 0 0
+pres_ID = 11005 1 0 0
+text = Load
+[profile_change_name_btn]
+rect = 100 600 30 30
+rel_ID = 11005 1 0 0
+pres_ID = 11005 1 0 0
+text = Rename
+[profile_del_profile_btn]
+rect = 200 600 30 30
+rel_ID = 11005 1 0 0
+pres_ID = 11005 1 0 0
+text = Delete
+[profile_create_profile_btn]
+rect = 20 650 30 30
+rel_ID = 11005 1 0 0
+pres_ID = 11005 1 0 0
+text = New
+[profile_help]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Profiles help
+[profile_tr_del_profile]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Delete @NAME?
+)";
+
+std::string ProfileSections(const char* style) {
+  std::string text = kProfileSections;
+  text.replace(text.find("@STYLE@"), 7, style);
+  return text;
+}
+
+constexpr const char* kPlain = "top_cent_bottom_btn = 0";
+constexpr const char* kThreePiece = "top_cent_bottom_btn = 1";
+constexpr const char* kActionMenu = "top_cent_bottom_btn = 0\nuse_profile_action_menu = 1";
+
+class ProfileScreenTest : public OnlineShellTest {
+ protected:
+  void Make(const char* style) { MakeOnlineMain(ProfileSections(style)); }
+  CProfileMenuWnd* OpenScreen() {
+    main_->ActivateMenu(IDM_PROFILES, 0);
+    if (CurrentMenu() != IDM_PROFILES) return nullptr;
+    return dynamic_cast<CProfileMenuWnd*>(g_pMenuManager->GetCurrentMenu());
+  }
+  std::vector<int32_t> RowIndexes(CProfileMenuWnd& screen) {
+    std::vector<int32_t> rows;
+    for (int32_t i = 0; i < screen.GetItemCount(); ++i) rows.push_back(screen.GetItem(i).user_index);
+    return rows;
+  }
+  // The ids of the list's items of one kind of window, in list order.
+  std::vector<int32_t> ListIds(CProfileMenuWnd& screen, int32_t low, int32_t high) {
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < screen.List().GetItemCount(); ++i) {
+      CeWnd* item = screen.List().GetItem(i);
+      if (IsValidWnd(item) && item->m_dwId >= low && item->m_dwId < high) ids.push_back(item->m_dwId);
+    }
+    return ids;
+  }
+  // Ann (1) and Bob (2), one of them loaded, and the screen opened.
+  CProfileMenuWnd* OpenWithAnnAndBob(int32_t loaded) {
+    MakePlayer(1, L"Ann");
+    MakePlayer(2, L"Bob");
+    EXPECT_EQ(main_->LoadUserSettings(loaded, 0), 0);
+    return OpenScreen();
+  }
+  std::wstring Caption(const SProfileItem& item) {
+    CString caption;
+    if (CeButton* button = item.button.Get()) button->GetText(caption);
+    return caption.GetString();
+  }
+  // Players 1 to 4, player 2 deleted; player 3 loaded.
+  void MakeFourWithGap() {
+    MakePlayer(1, L"Ann");
+    MakePlayer(2, L"Bea");
+    MakePlayer(3, L"Cid");
+    MakePlayer(4, L"Dan");
+    ASSERT_EQ(main_->DeleteUserProfile(2, 0), 0);
+    ASSERT_EQ(main_->LoadUserSettings(3, 0), 0);
+  }
+};
+
+TEST_F(ProfileScreenTest, RowsSkipTheGapAndPiecesFollowTheRowCount) {
+  Make(kThreePiece);
+  MakeFourWithGap();
+  CProfileMenuWnd* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(RowIndexes(*screen), (std::vector<int32_t>{1, 3, 4}));
+  EXPECT_EQ(ListIds(*screen, 2000, 2010), (std::vector<int32_t>{2001, 2003, 2004}));
+  EXPECT_EQ(ListIds(*screen, 8000, 9000), (std::vector<int32_t>{8001, 8003, 8004}));
+  EXPECT_EQ(ListIds(*screen, 6000, 7000), (std::vector<int32_t>{6001, 6003, 6004}));
+  // Rows follow each other from the start offset, the gap below each.
+  EXPECT_EQ(screen->GetItem(0).button->m_rcWnd.top, 5);
+  EXPECT_EQ(screen->GetItem(1).button->m_rcWnd.top, 5 + 40 + 2);
+  EXPECT_EQ(screen->GetItem(2).button->m_rcWnd.top, 5 + 2 * 42);
+  // The loaded player is marked and selected.
+  EXPECT_EQ(screen->GetItem(1).current, 1);
+  ASSERT_NE(screen->GetSelectedItem(), nullptr);
+  EXPECT_EQ(screen->GetSelectedItem()->user_index, 3);
+}
+
+TEST_F(ProfileScreenTest, SingleThreePieceProfileGetsADisabledBlankRow) {
+  Make(kThreePiece);
+  MakePlayer(1, L"Ann");
+  CProfileMenuWnd* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->GetItemCount(), 2);
+  const SProfileItem& blank = screen->GetItem(1);
+  EXPECT_EQ(blank.user_index, 2);
+  EXPECT_TRUE(blank.name.IsEmpty());
+  ASSERT_NE(blank.button.Get(), nullptr);
+  EXPECT_EQ(blank.button->GetState(), CE_BS_DISABLED);
+  // The blank row has no marker; it can never be selected.
+  EXPECT_EQ(ListIds(*screen, 6000, 7000), (std::vector<int32_t>{6001}));
+  EXPECT_EQ(screen->SelectProfile(2, 0, 0), 0);
+}
+
+TEST_F(ProfileScreenTest, NameWithoutFileAndFileWithoutNameAreNotListed) {
+  Make(kPlain);
+  MakePlayer(1, L"Ann");
+  MakePlayer(2, L"Bea");
+  std::filesystem::remove(DataDir() + "User_2.ino");
+  MakePlayer(3, L"Cid");
+  app_->Settings().DeleteKey("users", "3_name");
+  CProfileMenuWnd* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(RowIndexes(*screen), (std::vector<int32_t>{1}));
+}
+
+TEST_F(ProfileScreenTest, RenamingTheLoadedPlayerChangesCaptionListAndName) {
+  Make(kPlain);
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(2);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(Caption(screen->GetItem(1)), L"[Bob]");
+  EXPECT_EQ(Caption(screen->GetItem(0)), L"Ann");
+  SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 2);
+  screen->OnCommand(CMD_PROFILE_RENAME, nullptr);
+  CKeyboardWnd* entry = NameEntry();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(std::wstring(entry->m_strText.GetString()), L"Bob");
+  EnterName(L"Robert");
+  EXPECT_EQ(Caption(screen->GetItem(1)), L"[Robert]");
+  EXPECT_EQ(std::wstring(GetActiveUser().name.GetString()), L"Robert");
+  EXPECT_EQ(Listed(2), L"Robert");
+  // The list is on disk at once.
+  CGameSettings reread;
+  CString id;
+  ASSERT_EQ(reread.Load(GetDataPath(), &id), 1);
+  EXPECT_EQ(std::wstring(reread.GetString("users", "2_name", L"").GetString()), L"Robert");
+}
+
+TEST_F(ProfileScreenTest, AnEmptyNewNameKeepsTheOldOne) {
+  Make(kPlain);
+  MakePlayer(1, L"Ann");
+  CProfileMenuWnd* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 1);
+  screen->OnCommand(CMD_PROFILE_RENAME, nullptr);
+  EnterName(L"   ");
+  EXPECT_EQ(Listed(1), L"Ann");
+  EXPECT_EQ(Caption(screen->GetItem(0)), L"Ann");
+}
+
+TEST_F(ProfileScreenTest, DeletingTheLoadedPlayerEndsOnTheIntro) {
+  Make(kPlain);
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(2);
+  ASSERT_NE(screen, nullptr);
+  screen->OnCommand(CMD_PROFILE_DELETE, nullptr);
+  ASSERT_EQ(Box().GetTopEntry(), 0);
+  SendMessage(screen, MSG_TRAINER_BACK, reinterpret_cast<void*>(intptr_t{CMD_PROFILE_DEL_YES}), 0);
+  EXPECT_EQ(CurrentMenu(), IDM_INTRO);
+  EXPECT_EQ(GetActiveUser().index, -1);
+  EXPECT_FALSE(ProfileFileExists(2));
+  EXPECT_TRUE(Listed(2).empty());
+  EXPECT_EQ(app_->Settings().GetInt("users", "count", 0), 2);
+}
+
+TEST_F(ProfileScreenTest, DeletingAnotherPlayerRebuildsWithTheLoadedSelected) {
+  Make(kPlain);
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(2);
+  ASSERT_NE(screen, nullptr);
+  SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 1);
+  screen->OnCommand(CMD_PROFILE_DELETE, nullptr);
+  SendMessage(screen, MSG_TRAINER_BACK, reinterpret_cast<void*>(intptr_t{CMD_PROFILE_DEL_YES}), 0);
+  FlushDestroyQueue();
+  auto* rebuilt = dynamic_cast<CProfileMenuWnd*>(g_pMenuManager->GetCurrentMenu());
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_NE(rebuilt, screen);
+  EXPECT_EQ(RowIndexes(*rebuilt), (std::vector<int32_t>{2}));
+  ASSERT_NE(rebuilt->GetSelectedItem(), nullptr);
+  EXPECT_EQ(rebuilt->GetSelectedItem()->user_index, 2);
+  EXPECT_FALSE(ProfileFileExists(1));
+  EXPECT_EQ(GetActiveUser().index, 2);
+}
+
+TEST_F(ProfileScreenTest, NoKeepsEverything) {
+  Make(kPlain);
+  MakePlayer(1, L"Ann");
+  CProfileMenuWnd* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 1);
+  screen->OnCommand(CMD_PROFILE_DELETE, nullptr);
+  SendMessage(screen, MSG_TRAINER_NEXT, reinterpret_cast<void*>(intptr_t{CMD_PROFILE_DEL_NO}), 0);
+  EXPECT_TRUE(ProfileFileExists(1));
+  EXPECT_EQ(Listed(1), L"Ann");
+  EXPECT_EQ(CurrentMenu(), IDM_PROFILES);
+}
+
+TEST_F(ProfileScreenTest, LoadWaitsForTheNextTick) {
+  Make(kPlain);
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(1);
+  ASSERT_NE(screen, nullptr);
+  SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 2);
+  screen->OnCommand(CMD_PROFILE_LOAD, nullptr);
+  EXPECT_EQ(GetActiveUser().index, 1);
+  Tick(1);
+  EXPECT_EQ(GetActiveUser().index, 2);
+  EXPECT_EQ(CurrentMenu(), IDM_BRAIN_TRAIN);
+}
+
+TEST_F(ProfileScreenTest, CreateClosesTheProfileAndAsksForAName) {
+  Make(kPlain);
+  MakePlayer(1, L"Ann");
+  ASSERT_EQ(main_->LoadUserSettings(1, 0), 0);
+  CProfileMenuWnd* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  screen->OnCommand(CMD_PROFILE_CREATE, nullptr);
+  EXPECT_EQ(GetActiveUser().index, -1);
+  EXPECT_EQ(CurrentMenu(), IDM_INTRO);
+}
+
+TEST_F(ProfileScreenTest, ActionPanelCommandsComeBackToTheScreen) {
+  Make(kActionMenu);
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(1);
+  ASSERT_NE(screen, nullptr);
+  // The screen has no action buttons of its own.
+  EXPECT_EQ(screen->GetActionButton(CMD_PROFILE_LOAD), nullptr);
+  SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 2);
+  ASSERT_EQ(Box().GetTopEntry(), TP_PROFILE_ACTIONS);
+  CeWnd* load = BoxItem(CMD_PROFILE_ACT_LOAD);
+  ASSERT_NE(load, nullptr);
+  SendMessage(Box().GetPanelWindow(), CEM_COMMAND, load, CMD_PROFILE_ACT_LOAD);
+  Tick(1);
+  EXPECT_EQ(GetActiveUser().index, 2);
+}
+
+}  // namespace
+}  // namespace tovali::test

@@ -1,0 +1,185 @@
+// The profile choice and the profile actions in the trainer's box, on the
+// real main window: which players are offered, what a tap and "New Profile"
+// do, and which actions the loaded player gets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "online/profile_panels.h"
+#include "tests/online/online_test_support.h"
+
+namespace tovali::test {
+namespace {
+
+class ProfilePanelsTest : public OnlineShellTest {
+ protected:
+  // Players 1 to 3, player 2 deleted: the list has a gap.
+  void MakePlayersWithGap() {
+    MakeOnlineMain();
+    MakePlayer(1, L"Ann");
+    MakePlayer(2, L"Bea");
+    MakePlayer(3, L"Cid");
+    ASSERT_EQ(main_->DeleteUserProfile(2, 0), 0);
+  }
+  CSelectProfileWnd* ShowChoice() {
+    Box().ClearMsg(0);
+    Box().ShowMsg(TP_SELECT_PROFILE);
+    return dynamic_cast<CSelectProfileWnd*>(Box().GetPanelWindow());
+  }
+};
+
+TEST_F(ProfilePanelsTest, ChoiceOffersListedPlayersWithFilesOnly) {
+  MakePlayersWithGap();
+  // A name without its file is not offered either.
+  SetUsers(4, {{4, L"Dan"}});
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  std::vector<int32_t> commands;
+  std::vector<std::wstring> names;
+  for (CeButton* button : panel->GetProfileButtons()) {
+    commands.push_back(button->m_dwId);
+    CString caption;
+    button->GetText(caption);
+    names.emplace_back(caption.GetString());
+  }
+  EXPECT_EQ(commands, (std::vector<int32_t>{2001, 2003}));
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Ann", L"Cid"}));
+  EXPECT_NE(BoxItem(IDW_SEL_PROFILE_TXT), nullptr);
+  EXPECT_NE(BoxItem(IDW_PANEL_BORDER_TXT), nullptr);
+  // The box's own button starts a new profile.
+  ASSERT_NE(Box().GetRightButton(), nullptr);
+}
+
+TEST_F(ProfilePanelsTest, CommandsOutsideTheListAreIgnored) {
+  MakePlayersWithGap();
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  for (intptr_t command : {intptr_t{2000}, intptr_t{2004}, intptr_t{1999}}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(SendMessage(panel, CEM_COMMAND, nullptr, command), CE_MSG_NOT_HANDLED);
+    EXPECT_EQ(GetActiveUser().index, -1);
+  }
+}
+
+TEST_F(ProfilePanelsTest, TapLoadsThePlayerAndClosesTheBox) {
+  MakePlayersWithGap();
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  SendMessage(panel, CEM_COMMAND, nullptr, 2003);
+  EXPECT_EQ(GetActiveUser().index, 3);
+  EXPECT_EQ(std::wstring(GetActiveUser().name.GetString()), L"Cid");
+  EXPECT_EQ(Box().GetStackSize(), 0);
+  EXPECT_TRUE(GetTrainer()->m_bShown);
+  EXPECT_EQ(CurrentMenu(), IDM_BRAIN_TRAIN);
+}
+
+TEST_F(ProfilePanelsTest, FailedLoadStartsANewProfile) {
+  MakePlayersWithGap();
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  // The file turns into something that cannot be read as a profile.
+  std::filesystem::remove(DataDir() + "User_3.ino");
+  std::filesystem::create_directory(DataDir() + "User_3.ino");
+  SendMessage(panel, CEM_COMMAND, nullptr, 2003);
+  EXPECT_EQ(GetActiveUser().index, -1);
+  EXPECT_EQ(CurrentMenu(), IDM_INTRO);
+  EXPECT_EQ(g_pMenuManager->GetCurrentMenu()->m_nMenuParam, INTRO_NEW_PROFILE);
+}
+
+TEST_F(ProfilePanelsTest, NewProfileClosesTheLoadedOneAndAsksForAName) {
+  MakePlayersWithGap();
+  ASSERT_EQ(main_->LoadUserSettings(1, 0), 0);
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  SendMessage(&Box(), CEM_COMMAND, Box().GetRightButton(), MSG_TRAINER_NEXT);
+  EXPECT_EQ(GetActiveUser().index, -1);
+  EXPECT_EQ(CurrentMenu(), IDM_INTRO);
+}
+
+TEST_F(ProfilePanelsTest, ButtonsTakeTheLargestSizeCentredUnderTheHead) {
+  MakePlayersWithGap();
+  // A long name widens its button; the other follows.
+  SetUsers(3, {{3, L"Cidonius Maximus"}});
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  std::vector<CeButton*> buttons = panel->GetProfileButtons();
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(buttons[0]->GetWidth(), buttons[1]->GetWidth());
+  EXPECT_EQ(buttons[0]->GetHeight(), buttons[1]->GetHeight());
+  CeText* head = panel->GetHeadText();
+  ASSERT_NE(head, nullptr);
+  const int32_t headCentre = (head->m_rcWnd.left + head->m_rcWnd.right) / 2;
+  for (CeButton* button : buttons) {
+    EXPECT_LE(std::abs((button->m_rcWnd.left + button->m_rcWnd.right) / 2 - headCentre), 1);
+  }
+  // Each button sits below the one before, the layout's top as the gap.
+  EXPECT_EQ(buttons[0]->m_rcWnd.top, head->m_rcWnd.bottom + 6);
+  EXPECT_EQ(buttons[1]->m_rcWnd.top, buttons[0]->m_rcWnd.bottom + 6);
+}
+
+// The actions panel as the profile screen opens it: slot 0 with the
+// profile's index, whether it is loaded, and its name.
+struct ActionsCase {
+  const char* what;
+  int32_t current;
+  std::vector<int32_t> buttons;
+};
+
+std::ostream& operator<<(std::ostream& out, const ActionsCase& c) { return out << c.what; }
+
+class ProfileActionsTest : public OnlineShellTest, public ::testing::WithParamInterface<ActionsCase> {};
+
+TEST_P(ProfileActionsTest, LoadedProfileHasNoLoadButton) {
+  const ActionsCase& c = GetParam();
+  MakeOnlineMain();
+  Box().ClearMsg(0);
+  Box().SetMsgValues(0, 3, c.current);
+  Box().AddMsgParam(0, L"", L"Cid", -1);
+  Box().SetMsgNextBtn(0, 1, &root(), L"Cancel", CMD_PROFILE_ACT_CANCEL, 1);
+  Box().ShowMsg(TP_PROFILE_ACTIONS);
+  auto* panel = dynamic_cast<CProfileActionsWnd*>(Box().GetPanelWindow());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->GetHeadText(), nullptr);
+  EXPECT_EQ(std::wstring(panel->GetHeadText()->m_strText.GetString()), L"Do Cid");
+  std::vector<int32_t> found;
+  for (int32_t id : BoxItemIds()) {
+    if (id >= CMD_PROFILE_ACT_LOAD && id <= CMD_PROFILE_ACT_DELETE) found.push_back(id);
+  }
+  EXPECT_EQ(found, c.buttons);
+  // The first button sits directly below the head text.
+  CeWnd* first = BoxItem(c.buttons.front());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->m_rcWnd.top, panel->GetHeadText()->m_rcWnd.bottom + 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileActionsTest,
+    ::testing::Values(ActionsCase{"other", 0, {CMD_PROFILE_ACT_LOAD, CMD_PROFILE_ACT_RENAME, CMD_PROFILE_ACT_DELETE}},
+                      ActionsCase{"loaded", 1, {CMD_PROFILE_ACT_RENAME, CMD_PROFILE_ACT_DELETE}}),
+    [](const ::testing::TestParamInfo<ActionsCase>& info) { return std::string(info.param.what); });
+
+TEST_F(OnlineShellTest, ActionReachesTheBoxTargetWithItsCommand) {
+  MakeOnlineMain();
+  auto owner = std::make_unique<OwnerWnd>();
+  OwnerWnd* target = owner.get();
+  target->Create(77, efcRect{0, 0, 10, 10}, main_.get(), 0);
+  Box().ClearMsg(0);
+  Box().SetMsgValues(0, 1, 0);
+  Box().AddMsgParam(0, L"", L"Ann", -1);
+  Box().SetMsgNextBtn(0, 1, target, L"Cancel", CMD_PROFILE_ACT_CANCEL, 1);
+  Box().ShowMsg(TP_PROFILE_ACTIONS);
+  CeWnd* rename = BoxItem(CMD_PROFILE_ACT_RENAME);
+  ASSERT_NE(rename, nullptr);
+  SendMessage(Box().GetPanelWindow(), CEM_COMMAND, rename, CMD_PROFILE_ACT_RENAME);
+  ASSERT_FALSE(target->messages.empty());
+  const OwnerWnd::Message& m = target->messages.back();
+  EXPECT_EQ(m.message, MSG_TRAINER_NEXT);
+  EXPECT_EQ(m.p, CMD_PROFILE_ACT_CANCEL);
+  EXPECT_EQ(m.n, CMD_PROFILE_ACT_RENAME);
+}
+
+}  // namespace
+}  // namespace tovali::test

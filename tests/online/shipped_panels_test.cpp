@@ -1,0 +1,223 @@
+// The shipped layouts of the panels, the profile screen and the diploma
+// screen, read from the archives the build made: every section and key their
+// code reads is there, the pictures and sounds they name load, and every
+// text they show has an English line taking the same conversions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/narrow_string.h"
+#include "gui/sprite.h"
+#include "platform/memory.h"
+#include "resources/ini_parser.h"
+#include "resources/localizer.h"
+#include "resources/res_file.h"
+#include "resources/app_context.h"
+#include "resources/resource_set.h"
+#include "tests/games/game_fixtures.h"
+#include "tests/gui/fixture/gui_fixture.h"
+
+namespace {
+
+using tovali::test::Conversions;
+using tovali::test::Wide;
+
+struct SectionKeys {
+  const char* section;
+  std::vector<const char*> keys;
+};
+
+const std::vector<SectionKeys>& PanelSections() {
+  static const std::vector<SectionKeys> sections = {
+      {"options_wnd", {"rect", "sound_vol_img", "test_sound_vol_RCID", "stop_BT", "stop_BM", "skip_BM"}},
+      {"options_battery", {"text_rect", "text"}},
+      {"options_splitter_1_img", {"image_rect", "image"}},
+      {"options_sound_off_txt", {"text_rect", "text"}},
+      {"options_sound_off_checkbox", {"rect", "rel_ID", "pres_ID"}},
+      {"options_on_backlight_txt", {"text_rect", "text"}},
+      {"options_on_backlight_checkbox", {"rect", "rel_ID", "pres_ID"}},
+      {"options_splitter_2_img", {"image_rect", "image"}},
+      {"options_stop_game_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+      {"options_help_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+      {"options_sa_about_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+      {"options_border_txt", {"text_rect", "text"}},
+      {"about_text", {"item_count", "1_type", "1_value", "2_value"}},
+      {"sel_profile_wnd", {"rect"}},
+      {"sel_profile_txt", {"text_rect", "text"}},
+      {"sel_profile_btn", {"rect", "rel_ID", "pres_ID"}},
+      {"sel_profile_border_txt", {"text_rect", "text"}},
+      {"profile_act_wnd", {"rect"}},
+      {"profile_act_txt", {"text_rect", "text"}},
+      {"profile_act_load_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+      {"profile_act_rename_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+      {"profile_act_del_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+      {"profile_border_txt", {"text_rect", "text"}},
+      {"show_awards_wnd", {"rect"}},
+      {"awards_bt_img", {"image_rect", "image"}},
+      {"awards_bt_empty_img", {"image_rect", "image"}},
+      {"awards_bt_text", {"text_rect", "text"}},
+      {"awards_bm_img", {"image_rect", "image"}},
+      {"awards_bm_empty_img", {"image_rect", "image"}},
+      {"awards_bm_text", {"text_rect", "text"}},
+      {"awards_splitter_img", {"image_rect", "image"}},
+      {"awards_game_img", {"image_rect", "image"}},
+      {"awards_game_text", {"text_rect", "text"}},
+      {"awards_bt_trainer_help", {"item_count", "1_type", "1_value"}},
+      {"awards_bm_trainer_help", {"item_count", "1_type", "1_value"}},
+      {"profile_wnd", {"rect", "head_text", "scroller_wnd_rect", "scroller_bar_rect", "top_cent_bottom_btn"}},
+      {"profile_border_left", {}},
+      {"profile_border_right", {}},
+      {"profile_border_bottom", {}},
+      {"profile_profile_btn", {"rect", "rel_ID", "pres_ID"}},
+      {"profile_top_btn", {"rect", "pres_ID"}},
+      {"profile_cent_btn", {"rect", "pres_ID"}},
+      {"profile_bott_btn", {"rect", "pres_ID"}},
+      {"profile_top_back_img", {"image_rect", "image"}},
+      {"profile_cent1_back_img", {"image_rect", "image"}},
+      {"profile_cent2_back_img", {"image_rect", "image"}},
+      {"profile_bott1_back_img", {"image_rect", "image"}},
+      {"profile_bott2_back_img", {"image_rect", "image"}},
+      {"profile_marker_img", {"image_rect", "image"}},
+      {"profile_cur_marker_img", {"image_rect", "image"}},
+      {"profile_scroll_up_btn", {"rect", "rel_ID"}},
+      {"profile_scroll_down_btn", {"rect", "rel_ID"}},
+      {"profile_load_profile_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+      {"profile_change_name_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+      {"profile_del_profile_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+      {"profile_create_profile_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+      {"profile_help", {"item_count", "1_type", "1_value"}},
+      {"profile_tr_del_profile", {"item_count", "1_type", "1_value"}},
+      {"diploma_wnd",
+       {"rect", "show_sound_RCID", "bt_dimploma_img", "bm_dimploma_img", "ask_save_diploma_msg",
+        "save_diploma_info_msg"}},
+      {"diploma_bt_user_name_text", {"text_rect"}},
+      {"diploma_bm_user_name_text", {"text_rect"}},
+  };
+  return sections;
+}
+
+class ShippedPanelsTest : public tovali::test::GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    std::string error;
+    shell_ = tovali::test::BuiltLayoutSet("Shell_R_480x800.erc", &error);
+    ASSERT_NE(shell_, nullptr) << error;
+    // As the start links them: sections inherit the shared control sections.
+    shell_->LinkParents(1);
+    shell_->LinkParents(2);
+    for (const char* name : {"Shell_R_480x800.erc", "Sound.erc"}) {
+      const std::string path = tovali::test::BuiltArchivePath(name);
+      ASSERT_GE(GetAppContext().m_Resource.AddArchive(Wide(path).c_str(), 0), 0) << path;
+    }
+  }
+  // The archive whose id block holds the id, as the program looks it up.
+  CeResFile* ArchiveOf(uint32_t id) { return GetAppContext().m_Resource.FindArchive(id); }
+  const SIniSectionInfo* Shell(const char* name) { return shell_->FindSection(name); }
+
+  std::unique_ptr<CeIniParser> shell_;
+};
+
+TEST_F(ShippedPanelsTest, SectionsAndKeysArePresentOnce) {
+  std::map<std::string, int> copies;
+  for (int i = 0; i < shell_->GetSectionCount(); ++i) ++copies[shell_->GetSection(i)->name];
+  for (const SectionKeys& entry : PanelSections()) {
+    const SIniSectionInfo* section = Shell(entry.section);
+    ASSERT_NE(section, nullptr) << "missing section " << entry.section;
+    for (const char* key : entry.keys) EXPECT_NE(section->GetValue(key), nullptr) << entry.section << "." << key;
+    EXPECT_EQ(copies[entry.section], 1) << entry.section << " is defined more than once";
+  }
+}
+
+TEST_F(ShippedPanelsTest, PicturesAndSoundsLoad) {
+  const char* pictureKeys[] = {"rel_ID", "pres_ID", "dis_ID", "image", "sound_vol_img", "bt_dimploma_img",
+                               "bm_dimploma_img"};
+  const char* soundKeys[] = {"press_sound", "test_sound_vol_RCID", "show_sound_RCID"};
+  int pictures = 0;
+  for (const SectionKeys& entry : PanelSections()) {
+    const SIniSectionInfo* section = Shell(entry.section);
+    if (section == nullptr) continue;
+    for (const char* key : pictureKeys) {
+      int32_t values[4] = {};
+      if (!section->GetInt4(key, values) || values[0] == 0) continue;
+      SCOPED_TRACE(std::string(entry.section) + "." + key);
+      CeResFile* archive = ArchiveOf(static_cast<uint32_t>(values[0]));
+      ASSERT_NE(archive, nullptr);
+      CeGLSprite sprite;
+      EXPECT_EQ(sprite.LoadFromResource(archive, static_cast<uint32_t>(values[0])), 0);
+      ++pictures;
+    }
+    for (const char* key : soundKeys) {
+      uint32_t id = section->GetUInt(key, 0);
+      if (id == 0) continue;
+      SCOPED_TRACE(std::string(entry.section) + "." + key);
+      ASSERT_NE(ArchiveOf(id), nullptr);
+      void* buffer = nullptr;
+      uint32_t size = 0;
+      ASSERT_TRUE(ArchiveOf(id)->LoadById(id, &buffer, &size));
+      EXPECT_TRUE(size > 12 && std::memcmp(buffer, "RIFF", 4) == 0);
+      EMemFree(buffer);
+    }
+  }
+  EXPECT_GT(pictures, 25);
+  // The volume strip is the size of the scale the player sees.
+  int32_t strip[4] = {};
+  ASSERT_TRUE(Shell("options_wnd")->GetInt4("sound_vol_img", strip));
+  int32_t scale[4] = {};
+  ASSERT_TRUE(Shell("options_splitter_1_img")->GetInt4("image", scale));
+  EXPECT_EQ(strip[0], scale[0]);
+}
+
+TEST_F(ShippedPanelsTest, ShownTextsHaveEnglishEntries) {
+  CeResFile languages;
+  ASSERT_EQ(languages.Open(Wide(tovali::test::BuiltArchivePath("languages.erc")).c_str(), 0), 1);
+  CeKestroLocalizer english;
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(languages.LoadByName("EN_TXT", "TXT", &buffer, &size), 1);
+  ASSERT_EQ(english.ParseLanguageText(buffer, static_cast<int32_t>(size) + 2), 1);
+  std::vector<std::string> keys = {"OK", "Cancel", "New Profile", "Yes", "No", "Version %d.%d (%d)",
+                                   "The certificate link could not be saved."};
+  auto add = [&](const SIniSectionInfo* section, const char* key) {
+    const char* value = section == nullptr ? nullptr : section->GetValue(key);
+    if (value != nullptr && value[0] != 0 && value[0] != '^') keys.push_back(value);
+  };
+  for (const SectionKeys& entry : PanelSections()) {
+    const SIniSectionInfo* section = Shell(entry.section);
+    for (const char* key : {"text", "head_text", "stop_BT", "stop_BM", "skip_BM", "ask_save_diploma_msg",
+                            "save_diploma_info_msg"}) {
+      add(section, key);
+    }
+    const int32_t items = section != nullptr ? section->GetInt("item_count", 0) : 0;
+    for (int32_t i = 1; i <= items; ++i) add(section, (std::to_string(i) + "_value").c_str());
+  }
+  for (const std::string& key : keys) {
+    CString text;
+    ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(key.c_str()), &text)) << "no English text for \"" << key << '"';
+    EXPECT_EQ(Conversions(CUtf8String(text).GetText()), Conversions(key)) << key;
+  }
+  // Formats the code fills with exactly one text or number.
+  struct Format {
+    const char* section;
+    const char* key;
+    std::vector<std::string> conversions;
+  } formats[] = {
+      {"options_battery", "text", {"%d"}},
+      {"options_stop_game_btn", "text", {"%ls"}},
+      {"profile_act_txt", "text", {"%ls"}},
+      {"awards_game_text", "text", {"%ls"}},
+      {"diploma_wnd", "save_diploma_info_msg", {"%ls"}},
+  };
+  for (const Format& f : formats) {
+    const char* value = Shell(f.section)->GetValue(f.key);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(Conversions(value), f.conversions) << f.section;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The diploma screen on the real main window: where leaving leads and what
+// it records, the pen blocked after opening, and the certificate link saved
+// into the data folder (only with a configured page; the GUID made once).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "gui/screens/message_box.h"
+#include "online/show_diploma_wnd.h"
+#include "platform/options.h"
+#include "tests/online/online_test_support.h"
+
+namespace tovali::test {
+namespace {
+
+constexpr const char* kDiplomaSections = R"(
+[diploma_wnd]
+rect = 0 0 480 800
+modal = 0
+show_sound_RCID = 0
+bt_dimploma_img = 11021
+bm_dimploma_img = 11021
+ask_save_diploma_msg = Save?
+save_diploma_info_msg = Saved %ls
+[diploma_bt_user_name_text]
+text_rect = 10 10 200 20
+[diploma_bm_user_name_text]
+text_rect = 10 10 200 20
+[message_box]
+[message_box_no_head]
+)";
+
+class DiplomaTest : public OnlineShellTest {
+ protected:
+  void SetUp() override {
+    OnlineShellTest::SetUp();
+    MakeOnlineMain(kDiplomaSections);
+    MakePlayer(1, L"Ann");
+    MakePlayer(2, L"Bob");
+    MakePlayer(3, L"Zo\u00EB");
+    ASSERT_EQ(main_->LoadUserSettings(3, 0), 0);
+  }
+  void Configure() {
+    std::ofstream(DataDir() + "tovali.conf")
+        << "certificate_host = certs.example.org\ncertificate_template = cert:%s;num:%d;name:%s;tovali\n";
+  }
+  CShowDiplomaWnd* Open(int32_t param) {
+    main_->ActivateMenu(IDM_DIPLOMA, param);
+    if (CurrentMenu() != IDM_DIPLOMA) return nullptr;
+    return dynamic_cast<CShowDiplomaWnd*>(g_pMenuManager->GetCurrentMenu());
+  }
+  CeWnd* OpenBox(int32_t id) {
+    CeWnd* box = FindWndById(id);
+    return IsValidWnd(box) ? box : nullptr;
+  }
+  // Presses the box's button of that answer (6 Yes, 7 No, 1 OK): the box
+  // tells the screen and closes itself.
+  void Answer(int32_t boxId, int32_t answer) {
+    CeWnd* box = OpenBox(boxId);
+    ASSERT_NE(box, nullptr);
+    SendMessage(box, CEM_COMMAND, nullptr, answer == 7 ? IDC_MSGBOX_SECOND : IDC_MSGBOX_FIRST);
+  }
+  SIniSectionInfo* Awards() { return GetAppContext().m_Profile.FindSection("all_done_diploma"); }
+  std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(DiplomaTest, LeavingLeadsOnByHowItWasOpenedAndRecordsOnce) {
+  struct Case {
+    const char* what;
+    int32_t param;
+    int32_t firstMenu;
+    int32_t laterMenu;
+    const char* key;
+  } cases[] = {
+      {"training", DIPLOMA_BT, IDM_BRAIN_TRAIN, IDM_GRAPHICS, "bt_dimploma"},
+      {"assessment", DIPLOMA_BM, IDM_BRAIN_MARK, IDM_GRAPHICS, "bm_dimploma"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int32_t showing = 0; showing < 2; ++showing) {
+      CShowDiplomaWnd* screen = Open(c.param);
+      ASSERT_NE(screen, nullptr);
+      EXPECT_FALSE(GetTrainer()->m_bShown);
+      // No certificate page: any key leaves at once.
+      screen->OnRawKeyUp(0, 0);
+      EXPECT_EQ(CurrentMenu(), showing == 0 ? c.firstMenu : c.laterMenu);
+      EXPECT_TRUE(GetTrainer()->m_bShown);
+      ASSERT_NE(Awards(), nullptr);
+      EXPECT_EQ(Awards()->GetBool(c.key, 0), 1);
+      FlushDestroyQueue();
+    }
+  }
+  EXPECT_GT(Awards()->GetInt("bt_dimploma_date", 0), 20000000);
+}
+
+TEST_F(DiplomaTest, FromTheAwardsListItReturnsThereAndStillRecords) {
+  for (int32_t showing = 0; showing < 2; ++showing) {
+    CShowDiplomaWnd* screen = Open(DIPLOMA_BT_FROM_AWARDS);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetDiplomaKind(), DIPLOMA_BT);
+    screen->OnRawKeyUp(0, 0);
+    EXPECT_EQ(CurrentMenu(), IDM_AWARDS_LIST);
+    FlushDestroyQueue();
+  }
+  EXPECT_EQ(Awards()->GetBool("bt_dimploma", 0), 1);
+}
+
+TEST_F(DiplomaTest, PenIsIgnoredRightAfterOpening) {
+  Configure();
+  CShowDiplomaWnd* screen = Open(DIPLOMA_BT);
+  ASSERT_NE(screen, nullptr);
+  Tap(240, 400);
+  EXPECT_EQ(OpenBox(IDW_ASK_SAVE_DIPLOMA_BOX), nullptr);
+  // The block runs out on the tick after the last blocked one.
+  Tick(kDiplomaPenBlockTicks + 1);
+  Tap(240, 400);
+  EXPECT_NE(OpenBox(IDW_ASK_SAVE_DIPLOMA_BOX), nullptr);
+}
+
+TEST_F(DiplomaTest, NoAndTheConfirmationLeaveAlike) {
+  Configure();
+  CShowDiplomaWnd* screen = Open(DIPLOMA_BM);
+  ASSERT_NE(screen, nullptr);
+  screen->AskSaveDiploma();
+  Answer(IDW_ASK_SAVE_DIPLOMA_BOX, 7);
+  EXPECT_EQ(CurrentMenu(), IDM_BRAIN_MARK);
+  FlushDestroyQueue();
+
+  screen = Open(DIPLOMA_BM);
+  ASSERT_NE(screen, nullptr);
+  screen->AskSaveDiploma();
+  Answer(IDW_ASK_SAVE_DIPLOMA_BOX, 6);
+  EXPECT_EQ(CurrentMenu(), IDM_DIPLOMA) << "the confirmation waits";
+  Answer(IDW_DIPLOMA_SAVED_BOX, 1);
+  EXPECT_EQ(CurrentMenu(), IDM_GRAPHICS);
+}
+
+TEST_F(DiplomaTest, LinkIsWrittenIntoTheDataFolderWithOneGuid) {
+  Configure();
+  CGameSettings* settings = GetGameSettings();
+  settings->DeleteKey("main", "guid");
+  ASSERT_NE(settings->GetParser().FindSection("main"), nullptr);
+  CShowDiplomaWnd* screen = Open(DIPLOMA_BT);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->SaveCertificateLink(1), 1);
+  const std::string path = DataDir() + "KestroTQ Zo\xC3\xAB Certificate 1.url";
+  const std::string first = ReadFile(path);
+  EXPECT_EQ(first.rfind("[InternetShortcut]\r\nURL=http://certs.example.org/kestrotq/index.php?guid=", 0), 0u);
+  EXPECT_NE(first.find("&num=1&name=Zo%C3%AB&flag="), std::string::npos);
+  EXPECT_EQ(std::wstring(screen->GetFileName().GetString()).find(L"/KestroTQ Zo\u00EB Certificate 1.url") !=
+                std::wstring::npos,
+            true);
+  const CString guid = settings->GetString("main", "guid", L"");
+  EXPECT_FALSE(guid.IsEmpty());
+  ASSERT_EQ(screen->SaveCertificateLink(1), 1);
+  EXPECT_EQ(ReadFile(path), first);
+  EXPECT_EQ(std::wstring(settings->GetString("main", "guid", L"").GetString()), guid.GetString());
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(DiplomaTest, PlayerIsToldWhenTheLinkCannotBeWritten) {
+  Configure();
+  // A folder stands where the temporary copy must go.
+  std::filesystem::create_directories(DataDir() + "KestroTQ Zo\xC3\xAB Certificate 2.url.tmp/x");
+  CShowDiplomaWnd* screen = Open(DIPLOMA_BM);
+  ASSERT_NE(screen, nullptr);
+  screen->AskSaveDiploma();
+  Answer(IDW_ASK_SAVE_DIPLOMA_BOX, 6);
+  CeWnd* told = OpenBox(IDW_DIPLOMA_SAVED_BOX);
+  ASSERT_NE(told, nullptr);
+  EXPECT_FALSE(std::filesystem::exists(DataDir() + "KestroTQ Zo\xC3\xAB Certificate 2.url"));
+}
+
+TEST_F(DiplomaTest, WithoutMainSectionNoLink) {
+  Configure();
+  CeIniParser& parser = GetGameSettings()->GetParser();
+  parser.RemoveSection(parser.FindSectionIndex("main"));
+  CShowDiplomaWnd* screen = Open(DIPLOMA_BT);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->SaveCertificateLink(1), -1);
+}
+
+}  // namespace
+}  // namespace tovali::test
