@@ -346,26 +346,31 @@ void ReadMapOffsets(const char* text, int32_t values[4]) {
 
 }  // namespace
 
+bool ReadMapParam(const SIniSectionInfo* section, int32_t values[4]) {
+  values[0] = values[1] = values[2] = values[3] = 0;
+  const char* raw = section != nullptr ? section->GetValue("map_param") : nullptr;
+  if (raw == nullptr) return false;
+  while (*raw == ' ' || *raw == '\t') ++raw;
+  if (*raw == 'w' || *raw == 'x') {
+    // The integer reader stops at the letter: the offsets and the font
+    // after it are read here.
+    values[0] = *raw == 'w' ? '*' : '#';
+    ReadMapOffsets(raw + 1, values);
+  } else {
+    section->GetInt4("map_param", values);
+    if (values[0] == 'w') values[0] = '*';
+    if (values[0] == 'x') values[0] = '#';
+  }
+  return true;
+}
+
 void CeButton::MapKeysFromLayout(const SIniSectionInfo* section) {
   CString label;
   if (!section->GetPlainString("map_text", &label) || label.IsEmpty()) return;
   int32_t values[4] = {0, 0, 0, 0};
   int32_t key = 0;
-  if (section->GetValue("map_param") != nullptr) {
-    // The key may be written as a letter: 'w' stands for '*', 'x' for '#'.
-    const char* raw = section->GetValue("map_param");
-    while (*raw == ' ' || *raw == '\t') ++raw;
-    if (*raw == 'w' || *raw == 'x') {
-      // The integer reader stops at the letter: the offsets and the font
-      // after it are read here.
-      key = *raw == 'w' ? '*' : '#';
-      ReadMapOffsets(raw + 1, values);
-    } else {
-      section->GetInt4("map_param", values);
-      key = values[0];
-      if (key == 'w') key = '*';
-      if (key == 'x') key = '#';
-    }
+  if (ReadMapParam(section, values)) {
+    key = values[0];
   } else if (section->GetInt4("def_map_param", values)) {
     const wchar_t first = label[0];
     if ((first >= L'0' && first <= L'9') || first == L'*' || first == L'#') {

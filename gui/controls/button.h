@@ -59,6 +59,11 @@ struct SButtonState {
 bool LoadStateImage(SButtonState& state);
 void UnloadStateImage(SButtonState& state);
 
+// Reads a section's "map_param" (key, label x and y offsets, label font) in
+// both its forms: four integers, or the key as a letter ('w' for '*', 'x'
+// for '#') and three integers. False, all values 0, when the key is absent.
+bool ReadMapParam(const SIniSectionInfo* section, int32_t values[4]);
+
 class CeButton : public CeWnd {
  public:
   static constexpr uint32_t kCopiedImage = 0xFFFFFFFFu;
