@@ -328,7 +328,10 @@ class CeWnd {
 };
 
 // ---- validity ----
-// True for a live window (registered) that still carries its tag.
+// True for a live window (registered) that still carries its tag. It knows
+// only the address, so a window built where a dead one was passes for it:
+// a pointer kept beyond the current call is a CeWndPtr or CeWndRef, which
+// also remembers which life of the address it named.
 bool IsValidWnd(const CeWnd* wnd);
 
 // ---- framework-wide window state (window_core.cpp) ----

@@ -71,8 +71,10 @@ CeButton::~CeButton() {
 
 CeText* CeButton::GetCaption() const {
   if (m_bExternalCaption || !IsValidWnd(m_pCaption)) return nullptr;
-  return static_cast<CeText*>(m_pCaption);
+  return static_cast<CeText*>(m_pCaption.Get());
 }
+
+CeText* CeButton::GetKeyLabel() const { return m_pKeyLabel; }
 
 void CeButton::DestroyOwnCaption() {
   // Destroy only detaches; the caption is ours to delete.
@@ -494,7 +496,7 @@ void CeButton::SetText(const wchar_t* text, int32_t fontCode) {
   if (m_bExternalCaption) {
     if (IsValidWnd(m_pCaption)) {
       if (m_pCaption->m_nClassType == CE_TYPE_TEXT) {
-        auto* caption = static_cast<CeText*>(m_pCaption);
+        auto* caption = static_cast<CeText*>(m_pCaption.Get());
         caption->SetText(text);
         caption->SetFont(fontCode, 1);
       } else {

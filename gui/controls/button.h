@@ -114,7 +114,7 @@ class CeButton : public CeWnd {
   void FitToCaption();
   void PlaceCaption();
   CeText* GetCaption() const;
-  CeText* GetKeyLabel() const { return m_pKeyLabel; }
+  CeText* GetKeyLabel() const;
 
   SButtonState m_aState[4];
   int32_t m_nState = -1;
@@ -122,7 +122,7 @@ class CeButton : public CeWnd {
   CePlaySound m_sndPress;
   int32_t m_bClickPending = 0;
   CeWndPtr<CeWnd> m_pPrevCapture;
-  CeWnd* m_pCaption = nullptr;
+  CeWndPtr<CeWnd> m_pCaption;  // own or given (SetTextWnd); null once it died
   int32_t m_bExternalCaption = 0;
   int32_t m_nCaptionFont = 0;
   efcRect m_rcTileSizeUp{0, 0, 0, 0};
@@ -130,7 +130,7 @@ class CeButton : public CeWnd {
   uint32_t m_clrHighlight = 0xFFFFFFFFu;
   int32_t m_nSavedCaptionFont = -1;
   int32_t m_nMappedKey = 0;
-  CeText* m_pKeyLabel = nullptr;
+  CeWndPtr<CeText> m_pKeyLabel;
   int32_t m_nKeyLabelDx = 0;
   int32_t m_nKeyLabelDy = 0;
   int32_t m_nKeyLabelFont = 0;
