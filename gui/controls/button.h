@@ -44,7 +44,6 @@ struct SButtonState {
   uint32_t m_dwResId = 0;  // 0 none; 0xFFFFFFFF copied from a sprite
   uint32_t m_clrKey = 0xFF00FF;
   CeGLSprite m_spr;
-  CeResFile* m_pArchive = nullptr;
   const CeGLSprite* m_pSourceImage = nullptr;
   int32_t m_nCaptionDx = 0;
   int32_t m_nCaptionDy = 0;
@@ -58,6 +57,10 @@ struct SButtonState {
 // starts its animation; used by the button and the slider's thumb.
 bool LoadStateImage(SButtonState& state);
 void UnloadStateImage(SButtonState& state);
+// CEM_RELEASE_GFX and CEM_RESTORE_GFX for a state's image, by the rule all
+// controls share (ReleaseControlPicture, RestoreControlPicture).
+void ReleaseStateImage(SButtonState& state);
+bool RestoreStateImage(SButtonState& state);
 
 // Reads a section's "map_param" (key, label x and y offsets, label font) in
 // both its forms: four integers, or the key as a letter ('w' for '*', 'x'
@@ -66,7 +69,7 @@ bool ReadMapParam(const SIniSectionInfo* section, int32_t values[4]);
 
 class CeButton : public CeWnd {
  public:
-  static constexpr uint32_t kCopiedImage = 0xFFFFFFFFu;
+  static constexpr uint32_t kCopiedImage = kCopiedPicture;
 
   CeButton();
   ~CeButton() override;
