@@ -205,19 +205,33 @@ int32_t CeEditBox::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   return 0;
 }
 
+void CeEditBox::InvalidateCaret() {
+  // A blink changes only the caret's column: repainting the whole box (and
+  // the screen behind it) on every blink is most of an idle frame's cost.
+  int32_t width = std::max(m_nCaretThickness, 1);
+  if (m_sprCaret.GetFrameCount() > 0) {
+    int32_t frameWidth = 0, frameHeight = 0;
+    m_sprCaret.GetSize(-1, &frameWidth, &frameHeight);
+    width = std::max(width, frameWidth);
+  }
+  const int32_t left = m_rcWnd.left + m_rcText.left + PrefixWidth(m_nCaretPos);
+  const efcRect caret{left, m_rcWnd.top, left + width, m_rcWnd.bottom};
+  Invalidate(&caret);
+}
+
 void CeEditBox::OnTimer(int32_t) {
   if (m_sprCaret.GetFrameCount() > 0) {
     const int32_t frame = m_sprCaret.GetCurrentFrame();
     m_sprCaret.Tick();
-    if (m_sprCaret.GetCurrentFrame() != frame) Invalidate();
+    if (m_sprCaret.GetCurrentFrame() != frame) InvalidateCaret();
     return;
   }
   --m_nBlinkCount;
   if (m_nBlinkCount < -m_nBlinkPeriod) {
     m_nBlinkCount = m_nBlinkPeriod;
-    Invalidate();
+    InvalidateCaret();
   } else if (m_nBlinkCount == -1) {
-    Invalidate();
+    InvalidateCaret();
   }
 }
 

@@ -83,6 +83,8 @@ class CeEditBox : public CeWnd {
   ECOLOR m_clrCaret = 0;
 
  private:
+  // Marks only the caret's column dirty.
+  void InvalidateCaret();
   CeGLFont* Font();
   // Width of the first `count` characters in the box's font.
   int32_t PrefixWidth(int32_t count);
