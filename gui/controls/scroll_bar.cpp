@@ -207,9 +207,12 @@ void CeScrollBar::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   uint32_t value = 0;
   const uint32_t flags = BlitFlags(&value);
   if (m_sprTrack.GetFrameCount() > 0) {
+    // The track may reach beyond the bar, but only as far as this pass
+    // repaints: a translucent track drawn again over kept pixels darkens them.
     ERect savedClip;
     surface->GetClipRect(&savedClip);
-    surface->SetClipRect(nullptr);
+    const ERect area = GetPaintArea(surface);
+    surface->SetClipRect(&area);
     const int32_t trackWidth = m_rcTrack.right - m_rcTrack.left;
     const int32_t trackHeight = m_rcTrack.bottom - m_rcTrack.top;
     if (trackWidth > 0 && trackHeight > 0) {

@@ -296,11 +296,12 @@ void CeMessageBox::SetSecondButtonText(const wchar_t* key) {
 
 void CeMessageBox::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (!m_bShown || surface == nullptr) return;
-  // Everything under the box is dimmed, the whole picture and not only the
-  // part being repainted, so the box always sits on the same darkness.
+  // Everything under the box is dimmed, also outside the box, but only where
+  // this pass repaints: pixels left as they were are dimmed already.
   ERect clip;
   surface->GetClipRect(&clip);
-  surface->SetClipRect(nullptr);
+  const ERect area = GetPaintArea(surface);
+  surface->SetClipRect(&area);
   surface->FillRect(nullptr, 0, EFX_OPACITY, 128);
   surface->SetClipRect(&clip);
 

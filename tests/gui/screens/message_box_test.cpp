@@ -396,6 +396,21 @@ TEST_F(MessageBoxTest, ButtonSectionsMapParamDecidesTheDigitKeys) {
   }
 }
 
+// The box dims the picture beneath it once: repainting one of its buttons
+// dims the repainted part and leaves the rest of the screen as it was.
+TEST_F(MessageBoxTest, RepaintingPartOfTheBoxDimsOnlyThatPart) {
+  root_->fill = true;
+  root_->fillColor = ERgb(200, 200, 200);
+  CeMessageBox* box = NewBox();
+  ASSERT_EQ(box->CreateBox(77, L"Head", L"Body", MB_OK), 0);
+  Frame();
+  const ECOLOR corner = Pixel(2, 2);
+  ASSERT_EQ(corner, ERgb(100, 100, 100)) << "dimmed by half once";
+  box->FirstButton().Invalidate();
+  Frame(0);
+  EXPECT_EQ(Pixel(2, 2), corner) << "a pixel that was not repainted is not dimmed again";
+}
+
 TEST_F(MessageBoxTest, LayoutBuildTakesTheBackgroundsSize) {
   CeMessageBox* box = NewBox();
   ASSERT_EQ(box->LoadLayout(77, nullptr, nullptr, MB_OK, Section("message_box_back")), 0);
