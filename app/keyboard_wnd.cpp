@@ -257,8 +257,11 @@ void CKeyboardWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t para
   const int32_t screenH = root ? root->GetHeight() : static_cast<int32_t>(surface->GetHeight());
   const bool partial = screen.left > 0 || screen.top > 0 || screen.right < screenW - 1 ||
                        screen.right > screenW + 1 || screen.bottom < screenH - 1 || screen.bottom > screenH + 1;
+  // Beyond the window only where this pass repaints: the rest of the frame
+  // is shadowed already.
+  const ERect paintArea = GetPaintArea(surface);
   if (partial) {
-    surface->SetClipRect(nullptr);
+    surface->SetClipRect(&paintArea);
     if (m_nOvershadowOpacity != kNoOvershadow) {
       surface->FillRect(nullptr, m_clrOvershadow, EFX_OPACITY, m_nOvershadowOpacity);
     }
@@ -270,7 +273,7 @@ void CKeyboardWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t para
                                m_rcKeyboardArea.bottom - m_rcKeyboardArea.top, EFX_COLORKEY, 0);
   }
   if (m_bTrainerLoaded) {
-    if (partial) surface->SetClipRect(nullptr);
+    if (partial) surface->SetClipRect(&paintArea);
     m_sprTrainer.Draw(surface, -1, x + m_rcTrainer.left, y + m_rcTrainer.top, nullptr, EFX_COLORKEY, 0);
     if (partial) surface->SetClipRect(&clip);
   }

@@ -328,7 +328,10 @@ class CeWnd {
 };
 
 // ---- validity ----
-// True for a live window (registered) that still carries its tag.
+// True for a live window (registered) that still carries its tag. It knows
+// only the address, so a window built where a dead one was passes for it:
+// a pointer kept beyond the current call is a CeWndPtr or CeWndRef, which
+// also remembers which life of the address it named.
 bool IsValidWnd(const CeWnd* wnd);
 
 // ---- framework-wide window state (window_core.cpp) ----
@@ -348,6 +351,12 @@ int32_t GetUpdateMode();
 // for each dirty rectangle it lies in; what must happen once a frame (a
 // countdown of frames) checks this number instead of counting paints.
 uint32_t GetPaintFrame();
+// The part of the surface the paint pass under way repaints (the whole
+// surface outside a pass of dirty rectangles). A window that draws beyond its
+// own rectangle, such as a shadow over the screen behind a dialog, clips to
+// this instead of to nothing: drawing over the rest of the frame would darken
+// again pixels that are not repainted.
+ERect GetPaintArea(const E2DSurface* surface);
 // The value handed to Relayout when a hidden window with a pending relayout
 // is shown: the framework context's screen-layout flags.
 int32_t GetRelayoutValue();

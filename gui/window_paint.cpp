@@ -48,10 +48,19 @@ std::vector<efcRect>& FrameRects() {
 }
 
 uint32_t g_paintFrame = 0;
+// The dirty rectangle being repainted, in the painted surface's pixels; null
+// outside a dirty pass.
+const efcRect* g_paintArea = nullptr;
 
 }  // namespace
 
 uint32_t GetPaintFrame() { return g_paintFrame; }
+
+ERect GetPaintArea(const E2DSurface* surface) {
+  if (g_paintArea != nullptr) return ToERect(*g_paintArea);
+  if (surface == nullptr) return ERect{};
+  return ERect{0, 0, static_cast<int32_t>(surface->GetWidth()), static_cast<int32_t>(surface->GetHeight())};
+}
 
 // ---------------------------------------------------------------------------
 // Ticks
@@ -164,7 +173,9 @@ int32_t CeWnd::PaintDirty(E2DSurface* surface, int32_t x, int32_t y, const efcRe
     efcRect area{r.left + x, r.top + y, r.right + x, r.bottom + y};
     if (clip != nullptr) area = Intersect(area, *clip);
     if (IsEmpty(area)) continue;
+    g_paintArea = &area;
     PaintTree(surface, x, y, &area, param);
+    g_paintArea = nullptr;
   }
   return 0;
 }

@@ -1,8 +1,8 @@
 // SDL2 window, presenting and event translation. Frames reach the window
-// through its own surface (SDL_GetWindowSurface), scaled in software when the
-// window is not the logical size, so SDL never starts a renderer and no GL
-// library is loaded: that stack alone would more than double the program's
-// resident memory.
+// through its own surface (SDL_GetWindowSurface), scaled in software (nearest,
+// or linear with --smooth) when the window is not the logical size, so SDL
+// never starts a renderer and no GL library is loaded: that stack alone would
+// more than double the program's resident memory.
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
@@ -18,6 +18,7 @@
 #include "platform/debug.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "platform/window_scaler.h"
 
 double EFitWindowScale(int logicalWidth, int logicalHeight, int usableWidth, int usableHeight) {
   if (logicalWidth <= 0 || logicalHeight <= 0 || usableWidth <= 0 || usableHeight <= 0) return 1.0;
@@ -124,6 +125,7 @@ class SdlBackend : public EBackend, private EPresenter {
   // SDL: kept so that presenting allocates nothing once they have grown.
   std::vector<uint32_t> scaledRow_;
   std::vector<SDL_Rect> updateRects_;
+  EWindowScaler scaler_;
   EScreenDevice screen_;
   EPresentedFrame presented_;
   double scale_ = 1.0;
@@ -231,13 +233,6 @@ bool SdlBackend::UpdatePlacement() {
   return true;
 }
 
-namespace {
-
-// Ceiling of a / b for a >= 0, b > 0.
-int64_t CeilDiv(int64_t a, int64_t b) { return (a + b - 1) / b; }
-
-}  // namespace
-
 bool SdlBackend::DrawArea(const ERect& area, SDL_Rect* drawn) {
   if (surface_ == nullptr || placed_.w <= 0 || placed_.h <= 0) return false;
   const int64_t width = presented_.Width();
@@ -255,28 +250,23 @@ bool SdlBackend::DrawArea(const ERect& area, SDL_Rect* drawn) {
                       static_cast<int>(width * 4), format, to, surface_->pitch);
     *drawn = SDL_Rect{placed_.x + area.left, placed_.y + area.top, area.right - area.left, area.bottom - area.top};
   } else {
-    // Nearest neighbour: window pixel d shows logical pixel d * size / placed
-    // size, so the window pixels of the area are those whose source lies in it.
-    const int64_t left = CeilDiv(area.left * placed_.w, width);
-    const int64_t right = CeilDiv(area.right * placed_.w, width);
-    const int64_t top = CeilDiv(area.top * placed_.h, height);
-    const int64_t bottom = CeilDiv(area.bottom * placed_.h, height);
-    if (left >= right || top >= bottom) {
+    scaler_.Place(static_cast<int32_t>(width), static_cast<int32_t>(height), placed_.w, placed_.h, options_.smooth);
+    const ERect window = scaler_.WindowArea(area);
+    if (window.left >= window.right || window.top >= window.bottom) {
       if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
       *drawn = SDL_Rect{0, 0, 0, 0};
       return true;
     }
-    scaledRow_.resize(static_cast<size_t>(right - left));
-    for (int64_t y = top; y < bottom; ++y) {
-      const uint32_t* row = presented_.Words() + (y * height / placed_.h) * width;
-      for (int64_t x = left; x < right; ++x) scaledRow_[static_cast<size_t>(x - left)] = row[x * width / placed_.w];
+    const int32_t across = window.right - window.left;
+    scaledRow_.resize(static_cast<size_t>(across));
+    for (int32_t y = window.top; y < window.bottom; ++y) {
+      scaler_.ScaleRow(presented_.Words(), y, window.left, window.right, scaledRow_.data());
       uint8_t* to = pixels + static_cast<size_t>(placed_.y + y) * surface_->pitch +
-                    static_cast<size_t>(placed_.x + left) * bytes;
-      SDL_ConvertPixels(static_cast<int>(right - left), 1, SDL_PIXELFORMAT_XBGR8888, scaledRow_.data(),
-                        static_cast<int>((right - left) * 4), format, to, surface_->pitch);
+                    static_cast<size_t>(placed_.x + window.left) * bytes;
+      SDL_ConvertPixels(across, 1, SDL_PIXELFORMAT_XBGR8888, scaledRow_.data(), across * 4, format, to,
+                        surface_->pitch);
     }
-    *drawn = SDL_Rect{placed_.x + static_cast<int>(left), placed_.y + static_cast<int>(top),
-                      static_cast<int>(right - left), static_cast<int>(bottom - top)};
+    *drawn = SDL_Rect{placed_.x + window.left, placed_.y + window.top, across, window.bottom - window.top};
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
   return true;

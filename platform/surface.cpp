@@ -186,6 +186,9 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return q;
 }
 
+// Defined beside the other row blends below.
+void FillBlendRow32(uint32_t* d, size_t n, uint32_t pixel, uint32_t o);
+
 }  // namespace
 
 uint32_t EColorToPixel(ECOLOR color, int32_t format) {
@@ -355,13 +358,7 @@ int E2DSurface::FillRect(const ERect* rect, ECOLOR color, uint32_t flags, uint32
       if (o == 255) {
         std::fill_n(p, count, pixel);
       } else {
-        constexpr size_t kChunk = 256;
-        uint32_t colour[kChunk];
-        std::fill_n(colour, std::min(kChunk, count), pixel);
-        for (size_t start = 0; start < count; start += kChunk) {
-          BlendBytes(reinterpret_cast<const uint8_t*>(colour), reinterpret_cast<const uint8_t*>(p + start),
-                     reinterpret_cast<uint8_t*>(p + start), std::min(kChunk, count - start) * 4, o);
-        }
+        FillBlendRow32(p, count, pixel, o);
       }
     } else if (bytes == 2) {
       uint16_t* p = reinterpret_cast<uint16_t*>(row);
@@ -487,6 +484,36 @@ void BlendRow32(const uint32_t* s, uint32_t* d, size_t n, uint32_t o) {
 #endif
   BlendBytes(reinterpret_cast<const uint8_t*>(s + i), reinterpret_cast<const uint8_t*>(d + i),
              reinterpret_cast<uint8_t*>(d + i), (n - i) * 4, o);
+}
+
+// A translucent fill: BlendRow32 with the same colour in every source pixel,
+// whose share (colour x o + 127) is worked out once for the whole row.
+void FillBlendRow32(uint32_t* d, size_t n, uint32_t pixel, uint32_t o) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i inverse = _mm_set1_epi16(static_cast<int16_t>(255 - o));
+  const __m128i c1 = _mm_set1_epi16(1);
+  const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(pixel)), zero);
+  const __m128i share =
+      _mm_add_epi16(_mm_mullo_epi16(colour, _mm_set1_epi16(static_cast<int16_t>(o))), _mm_set1_epi16(127));
+  auto mix = [&](__m128i b) {
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(b, inverse), share);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, c1), _mm_srli_epi16(x, 8)), 8);
+  };
+  for (; i + 8 <= n; i += 8) {
+    const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_packus_epi16(mix(_mm_unpacklo_epi8(d0, zero)), mix(_mm_unpackhi_epi8(d0, zero))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4),
+                     _mm_packus_epi16(mix(_mm_unpacklo_epi8(d1, zero)), mix(_mm_unpackhi_epi8(d1, zero))));
+  }
+#endif
+  for (; i < n; ++i) {
+    BlendBytes(reinterpret_cast<const uint8_t*>(&pixel), reinterpret_cast<const uint8_t*>(d + i),
+               reinterpret_cast<uint8_t*>(d + i), 4, o);
+  }
 }
 
 // Blended in chunks beside the row, then taken where the source is not the key.

@@ -35,17 +35,18 @@ void NotifyClick(CeWnd* wnd, bool released) {
 }  // namespace
 
 bool LoadStateImage(SButtonState& state) {
-  int32_t result = CE_E_FAIL;
+  bool loaded = false;
   if (state.m_dwResId == CeButton::kCopiedImage) {
-    if (state.m_pSourceImage != nullptr) result = state.m_spr.Assign(*state.m_pSourceImage);
-  } else if (state.m_dwResId != 0 && state.m_pArchive != nullptr) {
-    result = state.m_spr.LoadFromResource(state.m_pArchive, state.m_dwResId);
+    loaded = state.m_pSourceImage != nullptr && state.m_spr.Assign(*state.m_pSourceImage) == 0 &&
+             state.m_spr.GetFrameCount() > 0;
+    if (loaded && state.m_nSliceMode != 0) state.m_spr.SetSliceMode(state.m_nSliceMode);
+  } else {
+    loaded = LoadControlPicture(state.m_spr, state.m_dwResId, state.m_nSliceMode);
   }
-  if (result != 0 || state.m_spr.GetFrameCount() == 0) {
+  if (!loaded) {
     state.m_bLoaded = 0;
     return false;
   }
-  if (state.m_nSliceMode != 0) state.m_spr.SetSliceMode(state.m_nSliceMode);
   state.m_clrKey = state.m_spr.GetColorKey(-1);
   if (state.m_bHasAnim) {
     ApplyAnimRecord(state.m_spr, state.m_anim);
@@ -61,6 +62,17 @@ void UnloadStateImage(SButtonState& state) {
   state.m_bLoaded = 0;
 }
 
+void ReleaseStateImage(SButtonState& state) {
+  if (state.m_bLoaded && ReleaseControlPicture(state.m_spr, state.m_dwResId)) state.m_bLoaded = 0;
+}
+
+bool RestoreStateImage(SButtonState& state) {
+  if (state.m_bLoaded || !RestoreControlPicture(state.m_spr, state.m_dwResId)) return false;
+  state.m_clrKey = state.m_spr.GetColorKey(-1);
+  state.m_bLoaded = 1;
+  return true;
+}
+
 CeButton::CeButton() { m_nClassType = CE_TYPE_BUTTON; }
 
 CeButton::~CeButton() {
@@ -71,8 +83,10 @@ CeButton::~CeButton() {
 
 CeText* CeButton::GetCaption() const {
   if (m_bExternalCaption || !IsValidWnd(m_pCaption)) return nullptr;
-  return static_cast<CeText*>(m_pCaption);
+  return static_cast<CeText*>(m_pCaption.Get());
 }
+
+CeText* CeButton::GetKeyLabel() const { return m_pKeyLabel; }
 
 void CeButton::DestroyOwnCaption() {
   // Destroy only detaches; the caption is ours to delete.
@@ -123,14 +137,7 @@ int32_t CeButton::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_
   CeWnd::Create(id, rect, parent, flags);
   m_bShapeHitTest = (flags & CE_BTN_SHAPE_HIT) ? 1 : 0;
   m_nSizedState = -1;
-  CeResFile* archive = nullptr;
-  if (ids != nullptr && HaveResources()) {
-    for (int32_t i = 0; i < 4 && archive == nullptr; ++i) archive = FindArchiveOf(ids[i]);
-  }
-  for (int32_t i = 0; i < 4; ++i) {
-    m_aState[i].m_dwResId = ids != nullptr ? ids[i] : 0;
-    m_aState[i].m_pArchive = archive;
-  }
+  for (int32_t i = 0; i < 4; ++i) m_aState[i].m_dwResId = ids != nullptr ? ids[i] : 0;
   StartImages(flags, anim);
   return 0;
 }
@@ -201,7 +208,6 @@ int32_t CeButton::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uin
       if (id32 == 0 || archive == nullptr) continue;
       UnloadStateImage(state);
       state.m_dwResId = id32;
-      state.m_pArchive = archive;
       state.m_pSourceImage = nullptr;
       state.m_nSliceMode = values[i][1];
       state.m_bHasAnim = 0;
@@ -346,26 +352,31 @@ void ReadMapOffsets(const char* text, int32_t values[4]) {
 
 }  // namespace
 
+bool ReadMapParam(const SIniSectionInfo* section, int32_t values[4]) {
+  values[0] = values[1] = values[2] = values[3] = 0;
+  const char* raw = section != nullptr ? section->GetValue("map_param") : nullptr;
+  if (raw == nullptr) return false;
+  while (*raw == ' ' || *raw == '\t') ++raw;
+  if (*raw == 'w' || *raw == 'x') {
+    // The integer reader stops at the letter: the offsets and the font
+    // after it are read here.
+    values[0] = *raw == 'w' ? '*' : '#';
+    ReadMapOffsets(raw + 1, values);
+  } else {
+    section->GetInt4("map_param", values);
+    if (values[0] == 'w') values[0] = '*';
+    if (values[0] == 'x') values[0] = '#';
+  }
+  return true;
+}
+
 void CeButton::MapKeysFromLayout(const SIniSectionInfo* section) {
   CString label;
   if (!section->GetPlainString("map_text", &label) || label.IsEmpty()) return;
   int32_t values[4] = {0, 0, 0, 0};
   int32_t key = 0;
-  if (section->GetValue("map_param") != nullptr) {
-    // The key may be written as a letter: 'w' stands for '*', 'x' for '#'.
-    const char* raw = section->GetValue("map_param");
-    while (*raw == ' ' || *raw == '\t') ++raw;
-    if (*raw == 'w' || *raw == 'x') {
-      // The integer reader stops at the letter: the offsets and the font
-      // after it are read here.
-      key = *raw == 'w' ? '*' : '#';
-      ReadMapOffsets(raw + 1, values);
-    } else {
-      section->GetInt4("map_param", values);
-      key = values[0];
-      if (key == 'w') key = '*';
-      if (key == 'x') key = '#';
-    }
+  if (ReadMapParam(section, values)) {
+    key = values[0];
   } else if (section->GetInt4("def_map_param", values)) {
     const wchar_t first = label[0];
     if ((first >= L'0' && first <= L'9') || first == L'*' || first == L'#') {
@@ -489,7 +500,7 @@ void CeButton::SetText(const wchar_t* text, int32_t fontCode) {
   if (m_bExternalCaption) {
     if (IsValidWnd(m_pCaption)) {
       if (m_pCaption->m_nClassType == CE_TYPE_TEXT) {
-        auto* caption = static_cast<CeText*>(m_pCaption);
+        auto* caption = static_cast<CeText*>(m_pCaption.Get());
         caption->SetText(text);
         caption->SetFont(fontCode, 1);
       } else {
@@ -826,29 +837,16 @@ int32_t CeButton::ProcessMessage(int32_t message, void* p, intptr_t n) {
   const int32_t base = CeWnd::ProcessMessage(message, p, n);
   if (base == CE_MSG_HANDLED) return base;
   if (message == CEM_RELEASE_GFX) {
-    for (SButtonState& state : m_aState) {
-      if (state.m_bLoaded && state.m_dwResId != kCopiedImage) UnloadStateImage(state);
-    }
+    for (SButtonState& state : m_aState) ReleaseStateImage(state);
     m_sndPress.Unload(0);
   } else if (message == CEM_RESTORE_GFX && HaveResources()) {
-    CeResFile* archive = nullptr;
-    for (const SButtonState& state : m_aState) {
-      if (state.m_dwResId != 0 && state.m_dwResId != kCopiedImage) {
-        archive = FindArchiveOf(state.m_dwResId);
-        break;
-      }
-    }
+    bool restored = false;
     for (int32_t i = 0; i < 4; ++i) {
-      SButtonState& state = m_aState[i];
-      if (state.m_bLoaded || state.m_dwResId == 0 || state.m_dwResId == kCopiedImage) continue;
       // Single-sprite buttons hold only the current state's image.
       if (SingleSprite() && i != m_nState) continue;
-      state.m_pArchive = archive;
-      const int32_t keepAnim = state.m_bHasAnim;
-      state.m_bHasAnim = 0;
-      LoadStateImage(state);
-      state.m_bHasAnim = keepAnim;
+      restored = RestoreStateImage(m_aState[i]) || restored;
     }
+    if (restored) Invalidate();
     m_sndPress.Load(0, 0);
   }
   return CE_MSG_NOT_HANDLED;

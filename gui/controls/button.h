@@ -44,7 +44,6 @@ struct SButtonState {
   uint32_t m_dwResId = 0;  // 0 none; 0xFFFFFFFF copied from a sprite
   uint32_t m_clrKey = 0xFF00FF;
   CeGLSprite m_spr;
-  CeResFile* m_pArchive = nullptr;
   const CeGLSprite* m_pSourceImage = nullptr;
   int32_t m_nCaptionDx = 0;
   int32_t m_nCaptionDy = 0;
@@ -58,10 +57,19 @@ struct SButtonState {
 // starts its animation; used by the button and the slider's thumb.
 bool LoadStateImage(SButtonState& state);
 void UnloadStateImage(SButtonState& state);
+// CEM_RELEASE_GFX and CEM_RESTORE_GFX for a state's image, by the rule all
+// controls share (ReleaseControlPicture, RestoreControlPicture).
+void ReleaseStateImage(SButtonState& state);
+bool RestoreStateImage(SButtonState& state);
+
+// Reads a section's "map_param" (key, label x and y offsets, label font) in
+// both its forms: four integers, or the key as a letter ('w' for '*', 'x'
+// for '#') and three integers. False, all values 0, when the key is absent.
+bool ReadMapParam(const SIniSectionInfo* section, int32_t values[4]);
 
 class CeButton : public CeWnd {
  public:
-  static constexpr uint32_t kCopiedImage = 0xFFFFFFFFu;
+  static constexpr uint32_t kCopiedImage = kCopiedPicture;
 
   CeButton();
   ~CeButton() override;
@@ -109,7 +117,7 @@ class CeButton : public CeWnd {
   void FitToCaption();
   void PlaceCaption();
   CeText* GetCaption() const;
-  CeText* GetKeyLabel() const { return m_pKeyLabel; }
+  CeText* GetKeyLabel() const;
 
   SButtonState m_aState[4];
   int32_t m_nState = -1;
@@ -117,7 +125,7 @@ class CeButton : public CeWnd {
   CePlaySound m_sndPress;
   int32_t m_bClickPending = 0;
   CeWndPtr<CeWnd> m_pPrevCapture;
-  CeWnd* m_pCaption = nullptr;
+  CeWndPtr<CeWnd> m_pCaption;  // own or given (SetTextWnd); null once it died
   int32_t m_bExternalCaption = 0;
   int32_t m_nCaptionFont = 0;
   efcRect m_rcTileSizeUp{0, 0, 0, 0};
@@ -125,7 +133,7 @@ class CeButton : public CeWnd {
   uint32_t m_clrHighlight = 0xFFFFFFFFu;
   int32_t m_nSavedCaptionFont = -1;
   int32_t m_nMappedKey = 0;
-  CeText* m_pKeyLabel = nullptr;
+  CeWndPtr<CeText> m_pKeyLabel;
   int32_t m_nKeyLabelDx = 0;
   int32_t m_nKeyLabelDy = 0;
   int32_t m_nKeyLabelFont = 0;

@@ -85,6 +85,39 @@ CeResFile* FindArchiveOf(uint32_t id) {
 
 bool HaveResources() { return GetAppContext().m_Resource.GetCount() > 0; }
 
+bool LoadControlPicture(CeGLSprite& sprite, uint32_t resId, int32_t sliceMode) {
+  if (resId == 0 || resId == kCopiedPicture) return false;
+  CeResFile* archive = FindArchiveOf(resId);
+  if (archive == nullptr || sprite.LoadFromResource(archive, resId) != 0 || sprite.GetFrameCount() == 0) {
+    return false;
+  }
+  if (sliceMode != 0) sprite.SetSliceMode(sliceMode);
+  return true;
+}
+
+bool ReleaseControlPicture(CeGLSprite& sprite, uint32_t resId) {
+  if (resId == 0 || resId == kCopiedPicture || sprite.GetFrameCount() == 0) return false;
+  // Release(0) keeps the slice mode, the animation and the frame.
+  sprite.Release(0);
+  return true;
+}
+
+bool RestoreControlPicture(CeGLSprite& sprite, uint32_t resId) {
+  if (resId == 0 || resId == kCopiedPicture || sprite.GetFrameCount() != 0) return false;
+  // Loading starts the sprite afresh: what it was doing is put back after.
+  int32_t playing = 0, ticks = 0, step = 0, once = 0, last = -1;
+  sprite.GetAnimation(&playing, &ticks, &step, &once, &last, nullptr);
+  const int32_t frame = sprite.GetCurrentFrame();
+  const int32_t slice = sprite.GetSliceInfo().mode;
+  if (!LoadControlPicture(sprite, resId, slice)) {
+    sprite.SetAnimation(playing, ticks, step, once, last, 0);
+    return false;
+  }
+  sprite.SetAnimation(playing, ticks, step, once, last, 0);
+  sprite.SetFrame(frame);
+  return true;
+}
+
 bool KeepLayoutSource(CeWnd& wnd, uint32_t flags, const char* sectionName, CeIniParser* parser) {
   if (!(flags & CE_CF_REPLACE)) {
     wnd.m_strLayoutName.SetText(sectionName);

@@ -63,6 +63,25 @@ CeResFile* FindArchiveOf(uint32_t id);
 // True when the context has at least one open archive.
 bool HaveResources();
 
+// A control's pictures, loaded, released and restored the same way by every
+// control. The id says where a picture came from: 0 none, kCopiedPicture
+// copied from another sprite (its frames belong to that sprite and are never
+// released), anything else a resource id.
+constexpr uint32_t kCopiedPicture = 0xFFFFFFFFu;
+// Loads the picture of a resource id from the archive that holds it and, when
+// a slice mode is given, cuts it so. False for id 0, a copied picture, no
+// archive or a picture that cannot be read.
+bool LoadControlPicture(CeGLSprite& sprite, uint32_t resId, int32_t sliceMode = 0);
+// CEM_RELEASE_GFX: frees the frames of a picture loaded from a resource and
+// keeps what it was doing (slice mode, animation and frame) for the restore.
+// True when frames were freed.
+bool ReleaseControlPicture(CeGLSprite& sprite, uint32_t resId);
+// CEM_RESTORE_GFX: loads a released picture again from its resource and lets
+// it carry on with the slice mode, animation and frame it had. True when the
+// sprite was reloaded (the control repaints); false for a picture that still
+// has frames, is copied, has no id or cannot be read.
+bool RestoreControlPicture(CeGLSprite& sprite, uint32_t resId);
+
 // Keeps the section name and parser a control is laid out from, so that the
 // control can read the section again when the layout changes; a re-placing
 // call keeps the ones the first call kept. False when no parser is kept.

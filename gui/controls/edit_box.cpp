@@ -205,20 +205,47 @@ int32_t CeEditBox::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   return 0;
 }
 
+void CeEditBox::InvalidateCaret() {
+  // A blink changes only the caret's column: repainting the whole box (and
+  // the screen behind it) on every blink is most of an idle frame's cost.
+  int32_t width = std::max(m_nCaretThickness, 1);
+  if (m_sprCaret.GetFrameCount() > 0) {
+    int32_t frameWidth = 0, frameHeight = 0;
+    m_sprCaret.GetSize(-1, &frameWidth, &frameHeight);
+    width = std::max(width, frameWidth);
+  }
+  const int32_t left = m_rcWnd.left + m_rcText.left + PrefixWidth(m_nCaretPos);
+  const efcRect caret{left, m_rcWnd.top, left + width, m_rcWnd.bottom};
+  Invalidate(&caret);
+}
+
 void CeEditBox::OnTimer(int32_t) {
   if (m_sprCaret.GetFrameCount() > 0) {
     const int32_t frame = m_sprCaret.GetCurrentFrame();
     m_sprCaret.Tick();
-    if (m_sprCaret.GetCurrentFrame() != frame) Invalidate();
+    if (m_sprCaret.GetCurrentFrame() != frame) InvalidateCaret();
     return;
   }
   --m_nBlinkCount;
   if (m_nBlinkCount < -m_nBlinkPeriod) {
     m_nBlinkCount = m_nBlinkPeriod;
-    Invalidate();
+    InvalidateCaret();
   } else if (m_nBlinkCount == -1) {
-    Invalidate();
+    InvalidateCaret();
   }
+}
+
+int32_t CeEditBox::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  const int32_t base = CeWnd::ProcessMessage(message, p, n);
+  if (base == CE_MSG_HANDLED) return base;
+  if (message == CEM_RELEASE_GFX) {
+    ReleaseControlPicture(m_sprBack, m_dwBackId);
+    ReleaseControlPicture(m_sprCaret, m_dwCaretId);
+  } else if (message == CEM_RESTORE_GFX) {
+    const bool back = RestoreControlPicture(m_sprBack, m_dwBackId);
+    if (RestoreControlPicture(m_sprCaret, m_dwCaretId) || back) Invalidate();
+  }
+  return base;
 }
 
 void CeEditBox::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
@@ -281,15 +308,14 @@ int32_t CeEditBox::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32
   m_bOverwrite = 0;
   m_nCaretPos = 0;
   if (!HaveResources()) return 0;
-  if (CeResFile* archive = FindArchiveOf(backId)) {
-    if (m_sprBack.LoadFromResource(archive, backId) == 0) {
-      m_sprBack.SetSliceMode(1);
-      m_sprBack.SetAnimation(1, 10, 1, 0, -1, 0);
-      SnapWidthToBackground();
-    }
+  if (LoadControlPicture(m_sprBack, backId, 1)) {
+    m_dwBackId = backId;
+    m_sprBack.SetAnimation(1, 10, 1, 0, -1, 0);
+    SnapWidthToBackground();
   }
-  if (CeResFile* archive = FindArchiveOf(caretId)) {
-    if (m_sprCaret.LoadFromResource(archive, caretId) == 0) m_sprCaret.SetAnimation(1, blinkPeriod, 1, 0, -1, 0);
+  if (LoadControlPicture(m_sprCaret, caretId)) {
+    m_dwCaretId = caretId;
+    m_sprCaret.SetAnimation(1, blinkPeriod, 1, 0, -1, 0);
   }
   return 0;
 }
@@ -316,15 +342,15 @@ int32_t CeEditBox::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, ui
   if (!replace) m_nCaretPos = 0;
   m_nFontCode = section->GetInt("edit_font", 0);
   if (!HaveResources()) return 0;
-  if (section->LoadSprite(&m_sprBack, "edit_back", 1)) SnapWidthToBackground();
+  int32_t back[4] = {0, 0, 0, 0};
+  if (section->GetInt4("edit_back", back) && LoadControlPicture(m_sprBack, static_cast<uint32_t>(back[0]), back[1])) {
+    m_dwBackId = static_cast<uint32_t>(back[0]);
+    SnapWidthToBackground();
+  }
   int32_t cursor[4] = {0, 0, 0, 0};
-  if (section->GetInt4("cursor_img", cursor)) {
-    const uint32_t caretId = static_cast<uint32_t>(cursor[0]);
-    if (CeResFile* archive = FindArchiveOf(caretId)) {
-      if (m_sprCaret.LoadFromResource(archive, caretId) == 0 && cursor[1] != 0) {
-        m_sprCaret.SetAnimation(1, cursor[1], 1, 0, -1, 0);
-      }
-    }
+  if (section->GetInt4("cursor_img", cursor) && LoadControlPicture(m_sprCaret, static_cast<uint32_t>(cursor[0]))) {
+    m_dwCaretId = static_cast<uint32_t>(cursor[0]);
+    if (cursor[1] != 0) m_sprCaret.SetAnimation(1, cursor[1], 1, 0, -1, 0);
   }
   m_nCaretPos = std::clamp(m_nCaretPos, 0, m_strText.GetLength());
   return 0;

@@ -48,6 +48,7 @@ class CeEditBox : public CeWnd {
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   void ReloadLayout(int32_t relayoutValue) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   using CeWnd::Create;
 
   virtual int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags, int32_t fontCode,
@@ -67,6 +68,8 @@ class CeEditBox : public CeWnd {
   int32_t m_nFontCode = 0;
   CeGLSprite m_sprBack;
   CeGLSprite m_sprCaret;
+  uint32_t m_dwBackId = 0;  // resource ids of the two pictures, for a restore
+  uint32_t m_dwCaretId = 0;
   int32_t m_nCaretPos = 0;
   int32_t m_nBlinkPeriod = 15;
   int32_t m_nBlinkCount = 15;
@@ -80,6 +83,8 @@ class CeEditBox : public CeWnd {
   ECOLOR m_clrCaret = 0;
 
  private:
+  // Marks only the caret's column dirty.
+  void InvalidateCaret();
   CeGLFont* Font();
   // Width of the first `count` characters in the box's font.
   int32_t PrefixWidth(int32_t count);

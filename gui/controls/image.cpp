@@ -176,29 +176,9 @@ int32_t CeImage::ProcessMessage(int32_t message, void* p, intptr_t n) {
   const int32_t base = CeWnd::ProcessMessage(message, p, n);
   if (base == CE_MSG_HANDLED) return base;
   if (message == CEM_RELEASE_GFX) {
-    if (m_spr.GetFrameCount() > 0 && m_dwResId != kCopiedImage) {
-      // The animation state stays so the reloaded frames carry on from it.
-      int32_t playing = 0, ticks = 0, step = 0, once = 0, last = -1;
-      m_spr.GetAnimation(&playing, &ticks, &step, &once, &last, nullptr);
-      const int32_t frame = m_spr.GetCurrentFrame();
-      m_spr.Release(1);
-      m_spr.SetAnimation(playing, ticks, step, once, last, 0);
-      m_spr.SetFrame(frame);
-    }
-  } else if (message == CEM_RESTORE_GFX && HaveResources()) {
-    if (m_spr.GetFrameCount() == 0 && m_dwResId != 0 && m_dwResId != kCopiedImage) {
-      if (CeResFile* archive = FindArchiveOf(m_dwResId)) {
-        int32_t playing = 0, ticks = 0, step = 0, once = 0, last = -1;
-        m_spr.GetAnimation(&playing, &ticks, &step, &once, &last, nullptr);
-        const int32_t frame = m_spr.GetCurrentFrame();
-        if (m_spr.LoadFromResource(archive, m_dwResId) == 0) {
-          m_spr.SetSliceMode(m_nTile);
-          m_spr.SetAnimation(playing, ticks, step, once, last, 0);
-          m_spr.SetFrame(frame);
-          Invalidate();
-        }
-      }
-    }
+    ReleaseControlPicture(m_spr, m_dwResId);
+  } else if (message == CEM_RESTORE_GFX) {
+    if (RestoreControlPicture(m_spr, m_dwResId)) Invalidate();
   }
   return CE_MSG_NOT_HANDLED;
 }

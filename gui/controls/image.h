@@ -13,7 +13,7 @@ struct SIniSectionInfo;
 
 class CeImage : public CeWnd {
  public:
-  static constexpr uint32_t kCopiedImage = 0xFFFFFFFFu;
+  static constexpr uint32_t kCopiedImage = kCopiedPicture;
 
   CeImage();
   ~CeImage() override;

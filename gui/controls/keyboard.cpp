@@ -116,6 +116,24 @@ CeKeyboard::~CeKeyboard() {
   m_sprPicture.Release(1);
 }
 
+int32_t CeKeyboard::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  const int32_t base = CeWnd::ProcessMessage(message, p, n);
+  if (base == CE_MSG_HANDLED) return base;
+  if (message == CEM_RELEASE_GFX) {
+    ReleaseControlPicture(m_sprPicture, m_dwPictureId);
+    for (const auto& type : m_arrTypes) {
+      if (type->sprite != nullptr) ReleaseControlPicture(*type->sprite, type->resId);
+    }
+  } else if (message == CEM_RESTORE_GFX) {
+    bool restored = RestoreControlPicture(m_sprPicture, m_dwPictureId);
+    for (const auto& type : m_arrTypes) {
+      if (type->sprite != nullptr) restored = RestoreControlPicture(*type->sprite, type->resId) || restored;
+    }
+    if (restored) Invalidate();
+  }
+  return base;
+}
+
 bool CeKeyboard::ParseKeys(const char* text, std::vector<SKey>* keys) const {
   if (text == nullptr || *text == '\0') return false;
   if (std::strtol(text, nullptr, 0) <= 0) return false;
@@ -152,8 +170,8 @@ void CeKeyboard::LoadRows(const SIniSectionInfo* section) {
     const auto resId = static_cast<uint32_t>(values[2]);
     if (resources && resId != 0) {
       auto sprite = std::make_unique<CeGLSprite>();
-      if (CeResFile* archive = FindArchiveOf(resId); archive && sprite->LoadFromResource(archive, resId) == 0) {
-        if (values[3] != 0) sprite->SetSliceMode(values[3]);
+      if (LoadControlPicture(*sprite, resId, values[3])) {
+        type->resId = resId;
         sprite->SetAnimation(1, values[5], values[4], values[6] > 0 ? 1 : 0, values[6] > 0 ? values[6] : -1, 0);
         type->sprite = std::move(sprite);
       }
@@ -220,8 +238,7 @@ int32_t CeKeyboard::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, u
   if (m_nSet >= m_nSetCount) m_nSet = 0;
   if (HaveResources()) {
     m_dwPictureId = section->GetUInt("img", 0);
-    if (CeResFile* archive = FindArchiveOf(m_dwPictureId);
-        archive && m_sprPicture.LoadFromResource(archive, m_dwPictureId) == 0) {
+    if (LoadControlPicture(m_sprPicture, m_dwPictureId)) {
       m_clrPictureKey = m_sprPicture.GetColorKey(0);
       if (IsEmptyRect(m_rcWnd)) {
         int32_t w = 0;
@@ -254,7 +271,7 @@ int32_t CeKeyboard::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   m_nSet = 0;
   m_nSetCount = std::clamp(setCount, 1, 4);
   m_dwPictureId = pictureId;
-  if (CeResFile* archive = FindArchiveOf(pictureId); archive && m_sprPicture.LoadFromResource(archive, pictureId) == 0) {
+  if (LoadControlPicture(m_sprPicture, pictureId)) {
     m_clrPictureKey = m_sprPicture.GetColorKey(0);
     if (IsEmptyRect(m_rcWnd)) {
       int32_t w = 0;

@@ -26,6 +26,7 @@ struct SKeyType {
   int32_t width = 0;
   int32_t height = 0;
   std::unique_ptr<CeGLSprite> sprite;  // only drawn as the device-key cursor
+  uint32_t resId = 0;                  // the sprite's picture, for a restore
 };
 
 struct SKey {
@@ -62,6 +63,7 @@ class CeKeyboard : public CeWnd {
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   void ReloadLayout(int32_t relayoutValue) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   using CeWnd::Create;
 
   virtual int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags, uint32_t pictureId,

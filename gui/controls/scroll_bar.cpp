@@ -12,11 +12,6 @@ namespace {
 
 bool HaveResourceSet() { return GetAppContext().m_Resource.GetCount() > 0; }
 
-bool LoadSprite(CeGLSprite& sprite, uint32_t resId) {
-  CeResFile* archive = GetAppContext().m_Resource.FindArchive(resId);
-  return archive != nullptr && sprite.LoadFromResource(archive, resId) == 0;
-}
-
 bool HasSlices(const CeGLSprite& sprite) { return sprite.GetSliceInfo().mode != 0; }
 
 }  // namespace
@@ -42,14 +37,13 @@ int32_t CeScrollBar::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint
 int32_t CeScrollBar::SetTrackImage(uint32_t resId, const efcRect* rect, int32_t sliceMode) {
   if (!HaveResourceSet()) return 0;
   if (rect != nullptr) m_rcTrack = *rect;
-  if (resId == 0 || !LoadSprite(m_sprTrack, resId)) return 0;
+  if (!LoadControlPicture(m_sprTrack, resId, sliceMode)) return 0;
   m_dwTrackResId = resId;
-  if (sliceMode != 0) m_sprTrack.SetSliceMode(sliceMode);
   return 1;
 }
 
 bool CeScrollBar::LoadThumb(SThumbImage& thumb) {
-  if (thumb.m_dwResId == 0 || !LoadSprite(thumb.m_spr, thumb.m_dwResId)) return false;
+  if (!LoadControlPicture(thumb.m_spr, thumb.m_dwResId)) return false;
   thumb.m_bLoaded = 1;
   thumb.m_clrKey = thumb.m_spr.GetColorKey(0);
   return true;
@@ -213,9 +207,12 @@ void CeScrollBar::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   uint32_t value = 0;
   const uint32_t flags = BlitFlags(&value);
   if (m_sprTrack.GetFrameCount() > 0) {
+    // The track may reach beyond the bar, but only as far as this pass
+    // repaints: a translucent track drawn again over kept pixels darkens them.
     ERect savedClip;
     surface->GetClipRect(&savedClip);
-    surface->SetClipRect(nullptr);
+    const ERect area = GetPaintArea(surface);
+    surface->SetClipRect(&area);
     const int32_t trackWidth = m_rcTrack.right - m_rcTrack.left;
     const int32_t trackHeight = m_rcTrack.bottom - m_rcTrack.top;
     if (trackWidth > 0 && trackHeight > 0) {
@@ -269,29 +266,22 @@ int32_t CeScrollBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
       if (p != nullptr) SetScrollInfo(*static_cast<const SScrollInfo*>(p));
       return 0;
     case CEM_RELEASE_GFX:
-      // Release(0) keeps the slice modes for the reload.
-      if (m_dwTrackResId != 0) m_sprTrack.Release(0);
+      ReleaseControlPicture(m_sprTrack, m_dwTrackResId);
       for (SThumbImage& thumb : m_aThumb) {
-        if (thumb.m_bLoaded) {
-          thumb.m_spr.Release(0);
-          thumb.m_bLoaded = 0;
-        }
+        if (thumb.m_bLoaded && ReleaseControlPicture(thumb.m_spr, thumb.m_dwResId)) thumb.m_bLoaded = 0;
       }
       return CeWnd::ProcessMessage(message, p, n);
-    case CEM_RESTORE_GFX:
-      if (HaveResourceSet()) {
-        if (m_dwTrackResId != 0 && m_sprTrack.GetFrameCount() == 0) {
-          const int32_t slice = m_sprTrack.GetSliceInfo().mode;
-          if (LoadSprite(m_sprTrack, m_dwTrackResId) && slice != 0) m_sprTrack.SetSliceMode(slice);
-        }
-        for (SThumbImage& thumb : m_aThumb) {
-          if (thumb.m_dwResId != 0 && !thumb.m_bLoaded) {
-            const int32_t slice = thumb.m_spr.GetSliceInfo().mode;
-            if (LoadThumb(thumb) && slice != 0) thumb.m_spr.SetSliceMode(slice);
-          }
-        }
+    case CEM_RESTORE_GFX: {
+      bool restored = RestoreControlPicture(m_sprTrack, m_dwTrackResId);
+      for (SThumbImage& thumb : m_aThumb) {
+        if (thumb.m_bLoaded || !RestoreControlPicture(thumb.m_spr, thumb.m_dwResId)) continue;
+        thumb.m_bLoaded = 1;
+        thumb.m_clrKey = thumb.m_spr.GetColorKey(0);
+        restored = true;
       }
+      if (restored) Invalidate();
       return CeWnd::ProcessMessage(message, p, n);
+    }
     case CEM_SHOW:
       return CeWnd::ProcessMessage(message, p, n);
     default:

@@ -98,6 +98,7 @@ int32_t CeScrollWnd::Create(int32_t id, const efcRect* rect, CeWnd* parent, uint
 // Items
 
 bool CeScrollWnd::IsItem(CeWnd* wnd) const {
+  if (wnd == nullptr) return false;
   for (int32_t i = 0; i < m_arrScrollItems.GetSize(); ++i) {
     if (m_arrScrollItems[i] == wnd) return true;
   }

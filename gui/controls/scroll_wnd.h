@@ -152,14 +152,16 @@ class CeScrollWnd : public CeWnd {
   void StopHold(int32_t direction);
   void StopAllHolds();
 
-  efcArray<CeWnd*, CeWnd*> m_arrScrollItems;
-  efcArray<CeWnd*, CeWnd*> m_arrVisible;
+  // Items may be windows the caller keeps (CE_SW_KEEP_ITEMS) and deletes on
+  // its own: an item that died reads as null, never as a newer window.
+  efcArray<CeWndPtr<CeWnd>, const CeWndPtr<CeWnd>&> m_arrScrollItems;
+  efcArray<CeWndPtr<CeWnd>, const CeWndPtr<CeWnd>&> m_arrVisible;
   efcRect m_rcContent;
   int32_t m_nAverageWidth = 0;
   int32_t m_nAverageHeight = 0;
   int32_t m_aArrowId[4] = {0, 0, 0, 0};
   uint32_t m_aBarId[2] = {0, 0};
-  CeWnd* m_apBar[2] = {nullptr, nullptr};
+  CeWndPtr<CeWnd> m_apBar[2];
   int32_t m_bHoldRight = 0;
   int32_t m_bHoldLeft = 0;
   SScrollSpeed m_speedH;
@@ -181,7 +183,7 @@ class CeScrollWnd : public CeWnd {
   efcRect m_rcSelFrame;
   int32_t m_nSelThickness = 1;
   ECOLOR m_clrSelFrame = 255;
-  CeWnd* m_pTabOwner = nullptr;
+  CeWndPtr<CeWnd> m_pTabOwner;
   std::unique_ptr<CePlaySound> m_pItemSound;
   int32_t m_nItemSoundVolume = 64;
   CeScrollGesture m_gesture;

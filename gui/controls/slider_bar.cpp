@@ -56,11 +56,9 @@ int32_t CeSliderBar::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint
   ResolveRelativeRect(m_rcWnd, m_pParent);
   if (HaveResources()) {
     m_Track.m_dwResId = trackId;
-    m_Track.m_pArchive = FindArchiveOf(trackId);
     for (int32_t i = 0; i < 3; ++i) {
       const uint32_t thumbId = thumbIds != nullptr ? thumbIds[i] : 0;
       m_aThumb[i].m_dwResId = thumbId;
-      m_aThumb[i].m_pArchive = FindArchiveOf(thumbId);
       m_aThumb[i].m_bHasAnim = anim != nullptr ? 1 : 0;
       if (anim != nullptr) m_aThumb[i].m_anim = *anim;
     }
@@ -92,10 +90,8 @@ int32_t CeSliderBar::CreateFromInfo(int32_t id, const efcRect& rect, CeWnd* pare
   CeWnd::Create(id, rect, parent, flags);
   if (HaveResources()) {
     m_Track.m_dwResId = info.trackId;
-    m_Track.m_pArchive = FindArchiveOf(info.trackId);
     for (int32_t i = 0; i < 3; ++i) {
       m_aThumb[i].m_dwResId = info.thumb[i].resId;
-      m_aThumb[i].m_pArchive = FindArchiveOf(info.thumb[i].resId);
       m_aThumb[i].m_anim = info.thumb[i].anim;
       m_aThumb[i].m_bHasAnim = 1;
     }
@@ -277,25 +273,16 @@ int32_t CeSliderBar::ProcessMessage(int32_t message, void* p, intptr_t n) {
   switch (message) {
     case CEM_RELEASE_GFX:
       CeWnd::ProcessMessage(message, p, n);
-      for (SButtonState* state : {&m_Track, &m_aThumb[0], &m_aThumb[1], &m_aThumb[2]}) {
-        if (state->m_bLoaded && state->m_dwResId != CeButton::kCopiedImage) UnloadStateImage(*state);
-      }
+      for (SButtonState* state : {&m_Track, &m_aThumb[0], &m_aThumb[1], &m_aThumb[2]}) ReleaseStateImage(*state);
       return CE_MSG_NOT_HANDLED;
-    case CEM_RESTORE_GFX:
+    case CEM_RESTORE_GFX: {
       CeWnd::ProcessMessage(message, p, n);
-      if (HaveResources()) {
-        if (!m_Track.m_bLoaded && m_Track.m_dwResId != 0 && m_Track.m_dwResId != CeButton::kCopiedImage) {
-          LoadStateImage(m_Track);
-        }
-        if (m_nThumbState >= 0 && m_nThumbState <= 2) {
-          SButtonState& thumb = m_aThumb[m_nThumbState];
-          if (!thumb.m_bLoaded && thumb.m_dwResId != 0 && thumb.m_dwResId != CeButton::kCopiedImage) {
-            LoadStateImage(thumb);
-          }
-        }
-        Invalidate();
-      }
+      // The thumbs of other states load when the thumb takes that state.
+      bool restored = RestoreStateImage(m_Track);
+      if (m_nThumbState >= 0 && m_nThumbState <= 2) restored = RestoreStateImage(m_aThumb[m_nThumbState]) || restored;
+      if (restored) Invalidate();
       return CE_MSG_NOT_HANDLED;
+    }
     case CEM_SET_SCROLL_POS:
       SetValue(static_cast<int32_t>(reinterpret_cast<intptr_t>(p)));
       return 0;

@@ -131,11 +131,12 @@ void CeMessageBox::LoadBackground(const SIniSectionInfo* section) {
 
 void CeMessageBox::MapButtonKey(CeButton& button, const SIniSectionInfo* buttonSection, int32_t key,
                                 const wchar_t* label) {
-  // A layout maps a key through "map_param"; the button itself only marks
-  // that with create flag 0x400 when its creator asked for layout keys.
-  int32_t values[4] = {0, 0, 0, 0};
-  const bool mapped = (button.m_dwCreateFlags & CE_WF_KEY_CAPTURES) != 0 || buttonSection->GetInt4("map_param", values);
-  if (!mapped || !button.IsCreated()) return;
+  // The box loads its buttons with fixed create flags that never ask for
+  // layout keys, so a button can carry no key of its own here; the button
+  // section's "map_param" alone says that the digit keys answer the box
+  // (the shipped layouts rely on it), and gives the label's place and font.
+  int32_t values[4];
+  if (!ReadMapParam(buttonSection, values) || !button.IsCreated()) return;
   button.SetMappedKey(key, label, values[1], values[2], values[3]);
 }
 
@@ -295,11 +296,12 @@ void CeMessageBox::SetSecondButtonText(const wchar_t* key) {
 
 void CeMessageBox::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (!m_bShown || surface == nullptr) return;
-  // Everything under the box is dimmed, the whole picture and not only the
-  // part being repainted, so the box always sits on the same darkness.
+  // Everything under the box is dimmed, also outside the box, but only where
+  // this pass repaints: pixels left as they were are dimmed already.
   ERect clip;
   surface->GetClipRect(&clip);
-  surface->SetClipRect(nullptr);
+  const ERect area = GetPaintArea(surface);
+  surface->SetClipRect(&area);
   surface->FillRect(nullptr, 0, EFX_OPACITY, 128);
   surface->SetClipRect(&clip);
 

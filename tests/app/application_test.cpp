@@ -284,8 +284,9 @@ TEST(Application, ASecondStartInOneProcessLoadsTheLanguageAgain) {
 }
 
 // The shipped name entry, reached as a new player reaches it: a blink of its
-// caret repaints and presents the edit box and nothing else.
-TEST(Application, ACaretBlinkPresentsOnlyTheEditBox) {
+// caret repaints and presents the caret's column of the edit box and nothing
+// else.
+TEST(Application, ACaretBlinkPresentsOnlyTheCaretsColumn) {
   setenv("TOVALI_RES_DIR", TOVALI_TEST_RES_DIR, 1);
   tovali::test::ResetGuiWorld();
   EResetFolders();
@@ -304,7 +305,6 @@ TEST(Application, ACaretBlinkPresentsOnlyTheEditBox) {
     find(GetRootWnd());
     ASSERT_NE(edit, nullptr) << "the name entry is open";
     const efcRect box = edit->GetScreenRect();
-    const ERect expected{box.left, box.top, box.right, box.bottom};
 
     int blinks = 0;
     for (int frame = 0; frame < 2 * 16 && blinks < 2; ++frame) {
@@ -313,7 +313,12 @@ TEST(Application, ACaretBlinkPresentsOnlyTheEditBox) {
       if (headless.PresentCount() == before) continue;
       ++blinks;
       ASSERT_EQ(headless.LastPresentedAreas().size(), 1u);
-      EXPECT_TRUE(headless.LastPresentedAreas()[0] == expected);
+      const ERect area = headless.LastPresentedAreas()[0];
+      EXPECT_EQ(area.top, box.top);
+      EXPECT_EQ(area.bottom, box.bottom);
+      EXPECT_GE(area.left, box.left);
+      EXPECT_LE(area.right, box.right);
+      EXPECT_LE(area.right - area.left, 4) << "a caret's width, not the box's";
     }
     EXPECT_EQ(blinks, 2) << "the caret goes off and on again within two periods";
     headless.Finish();

@@ -283,6 +283,39 @@ b2_color = 0 0 255 255
   EXPECT_EQ(CTrainerWnd::DrawPanel(&surface, nullptr, 0, 0), 0);
 }
 
+// The shipped pause card is see-through ("fill_transparent"): the picture
+// under it must show through its fill, and a fill without the key is opaque.
+TEST_F(TrainerWndTest, ThePanelsFillBlendsByItsTransparency) {
+  Layout(R"(
+[see_through]
+fill_color = 0 0 200 0
+fill_rect = 10 10 20 20
+fill_transparent = 128
+[opaque]
+fill_color = 0 0 200 0
+fill_rect = 10 10 20 20
+)");
+  struct Case {
+    const char* section;
+    bool blended;
+  };
+  for (const Case& c : {Case{"see_through", true}, Case{"opaque", false}}) {
+    SCOPED_TRACE(c.section);
+    E2DSurface surface;
+    ASSERT_EQ(surface.Create(40, 40, E_PIXELFORMAT_XBGR), 0);
+    surface.FillRect(nullptr, ERgb(200, 0, 0));
+    EXPECT_EQ(CTrainerWnd::DrawPanel(&surface, Section(c.section), 0, 0), 1);
+    const ECOLOR inside = surface.GetPixel(20, 20);
+    if (c.blended) {
+      EXPECT_NEAR(static_cast<int>(inside & 0xFF), 100, 2) << "the red picture shows through by half";
+      EXPECT_NEAR(static_cast<int>((inside >> 16) & 0xFF), 100, 2);
+    } else {
+      EXPECT_EQ(inside, ERgb(0, 0, 200));
+    }
+    EXPECT_EQ(surface.GetPixel(5, 5), ERgb(200, 0, 0)) << "outside the fill";
+  }
+}
+
 TEST_F(TrainerWndTest, TheProfileKeepsAnEmptyTrainerSection) {
   MakeTrainer();
   CeIniParser& profile = GetAppContext().m_Profile;

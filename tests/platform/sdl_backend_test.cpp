@@ -58,27 +58,31 @@ ClassEdge* MakePaintApp() { return new PaintApp(); }
 
 TEST(SdlBackendTest, DummyVideoRunsAScriptedSession) {
   ASSERT_STREQ(std::getenv("SDL_VIDEODRIVER"), "dummy");
-  std::string shot = tovali::test::TempPath("sdl.png");
-  std::string script =
-      tovali::test::WriteTempFile("sdl.txt", "2 tap 30 40\n4 shot " + shot + "\n");
-  std::vector<std::string> args = {"tovali", "--frames", "5", "--script", script, "--scale", "0.5"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  PaintApp::frames = 0;
-  PaintApp::downs = 0;
-  EXPECT_EQ(ERunProcessWith(static_cast<int>(args.size()), argv.data(), &MakePaintApp), 0);
-  EXPECT_EQ(PaintApp::frames, 5);
-  EXPECT_EQ(PaintApp::downs, 1);
+  // Half size, scaled nearest and then linearly (--smooth).
+  for (bool smooth : {false, true}) {
+    SCOPED_TRACE(smooth ? "smooth" : "nearest");
+    std::string shot = tovali::test::TempPath(smooth ? "sdl_smooth.png" : "sdl.png");
+    std::string script = tovali::test::WriteTempFile("sdl.txt", "2 tap 30 40\n4 shot " + shot + "\n");
+    std::vector<std::string> args = {"tovali", "--frames", "5", "--script", script, "--scale", "0.5"};
+    if (smooth) args.push_back("--smooth");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    PaintApp::frames = 0;
+    PaintApp::downs = 0;
+    EXPECT_EQ(ERunProcessWith(static_cast<int>(args.size()), argv.data(), &MakePaintApp), 0);
+    EXPECT_EQ(PaintApp::frames, 5);
+    EXPECT_EQ(PaintApp::downs, 1);
 
-  std::string bytes = tovali::test::ReadFile(shot);
-  EDecodedImage image;
-  ASSERT_EQ(EDecodePng(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &image), 0);
-  // The logical screen, whatever the window's scale.
-  ASSERT_EQ(image.width, 480u);
-  ASSERT_EQ(image.height, 800u);
-  EXPECT_EQ(image.pixels[0] & 0xFFFFFF, kGreen);
-  EXPECT_EQ(image.pixels[40 * 480 + 30] & 0xFFFFFF, ERgb(255, 255, 255));
+    std::string bytes = tovali::test::ReadFile(shot);
+    EDecodedImage image;
+    ASSERT_EQ(EDecodePng(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &image), 0);
+    // The logical screen, whatever the window's scale.
+    ASSERT_EQ(image.width, 480u);
+    ASSERT_EQ(image.height, 800u);
+    EXPECT_EQ(image.pixels[0] & 0xFFFFFF, kGreen);
+    EXPECT_EQ(image.pixels[40 * 480 + 30] & 0xFFFFFF, ERgb(255, 255, 255));
+  }
 }
 
 TEST(SdlBackendTest, OrientationTurnResizesTheWindow) {

@@ -182,6 +182,26 @@ TEST(SurfaceDraw, FillCutToClipAndBlendedWithOpacity) {
   EXPECT_EQ(pixel, 16 << 11);
 }
 
+// Wide translucent fills take the eight-pixel path: every pixel, the tail's
+// included, must blend as the single pixel does.
+TEST(SurfaceDraw, WideTranslucentFillsBlendEveryPixelAlike) {
+  for (uint32_t opacity : {1u, 64u, 128u, 200u, 254u}) {
+    E2DSurface s;
+    Make(&s, 21, 1, E_PIXELFORMAT_XBGR, 0);
+    for (int32_t x = 0; x < 21; ++x) {
+      s.PutPixel(x, 0, ERgb(static_cast<uint32_t>(12 * x), static_cast<uint32_t>(255 - 11 * x), 77));
+    }
+    std::vector<ECOLOR> before;
+    for (int32_t x = 0; x < 21; ++x) before.push_back(s.GetPixel(x, 0));
+    const ECOLOR colour = ERgb(250, 3, 140);
+    ASSERT_EQ(s.FillRect(nullptr, colour, EFX_OPACITY, opacity), E_SURFACE_OK);
+    for (int32_t x = 0; x < 21; ++x) {
+      EXPECT_EQ(s.GetPixel(x, 0), MixWord(colour, before[static_cast<size_t>(x)], opacity))
+          << "opacity " << opacity << ", pixel " << x;
+    }
+  }
+}
+
 TEST(SurfaceDraw, RectOutlineDrawsEachPixelOnce) {
   E2DSurface s;
   Make(&s, 6, 5, E_PIXELFORMAT_XBGR, 0);

@@ -218,5 +218,22 @@ TEST_F(EditBoxTest, LineCaretIsShownOneTickLongerThanHidden) {
   EXPECT_EQ(shown, "####...####...");
 }
 
+// A blink repaints the caret's column alone, not the box or the screen
+// behind it, and the caret does go out.
+TEST_F(EditBoxTest, ABlinkRepaintsOnlyTheCaretsColumn) {
+  Type(L"ab");
+  Frame();
+  const int32_t caretX = 10 + Width(L"ab");
+  const ECOLOR shown = Pixel(caretX, 30);
+  box_->m_nBlinkCount = 0;  // the next tick hides the caret
+  box_->OnTimer(33);
+  const efcRect* rects = nullptr;
+  ASSERT_EQ(GetRootWnd()->GetDirtyRects(&rects), 1);
+  EXPECT_EQ(rects[0], (efcRect{caretX, 10, caretX + 1, 50}));
+  Frame(0);
+  EXPECT_NE(Pixel(caretX, 30), shown) << "the caret went out";
+  EXPECT_EQ(Pixel(caretX, 30), Pixel(caretX + 40, 30)) << "the box shows where it was";
+}
+
 }  // namespace
 }  // namespace tovali::test

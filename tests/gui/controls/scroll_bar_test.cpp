@@ -59,6 +59,10 @@ TEST_F(ScrollBarTest, ThumbSizeAndRatioFollowTheRange) {
       {"long range: minimum thumb, scaled start", 1000, 500, {0, 95, 20, 105}},
       {"short range: thumb is the rest of the track", 50, 0, {0, 0, 20, 150}},
       {"short range at its end", 50, 50, {0, 50, 20, 200}},
+      // Around the range where the rest of the track is just the minimum.
+      {"range leaving exactly the minimum, at its end", 190, 190, {0, 190, 20, 200}},
+      {"one unit more: the minimum thumb ends on the track's end", 191, 191, {0, 190, 20, 200}},
+      {"one unit less: one pixel longer than the minimum", 189, 0, {0, 0, 20, 11}},
   };
   OpenBar();
   for (const Case& c : cases) {

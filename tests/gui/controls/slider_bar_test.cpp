@@ -117,6 +117,29 @@ TEST_F(SliderBarTest, ValueChangesRepaintTheThumb) {
   EXPECT_EQ(Pixel(105, 160), ERgb(0, 0, 0));
 }
 
+// At its upper bound a horizontal thumb ends on the slider's last column:
+// painted there, taking the pen there, and painting nothing past it.
+TEST_F(SliderBarTest, TheThumbAtTheUpperBoundEndsOnTheLastColumn) {
+  CeSliderBar slider;
+  // 106 wide, the plain thumb 6 wide: a track of 100 pixels.
+  ASSERT_EQ(slider.Create(9, efcRect{100, 100, 206, 110}, ownerWnd_.get(), CE_SLIDER_HORIZONTAL, 0, nullptr, nullptr),
+            0);
+  ASSERT_EQ(slider.m_bVertical, 0);
+  slider.SetRange(0, 100);
+  Frame();
+  const ECOLOR outside = Pixel(206, 105);
+  slider.SetValue(100);
+  EXPECT_GT(Frame(0), 0);
+  EXPECT_EQ(Pixel(205, 105), ERgb(0xFF, 0xFF, 0xFF)) << "the thumb's outline on the last column";
+  EXPECT_EQ(Pixel(200, 105), ERgb(0xFF, 0xFF, 0xFF)) << "and on its first";
+  EXPECT_NE(Pixel(199, 105), ERgb(0xFF, 0xFF, 0xFF));
+  EXPECT_EQ(Pixel(206, 105), outside) << "nothing past the slider";
+  PenDown(205, 105);
+  EXPECT_EQ(slider.m_nThumbState, 2) << "the last column takes the pen";
+  PenUp(205, 105);
+  EXPECT_EQ(slider.GetValue(), 100);
+}
+
 TEST_F(SliderBarTest, RangeMessagesAndOtherMessagesGoToTheParent) {
   CeSliderBar slider;
   Open(slider);

@@ -230,6 +230,27 @@ TEST_F(TextTest, HalfTurnedTextIsDrawnUpsideDownOnItsOwnSurface) {
   EXPECT_EQ(text.m_surfText.GetPixel(34, 4), kInk);
 }
 
+// A quarter turn runs the text down the window: rows are measured against
+// the height, and the left-aligned start lands at the top.
+TEST_F(TextTest, QuarterTurnedTextRunsAlongTheHeight) {
+  CeText text;
+  text.Create(1, efcRect{0, 0, 12, 60}, &root(), 0, L"AAA", 0, CE_ALIGN_LEFT | CE_ROT_QUARTER, 0);
+  ASSERT_EQ(text.m_bOwnSurface, 1);
+  EXPECT_EQ(Rows(text), (std::vector<std::wstring>{L"AAA"})) << "too wide for 12 pixels, not for 60";
+  ASSERT_TRUE(text.m_surfText.IsValid());
+  ASSERT_EQ(text.m_surfText.GetWidth(), 12u);
+  ASSERT_EQ(text.m_surfText.GetHeight(), 60u);
+  auto inkInRows = [&text](int32_t top, int32_t bottom) {
+    int32_t count = 0;
+    for (int32_t y = top; y < bottom; ++y) {
+      for (int32_t x = 0; x < 12; ++x) count += text.m_surfText.GetPixel(x, y) == kInk ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(inkInRows(0, 30), 0) << "the start of the text";
+  EXPECT_EQ(inkInRows(30, 60), 0) << "the far end stays empty";
+}
+
 TEST_F(TextTest, ColourKeyedFontsRenderOnceAndFollowResizes) {
   CeText text;
   text.Create(1, efcRect{0, 0, 30, 10}, &root(), CE_TEXT_OWN_SURFACE, L"A", 0, CE_ALIGN_RIGHT, 0);

@@ -90,7 +90,16 @@ const char kLayout[] =
     "rect = 20 10 30 30\n"
     "[mb_btn]\n"
     "rect = 0 0 100 40\n"
-    "map_param = 0 3 4 0\n";
+    "map_param = 0 3 4 0\n"
+    "[message_box_unmapped]\n"
+    "btn = mb_btn_unmapped\n"
+    "[mb_btn_unmapped]\n"
+    "rect = 0 0 100 40\n"
+    "[message_box_letter_map]\n"
+    "btn = mb_btn_letter_map\n"
+    "[mb_btn_letter_map]\n"
+    "rect = 0 0 100 40\n"
+    "map_param = w 5 6 0\n";
 
 class MessageBoxTest : public GuiFixture {
  protected:
@@ -352,6 +361,54 @@ TEST_F(MessageBoxTest, LayoutBuildPlacesContentThenButtons) {
   EXPECT_EQ(box->SecondButton().m_nMappedKey, '2');
   ASSERT_NE(box->FirstButton().GetKeyLabel(), nullptr);
   EXPECT_EQ(box->FirstButton().GetKeyLabel()->m_strText, CString(L"1."));
+}
+
+// The digit keys answer a box exactly when its button section has
+// "map_param", in either of its forms; the label takes the offsets given.
+TEST_F(MessageBoxTest, ButtonSectionsMapParamDecidesTheDigitKeys) {
+  struct Case {
+    const char* what;
+    const char* section;
+    int32_t firstKey;
+    int32_t labelDx;
+    int32_t labelDy;
+  };
+  const Case cases[] = {
+      {"numbers", "message_box", '1', 3, 4},
+      {"key written as a letter", "message_box_letter_map", '1', 5, 6},
+      {"no map_param", "message_box_unmapped", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CeMessageBox* box = NewBox();
+    ASSERT_EQ(box->LoadLayout(77, nullptr, nullptr, MB_YESNO, Section(c.section)), 0);
+    EXPECT_EQ(box->FirstButton().m_nMappedKey, c.firstKey);
+    EXPECT_EQ(box->SecondButton().m_nMappedKey, c.firstKey == 0 ? 0 : '2');
+    EXPECT_EQ(box->FirstButton().m_nKeyLabelDx, c.labelDx);
+    EXPECT_EQ(box->FirstButton().m_nKeyLabelDy, c.labelDy);
+    EXPECT_EQ(box->FirstButton().GetKeyLabel() != nullptr, c.firstKey != 0);
+    // The key reaches the box wherever the focus is, and only when mapped.
+    const size_t before = receiver_->results.size();
+    box->m_pNotify = receiver_.get();
+    KeyPress('1');
+    EXPECT_EQ(receiver_->results.size() - before, c.firstKey == 0 ? 0u : 1u);
+    box->Destroy(0);
+  }
+}
+
+// The box dims the picture beneath it once: repainting one of its buttons
+// dims the repainted part and leaves the rest of the screen as it was.
+TEST_F(MessageBoxTest, RepaintingPartOfTheBoxDimsOnlyThatPart) {
+  root_->fill = true;
+  root_->fillColor = ERgb(200, 200, 200);
+  CeMessageBox* box = NewBox();
+  ASSERT_EQ(box->CreateBox(77, L"Head", L"Body", MB_OK), 0);
+  Frame();
+  const ECOLOR corner = Pixel(2, 2);
+  ASSERT_EQ(corner, ERgb(100, 100, 100)) << "dimmed by half once";
+  box->FirstButton().Invalidate();
+  Frame(0);
+  EXPECT_EQ(Pixel(2, 2), corner) << "a pixel that was not repainted is not dimmed again";
 }
 
 TEST_F(MessageBoxTest, LayoutBuildTakesTheBackgroundsSize) {

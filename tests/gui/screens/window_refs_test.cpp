@@ -1,6 +1,6 @@
-// Window pointers kept outside the framework: a button's previous capture,
-// the host's current screen, a screen's control table and a sliding panel's
-// items. Each must stop naming its window when the window dies, also when a
+// Window pointers kept outside the framework: a button's previous capture
+// and caption, the host's current screen, a screen's control table, a
+// sliding panel's and a scrolling list's items. Each must stop naming its window when the window dies, also when a
 // new window is then built at the very same address (which the address-only
 // live check cannot tell apart).
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <utility>
 
 #include "gui/controls/button.h"
+#include "gui/controls/scroll_wnd.h"
+#include "gui/controls/text.h"
 #include "gui/screens/menu_manager_wnd.h"
 #include "gui/screens/menu_wnd.h"
 #include "gui/sliding_panel.h"
@@ -149,6 +151,49 @@ TEST_F(WindowRefsTest, ASlidingPanelNeitherFindsNorDeletesANewWindowAtAnOldItems
   EXPECT_EQ(panel->RemoveItem(9), CE_MSG_NO_TARGET);
   panel.reset();  // deletes its items: the new window is none of them
   EXPECT_TRUE(IsValidWnd(second));
+  place.Kill(second);
+}
+
+TEST_F(WindowRefsTest, AListNeitherFindsNorDestroysANewWindowAtAnOldItemsAddress) {
+  CeScrollWnd list;
+  ASSERT_EQ(list.Create(3, efcRect{0, 0, 200, 300}, root_.get(), 0), 0);
+  SameAddress<ProbeWnd> place;
+  ProbeWnd* first = place.Build("first");
+  ASSERT_EQ(first->Open(root_.get(), {0, 0, 100, 20}, 0, 0, 9), 0);
+  ASSERT_EQ(list.AddItem(first, 0, nullptr), 0);
+  ASSERT_EQ(list.FindItemById(9), first);
+
+  place.Kill(first);
+  ProbeWnd* second = place.Build("second");
+  ASSERT_EQ(second->Open(root_.get(), {0, 0, 100, 20}, 0, 0, 9), 0);
+  EXPECT_EQ(list.FindItemById(9), nullptr);
+  EXPECT_EQ(list.GetItem(0), nullptr);
+  list.UpdateVisibleItems();
+  list.RemoveAllItems(1);  // destroys its items: the new window is none of them
+  FlushDestroyQueue();
+  EXPECT_TRUE(IsValidWnd(second));
+  EXPECT_TRUE(second->IsCreated());
+  EXPECT_EQ(second->GetParent(), root_.get());
+  place.Kill(second);
+}
+
+TEST_F(WindowRefsTest, AButtonDoesNotWriteItsCaptionIntoANewWindowAtTheOldCaptionsAddress) {
+  CeButton button;
+  ASSERT_EQ(button.CeWnd::Create(2, efcRect{100, 100, 160, 130}, root_.get(), 0), 0);
+  SameAddress<CeText> place;
+  CeText* first = place.Build();
+  ASSERT_EQ(first->Create(4, efcRect{0, 0, 50, 20}, root_.get(), 0, L"old", 0, CE_ALIGN_LEFT, 0), 0);
+  button.SetTextWnd(first);
+
+  place.Kill(first);
+  CeText* second = place.Build();
+  ASSERT_EQ(second->Create(5, efcRect{0, 0, 50, 20}, root_.get(), 0, L"other", 0, CE_ALIGN_LEFT, 0), 0);
+  button.SetText(L"new", -1);
+  EXPECT_EQ(second->m_strText, CString(L"other"));
+  CString caption;
+  button.GetText(caption);
+  EXPECT_NE(caption, CString(L"other")) << "the button read the new window's text as its caption";
+  EXPECT_EQ(button.SetTextWnd(nullptr), nullptr) << "the old caption is gone, not handed back";
   place.Kill(second);
 }
 

@@ -1,0 +1,40 @@
+// How the logical screen maps onto a window picture of another size: which
+// logical pixels each window pixel shows, nearest or blended linearly
+// (--smooth), and which window pixels a changed logical area touches. Kept
+// apart from the SDL back end so that the arithmetic is tested without a
+// window.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/types.h"
+
+class EWindowScaler {
+ public:
+  // Sizes in pixels, all positive. Tables are rebuilt only when something
+  // changed, so calling this every frame is cheap and allocates nothing.
+  void Place(int32_t logicalWidth, int32_t logicalHeight, int32_t windowWidth, int32_t windowHeight, bool smooth);
+
+  // The window pixels whose value depends on the logical area (a linear
+  // picture also reads the pixel after each one); may be empty.
+  ERect WindowArea(const ERect& area) const;
+
+  // Window row y, pixels [left, right), from a logical frame of 0x00BBGGRR
+  // words laid out row after row.
+  void ScaleRow(const uint32_t* frame, int32_t y, int32_t left, int32_t right, uint32_t* out) const;
+
+ private:
+  struct Axis {
+    std::vector<int32_t> first;   // first logical pixel read
+    std::vector<uint32_t> weight;  // share of the next one, 0..256
+    int32_t logical = 0;
+    void Build(int32_t logicalSize, int32_t windowSize, bool smooth);
+    // [begin, end) of the window pixels that read any of [from, to).
+    void Span(int32_t from, int32_t to, bool smooth, int32_t* begin, int32_t* end) const;
+  };
+  Axis x_, y_;
+  int32_t windowWidth_ = 0, windowHeight_ = 0;
+  bool smooth_ = false;
+  bool placed_ = false;
+};

@@ -1,0 +1,88 @@
+// Scaling the logical screen into the window: nearest keeps pixels as they
+// are, linear blends neighbours, and a changed area redraws exactly the window
+// pixels that read it.
+#include "platform/window_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<uint32_t> Row(const EWindowScaler& scaler, const std::vector<uint32_t>& frame, int32_t y,
+                          int32_t width) {
+  std::vector<uint32_t> out(static_cast<size_t>(width));
+  scaler.ScaleRow(frame.data(), y, 0, width, out.data());
+  return out;
+}
+
+TEST(WindowScalerTest, NearestRepeatsAndLinearBlendsNeighbours) {
+  // Two logical pixels, black and white, doubled to four window pixels.
+  const std::vector<uint32_t> frame = {0x000000, 0xFFFFFF};
+  EWindowScaler scaler;
+  scaler.Place(2, 1, 4, 1, false);
+  EXPECT_EQ(Row(scaler, frame, 0, 4), (std::vector<uint32_t>{0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF}));
+
+  scaler.Place(2, 1, 4, 1, true);
+  const std::vector<uint32_t> smooth = Row(scaler, frame, 0, 4);
+  EXPECT_EQ(smooth[0], 0x000000u) << "the outer pixels keep their colour";
+  EXPECT_EQ(smooth[3], 0xFFFFFFu);
+  EXPECT_EQ(smooth[1], 0x3F3F3Fu) << "a quarter of the way to white";
+  EXPECT_EQ(smooth[2], 0xBFBFBFu);
+}
+
+TEST(WindowScalerTest, LinearBlendsEachChannelWithoutCarrying) {
+  // Red and blue apart, blended down a column: no channel spills into the
+  // next.
+  const std::vector<uint32_t> frame = {0x0000FF, 0xFF0000};
+  EWindowScaler scaler;
+  scaler.Place(1, 2, 1, 4, true);
+  EXPECT_EQ(Row(scaler, frame, 1, 1)[0], 0x3F00BFu);
+  EXPECT_EQ(Row(scaler, frame, 2, 1)[0], 0xBF003Fu);
+}
+
+TEST(WindowScalerTest, AChangedAreaRedrawsTheWindowPixelsThatReadIt) {
+  struct Case {
+    const char* what;
+    bool smooth;
+    int32_t logical, window;
+    ERect area;
+    ERect expected;
+  };
+  const Case cases[] = {
+      {"nearest, doubled", false, 10, 20, {3, 3, 5, 5}, {6, 6, 10, 10}},
+      {"nearest, halved", false, 10, 5, {3, 3, 5, 5}, {2, 2, 3, 3}},
+      {"nearest, area between the pixels shown", false, 10, 5, {3, 3, 4, 4}, {0, 0, 0, 0}},
+      {"linear, doubled: the pixel before reads into it", true, 10, 20, {3, 3, 5, 5}, {5, 5, 11, 11}},
+      {"linear, the last column", true, 10, 20, {9, 9, 10, 10}, {17, 17, 20, 20}},
+  };
+  for (const Case& c : cases) {
+    EWindowScaler scaler;
+    scaler.Place(c.logical, c.logical, c.window, c.window, c.smooth);
+    EXPECT_EQ(scaler.WindowArea(c.area), c.expected) << c.what;
+  }
+}
+
+// Every window pixel a linear picture computes from a changed logical pixel
+// lies inside the area redrawn for it.
+TEST(WindowScalerTest, LinearRedrawCoversEveryReader) {
+  for (int32_t window : {7, 13, 31, 45}) {
+    EWindowScaler scaler;
+    scaler.Place(15, 1, window, 1, true);
+    std::vector<uint32_t> frame(15, 0);
+    const std::vector<uint32_t> before = Row(scaler, frame, 0, window);
+    for (int32_t changed = 0; changed < 15; ++changed) {
+      frame.assign(15, 0);
+      frame[static_cast<size_t>(changed)] = 0xFFFFFF;
+      const std::vector<uint32_t> after = Row(scaler, frame, 0, window);
+      const ERect redrawn = scaler.WindowArea(ERect{changed, 0, changed + 1, 1});
+      for (int32_t d = 0; d < window; ++d) {
+        if (after[static_cast<size_t>(d)] != before[static_cast<size_t>(d)]) {
+          EXPECT_TRUE(d >= redrawn.left && d < redrawn.right) << window << " " << changed << " " << d;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
