@@ -86,7 +86,7 @@ void CRBGameField::OnTimer(int32_t tickMs) {
 void CRBGameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   CRBGame* play = game_->Play();
   if (play == nullptr || play->Field() == nullptr) return;
-  theme_.PaintPieces(surface, x, y, *play);
+  theme_.PaintPieces(surface, x, y, *play, GetFocusWnd() == this);
   lastBall_ = efcPoint{play->Field()->m_Ball.x, play->Field()->m_Ball.y};
   wrongMove_.Paint(surface, x, y);
 }

@@ -117,12 +117,12 @@ void CRBTheme::PaintBoard(E2DSurface* surface, int32_t x, int32_t y, const CRBFi
   }
 }
 
-void CRBTheme::PaintPieces(E2DSurface* surface, int32_t x, int32_t y, const CRBGame& game) const {
+void CRBTheme::PaintPieces(E2DSurface* surface, int32_t x, int32_t y, const CRBGame& game, bool focused) const {
   const CRBField* field = game.Field();
   if (!loaded_ || surface == nullptr || field == nullptr) return;
   const SRBBall& ball = field->m_Ball;
   ball_.Draw(surface, -1, x + ball.x, y + ball.y);
-  if (!arrowsLoaded_ || !game.ArrowsShown() || !field->IsAtRest()) return;
+  if (!focused || !arrowsLoaded_ || !game.ArrowsShown() || !field->IsAtRest()) return;
   const efcPoint size = BallSize();
   static const ERBDirection kDirections[4] = {ERBDirection::kUp, ERBDirection::kDown, ERBDirection::kLeft,
                                               ERBDirection::kRight};

@@ -25,8 +25,9 @@ class CRBTheme {
 
   // The floor, blocks and arrow cells, at the field's origin (x, y).
   void PaintBoard(E2DSurface* surface, int32_t x, int32_t y, const CRBField& field) const;
-  // The ball and, while they show, the direction arrows it may take.
-  void PaintPieces(E2DSurface* surface, int32_t x, int32_t y, const CRBGame& game) const;
+  // The ball and, while they show and the board holds the focus, the
+  // direction arrows it may take.
+  void PaintPieces(E2DSurface* surface, int32_t x, int32_t y, const CRBGame& game, bool focused = true) const;
 
   efcPoint BallSize() const;
 
