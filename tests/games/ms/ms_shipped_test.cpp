@@ -16,6 +16,7 @@
 #include "resources/localizer.h"
 #include "resources/res_file.h"
 #include "tests/games/game_fixtures.h"
+#include "tests/games/shipped_texts.h"
 #include "tests/gui/fixture/gui_fixture.h"
 
 namespace tovali::test {
@@ -150,23 +151,11 @@ TEST_F(MSShippedTest, NamedPicturesAndSoundsLoad) {
 }
 
 TEST_F(MSShippedTest, ShownTextsHaveEnglishLines) {
-  CeResFile languages;
-  const std::string path = BuiltResDir() + "languages.erc";
-  ASSERT_EQ(languages.Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
-  void* buffer = nullptr;
-  uint32_t size = 0;
-  ASSERT_EQ(languages.LoadByName("EN_TXT", "TXT", &buffer, &size), 1);
   CeKestroLocalizer english;
-  ASSERT_EQ(english.ParseLanguageText(buffer, static_cast<int32_t>(size) + 2), 1);
+  ASSERT_TRUE(LoadBuiltEnglish(&english));
 
   std::vector<std::string> keys;
-  auto add = [&](const char* section, const std::string& key) {
-    const SIniSectionInfo* found = Section(section);
-    ASSERT_NE(found, nullptr) << section;
-    const char* value = found->GetValue(key.c_str());
-    ASSERT_NE(value, nullptr) << section << " " << key;
-    if (value[0] != '^') keys.push_back(value);
-  };
+  auto add = [&](const char* section, const std::string& key) { AddTextKey(*games_, section, key, &keys); };
   for (const char* variant : {"ms_easy", "ms_medium", "ms_hard"}) {
     for (const char* key : {"name", "short_name", "brief_text"}) add(variant, key);
   }

@@ -1,0 +1,98 @@
+// RB's board window (games/rb/rb_game_field.h).
+#include "games/rb/rb_game_field.h"
+
+#include "app/application.h"
+#include "foundation/result_codes.h"
+#include "games/rb/rb_game.h"
+#include "games/rb/rb_game_wnd.h"
+#include "resources/ini_parser.h"
+
+CRBGameField::CRBGameField(CRBGameWnd* game) : game_(game) { m_bFocusable = 1; }
+
+int32_t CRBGameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
+  if (game_ == nullptr) return CE_E_LAYOUT;
+  const int32_t result = CGameFieldWnd::CreateFromLayout(id, rect, parent, flags);
+  if (result != 0) return result;
+  const SIniSectionInfo* section = GetGamesIni().FindSection(SectionName());
+  goodMove_.Load(section->GetUInt("good_move_sound", 0), 0);
+  wrongMoveSound_.Load(section->GetUInt("wrong_move_sound", 0), 0);
+  wallHit_.Load(section->GetUInt("wall_hit_sound", 0), 0);
+  wrongMove_.Load(section);
+  section->GetRectRaw("stylus_size_up_rect", &penMargins_);
+  // Without its pictures the board is not drawn, but the ball still rolls.
+  theme_.LoadFromLayout(GetGamesIni(), nullptr);
+  return 0;
+}
+
+void CRBGameField::PlayOnce(CePlaySound& sound) {
+  sound.Stop();
+  sound.Play(1, 50);
+}
+
+void CRBGameField::ShowWrongMove() {
+  wrongMove_.Start();
+  Invalidate();
+}
+
+int32_t CRBGameField::OnKeyDown(int32_t code) {
+  CRBGame* play = game_->Play();
+  if (play == nullptr) return 0;
+  static const ERBDirection kKeys[4] = {ERBDirection::kUp, ERBDirection::kDown, ERBDirection::kLeft,
+                                        ERBDirection::kRight};
+  if (code >= 1 && code <= 4) {
+    play->PushKey(kKeys[code - 1]);
+  } else {
+    play->OnOtherKey();
+  }
+  Invalidate();
+  return code >= 1 && code <= 4 ? 1 : 0;
+}
+
+int32_t CRBGameField::OnKeyUp(int32_t code) { return code >= 1 && code <= 4 ? 1 : 0; }
+
+int32_t CRBGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
+  CRBGame* play = game_->Play();
+  if (play == nullptr) return 0;
+  if (GetFocusWnd() != this) {
+    SetFocus(nullptr);
+    SetFocus(this);
+  }
+  play->PushToward(efcPoint{pt.x - lastBall_.x, pt.y - lastBall_.y});
+  Invalidate();
+  return 0;
+}
+
+void CRBGameField::OnTimer(int32_t tickMs) {
+  CGameFieldWnd::OnTimer(tickMs);
+  theme_.Tick();
+  if (wrongMove_.Tick()) Invalidate();
+  CRBGame* play = game_->Play();
+  if (play == nullptr || play->RunFinished() || play->Run().g_GameOverFlag != 0) return;
+  const SRBStep step = play->StepBall();
+  switch (step.move) {
+    case RB_TRY_LOST:
+    case RB_LAST_TRY_LOST:
+      ShowWrongMove();
+      PlayOnce(wrongMoveSound_);
+      break;
+    case RB_BALL_STOPPED: PlayOnce(wallHit_); break;
+    case RB_BALL_EXITED: PlayOnce(goodMove_); break;
+    default: break;
+  }
+  // The ball and its pointers are animated; the arrows fade in.
+  Invalidate();
+}
+
+void CRBGameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  CRBGame* play = game_->Play();
+  if (play == nullptr || play->Field() == nullptr) return;
+  theme_.PaintPieces(surface, x, y, *play, GetFocusWnd() == this);
+  lastBall_ = efcPoint{play->Field()->m_Ball.x, play->Field()->m_Ball.y};
+  wrongMove_.Paint(surface, x, y);
+}
+
+void CRBGameField::PaintStaticBackground(E2DSurface* surface, int32_t x, int32_t y) {
+  CRBGame* play = game_->Play();
+  if (play == nullptr || play->Field() == nullptr) return;
+  theme_.PaintBoard(surface, x, y, *play->Field());
+}

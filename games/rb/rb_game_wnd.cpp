@@ -1,0 +1,209 @@
+// RB's game window and shell (games/rb/rb_game_wnd.h).
+#include "games/rb/rb_game_wnd.h"
+
+#include "app/application.h"
+#include "app/trainer_wnd.h"
+#include "foundation/date_time.h"
+#include "foundation/result_codes.h"
+#include "games/rb/rb_game_bar.h"
+#include "games/rb/rb_game_field.h"
+#include "gui/screens/background_painter.h"
+#include "platform/debug.h"
+#include "platform/surface.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "training/minigame_tuning.h"
+
+namespace {
+
+constexpr const char* kWindowSection = "rb_game_wnd";
+constexpr int32_t kFirstTuning = 47;  // dySpeed
+constexpr int32_t kLastTuning = 59;   // field_height
+
+SGameFrameTraits RBFrameTraits() {
+  SGameFrameTraits traits{};
+  traits.windowSection = kWindowSection;
+  traits.fieldId = IDW_RB_FIELD;
+  traits.barId = IDW_RB_BOTTOM;
+  traits.clampDifficulty = true;
+  traits.countTicks = false;  // the bar counts the seconds
+  traits.scoreArraysFromWindow = false;
+  traits.selfInTabOrder = false;  // the board takes the window's place
+  traits.standardKeys = false;
+  return traits;
+}
+
+}  // namespace
+
+CRBGameWnd::CRBGameWnd() : CGameFrameWnd(RBFrameTraits()) {}
+
+CRBGameWnd::~CRBGameWnd() = default;
+
+CRBGameField* CRBGameWnd::Field() const { return static_cast<CRBGameField*>(m_pField); }
+
+CGameFieldWnd* CRBGameWnd::MakeField() { return new CRBGameField(this); }
+CGameBarWnd* CRBGameWnd::MakeBar() { return new CRBGameMenuBottom(this); }
+
+void CRBGameWnd::LoadTuning(const SIniSectionInfo* section) {
+  LoadMiniGameTuning(section, kFirstTuning, kLastTuning);
+  const SMiniGameTuning& record = GetMiniGameTuning();
+  SRBTuning& tuning = options_.tuning;
+  tuning.dySpeed = record[47];
+  tuning.dxSpeed = record[50];
+  tuning.tries = record[51];
+  for (int32_t d = 0; d < 3; ++d) tuning.wrongCfx[d] = record[52 + d];
+  // A layout without the field's size plays the usual 18 x 22.
+  tuning.fieldWidth = record[58] > 0 ? record[58] : 18;
+  tuning.fieldHeight = record[59] > 0 ? record[59] : 22;
+  CeIniParser& games = GetGamesIni();
+  if (const SIniSectionInfo* field = games.FindSection("rb_game_filed"))
+    options_.rotateLevels = field->GetInt("rotate_levels_on_load", 0) != 0;
+  if (const SIniSectionInfo* arrows = games.FindSection("rb_arrows")) {
+    options_.arrowDelay = arrows->GetInt("arrows_show_delay", 90);
+    options_.arrowStartOpacity = arrows->GetInt("arrows_start_opacity", 0);
+    options_.arrowEndOpacity = arrows->GetInt("arrows_end_opacity", 255);
+    options_.arrowOpacityStep = arrows->GetInt("arrows_opacity_step", 16);
+  }
+}
+
+int32_t CRBGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  const int32_t result = CGameFrameWnd::Create(id, rect, parent, flags);
+  if (result != 0) return result;
+  // Without its levels no run can start: the shell then ends it as aborted
+  // instead of showing a board that never changes.
+  CeIniParser& games = GetGamesIni();
+  if (games.FindSection("rb_levels") == nullptr) return CE_E_LAYOUT;
+  games.FindSection(kWindowSection)->GetRect("back_img_rect", &m_rcBackImg);
+  AddTabStop(m_pField);
+  m_nTabPos = 0;
+  return 0;
+}
+
+void CRBGameWnd::PaintLevelBackground() {
+  const SIniSectionInfo* section = GetGamesIni().FindSection(kWindowSection);
+  if (section == nullptr || !section->LoadSurface(&m_surfBack, "back_img")) return;
+  ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()), static_cast<int32_t>(m_surfBack.GetHeight())};
+  m_surfBack.SetClipRect(&whole);
+  if (const SIniSectionInfo* border = GetGamesIni().FindSection("rb_field_border")) {
+    PaintBackground(&m_surfBack, border);
+  }
+  if (m_pField != nullptr) {
+    m_pField->PaintStaticBackground(&m_surfBack, m_pField->m_rcWnd.left - m_rcBackImg.left,
+                                    m_pField->m_rcWnd.top - m_rcBackImg.top);
+  }
+  Invalidate();
+}
+
+int32_t CRBGameWnd::StartLevel(int32_t difficulty, int32_t level) {
+  SetFocus(this);
+  if (difficulty >= 0) m_nDifficulty = difficulty;
+  m_nLevelNum = level;
+  if (m_pField == nullptr) return CE_E_FAIL;
+  play_ = std::make_unique<CRBGame>(options_, &GetGamesIni(), &GetAppContext().m_Profile,
+                                    [] { return static_cast<int32_t>(Random()); });
+  Field()->Theme().LoadFromLayout(GetGamesIni(), &play_->Run());
+  if (play_->StartRun(m_nDifficulty, false) != 0) {
+    EDebugPrintUtf8("RB: the first level of the run could not be set up; the run ends.");
+    play_.reset();
+    FinishGame(1);
+    return CE_E_FAIL;
+  }
+  StartGameTimer();
+  PaintLevelBackground();
+  FocusTabStop(m_pField, 1);
+  return 0;
+}
+
+int32_t CRBGameWnd::OnKeyDown(int32_t code) {
+  if (code == 9) {
+    NextTabStop(1);
+    return 1;
+  }
+  // The board's keys reach it while it, the game window or nothing holds
+  // the focus; otherwise the arrows walk the focus.
+  CeWnd* focus = GetFocusWnd();
+  if (code >= 1 && code <= 5) {
+    if (m_pField != nullptr && (focus == m_pField || focus == nullptr || focus == this)) {
+      return m_pField->OnKeyDown(code);
+    }
+    if (code == 5) return 0;
+    NextTabStop(code == 1 || code == 3 ? -1 : 1);
+    return 1;
+  }
+  return 0;
+}
+
+void CRBGameWnd::WriteResults() {
+  const SRBResults results = play_->Results();
+  if (m_pGameInfo != nullptr) {
+    m_pGameInfo->PlayerScore = results.PlayerScore;
+    m_pGameInfo->PlayerDistance = results.PlayerDistance;
+    m_pGameInfo->PlayerTime = results.PlayerTime;
+    m_pGameInfo->param[0] = results.param0;
+    m_pGameInfo->PlayerFlags &= ~static_cast<uint32_t>(PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_UP);
+    m_pGameInfo->PlayerFlags |=
+        results.rule == ERBLevelRule::kForceLevelUp ? PF_FORCE_LEVEL_UP : PF_NO_LEVEL_RULE;
+  }
+  ETrace("rb done %d %d %d", static_cast<int>(results.PlayerScore), static_cast<int>(results.PlayerDistance),
+         static_cast<int>(results.param0));
+}
+
+void CRBGameWnd::OnTimer(int32_t tickMs) {
+  CGameFrameWnd::OnTimer(tickMs);
+  if (!play_) return;
+  switch (play_->EndLevelIfOver()) {
+    case ERBRunEvent::kNextLevel:
+      ETrace("rb level %d", static_cast<int>(play_->m_nFieldsCount));
+      PaintLevelBackground();
+      break;
+    case ERBRunEvent::kRunFinished:
+      WriteResults();
+      // The shell hides this window when it finishes; nothing of it runs after.
+      FinishGame(0);
+      break;
+    case ERBRunEvent::kNone: break;
+  }
+}
+
+void CRBGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  if (surface != nullptr && m_surfBack.GetWidth() != 0)
+    surface->Blit(x + m_rcBackImg.left, y + m_rcBackImg.top, &m_surfBack);
+}
+
+int32_t CRBGameWnd::SaveGameState(SIniSectionInfo* section) {
+  if (section == nullptr || !play_) return 0;
+  return play_->SaveState(section) == 0 ? 1 : 0;
+}
+
+int32_t CRBGameWnd::LoadGameState(SIniSectionInfo* section) {
+  if (section == nullptr) return 0;
+  m_bTickChildren = 1;
+  const int32_t difficulty = section->GetInt("m_nDifficulty", m_nDifficulty);
+  if (!play_ || (difficulty >= 0 && difficulty <= 2 && difficulty != m_nDifficulty)) {
+    if (difficulty >= 0 && difficulty <= 2) m_nDifficulty = difficulty;
+    if (StartLevel(m_nDifficulty, 0) != 0) return 0;
+  }
+  if (play_->LoadState(section) != 0) {
+    // A new level of the saved difficulty is already set up; the player
+    // plays on, and the reason is left where a maintainer looks.
+    EDebugPrintUtf8("RB: the saved run could not be restored; a new level of the same difficulty starts.");
+  }
+  m_nDifficulty = play_->m_nDifficulty;
+  StartGameTimer();
+  PaintLevelBackground();
+  FocusTabStop(m_pField, 1);
+  return 1;
+}
+
+CMiniGame_BaseWnd* MakeRBGameWnd() { return new CRBGameWnd; }
+
+namespace {
+
+const SGameShellTraits kRBShell{
+    GID_RB, "rb_help", "rb_show_results", "ms_trainer_back_img", IDW_RB_GAME, &MakeRBGameWnd};
+
+}  // namespace
+
+CRB_MainWnd::CRB_MainWnd() : CGameShellWnd(kRBShell) {}
+
+CMiniGame_BaseWnd* MakeRBShell() { return new CRB_MainWnd; }

@@ -1,0 +1,138 @@
+// RB's theme (games/rb/rb_theme.h).
+#include "games/rb/rb_theme.h"
+
+#include "foundation/result_codes.h"
+#include "games/rb/rb_game.h"
+#include "platform/surface.h"
+#include "resources/ini_parser.h"
+
+namespace {
+
+// Drawing flag: the value is the opacity 0..255.
+constexpr uint32_t kDrawOpacity = 8;
+
+bool LoadSprite(CeGLSprite* sprite, const SIniSectionInfo* section, const char* key) {
+  const uint32_t id = section->GetUInt(key, 0);
+  return id != 0 && sprite->LoadFromResource(id) == 0 && sprite->GetFrameCount() > 0;
+}
+
+// "animation" = playing, ticks per frame, step, stop after one round.
+void SetAnimation(CeGLSprite* sprite, const SIniSectionInfo* section) {
+  efcArray<int32_t, int32_t> values;
+  section->GetIntList("animation", &values);
+  if (values.GetSize() < 2) return;
+  const int32_t step = values.GetSize() > 2 ? values[2] : 1;
+  const int32_t once = values.GetSize() > 3 ? values[3] : 0;
+  sprite->SetAnimation(values[0], values[1] < 1 ? 1 : values[1], step, once, -1, 0);
+}
+
+}  // namespace
+
+void CRBTheme::ReleaseSprites() {
+  tiles_.Release(1);
+  ball_.Release(1);
+  for (CeGLSprite& sprite : pointers_) sprite.Release(1);
+  for (CeGLSprite& sprite : arrows_) sprite.Release(1);
+  arrowsLoaded_ = false;
+  loaded_ = false;
+}
+
+int32_t CRBTheme::LoadFromLayout(const CeIniParser& games, SRBRunState* run) {
+  ReleaseSprites();
+  const SIniSectionInfo* tile = games.FindSection("rb_field_tile");
+  const SIniSectionInfo* ball = games.FindSection("rb_ball");
+  const SIniSectionInfo* pointers = games.FindSection("rb_pointers");
+  bool ok = tile && ball && pointers && LoadSprite(&tiles_, tile, "img") && LoadSprite(&ball_, ball, "img");
+  static const char* const kPointerKeys[4] = {"left_img", "right_img", "up_img", "down_img"};
+  for (int32_t i = 0; ok && i < 4; ++i) ok = LoadSprite(&pointers_[i], pointers, kPointerKeys[i]);
+  if (ok) {
+    emptyFrame_ = tile->GetInt("emptyBlockOffset", 0);
+    blockFrame_ = tile->GetInt("filledBlockOffset", 1);
+    // A strip without the frames asked for would paint nothing silently.
+    ok = emptyFrame_ >= 0 && blockFrame_ >= 0 && emptyFrame_ < tiles_.GetFrameCount() &&
+         blockFrame_ < tiles_.GetFrameCount();
+  }
+  efcPoint cell{0, 0};
+  if (ok) {
+    if (!pointers->GetPoint("cellSize", &cell)) tiles_.GetSize(0, &cell.x, &cell.y);
+    ok = cell.x >= 1 && cell.y >= 1 && cell.x <= 256 && cell.y <= 256;
+  }
+  if (!ok) {
+    ReleaseSprites();
+    if (run) run->g_RBCellSize = efcPoint{0, 0};
+    return CE_E_FAIL;
+  }
+  SetAnimation(&ball_, ball);
+  for (CeGLSprite& sprite : pointers_) SetAnimation(&sprite, pointers);
+  if (run) run->g_RBCellSize = cell;
+  if (const SIniSectionInfo* arrows = games.FindSection("rb_arrows")) {
+    static const char* const kArrowKeys[4] = {"up_img", "down_img", "left_img", "right_img"};
+    arrowsLoaded_ = true;
+    for (int32_t i = 0; i < 4; ++i) arrowsLoaded_ = arrowsLoaded_ && LoadSprite(&arrows_[i], arrows, kArrowKeys[i]);
+    if (arrowsLoaded_) {
+      for (CeGLSprite& sprite : arrows_) SetAnimation(&sprite, arrows);
+      arrows->GetPoint("ball_arrow_space", &arrowSpace_);
+    }
+  }
+  loaded_ = true;
+  return 0;
+}
+
+void CRBTheme::Tick() {
+  if (!loaded_) return;
+  ball_.Tick();
+  for (CeGLSprite& sprite : pointers_) sprite.Tick();
+  if (arrowsLoaded_)
+    for (CeGLSprite& sprite : arrows_) sprite.Tick();
+}
+
+efcPoint CRBTheme::BallSize() const {
+  efcPoint size{0, 0};
+  if (loaded_) ball_.GetSize(0, &size.x, &size.y);
+  return size;
+}
+
+void CRBTheme::PaintBoard(E2DSurface* surface, int32_t x, int32_t y, const CRBField& field) const {
+  if (!loaded_ || surface == nullptr) return;
+  int32_t cw = 0;
+  int32_t ch = 0;
+  tiles_.GetSize(0, &cw, &ch);
+  for (int32_t row = 0; row < field.Height(); ++row) {
+    for (int32_t column = 0; column < field.Width(); ++column) {
+      const int32_t cell = field.GetCell(row, column);
+      const int32_t px = x + column * cw;
+      const int32_t py = y + row * ch;
+      tiles_.Draw(surface, cell == RB_CELL_BLOCK ? blockFrame_ : emptyFrame_, px, py);
+      // An arrow cell shows the side the ball may enter it from.
+      int32_t pointer = -1;
+      switch (cell) {
+        case RB_CELL_ARROW_RIGHT: pointer = 0; break;
+        case RB_CELL_ARROW_LEFT: pointer = 1; break;
+        case RB_CELL_ARROW_DOWN: pointer = 2; break;
+        case RB_CELL_ARROW_UP: pointer = 3; break;
+        default: break;
+      }
+      if (pointer >= 0) pointers_[pointer].Draw(surface, -1, px, py);
+    }
+  }
+}
+
+void CRBTheme::PaintPieces(E2DSurface* surface, int32_t x, int32_t y, const CRBGame& game, bool focused) const {
+  const CRBField* field = game.Field();
+  if (!loaded_ || surface == nullptr || field == nullptr) return;
+  const SRBBall& ball = field->m_Ball;
+  ball_.Draw(surface, -1, x + ball.x, y + ball.y);
+  if (!focused || !arrowsLoaded_ || !game.ArrowsShown() || !field->IsAtRest()) return;
+  const efcPoint size = BallSize();
+  static const ERBDirection kDirections[4] = {ERBDirection::kUp, ERBDirection::kDown, ERBDirection::kLeft,
+                                              ERBDirection::kRight};
+  for (int32_t i = 0; i < 4; ++i) {
+    if (!field->CanRollToward(kDirections[i])) continue;
+    efcSize arrow{0, 0};
+    arrows_[i].GetSize(0, &arrow.width, &arrow.height);
+    const efcPoint at = RBArrowPosition(kDirections[i], efcPoint{ball.x, ball.y}, efcSize{size.x, size.y}, arrow,
+                                        arrowSpace_);
+    arrows_[i].Draw(surface, -1, x + at.x, y + at.y, nullptr, kDrawOpacity,
+                    static_cast<uint32_t>(game.ArrowOpacity()));
+  }
+}

@@ -1,0 +1,226 @@
+// RB's windows on the headless fixture: a run played by keys and pen to its
+// result, a lost try with its wrong-move frame, the direction arrows that
+// fade in at rest, the run saved and restored mid-level, and a layout
+// without levels refused at creation.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "games/rb/rb_game_bar.h"
+#include "games/rb/rb_game_field.h"
+#include "games/rb/rb_game_wnd.h"
+#include "tests/games/common/minigame_test_support.h"
+#include "training/minigame_tuning.h"
+
+namespace tovali::test {
+namespace {
+
+constexpr uint32_t kTiles = 13001;
+constexpr uint32_t kBall = 13002;
+constexpr uint32_t kPointer = 13003;
+constexpr uint32_t kArrow = 13004;
+constexpr uint32_t kBack = 13005;
+
+// A 5 x 4 board of 24-pixel cells at the game window's top-left corner: the
+// ball starts at row 1, column 0; a right-pointing one-way cell at the row's
+// end lets it out. Two such levels make an easy run.
+std::string RBLayout(const std::string& extra = "", bool withLevels = true) {
+  std::string text = R"(
+[rb_help]
+item_count = 0
+[rb_show_results]
+items_count = 0
+[rb_game_wnd]
+rect = 0 96 480 704
+back_img_rect = 0 0 480 704
+back_img = 13005
+field_width = 5
+field_height = 4
+[rb_gmb_bottom]
+rect = 0 616 480 88
+[rb_game_filed]
+rect = 0 0 120 96
+wrong_move_time = 3
+wrong_move_rect = 0 0 120 96
+wrong_move_color = 255 0 0 0
+wrong_move_thick = 2
+[rb_field_tile]
+img = 13001
+emptyBlockOffset = 0
+filledBlockOffset = 1
+[rb_ball]
+img = 13002
+[rb_pointers]
+left_img = 13003
+right_img = 13003
+up_img = 13003
+down_img = 13003
+[rb_arrows]
+arrows_show_delay = 5
+up_img = 13004
+down_img = 13004
+left_img = 13004
+right_img = 13004
+arrows_opacity_step = 64
+)" + extra;
+  if (!withLevels) return text;
+  return text + R"(
+[rb_levels]
+easy = 2
+[rb_lev_0]
+m_nFieldsCount = 2
+[rb_lev_l0_0]
+rbrow_1 = .....
+rbrow_2 = *...>
+rbrow_3 = ..+..
+rbrow_4 = .....
+max_score = 1100
+[rb_lev_l0_1]
+rbrow_1 = .....
+rbrow_2 = *...>
+rbrow_3 = ..+..
+rbrow_4 = .....
+max_score = 1100
+)";
+}
+
+class RBGameTest : public MiniGameTest {
+ protected:
+  void SetUp() override {
+    MiniGameTest::SetUp();
+    AddPicture(kTiles, 24, 24, 2);
+    AddPicture(kBall, 24, 24);
+    AddPicture(kPointer, 24, 24);
+    AddPicture(kArrow, 16, 16);
+    AddPicture(kBack, 480, 704);
+    OpenPictures();
+  }
+  void TearDown() override {
+    game_.reset();
+    MiniGameTest::TearDown();
+  }
+  void MakeGame(const std::string& extra = "") {
+    MakeTrainer();
+    GamesLayout(RBLayout(extra));
+    game_ = std::make_unique<CRBGameWnd>();
+    ASSERT_EQ(game_->Create(IDW_RB_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
+    info_.Difficulty = 0;
+    ASSERT_EQ(game_->SetGameInfo(&info_), 0);
+    ASSERT_NE(game_->Play(), nullptr);
+  }
+  int32_t Finished() {
+    int32_t count = 0;
+    for (const auto& m : recRoot_->messages) count += m.message == MSG_MG_FINISHED ? 1 : 0;
+    return count;
+  }
+  CRBGame& Play() { return *game_->Play(); }
+
+  std::unique_ptr<CRBGameWnd> game_;
+  SMiniGameInfo info_;
+};
+
+TEST_F(RBGameTest, RunPlayedByKeysAndPenEndsWithTheLevelsPointsLessTheLostTries) {
+  MakeGame();
+  // Up from row 1 leaves the field over the top edge: a try lost.
+  EXPECT_EQ(game_->OnKeyDown(1), 1);
+  for (int32_t i = 0; i < 20 && Play().m_nWrongAnswersCount == 0; ++i) Tick();
+  EXPECT_EQ(Play().m_nWrongAnswersCount, 1);
+  EXPECT_TRUE(game_->Field()->WrongMove().IsShown());
+  Tick(20);
+  EXPECT_EQ(Play().Field()->m_Ball.x, 0) << "the ball is back at its start";
+  EXPECT_EQ(Play().Field()->m_Ball.y, 24);
+  // Right along the row into the one-way cell: solved.
+  EXPECT_EQ(game_->OnKeyDown(4), 1);
+  Tick(20);
+  EXPECT_EQ(Play().m_nFieldsCount, 1) << "the second level is playing";
+  EXPECT_EQ(Play().m_nPlayScore, 1100);
+  // The pen to the right of the ball (screen y = 96 + field y) pushes right.
+  Tap(100, 96 + 30);
+  Tick(20);
+  EXPECT_EQ(Finished(), 1);
+  EXPECT_EQ(info_.PlayerDistance, 2200);
+  EXPECT_EQ(info_.PlayerScore, 2200 - 200);
+  EXPECT_EQ(info_.param[0], 1);
+  EXPECT_EQ(info_.PlayerTime, 0);
+  EXPECT_NE(info_.PlayerFlags & (PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_UP), 0u);
+}
+
+TEST_F(RBGameTest, LostLevelStillAddsItsPointsAndEndsTheRun) {
+  MakeGame();
+  for (int32_t i = 0; i < 10 && Play().m_nFieldsCount == 2; ++i) {
+    game_->OnKeyDown(1);
+    Tick(20);
+  }
+  EXPECT_EQ(Play().m_nFieldsCount, 1) << "the tenth lost try ends the level";
+  EXPECT_EQ(Play().m_nPlayScore, 1100) << "a lost level adds its points all the same";
+  EXPECT_EQ(Play().m_nWrongAnswersCount, 9) << "the last try is lost, not answered wrongly";
+}
+
+TEST_F(RBGameTest, DirectionArrowsFadeInAfterTheDelayAtRest) {
+  MakeGame();
+  Tick(4);
+  EXPECT_FALSE(Play().ArrowsShown());
+  Tick(1);
+  EXPECT_TRUE(Play().ArrowsShown());
+  Tick(8);
+  EXPECT_EQ(Play().ArrowOpacity(), 255);
+  // A key hides them until the ball rests for the delay again.
+  game_->OnKeyDown(5);
+  EXPECT_FALSE(Play().ArrowsShown());
+}
+
+TEST_F(RBGameTest, KeysReachTheBoardOnlyWhileItOrTheWindowHoldsTheFocus) {
+  MakeGame();
+  SetFocus(nullptr);
+  EXPECT_EQ(game_->OnKeyDown(4), 1);
+  EXPECT_FALSE(Play().Field()->IsAtRest());
+}
+
+TEST_F(RBGameTest, RunSavedMidLevelIsRestoredWithItsLevelBallAndCounters) {
+  MakeGame();
+  game_->OnKeyDown(1);
+  Tick(20);
+  game_->OnKeyDown(4);
+  Tick(3);  // rolling along the row
+  SIniSectionInfo* saved = AddProfileSection("rb_saved");
+  ASSERT_EQ(game_->SaveGameState(saved), 1);
+  const SRBBall ball = Play().Field()->m_Ball;
+  const int32_t level = Play().Levels().m_nCurLevArrIdx;
+
+  game_.reset();
+  trainer_.reset();
+  FlushDestroyQueue();
+  GetGamesIni().FreeAll();
+  ResetMiniGameTuning();
+  MakeGame();
+  ASSERT_EQ(game_->LoadGameState(saved), 1);
+  EXPECT_EQ(Play().Levels().m_nCurLevArrIdx, level);
+  EXPECT_EQ(Play().Field()->m_Ball.x, ball.x);
+  EXPECT_EQ(Play().Field()->m_Ball.dx, ball.dx);
+  EXPECT_EQ(Play().Field()->m_nTryesLeft, 9);
+  EXPECT_EQ(Play().m_nWrongAnswersCount, 1);
+  Tick(20);
+  EXPECT_EQ(Play().m_nPlayScore, 1100) << "the restored roll finishes the level";
+}
+
+TEST_F(RBGameTest, DamagedSavedRunStartsANewLevelOfTheSavedDifficulty) {
+  MakeGame();
+  SIniSectionInfo* saved = AddProfileSection("rb_saved");
+  ASSERT_EQ(game_->SaveGameState(saved), 1);
+  saved->DeleteKey("m_sCurLevName");
+  saved->SetString("m_sCurLevName", CString(L"rb_lev_l0_77"));
+  ASSERT_EQ(game_->LoadGameState(saved), 1);
+  ASSERT_NE(Play().Field(), nullptr);
+  EXPECT_EQ(Play().Field()->m_Ball.y, 24);
+}
+
+TEST_F(RBGameTest, LayoutWithoutLevelsIsRefusedAtCreation) {
+  MakeTrainer();
+  GamesLayout(RBLayout("", false));
+  game_ = std::make_unique<CRBGameWnd>();
+  EXPECT_NE(game_->Create(IDW_RB_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
+}
+
+}  // namespace
+}  // namespace tovali::test
