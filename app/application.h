@@ -16,13 +16,13 @@
 
 #include "foundation/cstring.h"
 #include "foundation/geometry.h"
+#include "gui/window_registry.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
 #include "resources/sound.h"
 
-class CeWnd;
 class E2DSurface;
 
 // The layout sets, alive for the whole run: every screen's and control's
@@ -163,8 +163,8 @@ class CMyApp : public CAppCore {
   void HandleCurrentResult();
   void DrawFpsText(E2DSurface* surface);
 
-  CeWnd* m_pMainWnd = nullptr;
-  CeWnd* m_pCurrentWnd = nullptr;
+  CeWndPtr<CeWnd> m_pMainWnd;
+  CeWndPtr<CeWnd> m_pCurrentWnd;
   int32_t m_nAppState = APP_STATE_CONSTRUCTED;
   int32_t m_nPrevAppState = APP_STATE_CONSTRUCTED;
   efcRect m_rcScreen{0, 0, 0, 0};

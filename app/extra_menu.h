@@ -85,7 +85,7 @@ class CSPMenuWnd : public CeWnd, public CTrainerPanel {
 
   const SIniSectionInfo* m_pSection = nullptr;
   std::vector<CeButton*> m_Buttons;
-  CeWnd* m_pSplitter = nullptr;
+  CeWndPtr<CeWnd> m_pSplitter;
 };
 
 // The stop button's caption for the running game: the section's text for a

@@ -70,8 +70,8 @@ class CMiniGame_BaseWnd : public CeWnd {
 
   SMiniGameInfo* m_pGameInfo = nullptr;
   int32_t m_nGameState = 0;
-  CeWnd* m_pGameField = nullptr;
-  CeWnd* m_pDoneField = nullptr;
+  CeWndPtr<CeWnd> m_pGameField;
+  CeWndPtr<CeWnd> m_pDoneField;
 
  private:
   void SetRunHeadText();

@@ -12,11 +12,11 @@
 #include "app/minigames_hook.h"
 #include "foundation/array.h"
 #include "training/game_shell_table.h"
+#include "training/minigame_base_wnd.h"
 #include "training/minigame_info.h"
 #include "training/results_records.h"
 
 struct SIniSectionInfo;
-class CMiniGame_BaseWnd;
 
 class CMiniGames_ManagerWnd : public IMiniGamesManager {
  public:
@@ -107,7 +107,7 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   uint32_t m_nCurMGID = 0;
   uint32_t m_dwCurFlags = 0;
   int32_t m_nLevelUpCounter = 0;
-  CMiniGame_BaseWnd* m_pGameWnd = nullptr;
+  CeWndPtr<CMiniGame_BaseWnd> m_pGameWnd;
   int32_t m_nNextIndex = 1;
   efcArray<SMiniGameDescription*, SMiniGameDescription*> m_arrGames;
   int32_t m_nTotalGamesCount = 0;

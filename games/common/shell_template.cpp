@@ -176,7 +176,7 @@ int32_t CGameShellWnd::SaveGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
   section->SetInt(m_Traits.stateKey, m_nGameState);
   if (m_pGameField != nullptr && IsValidWnd(m_pGameField)) {
-    return static_cast<CMiniGame_BaseWnd*>(m_pGameField)->SaveGameState(section);
+    return static_cast<CMiniGame_BaseWnd*>(m_pGameField.Get())->SaveGameState(section);
   }
   return 1;
 }
@@ -194,7 +194,7 @@ int32_t CGameShellWnd::LoadGameState(SIniSectionInfo* section) {
     if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
     if (m_pGameField != nullptr && IsValidWnd(m_pGameField)) {
       m_nGameState = GS_PLAY;
-      return static_cast<CMiniGame_BaseWnd*>(m_pGameField)->LoadGameState(section);
+      return static_cast<CMiniGame_BaseWnd*>(m_pGameField.Get())->LoadGameState(section);
     }
   } else if (state > GS_PLAY) {
     RetireGameField();
@@ -202,7 +202,7 @@ int32_t CGameShellWnd::LoadGameState(SIniSectionInfo* section) {
   SetGameState(state);
   m_nGameState = state;
   if (m_pGameField != nullptr && IsValidWnd(m_pGameField)) {
-    return static_cast<CMiniGame_BaseWnd*>(m_pGameField)->LoadGameState(section);
+    return static_cast<CMiniGame_BaseWnd*>(m_pGameField.Get())->LoadGameState(section);
   }
   return 1;
 }
