@@ -60,13 +60,6 @@ std::vector<int32_t> IntList(const SIniSectionInfo* section, const char* key) {
   return values;
 }
 
-// The score arrays carry their count first.
-std::vector<int32_t> ScoreList(const SIniSectionInfo* section, const char* key) {
-  std::vector<int32_t> values = IntList(section, key);
-  if (!values.empty()) values.erase(values.begin());
-  return values;
-}
-
 efcSize SizeOf(const SIniSectionInfo* section, const char* key) {
   int32_t pair[2] = {0, 0};
   if (section == nullptr || !section->GetIntPair(key, pair)) return efcSize{0, 0};
@@ -347,7 +340,7 @@ int32_t CMatches_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rec
       m_pMiniMap = std::make_unique<MatchesMiniMap>(layout);
       section->LoadSprite(&m_sprMiniSelected, "matches_sel_sprite", 0);
       section->GetRect("mini_back_rect", &m_rcMiniBack);
-      if (section->LoadSprite(&m_sprMiniBack, "mini_back_img", 0) == 1) m_sprMiniBack.SetSliceMode(1);
+      section->LoadSprite(&m_sprMiniBack, "mini_back_img", 0);
       section->GetColor("mini_sel_color", &m_clrMiniSel);
       m_nMiniSelThick = std::max(1, section->GetInt("mini_sel_thick", 1));
     }
@@ -411,8 +404,7 @@ void CMatches_GameMenuBottom::Paint(E2DSurface* surface, int32_t x, int32_t y, i
   UpdateButtons();
   if (!m_bMiniMap || surface == nullptr || m_pGame == nullptr || m_pGame->Field() == nullptr) return;
   if (m_sprMiniBack.GetFrameCount() > 0) {
-    m_sprMiniBack.DrawStretched(surface, -1, x + m_rcMiniBack.left, y + m_rcMiniBack.top, m_rcMiniBack.right,
-                                m_rcMiniBack.bottom, EFX_COLORKEY);
+    m_sprMiniBack.Draw(surface, -1, x + m_rcMiniBack.left, y + m_rcMiniBack.top);
   }
   ERect own;
   surface->GetClipRect(&own);
@@ -464,8 +456,8 @@ int32_t CMatches_GameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
   SMatchesGameOptions options;
   options.board.maxMoves = IntList(field, "diff_max_moves");
   options.board.smartScroll = field != nullptr && field->GetBool("use_smart_scroll", 0) != 0;
-  options.goodPoints = ScoreList(window, "points_good_move_arr");
-  options.wrongPoints = ScoreList(window, "points_wrong_move_arr");
+  options.goodPoints = IntList(window, "points_good_move_arr");
+  options.wrongPoints = IntList(window, "points_wrong_move_arr");
   m_pGame = std::make_unique<CMatchesGame>(options, &games, &GetAppContext().m_Profile, m_Random);
   return CGameFrameWnd::Create(id, rect, parent, flags);
 }
