@@ -23,7 +23,7 @@ constexpr int32_t kWndTop = 96;
 // One match at (6, 6) pointing up; the answer is the same match lying
 // (turned twice to the right). Turns are not accepted, else the start
 // itself would be an answer.
-std::string Layout(const std::string& add = "0", const std::string& del = "0") {
+std::string MatchesLayout(const std::string& add = "0", const std::string& del = "0") {
   return R"(
 [matches_wnd]
 rect = 0 96 480 608
@@ -87,7 +87,7 @@ class MatchesWindowTest : public MiniGameTest {
   }
   void Make(const std::string& add = "0", const std::string& del = "0") {
     GetGamesIni().FreeAll();
-    GamesLayout(Layout(add, del));
+    GamesLayout(MatchesLayout(add, del));
     game_ = std::make_unique<CMatches_GameWnd>([] { return 0; });
     ASSERT_EQ(game_->Create(IDW_MATCHES_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT),
               0);
