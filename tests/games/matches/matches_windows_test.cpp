@@ -1,0 +1,176 @@
+// Matches' windows on the headless fixture: the bar's buttons follow the
+// board, the pen picks a match through its mask, the keys turn it, and an
+// accept ends the run with the score written into the run record.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/result_codes.h"
+#include "games/matches/matches_windows.h"
+#include "tests/games/common/minigame_test_support.h"
+#include "tools/art/ebm_writer.h"
+
+namespace tovali::test {
+namespace {
+
+constexpr uint32_t kMatchPics = 13001;
+constexpr uint32_t kHitPics = 13002;
+constexpr uint32_t kBack = 13003;
+constexpr int32_t kWndTop = 96;
+
+// One match at (6, 6) pointing up; the answer is the same match lying
+// (turned twice to the right). Turns are not accepted, else the start
+// itself would be an answer.
+std::string MatchesLayout(const std::string& add = "0", const std::string& del = "0") {
+  return R"(
+[matches_wnd]
+rect = 0 96 480 608
+back_img = 13003
+points_good_move_arr = 3 100 150 200
+points_wrong_move_arr = 3 -50 -75 -100
+[matches_game_field]
+rect = 0 0 200 200
+field_number_size = 10 10
+matches_sprite = 13001
+matches_hit_sprite = 13002
+diff_max_moves = 3 3 3 3
+wrong_move_time = 3
+wrong_move_rect = 0 0 200 200
+[matches_bottom]
+rect = 0 400 480 100
+[matches_bottom_accept_move_btn]
+rect = 0 0 40 40
+[matches_bottom_rot_left_btn]
+rect = 50 0 40 40
+[matches_bottom_rot_right_btn]
+rect = 100 0 40 40
+[matches_bottom_plus_btn]
+rect = 150 0 40 40
+[matches_bottom_minus_btn]
+rect = 150 0 40 40
+[matches_levs]
+d0_count = 1
+[matches_d0_lev_1]
+b6 = ......|......
+add = )" + add + R"(
+del = )" + del + R"(
+mips = 3
+task = t
+solution_count = 1
+s0_6 = ......-......
+s0_no_mirror = 123
+)";
+}
+
+class MatchesWindowTest : public MiniGameTest {
+ protected:
+  void SetUp() override {
+    MiniGameTest::SetUp();
+    AddStrip(kMatchPics, 16, 16, 8, 0x00406080);
+    AddStrip(kHitPics, 16, 16, 8, 0x00FFFFFF);
+    AddStrip(kBack, 480, 608, 1, 0x00EEEEEE);
+    OpenPictures();
+    MakeTrainer();
+  }
+  void TearDown() override {
+    game_.reset();
+    FlushDestroyQueue();
+    MiniGameTest::TearDown();
+  }
+  void AddStrip(uint32_t id, uint32_t w, uint32_t h, int32_t frames, uint32_t colour) {
+    std::vector<art::RgbaImage> images(static_cast<size_t>(frames), art::RgbaImage(w, h, colour | 0xFF000000u));
+    std::vector<uint8_t> bytes =
+        frames == 1 ? art::MakeEbm("32_", images[0]) : art::MakeStrip("32_", images, art::kMagenta);
+    pictures_[id] = std::string(bytes.begin(), bytes.end());
+  }
+  void Make(const std::string& add = "0", const std::string& del = "0") {
+    GetGamesIni().FreeAll();
+    GamesLayout(MatchesLayout(add, del));
+    game_ = std::make_unique<CMatches_GameWnd>([] { return 0; });
+    ASSERT_EQ(game_->Create(IDW_MATCHES_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT),
+              0);
+    info_ = SMiniGameInfo{};
+    info_.MGFlags = MGF_FREE_PLAY;
+    ASSERT_EQ(game_->SetGameInfo(&info_), 0);
+    Activate(game_.get());
+    SetFocus(game_.get());
+  }
+  MatchesBoard& Board() { return game_->Board(); }
+  CeButton& Button(int32_t command) { return game_->Bar()->Button(command); }
+  static bool Enabled(CeButton& button) { return button.GetState() != CE_BS_DISABLED; }
+
+  std::unique_ptr<CMatches_GameWnd> game_;
+  SMiniGameInfo info_;
+};
+
+TEST_F(MatchesWindowTest, AddAndRemoveShareAPlaceAndFollowTheBoard) {
+  Make("2", "0");
+  EXPECT_TRUE(Button(CMD_MATCHES_ADD).m_bShown);
+  EXPECT_FALSE(Button(CMD_MATCHES_REMOVE).m_bShown);
+  EXPECT_FALSE(Enabled(Button(CMD_MATCHES_ROT_RIGHT)));  // nothing chosen
+  EXPECT_EQ(game_->Command(CMD_MATCHES_ADD), 1);
+  EXPECT_TRUE(Enabled(Button(CMD_MATCHES_ROT_RIGHT)));   // the new match is chosen
+  EXPECT_EQ(game_->Command(CMD_MATCHES_ADD), 1);
+  EXPECT_FALSE(Enabled(Button(CMD_MATCHES_ADD)));
+  EXPECT_EQ(game_->Command(CMD_MATCHES_ADD), 0);
+  EXPECT_EQ(Board().Items().size(), 3u);
+
+  Make("0", "1");
+  EXPECT_FALSE(Button(CMD_MATCHES_ADD).m_bShown);
+  EXPECT_TRUE(Button(CMD_MATCHES_REMOVE).m_bShown);
+  EXPECT_FALSE(Enabled(Button(CMD_MATCHES_REMOVE)));
+}
+
+TEST_F(MatchesWindowTest, PenTapChoosesTheMatchUnderItsMask) {
+  Make();
+  // Position (6, 6) lies at (60, 60) of the field.
+  PenDown(60, kWndTop + 60);
+  PenUp(60, kWndTop + 60);
+  EXPECT_EQ(Board().SelectedIndex(), 0);
+  EXPECT_NE(Board().Items()[0].flags & kMatchHighlighted, 0);
+  // Far from every match the choice is dropped.
+  PenDown(190, kWndTop + 10);
+  PenUp(190, kWndTop + 10);
+  EXPECT_FALSE(Board().HasSelection());
+}
+
+TEST_F(MatchesWindowTest, WrongThenRightAcceptScoresTheLevel) {
+  Make();
+  EXPECT_EQ(game_->Command(CMD_MATCHES_ACCEPT), 1);
+  EXPECT_EQ(Board().MovesWrong, 1);
+  EXPECT_TRUE(game_->Field()->WrongMove().IsShown());
+  // Keys: select picks up the match at the cursor, 8 turns it.
+  ASSERT_EQ(game_->Field()->OnKeyDown(kMatchesKeySelect), 1);
+  ASSERT_TRUE(Board().HasSelection());
+  EXPECT_EQ(game_->OnKeyDown(8), 1);
+  EXPECT_EQ(game_->OnKeyDown(8), 1);
+  EXPECT_EQ(Board().Items()[0].direction, 2);
+  EXPECT_EQ(game_->Command(CMD_MATCHES_ACCEPT), 1);
+  // 100 x 3 for the level, one wrong check x -50.
+  EXPECT_EQ(info_.PlayerScore, 250);
+  EXPECT_EQ(info_.PlayerDistance, 300);
+  EXPECT_EQ(info_.param[0], 1);
+  EXPECT_EQ(info_.param[2], 3);
+}
+
+TEST_F(MatchesWindowTest, SavedRunRestoresTheBoardAndADamagedOneKeepsTheLevel) {
+  Make();
+  ASSERT_EQ(game_->Field()->OnKeyDown(kMatchesKeySelect), 1);
+  game_->Command(CMD_MATCHES_ROT_RIGHT);
+  SIniSectionInfo* saved = AddProfileSection("saved");
+  ASSERT_EQ(game_->SaveGameState(saved), 1);
+  Make();
+  ASSERT_EQ(game_->LoadGameState(saved), 1);
+  EXPECT_EQ(Board().Items()[0].direction, 1);
+
+  SIniSectionInfo* damaged = AddProfileSection("damaged");
+  damaged->SetInt("m_nLevelNum", 99);
+  damaged->SetInt("m_nDifficulty", 0);
+  EXPECT_EQ(game_->LoadGameState(damaged), 0);
+  EXPECT_EQ(Board().Items().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tovali::test
