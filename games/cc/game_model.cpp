@@ -7,13 +7,9 @@
 #include <utility>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
-namespace {
-
-const char* const kScoreKeys[3] = {"m_nPlayTime", "m_nRightAnswersCount", "m_nWrongAnswersCount"};
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // The bar's clock and counters
@@ -43,31 +39,12 @@ int32_t CCC_ScoreModel::CalcScore() const {
 }
 
 int CCC_ScoreModel::SaveState(SIniSectionInfo* section) const {
-  if (!section) return CE_E_FAIL;
-  const int32_t values[3] = {m_nPlayTime, m_nRightAnswersCount, m_nWrongAnswersCount};
-  bool ok = true;
-  for (int i = 0; i < 3; ++i) {
-    section->DeleteKey(kScoreKeys[i]);
-    ok = ok && section->SetInt(kScoreKeys[i], values[i]) == 1;
-  }
-  return ok ? 0 : CE_E_FAIL;
+  return SaveRunCounters(section, {m_nPlayTime, m_nRightAnswersCount, m_nWrongAnswersCount});
 }
 
 int CCC_ScoreModel::LoadState(const SIniSectionInfo* section, const char** problem) {
-  const char* unused = nullptr;
-  const char*& why = problem ? *problem : unused;
-  if (!section) {
-    why = "there are no saved counters";
-    return CE_E_FAIL;
-  }
   int32_t values[3];
-  for (int i = 0; i < 3; ++i) {
-    values[i] = section->GetInt(kScoreKeys[i], 0);
-    if (values[i] < 0) {
-      why = "a saved counter is negative";
-      return CE_E_FAIL;
-    }
-  }
+  if (LoadRunCounters(section, values, problem) != 0) return CE_E_FAIL;
   m_nPlayTime = values[0];
   m_nRightAnswersCount = values[1];
   m_nWrongAnswersCount = values[2];

@@ -6,13 +6,9 @@
 #include <limits>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
-namespace {
-
-const char* const kClockKeys[3] = {"m_nPlayTime", "m_nRightAnswersCount", "m_nWrongAnswersCount"};
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // The clock
@@ -48,31 +44,12 @@ void CCR_Clock::CountWrong() {
 }
 
 int CCR_Clock::SaveState(SIniSectionInfo* section) const {
-  if (section == nullptr) return CE_E_FAIL;
-  const int32_t values[3] = {m_nPlayTime, m_nRightAnswersCount, m_nWrongAnswersCount};
-  bool ok = true;
-  for (int i = 0; i < 3; ++i) {
-    section->DeleteKey(kClockKeys[i]);
-    ok = ok && section->SetInt(kClockKeys[i], values[i]) == 1;
-  }
-  return ok ? 0 : CE_E_FAIL;
+  return SaveRunCounters(section, {m_nPlayTime, m_nRightAnswersCount, m_nWrongAnswersCount});
 }
 
 int CCR_Clock::LoadState(const SIniSectionInfo* section, const char** problem) {
-  const char* unused = nullptr;
-  const char*& why = problem != nullptr ? *problem : unused;
-  if (section == nullptr) {
-    why = "there are no saved counters";
-    return CE_E_FAIL;
-  }
   int32_t values[3];
-  for (int i = 0; i < 3; ++i) {
-    values[i] = section->GetInt(kClockKeys[i], 0);
-    if (values[i] < 0) {
-      why = "a saved counter is negative";
-      return CE_E_FAIL;
-    }
-  }
+  if (LoadRunCounters(section, values, problem) != 0) return CE_E_FAIL;
   m_nPlayTime = values[0];
   m_nRightAnswersCount = values[1];
   m_nWrongAnswersCount = values[2];
