@@ -219,9 +219,12 @@ void CMSTheme::PaintFrame(E2DSurface* surface, const efcRect& windowRect, const 
   }
 
   CeGLSprite left, top, right, bottom;
-  const bool any =
-      LoadTile(&left, section, "left_tile", 2) | LoadTile(&top, section, "top_tile", 1) |
-      LoadTile(&right, section, "right_tile", 2) | LoadTile(&bottom, section, "bott_tile", 1);
+  // Every tile is loaded, whichever of them are missing.
+  const bool hasLeft = LoadTile(&left, section, "left_tile", 2);
+  const bool hasTop = LoadTile(&top, section, "top_tile", 1);
+  const bool hasRight = LoadTile(&right, section, "right_tile", 2);
+  const bool hasBottom = LoadTile(&bottom, section, "bott_tile", 1);
+  const bool any = hasLeft || hasTop || hasRight || hasBottom;
   if (any) {
     efcRect tiles = Offset(base, section, "tile_offset");
     DrawBorderSprites(surface, &tiles, left.GetSliceInfo().mode ? &left : nullptr,

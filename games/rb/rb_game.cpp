@@ -37,7 +37,6 @@ efcPoint RBArrowPosition(ERBDirection direction, efcPoint ball, efcSize ballSize
 CRBGame::CRBGame(const SRBGameOptions& options, const CeIniParser* levels, CeIniParser* profile, RBRandom random)
     : options_(options),
       levelSet_(levels),
-      profile_(profile),
       random_(std::move(random)),
       levels_(std::make_unique<CRBLevelChoice>(levels, profile, &run_, random_)),
       arrowCountdown_(options.arrowDelay) {}

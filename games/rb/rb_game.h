@@ -112,7 +112,6 @@ class CRBGame {
 
   SRBGameOptions options_;
   const CeIniParser* levelSet_;
-  CeIniParser* profile_;
   RBRandom random_;
   SRBRunState run_;
   std::unique_ptr<CRBLevelChoice> levels_;

@@ -54,7 +54,9 @@ class ShippedGamesTest : public tovali::test::GuiFixture {
     const char* key = nullptr;
     const char* value = nullptr;
     for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
-      if (std::string(key) == "ino") ASSERT_GE(Add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &games_), 0);
+      if (std::string(key) == "ino") {
+        ASSERT_GE(Add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &games_), 0);
+      }
     }
   }
   int Add(uint32_t id, CeIniParser* parser) {
@@ -148,7 +150,9 @@ TEST_F(ShippedGamesTest, EveryListedVariantCanStartAndEveryGameCanBeOpened) {
   }
   bool firstGamesIn = easyCounter.count(101) && easyCounter.count(102) && easyCounter.count(103);
   for (const auto& [gameId, counter] : easyCounter) {
-    if (firstGamesIn) EXPECT_TRUE(open.count(gameId)) << "game " << gameId << " can never be opened";
+    if (firstGamesIn) {
+      EXPECT_TRUE(open.count(gameId)) << "game " << gameId << " can never be opened";
+    }
   }
 }
 

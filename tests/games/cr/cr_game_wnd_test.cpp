@@ -135,7 +135,9 @@ TEST_F(CRGameTest, ShowQuestionTriesPenAndReveal) {
   EXPECT_TRUE(field->NextButton().m_bShown) << "revealed after the done delay";
   EXPECT_FALSE(field->TriesText().m_bShown);
   for (int32_t cell = 0; cell < kCRCells; ++cell) {
-    if (round.Cell(cell) != nullptr) EXPECT_EQ(round.Cell(cell)->m_bHidden, 0);
+    if (round.Cell(cell) != nullptr) {
+      EXPECT_EQ(round.Cell(cell)->m_bHidden, 0);
+    }
   }
   PressNext();
   EXPECT_EQ(game_->ShowField(), nullptr);
