@@ -1,13 +1,14 @@
 // Network connections of the program: ENetLink (one per connection entry of
-// the framework services) and EWebRequest (one HTTP form post). For now the
-// links connect nowhere: SendPost refuses and Disconnect reports the closed
-// connection, so every caller's failure path runs to its end. Events are
-// queued and delivered by the run loop on the application thread.
+// the framework services) and EWebRequest (one HTTP form post). A link runs
+// one request at a time on libcurl's multi interface, advanced by the frame
+// loop (Poll) without threads of its own; what the peer sends arrives as
+// queued events that the run loop delivers on the application thread.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,8 +23,20 @@ enum ENetEventKind : int32_t {
   ENET_ABOUT_TO_SEND = 255,
 };
 
-// Size of the reply pieces: a shorter piece ends the reply.
+// Values of a disconnected event: whether the bytes delivered before it are
+// the whole reply (the peer closed after sending it) or not (a failure, a
+// timeout, an overlong reply, or the caller's own Disconnect).
+enum ENetCloseValue : int32_t {
+  ENET_CLOSED_CLEANLY = 0,
+  ENET_CLOSED_FAILED = 1,
+};
+
+// Size of the reply pieces: every piece is full except the last one, which
+// may be empty (a reply whose length is a multiple of it).
 constexpr uint32_t ENET_PIECE_SIZE = 1024;
+
+// The most a link accepts of one reply; a longer one fails.
+constexpr uint32_t ENET_MAX_REPLY = 1u << 20;
 
 // One queued event. For data events `bytes` holds the piece plus a
 // terminating zero that is not counted in `value`.
@@ -49,6 +62,8 @@ class EWebRequest {
 
   // Each setter copies a UTF-8 text; 1 stored, 0 when it does not fit (the
   // request is then marked overflowed and SendPost refuses it).
+  // The host may name a scheme ("https://", else plain HTTP) and a port
+  // ("host:port", else the request's port, or 443 for HTTPS).
   int SetHost(const char* host);
   int SetPath(const char* path);
   int SetUser(const char* user);
@@ -66,6 +81,9 @@ class EWebRequest {
   // Host non-empty without blanks or control characters; path starting with
   // '/' without blanks, CR or LF; nothing overflowed.
   bool IsValid() const;
+  // The form body: name=value pairs in order, joined by '&', each part
+  // form-encoded.
+  std::string FormBody() const;
 
  private:
   int Store(std::string* field, const char* text, uint32_t size);
@@ -79,8 +97,32 @@ class EWebRequest {
   bool overflowed_ = false;
 };
 
+// Where a host setting leads: scheme, host name and port.
+struct ENetTarget {
+  bool tls = false;
+  std::string host;  // without brackets for an IPv6 literal
+  uint16_t port = 0;
+};
+
+// Splits a host setting ("name", "name:port", "http://name", "https://name:port",
+// "[::1]:port"); `defaultPort` applies to plain HTTP without a port. False
+// when the text is no host setting (a path, user information, a bad port).
+bool EParseNetTarget(const std::string& setting, uint16_t defaultPort, ENetTarget* out);
+
+// One --net-map entry "HOST=ADDR:PORT": only loopback addresses (127.0.0.0/8,
+// ::1) are accepted, so a mapping can never send a request elsewhere.
+struct ENetMapping {
+  std::string host;
+  std::string address;  // without brackets
+  uint16_t port = 0;
+};
+bool EParseNetMapping(const std::string& text, ENetMapping* out);
+
 class ENetLink {
  public:
+  static constexpr int32_t kConnectTimeoutMs = 15000;
+  static constexpr int32_t kTotalTimeoutMs = 60000;
+
   explicit ENetLink(int32_t connId = 0);
   ~ENetLink();
   ENetLink(const ENetLink&) = delete;
@@ -88,14 +130,28 @@ class ENetLink {
 
   // Mode 1 (TCP/IP client) only; idempotent. 0 ok.
   int Init(int32_t mode, ClassEdge* app);
-  // 0 started; nonzero refused at once (nothing connects). Refuses every
-  // request for now.
+  // Starts an HTTP/1.0 form POST, replacing a request still running (its
+  // undelivered events are dropped). 0 started: the events follow in later
+  // frames (about to send, connected, data pieces, disconnected; on any
+  // failure disconnected without data). Nonzero refused at once, nothing
+  // queued: not initialised, an invalid request, --offline, or a host
+  // setting that names no host.
   int SendPost(const EWebRequest* request);
   // Closes the link's request whatever `client` is and queues exactly one
-  // disconnected event for it.
+  // disconnected event (ENET_CLOSED_FAILED) for it.
   void Disconnect(int32_t client);
-  // Releases the Internet session; the next SendPost asks again.
+  // Releases the Internet session; the next SendPost opens a new one.
   void StopServer();
+
+  // Frame loop: advances the running request without waiting and queues
+  // what it produced. Does nothing (and allocates nothing) when idle.
+  void Poll();
+  // Waits at most `ms` for the running request's sockets, then polls
+  // (tests and tools; the frame loop never waits on the network).
+  void WaitForActivity(int32_t ms);
+  bool IsBusy() const { return transfer_ != nullptr; }
+  // Tests shorten the timeouts so that a silent peer ends quickly.
+  void SetTimeouts(int32_t connectMs, int32_t totalMs);
 
   int32_t ConnId() const { return connId_; }
   bool IsInitialised() const { return initialised_; }
@@ -108,11 +164,23 @@ class ENetLink {
   // Drops queued events (exit).
   void DropEvents() { queue_.clear(); }
 
+  // The running request's libcurl state (net.cpp only).
+  struct Transfer;
+
  private:
+  friend struct Transfer;
+
   void Queue(int32_t kind, int32_t value, std::vector<uint8_t> bytes = {});
+  void QueueFullPieces(bool finished);
+  void FinishTransfer(bool cleanly);
+  void AbortTransfer();
 
   int32_t connId_;
   bool initialised_ = false;
   ClassEdge* app_ = nullptr;
+  int32_t connectTimeoutMs_ = kConnectTimeoutMs;
+  int32_t totalTimeoutMs_ = kTotalTimeoutMs;
+  void* multi_ = nullptr;  // the libcurl multi handle: the link's session
+  std::unique_ptr<Transfer> transfer_;
   std::deque<ENetEvent> queue_;
 };

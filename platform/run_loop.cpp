@@ -297,6 +297,7 @@ void ERunLoop::DeliverNetEvents() {
       link->DropEvents();
       continue;
     }
+    link->Poll();
     link->DeliverEvents([this, i](int32_t connId, int32_t client, int32_t kind, int32_t value,
                                   intptr_t data) {
       // Events of a link destroyed by an earlier event of this batch are
