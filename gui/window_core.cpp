@@ -297,9 +297,11 @@ int32_t CeWnd::DispatchEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_
     CeWnd* child = m_Children[i];
     if (IsValidWnd(child) && child->OnEvent(a, b, c, d, e) == 0) return 0;
   }
+  // Each child was asked above; only its own children remain, so that a
+  // connection event reaches every window once.
   for (int32_t i = 0; i < m_Children.GetSize(); ++i) {
     CeWnd* child = m_Children[i];
-    if (IsValidWnd(child) && child->HandleEvent(a, b, c, d, e) == 0) return 0;
+    if (IsValidWnd(child) && child->DispatchEvent(a, b, c, d, e) == 0) return 0;
   }
   return CE_E_FAIL;
 }

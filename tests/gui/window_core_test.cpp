@@ -229,15 +229,15 @@ TEST_F(WindowCoreTest, SetWindowRectRemakesTheSurfaceOnlyOnASizeChange) {
   EXPECT_EQ(w.m_Surface.GetHeight(), 10u);
 }
 
-TEST_F(WindowCoreTest, EventsGoToTheWindowThenToEachChildTwice) {
-  ProbeWnd a("a", &log_), b("b", &log_);
+TEST_F(WindowCoreTest, EventsReachEachWindowOnceChildrenBeforeGrandchildren) {
+  ProbeWnd a("a", &log_), b("b", &log_), a1("a1", &log_);
   a.Open(root_.get(), {0, 0, 10, 10});
   b.Open(root_.get(), {0, 0, 10, 10});
   EXPECT_EQ(a.DispatchEvent(1, 2, 3, 4, 5), CE_E_FAIL);  // no children
+  a1.Open(&a, {0, 0, 5, 5});
   log_.clear();
   EXPECT_EQ(root_->HandleEvent(1, 2, 3, 4, 5), CE_E_FAIL);
-  EXPECT_EQ(log_, (std::vector<std::string>{"root:event", "a:event", "b:event", "a:event",
-                                            "b:event"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"root:event", "a:event", "b:event", "a1:event"}));
   b.eventResult = 0;
   EXPECT_EQ(root_->HandleEvent(1, 2, 3, 4, 5), 0);
   root_->m_bShown = 0;
