@@ -154,10 +154,6 @@ void CMainWnd::HideManagers(int32_t hide) {
   m_nGamesShown = -1;
 }
 
-// The web clients come with the publishing screens; until then a profile
-// has none to replace or save.
-void CMainWnd::DeleteWebClients() {}
-
 void CMainWnd::OnTimer(int32_t) {
   if (m_nExitCountdown < 0) return;
   if (m_nExitCountdown == 0) {
@@ -184,11 +180,6 @@ int32_t CMainWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
 
 void CMainWnd::Paint(E2DSurface*, int32_t, int32_t, int32_t) {
   if (CeFontStore* fonts = GetAppContext().m_pFontStore) fonts->AgeFonts();
-}
-
-int32_t CMainWnd::OnEvent(int32_t, int32_t, int32_t, int32_t, intptr_t) {
-  // Not consumed: a download window among the children may want it too.
-  return CE_E_FAIL;
 }
 
 int32_t CMainWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {

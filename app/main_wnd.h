@@ -10,8 +10,12 @@
 
 #include <cstdint>
 
+#include <memory>
+
+#include "app/web_client.h"
 #include "foundation/cstring.h"
 #include "gui/window.h"
+#include "gui/window_registry.h"
 
 class CM_MenuManager;
 
@@ -32,13 +36,21 @@ class CMainWnd : public CeWnd {
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t OnEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e) override;
+  int32_t DispatchEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e) override;
 
   int32_t ActivateMenu(int32_t id, int32_t param);
   int32_t StartMiniGame(int32_t mgid, uint32_t flags);
   void SaveAll();
   int32_t RestoreUserScreens();
   void HideManagers(int32_t hide);
+
+  // Web clients (main_wnd_web.cpp): slots 0 and 1 hold the clients, slot 2
+  // the publish progress window, which receives every connection event.
+  int32_t AttachWebClient(int32_t index, IWebClient* client);
   void DeleteWebClients();
+  IWebClient* GetWebClient(int32_t index) const;
+  void SetPublishWnd(CeWnd* wnd) { m_PublishWnd.Set(wnd); }
+  CeWnd* GetPublishWnd() const { return m_PublishWnd.Get(); }
 
   // Profiles (profiles.cpp).
   int32_t LoadUserSettings(int32_t index, int32_t createNew);
@@ -56,6 +68,7 @@ class CMainWnd : public CeWnd {
   // The player list of Game.ino, saved at once when it changes.
   void ListPlayer(int32_t index, const CString& name);
   void UnlistPlayer(int32_t index);
+  void CreateWebClients();
 
   // Links into the menu manager and the trainer (main_wnd_links.cpp).
   int32_t CreateMenuManager(const efcRect& rect);
@@ -77,6 +90,8 @@ class CMainWnd : public CeWnd {
   int32_t m_nExitCountdown = -1;
   int32_t m_nMenuShown = -1;
   int32_t m_nGamesShown = -1;
+  std::unique_ptr<IWebClient> m_pWebClients[WEB_CLIENT_COUNT];
+  CeWndRef m_PublishWnd;
 };
 
 // Process-wide while the main window exists.

@@ -16,6 +16,7 @@
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "foundation/system.h"
+#include "platform/credentials.h"
 #include "platform/files.h"
 #include "resources/app_context.h"
 
@@ -265,7 +266,7 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
     version->DeleteKey(versionKey);
     version->SetInt(versionKey, loads + 1);
   }
-  DeleteWebClients();
+  CreateWebClients();
   return result;
 }
 
@@ -306,8 +307,18 @@ int32_t CMainWnd::DeleteUserProfile(int32_t index, int32_t moveAside) {
   if (moveAside) {
     MoveAside(index);
   } else {
-    CUtf8String path(UserProfilePath(index));
-    EDataFile::Delete(path.GetText());
+    // The keyring's entries are named by the profile's identifier, which
+    // only the file knows: read it before the file goes.
+    CString path = UserProfilePath(index);
+    CeIniParser doomed;
+    doomed.SetScramble(1);
+    if (doomed.LoadFile(path, -1) >= 0) {
+      if (SIniSectionInfo* main = doomed.FindSection("main")) {
+        if (const char* guid = main->GetValue("guid")) ECredentialForgetProfile(guid);
+      }
+    }
+    CUtf8String utf8(path);
+    EDataFile::Delete(utf8.GetText());
   }
   UnlistPlayer(index);
   return 0;

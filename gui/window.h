@@ -179,6 +179,9 @@ class CeWnd {
   virtual int32_t HandleEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e);
   virtual int32_t DispatchEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e);
   virtual int32_t OnEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e);
+  // DispatchEvent passing over one child (and its subtree) that the caller
+  // has already given the event to.
+  int32_t DispatchEventSkipping(const CeWnd* served, int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e);
 
   // ---- tree and messages (window_core.cpp) ----
   void AddChild(CeWnd* child);

@@ -292,16 +292,20 @@ int32_t CeWnd::HandleEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t 
 }
 
 int32_t CeWnd::DispatchEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e) {
+  return DispatchEventSkipping(nullptr, a, b, c, d, e);
+}
+
+int32_t CeWnd::DispatchEventSkipping(const CeWnd* served, int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e) {
   if (!m_bShown || m_Children.GetSize() == 0) return CE_E_FAIL;
   for (int32_t i = 0; i < m_Children.GetSize(); ++i) {
     CeWnd* child = m_Children[i];
-    if (IsValidWnd(child) && child->OnEvent(a, b, c, d, e) == 0) return 0;
+    if (child != served && IsValidWnd(child) && child->OnEvent(a, b, c, d, e) == 0) return 0;
   }
   // Each child was asked above; only its own children remain, so that a
   // connection event reaches every window once.
   for (int32_t i = 0; i < m_Children.GetSize(); ++i) {
     CeWnd* child = m_Children[i];
-    if (IsValidWnd(child) && child->DispatchEvent(a, b, c, d, e) == 0) return 0;
+    if (child != served && IsValidWnd(child) && child->DispatchEvent(a, b, c, d, e) == 0) return 0;
   }
   return CE_E_FAIL;
 }

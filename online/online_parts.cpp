@@ -10,11 +10,24 @@
 #include "online/profile_panels.h"
 #include "online/show_awards_wnd.h"
 #include "online/show_diploma_wnd.h"
+#include "online/web_microblog.h"
+#include "online/web_score.h"
 
 namespace {
 
 CeMenuWnd* MakeProfileScreen(int32_t /*menuId*/, bool /*secondForm*/) { return new CProfileMenuWnd; }
 CeMenuWnd* MakeDiplomaScreen(int32_t /*menuId*/, bool /*secondForm*/) { return new CShowDiplomaWnd; }
+
+IWebClient* MakeOnlineWebClient(int32_t index) {
+  switch (index) {
+    case WEB_CLIENT_MICROBLOG:
+      return new CeWeb_Twitter;
+    case WEB_CLIENT_SCORES:
+      return new CeWeb_Kestro;
+    default:
+      return nullptr;
+  }
+}
 
 }  // namespace
 
@@ -36,6 +49,7 @@ CTrainerPanel* MakeOnlinePanel(int32_t kind) {
 void RegisterOnlineParts() {
   RegisterMenuScreen(IDM_PROFILES, &MakeProfileScreen);
   RegisterMenuScreen(IDM_DIPLOMA, &MakeDiplomaScreen);
+  SetWebClientMaker(&MakeOnlineWebClient);
   for (int32_t kind : {TP_SELECT_PROFILE, TP_OPTIONS, TP_AWARDS, TP_PROFILE_ACTIONS}) {
     RegisterTrainerPanel(kind, &MakeOnlinePanel);
   }

@@ -1,6 +1,6 @@
 // What the online folder installs into the layers below it: the profile and
-// diploma screens in the menu factory and the profile, options and awards
-// panels of the trainer's box. The program's composition root calls it once
+// diploma screens in the menu factory, the profile, options and awards
+// panels of the trainer's box, and the main window's web clients. The program's composition root calls it once
 // after the training parts; tests call it when they need them.
 #pragma once
 

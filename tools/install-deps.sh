@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   libqqwing-dev
   libcurl4-openssl-dev
+  libsecret-1-dev
 )
 
 missing=()

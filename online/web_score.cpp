@@ -1,0 +1,282 @@
+// The score-service client: see web_score.h.
+#include "online/web_score.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cwchar>
+
+#include "app/application.h"
+#include "app/profiles.h"
+#include "app/trainer_msgbox.h"
+#include "app/trainer_wnd.h"
+#include "app/app_ids.h"
+#include "app/value_units.h"
+#include "foundation/narrow_string.h"
+#include "platform/memory.h"
+#include "platform/net.h"
+#include "resources/app_context.h"
+#include "resources/game_settings.h"
+#include "resources/ini_parser.h"
+
+namespace {
+
+std::string GameGuid() {
+  CGameSettings* settings = GetGameSettings();
+  SIniSectionInfo* main = settings != nullptr ? settings->GetParser().FindSection("main") : nullptr;
+  const char* guid = main != nullptr ? main->GetValue("guid") : nullptr;
+  return guid != nullptr ? guid : std::string();
+}
+
+std::string Decimal(long long value) { return std::to_string(value); }
+
+// strtol with base 10 over wide text: blanks and a sign allowed, saturating
+// at the 32-bit limits, 0 without digits. `end` gets the first unread place.
+int32_t ReadNumber(const wchar_t* text, const wchar_t** end) {
+  long long value = std::wcstoll(text, const_cast<wchar_t**>(end), 10);
+  return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+// The text after the first ';' of `rest`, or empty.
+const wchar_t* AfterSemicolon(const wchar_t* rest) {
+  const wchar_t* semicolon = std::wcschr(rest, L';');
+  return semicolon != nullptr ? semicolon + 1 : L"";
+}
+
+CString CleanName(const wchar_t* start, const wchar_t* end) {
+  CString name;
+  for (const wchar_t* p = start; p < end && name.GetLength() < kMaxTopListName; ++p) {
+    wchar_t c = *p;
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) continue;
+    name.AppendChar(c);
+  }
+  return name;
+}
+
+void AddItem(SIniSectionInfo* section, int32_t* count, const char* type, const CString& value) {
+  ++*count;
+  char key[32];
+  std::snprintf(key, sizeof key, "%d_type", static_cast<int>(*count));
+  section->SetValue(key, type != nullptr ? type : "");
+  std::snprintf(key, sizeof key, "%d_value", static_cast<int>(*count));
+  section->SetString(key, value);
+}
+
+CString TemplateText(const SIniSectionInfo* section, const char* key, int translate) {
+  CString text;
+  section->GetString(key, &text, translate);
+  return text;
+}
+
+// Shows a section in the trainer's first message slot with a centred OK.
+int ShowInTrainer(const SIniSectionInfo* section) {
+  CTrainerWnd* trainer = GetTrainer();
+  if (trainer == nullptr || section == nullptr) return -1;
+  CTrainerMsgBox& box = trainer->MsgBox();
+  box.ClearMsg(0);
+  box.SetMsgText(0, section, 0);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
+  box.SetMsgNextBtn(0, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  box.ShowMsg(0);
+  return 1;
+}
+
+}  // namespace
+
+int CompareHSItems(const SHSItem& a, const SHSItem& b) {
+  if (a.place > b.place) return 1;
+  return a.place < b.place ? -1 : 0;
+}
+
+bool ParseTopListBody(const CString& body, STopListReply* out) {
+  *out = STopListReply();
+  if (body.IsEmpty()) return false;
+  if (body.Find(L"SERROR") >= 0) {
+    out->error = true;
+    return true;
+  }
+  // Only lines ended by CR LF count; the text after the last one is cut off.
+  std::vector<CString> lines;
+  int32_t start = 0;
+  for (int32_t at = body.Find(L"\r\n"); at >= 0; at = body.Find(L"\r\n", start)) {
+    lines.push_back(body.Mid(start, at - start));
+    start = at + 2;
+  }
+  if (lines.empty() || lines[0].Find(L"VER-1.0;") != 0) {
+    out->error = true;
+    return true;
+  }
+  if (lines.size() < 3) return true;
+  out->ownId = ReadNumber(lines[2].GetString(), nullptr);
+  for (size_t i = 3; i < lines.size() && out->entries.size() < kMaxTopListEntries; ++i) {
+    const wchar_t* rest = lines[i].GetString();
+    if (*rest == 0) break;
+    SHSItem item;
+    item.place = ReadNumber(rest, nullptr);
+    rest = AfterSemicolon(rest);
+    if (item.place <= -100 || *rest == 0) break;
+    int32_t* fields[] = {&item.id, &item.difficulty, &item.score};
+    bool complete = true;
+    for (int32_t* field : fields) {
+      if (*rest == 0) {
+        complete = false;
+        break;
+      }
+      *field = ReadNumber(rest, nullptr);
+      rest = AfterSemicolon(rest);
+    }
+    if (!complete || *rest == 0) break;
+    const wchar_t* semicolon = std::wcschr(rest, L';');
+    if (semicolon == nullptr) break;
+    item.name = CleanName(rest, semicolon);
+    out->entries.push_back(item);
+  }
+  return true;
+}
+
+CeWeb_Kestro::CeWeb_Kestro() : CeWeb_Kestro(LoadInstallSettings()) {}
+
+CeWeb_Kestro::CeWeb_Kestro(const SInstallSettings& settings) : CeWebBase(WEB_CLIENT_SCORES), m_Settings(settings) {
+  m_strName = Utf8ToCString(settings.scoreName.empty() ? "Kestro" : settings.scoreName.c_str());
+  m_pszKey = "kestro";
+  m_strLogin = Utf8ToCString(settings.scoreUser.c_str());
+  m_strPassword = Utf8ToCString(settings.scorePassword.c_str());
+  m_nValid = 1;
+  m_bUseLogin = false;
+}
+
+void CeWeb_Kestro::AddCommonFields(EWebRequest* request) const {
+  request->AddField("guid", GameGuid().c_str());
+  CUtf8String version(GetVersionText());
+  request->AddField("ver", version.GetText());
+  request->AddField("profile_id", Decimal(GetActiveUser().index).c_str());
+}
+
+int CeWeb_Kestro::Publish(const wchar_t* message, const SPublishInfo* info) {
+  int result = CeWebBase::Publish(message, info);
+  if (result != 0) return result;
+  if (m_pLink == nullptr) return -1;
+  EWebRequest request;
+  request.SetHost(m_Settings.scoreHost.c_str());
+  request.SetPort(80);
+  request.SetPath("/ext/kestrotq_hs/publish/");
+  request.SetUser(CUtf8String(m_strLogin).GetText());
+  request.SetPassword(CUtf8String(m_strPassword).GetText());
+  AddCommonFields(&request);
+  request.AddField("name", CUtf8String(GetActiveUser().name).GetText());
+  int32_t gameId = m_PublishInfo.mgid / 10;
+  request.AddField("type", Decimal(m_PublishInfo.type).c_str());
+  request.AddField("mgid", Decimal(gameId).c_str());
+  request.AddField("mgdif", Decimal(m_PublishInfo.mgid % 10).c_str());
+  request.AddField("scores", Decimal(m_PublishInfo.score).c_str());
+  request.AddField("score_id", Decimal(m_PublishInfo.id).c_str());
+  request.AddField("rand", Decimal(m_nRand).c_str());
+  std::string check =
+      FormatScoreCheck(m_Settings.scoreCheckTemplate, GameGuid(), m_PublishInfo.score, m_PublishInfo.type, gameId);
+  uint32_t crc = ECrc32(check.data(), static_cast<uint32_t>(check.size()));
+  request.AddField("crc", Decimal(static_cast<int32_t>(crc)).c_str());
+  return SendRequest(request);
+}
+
+int CeWeb_Kestro::RequestTop(const SDownloadInfo* info) {
+  CeWebBase::RequestTop(info);
+  if (info == nullptr || (info->down_type != 0 && info->down_type != 1) || m_pLink == nullptr) return -1;
+  EWebRequest request;
+  request.SetHost(m_Settings.scoreHost.c_str());
+  request.SetPort(80);
+  request.SetPath("/ext/kestrotq_hs/get/");
+  request.SetUser(CUtf8String(m_strLogin).GetText());
+  request.SetPassword(CUtf8String(m_strPassword).GetText());
+  request.AddField("top", info->down_type == 0 ? "top7" : "topAll");
+  AddCommonFields(&request);
+  request.AddField("type", Decimal(info->type).c_str());
+  request.AddField("mgid", Decimal(info->mgid / 10).c_str());
+  request.AddField("rand", Decimal(m_nRand).c_str());
+  return SendRequest(request);
+}
+
+int CeWeb_Kestro::OnPublishEvent(int32_t connId, int32_t client, int32_t kind, int32_t value, intptr_t data) {
+  int result = ProcessNetEvent(connId, client, kind, value, data);
+  if (result == 0) return 0;
+  if (result == 3 && !m_strReply.IsEmpty()) {
+    int32_t state = StateOfStatus();
+    if (state == WEB_OK) MarkPublished(&m_PublishInfo);
+    SetState(state);
+    m_strReply.Empty();
+  }
+  return 1;
+}
+
+int CeWeb_Kestro::OnRequestEvent(int32_t connId, int32_t client, int32_t kind, int32_t value, intptr_t data) {
+  int result = ProcessNetEvent(connId, client, kind, value, data);
+  if (result == 0) return 0;
+  // The reply stays for the parser.
+  if (result == 3 && !m_strReply.IsEmpty()) SetState(StateOfStatus());
+  return 1;
+}
+
+int CeWeb_Kestro::ParseReply() {
+  STopListReply reply;
+  if (!ParseTopListBody(GetReplyText(), &reply)) return -1;
+  CeIniParser& shell = GetShellIni();
+  if (reply.error) return ShowInTrainer(shell.FindSection("highscores_in_parse_error"));
+
+  int32_t type = m_DownloadInfo.type;
+  SIniSectionInfo* layout =
+      shell.FindSection(type == 1 ? "highscores_games_trainer_info" : "highscores_bm_bt_trainer_info");
+  if (layout == nullptr || GetTrainer() == nullptr) return -1;
+  SIniSectionInfo* section = FindOrAddProfileSection(-1, "hs_trainer_info");
+  if (section == nullptr) return -1;
+  section->Clear();
+
+  bool week = m_DownloadInfo.down_type == 0;
+  const char* headKey = nullptr;
+  if (type == 3) headKey = week ? "item_bt_7day_name" : "item_bt_all_name";
+  if (type == 2) headKey = week ? "item_bm_7day_name" : "item_bm_all_name";
+  if (type == 1) headKey = week ? "item_game_7day_name" : "item_game_all_name";
+  CString head = headKey != nullptr ? TemplateText(layout, headKey, 1) : CString();
+
+  std::stable_sort(reply.entries.begin(), reply.entries.end(),
+                   [](const SHSItem& a, const SHSItem& b) { return CompareHSItems(a, b) < 0; });
+
+  section->SetValue("debug_mode", "0");
+  section->SetValue("word_wrap", "1");
+  section->SetValue("no_loc_mode", "1");
+  int32_t count = 0;
+  AddItem(section, &count, layout->GetValue("1_type"), head);
+  AddItem(section, &count, layout->GetValue("2_type"), TemplateText(layout, "2_value", 0));
+  bool shortPoints = layout->GetBool("short_points", 0) != 0;
+  for (size_t i = 0; i < reply.entries.size(); ++i) {
+    const SHSItem& entry = reply.entries[i];
+    if (i > 0 && entry.place != reply.entries[i - 1].place + 1) {
+      AddItem(section, &count, layout->GetValue("8_type"), TemplateText(layout, "8_value", 0));
+      AddItem(section, &count, layout->GetValue("7_type"), TemplateText(layout, "7_value", 0));
+    }
+    bool own = entry.id == reply.ownId;
+    auto style = [&](int32_t row) {
+      char key[16];
+      std::snprintf(key, sizeof key, own ? "c%d_type" : "%d_type", static_cast<int>(row));
+      return layout->GetValue(key);
+    };
+    CString text;
+    text.Format(L"%d", static_cast<int>(entry.place));
+    AddItem(section, &count, style(3), text);
+    AddItem(section, &count, style(4), entry.name);
+    if (type == 1) {
+      char key[24];
+      std::snprintf(key, sizeof key, "dif_%d", static_cast<int>(entry.difficulty));
+      AddItem(section, &count, style(5), TemplateText(layout, key, 1));
+    }
+    if (type == 2) {
+      text.Format(L"%d %%", static_cast<int>(entry.score));
+    } else if (shortPoints) {
+      text.Format(L"%d", static_cast<int>(entry.score));
+    } else {
+      text.Format(L"%d\n%ls", static_cast<int>(entry.score), GetPointsUnitText(0));
+    }
+    AddItem(section, &count, style(6), text);
+    AddItem(section, &count, layout->GetValue("7_type"), TemplateText(layout, "7_value", 0));
+  }
+  section->SetInt("item_count", count);
+  return ShowInTrainer(section);
+}
