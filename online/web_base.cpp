@@ -99,7 +99,7 @@ void CeWebBase::SetState(int32_t state) {
 }
 
 int CeWebBase::Attach(uint8_t connId, ENetLink* link) {
-  if (link == nullptr || link->Init(1, nullptr) != 0) return 0;
+  if (link == nullptr || link->Init(1, GetAppCore()) != 0) return 0;
   m_pLink = link;
   m_nConnId = connId;
   ETrace("net %s attached", m_pszKey != nullptr ? m_pszKey : "-");

@@ -20,7 +20,9 @@ std::string MicroblogStatusPath(const wchar_t* message, const std::string& produ
   static const char kPrefix[] = "/statuses/update.xml?source=KestroTQ&status=";
   CUtf8String utf8(text);
   std::vector<char> encoded(EWebRequest::kPathSize);
-  size_t room = encoded.size() - (sizeof kPrefix - 1);
+  // The path and its terminating zero fit 511 bytes: at most 466 encoded
+  // bytes after the 44-byte prefix.
+  size_t room = encoded.size() - 1 - (sizeof kPrefix - 1);
   int n = EUrlEncode(encoded.data(), static_cast<uint32_t>(room), utf8.GetText());
   if (n < 0) return std::string();
   return kPrefix + std::string(encoded.data(), static_cast<size_t>(n));

@@ -5,12 +5,14 @@
 #include <climits>
 #include <cstdio>
 #include <cwchar>
+#include <utility>
 
 #include "app/application.h"
 #include "app/profiles.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
 #include "app/app_ids.h"
+#include "app/main_wnd.h"
 #include "app/value_units.h"
 #include "foundation/narrow_string.h"
 #include "platform/memory.h"
@@ -134,6 +136,64 @@ bool ParseTopListBody(const CString& body, STopListReply* out) {
   return true;
 }
 
+int32_t FillTopListSection(STopListReply reply, const SIniSectionInfo& layoutSection, const SDownloadInfo& info,
+                           SIniSectionInfo* section) {
+  const SIniSectionInfo* layout = &layoutSection;
+  int32_t type = info.type;
+  section->Clear();
+
+  bool week = info.down_type == 0;
+  const char* headKey = nullptr;
+  if (type == 3) headKey = week ? "item_bt_7day_name" : "item_bt_all_name";
+  if (type == 2) headKey = week ? "item_bm_7day_name" : "item_bm_all_name";
+  if (type == 1) headKey = week ? "item_game_7day_name" : "item_game_all_name";
+  CString head = headKey != nullptr ? TemplateText(layout, headKey, 1) : CString();
+
+  std::stable_sort(reply.entries.begin(), reply.entries.end(),
+                   [](const SHSItem& a, const SHSItem& b) { return CompareHSItems(a, b) < 0; });
+
+  section->SetValue("debug_mode", "0");
+  section->SetValue("word_wrap", "1");
+  section->SetValue("no_loc_mode", "1");
+  int32_t count = 0;
+  AddItem(section, &count, layout->GetValue("1_type"), head);
+  AddItem(section, &count, layout->GetValue("2_type"), TemplateText(layout, "2_value", 0));
+  bool shortPoints = layout->GetBool("short_points", 0) != 0;
+  for (size_t i = 0; i < reply.entries.size(); ++i) {
+    const SHSItem& entry = reply.entries[i];
+    if (i > 0 && entry.place != static_cast<int64_t>(reply.entries[i - 1].place) + 1) {
+      AddItem(section, &count, layout->GetValue("8_type"), TemplateText(layout, "8_value", 0));
+      AddItem(section, &count, layout->GetValue("7_type"), TemplateText(layout, "7_value", 0));
+    }
+    bool own = entry.id == reply.ownId;
+    auto style = [&](int32_t row) {
+      char key[16];
+      std::snprintf(key, sizeof key, own ? "c%d_type" : "%d_type", static_cast<int>(row));
+      return layout->GetValue(key);
+    };
+    CString text;
+    text.Format(L"%d", static_cast<int>(entry.place));
+    AddItem(section, &count, style(3), text);
+    AddItem(section, &count, style(4), entry.name);
+    if (type == 1) {
+      char key[24];
+      std::snprintf(key, sizeof key, "dif_%d", static_cast<int>(entry.difficulty));
+      AddItem(section, &count, style(5), TemplateText(layout, key, 1));
+    }
+    if (type == 2) {
+      text.Format(L"%d %%", static_cast<int>(entry.score));
+    } else if (shortPoints) {
+      text.Format(L"%d", static_cast<int>(entry.score));
+    } else {
+      text.Format(L"%d\n%ls", static_cast<int>(entry.score), GetPointsUnitText(0));
+    }
+    AddItem(section, &count, style(6), text);
+    AddItem(section, &count, layout->GetValue("7_type"), TemplateText(layout, "7_value", 0));
+  }
+  section->SetInt("item_count", count);
+  return count;
+}
+
 CeWeb_Kestro::CeWeb_Kestro() : CeWeb_Kestro(LoadInstallSettings()) {}
 
 CeWeb_Kestro::CeWeb_Kestro(const SInstallSettings& settings) : CeWebBase(WEB_CLIENT_SCORES), m_Settings(settings) {
@@ -225,58 +285,9 @@ int CeWeb_Kestro::ParseReply() {
   SIniSectionInfo* layout =
       shell.FindSection(type == 1 ? "highscores_games_trainer_info" : "highscores_bm_bt_trainer_info");
   if (layout == nullptr || GetTrainer() == nullptr) return -1;
-  SIniSectionInfo* section = FindOrAddProfileSection(-1, "hs_trainer_info");
+  SIniSectionInfo* section =
+      FindOrAddProfileSection(g_pMainWnd != nullptr ? g_pMainWnd->GetProfileFileIndex() : -1, "hs_trainer_info");
   if (section == nullptr) return -1;
-  section->Clear();
-
-  bool week = m_DownloadInfo.down_type == 0;
-  const char* headKey = nullptr;
-  if (type == 3) headKey = week ? "item_bt_7day_name" : "item_bt_all_name";
-  if (type == 2) headKey = week ? "item_bm_7day_name" : "item_bm_all_name";
-  if (type == 1) headKey = week ? "item_game_7day_name" : "item_game_all_name";
-  CString head = headKey != nullptr ? TemplateText(layout, headKey, 1) : CString();
-
-  std::stable_sort(reply.entries.begin(), reply.entries.end(),
-                   [](const SHSItem& a, const SHSItem& b) { return CompareHSItems(a, b) < 0; });
-
-  section->SetValue("debug_mode", "0");
-  section->SetValue("word_wrap", "1");
-  section->SetValue("no_loc_mode", "1");
-  int32_t count = 0;
-  AddItem(section, &count, layout->GetValue("1_type"), head);
-  AddItem(section, &count, layout->GetValue("2_type"), TemplateText(layout, "2_value", 0));
-  bool shortPoints = layout->GetBool("short_points", 0) != 0;
-  for (size_t i = 0; i < reply.entries.size(); ++i) {
-    const SHSItem& entry = reply.entries[i];
-    if (i > 0 && entry.place != reply.entries[i - 1].place + 1) {
-      AddItem(section, &count, layout->GetValue("8_type"), TemplateText(layout, "8_value", 0));
-      AddItem(section, &count, layout->GetValue("7_type"), TemplateText(layout, "7_value", 0));
-    }
-    bool own = entry.id == reply.ownId;
-    auto style = [&](int32_t row) {
-      char key[16];
-      std::snprintf(key, sizeof key, own ? "c%d_type" : "%d_type", static_cast<int>(row));
-      return layout->GetValue(key);
-    };
-    CString text;
-    text.Format(L"%d", static_cast<int>(entry.place));
-    AddItem(section, &count, style(3), text);
-    AddItem(section, &count, style(4), entry.name);
-    if (type == 1) {
-      char key[24];
-      std::snprintf(key, sizeof key, "dif_%d", static_cast<int>(entry.difficulty));
-      AddItem(section, &count, style(5), TemplateText(layout, key, 1));
-    }
-    if (type == 2) {
-      text.Format(L"%d %%", static_cast<int>(entry.score));
-    } else if (shortPoints) {
-      text.Format(L"%d", static_cast<int>(entry.score));
-    } else {
-      text.Format(L"%d\n%ls", static_cast<int>(entry.score), GetPointsUnitText(0));
-    }
-    AddItem(section, &count, style(6), text);
-    AddItem(section, &count, layout->GetValue("7_type"), TemplateText(layout, "7_value", 0));
-  }
-  section->SetInt("item_count", count);
+  FillTopListSection(std::move(reply), *layout, m_DownloadInfo, section);
   return ShowInTrainer(section);
 }

@@ -36,6 +36,12 @@ constexpr int32_t kMaxTopListName = 40;
 bool ParseTopListBody(const CString& body, STopListReply* out);
 // Orders two entries by place.
 int CompareHSItems(const SHSItem& a, const SHSItem& b);
+// Writes a top list as scrolling-list items into `section` (emptied first)
+// from the list template `layout`: head, caption, per entry its rows (the
+// own entry in its own styles), a gap marker where places skip. Returns the
+// item count.
+int32_t FillTopListSection(STopListReply reply, const SIniSectionInfo& layout, const SDownloadInfo& info,
+                           SIniSectionInfo* section);
 
 class CeWeb_Kestro : public CeWebBase {
  public:
