@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <utility>
 
 #include "app/application.h"
@@ -13,6 +14,7 @@
 #include "app/trainer_wnd.h"
 #include "app/app_ids.h"
 #include "app/main_wnd.h"
+#include "app/minigames_hook.h"
 #include "app/value_units.h"
 #include "foundation/narrow_string.h"
 #include "platform/memory.h"
@@ -20,6 +22,7 @@
 #include "resources/app_context.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
+#include "training/minigames_manager.h"
 
 namespace {
 
@@ -159,36 +162,51 @@ int32_t FillTopListSection(STopListReply reply, const SIniSectionInfo& layoutSec
   AddItem(section, &count, layout->GetValue("1_type"), head);
   AddItem(section, &count, layout->GetValue("2_type"), TemplateText(layout, "2_value", 0));
   bool shortPoints = layout->GetBool("short_points", 0) != 0;
+  // The template's rows are looked up once, not once per entry: a list may
+  // hold a thousand.
+  const char* separatorType = layout->GetValue("7_type");
+  CString separator = TemplateText(layout, "7_value", 0);
+  const char* gapType = layout->GetValue("8_type");
+  CString gap = TemplateText(layout, "8_value", 0);
+  const char* styles[2][4];
+  for (int32_t row = 3; row <= 6; ++row) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%d_type", static_cast<int>(row));
+    styles[0][row - 3] = layout->GetValue(key);
+    std::snprintf(key, sizeof key, "c%d_type", static_cast<int>(row));
+    styles[1][row - 3] = layout->GetValue(key);
+  }
+  std::map<int32_t, CString> difficulties;
+  const wchar_t* unit = GetPointsUnitText(0);
   for (size_t i = 0; i < reply.entries.size(); ++i) {
     const SHSItem& entry = reply.entries[i];
     if (i > 0 && entry.place != static_cast<int64_t>(reply.entries[i - 1].place) + 1) {
-      AddItem(section, &count, layout->GetValue("8_type"), TemplateText(layout, "8_value", 0));
-      AddItem(section, &count, layout->GetValue("7_type"), TemplateText(layout, "7_value", 0));
+      AddItem(section, &count, gapType, gap);
+      AddItem(section, &count, separatorType, separator);
     }
-    bool own = entry.id == reply.ownId;
-    auto style = [&](int32_t row) {
-      char key[16];
-      std::snprintf(key, sizeof key, own ? "c%d_type" : "%d_type", static_cast<int>(row));
-      return layout->GetValue(key);
-    };
+    const char* const* style = styles[entry.id == reply.ownId ? 1 : 0];
     CString text;
     text.Format(L"%d", static_cast<int>(entry.place));
-    AddItem(section, &count, style(3), text);
-    AddItem(section, &count, style(4), entry.name);
+    AddItem(section, &count, style[0], text);
+    AddItem(section, &count, style[1], entry.name);
     if (type == 1) {
-      char key[24];
-      std::snprintf(key, sizeof key, "dif_%d", static_cast<int>(entry.difficulty));
-      AddItem(section, &count, style(5), TemplateText(layout, key, 1));
+      auto found = difficulties.find(entry.difficulty);
+      if (found == difficulties.end()) {
+        char key[24];
+        std::snprintf(key, sizeof key, "dif_%d", static_cast<int>(entry.difficulty));
+        found = difficulties.emplace(entry.difficulty, TemplateText(layout, key, 1)).first;
+      }
+      AddItem(section, &count, style[2], found->second);
     }
     if (type == 2) {
       text.Format(L"%d %%", static_cast<int>(entry.score));
     } else if (shortPoints) {
       text.Format(L"%d", static_cast<int>(entry.score));
     } else {
-      text.Format(L"%d\n%ls", static_cast<int>(entry.score), GetPointsUnitText(0));
+      text.Format(L"%d\n%ls", static_cast<int>(entry.score), unit != nullptr ? unit : L"");
     }
-    AddItem(section, &count, style(6), text);
-    AddItem(section, &count, layout->GetValue("7_type"), TemplateText(layout, "7_value", 0));
+    AddItem(section, &count, style[3], text);
+    AddItem(section, &count, separatorType, separator);
   }
   section->SetInt("item_count", count);
   return count;
@@ -289,5 +307,16 @@ int CeWeb_Kestro::ParseReply() {
       FindOrAddProfileSection(g_pMainWnd != nullptr ? g_pMainWnd->GetProfileFileIndex() : -1, "hs_trainer_info");
   if (section == nullptr) return -1;
   FillTopListSection(std::move(reply), *layout, m_DownloadInfo, section);
+  if (type == 1) {
+    // The head names the game variant of the list.
+    auto* games = dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager);
+    SMiniGameDescription* game = games != nullptr ? games->FindGame(static_cast<uint32_t>(m_DownloadInfo.mgid)) : nullptr;
+    CString head;
+    if (game != nullptr && section->GetPlainString("1_value", &head) && head.Find(L"@GAME") >= 0) {
+      head.Replace(L"@GAME", game->short_name.GetString());
+      section->DeleteKey("1_value");
+      section->SetString("1_value", head);
+    }
+  }
   return ShowInTrainer(section);
 }
