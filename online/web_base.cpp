@@ -223,6 +223,17 @@ int32_t CeWebBase::StateOfStatus() const {
   return m_nHttpStatus >= 500 ? WEB_SERVER_ERROR : WEB_INVALID_LOGIN;
 }
 
+int CeWebBase::TakePublishEvent(int32_t connId, int32_t client, int32_t kind, int32_t value, intptr_t data) {
+  int result = ProcessNetEvent(connId, client, kind, value, data);
+  if (result == 0) return 0;
+  if (result != 3 || m_strReply.IsEmpty()) return 1;
+  int32_t state = StateOfStatus();
+  if (state == WEB_OK) MarkPublished(&m_PublishInfo);
+  SetState(state);
+  m_strReply.Empty();
+  return 2;
+}
+
 CString CeWebBase::GetReplyText() const {
   int32_t at = m_strReply.Find(L"\r\n\r\n");
   if (at <= 0) return CString();

@@ -79,6 +79,11 @@ class CeWebBase : public IWebClient {
   // The state a complete reply's status gives: 200-299 OK, other statuses
   // below 500 a refused login, 500 and above a server error.
   int32_t StateOfStatus() const;
+  // A publication's connection event: when it completes the reply, the
+  // status decides the state, an accepted result enters the history and
+  // the reply is dropped (its body says nothing more). 0 not this client's
+  // event, 1 taken, 2 taken and judged.
+  int TakePublishEvent(int32_t connId, int32_t client, int32_t kind, int32_t value, intptr_t data);
   // The active profile's identifier (its "main"/"guid"), which names the
   // credential store's entries.
   static std::string ProfileGuid();

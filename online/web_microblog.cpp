@@ -61,15 +61,8 @@ int CeWeb_Twitter::Publish(const wchar_t* message, const SPublishInfo* info) {
 }
 
 int CeWeb_Twitter::OnPublishEvent(int32_t connId, int32_t client, int32_t kind, int32_t value, intptr_t data) {
-  int result = ProcessNetEvent(connId, client, kind, value, data);
-  if (result == 0) return 0;
-  if (result == 3 && !m_strReply.IsEmpty()) {
-    int32_t state = StateOfStatus();
-    if (state == WEB_OK) MarkPublished(&m_PublishInfo);
-    // The player confirms the login before every post.
-    m_nValid = 0;
-    SetState(state);
-    m_strReply.Empty();
-  }
-  return 1;
+  int result = TakePublishEvent(connId, client, kind, value, data);
+  // The player confirms the login before every post.
+  if (result == 2) m_nValid = 0;
+  return result != 0 ? 1 : 0;
 }

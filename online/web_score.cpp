@@ -274,15 +274,7 @@ int CeWeb_Kestro::RequestTop(const SDownloadInfo* info) {
 }
 
 int CeWeb_Kestro::OnPublishEvent(int32_t connId, int32_t client, int32_t kind, int32_t value, intptr_t data) {
-  int result = ProcessNetEvent(connId, client, kind, value, data);
-  if (result == 0) return 0;
-  if (result == 3 && !m_strReply.IsEmpty()) {
-    int32_t state = StateOfStatus();
-    if (state == WEB_OK) MarkPublished(&m_PublishInfo);
-    SetState(state);
-    m_strReply.Empty();
-  }
-  return 1;
+  return TakePublishEvent(connId, client, kind, value, data) != 0 ? 1 : 0;
 }
 
 int CeWeb_Kestro::OnRequestEvent(int32_t connId, int32_t client, int32_t kind, int32_t value, intptr_t data) {
