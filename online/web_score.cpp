@@ -223,6 +223,14 @@ CeWeb_Kestro::CeWeb_Kestro(const SInstallSettings& settings) : CeWebBase(WEB_CLI
   m_bUseLogin = false;
 }
 
+void CeWeb_Kestro::StartRequest(EWebRequest* request, const char* path) const {
+  request->SetHost(m_Settings.scoreHost.c_str());
+  request->SetPort(80);
+  request->SetPath(path);
+  request->SetUser(CUtf8String(m_strLogin).GetText());
+  request->SetPassword(CUtf8String(m_strPassword).GetText());
+}
+
 void CeWeb_Kestro::AddCommonFields(EWebRequest* request) const {
   request->AddField("guid", GameGuid().c_str());
   CUtf8String version(GetVersionText());
@@ -235,11 +243,7 @@ int CeWeb_Kestro::Publish(const wchar_t* message, const SPublishInfo* info) {
   if (result != 0) return result;
   if (m_pLink == nullptr) return -1;
   EWebRequest request;
-  request.SetHost(m_Settings.scoreHost.c_str());
-  request.SetPort(80);
-  request.SetPath("/ext/kestrotq_hs/publish/");
-  request.SetUser(CUtf8String(m_strLogin).GetText());
-  request.SetPassword(CUtf8String(m_strPassword).GetText());
+  StartRequest(&request, "/ext/kestrotq_hs/publish/");
   AddCommonFields(&request);
   request.AddField("name", CUtf8String(GetActiveUser().name).GetText());
   int32_t gameId = m_PublishInfo.mgid / 10;
@@ -260,11 +264,7 @@ int CeWeb_Kestro::RequestTop(const SDownloadInfo* info) {
   CeWebBase::RequestTop(info);
   if (info == nullptr || (info->down_type != 0 && info->down_type != 1) || m_pLink == nullptr) return -1;
   EWebRequest request;
-  request.SetHost(m_Settings.scoreHost.c_str());
-  request.SetPort(80);
-  request.SetPath("/ext/kestrotq_hs/get/");
-  request.SetUser(CUtf8String(m_strLogin).GetText());
-  request.SetPassword(CUtf8String(m_strPassword).GetText());
+  StartRequest(&request, "/ext/kestrotq_hs/get/");
   request.AddField("top", info->down_type == 0 ? "top7" : "topAll");
   AddCommonFields(&request);
   request.AddField("type", Decimal(info->type).c_str());

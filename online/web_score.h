@@ -56,6 +56,8 @@ class CeWeb_Kestro : public CeWebBase {
   int ParseReply() override;
 
  private:
+  // Host, path and the service account of a request.
+  void StartRequest(EWebRequest* request, const char* path) const;
   // The fields both requests begin with after their first.
   void AddCommonFields(EWebRequest* request) const;
 
