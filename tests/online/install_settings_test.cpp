@@ -1,5 +1,6 @@
 // The installation settings: the certificate page is offered only with a
-// host and a template that cannot steer the link elsewhere; the file comes
+// host and a template that cannot steer the link elsewhere, the services'
+// hosts, account and check template only in a usable form; the file comes
 // from --config, else the data folder.
 #include <gtest/gtest.h>
 
@@ -38,6 +39,40 @@ TEST(InstallSettingsTest, HostAndTemplateAreChecked) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(ParseInstallSettingsText(c.text).CertificatePage(), c.page);
   }
+}
+
+TEST(InstallSettingsTest, ServiceSettingsAreChecked) {
+  SInstallSettings none = ParseInstallSettingsText("");
+  EXPECT_EQ(none.scoreUser, "KestroTQ2") << "the built-in account name is only a default";
+  EXPECT_TRUE(none.scorePassword.empty()) << "no password is built in";
+  EXPECT_TRUE(none.scoreHost.empty());
+  struct Case {
+    const char* what;
+    const char* text;
+    std::string SInstallSettings::*field;
+    const char* value;  // what is kept; empty: refused
+  } cases[] = {
+      {"https host", "score_host = https://scores.example", &SInstallSettings::scoreHost, "https://scores.example"},
+      {"host and port", "microblog_host = 127.0.0.1:8080", &SInstallSettings::microblogHost, "127.0.0.1:8080"},
+      {"host with a path", "score_host = scores.example/x", &SInstallSettings::scoreHost, ""},
+      {"host with user", "microblog_host = u@m.example", &SInstallSettings::microblogHost, ""},
+      {"check template", "score_check_template = a%sb%dc%dd%d", &SInstallSettings::scoreCheckTemplate,
+       "a%sb%dc%dd%d"},
+      {"check template with %n", "score_check_template = %s%n%d%d%d", &SInstallSettings::scoreCheckTemplate, ""},
+      {"check template missing one", "score_check_template = %s%d%d", &SInstallSettings::scoreCheckTemplate, ""},
+      {"product page", "product_page = https://tovali.example/", &SInstallSettings::productPage,
+       "https://tovali.example/"},
+      {"product page with a blank", "product_page = a b", &SInstallSettings::productPage, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ParseInstallSettingsText(c.text).*c.field, c.value);
+  }
+  // An account longer than a request holds is refused, not cut.
+  EXPECT_EQ(ParseInstallSettingsText("score_user = " + std::string(128, 'u')).scoreUser, "KestroTQ2");
+  EXPECT_EQ(ParseInstallSettingsText("score_user = " + std::string(127, 'u')).scoreUser, std::string(127, 'u'));
+  EXPECT_EQ(FormatScoreCheck("%s;%d;%d;%d;100%%", "{G}", 980, 1, 11), "{G};980;1;11;100%");
+  EXPECT_EQ(FormatScoreCheck(std::string(200, 'x'), "", 0, 0, 0).size(), 127u);
 }
 
 class InstallSettingsFileTest : public GuiFixture {
