@@ -231,11 +231,12 @@ function(expect_run_records profile section)
 endfunction()
 
 # A new player's profile holding a running game: the first start makes the
-# player (first_start.txt), then the saved game's keys (ini text, without
+# player (first_start.txt) and is passed (pass_first_start), then the saved game's keys (ini text, without
 # the section line) join the profile's "save_mg_manager" as a run left in
 # the middle would have saved them.
 function(write_saved_game keys)
   run_program(first_start.txt 50)
+  pass_first_start()
   dump(User_1.ino profile)
   set(empty "[save_mg_manager]\nLevelUpCounter = 0\n")
   string(FIND "${profile}" "${empty}" at)

@@ -62,7 +62,10 @@ if(NOT CMAKE_MATCH_1 EQUAL expected OR CMAKE_MATCH_2 LESS 11)
 endif()
 dump(User_1.ino profile)
 string(REGEX MATCH "\\[save_mg_manager\\]\n[^[]*" saved "${profile}")
-if(saved MATCHES "MGID|item1")
+# The walk's keys after the right pick reach the daily training screen,
+# which may start its chosen game as a training run (flags 2): only the
+# finished free-play run (flags 1) must be gone.
+if(saved MATCHES "MGFlags = 1\n")
   message(FATAL_ERROR "the finished run is still saved:\n${saved}")
 endif()
 message(STATUS "a saved AntHead run restored twice at its board and clock and played to its end by keys")
