@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/error_box.h"
 #include "app/menu_manager.h"
 #include "platform/clock.h"
 #include "tests/app/shell_test_support.h"
@@ -226,6 +227,9 @@ TEST_F(AssessmentScreensTest, AnAbortDiscardsTheTestAndAFailedStartLeavesNothing
   shell_.startResult = CE_E_FAIL;
   Answer(screen, MSG_TRAINER_NEXT, CMD_BM_BEGIN_NEXT);
   EXPECT_EQ(ProfileSection("brain_mark"), nullptr);
+  CeWnd* box = FindWndById(IDW_NOTICE_BOX);
+  EXPECT_NE(box, nullptr) << "the player is told";
+  delete box;  // nobody answered it
   ASSERT_FALSE(shell_.menus.empty());
   EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_BRAIN_TRAIN, 0}));
 }
