@@ -12,9 +12,6 @@
 #include "bench/shipped_games.h"
 #include "games/ms/ms_field.h"
 #include "games/ms/ms_theme.h"
-#include "gui/display.h"
-#include "gui/sprite.h"
-#include "platform/screen_device.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -42,14 +39,11 @@ BENCHMARK(BM_MSPlaceAndFloodHardBoard);
 
 void BM_MSRepaintZoomedHardBoard(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 1000);
-  EScreenDevice display;
-  display.Open(EScreenConfig{}, nullptr);
-  SetDisplay(&display);
+  tovali::bench::ShippedGamesScreen shipped(TOVALI_MS_BENCH_RES_DIR);
   CMSTheme theme;
-  if (!tovali::bench::OpenShippedGames(TOVALI_MS_BENCH_RES_DIR) || theme.Load(1) != 0) {
+  if (!shipped.Opened() || theme.Load(1) != 0) {
     state.SkipWithError(
         "the shipped games archive or MS's theme cannot be loaded (build the archives first)");
-    ClearDisplay();
     return;
   }
   uint32_t seed = 11;
@@ -62,16 +56,13 @@ void BM_MSRepaintZoomedHardBoard(benchmark::State& state) {
   field.ComputeCounts();
   field.OpenCell(7, 7);
   theme.ZoomOn();
-  E2DSurface* screen = display.GetBackSurface();
+  E2DSurface* screen = shipped.Screen();
   const efcRect fieldRect{0, 96, 480, 712};
   for (auto _ : state) {
     theme.Paint(screen, 0, 96, fieldRect, &field);
     benchmark::ClobberMemory();
   }
   theme.ReleaseSprites();
-  CeGLSprite::ClearCache();
-  GetGamesIni().FreeAll();
-  ClearDisplay();
 }
 BENCHMARK(BM_MSRepaintZoomedHardBoard);
 

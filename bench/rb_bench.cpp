@@ -14,9 +14,6 @@
 #include "games/rb/rb_field.h"
 #include "games/rb/rb_game.h"
 #include "games/rb/rb_theme.h"
-#include "gui/display.h"
-#include "gui/sprite.h"
-#include "platform/screen_device.h"
 #include "resources/ini_parser.h"
 #include "tests/games/game_fixtures.h"
 
@@ -41,34 +38,27 @@ BENCHMARK(BM_RBMoveBallAcrossTheWidestField);
 
 void BM_RBRepaintHardBoard(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 1000);
-  EScreenDevice display;
-  display.Open(EScreenConfig{}, nullptr);
-  SetDisplay(&display);
+  tovali::bench::ShippedGamesScreen shipped(TOVALI_RB_BENCH_RES_DIR);
   CeIniParser profile;
   SRBGameOptions options;
   options.arrowDelay = 1;
   options.arrowOpacityStep = 255;
   CRBGame game(options, &GetGamesIni(), &profile, [] { return 0; });
   CRBTheme theme;
-  if (!tovali::bench::OpenShippedGames(TOVALI_RB_BENCH_RES_DIR) || theme.LoadFromLayout(GetGamesIni(), &game.Run()) != 0 ||
-      game.StartRun(2, true) != 0) {
+  if (!shipped.Opened() || theme.LoadFromLayout(GetGamesIni(), &game.Run()) != 0 || game.StartRun(2, true) != 0) {
     state.SkipWithError("the shipped games archive, RB's pictures or its hard levels cannot be loaded (build the archives first)");
-    ClearDisplay();
     return;
   }
   // At rest long enough for the direction arrows to show in full.
   for (int32_t i = 0; i < 4; ++i) game.StepBall();
   state.counters["arrows_shown"] = game.ArrowsShown() ? 1 : 0;
-  E2DSurface* screen = display.GetBackSurface();
+  E2DSurface* screen = shipped.Screen();
   for (auto _ : state) {
     theme.PaintBoard(screen, 24, 136, *game.Field());
     theme.PaintPieces(screen, 24, 136, game, true);
     benchmark::ClobberMemory();
   }
   theme.ReleaseSprites();
-  CeGLSprite::ClearCache();
-  GetGamesIni().FreeAll();
-  ClearDisplay();
 }
 BENCHMARK(BM_RBRepaintHardBoard);
 

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "app/application.h"
+#include "gui/display.h"
+#include "gui/sprite.h"
 #include "platform/memory.h"
+#include "platform/screen_device.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
@@ -57,5 +60,30 @@ inline bool OpenShippedGames(const std::string& resDir) {
   }
   return true;
 }
+
+// A memory display made the program's display and the shipped games opened
+// on it for one benchmark; all of it let go at the end.
+class ShippedGamesScreen {
+ public:
+  explicit ShippedGamesScreen(const std::string& resDir) {
+    display_.Open(EScreenConfig{}, nullptr);
+    SetDisplay(&display_);
+    opened_ = OpenShippedGames(resDir);
+  }
+  ~ShippedGamesScreen() {
+    CeGLSprite::ClearCache();
+    GetGamesIni().FreeAll();
+    ClearDisplay();
+  }
+  ShippedGamesScreen(const ShippedGamesScreen&) = delete;
+  ShippedGamesScreen& operator=(const ShippedGamesScreen&) = delete;
+
+  bool Opened() const { return opened_; }
+  E2DSurface* Screen() { return display_.GetBackSurface(); }
+
+ private:
+  EScreenDevice display_;
+  bool opened_ = false;
+};
 
 }  // namespace tovali::bench
