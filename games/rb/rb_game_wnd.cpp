@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/trainer_wnd.h"
 #include "foundation/date_time.h"
+#include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "games/rb/rb_game_bar.h"
 #include "games/rb/rb_game_field.h"
@@ -109,9 +110,15 @@ int32_t CRBGameWnd::StartLevel(int32_t difficulty, int32_t level) {
     return CE_E_FAIL;
   }
   StartGameTimer();
+  TraceLevel();
   PaintLevelBackground();
   FocusTabStop(m_pField, 1);
   return 0;
+}
+
+void CRBGameWnd::TraceLevel() const {
+  ETrace("rb level %d %s", static_cast<int>(play_->m_nFieldsCount),
+         CUtf8String(play_->Levels().m_sCurLevName).GetText());
 }
 
 int32_t CRBGameWnd::OnKeyDown(int32_t code) {
@@ -153,7 +160,7 @@ void CRBGameWnd::OnTimer(int32_t tickMs) {
   if (!play_) return;
   switch (play_->EndLevelIfOver()) {
     case ERBRunEvent::kNextLevel:
-      ETrace("rb level %d", static_cast<int>(play_->m_nFieldsCount));
+      TraceLevel();
       PaintLevelBackground();
       break;
     case ERBRunEvent::kRunFinished:
