@@ -446,6 +446,13 @@ int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
     case CEM_ITEM_FOCUSED:
       if (item) SelectGameItem(index, 0);
       break;
+    case CEM_QUERY_FOCUS_ITEM:
+      // The list focuses the chosen game's button, not its first one: else
+      // focusing the list after a tap would choose the first game again.
+      if (m_pSelItem != nullptr && m_pSelItem->button != nullptr && m_pSelItem->button->IsFocusable() && n != 0) {
+        *reinterpret_cast<CeWnd**>(n) = m_pSelItem->button;
+      }
+      return CE_MSG_HANDLED;
     case MSG_TRAINER_BACK:
       if (CTrainerWnd* trainer = Trainer()) {
         trainer->MsgBox().ClearMsg(0);
