@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/app_ids.h"
 #include "app/application.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
 #include "games/common/shell_template.h"
+#include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
@@ -179,10 +181,7 @@ int32_t CMatches_GameField::OnKeyDown(int32_t code) {
     return m_pGame->Command(shown.removeShown ? CMD_MATCHES_REMOVE : CMD_MATCHES_ADD);
   }
   const int32_t handled = m_pInput->KeyDown(code);
-  if (handled) {
-    if (CMatches_GameMenuBottom* bar = m_pGame->Bar()) bar->UpdateButtons();
-    Invalidate();
-  }
+  if (handled) BoardChanged();
   return handled;
 }
 
@@ -198,15 +197,14 @@ int32_t CMatches_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   if (m_pInput->PenDown(pt, [this](const SMatchesItem& item, efcPoint inside) { return HitMask(item, inside); })) {
     SetCapture(this);
   }
-  if (CMatches_GameMenuBottom* bar = m_pGame->Bar()) bar->UpdateButtons();
-  Invalidate();
+  BoardChanged();
   return 0;
 }
 
 int32_t CMatches_GameField::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   if (!m_pInput || !m_pInput->PenIsDown()) return 0;
   m_pInput->PenMove(pt);
-  Invalidate();
+  BoardChanged();
   return 0;
 }
 
@@ -214,17 +212,26 @@ int32_t CMatches_GameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
   if (!m_pInput) return 0;
   if (m_pInput->PenIsDown()) m_pInput->PenUp(pt);
   if (GetCaptureWnd() == this) SetCapture(nullptr);
+  BoardChanged();
+  return 0;
+}
+
+void CMatches_GameField::BoardChanged() {
+  // The bar's buttons and its mini-map show the board too.
   if (m_pGame != nullptr) {
-    if (CMatches_GameMenuBottom* bar = m_pGame->Bar()) bar->UpdateButtons();
+    if (CMatches_GameMenuBottom* bar = m_pGame->Bar()) {
+      bar->UpdateButtons();
+      bar->Invalidate();
+    }
   }
   Invalidate();
-  return 0;
 }
 
 void CMatches_GameField::OnTimer(int32_t) {
   if (!m_pInput) return;
-  bool repaint = m_pInput->Tick(GameWndHasFocus());
-  if (m_WrongMove.Tick()) repaint = true;
+  // A repeated key or the edge scrolling moves what the mini-map shows too.
+  if (m_pInput->Tick(GameWndHasFocus())) BoardChanged();
+  bool repaint = m_WrongMove.Tick();
   if (m_pGame != nullptr && m_pGame->Board().CursorShown() && m_CursorAnim[3] != 0) {
     // The cursor's picture runs through its frames while it shows.
     const int32_t frames = m_sprCursor.GetFrameCount();
@@ -330,6 +337,7 @@ int32_t CMatches_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rec
       Button(control.command).LoadLayout(control.command, nullptr, this, 0, button);
     }
   }
+  PlaceButtons(*section);
   if (section->GetRect("mini_rect", &m_rcMini)) {
     SMatchesMiniMapLayout layout;
     layout.miniStep = SizeOf(section, "field_number_size");
@@ -347,6 +355,29 @@ int32_t CMatches_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rec
   }
   UpdateButtons();
   return 0;
+}
+
+void CMatches_GameMenuBottom::PlaceButtons(const SIniSectionInfo& section) {
+  int32_t first[2] = {0, 0}, next[2] = {0, 0}, firstLeft[2] = {0, 0}, nextLeft[2] = {0, 0};
+  section.GetIntPair("first_rbtn_offset", first);
+  section.GetIntPair("rbtn_offset", next);
+  section.GetIntPair("first_lbtn_offset", firstLeft);
+  section.GetIntPair("lbtn_offset", nextLeft);
+  // Each button sits beside the one before it, so that one offset moves a
+  // whole row. A button that was not made is not placed.
+  auto place = [](CeButton* anchor, CeButton& button, const int32_t* offset) -> CeButton* {
+    if (!button.IsCreated()) return nullptr;
+    PlaceBeside(anchor, &button, offset[0], offset[1]);
+    return &button;
+  };
+  CeButton* accept = place(nullptr, m_Accept, first);
+  place(accept, m_Reset, next);
+  CeButton* turnLeft = place(nullptr, m_RotLeft, firstLeft);
+  CeButton* turnRight = place(turnLeft, m_RotRight, turnLeft != nullptr ? nextLeft : firstLeft);
+  CeButton* lastTurn = turnRight != nullptr ? turnRight : turnLeft;
+  // Add and remove share one place: never shown together.
+  place(lastTurn, m_Plus, nextLeft);
+  place(lastTurn, m_Minus, nextLeft);
 }
 
 void CMatches_GameMenuBottom::UpdateButtons() {
@@ -539,7 +570,8 @@ void CMatches_GameWnd::Finish(bool solved) {
       m_pGameInfo->PlayerFlags = (m_pGameInfo->PlayerFlags & ~(PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_DOWN)) |
                                  PF_FORCE_LEVEL_UP;
     } else if (results.rule == EMatchesLevelRule::kNoLevelRule) {
-      m_pGameInfo->PlayerFlags |= PF_NO_LEVEL_RULE;
+      m_pGameInfo->PlayerFlags = (m_pGameInfo->PlayerFlags & ~(PF_FORCE_LEVEL_UP | PF_FORCE_LEVEL_DOWN)) |
+                                 PF_NO_LEVEL_RULE;
     }
   }
   ETrace("matches finished %s score %d wrong %d resets %d", solved ? "solved" : "tries over",
@@ -560,11 +592,17 @@ void CMatches_GameWnd::ShowTask() {
   const SIniSectionInfo* help = GetGamesIni().FindSection("matches_help");
   if (trainer == nullptr || help == nullptr) return;
   // Slot 1 is the help during play: it tells this level's task.
+  // Slot 1 is the help the shell set up for play (with its OK button): the
+  // level's task goes in and the box opens on it.
   CTrainerMsgBox& box = trainer->MsgBox();
-  box.ClearMsg(1);
-  box.SetMsgText(1, help, 0);
+  if (box.IsMsgEmpty(1)) {
+    box.SetMsgText(1, help, 0);
+    box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  }
+  box.ClearMsgReplacers(1);
   box.AddMsgParam(1, L"@TH", L" ", -1);
   box.AddMsgParam(1, L"@TASK", task.GetString(), -1);
+  box.ShowMsg(1);
 }
 
 void CMatches_GameWnd::OnTimer(int32_t tickMs) {

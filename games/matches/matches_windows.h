@@ -73,6 +73,7 @@ class CMatches_GameField : public CGameFieldWnd {
 
  private:
   bool GameWndHasFocus() const;
+  void BoardChanged();
   void PaintFloor(E2DSurface* surface, efcPoint origin) const;
 
   CMatches_GameWnd* m_pGame;
@@ -116,6 +117,11 @@ class CMatches_GameMenuBottom : public CGameBarWnd {
   const char* SectionName() const override { return "matches_bottom"; }
 
  private:
+  // The buttons beside one another by the layout's offsets: accept and
+  // reset from "first_rbtn_offset" and "rbtn_offset", the turns and add or
+  // remove from "first_lbtn_offset" and "lbtn_offset".
+  void PlaceButtons(const SIniSectionInfo& section);
+
   CMatches_GameWnd* m_pGame;
   CeButton m_Accept, m_Reset, m_RotLeft, m_RotRight, m_Plus, m_Minus;
   bool m_bOneRotateButton = false;

@@ -23,7 +23,8 @@ constexpr int32_t kWndTop = 96;
 // One match at (6, 6) pointing up; the answer is the same match lying
 // (turned twice to the right). Turns are not accepted, else the start
 // itself would be an answer.
-std::string MatchesLayout(const std::string& add = "0", const std::string& del = "0") {
+std::string MatchesLayout(const std::string& add = "0", const std::string& del = "0",
+                          const std::string& barKeys = "") {
   return R"(
 [matches_wnd]
 rect = 0 96 480 608
@@ -40,7 +41,10 @@ wrong_move_time = 3
 wrong_move_rect = 0 0 200 200
 [matches_bottom]
 rect = 0 400 480 100
+)" + barKeys + R"(
 [matches_bottom_accept_move_btn]
+rect = 0 0 40 40
+[matches_bottom_reset_btn]
 rect = 0 0 40 40
 [matches_bottom_rot_left_btn]
 rect = 50 0 40 40
@@ -50,6 +54,10 @@ rect = 100 0 40 40
 rect = 150 0 40 40
 [matches_bottom_minus_btn]
 rect = 150 0 40 40
+[matches_help]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Task: @TASK
 [matches_levs]
 d0_count = 1
 [matches_d0_lev_1]
@@ -85,9 +93,9 @@ class MatchesWindowTest : public MiniGameTest {
         frames == 1 ? art::MakeEbm("32_", images[0]) : art::MakeStrip("32_", images, art::kMagenta);
     pictures_[id] = std::string(bytes.begin(), bytes.end());
   }
-  void Make(const std::string& add = "0", const std::string& del = "0") {
+  void Make(const std::string& add = "0", const std::string& del = "0", const std::string& barKeys = "") {
     GetGamesIni().FreeAll();
-    GamesLayout(MatchesLayout(add, del));
+    GamesLayout(MatchesLayout(add, del, barKeys));
     game_ = std::make_unique<CMatches_GameWnd>([] { return 0; });
     ASSERT_EQ(game_->Create(IDW_MATCHES_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT),
               0);
@@ -121,6 +129,62 @@ TEST_F(MatchesWindowTest, AddAndRemoveShareAPlaceAndFollowTheBoard) {
   EXPECT_FALSE(Button(CMD_MATCHES_ADD).m_bShown);
   EXPECT_TRUE(Button(CMD_MATCHES_REMOVE).m_bShown);
   EXPECT_FALSE(Enabled(Button(CMD_MATCHES_REMOVE)));
+}
+
+TEST_F(MatchesWindowTest, BarButtonsSitBesideOneAnotherByTheOffsets) {
+  const std::string offsets =
+      "first_lbtn_offset = 10 5\nlbtn_offset = 4 0\nfirst_rbtn_offset = -10 5\nrbtn_offset = -4 0\n";
+  struct Case {
+    const char* what;
+    const char* mode;
+    int32_t turnRightLeft;  // -1: the button does not exist
+    int32_t turnLeftLeft;
+    int32_t addLeft;
+  } const cases[] = {
+      {"two turn buttons: left, right, then add or remove", "", 54, 10, 98},
+      {"one turn button takes the first place", "one_btn_rotate_mode = 1\n", 10, -1, 54},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make("1", "1", offsets + c.mode);
+    // Accept from the bar's right edge, reset to its left. The first of a
+    // row moves down by 5; an offset of 0 keeps a button's own height.
+    EXPECT_EQ(Button(CMD_MATCHES_ACCEPT).m_rcWnd, (efcRect{430, 5, 470, 45}));
+    EXPECT_EQ(Button(CMD_MATCHES_RESET).m_rcWnd, (efcRect{386, 0, 426, 40}));
+    EXPECT_EQ(Button(CMD_MATCHES_ROT_RIGHT).m_rcWnd.left, c.turnRightLeft);
+    EXPECT_EQ(Button(CMD_MATCHES_ROT_LEFT).IsCreated(), c.turnLeftLeft >= 0);
+    if (c.turnLeftLeft >= 0) {
+      EXPECT_EQ(Button(CMD_MATCHES_ROT_LEFT).m_rcWnd.left, c.turnLeftLeft);
+    }
+    EXPECT_EQ(Button(CMD_MATCHES_ADD).m_rcWnd, Button(CMD_MATCHES_REMOVE).m_rcWnd);
+    EXPECT_EQ(Button(CMD_MATCHES_ADD).m_rcWnd.left, c.addLeft);
+    EXPECT_EQ(Button(CMD_MATCHES_ADD).m_rcWnd.top, 0);
+  }
+}
+
+TEST_F(MatchesWindowTest, TaskOpensAtTheLevelsFirstTickButNotAfterARestore) {
+  Make();
+  EXPECT_NE(box().GetTopEntry(), 1);
+  game_->OnTimer(33);
+  ASSERT_EQ(box().GetTopEntry(), 1);
+  const STrainerMsgSlot* help = box().GetSlot(1);
+  ASSERT_NE(help, nullptr);
+  bool taskGiven = false;
+  for (const SScrollReplacer& replacer : help->replacers) {
+    if (replacer.from == CString(L"@TASK")) taskGiven = replacer.to == CString(L"t");
+  }
+  EXPECT_TRUE(taskGiven);
+  EXPECT_TRUE(help->next.show);  // the player closes it with OK
+  game_->OnTimer(33);
+  EXPECT_EQ(box().GetStackSize(), 1) << "shown once a level";
+
+  SIniSectionInfo* saved = AddProfileSection("saved");
+  ASSERT_EQ(game_->SaveGameState(saved), 1);
+  box().CloseMsgBoxNow();
+  Make();
+  ASSERT_EQ(game_->LoadGameState(saved), 1);
+  game_->OnTimer(33);
+  EXPECT_NE(box().GetTopEntry(), 1);
 }
 
 TEST_F(MatchesWindowTest, PenTapChoosesTheMatchUnderItsMask) {
