@@ -346,11 +346,13 @@ int32_t CMatches_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rec
         section->LoadSprite(&m_sprMiniMatches, "matches_sprite", 0) == 1) {
       m_bMiniMap = true;
       m_pMiniMap = std::make_unique<MatchesMiniMap>(layout);
+      m_MiniStep = layout.miniStep;
       section->LoadSprite(&m_sprMiniSelected, "matches_sel_sprite", 0);
-      section->GetRect("mini_back_rect", &m_rcMiniBack);
-      section->LoadSprite(&m_sprMiniBack, "mini_back_img", 0);
+      if (section->GetRect("mini_back_rect", &m_rcMiniBack)) section->LoadSprite(&m_sprMiniBack, "mini_back_img", 0);
+      m_rcMiniClip = efcRect{0, 0, m_rcMini.right, m_rcMini.bottom};
+      section->GetRect("mini_clip_rect", &m_rcMiniClip);
       section->GetColor("mini_sel_color", &m_clrMiniSel);
-      m_nMiniSelThick = std::max(1, section->GetInt("mini_sel_thick", 1));
+      m_nMiniSelThick = std::max(0, section->GetInt("mini_sel_thick", 0));
     }
   }
   UpdateButtons();
@@ -409,15 +411,33 @@ int32_t CMatches_GameMenuBottom::ProcessMessage(int32_t message, void* p, intptr
   return CE_MSG_HANDLED;
 }
 
+void CMatches_GameMenuBottom::AddTabStops(CeWnd* container) {
+  if (container == nullptr) return;
+  for (CeButton* button : {&m_RotLeft, &m_RotRight, &m_Plus, &m_Minus, &m_Reset, &m_Accept}) {
+    if (button->IsCreated()) container->AddTabStop(button);
+  }
+}
+
 int32_t CMatches_GameMenuBottom::OnStylusDown(efcPoint pt, const SStylusEvent* event) {
   const int32_t result = CGameBarWnd::OnStylusDown(pt, event);
   if (!m_bMiniMap || m_pGame == nullptr || m_pGame->Field() == nullptr) return result;
   const efcPoint q{pt.x - m_rcMini.left, pt.y - m_rcMini.top};
-  if (q.x < 0 || q.y < 0 || q.x >= m_rcMini.right || q.y >= m_rcMini.bottom) return result;
+  if (q.x < 0 || q.y < 0 || q.x > m_rcMini.right || q.y > m_rcMini.bottom) return result;
   m_pMiniMap->PenDown(q, &m_pGame->Field()->View());
   m_bMiniPen = true;
+  SetCapture(this);
   m_pGame->Field()->Invalidate();
   Invalidate();
+  return result;
+}
+
+int32_t CMatches_GameMenuBottom::OnStylusUp(efcPoint pt, const SStylusEvent* event) {
+  const int32_t result = CGameBarWnd::OnStylusUp(pt, event);
+  if (GetCaptureWnd() == this) SetCapture(nullptr);
+  if (!m_bMiniPen) return result;
+  // The drag ends where the pen left the mini-map; later pens start afresh.
+  OnStylusMove(pt, event);
+  m_bMiniPen = false;
   return result;
 }
 
@@ -434,21 +454,30 @@ void CMatches_GameMenuBottom::Paint(E2DSurface* surface, int32_t x, int32_t y, i
   // Renewed at every paint: the board may have changed through the keys.
   UpdateButtons();
   if (!m_bMiniMap || surface == nullptr || m_pGame == nullptr || m_pGame->Field() == nullptr) return;
-  if (m_sprMiniBack.GetFrameCount() > 0) {
-    m_sprMiniBack.Draw(surface, -1, x + m_rcMiniBack.left, y + m_rcMiniBack.top);
-  }
+  // The mini board is drawn only over its background.
+  if (m_sprMiniBack.GetFrameCount() <= 0) return;
+  m_sprMiniBack.Draw(surface, -1, x + m_rcMiniBack.left, y + m_rcMiniBack.top);
   ERect own;
   surface->GetClipRect(&own);
-  ERect clip{std::max(own.left, x + m_rcMini.left), std::max(own.top, y + m_rcMini.top),
-             std::min(own.right, x + m_rcMini.left + m_rcMini.right),
-             std::min(own.bottom, y + m_rcMini.top + m_rcMini.bottom)};
-  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
-  surface->SetClipRect(&clip);
-  const MatchesBoard& board = m_pGame->Board();
-  int32_t pair[2] = {0, 0};
-  GetGamesIni().FindSection(SectionName())->GetIntPair("field_number_size", pair);
-  DrawMatches(surface, board.Items(), board.SelectedIndex(), efcPoint{x + m_rcMini.left, y + m_rcMini.top},
-              efcSize{pair[0], pair[1]}, m_sprMiniMatches, m_sprMiniSelected);
+  const efcPoint mini{x + m_rcMini.left, y + m_rcMini.top};
+  auto clipTo = [&](const efcRect& area) {
+    ERect clip{std::max(own.left, mini.x + area.left), std::max(own.top, mini.y + area.top),
+               std::min(own.right, mini.x + area.left + area.right),
+               std::min(own.bottom, mini.y + area.top + area.bottom)};
+    if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+    surface->SetClipRect(&clip);
+    return true;
+  };
+  const efcRect whole{0, 0, m_rcMini.right, m_rcMini.bottom};
+  if (clipTo(m_rcMiniClip)) {
+    const MatchesBoard& board = m_pGame->Board();
+    DrawMatches(surface, board.Items(), board.SelectedIndex(), mini, m_MiniStep, m_sprMiniMatches,
+                m_sprMiniSelected);
+  }
+  if (m_nMiniSelThick <= 0 || !clipTo(whole)) {
+    surface->SetClipRect(&own);
+    return;
+  }
   const efcRect& mark = m_pMiniMap->UpdateViewMark(m_pGame->Field()->View());
   for (int32_t line = 0; line < m_nMiniSelThick; ++line) {
     ERect outline{x + m_rcMini.left + mark.left + line, y + m_rcMini.top + mark.top + line,
@@ -490,7 +519,18 @@ int32_t CMatches_GameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
   options.goodPoints = IntList(window, "points_good_move_arr");
   options.wrongPoints = IntList(window, "points_wrong_move_arr");
   m_pGame = std::make_unique<CMatchesGame>(options, &games, &GetAppContext().m_Profile, m_Random);
-  return CGameFrameWnd::Create(id, rect, parent, flags);
+  const int32_t created = CGameFrameWnd::Create(id, rect, parent, flags);
+  if (created != 0) return created;
+  // Accept has no key of its own: the tab key reaches the bar's buttons,
+  // between two stops on the board.
+  ClearTabStops();
+  AddTabStop(this);
+  if (CMatches_GameMenuBottom* bar = Bar()) bar->AddTabStops(this);
+  AddTabStop(this);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
+  SetFocus(this);
+  m_nTabPos = 0;
+  return 0;
 }
 
 int32_t CMatches_GameWnd::SetGameInfo(SMiniGameInfo* info) {

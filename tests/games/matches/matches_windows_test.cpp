@@ -24,7 +24,8 @@ constexpr int32_t kWndTop = 96;
 // (turned twice to the right). Turns are not accepted, else the start
 // itself would be an answer.
 std::string MatchesLayout(const std::string& add = "0", const std::string& del = "0",
-                          const std::string& barKeys = "") {
+                          const std::string& barKeys = "",
+                          const std::string& fieldKeys = "field_number_size = 10 10\n") {
   return R"(
 [matches_wnd]
 rect = 0 96 480 608
@@ -33,12 +34,12 @@ points_good_move_arr = 3 100 150 200
 points_wrong_move_arr = 3 -50 -75 -100
 [matches_game_field]
 rect = 0 0 200 200
-field_number_size = 10 10
 matches_sprite = 13001
 matches_hit_sprite = 13002
 diff_max_moves = 3 3 3 3
 wrong_move_time = 3
 wrong_move_rect = 0 0 200 200
+)" + fieldKeys + R"(
 [matches_bottom]
 rect = 0 400 480 100
 )" + barKeys + R"(
@@ -93,9 +94,10 @@ class MatchesWindowTest : public MiniGameTest {
         frames == 1 ? art::MakeEbm("32_", images[0]) : art::MakeStrip("32_", images, art::kMagenta);
     pictures_[id] = std::string(bytes.begin(), bytes.end());
   }
-  void Make(const std::string& add = "0", const std::string& del = "0", const std::string& barKeys = "") {
+  void Make(const std::string& add = "0", const std::string& del = "0", const std::string& barKeys = "",
+            const std::string& fieldKeys = "field_number_size = 10 10\n") {
     GetGamesIni().FreeAll();
-    GamesLayout(MatchesLayout(add, del, barKeys));
+    GamesLayout(MatchesLayout(add, del, barKeys, fieldKeys));
     game_ = std::make_unique<CMatches_GameWnd>([] { return 0; });
     ASSERT_EQ(game_->Create(IDW_MATCHES_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT),
               0);
@@ -160,6 +162,39 @@ TEST_F(MatchesWindowTest, BarButtonsSitBesideOneAnotherByTheOffsets) {
     EXPECT_EQ(Button(CMD_MATCHES_ADD).m_rcWnd.left, c.addLeft);
     EXPECT_EQ(Button(CMD_MATCHES_ADD).m_rcWnd.top, 0);
   }
+}
+
+TEST_F(MatchesWindowTest, TabKeyReachesAcceptAndTheSelectKeyPressesIt) {
+  Make();
+  CeButton& accept = Button(CMD_MATCHES_ACCEPT);
+  for (int i = 0; i < 8 && GetFocusWnd() != &accept; ++i) game_->OnKeyDown(9);
+  ASSERT_EQ(GetFocusWnd(), &accept);
+  accept.OnKeyDown(kMatchesKeySelect);
+  accept.OnKeyUp(kMatchesKeySelect);
+  EXPECT_EQ(Board().MovesWrong, 1);
+}
+
+TEST_F(MatchesWindowTest, MiniMapTapCentresTheBoardAndItsDragEndsAtPenUp) {
+  // The bar lies at y 400 of the game window (496 on the screen); the
+  // mini-map at (300, 20) of the bar, 48 pixels square.
+  Make("0", "0", "mini_rect = 300 20 48 48\nfield_number_size = 4 4\nmatches_sprite = 13001\n",
+       "field_number_size = 40 40\nuse_smart_scroll = 1\nmax_overboard_ltrb = 100 100 100 100\n");
+  ASSERT_TRUE(game_->Bar()->HasMiniMap());
+  MatchesView& view = game_->Field()->View();
+  const efcRect centred = view.View();
+  // The board (480 pixels) is larger than the field (200): a tap near the
+  // mini board's top-left corner, outside the view's mark, brings that
+  // corner of the board towards the middle of the field.
+  PenDown(302, kWndTop + 422);
+  PenUp(302, kWndTop + 422);
+  EXPECT_GT(view.View().left, centred.left);
+  EXPECT_GT(view.View().top, centred.top);
+  const efcRect tapped = view.View();
+  // A later pen elsewhere on the bar does not drag the board.
+  PenDown(250, kWndTop + 480);
+  PenMove(240, kWndTop + 470);
+  PenUp(240, kWndTop + 470);
+  EXPECT_EQ(view.View(), tapped);
 }
 
 TEST_F(MatchesWindowTest, TaskOpensAtTheLevelsFirstTickButNotAfterARestore) {
