@@ -60,7 +60,7 @@ item_count = 1
 1_type = 1 1 0 0 -1 40 0 0
 1_value = Task: @TASK
 [matches_levs]
-d0_count = 1
+d0_count = 2
 [matches_d0_lev_1]
 b6 = ......|......
 add = )" + add + R"(
@@ -95,14 +95,16 @@ class MatchesWindowTest : public MiniGameTest {
     pictures_[id] = std::string(bytes.begin(), bytes.end());
   }
   void Make(const std::string& add = "0", const std::string& del = "0", const std::string& barKeys = "",
-            const std::string& fieldKeys = "field_number_size = 10 10\n") {
+            const std::string& fieldKeys = "field_number_size = 10 10\n", uint32_t runFlags = MGF_FREE_PLAY,
+            int32_t playerFlags = 0) {
     GetGamesIni().FreeAll();
     GamesLayout(MatchesLayout(add, del, barKeys, fieldKeys));
     game_ = std::make_unique<CMatches_GameWnd>([] { return 0; });
     ASSERT_EQ(game_->Create(IDW_MATCHES_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT),
               0);
     info_ = SMiniGameInfo{};
-    info_.MGFlags = MGF_FREE_PLAY;
+    info_.MGFlags = runFlags;
+    info_.PlayerFlags = playerFlags;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
     Activate(game_.get());
     SetFocus(game_.get());
@@ -252,6 +254,37 @@ TEST_F(MatchesWindowTest, WrongThenRightAcceptScoresTheLevel) {
   EXPECT_EQ(info_.PlayerDistance, 300);
   EXPECT_EQ(info_.param[0], 1);
   EXPECT_EQ(info_.param[2], 3);
+}
+
+TEST_F(MatchesWindowTest, SolvedTrainingRunsSetTheLevelRule) {
+  struct Case {
+    const char* what;
+    int32_t before;
+    int32_t after;
+  } const cases[] = {
+      // Level 2 is still to solve: no level change, and a forced one is
+      // dropped.
+      {"levels left", PF_FORCE_LEVEL_DOWN | PF_FORCE_LEVEL_UP, PF_NO_LEVEL_RULE},
+      // Then the last one: the run asks for the next difficulty.
+      {"the last level", PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_DOWN, PF_FORCE_LEVEL_UP},
+  };
+  SIniSectionInfo* progress = AddProfileSection("matches_lev_done");
+  progress->SetValue("not_done_lev", "2 1 2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make("0", "0", "", "field_number_size = 10 10\n", MGF_TRAINING, c.before);
+    ASSERT_EQ(game_->Game().m_nLevelNum, 1);
+    ASSERT_EQ(game_->Field()->OnKeyDown(kMatchesKeySelect), 1);
+    game_->OnKeyDown(8);
+    game_->OnKeyDown(8);
+    EXPECT_EQ(game_->Command(CMD_MATCHES_ACCEPT), 1);
+    EXPECT_EQ(info_.PlayerFlags, c.after);
+    // One level left in the list: the one this layout plays.
+    if (SIniSectionInfo* list = ProfileSection("matches_lev_done")) {
+      list->DeleteKey("not_done_lev");
+      list->SetValue("not_done_lev", "1 1");
+    }
+  }
 }
 
 TEST_F(MatchesWindowTest, SavedRunRestoresTheBoardAndADamagedOneKeepsTheLevel) {
