@@ -29,11 +29,7 @@ class MatchesShippedTest : public GuiFixture {
     std::string error;
     games_ = BuiltGamesLayout(&error);
     ASSERT_NE(games_, nullptr) << error;
-    for (const char* name : {"Games_R_480x800.erc", "Sound.erc"}) {
-      const std::string path = BuiltResDir() + name;
-      ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0)
-          << path;
-    }
+    ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Sound.erc"}));
   }
   const SIniSectionInfo* Section(const char* name) { return games_->FindSection(name); }
   std::unique_ptr<CeIniParser> games_;
@@ -144,29 +140,16 @@ TEST_F(MatchesShippedTest, ShownTextsHaveEnglishLines) {
   ASSERT_TRUE(LoadBuiltEnglish(&english));
 
   std::vector<std::string> keys;
-  auto add = [&](const char* section, const std::string& key) { AddTextKey(*games_, section, key, &keys); };
-  for (const char* variant : {"matches_easy", "matches_medium", "matches_hard"}) {
-    for (const char* key : {"name", "short_name", "brief_text"}) add(variant, key);
-  }
-  for (int32_t i = 1; i <= Section("matches_help")->GetInt("item_count", 0); ++i)
-    add("matches_help", std::to_string(i) + "_value");
-  for (int32_t i = 1; i <= Section("matches_show_results")->GetInt("items_count", 0); ++i)
-    add("matches_show_results", "i" + std::to_string(i) + "_title");
-  add("matches_show_results", "total_title");
-  add("matches_show_results", "total_subzero_title");
+  AddGameTextKeys(*games_, "matches", &keys);
   // Every level's task: the game shows it in place of @TASK.
   for (int32_t d = 0; d < 3; ++d) {
     const int32_t count = Section("matches_levs")->GetInt(("d" + std::to_string(d) + "_count").c_str(), 0);
     for (int32_t n = 1; n <= count; ++n) {
       const std::string level = "matches_d" + std::to_string(d) + "_lev_" + std::to_string(n);
-      add(level.c_str(), "task");
+      AddTextKey(*games_, level.c_str(), "task", &keys);
     }
   }
-  ASSERT_FALSE(keys.empty());
-  for (const std::string& key : keys) {
-    CString text;
-    EXPECT_TRUE(english.GetTable().Find(Utf8ToCString(key.c_str()), &text)) << "no English text for \"" << key << '"';
-  }
+  ExpectEnglishLines(english, keys);
   // The help's task line carries the level's task.
   CString taskLine;
   ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(Section("matches_help")->GetValue("2_value")), &taskLine));
