@@ -151,19 +151,19 @@ int32_t CNumbers_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
     SetFocus(m_pParent);
   }
   SetCapture(this);
-  MoveCursorToPoint(pt.x - m_rcWnd.left, pt.y - m_rcWnd.top);
+  MoveCursorToPoint(pt.x, pt.y);
   return 0;
 }
 
 int32_t CNumbers_GameField::OnStylusMove(efcPoint pt, const SStylusEvent*) {
-  if (GetCaptureWnd() == this) MoveCursorToPoint(pt.x - m_rcWnd.left, pt.y - m_rcWnd.top);
+  if (GetCaptureWnd() == this) MoveCursorToPoint(pt.x, pt.y);
   return 0;
 }
 
 int32_t CNumbers_GameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
   if (GetCaptureWnd() == this) {
     SetCapture(nullptr);
-    MoveCursorToPoint(pt.x - m_rcWnd.left, pt.y - m_rcWnd.top);
+    MoveCursorToPoint(pt.x, pt.y);
   }
   return 0;
 }

@@ -13,6 +13,21 @@
 
 namespace {
 
+// The board as one trace line (rows top to bottom, '/' between them), so a
+// scenario shows what the player had in front of them.
+void TraceBoard(const char* what, const CNumbers_Board& board) {
+  if (!ETraceEnabled()) return;
+  std::string rows;
+  for (int32_t row = 0; row < kNumbersSide; ++row) {
+    if (row > 0) rows += '/';
+    for (int32_t column = 0; column < kNumbersSide; ++column) {
+      const SNumbersCell& cell = board.Cell(column, row);
+      rows += cell.IsFree() ? '-' : (cell.IsOnBoard() ? static_cast<char>('0' + cell.value) : '#');
+    }
+  }
+  ETrace("numbers %s target %d board %s", what, static_cast<int>(board.GetTargetDigit()), rows.c_str());
+}
+
 SGameFrameTraits NumbersFrameTraits() {
   SGameFrameTraits traits{};
   traits.windowSection = "numbers_wnd";
@@ -50,7 +65,7 @@ int32_t CNumbers_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rec
     m_AcceptBtn.LoadLayout(CMD_NUMBERS_ACCEPT, nullptr, this, 0, section);
   }
   if (const SIniSectionInfo* section = games.FindSection("numbers_bottom_task_txt")) {
-    m_TaskText.LoadLayout(IDW_NUMBERS_TASK_TXT, nullptr, this, 0, section);
+    m_TaskText.LoadLayout(IDW_NUMBERS_TASK_TXT, nullptr, this, 0x20000, section);
     m_strTemplate = m_TaskText.m_strText;
   }
   return 0;
@@ -92,8 +107,8 @@ int32_t CNumbers_GameWnd::SetGameInfo(SMiniGameInfo* info) {
   // The frame started the level; the level number is always 1.
   m_nLevelNum = 1;
   if (CNumbers_GameMenuBottom* bar = Bar()) bar->UpdateTask(Field());
-  ETrace("numbers level difficulty %d target %d", static_cast<int>(m_nDifficulty),
-         Field() != nullptr ? static_cast<int>(Field()->Board().GetTargetDigit()) : -1);
+  if (Field() != nullptr) TraceBoard(m_nDifficulty == 0 ? "easy" : (m_nDifficulty == 1 ? "medium" : "hard"),
+                                     Field()->Board());
   return 0;
 }
 
@@ -108,16 +123,20 @@ void CNumbers_GameWnd::Accept() {
   CNumbers_GameField* field = Field();
   if (field == nullptr) return;
   const SNumbersMove move = field->MakeMove();
+  if (move.kind == SNumbersMove::EKind::kWrong) ETrace("numbers wrong %d", static_cast<int>(move.points));
   if (move.kind != SNumbersMove::EKind::kRight) return;
   const int32_t next = field->Board().FindNextItem();
   if (CNumbers_GameMenuBottom* bar = Bar()) bar->UpdateTask(field);
-  if (next == 0) return;
+  if (next == 0) {
+    TraceBoard("right", field->Board());
+    return;
+  }
   StopGameTimer();
   CalcResults();
-  ETrace("numbers finished score %d right %d wrong %d removed %d",
+  ETrace("numbers done %d right %d wrong %d removed %d seconds %d",
          m_pGameInfo != nullptr ? static_cast<int>(m_pGameInfo->PlayerScore) : 0,
          static_cast<int>(field->Board().m_nMovesDone), static_cast<int>(field->Board().m_nMovesWrong),
-         static_cast<int>(field->Board().m_nRemovedNumbersCount));
+         static_cast<int>(field->Board().m_nRemovedNumbersCount), PlayerTimeFromTicks(m_dwTimer));
   FinishGame(0);
 }
 

@@ -24,9 +24,10 @@ inline constexpr uint32_t kNumbersLoss = 12003;
 inline constexpr uint32_t kNumbersButton = 12004;
 inline constexpr uint32_t kNumbersBack = 12005;
 inline constexpr int32_t kCell = 30;
-// The game window sits below the trainer's 96-pixel bar; the field is at its
-// top left, 9 cells of 30.
-inline constexpr int32_t kFieldTop = 96;
+// The game window sits below the trainer's 96-pixel bar; the field is 10
+// pixels in and 20 down in it, 9 cells of 30.
+inline constexpr int32_t kFieldLeft = 10;
+inline constexpr int32_t kFieldTop = 96 + 20;
 
 // The colour word of frame k of the cell strip.
 inline uint32_t NumbersFrameColor(int32_t k) { return static_cast<uint32_t>(10 + 20 * k) | (200u << 8) | (60u << 16); }
@@ -48,7 +49,7 @@ image = 12005
 rect = 0 96 480 704
 back_img = 12005
 [numbers_game_field]
-rect = 0 0 270 270
+rect = 10 20 270 270
 field_number_size = 30 30
 numbers_big = 12001
 border_offset = 2 2 2 2
@@ -144,7 +145,7 @@ class NumbersWindowTest : public MiniGameTest {
     }
   }
   efcPoint CellCentre(int32_t column, int32_t row) const {
-    return efcPoint{column * kCell + kCell / 2, kFieldTop + row * kCell + kCell / 2};
+    return efcPoint{kFieldLeft + column * kCell + kCell / 2, kFieldTop + row * kCell + kCell / 2};
   }
   int32_t Finished() {
     int32_t count = 0;

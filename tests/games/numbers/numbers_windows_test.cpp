@@ -48,7 +48,7 @@ TEST_F(NumbersWindows, SelectTwiceWithinTwoTicksAcceptsOnceAndArrowsRepeat) {
   game_->OnKeyDown(5);
   EXPECT_EQ(Board().m_nMovesWrong, 2);
   Tick(2);
-  Tap(370, kFieldTop + 500 + 40);  // the bar's accept button
+  Tap(370, 96 + 500 + 40);  // the bar's accept button
   EXPECT_EQ(Board().m_nMovesWrong, 3);
 
   game_->OnKeyDown(4);
@@ -105,7 +105,7 @@ TEST_F(NumbersWindows, ScoreTextShowsItsSignOnItsOwnTileInsideTheField) {
   EXPECT_GE(text.Place().left, 0);
   Frame();
   const efcRect& place = text.Place();
-  const uint32_t shown = Pixel(place.left + 2, kFieldTop + place.bottom - 3);
+  const uint32_t shown = Pixel(kFieldLeft + place.left + 2, kFieldTop + place.bottom - 3);
   EXPECT_GT(shown & 0xFF, (shown >> 16) & 0xFF) << "orange over the cell, not blue";
 
   Tick(3);
