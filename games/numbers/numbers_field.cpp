@@ -119,13 +119,19 @@ void CNumbers_GameField::MoveCursorToPoint(int32_t x, int32_t y) {
   Invalidate();
 }
 
+void CNumbers_GameField::MoveCursorByKey(int32_t code) {
+  // Keys 1 to 4: up, down, left, right.
+  static constexpr int32_t kDx[5] = {0, 0, 0, -1, 1};
+  static constexpr int32_t kDy[5] = {0, -1, 1, 0, 0};
+  if (code < 1 || code > 4) return;
+  m_Board.MoveCursor(kDx[code], kDy[code]);
+  Invalidate();
+}
+
 int32_t CNumbers_GameField::OnKeyDown(int32_t code) {
   if (code >= 1 && code <= 4) {
-    static constexpr int32_t kDx[5] = {0, 0, 0, -1, 1};
-    static constexpr int32_t kDy[5] = {0, -1, 1, 0, 0};
     m_Repeat.Press(code);
-    m_Board.MoveCursor(kDx[code], kDy[code]);
-    Invalidate();
+    MoveCursorByKey(code);
     return 1;
   }
   if (code == 5) {
@@ -179,12 +185,7 @@ void CNumbers_GameField::OnTimer(int32_t tickMs) {
   if (hasKeys) {
     m_Board.TickBlink();
     if (m_Board.HasCursor()) Invalidate();
-    if (const int32_t key = m_Repeat.Tick()) {
-      static constexpr int32_t kDx[5] = {0, 0, 0, -1, 1};
-      static constexpr int32_t kDy[5] = {0, -1, 1, 0, 0};
-      m_Board.MoveCursor(kDx[key], kDy[key]);
-      Invalidate();
-    }
+    if (const int32_t key = m_Repeat.Tick()) MoveCursorByKey(key);
   }
   if (m_nAcceptLock > 0) --m_nAcceptLock;
   if (m_ScoreText.Tick()) Invalidate();

@@ -61,6 +61,7 @@ class CNumbers_GameField : public CGameFieldWnd {
  private:
   // The game window is both the active window and the focus.
   bool GameHasKeys() const;
+  void MoveCursorByKey(int32_t code);
   void PaintCell(E2DSurface* surface, const SNumbersCell& cell, int32_t x, int32_t y) const;
   void PaintCursorFrame(E2DSurface* surface, int32_t x0, int32_t y0) const;
   static void PlayOnce(CePlaySound& sound);

@@ -153,12 +153,6 @@ void CNumbers_GameWnd::CalcResults() {
   m_pGameInfo->PlayerScore = board.m_nTotalScores + seconds * board.TimePenalty();
 }
 
-int32_t CNumbers_GameWnd::SaveGameState(SIniSectionInfo* section) {
-  if (section == nullptr) return 0;
-  CGameFrameWnd::SaveGameState(section);
-  return 1;
-}
-
 int32_t CNumbers_GameWnd::LoadGameState(SIniSectionInfo* section) {
   m_bTickChildren = 1;
   CNumbers_GameField* field = Field();

@@ -51,7 +51,6 @@ class CNumbers_GameWnd : public CGameFrameWnd {
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   int32_t SetGameInfo(SMiniGameInfo* info) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
-  int32_t SaveGameState(SIniSectionInfo* section) override;
   // 1 when the saved run goes on; a board that does not parse is refused
   // and a new board of the saved difficulty starts (0).
   int32_t LoadGameState(SIniSectionInfo* section) override;
