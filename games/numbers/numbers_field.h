@@ -50,6 +50,7 @@ class CNumbers_GameField : public CGameFieldWnd {
   void ShowScoreText(int32_t x, int32_t y, int32_t points);
 
   CNumbers_Board& Board() { return m_Board; }
+  const CNumbers_Board& Board() const { return m_Board; }
   const CFloatingScoreText& ScoreText() const { return m_ScoreText; }
   const CWrongMoveFrame& WrongFrame() const { return m_WrongFrame; }
   int32_t CellWidth() const { return m_nCellWidth; }

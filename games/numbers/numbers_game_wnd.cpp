@@ -73,7 +73,7 @@ int32_t CNumbers_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rec
 
 void CNumbers_GameMenuBottom::UpdateTask(const CNumbers_GameField* field) {
   if (!m_TaskText.IsCreated()) return;
-  const int32_t digit = field != nullptr ? const_cast<CNumbers_GameField*>(field)->Board().GetTargetDigit() : 0;
+  const int32_t digit = field != nullptr ? field->Board().GetTargetDigit() : 0;
   m_TaskText.SetText(FormatFromData(m_strTemplate.GetString(), {digit, digit + 10, digit + 20}));
 }
 
