@@ -224,7 +224,7 @@ void CPairs_GameField::OnTimer(int32_t) {
 void CPairs_GameField::DrawCard(E2DSurface* surface, const SPairsCard& card, int32_t x, int32_t y) const {
   if (card.look < 0 || card.look >= static_cast<int32_t>(kinds_.size())) return;
   const SPairsKindPictures& kind = *kinds_[card.look];
-  const auto draw = [&](int32_t picture) { kind.sprites[picture].Draw(surface, -1, x, y); };
+  const auto draw = [&](int32_t picture) { kind.sprites[picture].Draw(surface, -1, x, y, nullptr, EFX_COLORKEY); };
   switch (card.state) {
     case PAIRS_CLOSED: draw(SPairsKindPictures::kClosed); break;
     case PAIRS_OPENED: draw(SPairsKindPictures::kOpened); break;
@@ -234,7 +234,7 @@ void CPairs_GameField::DrawCard(E2DSurface* surface, const SPairsCard& card, int
       const int32_t overlay = card.state == PAIRS_OPENING ? SPairsKindPictures::kOpening : SPairsKindPictures::kClosing;
       draw(SPairsKindPictures::kOpened);
       kind.sprites[overlay].Draw(surface, TurningFrame(kind.sprites[overlay], kind.anim[overlay], card.animTicks), x,
-                                 y);
+                                 y, nullptr, EFX_COLORKEY);
       break;
     }
     default: draw(SPairsKindPictures::kDisabled); break;
@@ -250,7 +250,7 @@ void CPairs_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t)
   }
   if (CursorDrawn()) {
     const efcPoint at = board_.Cursor();
-    cursor_.Draw(surface, -1, x + at.x * cellWidth_, y + at.y * cellHeight_);
+    cursor_.Draw(surface, -1, x + at.x * cellWidth_, y + at.y * cellHeight_, nullptr, EFX_COLORKEY);
   }
   wrongFrame_.Paint(surface, x, y);
 }

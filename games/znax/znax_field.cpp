@@ -194,9 +194,12 @@ void CZnax_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) 
       }
     }
   }
-  for (const efcPoint& at : board_.Selection()) select_.Draw(surface, -1, x + at.x * cellWidth_, y + at.y * cellHeight_);
+  for (const efcPoint& at : board_.Selection()) {
+    select_.Draw(surface, -1, x + at.x * cellWidth_, y + at.y * cellHeight_, nullptr, EFX_COLORKEY);
+  }
   if (CursorDrawn()) {
-    cursor_.Draw(surface, -1, x + board_.Cursor().x * cellWidth_, y + board_.Cursor().y * cellHeight_);
+    cursor_.Draw(surface, -1, x + board_.Cursor().x * cellWidth_, y + board_.Cursor().y * cellHeight_, nullptr,
+                 EFX_COLORKEY);
   }
   wrongFrame_.Paint(surface, x, y);
   scoreText_.Paint(surface, x, y);
