@@ -105,11 +105,11 @@ SZnaxMove CZnax_GameField::Select(int32_t column, int32_t row, efcPoint pen, int
     case SZnaxMove::kDeselected:
     case SZnaxMove::kMarked: PlayOnce(setMark_); break;
     case SZnaxMove::kRemoved:
-      scoreText_.Show(move.centre.x, move.centre.y, move.points, GetWidth(), GetHeight());
+      scoreText_.Show(this, move.centre.x, move.centre.y, move.points, GetWidth(), GetHeight());
       PlayOnce(goodMove_);
       break;
     case SZnaxMove::kWrong:
-      scoreText_.Show(move.centre.x, move.centre.y, move.points, GetWidth(), GetHeight());
+      scoreText_.Show(this, move.centre.x, move.centre.y, move.points, GetWidth(), GetHeight());
       wrongFrame_.Start();
       PlayOnce(wrongMove_);
       break;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "games/common/floating_score.h"
+#include "games/common/score_text.h"
 #include "games/common/game_frame.h"
 #include "games/common/key_repeat.h"
 #include "games/common/wrong_move_frame.h"
