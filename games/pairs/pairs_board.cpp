@@ -439,6 +439,5 @@ int32_t CPairsBoard::LoadState(const SIniSectionInfo* section, const char** prob
   closingCounter_ = params_.m_nPairsClosingDelay;
   // A field saved while it was ending ends again; the countdown is not saved.
   fieldEndCountdown_ = unsolved == 0 ? m_nGameOverDelay : -1;
-  if (fieldEndCountdown_ == 0) fieldEndCountdown_ = 1;
   return 1;
 }
