@@ -46,11 +46,6 @@ CPairs_GameField::CPairs_GameField(CPairsBoard& board) : board_(board) {}
 
 CPairs_GameField::~CPairs_GameField() { wrongSound_.Stop(); }
 
-bool CPairs_GameField::GameWndHasFocus() const {
-  CeWnd* game = m_pParent;
-  return game != nullptr && IsValidWnd(game) && GetActiveWnd() == game && GetFocusWnd() == game;
-}
-
 bool CPairs_GameField::CursorDrawn() const { return board_.CursorShown() && GameWndHasFocus(); }
 
 int32_t CPairs_GameField::LoadKind(const SIniSectionInfo& section, SPairsKindPictures* kind) {
@@ -146,9 +141,10 @@ int32_t CPairs_GameField::LoadState(SIniSectionInfo* section) {
 }
 
 void CPairs_GameField::MoveCursor(int32_t code) {
-  static constexpr int32_t kDx[4] = {0, 0, -1, 1};
-  static constexpr int32_t kDy[4] = {-1, 1, 0, 0};
-  board_.MoveCursor(kDx[code - 1], kDy[code - 1]);
+  int32_t dx = 0;
+  int32_t dy = 0;
+  if (!CKeyRepeat::Direction(code, &dx, &dy)) return;
+  board_.MoveCursor(dx, dy);
   Invalidate();
 }
 
@@ -173,12 +169,7 @@ int32_t CPairs_GameField::OnKeyUp(int32_t) {
 }
 
 int32_t CPairs_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
-  CeWnd* game = m_pParent;
-  if (game != nullptr && IsValidWnd(game) && !GameWndHasFocus()) {
-    Activate(nullptr);
-    Activate(game);
-    SetFocus(game);
-  }
+  FocusGameWnd();
   if (pt.x >= 0 && pt.y >= 0) board_.OpenCard(pt.x / cellWidth_, pt.y / cellHeight_);
   board_.HideCursor();
   Invalidate();

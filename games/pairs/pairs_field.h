@@ -55,7 +55,6 @@ class CPairs_GameField : public CGameFieldWnd {
   const char* SectionName() const override { return "pairs_game_field"; }
 
  private:
-  bool GameWndHasFocus() const;
   int32_t LoadKind(const SIniSectionInfo& section, SPairsKindPictures* kind);
   void DrawCard(E2DSurface* surface, const SPairsCard& card, int32_t x, int32_t y) const;
   void MoveCursor(int32_t code);

@@ -26,11 +26,6 @@ CZnax_GameField::~CZnax_GameField() {
   wrongMove_.Stop();
 }
 
-bool CZnax_GameField::GameWndHasFocus() const {
-  CeWnd* game = m_pParent;
-  return game != nullptr && IsValidWnd(game) && GetActiveWnd() == game && GetFocusWnd() == game;
-}
-
 bool CZnax_GameField::CursorDrawn() const { return board_.CursorShown() && m_pBar != nullptr && GameWndHasFocus(); }
 
 int32_t CZnax_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
@@ -119,9 +114,10 @@ SZnaxMove CZnax_GameField::Select(int32_t column, int32_t row, efcPoint pen, int
 }
 
 void CZnax_GameField::MoveCursor(int32_t code) {
-  static constexpr int32_t kDx[4] = {0, 0, -1, 1};
-  static constexpr int32_t kDy[4] = {-1, 1, 0, 0};
-  board_.MoveCursor(kDx[code - 1], kDy[code - 1]);
+  int32_t dx = 0;
+  int32_t dy = 0;
+  if (!CKeyRepeat::Direction(code, &dx, &dy)) return;
+  board_.MoveCursor(dx, dy);
   Invalidate();
 }
 
@@ -145,12 +141,7 @@ int32_t CZnax_GameField::OnKeyUp(int32_t) {
 }
 
 int32_t CZnax_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
-  CeWnd* game = m_pParent;
-  if (game != nullptr && IsValidWnd(game) && !GameWndHasFocus()) {
-    Activate(nullptr);
-    Activate(game);
-    SetFocus(game);
-  }
+  FocusGameWnd();
   if (pt.x >= 0 && pt.y >= 0) Select(pt.x / cellWidth_, pt.y / cellHeight_, pt, 1);
   board_.HideCursor();
   Invalidate();

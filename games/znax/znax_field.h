@@ -53,7 +53,6 @@ class CZnax_GameField : public CGameFieldWnd {
   const char* SectionName() const override { return "znax_game_field"; }
 
  private:
-  bool GameWndHasFocus() const;
   void MoveCursor(int32_t code);
   static void PlayOnce(CePlaySound& sound);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/narrow_string.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
 #include "resources/res_file.h"
@@ -37,6 +38,35 @@ inline void AddTextKey(const CeIniParser& games, const char* section, const std:
   const char* value = found->GetValue(key.c_str());
   ASSERT_NE(value, nullptr) << section << " " << key;
   if (value[0] != '^') keys->push_back(value);
+}
+
+// The text keys every game names the same way: its variants' names and
+// brief ("<prefix>_easy", "_medium", "_hard"), the items of "<prefix>_help",
+// and the line titles and totals of "<prefix>_show_results".
+inline void AddGameTextKeys(const CeIniParser& games, const std::string& prefix, std::vector<std::string>* keys) {
+  for (const char* variant : {"_easy", "_medium", "_hard"}) {
+    for (const char* key : {"name", "short_name", "brief_text"}) AddTextKey(games, (prefix + variant).c_str(), key, keys);
+  }
+  const std::string help = prefix + "_help";
+  const std::string results = prefix + "_show_results";
+  ASSERT_NE(games.FindSection(help.c_str()), nullptr) << help;
+  ASSERT_NE(games.FindSection(results.c_str()), nullptr) << results;
+  for (int32_t i = 1; i <= games.FindSection(help.c_str())->GetInt("item_count", 0); ++i) {
+    AddTextKey(games, help.c_str(), std::to_string(i) + "_value", keys);
+  }
+  for (int32_t i = 1; i <= games.FindSection(results.c_str())->GetInt("items_count", 0); ++i) {
+    AddTextKey(games, results.c_str(), "i" + std::to_string(i) + "_title", keys);
+  }
+  AddTextKey(games, results.c_str(), "total_title", keys);
+  AddTextKey(games, results.c_str(), "total_subzero_title", keys);
+}
+
+// Fails the test for each key without an English line.
+inline void ExpectEnglishLines(const CeKestroLocalizer& english, const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    CString text;
+    EXPECT_TRUE(english.GetTable().Find(Utf8ToCString(key.c_str()), &text)) << "no English text for \"" << key << '"';
+  }
 }
 
 }  // namespace tovali::test

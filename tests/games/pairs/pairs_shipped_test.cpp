@@ -126,21 +126,8 @@ TEST_F(PairsShippedTest, ShownTextsHaveEnglishLines) {
   CeKestroLocalizer english;
   ASSERT_TRUE(LoadBuiltEnglish(&english));
   std::vector<std::string> keys;
-  auto add = [&](const char* section, const std::string& key) { AddTextKey(*games_, section, key, &keys); };
-  for (const char* variant : {"pairs_easy", "pairs_medium", "pairs_hard"}) {
-    for (const char* key : {"name", "short_name", "brief_text"}) add(variant, key);
-  }
-  for (int32_t i = 1; i <= Section("pairs_help")->GetInt("item_count", 0); ++i) add("pairs_help", std::to_string(i) + "_value");
-  for (int32_t i = 1; i <= Section("pairs_show_results")->GetInt("items_count", 0); ++i) {
-    add("pairs_show_results", "i" + std::to_string(i) + "_title");
-  }
-  add("pairs_show_results", "total_title");
-  add("pairs_show_results", "total_subzero_title");
-  ASSERT_FALSE(keys.empty());
-  for (const std::string& key : keys) {
-    CString text;
-    EXPECT_TRUE(english.GetTable().Find(Utf8ToCString(key.c_str()), &text)) << "no English text for \"" << key << '"';
-  }
+  AddGameTextKeys(*games_, "pairs", &keys);
+  ExpectEnglishLines(english, keys);
 }
 
 }  // namespace

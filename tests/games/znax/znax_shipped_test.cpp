@@ -119,22 +119,9 @@ TEST_F(ZnaxShippedTest, ShownTextsHaveEnglishLines) {
   CeKestroLocalizer english;
   ASSERT_TRUE(LoadBuiltEnglish(&english));
   std::vector<std::string> keys;
-  auto add = [&](const char* section, const std::string& key) { AddTextKey(*games_, section, key, &keys); };
-  for (const char* variant : {"znax_easy", "znax_medium", "znax_hard"}) {
-    for (const char* key : {"name", "short_name", "brief_text"}) add(variant, key);
-  }
-  for (int32_t i = 1; i <= Section("znax_help")->GetInt("item_count", 0); ++i) add("znax_help", std::to_string(i) + "_value");
-  for (int32_t i = 1; i <= Section("znax_show_results")->GetInt("items_count", 0); ++i) {
-    add("znax_show_results", "i" + std::to_string(i) + "_title");
-  }
-  add("znax_show_results", "total_title");
-  add("znax_show_results", "total_subzero_title");
-  add("znax_bottom_time_txt", "text");
-  ASSERT_FALSE(keys.empty());
-  for (const std::string& key : keys) {
-    CString text;
-    EXPECT_TRUE(english.GetTable().Find(Utf8ToCString(key.c_str()), &text)) << "no English text for \"" << key << '"';
-  }
+  AddGameTextKeys(*games_, "znax", &keys);
+  AddTextKey(*games_, "znax_bottom_time_txt", "text", &keys);
+  ExpectEnglishLines(english, keys);
 }
 
 }  // namespace
