@@ -40,6 +40,9 @@ bool ReadFigure(const SIniSectionInfo* figures, int32_t index, GeometryFigure* o
   FigureKey(key, sizeof key, index);
   efcArray<efcPoint, const efcPoint&> points;
   if (figures == nullptr || !figures->GetPointList(key, &points)) return false;
+  // A figure the player could not redraw, and whose comparison would take
+  // cubic time in its corners, is damaged data: treated as missing.
+  if (points.GetSize() > kGeometryMaxVertices) return false;
   out->clear();
   for (int32_t i = 0; i < points.GetSize(); ++i) out->push_back(points[i]);
   return true;

@@ -29,6 +29,9 @@ using GeometryBagSection = std::function<SIniSectionInfo*()>;
 constexpr const char* kGeometryBagSectionName = "geomery_lev_done";
 // Beyond this a figure section's pick arithmetic no longer fits 32 bits.
 constexpr int32_t kGeometryMaxFigures = 655;
+// More corners than any figure a player redraws; larger point lists are
+// refused as damaged data.
+constexpr int32_t kGeometryMaxVertices = 64;
 
 // Phases of a figure as the game window keeps them; >= 0 is the remember
 // phase counting its ticks left.

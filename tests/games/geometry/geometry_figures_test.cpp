@@ -232,6 +232,14 @@ TEST(GeometryBag, MissingFigureKeysFallBackToRandomPicks) {
   empty.model->ChooseLevel();
   EXPECT_TRUE(empty.model->Model().empty());
   EXPECT_EQ(empty.model->FigureIndex(), -1);
+  // A point list of more corners than a figure can have is damaged data
+  // (its comparison would take cubic time): refused like a missing one.
+  std::string huge = "0_fig = 65";
+  for (int i = 0; i < 65; ++i) huge += " " + std::to_string(i) + " 0";
+  ModelFixture damaged(FieldSection() + "[geometry_fig_d0]\nitem_count = 1\n" + huge + "\n");
+  damaged.model->InitLevel(0);
+  damaged.model->ChooseLevel();
+  EXPECT_TRUE(damaged.model->Model().empty());
 }
 
 TEST(GeometryBag, WithoutAProfileSectionThePickIsRandom) {
