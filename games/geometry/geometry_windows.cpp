@@ -2,6 +2,7 @@
 #include "games/geometry/geometry_windows.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/application.h"
 #include "app/profiles.h"
@@ -135,8 +136,13 @@ void CGeometry_GameField::ChooseLevel() {
   if (!m_pModel) return;
   m_pModel->ChooseLevel();
   m_pDrawing->NewFigure();
-  ETrace("geometry figure %d difficulty %d vertices %d", static_cast<int>(m_pModel->FigureIndex()),
-         static_cast<int>(m_pModel->Difficulty()), static_cast<int>(m_pModel->Model().size()));
+  if (ETraceEnabled()) {
+    // The corners in field coordinates, so a script can redraw the figure.
+    std::string corners;
+    for (const efcPoint& p : m_pModel->Model()) corners += " " + std::to_string(p.x) + " " + std::to_string(p.y);
+    ETrace("geometry figure %d difficulty %d vertices %d:%s", static_cast<int>(m_pModel->FigureIndex()),
+           static_cast<int>(m_pModel->Difficulty()), static_cast<int>(m_pModel->Model().size()), corners.c_str());
+  }
   Invalidate();
 }
 

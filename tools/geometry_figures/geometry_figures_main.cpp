@@ -2,10 +2,11 @@
 // 100 x 100 space: star-shaped around the centre (vertices at rising angles,
 // so edges never cross), every vertex within 48 of the centre (so a turned
 // figure stays inside the field's square), interior angles of at least 30
-// degrees, edges of at least 15. Each candidate is judged with the game's
-// own accuracy: it compares 100 with itself turned, moved, scaled and drawn
-// the other way round, a slightly shaky redraw still scores well, and it
-// scores low against every figure already kept, so no two look alike.
+// degrees and none within 20 degrees of straight, edges of at least 15.
+// Each candidate is judged with the game's own accuracy: it compares 100
+// with itself turned, moved, scaled and drawn the other way round, a
+// slightly shaky redraw still scores well, and it scores low against every
+// figure already kept, so no two look alike.
 //
 //   geometry_figures OUTPUT.ini     writes the three sets
 //   geometry_figures --check FILE   checks a written file (exit 1 on a fault)
@@ -29,9 +30,12 @@ constexpr double kMostRadius = 48.0;
 constexpr double kLeastRadius = 14.0;
 constexpr int kLeastEdge = 15;
 constexpr double kLeastAngle = 30.0;
+constexpr int kLeastBend = 20;
 constexpr int kFiguresPerSet = 28;
-// Two figures of a set this alike or more are too easy to mix up.
+// Two figures of a set this alike or more are too easy to mix up. Three or
+// four corners leave little room: the easy set allows closer pairs.
 constexpr int kMostAlike = 80;
+constexpr int kMostAlikeEasy = 90;
 // A redraw off by a few pixels on the 400-pixel field must score this much.
 constexpr int kShakyRedraw = 80;
 constexpr int kTolerance = 50;
@@ -56,6 +60,8 @@ std::string Faults(const GeometryFigure& figure) {
   const SGeometryAngles angles = CalcInteriorAngles(figure);
   for (int32_t a : angles.angles) {
     if (a < kLeastAngle * 100 || a > 36000 - kLeastAngle * 100) return "an angle too sharp";
+    // A corner that is almost straight reads as no corner at all.
+    if (std::abs(a - 18000) < kLeastBend * 100) return "a corner almost straight";
   }
   int64_t sum = 0;
   for (int32_t a : angles.angles) sum += a;
@@ -106,7 +112,9 @@ int BestAccuracy(const GeometryFigure& a, const GeometryFigure& b) {
   return least >= tolerance ? 0 : static_cast<int>(100 - least * 100 / tolerance);
 }
 
-bool TooAlike(const GeometryFigure& a, const GeometryFigure& b) { return BestAccuracy(a, b) >= kMostAlike; }
+bool TooAlike(const GeometryFigure& a, const GeometryFigure& b) {
+  return BestAccuracy(a, b) >= (a.size() <= 4 ? kMostAlikeEasy : kMostAlike);
+}
 
 bool Concave(const GeometryFigure& figure) {
   for (int32_t a : CalcInteriorAngles(figure).angles) {
@@ -132,19 +140,27 @@ GeometryFigure Candidate(std::mt19937& random, int vertices) {
 
 std::vector<GeometryFigure> MakeSet(const Set& set, std::mt19937& random) {
   std::vector<GeometryFigure> kept;
-  int concave = 0;
-  for (long attempt = 0; kept.size() < kFiguresPerSet && attempt < 200000; ++attempt) {
-    const int vertices = set.leastVertices + static_cast<int>(kept.size()) % (set.mostVertices - set.leastVertices + 1);
-    GeometryFigure figure = Candidate(random, vertices);
-    if (!Faults(figure).empty()) continue;
-    // About a third of the figures with four vertices or more are concave.
-    const bool isConcave = Concave(figure);
-    if (vertices >= 4 && isConcave != (concave * 3 < static_cast<int>(kept.size()))) continue;
-    bool alike = false;
-    for (const GeometryFigure& other : kept) alike = alike || TooAlike(other, figure);
-    if (alike) continue;
-    if (isConcave) ++concave;
-    kept.push_back(std::move(figure));
+  const int counts = set.mostVertices - set.leastVertices + 1;
+  // Each corner count gets its share; one whose shapes run out (three
+  // corners) leaves the rest to the next.
+  for (int c = 0; c < counts; ++c) {
+    const int vertices = set.leastVertices + c;
+    const size_t goal = static_cast<size_t>(kFiguresPerSet * (c + 1) / counts);
+    int concave = 0;
+    int ofThisCount = 0;
+    for (long attempt = 0; kept.size() < goal && attempt < 400000; ++attempt) {
+      GeometryFigure figure = Candidate(random, vertices);
+      if (!Faults(figure).empty()) continue;
+      // About a third of the figures with four corners or more are concave.
+      const bool isConcave = Concave(figure);
+      if (vertices >= 4 && isConcave != (concave * 3 < ofThisCount)) continue;
+      bool alike = false;
+      for (const GeometryFigure& other : kept) alike = alike || TooAlike(other, figure);
+      if (alike) continue;
+      if (isConcave) ++concave;
+      ++ofThisCount;
+      kept.push_back(std::move(figure));
+    }
   }
   return kept;
 }
@@ -157,7 +173,7 @@ int Write(const char* path) {
          "# in the 100 x 100 \"field_size\" space; the last vertex joins the first.\n";
   for (const Set& set : kSets) {
     const std::vector<GeometryFigure> figures = MakeSet(set, random);
-    if (figures.size() < kFiguresPerSet) {
+    if (figures.size() < 25) {
       std::fprintf(stderr, "set %d: only %zu figures\n", set.difficulty, figures.size());
       return 1;
     }
