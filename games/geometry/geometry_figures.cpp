@@ -292,7 +292,8 @@ int32_t CGeometryModel::FindResultLevel(int32_t accuracy, CString* name, int32_t
 }
 
 int32_t CGeometryModel::GetRememberTicks() const {
-  return Saturated(static_cast<int64_t>(At(rememberSeconds_, difficulty_, 10)) * kGameTicksPerSecond);
+  // A negative time from the layout would read as another phase.
+  return Saturated(std::max<int64_t>(At(rememberSeconds_, difficulty_, 10), 0) * kGameTicksPerSecond);
 }
 
 int32_t CGeometryModel::GetFiguresLeft() const {

@@ -390,6 +390,16 @@ int32_t CGeometry_GameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent
   const int32_t created = CGameFrameWnd::Create(id, rect, parent, flags);
   if (created != 0) return created;
   CeIniParser& games = GetGamesIni();
+  // Without figures at every difficulty a run could show nothing to redraw:
+  // the creation fails, which the shell turns into an aborted run.
+  for (int d = 0; d < 3; ++d) {
+    const std::string name = "geometry_fig_d" + std::to_string(d);
+    const SIniSectionInfo* figures = games.FindSection(name.c_str());
+    if (figures == nullptr || figures->GetInt("item_count", 0) < 1) {
+      EDebugPrintUtf8(("Err:CGeometry_GameWnd::Create(): no figures in \"" + name + "\"").c_str());
+      return CE_E_LAYOUT;
+    }
+  }
   for (int i = 0; i < 4; ++i) {
     m_PhaseTxt[i].LoadLayoutByName(IDW_GEOMETRY_PHASE_TXT[i], nullptr, this, 0x30000, kPhaseSections[i], &games);
     if (i >= 2 && m_PhaseTxt[i].IsCreated()) m_PhaseTxt[i].Show(0);
@@ -524,6 +534,12 @@ void CGeometry_GameWnd::OnTimer(int32_t tickMs) {
   if (m_nPhase >= 0) {
     --m_nPhase;
     UpdatePhase();
+  } else if (m_nPhase == kGeometryPhaseDraw && Field() != nullptr && Field()->HasModel() &&
+             Field()->Model().Model().empty()) {
+    // A figure whose data could not be read has nothing to redraw: the draw
+    // phase passes at once and the figure compares 0, instead of waiting
+    // for ever for a drawing that can never be complete.
+    ProcessMessage(MSG_GEOMETRY_DONE, this, 0);
   }
 }
 

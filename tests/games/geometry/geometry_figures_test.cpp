@@ -187,6 +187,10 @@ TEST(GeometryRun, ResultCountsLevelsAndTime) {
   EXPECT_EQ(bare.model->GetRememberTicks(), 300);
   EXPECT_EQ(bare.model->GetFiguresLeft(), 5);
   EXPECT_EQ(bare.model->GetTimePenalty(), 0);
+  // A negative time from the layout is no time, not another phase.
+  ModelFixture negative("[geometry_game_field]\ndiff_max_time = 1 -4\n");
+  negative.model->InitLevel(0);
+  EXPECT_EQ(negative.model->GetRememberTicks(), 0);
 }
 
 TEST(GeometryBag, EachFigureOnceThenRefilled) {

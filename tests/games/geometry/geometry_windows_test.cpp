@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/result_codes.h"
 #include "games/geometry/geometry_windows.h"
 #include "tests/games/common/minigame_test_support.h"
 #include "tools/art/ebm_writer.h"
@@ -64,6 +65,12 @@ text = ^compare
 item_count = 1
 field_size = 100 100
 0_fig = 3 50 0 100 100 0 100
+[geometry_fig_d1]
+item_count = 1
+0_fig = 65
+[geometry_fig_d2]
+item_count = 1
+0_fig = 3 50 0 100 100 0 100
 [geometry_results_data]
 res_count = 2
 res_1_percents = 3 50 50 50
@@ -95,11 +102,12 @@ class GeometryWindowTest : public MiniGameTest {
     std::vector<uint8_t> bytes = art::MakeEbm("32_", art::RgbaImage(w, h, colour | 0xFF000000u));
     pictures_[id] = std::string(bytes.begin(), bytes.end());
   }
-  void Make() {
+  void Make(int32_t difficulty = 0) {
     game_ = std::make_unique<CGeometry_GameWnd>([] { return 0; }, [](int32_t lo, int32_t) { return lo; });
     ASSERT_EQ(game_->Create(IDW_GEOMETRY_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT),
               0);
     info_ = SMiniGameInfo{};
+    info_.Difficulty = difficulty;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
     Activate(game_.get());
     SetFocus(game_.get());
@@ -242,6 +250,28 @@ TEST_F(GeometryWindowTest, RestoredRunKeepsItsAccuraciesAndDamageIsRefused) {
   EXPECT_EQ(game_->LoadGameState(badDifficulty), 0);
   EXPECT_EQ(Model().m_oFigureAccuracyPercentArr, std::vector<int32_t>{70}) << "the restored run stays";
   EXPECT_EQ(game_->m_dwTimer, 900u);
+}
+
+TEST_F(GeometryWindowTest, DamagedFiguresNeverLeaveTheRunWaiting) {
+  // The medium figure's point list is damaged: nothing to redraw, so the
+  // draw phase passes by itself and the figure compares 0.
+  Make(1);
+  EXPECT_TRUE(Model().Model().empty());
+  EXPECT_EQ(game_->OnKeyDown(5), 1);
+  Tick(1);
+  EXPECT_EQ(game_->Phase(), kGeometryPhaseEdit);
+  OkNext();
+  EXPECT_EQ(Model().m_oFigureAccuracyPercentArr, std::vector<int32_t>{0});
+
+  // Without figures at a difficulty the window is not created at all.
+  game_.reset();
+  GetGamesIni().FreeAll();
+  std::string layout = kLayout;
+  const std::string one = "[geometry_fig_d2]\nitem_count = 1";
+  layout.replace(layout.find(one), one.size(), "[geometry_fig_d2]\nitem_count = 0");
+  GamesLayout(layout);
+  CGeometry_GameWnd bare([] { return 0; }, [](int32_t lo, int32_t) { return lo; });
+  EXPECT_EQ(bare.Create(IDW_GEOMETRY_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), 0), CE_E_LAYOUT);
 }
 
 }  // namespace
