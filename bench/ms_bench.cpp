@@ -12,6 +12,7 @@
 
 #include "app/application.h"
 #include "bench/bench_support.h"
+#include "bench/shipped_games.h"
 #include "games/ms/ms_field.h"
 #include "games/ms/ms_theme.h"
 #include "gui/display.h"
@@ -20,7 +21,6 @@
 #include "platform/screen_device.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
-#include "resources/res_file.h"
 
 namespace {
 
@@ -45,47 +45,6 @@ void BM_MSPlaceAndFloodHardBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_MSPlaceAndFloodHardBoard);
 
-// The games layout set and the games archive as the start-up opens them.
-bool OpenShippedGames() {
-  const std::string path = std::string(TOVALI_MS_BENCH_RES_DIR) + "Games_R_480x800.erc";
-  const std::wstring wide(path.begin(), path.end());
-  if (GetAppContext().m_Resource.AddArchive(wide.c_str(), 0) < 0) return false;
-  CeResFile archive;
-  if (archive.Open(wide.c_str(), 0) != 1) return false;
-  uint32_t first = 0, last = 0;
-  void* buffer = nullptr;
-  uint32_t size = 0;
-  if (archive.GetIdRange(&first, &last) != 1 || !archive.LoadById(first, &buffer, &size))
-    return false;
-  CeIniParser manifest;
-  if (manifest.AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size),
-                                 L"manifest", 3) < 0) {
-    EMemFree(buffer);
-    return false;
-  }
-  const SIniSectionInfo* main = manifest.FindSection("main");
-  if (main == nullptr) return false;
-  // The ids first: the enumeration's texts do not outlive the next parse.
-  std::vector<uint32_t> layouts;
-  const char* key = nullptr;
-  const char* value = nullptr;
-  for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
-    if (std::string(key) == "ino")
-      layouts.push_back(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)));
-  }
-  for (uint32_t id : layouts) {
-    // A buffer handed in is filled, not replaced: each entry gets its own.
-    buffer = nullptr;
-    size = 0;
-    if (!archive.LoadById(id, &buffer, &size)) return false;
-    if (GetGamesIni().AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size),
-                                        L"games", 3) < 0) {
-      EMemFree(buffer);
-      return false;
-    }
-  }
-  return true;
-}
 
 void BM_MSRepaintZoomedHardBoard(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 1000);
@@ -93,7 +52,7 @@ void BM_MSRepaintZoomedHardBoard(benchmark::State& state) {
   display.Open(EScreenConfig{}, nullptr);
   SetDisplay(&display);
   CMSTheme theme;
-  if (!OpenShippedGames() || theme.Load(1) != 0) {
+  if (!tovali::bench::OpenShippedGames(TOVALI_MS_BENCH_RES_DIR) || theme.Load(1) != 0) {
     state.SkipWithError(
         "the shipped games archive or MS's theme cannot be loaded (build the archives first)");
     ClearDisplay();
