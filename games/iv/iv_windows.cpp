@@ -175,7 +175,7 @@ CIV_HowmuchField::CIV_HowmuchField() { m_bFocusable = 0; }
 
 CIV_HowmuchField::~CIV_HowmuchField() {
   for (CeButton* button : m_Buttons) {
-    if (IsValidWnd(button)) button->DeleteWnd();
+    if (button != nullptr) button->DeleteWnd();
   }
 }
 
@@ -216,6 +216,9 @@ int32_t CIV_HowmuchField::CreateFromLayout(int32_t id, const efcRect* rect, CeWn
 void CIV_HowmuchField::SetupQuestion(std::vector<CIV_Value>& values, const SIVReadContext& context,
                                      const IVRandom& random) {
   if (values.empty() || values.size() != m_Buttons.size()) return;
+  for (CeButton* button : m_Buttons) {
+    if (button == nullptr) return;
+  }
   if (m_bTextMade) m_QuestText.SetText(IVQuestionText(values[0], context));
   std::vector<int32_t> left;
   for (int32_t i = 0; i < static_cast<int32_t>(values.size()); ++i) left.push_back(i);
@@ -243,15 +246,17 @@ void CIV_HowmuchField::SetupQuestion(std::vector<CIV_Value>& values, const SIVRe
 int32_t CIV_HowmuchField::AddButtonsToTabOrder(CeWnd* wnd) {
   if (wnd == nullptr || m_Buttons.empty()) return -1;
   for (CeButton* button : m_Buttons) wnd->AddTabStop(button);
-  return wnd->IndexOfTabStop(m_Buttons.front());
+  return wnd->IndexOfTabStop(FirstButton());
 }
 
 void CIV_HowmuchField::RemoveButtonsFromTabOrder(CeWnd* wnd) {
   if (wnd == nullptr) return;
-  for (CeButton* button : m_Buttons) wnd->RemoveTabStop(button);
+  for (CeButton* button : m_Buttons) {
+    if (button != nullptr) wnd->RemoveTabStop(button);
+  }
 }
 
-CeButton* CIV_HowmuchField::FirstButton() { return m_Buttons.empty() ? nullptr : m_Buttons.front(); }
+CeButton* CIV_HowmuchField::FirstButton() { return m_Buttons.empty() ? nullptr : m_Buttons.front().Get(); }
 
 void CIV_HowmuchField::FocusParent() { GiveFocusToParent(m_pParent, false); }
 

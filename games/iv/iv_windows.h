@@ -14,6 +14,7 @@
 #include "gui/controls/button.h"
 #include "gui/controls/text.h"
 #include "gui/window.h"
+#include "gui/window_registry.h"
 
 // Window ids, messages and commands of IV.
 constexpr int32_t IDW_IV_GAME = 20288;
@@ -95,7 +96,7 @@ class CIV_HowmuchField : public CeWnd {
   void RemoveButtonsFromTabOrder(CeWnd* wnd);
   CeButton* FirstButton();
   int32_t ButtonCount() const { return static_cast<int32_t>(m_Buttons.size()); }
-  CeButton& Button(int32_t index) { return *m_Buttons[static_cast<size_t>(index)]; }
+  CeButton& Button(int32_t index) { return *m_Buttons[static_cast<size_t>(index)].Get(); }
   CeText& QuestionText() { return m_QuestText; }
   const CWrongMoveFrame& WrongMove() const { return m_WrongMove; }
   int32_t m_nRightId = 0;
@@ -106,7 +107,7 @@ class CIV_HowmuchField : public CeWnd {
   efcRect m_rcDrawClip{0, 0, 0, 0};
   CeText m_QuestText;
   bool m_bTextMade = false;
-  std::vector<CeButton*> m_Buttons;  // children, released by the destructor
+  std::vector<CeWndPtr<CeButton>> m_Buttons;  // children, released by the destructor
   CWrongMoveFrame m_WrongMove;
   bool m_bRight = false;
   bool m_bRightSent = false;

@@ -191,12 +191,40 @@ TEST_F(IVGameTest, LayoutDataThatCannotMakeAGameFailsCreation) {
   }
 }
 
-TEST_F(IVGameTest, APageOfNoTimeLastsASecond) {
+TEST_F(IVGameTest, PageCountdownTexts) {
+  struct Case {
+    const char* seconds;
+    const char* shown;
+  };
+  // No time would never end a page: it lasts a second. The text shows
+  // minutes and seconds within the hour.
+  const Case cases[] = {{"0", "00:01"}, {"-5", "00:01"}, {"90", "01:30"}, {"3600", "00:00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    GetGamesIni().FreeAll();
+    LoadLayouts(std::string("[iv_lev_0]\nm_nPages = 2\nm_nValuesCount = 3\nm_nTargetsCount = 1\nm_nTimePerOneScreen = ") +
+                c.seconds + "\n");
+    ASSERT_NE(StartGame(0), nullptr);
+    EXPECT_EQ(Text(game_->TimeText()), c.shown);
+    game_->DeleteWnd();
+    game_ = nullptr;
+  }
+  GetGamesIni().FreeAll();
   LoadLayouts("[iv_lev_0]\nm_nPages = 2\nm_nValuesCount = 3\nm_nTimePerOneScreen = 0\nm_nTargetsCount = 1\n");
   ASSERT_NE(StartGame(0), nullptr);
-  EXPECT_EQ(Text(game_->TimeText()), "00:01");
   Tick(kTicks);
-  EXPECT_EQ(game_->m_nShownPos, 6);
+  EXPECT_EQ(game_->m_nShownPos, 6) << "the one-second page turned";
+}
+
+TEST_F(IVGameTest, ADifficultyWithoutCoefficientsScoresNothing) {
+  LoadLayouts("[iv_lev_3]\nm_nPages = 1\nm_nValuesCount = 2\nm_nTimePerOneScreen = 5\nm_nTargetsCount = 1\n");
+  ASSERT_NE(StartGame(3), nullptr);
+  Skip();
+  PickAnswer(true);
+  Tick(1);
+  ASSERT_EQ(host_->finished, 1);
+  EXPECT_EQ(info_.param[0], 1);
+  EXPECT_EQ(info_.PlayerScore, 0);
 }
 
 TEST_F(IVGameTest, ASavedGameKeepsNothingAndARestoreStartsAfresh) {
