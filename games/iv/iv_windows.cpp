@@ -38,6 +38,26 @@ void GiveFocusToParent(CeWnd* parent, bool resetTab) {
   if (resetTab) parent->m_nTabPos = -1;
 }
 
+// What both child windows do first: the window from its section's "rect"
+// (or the one given) and its draw clip (default: the whole window). 0, or
+// the failure code; *section is the layout section on success.
+int32_t CreateChild(CeWnd& wnd, const char* sectionName, int32_t id, const efcRect* rect, CeWnd* parent,
+                    uint32_t flags, efcRect* clip, const SIniSectionInfo** section) {
+  if (GetAppContext().m_Resource.GetCount() == 0) return CE_E_RESOURCE;
+  *section = GetGamesIni().FindSection(sectionName);
+  if (*section == nullptr || parent == nullptr) return CE_E_LAYOUT;
+  efcRect own{0, 0, 0, 0};
+  if (rect != nullptr) {
+    own = *rect;
+  } else {
+    (*section)->GetRect("rect", &own);
+  }
+  if (wnd.CeWnd::Create(id, own, parent, flags) != 0) return CE_E_FAIL;
+  *clip = efcRect{0, 0, wnd.GetWidth(), wnd.GetHeight()};
+  (*section)->GetRect("draw_clip_rect", clip);
+  return 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -46,19 +66,11 @@ void GiveFocusToParent(CeWnd* parent, bool resetTab) {
 CIV_DemoField::CIV_DemoField() { m_bFocusable = 0; }
 
 int32_t CIV_DemoField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
-  if (GetAppContext().m_Resource.GetCount() == 0) return CE_E_RESOURCE;
-  CeIniParser& games = GetGamesIni();
-  const SIniSectionInfo* section = games.FindSection("iv_demo_field");
-  if (section == nullptr || parent == nullptr) return CE_E_LAYOUT;
-  efcRect own{0, 0, 0, 0};
-  if (rect != nullptr) {
-    own = *rect;
-  } else {
-    section->GetRect("rect", &own);
+  const SIniSectionInfo* section = nullptr;
+  if (int32_t result = CreateChild(*this, "iv_demo_field", id, rect, parent, flags, &m_rcDrawClip, &section)) {
+    return result;
   }
-  if (CeWnd::Create(id, own, parent, flags) != 0) return CE_E_FAIL;
-  m_rcDrawClip = efcRect{0, 0, GetWidth(), GetHeight()};
-  section->GetRect("draw_clip_rect", &m_rcDrawClip);
+  CeIniParser& games = GetGamesIni();
 
   const SIniSectionInfo* params = games.FindSection("iv_drawing_params");
   if (params == nullptr) return CE_E_RESOURCE;
@@ -180,19 +192,11 @@ CIV_HowmuchField::~CIV_HowmuchField() {
 }
 
 int32_t CIV_HowmuchField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
-  if (GetAppContext().m_Resource.GetCount() == 0) return CE_E_RESOURCE;
-  CeIniParser& games = GetGamesIni();
-  const SIniSectionInfo* section = games.FindSection("iv_howmuch_field");
-  if (section == nullptr || parent == nullptr) return CE_E_LAYOUT;
-  efcRect own{0, 0, 0, 0};
-  if (rect != nullptr) {
-    own = *rect;
-  } else {
-    section->GetRect("rect", &own);
+  const SIniSectionInfo* section = nullptr;
+  if (int32_t result = CreateChild(*this, "iv_howmuch_field", id, rect, parent, flags, &m_rcDrawClip, &section)) {
+    return result;
   }
-  if (CeWnd::Create(id, own, parent, flags) != 0) return CE_E_FAIL;
-  m_rcDrawClip = efcRect{0, 0, GetWidth(), GetHeight()};
-  section->GetRect("draw_clip_rect", &m_rcDrawClip);
+  CeIniParser& games = GetGamesIni();
   m_WrongMove.Load(section);
 
   if (const SIniSectionInfo* text = games.FindSection("iv_howmuch_txt")) {

@@ -67,15 +67,15 @@ inline std::string BuiltResDir() {
 
 inline std::string BuiltArchivePath(const char* archiveName) { return BuiltResDir() + archiveName; }
 
-// A layout set as the start-up builds it: every layout file the manifest of
-// the built archive lists ("ino"). Null, with the reason, when the archive
+// Adds to `set` every layout file the manifest of the built archive lists
+// ("ino"), as the start-up does; false, with the reason, when the archive
 // cannot be read.
-inline std::unique_ptr<CeIniParser> BuiltLayoutSet(const char* archiveName, std::string* error) {
+inline bool AddBuiltLayouts(const char* archiveName, CeIniParser* set, std::string* error) {
   const std::string path = BuiltArchivePath(archiveName);
   CeResFile archive;
   if (archive.Open(Wide(path).c_str(), 0) != 1) {
     *error = path + " cannot be opened (build the archives first)";
-    return nullptr;
+    return false;
   }
   const auto add = [&archive](uint32_t id, CeIniParser* parser) {
     void* buffer = nullptr;
@@ -90,19 +90,26 @@ inline std::unique_ptr<CeIniParser> BuiltLayoutSet(const char* archiveName, std:
   CeIniParser manifest;
   if (archive.GetIdRange(&first, &last) != 1 || add(first, &manifest) < 0 || !manifest.FindSection("main")) {
     *error = path + " has no manifest";
-    return nullptr;
+    return false;
   }
-  auto set = std::make_unique<CeIniParser>();
   const SIniSectionInfo* main = manifest.FindSection("main");
   const char* key = nullptr;
   const char* value = nullptr;
   for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
     if (std::string(key) != "ino") continue;
-    if (add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), set.get()) < 0) {
+    if (add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), set) < 0) {
       *error = std::string("layout entry ") + value + " does not load";
-      return nullptr;
+      return false;
     }
   }
+  return true;
+}
+
+// A layout set as the start-up builds it. Null, with the reason, when the
+// archive cannot be read.
+inline std::unique_ptr<CeIniParser> BuiltLayoutSet(const char* archiveName, std::string* error) {
+  auto set = std::make_unique<CeIniParser>();
+  if (!AddBuiltLayouts(archiveName, set.get(), error)) return nullptr;
   return set;
 }
 

@@ -5,16 +5,13 @@
 // and the player's moves (skip, pick an answer).
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "app/application.h"
 #include "games/iv/iv_game_wnd.h"
-#include "platform/memory.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
-#include "resources/res_file.h"
 #include "tests/games/game_fixtures.h"
 #include "tests/games/test_random.h"
 #include "tests/gui/controls/controls_test_support.h"
@@ -62,19 +59,8 @@ class IVGameTest : public ControlsTest {
       std::string image = RecordImage(overrides);
       ASSERT_GE(games.AddFileFromMemory(OwnedCopy(image), static_cast<int32_t>(image.size()), L"test", 255), 0);
     }
-    CeResFile* archive = GetAppContext().m_Resource.FindArchive(20000);
-    ASSERT_NE(archive, nullptr);
-    CeIniParser manifest;
-    ASSERT_GE(Add(archive, 20000, &manifest), 0);
-    const SIniSectionInfo* main = manifest.FindSection("main");
-    ASSERT_NE(main, nullptr);
-    const char* key = nullptr;
-    const char* value = nullptr;
-    for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
-      if (std::string(key) == "ino") {
-        ASSERT_GE(Add(archive, static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &games), 0);
-      }
-    }
+    std::string error;
+    ASSERT_TRUE(AddBuiltLayouts("Games_R_480x800.erc", &games, &error)) << error;
   }
 
   // A game window of the difficulty, created and started as the shell does;
@@ -118,15 +104,6 @@ class IVGameTest : public ControlsTest {
     CeButton* button = Answer(right);
     ASSERT_NE(button, nullptr);
     TapWnd(*button);
-  }
-
-  int Add(CeResFile* archive, uint32_t id, CeIniParser* parser) {
-    void* buffer = nullptr;
-    uint32_t size = 0;
-    if (archive == nullptr || !archive->LoadById(id, &buffer, &size)) return -100;
-    int file = parser->AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3);
-    if (file < 0) EMemFree(buffer);
-    return file;
   }
 
   std::unique_ptr<IVHostWnd> host_;
