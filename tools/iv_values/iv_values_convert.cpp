@@ -12,7 +12,8 @@
 namespace {
 
 // A metric unit and the US unit it converts to: us = metric x factor +
-// offset. A unit converting to itself (counts, days) keeps its value.
+// offset. Units are written in letters: the game's fonts have no degree
+// sign or superscripts. A unit converting to itself (counts, days) keeps its value.
 struct SUnitPair {
   const char* metric;
   const char* metricKey;
@@ -29,12 +30,12 @@ constexpr SUnitPair kUnits[] = {
     {"km/h", "iv_unit_kmh", "mph", "iv_unit_mph", 0.621371192, 0},
     {"km/s", "iv_unit_kms", "mi/s", "iv_unit_mis", 0.621371192, 0},
     {"million km", "iv_unit_mkm", "million mi", "iv_unit_mmi", 0.621371192, 0},
-    {"\xC2\xB0" "C", "iv_unit_c", "\xC2\xB0" "F", "iv_unit_f", 1.8, 32},
+    {"degrees C", "iv_unit_c", "degrees F", "iv_unit_f", 1.8, 32},
     {"kg", "iv_unit_kg", "lb", "iv_unit_lb", 2.204622622, 0},
     {"g", "iv_unit_g", "oz", "iv_unit_oz", 0.035273962, 0},
     {"t", "iv_unit_t", "tons", "iv_unit_tons", 1.102311311, 0},
     {"l", "iv_unit_l", "gal", "iv_unit_gal", 0.264172052, 0},
-    {"km\xC2\xB2", "iv_unit_km2", "sq mi", "iv_unit_sqmi", 0.386102159, 0},
+    {"sq km", "iv_unit_km2", "sq mi", "iv_unit_sqmi", 0.386102159, 0},
 };
 
 std::string Trim(const std::string& text) {

@@ -12,6 +12,7 @@
 
 #include "foundation/narrow_string.h"
 #include "games/iv/iv_values.h"
+#include "gui/builtin_fonts_charsets.h"
 #include "platform/memory.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
@@ -119,14 +120,25 @@ TEST_F(IVShippedTest, TheLibraryReadsDistinctlyInBothSystemsAndMakesEveryLevel) 
     CIV_Values values(nullptr);
     ASSERT_TRUE(values.LoadLibrary(context, SIVSeparators{}));
     EXPECT_GE(values.m_aValues.size(), 120u);
+    // The page and question fonts hold the Western European letters only.
+    const std::u32string font = tovali::fonts::CharsetString(64);
+    auto printable = [&font](const CString& text) {
+      for (int32_t i = 0; i < text.GetLength(); ++i) {
+        const char32_t ch = static_cast<char32_t>(text.GetAt(i));
+        if ((ch < 0x20 || ch > 0x7E) && font.find(ch) == std::u32string::npos) return false;
+      }
+      return true;
+    };
     std::set<std::string> texts;
     for (CIV_Value& value : values.m_aValues) {
       const std::string text = CString(value.m_strValue).GetMultiByte();
       EXPECT_FALSE(text.empty()) << "value " << value.m_nIndex;
       EXPECT_TRUE(texts.insert(text).second) << "two values read \"" << text << '"';
       // Names and units are keys with English lines: a caption shows no key.
-      const std::string caption = FormatIVValue(value, context).GetMultiByte();
-      EXPECT_EQ(caption.find("iv_"), std::string::npos) << caption;
+      const CString caption = FormatIVValue(value, context);
+      EXPECT_EQ(std::string(caption.GetMultiByte()).find("iv_"), std::string::npos) << caption.GetMultiByte();
+      EXPECT_TRUE(printable(caption) && printable(value.m_strValue)) << "a letter the fonts lack: "
+                                                                      << caption.GetMultiByte();
     }
     for (int32_t level = 0; level < 3; ++level) {
       SIVLevelParams params;

@@ -30,7 +30,7 @@ TEST(IVValuesConvert, WritesBothSystemsWithKeys) {
   ASSERT_TRUE(ConvertIVValues(std::string(kHeader) +
                                   "# a comment\n"
                                   "\"Height of Everest, the peak\",8848,m,ft\n"
-                                  "Body,37.0,\xC2\xB0" "C,\xC2\xB0" "F\n"
+                                  "Body,37.0,degrees C,degrees F\n"
                                   "Egg,1.5,kg,lb\n"
                                   "Cable,8,mm-less,mm-less\n",
                               &out, &error))
