@@ -198,6 +198,9 @@ int32_t CIV_HowmuchField::CreateFromLayout(int32_t id, const efcRect* rect, CeWn
   }
   CeIniParser& games = GetGamesIni();
   m_WrongMove.Load(section);
+  // The frame stays one frame longer than "wrong_move_time" says: a layout
+  // without the key still flashes it once.
+  m_WrongMove.m_nTime += 1;
 
   if (const SIniSectionInfo* text = games.FindSection("iv_howmuch_txt")) {
     m_bTextMade = m_QuestText.LoadLayout(IDW_IV_REMEMBER_TEXT, nullptr, this, CE_TEXT_WRAP, text) == 0;

@@ -111,7 +111,11 @@ TEST_F(IVGameTest, PenGivesTheKeysBackToTheGameWindowTheSelectKeyKeepsThem) {
   Frame(1);
   EXPECT_EQ(game_->m_nWrong, 2);
   EXPECT_EQ(GetFocusWnd(), game_) << "a choice by the pen gives the focus to the game window";
+  // The frame stays "wrong_move_time" (8) ticks and one more.
+  Tick(7);
   EXPECT_TRUE(game_->HowmuchField()->WrongMove().IsShown());
+  Tick(1);
+  EXPECT_FALSE(game_->HowmuchField()->WrongMove().IsShown());
 }
 
 TEST_F(IVGameTest, SkipCountsOnlyWhileThePagesAreShown) {
