@@ -103,7 +103,11 @@ int32_t CRBGameWnd::StartLevel(int32_t difficulty, int32_t level) {
   play_ = std::make_unique<CRBGame>(options_, &GetGamesIni(), &GetAppContext().m_Profile,
                                     [] { return static_cast<int32_t>(Random()); });
   Field()->Theme().LoadFromLayout(GetGamesIni(), &play_->Run());
-  if (play_->StartRun(m_nDifficulty, false) != 0) {
+  // A free-play run is quick play: it draws from all levels and leaves the
+  // player's list of unsolved levels alone.
+  const SMiniGameInfo* info = GetGameInfo();
+  const bool quickPlay = info != nullptr && (info->MGFlags & MGF_FREE_PLAY) != 0;
+  if (play_->StartRun(m_nDifficulty, quickPlay) != 0) {
     EDebugPrintUtf8("RB: the first level of the run could not be set up; the run ends.");
     play_.reset();
     FinishGame(1);

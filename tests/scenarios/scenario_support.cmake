@@ -239,7 +239,9 @@ function(run_from_training play)
   if(NOT DEFINED ARG_ROW)
     message(FATAL_ERROR "run_from_training needs ROW")
   endif()
-  math(EXPR row_y "175 + 64 * ${ARG_ROW}")
+  # The rows start under the list's scroll-up arrow: every registered game
+  # is listed (locked ones too), more than the list shows at once.
+  math(EXPR row_y "211 + 64 * ${ARG_ROW}")
   set(script "3 tap 240 700\n")
   if(ARG_GREETING)
     string(APPEND script "40 tap 240 260\n")

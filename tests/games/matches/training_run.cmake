@@ -22,7 +22,7 @@ write_data_file(${WORK}/User_1.txt User_1.ino)
 # then reset and accept.
 file(WRITE ${WORK}/play.txt "3 tap 240 700
 40 tap 240 260
-60 tap 116 303
+60 tap 116 339
 70 tap 356 540
 100 tap 337 364
 130 tap 240 662
