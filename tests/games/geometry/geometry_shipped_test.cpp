@@ -17,24 +17,13 @@
 #include "resources/localizer.h"
 #include "tests/games/game_fixtures.h"
 #include "tests/games/shipped_texts.h"
+#include "tests/games/shipped_fixture.h"
 #include "tests/gui/fixture/gui_fixture.h"
 
 namespace tovali::test {
 namespace {
 
-class GeometryShippedTest : public GuiFixture {
- protected:
-  void SetUp() override {
-    GuiFixture::SetUp();
-    std::string error;
-    games_ = BuiltGamesLayout(&error);
-    ASSERT_NE(games_, nullptr) << error;
-    const std::string path = BuiltResDir() + "Games_R_480x800.erc";
-    ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0) << path;
-  }
-  const SIniSectionInfo* Section(const char* name) { return games_->FindSection(name); }
-  std::unique_ptr<CeIniParser> games_;
-};
+class GeometryShippedTest : public ShippedGameTest {};
 
 TEST_F(GeometryShippedTest, EverySectionAndKeyTheGameReadsIsThere) {
   struct Keys {

@@ -17,26 +17,13 @@
 #include "resources/localizer.h"
 #include "tests/games/game_fixtures.h"
 #include "tests/games/shipped_texts.h"
+#include "tests/games/shipped_fixture.h"
 #include "tests/gui/fixture/gui_fixture.h"
 
 namespace tovali::test {
 namespace {
 
-class NumbersShippedTest : public GuiFixture {
- protected:
-  void SetUp() override {
-    GuiFixture::SetUp();
-    std::string error;
-    games_ = BuiltGamesLayout(&error);
-    ASSERT_NE(games_, nullptr) << error;
-    for (const char* name : {"Games_R_480x800.erc", "Sound.erc"}) {
-      const std::string path = BuiltResDir() + name;
-      ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0) << path;
-    }
-  }
-  const SIniSectionInfo* Section(const char* name) { return games_->FindSection(name); }
-  std::unique_ptr<CeIniParser> games_;
-};
+class NumbersShippedTest : public ShippedGameTest {};
 
 TEST_F(NumbersShippedTest, EverySectionAndKeyTheGameReadsIsThere) {
   struct Keys {

@@ -17,26 +17,13 @@
 #include "resources/localizer.h"
 #include "tests/games/game_fixtures.h"
 #include "tests/games/shipped_texts.h"
+#include "tests/games/shipped_fixture.h"
 #include "tests/gui/fixture/gui_fixture.h"
 
 namespace tovali::test {
 namespace {
 
-class PairsShippedTest : public GuiFixture {
- protected:
-  void SetUp() override {
-    GuiFixture::SetUp();
-    std::string error;
-    games_ = BuiltGamesLayout(&error);
-    ASSERT_NE(games_, nullptr) << error;
-    for (const char* name : {"Games_R_480x800.erc", "Sound.erc"}) {
-      const std::string path = BuiltResDir() + name;
-      ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0) << path;
-    }
-  }
-  const SIniSectionInfo* Section(const char* name) { return games_->FindSection(name); }
-  std::unique_ptr<CeIniParser> games_;
-};
+class PairsShippedTest : public ShippedGameTest {};
 
 TEST_F(PairsShippedTest, EverySectionAndKeyTheGameReadsIsThere) {
   struct Keys {
@@ -103,7 +90,9 @@ TEST_F(PairsShippedTest, EveryKindsPicturesLoadWithTheirFrames) {
       CeGLSprite sprite;
       ASSERT_EQ(sprite.LoadFromResource(section->GetUInt(key, 0)), 0) << name << " " << key;
       const bool turning = std::string(key) == "ClosingItemSprite" || std::string(key) == "OpeningItemSprite";
-      if (turning) EXPECT_GE(sprite.GetFrameCount(), 2) << name << " " << key << " animates";
+      if (turning) {
+        EXPECT_GE(sprite.GetFrameCount(), 2) << name << " " << key << " animates";
+      }
     }
     int32_t anim[4] = {0, 0, 0, 0};
     ASSERT_TRUE(section->GetInt4("OpeningItemSprite_AnimParam", anim)) << name;

@@ -18,26 +18,13 @@
 #include "tests/games/game_fixtures.h"
 #include "tests/games/shipped_texts.h"
 #include "tests/games/test_random.h"
+#include "tests/games/shipped_fixture.h"
 #include "tests/gui/fixture/gui_fixture.h"
 
 namespace tovali::test {
 namespace {
 
-class ZnaxShippedTest : public GuiFixture {
- protected:
-  void SetUp() override {
-    GuiFixture::SetUp();
-    std::string error;
-    games_ = BuiltGamesLayout(&error);
-    ASSERT_NE(games_, nullptr) << error;
-    for (const char* name : {"Games_R_480x800.erc", "Sound.erc"}) {
-      const std::string path = BuiltResDir() + name;
-      ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0) << path;
-    }
-  }
-  const SIniSectionInfo* Section(const char* name) { return games_->FindSection(name); }
-  std::unique_ptr<CeIniParser> games_;
-};
+class ZnaxShippedTest : public ShippedGameTest {};
 
 TEST_F(ZnaxShippedTest, EverySectionAndKeyTheGameReadsIsThere) {
   struct Keys {
