@@ -3,8 +3,11 @@
 // source that plays back a script.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include <filesystem>
 
 #include "platform/memory.h"
+#include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
 #include "tests/resources/resource_fixtures.h"
@@ -66,6 +70,16 @@ inline std::string BuiltResDir() {
 }
 
 inline std::string BuiltArchivePath(const char* archiveName) { return BuiltResDir() + archiveName; }
+
+// Adds the built archives to the program's resource set.
+inline ::testing::AssertionResult AddBuiltArchives(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const std::string path = BuiltResDir() + name;
+    if (GetAppContext().m_Resource.AddArchive(Wide(path).c_str(), 0) < 0)
+      return ::testing::AssertionFailure() << path << " cannot be added";
+  }
+  return ::testing::AssertionSuccess();
+}
 
 // Adds to a layout set what the start-up adds: every layout file the
 // manifest of the built archive lists ("ino"). False, with the reason, when

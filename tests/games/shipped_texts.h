@@ -73,14 +73,4 @@ inline void ExpectEnglishLines(const CeKestroLocalizer& english, const std::vect
   }
 }
 
-// Adds the built archives to the program's resource set.
-inline ::testing::AssertionResult AddBuiltArchives(std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    const std::string path = BuiltResDir() + name;
-    if (GetAppContext().m_Resource.AddArchive(Wide(path).c_str(), 0) < 0)
-      return ::testing::AssertionFailure() << path << " cannot be added";
-  }
-  return ::testing::AssertionSuccess();
-}
-
 }  // namespace tovali::test

@@ -35,11 +35,7 @@ class IVGameTest : public ControlsTest {
   void SetUp() override {
     ControlsTest::SetUp();
     ResetMiniGameTuning();
-    for (const char* name : {"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}) {
-      const std::string path = BuiltResDir() + name;
-      ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0)
-          << path;
-    }
+    ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}));
     host_ = std::make_unique<IVHostWnd>();
     ASSERT_EQ(host_->Create(1, efcRect{0, 96, 480, 800}, &root(), 0), 0);
   }
