@@ -15,20 +15,19 @@
 #include "app/application.h"
 #include "gui/display.h"
 #include "bench/bench_support.h"
+#include "bench/shipped_games.h"
 #include "games/anthead/game_wnd.h"
 #include "gui/raw_image.h"
 #include "gui/sprite.h"
 #include "platform/screen_device.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
-#include "resources/res_file.h"
 
 namespace {
 
 // The program's display and the shipped games archive with its layouts.
 struct ShippedGame {
   EScreenDevice display;
-  CeResFile archive;
   CeWnd root;
   std::unique_ptr<CAntHead_GameWnd> game;
   SMiniGameInfo info;
@@ -42,10 +41,10 @@ struct ShippedGame {
     config.panelHeight = 800;
     if (display.Open(config, nullptr) != 0) return;
     SetDisplay(&display);
-    const std::string path = std::string(TOVALI_ANTHEAD_BENCH_RES_DIR) + "Games_R_480x800.erc";
-    const std::wstring wide(path.begin(), path.end());
-    if (GetAppContext().m_Resource.AddArchive(wide.c_str(), 0) < 0 || archive.Open(wide.c_str(), 0) != 1) return;
-    if (!LoadLayouts()) return;
+    if (!tovali::bench::OpenShippedGames(TOVALI_ANTHEAD_BENCH_RES_DIR) ||
+        GetGamesIni().FindSection("ant_head_game_field") == nullptr) {
+      return;
+    }
     root.Create(0, efcRect{0, 0, 480, 800}, nullptr, 0);
     SetRootWnd(&root);
     game = std::make_unique<CAntHead_GameWnd>([this] {
@@ -69,28 +68,6 @@ struct ShippedGame {
   bool Ready(benchmark::State& state) {
     if (!ready) state.SkipWithError("the shipped games archive cannot be read (build the archives first)");
     return ready;
-  }
-  bool LoadLayouts() {
-    uint32_t first = 0, last = 0;
-    void* buffer = nullptr;
-    uint32_t size = 0;
-    if (archive.GetIdRange(&first, &last) != 1 || !archive.LoadById(first, &buffer, &size)) return false;
-    CeIniParser manifest;
-    if (manifest.AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", -1) < 0) {
-      return false;
-    }
-    const SIniSectionInfo* main = manifest.FindSection("main");
-    const char* key = nullptr;
-    const char* value = nullptr;
-    for (int offset = main != nullptr ? main->EnumKeys(&key, &value, 0) : -1; offset > 0;
-         offset = main->EnumKeys(&key, &value, offset)) {
-      if (std::string(key) != "ino") continue;
-      void* layout = nullptr;
-      uint32_t layoutSize = 0;
-      if (!archive.LoadById(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &layout, &layoutSize)) return false;
-      GetGamesIni().AddFileFromMemory(static_cast<uint8_t*>(layout), static_cast<int32_t>(layoutSize), L"mem", 3);
-    }
-    return GetGamesIni().FindSection("ant_head_game_field") != nullptr;
   }
 };
 

@@ -33,10 +33,11 @@ function(tovali_add_test name)
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tovali_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
-  # Every test source includes these; parsing them once per executable
-  # instead of once per source is a large share of the test build.
+  # Every test source includes these; parsing them once for the whole tree
+  # instead of once per source (or per executable) is a large share of the
+  # test build. tests/support builds the one header every executable reuses.
   if(TOVALI_TEST_PCH)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    target_precompile_headers(${name} REUSE_FROM tovali_test_pch)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

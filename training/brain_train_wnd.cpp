@@ -424,6 +424,13 @@ void CBrainTrainMenuWnd::AfterCompletion(int32_t step) {
 
 int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeMenuWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  if (message == CEM_QUERY_FOCUS_ITEM) {
+    // The list focuses the chosen game, not its first one: otherwise the
+    // focus it then reports would undo a game picked with the pen.
+    CeButton* button = m_pSelItem != nullptr ? m_pSelItem->button : nullptr;
+    if (button != nullptr && button->IsFocusable() && n != 0) *reinterpret_cast<CeWnd**>(n) = button;
+    return CE_MSG_HANDLED;
+  }
   // The trainer's box hands its button id over in p.
   const intptr_t button = reinterpret_cast<intptr_t>(p);
   const int32_t index = static_cast<int32_t>(n) - IDC_BT_FIRST_GAME;

@@ -148,8 +148,10 @@ int32_t CAntHead_GameWnd::LoadGameState(SIniSectionInfo* section) {
                         .c_str());
     return 0;
   }
-  ETrace("anthead restored boards left %d time %u", static_cast<int>(m_Model.Field().m_nFieldsLeft),
-         static_cast<unsigned>(m_Model.m_dwTimer));
+  const CAntHead_FieldModel& field = m_Model.Field();
+  ETrace("anthead restored boards left %d time %u creatures %d target %u", static_cast<int>(field.m_nFieldsLeft),
+         static_cast<unsigned>(m_Model.m_dwTimer), static_cast<int>(field.ItemCount()),
+         field.ItemCount() > 0 ? static_cast<unsigned>(field.Item(0).features) : 0u);
   Invalidate();
   return 1;
 }

@@ -48,6 +48,19 @@ int32_t CGameFieldWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* 
 }
 
 int32_t CGameFieldWnd::StartLevel(int32_t, int32_t) { return 0; }
+
+bool CGameFieldWnd::GameWndHasFocus() const {
+  CeWnd* game = m_pParent;
+  return game != nullptr && IsValidWnd(game) && GetActiveWnd() == game && GetFocusWnd() == game;
+}
+
+void CGameFieldWnd::FocusGameWnd() {
+  CeWnd* game = m_pParent;
+  if (game == nullptr || !IsValidWnd(game) || GameWndHasFocus()) return;
+  Activate(nullptr);
+  Activate(game);
+  SetFocus(game);
+}
 void CGameFieldWnd::PaintStaticBackground(E2DSurface*, int32_t, int32_t) {}
 int32_t CGameFieldWnd::SaveState(SIniSectionInfo*) { return 1; }
 int32_t CGameFieldWnd::LoadState(SIniSectionInfo*) { return 1; }

@@ -52,6 +52,12 @@ class CGameFieldWnd : public CeWnd {
  protected:
   // The field's layout section name.
   virtual const char* SectionName() const = 0;
+  // Whether the game window (the parent) is both the active window and the
+  // focus: only then do the fields draw and move their keyboard cursors.
+  bool GameWndHasFocus() const;
+  // Makes the game window active and focused unless it is both already, so
+  // a tap on the field plays in the same event.
+  void FocusGameWnd();
   CGameBarWnd* m_pBar = nullptr;
 };
 

@@ -19,3 +19,12 @@ int32_t CKeyRepeat::Tick() {
   m_nCountdown = m_nNextDelay;
   return m_nCode;
 }
+
+bool CKeyRepeat::Direction(int32_t code, int32_t* dx, int32_t* dy) {
+  static constexpr int32_t kDx[4] = {0, 0, -1, 1};
+  static constexpr int32_t kDy[4] = {-1, 1, 0, 0};
+  if (code < 1 || code > 4) return false;
+  *dx = kDx[code - 1];
+  *dy = kDy[code - 1];
+  return true;
+}

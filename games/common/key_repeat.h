@@ -23,6 +23,10 @@ class CKeyRepeat {
   int32_t Tick();
   int32_t HeldKey() const { return m_nCode; }
 
+  // The direction of the logical keys 1 up, 2 down, 3 left, 4 right; false
+  // for any other key.
+  static bool Direction(int32_t code, int32_t* dx, int32_t* dy);
+
  private:
   int32_t m_nCode = 0;
   int32_t m_nCountdown = 0;

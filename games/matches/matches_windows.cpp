@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/app_ids.h"
 #include "app/application.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
 #include "games/common/shell_template.h"
+#include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
@@ -179,10 +181,7 @@ int32_t CMatches_GameField::OnKeyDown(int32_t code) {
     return m_pGame->Command(shown.removeShown ? CMD_MATCHES_REMOVE : CMD_MATCHES_ADD);
   }
   const int32_t handled = m_pInput->KeyDown(code);
-  if (handled) {
-    if (CMatches_GameMenuBottom* bar = m_pGame->Bar()) bar->UpdateButtons();
-    Invalidate();
-  }
+  if (handled) BoardChanged();
   return handled;
 }
 
@@ -198,15 +197,14 @@ int32_t CMatches_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   if (m_pInput->PenDown(pt, [this](const SMatchesItem& item, efcPoint inside) { return HitMask(item, inside); })) {
     SetCapture(this);
   }
-  if (CMatches_GameMenuBottom* bar = m_pGame->Bar()) bar->UpdateButtons();
-  Invalidate();
+  BoardChanged();
   return 0;
 }
 
 int32_t CMatches_GameField::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   if (!m_pInput || !m_pInput->PenIsDown()) return 0;
   m_pInput->PenMove(pt);
-  Invalidate();
+  BoardChanged();
   return 0;
 }
 
@@ -214,17 +212,26 @@ int32_t CMatches_GameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
   if (!m_pInput) return 0;
   if (m_pInput->PenIsDown()) m_pInput->PenUp(pt);
   if (GetCaptureWnd() == this) SetCapture(nullptr);
+  BoardChanged();
+  return 0;
+}
+
+void CMatches_GameField::BoardChanged() {
+  // The bar's buttons and its mini-map show the board too.
   if (m_pGame != nullptr) {
-    if (CMatches_GameMenuBottom* bar = m_pGame->Bar()) bar->UpdateButtons();
+    if (CMatches_GameMenuBottom* bar = m_pGame->Bar()) {
+      bar->UpdateButtons();
+      bar->Invalidate();
+    }
   }
   Invalidate();
-  return 0;
 }
 
 void CMatches_GameField::OnTimer(int32_t) {
   if (!m_pInput) return;
-  bool repaint = m_pInput->Tick(GameWndHasFocus());
-  if (m_WrongMove.Tick()) repaint = true;
+  // A repeated key or the edge scrolling moves what the mini-map shows too.
+  if (m_pInput->Tick(GameWndHasFocus())) BoardChanged();
+  bool repaint = m_WrongMove.Tick();
   if (m_pGame != nullptr && m_pGame->Board().CursorShown() && m_CursorAnim[3] != 0) {
     // The cursor's picture runs through its frames while it shows.
     const int32_t frames = m_sprCursor.GetFrameCount();
@@ -330,6 +337,7 @@ int32_t CMatches_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rec
       Button(control.command).LoadLayout(control.command, nullptr, this, 0, button);
     }
   }
+  PlaceButtons(*section);
   if (section->GetRect("mini_rect", &m_rcMini)) {
     SMatchesMiniMapLayout layout;
     layout.miniStep = SizeOf(section, "field_number_size");
@@ -338,15 +346,40 @@ int32_t CMatches_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rec
         section->LoadSprite(&m_sprMiniMatches, "matches_sprite", 0) == 1) {
       m_bMiniMap = true;
       m_pMiniMap = std::make_unique<MatchesMiniMap>(layout);
+      m_MiniStep = layout.miniStep;
       section->LoadSprite(&m_sprMiniSelected, "matches_sel_sprite", 0);
-      section->GetRect("mini_back_rect", &m_rcMiniBack);
-      section->LoadSprite(&m_sprMiniBack, "mini_back_img", 0);
+      if (section->GetRect("mini_back_rect", &m_rcMiniBack)) section->LoadSprite(&m_sprMiniBack, "mini_back_img", 0);
+      m_rcMiniClip = efcRect{0, 0, m_rcMini.right, m_rcMini.bottom};
+      section->GetRect("mini_clip_rect", &m_rcMiniClip);
       section->GetColor("mini_sel_color", &m_clrMiniSel);
-      m_nMiniSelThick = std::max(1, section->GetInt("mini_sel_thick", 1));
+      m_nMiniSelThick = std::max(0, section->GetInt("mini_sel_thick", 0));
     }
   }
   UpdateButtons();
   return 0;
+}
+
+void CMatches_GameMenuBottom::PlaceButtons(const SIniSectionInfo& section) {
+  int32_t first[2] = {0, 0}, next[2] = {0, 0}, firstLeft[2] = {0, 0}, nextLeft[2] = {0, 0};
+  section.GetIntPair("first_rbtn_offset", first);
+  section.GetIntPair("rbtn_offset", next);
+  section.GetIntPair("first_lbtn_offset", firstLeft);
+  section.GetIntPair("lbtn_offset", nextLeft);
+  // Each button sits beside the one before it, so that one offset moves a
+  // whole row. A button that was not made is not placed.
+  auto place = [](CeButton* anchor, CeButton& button, const int32_t* offset) -> CeButton* {
+    if (!button.IsCreated()) return nullptr;
+    PlaceBeside(anchor, &button, offset[0], offset[1]);
+    return &button;
+  };
+  CeButton* accept = place(nullptr, m_Accept, first);
+  place(accept, m_Reset, next);
+  CeButton* turnLeft = place(nullptr, m_RotLeft, firstLeft);
+  CeButton* turnRight = place(turnLeft, m_RotRight, turnLeft != nullptr ? nextLeft : firstLeft);
+  CeButton* lastTurn = turnRight != nullptr ? turnRight : turnLeft;
+  // Add and remove share one place: never shown together.
+  place(lastTurn, m_Plus, nextLeft);
+  place(lastTurn, m_Minus, nextLeft);
 }
 
 void CMatches_GameMenuBottom::UpdateButtons() {
@@ -378,15 +411,33 @@ int32_t CMatches_GameMenuBottom::ProcessMessage(int32_t message, void* p, intptr
   return CE_MSG_HANDLED;
 }
 
+void CMatches_GameMenuBottom::AddTabStops(CeWnd* container) {
+  if (container == nullptr) return;
+  for (CeButton* button : {&m_RotLeft, &m_RotRight, &m_Plus, &m_Minus, &m_Reset, &m_Accept}) {
+    if (button->IsCreated()) container->AddTabStop(button);
+  }
+}
+
 int32_t CMatches_GameMenuBottom::OnStylusDown(efcPoint pt, const SStylusEvent* event) {
   const int32_t result = CGameBarWnd::OnStylusDown(pt, event);
   if (!m_bMiniMap || m_pGame == nullptr || m_pGame->Field() == nullptr) return result;
   const efcPoint q{pt.x - m_rcMini.left, pt.y - m_rcMini.top};
-  if (q.x < 0 || q.y < 0 || q.x >= m_rcMini.right || q.y >= m_rcMini.bottom) return result;
+  if (q.x < 0 || q.y < 0 || q.x > m_rcMini.right || q.y > m_rcMini.bottom) return result;
   m_pMiniMap->PenDown(q, &m_pGame->Field()->View());
   m_bMiniPen = true;
+  SetCapture(this);
   m_pGame->Field()->Invalidate();
   Invalidate();
+  return result;
+}
+
+int32_t CMatches_GameMenuBottom::OnStylusUp(efcPoint pt, const SStylusEvent* event) {
+  const int32_t result = CGameBarWnd::OnStylusUp(pt, event);
+  if (GetCaptureWnd() == this) SetCapture(nullptr);
+  if (!m_bMiniPen) return result;
+  // The drag ends where the pen left the mini-map; later pens start afresh.
+  OnStylusMove(pt, event);
+  m_bMiniPen = false;
   return result;
 }
 
@@ -403,21 +454,30 @@ void CMatches_GameMenuBottom::Paint(E2DSurface* surface, int32_t x, int32_t y, i
   // Renewed at every paint: the board may have changed through the keys.
   UpdateButtons();
   if (!m_bMiniMap || surface == nullptr || m_pGame == nullptr || m_pGame->Field() == nullptr) return;
-  if (m_sprMiniBack.GetFrameCount() > 0) {
-    m_sprMiniBack.Draw(surface, -1, x + m_rcMiniBack.left, y + m_rcMiniBack.top);
-  }
+  // The mini board is drawn only over its background.
+  if (m_sprMiniBack.GetFrameCount() <= 0) return;
+  m_sprMiniBack.Draw(surface, -1, x + m_rcMiniBack.left, y + m_rcMiniBack.top);
   ERect own;
   surface->GetClipRect(&own);
-  ERect clip{std::max(own.left, x + m_rcMini.left), std::max(own.top, y + m_rcMini.top),
-             std::min(own.right, x + m_rcMini.left + m_rcMini.right),
-             std::min(own.bottom, y + m_rcMini.top + m_rcMini.bottom)};
-  if (clip.right <= clip.left || clip.bottom <= clip.top) return;
-  surface->SetClipRect(&clip);
-  const MatchesBoard& board = m_pGame->Board();
-  int32_t pair[2] = {0, 0};
-  GetGamesIni().FindSection(SectionName())->GetIntPair("field_number_size", pair);
-  DrawMatches(surface, board.Items(), board.SelectedIndex(), efcPoint{x + m_rcMini.left, y + m_rcMini.top},
-              efcSize{pair[0], pair[1]}, m_sprMiniMatches, m_sprMiniSelected);
+  const efcPoint mini{x + m_rcMini.left, y + m_rcMini.top};
+  auto clipTo = [&](const efcRect& area) {
+    ERect clip{std::max(own.left, mini.x + area.left), std::max(own.top, mini.y + area.top),
+               std::min(own.right, mini.x + area.left + area.right),
+               std::min(own.bottom, mini.y + area.top + area.bottom)};
+    if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+    surface->SetClipRect(&clip);
+    return true;
+  };
+  const efcRect whole{0, 0, m_rcMini.right, m_rcMini.bottom};
+  if (clipTo(m_rcMiniClip)) {
+    const MatchesBoard& board = m_pGame->Board();
+    DrawMatches(surface, board.Items(), board.SelectedIndex(), mini, m_MiniStep, m_sprMiniMatches,
+                m_sprMiniSelected);
+  }
+  if (m_nMiniSelThick <= 0 || !clipTo(whole)) {
+    surface->SetClipRect(&own);
+    return;
+  }
   const efcRect& mark = m_pMiniMap->UpdateViewMark(m_pGame->Field()->View());
   for (int32_t line = 0; line < m_nMiniSelThick; ++line) {
     ERect outline{x + m_rcMini.left + mark.left + line, y + m_rcMini.top + mark.top + line,
@@ -459,7 +519,18 @@ int32_t CMatches_GameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
   options.goodPoints = IntList(window, "points_good_move_arr");
   options.wrongPoints = IntList(window, "points_wrong_move_arr");
   m_pGame = std::make_unique<CMatchesGame>(options, &games, &GetAppContext().m_Profile, m_Random);
-  return CGameFrameWnd::Create(id, rect, parent, flags);
+  const int32_t created = CGameFrameWnd::Create(id, rect, parent, flags);
+  if (created != 0) return created;
+  // Accept has no key of its own: the tab key reaches the bar's buttons,
+  // between two stops on the board.
+  ClearTabStops();
+  AddTabStop(this);
+  if (CMatches_GameMenuBottom* bar = Bar()) bar->AddTabStops(this);
+  AddTabStop(this);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
+  SetFocus(this);
+  m_nTabPos = 0;
+  return 0;
 }
 
 int32_t CMatches_GameWnd::SetGameInfo(SMiniGameInfo* info) {
@@ -539,7 +610,8 @@ void CMatches_GameWnd::Finish(bool solved) {
       m_pGameInfo->PlayerFlags = (m_pGameInfo->PlayerFlags & ~(PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_DOWN)) |
                                  PF_FORCE_LEVEL_UP;
     } else if (results.rule == EMatchesLevelRule::kNoLevelRule) {
-      m_pGameInfo->PlayerFlags |= PF_NO_LEVEL_RULE;
+      m_pGameInfo->PlayerFlags = (m_pGameInfo->PlayerFlags & ~(PF_FORCE_LEVEL_UP | PF_FORCE_LEVEL_DOWN)) |
+                                 PF_NO_LEVEL_RULE;
     }
   }
   ETrace("matches finished %s score %d wrong %d resets %d", solved ? "solved" : "tries over",
@@ -560,11 +632,17 @@ void CMatches_GameWnd::ShowTask() {
   const SIniSectionInfo* help = GetGamesIni().FindSection("matches_help");
   if (trainer == nullptr || help == nullptr) return;
   // Slot 1 is the help during play: it tells this level's task.
+  // Slot 1 is the help the shell set up for play (with its OK button): the
+  // level's task goes in and the box opens on it.
   CTrainerMsgBox& box = trainer->MsgBox();
-  box.ClearMsg(1);
-  box.SetMsgText(1, help, 0);
+  if (box.IsMsgEmpty(1)) {
+    box.SetMsgText(1, help, 0);
+    box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  }
+  box.ClearMsgReplacers(1);
   box.AddMsgParam(1, L"@TH", L" ", -1);
   box.AddMsgParam(1, L"@TASK", task.GetString(), -1);
+  box.ShowMsg(1);
 }
 
 void CMatches_GameWnd::OnTimer(int32_t tickMs) {

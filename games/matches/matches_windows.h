@@ -73,6 +73,7 @@ class CMatches_GameField : public CGameFieldWnd {
 
  private:
   bool GameWndHasFocus() const;
+  void BoardChanged();
   void PaintFloor(E2DSurface* surface, efcPoint origin) const;
 
   CMatches_GameWnd* m_pGame;
@@ -103,9 +104,13 @@ class CMatches_GameMenuBottom : public CGameBarWnd {
   int32_t CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
+  int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
 
+  // The turns, add, remove, reset and accept, in this order, join the
+  // container's tab order.
+  void AddTabStops(CeWnd* container);
   // Shows and enables the edit buttons as the board allows.
   void UpdateButtons();
   bool HasMiniMap() const { return m_bMiniMap; }
@@ -116,6 +121,11 @@ class CMatches_GameMenuBottom : public CGameBarWnd {
   const char* SectionName() const override { return "matches_bottom"; }
 
  private:
+  // The buttons beside one another by the layout's offsets: accept and
+  // reset from "first_rbtn_offset" and "rbtn_offset", the turns and add or
+  // remove from "first_lbtn_offset" and "lbtn_offset".
+  void PlaceButtons(const SIniSectionInfo& section);
+
   CMatches_GameWnd* m_pGame;
   CeButton m_Accept, m_Reset, m_RotLeft, m_RotRight, m_Plus, m_Minus;
   bool m_bOneRotateButton = false;
@@ -123,6 +133,8 @@ class CMatches_GameMenuBottom : public CGameBarWnd {
   std::unique_ptr<MatchesMiniMap> m_pMiniMap;
   efcRect m_rcMini{0, 0, 0, 0};
   efcRect m_rcMiniBack{0, 0, 0, 0};
+  efcRect m_rcMiniClip{0, 0, 0, 0};  // relative to the mini-map's corner, as "mini_rect" is sized
+  efcSize m_MiniStep{0, 0};
   CeGLSprite m_sprMiniBack;
   CeGLSprite m_sprMiniMatches;
   CeGLSprite m_sprMiniSelected;

@@ -18,7 +18,10 @@ int32_t CRBGameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* p
   wrongMoveSound_.Load(section->GetUInt("wrong_move_sound", 0), 0);
   wallHit_.Load(section->GetUInt("wall_hit_sound", 0), 0);
   wrongMove_.Load(section);
-  section->GetRectRaw("stylus_size_up_rect", &penMargins_);
+  // A layout may let the board take the pen a little beyond its rectangle;
+  // without the key the board's own rectangle is its hit area.
+  efcRect margins{};
+  if (section->GetRectRaw("stylus_size_up_rect", &margins)) m_rcHitMargins = margins;
   // Without its pictures the board is not drawn, but the ball still rolls.
   theme_.LoadFromLayout(GetGamesIni(), nullptr);
   return 0;

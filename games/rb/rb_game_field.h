@@ -46,7 +46,6 @@ class CRBGameField : public CGameFieldWnd {
   CRBGameWnd* game_;
   CRBTheme theme_;
   CWrongMoveFrame wrongMove_;
-  efcRect penMargins_{0, 0, 0, 0};
   efcPoint lastBall_{0, 0};
   CePlaySound goodMove_;
   CePlaySound wrongMoveSound_;

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "app/trainer_wnd.h"
 #include "foundation/date_time.h"
+#include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "games/rb/rb_game_bar.h"
 #include "games/rb/rb_game_field.h"
@@ -102,16 +103,26 @@ int32_t CRBGameWnd::StartLevel(int32_t difficulty, int32_t level) {
   play_ = std::make_unique<CRBGame>(options_, &GetGamesIni(), &GetAppContext().m_Profile,
                                     [] { return static_cast<int32_t>(Random()); });
   Field()->Theme().LoadFromLayout(GetGamesIni(), &play_->Run());
-  if (play_->StartRun(m_nDifficulty, false) != 0) {
+  // A free-play run is quick play: it draws from all levels and leaves the
+  // player's list of unsolved levels alone.
+  const SMiniGameInfo* info = GetGameInfo();
+  const bool quickPlay = info != nullptr && (info->MGFlags & MGF_FREE_PLAY) != 0;
+  if (play_->StartRun(m_nDifficulty, quickPlay) != 0) {
     EDebugPrintUtf8("RB: the first level of the run could not be set up; the run ends.");
     play_.reset();
     FinishGame(1);
     return CE_E_FAIL;
   }
   StartGameTimer();
+  TraceLevel();
   PaintLevelBackground();
   FocusTabStop(m_pField, 1);
   return 0;
+}
+
+void CRBGameWnd::TraceLevel() const {
+  ETrace("rb level %d %s", static_cast<int>(play_->m_nFieldsCount),
+         CUtf8String(play_->Levels().m_sCurLevName).GetText());
 }
 
 int32_t CRBGameWnd::OnKeyDown(int32_t code) {
@@ -153,7 +164,7 @@ void CRBGameWnd::OnTimer(int32_t tickMs) {
   if (!play_) return;
   switch (play_->EndLevelIfOver()) {
     case ERBRunEvent::kNextLevel:
-      ETrace("rb level %d", static_cast<int>(play_->m_nFieldsCount));
+      TraceLevel();
       PaintLevelBackground();
       break;
     case ERBRunEvent::kRunFinished:

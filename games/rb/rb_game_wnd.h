@@ -42,6 +42,8 @@ class CRBGameWnd : public CGameFrameWnd {
  private:
   // The background afresh with the board's border and the level's tiles.
   void PaintLevelBackground();
+  // The level in play, for the scenarios (the run picks its levels at random).
+  void TraceLevel() const;
   void WriteResults();
 
   SRBGameOptions options_;

@@ -3,8 +3,11 @@
 // source that plays back a script.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include <filesystem>
 
 #include "platform/memory.h"
+#include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
 #include "tests/resources/resource_fixtures.h"
@@ -67,15 +71,25 @@ inline std::string BuiltResDir() {
 
 inline std::string BuiltArchivePath(const char* archiveName) { return BuiltResDir() + archiveName; }
 
-// A layout set as the start-up builds it: every layout file the manifest of
-// the built archive lists ("ino"). Null, with the reason, when the archive
-// cannot be read.
-inline std::unique_ptr<CeIniParser> BuiltLayoutSet(const char* archiveName, std::string* error) {
+// Adds the built archives to the program's resource set.
+inline ::testing::AssertionResult AddBuiltArchives(std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    const std::string path = BuiltResDir() + name;
+    if (GetAppContext().m_Resource.AddArchive(Wide(path).c_str(), 0) < 0)
+      return ::testing::AssertionFailure() << path << " cannot be added";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Adds to a layout set what the start-up adds: every layout file the
+// manifest of the built archive lists ("ino"). False, with the reason, when
+// the archive cannot be read.
+inline bool AddBuiltLayouts(const char* archiveName, CeIniParser* set, std::string* error) {
   const std::string path = BuiltArchivePath(archiveName);
   CeResFile archive;
   if (archive.Open(Wide(path).c_str(), 0) != 1) {
     *error = path + " cannot be opened (build the archives first)";
-    return nullptr;
+    return false;
   }
   const auto add = [&archive](uint32_t id, CeIniParser* parser) {
     void* buffer = nullptr;
@@ -90,19 +104,26 @@ inline std::unique_ptr<CeIniParser> BuiltLayoutSet(const char* archiveName, std:
   CeIniParser manifest;
   if (archive.GetIdRange(&first, &last) != 1 || add(first, &manifest) < 0 || !manifest.FindSection("main")) {
     *error = path + " has no manifest";
-    return nullptr;
+    return false;
   }
-  auto set = std::make_unique<CeIniParser>();
   const SIniSectionInfo* main = manifest.FindSection("main");
   const char* key = nullptr;
   const char* value = nullptr;
   for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
     if (std::string(key) != "ino") continue;
-    if (add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), set.get()) < 0) {
+    if (add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), set) < 0) {
       *error = std::string("layout entry ") + value + " does not load";
-      return nullptr;
+      return false;
     }
   }
+  return true;
+}
+
+// A layout set of its own, filled as above; null, with the reason, when the
+// archive cannot be read.
+inline std::unique_ptr<CeIniParser> BuiltLayoutSet(const char* archiveName, std::string* error) {
+  auto set = std::make_unique<CeIniParser>();
+  if (!AddBuiltLayouts(archiveName, set.get(), error)) return nullptr;
   return set;
 }
 

@@ -330,7 +330,9 @@ TEST_F(WebClientsTest, TopListIsReadIntoTheTrainersList) {
     std::snprintf(key, sizeof key, "%d_value", item.n);
     CString value;
     items->GetPlainString(key, &value);
-    if (item.value != nullptr) EXPECT_EQ(std::wstring(value.GetString()), item.value);
+    if (item.value != nullptr) {
+      EXPECT_EQ(std::wstring(value.GetString()), item.value);
+    }
   }
   CString score;
   items->GetPlainString("6_value", &score);

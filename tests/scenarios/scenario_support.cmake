@@ -247,3 +247,73 @@ function(write_saved_game keys)
   file(WRITE ${WORK}/User_1.txt "${edited}")
   write_data_file(${WORK}/User_1.txt User_1.ino)
 endfunction()
+
+# A run started from the daily training screen. The steps that lead there
+# come first: the title skipped; the day's greeting closed (GREETING: the
+# day's first start); the game's button tapped in the list (ROW: its place,
+# 0 at the top; playable games come first, in the order of the games'
+# table); Start; the question whether to play a game done today answered
+# with Next (QUICK_PLAY); the game's help and ready messages passed with the
+# keys (an arrow, then select). Then `play`, script text whose frames count from the first
+# frame of play (frame 0); it should end in quit. The start takes the same
+# frames with or without the optional steps, so a game's play lines stay
+# the same for every start. Further arguments go to the program (--seed N).
+set(training_play_frame 150)
+function(run_from_training play)
+  cmake_parse_arguments(ARG "GREETING;QUICK_PLAY" "ROW" "" ${ARGN})
+  if(NOT DEFINED ARG_ROW)
+    message(FATAL_ERROR "run_from_training needs ROW")
+  endif()
+  # The rows start under the list's scroll-up arrow: every registered game
+  # is listed (locked ones too), more than the list shows at once.
+  math(EXPR row_y "211 + 64 * ${ARG_ROW}")
+  set(script "3 tap 240 700\n")
+  if(ARG_GREETING)
+    string(APPEND script "40 tap 240 260\n")
+  endif()
+  string(APPEND script "60 tap 116 ${row_y}\n70 tap 387 540\n")
+  if(ARG_QUICK_PLAY)
+    string(APPEND script "90 tap 337 256\n")
+  endif()
+  # The messages' buttons take the keys once an arrow has put the focus on
+  # one (Next first).
+  string(APPEND script "105 key Down\n108 key Return\n125 key Down\n128 key Return\n")
+  set(last 0)
+  string(REPLACE "\n" ";" lines "${play}")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([0-9]+)( .*)$")
+      math(EXPR frame "${CMAKE_MATCH_1} + ${training_play_frame}")
+      string(APPEND script "${frame}${CMAKE_MATCH_2}\n")
+      if(frame GREATER last)
+        set(last ${frame})
+      endif()
+    endif()
+  endforeach()
+  string(MD5 tag "${script}")
+  set(path ${WORK}/training_${tag}.txt)
+  file(WRITE ${path} "${script}")
+  math(EXPR frames "${last} + 10")
+  run_program(${path} ${frames} ${ARG_UNPARSED_ARGUMENTS})
+  set(program_output "${program_output}" PARENT_SCOPE)
+  set(program_stdout "${program_stdout}" PARENT_SCOPE)
+  set(program_trace "${program_trace}" PARENT_SCOPE)
+endfunction()
+
+# Appends script lines to `out_var` that press the keys given after the
+# arguments one after another (3 frames apart), in `rounds` rounds every
+# `every` frames from frame `first`; `next_var` gets the frame after the
+# last round.
+function(repeat_keys out_var next_var first rounds every)
+  set(text "${${out_var}}")
+  set(frame ${first})
+  foreach(round RANGE 1 ${rounds})
+    set(at ${frame})
+    foreach(key IN LISTS ARGN)
+      string(APPEND text "${at} key ${key}\n")
+      math(EXPR at "${at} + 3")
+    endforeach()
+    math(EXPR frame "${frame} + ${every}")
+  endforeach()
+  set(${out_var} "${text}" PARENT_SCOPE)
+  set(${next_var} ${frame} PARENT_SCOPE)
+endfunction()

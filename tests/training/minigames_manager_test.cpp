@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "foundation/result_codes.h"
@@ -93,6 +94,9 @@ TEST_F(ManagerTest, PregamesFileOpensCodesUpToItsDifficulty) {
       EXPECT_EQ(manager_->FindGame(static_cast<uint32_t>(mgid))->flags, expected ? 3u : 0u) << c.text << mgid;
     }
   }
+  // The data folder outlives the test in this process: the next test's
+  // player must not find the side file.
+  std::remove((DataDir() + "KestroTQ_Ex.ini").c_str());
 }
 
 TEST_F(ManagerTest, HiddenCodeInTheNameOpensGamesAndRenames) {

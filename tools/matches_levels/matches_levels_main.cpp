@@ -1,4 +1,4 @@
-// Designs Matches' levels: square puzzles on the 13 x 13 positions, whose
+// Designs Matches' levels on the 13 x 13 positions, whose
 // even points are the lattice nodes, so horizontal matches lie at (odd x,
 // even y) and vertical ones at (even x, odd y). For a start figure made of
 // unit squares, a budget (move k, remove r or add a matches) and a goal
@@ -7,7 +7,8 @@
 // and quarter turns is listed as a solution (the game's check adds the rest),
 // and the level is kept when its fewest moves use the whole budget and it
 // has few enough solutions. Each section is checked with the game's own
-// decoding and check before it is written.
+// decoding and check before it is written. After the squares come a few
+// numbers of matchstick digits per difficulty (see "Digit puzzles" below).
 //
 //   matches_levels OUTPUT.ini
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -296,6 +299,97 @@ const Difficulty kDifficulties[3] = {
     {{{Op::kMove, 3}, {Op::kAdd, 3}}, 12, 6},
 };
 
+// ---- Digit puzzles: numbers of seven-segment digits, one cell wide and two
+// tall, in slots two cells apart (side by side they would share a side).
+// "Move k matches to make the largest number": the answer is one board, and
+// since a mirrored digit can be another digit (2 and 5), no mirror or turn
+// of it is accepted.
+
+constexpr int kSlotX[3] = {2, 6, 10};
+constexpr int kSlotTop = 4;
+
+// Segments a (top), b, c (right, top down), d (bottom), e, f (left, bottom
+// up), g (middle) of the slot's cell pair.
+std::array<int, 7> SlotSegments(int slot) {
+  const int x = kSlotX[slot];
+  const int y = kSlotTop;
+  return {EdgeAt(x + 1, y), EdgeAt(x + 2, y + 1), EdgeAt(x + 2, y + 3), EdgeAt(x + 1, y + 4),
+          EdgeAt(x, y + 3),  EdgeAt(x, y + 1),     EdgeAt(x + 1, y + 2)};
+}
+
+// The segments of 0..9, bit 0 segment a.
+constexpr int kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+Mask NumberBoard(const std::vector<int>& digits) {
+  Mask board = 0;
+  for (size_t slot = 0; slot < digits.size(); ++slot) {
+    const std::array<int, 7> segments = SlotSegments(static_cast<int>(slot));
+    for (int k = 0; k < 7; ++k) {
+      if (kDigitSegments[digits[slot]] & (1 << k)) board |= Bit(segments[k]);
+    }
+  }
+  return board;
+}
+
+// The number a board shows in its first `slots` slots, or -1 when a slot
+// holds no digit.
+int NumberOf(Mask board, int slots) {
+  int value = 0;
+  for (int slot = 0; slot < slots; ++slot) {
+    const std::array<int, 7> segments = SlotSegments(slot);
+    int pattern = 0;
+    for (int k = 0; k < 7; ++k) {
+      if (board & Bit(segments[k])) pattern |= 1 << k;
+    }
+    const int* found = std::find(std::begin(kDigitSegments), std::end(kDigitSegments), pattern);
+    if (found == std::end(kDigitSegments)) return -1;
+    value = value * 10 + static_cast<int>(found - std::begin(kDigitSegments));
+  }
+  return value;
+}
+
+struct NumberPuzzle {
+  std::vector<int> digits;
+  int moves;
+};
+
+// The largest number `moves` moved matches reach, with its board; -1 when
+// no move makes a larger one.
+int LargestNumber(const NumberPuzzle& puzzle, Mask* best) {
+  const int slots = static_cast<int>(puzzle.digits.size());
+  const Mask start = NumberBoard(puzzle.digits);
+  std::vector<int> inFigure, free;
+  for (int slot = 0; slot < slots; ++slot) {
+    for (int edge : SlotSegments(slot)) (start & Bit(edge) ? inFigure : free).push_back(edge);
+  }
+  int largest = NumberOf(start, slots);
+  bool improved = false;
+  for (int k = 1; k <= puzzle.moves; ++k) {
+    Subsets(inFigure, k, [&](Mask removed) {
+      std::vector<int> places = free;
+      for (int edge : inFigure) {
+        if (removed & Bit(edge)) places.push_back(edge);
+      }
+      Subsets(places, k, [&](Mask added) {
+        const Mask board = (start & ~removed) | added;
+        const int value = NumberOf(board, slots);
+        if (value > largest) {
+          largest = value;
+          *best = board;
+          improved = true;
+        }
+      });
+    });
+  }
+  return improved ? largest : -1;
+}
+
+std::string NumberText(const std::vector<int>& digits) {
+  std::string text;
+  for (int digit : digits) text += static_cast<char>('0' + digit);
+  return text;
+}
+
 // The written section, read back with the game's decoding and check.
 bool Verify(const std::string& section, const std::string& name, const Found& found, std::string* error) {
   CeIniParser store;
@@ -327,8 +421,10 @@ bool Verify(const std::string& section, const std::string& name, const Found& fo
         if (rows[y][x] != '.') items.push_back(SMatchesItem{DecodeMatchChar(rows[y][x], false), 0, x, y});
       }
     }
-    // Every member of the family is accepted, through the check's images.
-    for (int which = 0; which < 8; ++which) {
+    // Every member of the family is accepted, through the check's images
+    // (only the board itself when the level accepts no image).
+    const int images = level.solutions.front().turnsRemoved == 3 ? 1 : 8;
+    for (int which = 0; which < images; ++which) {
       std::vector<SMatchesItem> turned;
       const std::vector<std::string> turnedRows = Rows(Transformed(board, which));
       for (int y = 0; y < 13; ++y) {
@@ -408,6 +504,47 @@ int main(int argc, char** argv) {
                       squares, found.solutions.size());
         }
       }
+    }
+  }
+  // After the squares, a few numbers per difficulty.
+  const std::vector<NumberPuzzle> numbers[3] = {
+      {{{6, 2}, 1}, {{3, 9}, 1}},
+      {{{6, 2, 5}, 1}, {{3, 4}, 2}},
+      {{{3, 1, 9}, 2}, {{1, 8, 0}, 2}},
+  };
+  for (int d = 0; d < 3; ++d) {
+    for (const NumberPuzzle& puzzle : numbers[d]) {
+      Mask best = 0;
+      const int largest = LargestNumber(puzzle, &best);
+      if (largest < 0) {
+        std::fprintf(stderr, "%s: no move makes a larger number\n", NumberText(puzzle.digits).c_str());
+        return 1;
+      }
+      const int number = ++counts[d];
+      const std::string name = "matches_d" + std::to_string(d) + "_lev_" + std::to_string(number);
+      const std::string task = "matches_task_move_" + std::to_string(puzzle.moves) + "_largest_number";
+      const std::string sentence = "Move " + std::to_string(puzzle.moves) +
+                                   (puzzle.moves == 1 ? " match" : " matches") +
+                                   " to make the largest number you can.";
+      std::string section = "\n# " + NumberText(puzzle.digits) + ": " + sentence + " (" + std::to_string(largest) +
+                            ")\n[" + name + "]\n";
+      section += RowsText("b", NumberBoard(puzzle.digits));
+      section += "add = 0\ndel = 0\nmove_budget = " + std::to_string(puzzle.moves) + "\n";
+      section += "mips = " + std::to_string(kDifficulties[d].points + (puzzle.moves > 1 ? 1 : 0)) + "\n";
+      section += "task = " + task + "\nsolution_count = 1\n";
+      section += RowsText("s0_", best);
+      section += "s0_no_mirror = xy123\n";
+      Found found;
+      found.solutions.push_back(best);
+      std::string error;
+      if (!Verify(section, name, found, &error)) {
+        std::fprintf(stderr, "%s (%s): %s\n", name.c_str(), NumberText(puzzle.digits).c_str(), error.c_str());
+        return 1;
+      }
+      levelsText += section;
+      taskKeys.insert(task + "|" + sentence);
+      std::printf("%s: %s, move %d, largest %d\n", name.c_str(), NumberText(puzzle.digits).c_str(), puzzle.moves,
+                  largest);
     }
   }
   text += "[matches_levs]\n";

@@ -14,20 +14,13 @@
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
+#include "tests/games/game_fixtures.h"
 #include "tests/games/test_random.h"
 #include "tests/gui/controls/controls_test_support.h"
 #include "tests/resources/resource_fixtures.h"
 #include "training/minigame_tuning.h"
 
 namespace tovali::test {
-
-inline std::string BuiltResDir() {
-#ifdef TOVALI_TEST_RES_DIR
-  return TOVALI_TEST_RES_DIR;
-#else
-  return "res/";
-#endif
-}
 
 // The root the game window reports to: remembers the finish.
 class CRHostWnd : public CeWnd {
@@ -45,11 +38,7 @@ class CRGameTest : public ControlsTest {
     ControlsTest::SetUp();
     ResetMiniGameTuning();
     g_CRCellSize = efcSize{0, 0};
-    for (const char* name : {"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}) {
-      const std::string path = BuiltResDir() + name;
-      ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0)
-          << path;
-    }
+    ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}));
     host_ = std::make_unique<CRHostWnd>();
     ASSERT_EQ(host_->Create(1, efcRect{0, 96, 480, 800}, &root(), 0), 0);
   }

@@ -23,7 +23,9 @@ constexpr int32_t kWndTop = 96;
 // One match at (6, 6) pointing up; the answer is the same match lying
 // (turned twice to the right). Turns are not accepted, else the start
 // itself would be an answer.
-std::string MatchesLayout(const std::string& add = "0", const std::string& del = "0") {
+std::string MatchesLayout(const std::string& add = "0", const std::string& del = "0",
+                          const std::string& barKeys = "",
+                          const std::string& fieldKeys = "field_number_size = 10 10\n") {
   return R"(
 [matches_wnd]
 rect = 0 96 480 608
@@ -32,15 +34,18 @@ points_good_move_arr = 3 100 150 200
 points_wrong_move_arr = 3 -50 -75 -100
 [matches_game_field]
 rect = 0 0 200 200
-field_number_size = 10 10
 matches_sprite = 13001
 matches_hit_sprite = 13002
 diff_max_moves = 3 3 3 3
 wrong_move_time = 3
 wrong_move_rect = 0 0 200 200
+)" + fieldKeys + R"(
 [matches_bottom]
 rect = 0 400 480 100
+)" + barKeys + R"(
 [matches_bottom_accept_move_btn]
+rect = 0 0 40 40
+[matches_bottom_reset_btn]
 rect = 0 0 40 40
 [matches_bottom_rot_left_btn]
 rect = 50 0 40 40
@@ -50,8 +55,12 @@ rect = 100 0 40 40
 rect = 150 0 40 40
 [matches_bottom_minus_btn]
 rect = 150 0 40 40
+[matches_help]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Task: @TASK
 [matches_levs]
-d0_count = 1
+d0_count = 2
 [matches_d0_lev_1]
 b6 = ......|......
 add = )" + add + R"(
@@ -85,14 +94,17 @@ class MatchesWindowTest : public MiniGameTest {
         frames == 1 ? art::MakeEbm("32_", images[0]) : art::MakeStrip("32_", images, art::kMagenta);
     pictures_[id] = std::string(bytes.begin(), bytes.end());
   }
-  void Make(const std::string& add = "0", const std::string& del = "0") {
+  void Make(const std::string& add = "0", const std::string& del = "0", const std::string& barKeys = "",
+            const std::string& fieldKeys = "field_number_size = 10 10\n", uint32_t runFlags = MGF_FREE_PLAY,
+            int32_t playerFlags = 0) {
     GetGamesIni().FreeAll();
-    GamesLayout(MatchesLayout(add, del));
+    GamesLayout(MatchesLayout(add, del, barKeys, fieldKeys));
     game_ = std::make_unique<CMatches_GameWnd>([] { return 0; });
     ASSERT_EQ(game_->Create(IDW_MATCHES_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT),
               0);
     info_ = SMiniGameInfo{};
-    info_.MGFlags = MGF_FREE_PLAY;
+    info_.MGFlags = runFlags;
+    info_.PlayerFlags = playerFlags;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
     Activate(game_.get());
     SetFocus(game_.get());
@@ -121,6 +133,95 @@ TEST_F(MatchesWindowTest, AddAndRemoveShareAPlaceAndFollowTheBoard) {
   EXPECT_FALSE(Button(CMD_MATCHES_ADD).m_bShown);
   EXPECT_TRUE(Button(CMD_MATCHES_REMOVE).m_bShown);
   EXPECT_FALSE(Enabled(Button(CMD_MATCHES_REMOVE)));
+}
+
+TEST_F(MatchesWindowTest, BarButtonsSitBesideOneAnotherByTheOffsets) {
+  const std::string offsets =
+      "first_lbtn_offset = 10 5\nlbtn_offset = 4 0\nfirst_rbtn_offset = -10 5\nrbtn_offset = -4 0\n";
+  struct Case {
+    const char* what;
+    const char* mode;
+    int32_t turnRightLeft;  // -1: the button does not exist
+    int32_t turnLeftLeft;
+    int32_t addLeft;
+  } const cases[] = {
+      {"two turn buttons: left, right, then add or remove", "", 54, 10, 98},
+      {"one turn button takes the first place", "one_btn_rotate_mode = 1\n", 10, -1, 54},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make("1", "1", offsets + c.mode);
+    // Accept from the bar's right edge, reset to its left. The first of a
+    // row moves down by 5; an offset of 0 keeps a button's own height.
+    EXPECT_EQ(Button(CMD_MATCHES_ACCEPT).m_rcWnd, (efcRect{430, 5, 470, 45}));
+    EXPECT_EQ(Button(CMD_MATCHES_RESET).m_rcWnd, (efcRect{386, 0, 426, 40}));
+    EXPECT_EQ(Button(CMD_MATCHES_ROT_RIGHT).m_rcWnd.left, c.turnRightLeft);
+    EXPECT_EQ(Button(CMD_MATCHES_ROT_LEFT).IsCreated(), c.turnLeftLeft >= 0);
+    if (c.turnLeftLeft >= 0) {
+      EXPECT_EQ(Button(CMD_MATCHES_ROT_LEFT).m_rcWnd.left, c.turnLeftLeft);
+    }
+    EXPECT_EQ(Button(CMD_MATCHES_ADD).m_rcWnd, Button(CMD_MATCHES_REMOVE).m_rcWnd);
+    EXPECT_EQ(Button(CMD_MATCHES_ADD).m_rcWnd.left, c.addLeft);
+    EXPECT_EQ(Button(CMD_MATCHES_ADD).m_rcWnd.top, 0);
+  }
+}
+
+TEST_F(MatchesWindowTest, TabKeyReachesAcceptAndTheSelectKeyPressesIt) {
+  Make();
+  CeButton& accept = Button(CMD_MATCHES_ACCEPT);
+  for (int i = 0; i < 8 && GetFocusWnd() != &accept; ++i) game_->OnKeyDown(9);
+  ASSERT_EQ(GetFocusWnd(), &accept);
+  accept.OnKeyDown(kMatchesKeySelect);
+  accept.OnKeyUp(kMatchesKeySelect);
+  EXPECT_EQ(Board().MovesWrong, 1);
+}
+
+TEST_F(MatchesWindowTest, MiniMapTapCentresTheBoardAndItsDragEndsAtPenUp) {
+  // The bar lies at y 400 of the game window (496 on the screen); the
+  // mini-map at (300, 20) of the bar, 48 pixels square.
+  Make("0", "0", "mini_rect = 300 20 48 48\nfield_number_size = 4 4\nmatches_sprite = 13001\n",
+       "field_number_size = 40 40\nuse_smart_scroll = 1\nmax_overboard_ltrb = 100 100 100 100\n");
+  ASSERT_TRUE(game_->Bar()->HasMiniMap());
+  MatchesView& view = game_->Field()->View();
+  const efcRect centred = view.View();
+  // The board (480 pixels) is larger than the field (200): a tap near the
+  // mini board's top-left corner, outside the view's mark, brings that
+  // corner of the board towards the middle of the field.
+  PenDown(302, kWndTop + 422);
+  PenUp(302, kWndTop + 422);
+  EXPECT_GT(view.View().left, centred.left);
+  EXPECT_GT(view.View().top, centred.top);
+  const efcRect tapped = view.View();
+  // A later pen elsewhere on the bar does not drag the board.
+  PenDown(250, kWndTop + 480);
+  PenMove(240, kWndTop + 470);
+  PenUp(240, kWndTop + 470);
+  EXPECT_EQ(view.View(), tapped);
+}
+
+TEST_F(MatchesWindowTest, TaskOpensAtTheLevelsFirstTickButNotAfterARestore) {
+  Make();
+  EXPECT_NE(box().GetTopEntry(), 1);
+  game_->OnTimer(33);
+  ASSERT_EQ(box().GetTopEntry(), 1);
+  const STrainerMsgSlot* help = box().GetSlot(1);
+  ASSERT_NE(help, nullptr);
+  bool taskGiven = false;
+  for (const SScrollReplacer& replacer : help->replacers) {
+    if (replacer.from == CString(L"@TASK")) taskGiven = replacer.to == CString(L"t");
+  }
+  EXPECT_TRUE(taskGiven);
+  EXPECT_TRUE(help->next.show);  // the player closes it with OK
+  game_->OnTimer(33);
+  EXPECT_EQ(box().GetStackSize(), 1) << "shown once a level";
+
+  SIniSectionInfo* saved = AddProfileSection("saved");
+  ASSERT_EQ(game_->SaveGameState(saved), 1);
+  box().CloseMsgBoxNow();
+  Make();
+  ASSERT_EQ(game_->LoadGameState(saved), 1);
+  game_->OnTimer(33);
+  EXPECT_NE(box().GetTopEntry(), 1);
 }
 
 TEST_F(MatchesWindowTest, PenTapChoosesTheMatchUnderItsMask) {
@@ -153,6 +254,37 @@ TEST_F(MatchesWindowTest, WrongThenRightAcceptScoresTheLevel) {
   EXPECT_EQ(info_.PlayerDistance, 300);
   EXPECT_EQ(info_.param[0], 1);
   EXPECT_EQ(info_.param[2], 3);
+}
+
+TEST_F(MatchesWindowTest, SolvedTrainingRunsSetTheLevelRule) {
+  struct Case {
+    const char* what;
+    int32_t before;
+    int32_t after;
+  } const cases[] = {
+      // Level 2 is still to solve: no level change, and a forced one is
+      // dropped.
+      {"levels left", PF_FORCE_LEVEL_DOWN | PF_FORCE_LEVEL_UP, PF_NO_LEVEL_RULE},
+      // Then the last one: the run asks for the next difficulty.
+      {"the last level", PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_DOWN, PF_FORCE_LEVEL_UP},
+  };
+  SIniSectionInfo* progress = AddProfileSection("matches_lev_done");
+  progress->SetValue("not_done_lev", "2 1 2");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make("0", "0", "", "field_number_size = 10 10\n", MGF_TRAINING, c.before);
+    ASSERT_EQ(game_->Game().m_nLevelNum, 1);
+    ASSERT_EQ(game_->Field()->OnKeyDown(kMatchesKeySelect), 1);
+    game_->OnKeyDown(8);
+    game_->OnKeyDown(8);
+    EXPECT_EQ(game_->Command(CMD_MATCHES_ACCEPT), 1);
+    EXPECT_EQ(info_.PlayerFlags, c.after);
+    // One level left in the list: the one this layout plays.
+    if (SIniSectionInfo* list = ProfileSection("matches_lev_done")) {
+      list->DeleteKey("not_done_lev");
+      list->SetValue("not_done_lev", "1 1");
+    }
+  }
 }
 
 TEST_F(MatchesWindowTest, SavedRunRestoresTheBoardAndADamagedOneKeepsTheLevel) {

@@ -29,13 +29,7 @@ class MSShippedTest : public GuiFixture {
     std::string error;
     games_ = BuiltGamesLayout(&error);
     ASSERT_NE(games_, nullptr) << error;
-    for (const char* name : {"Games_R_480x800.erc", "Sound.erc"}) {
-      const std::string path = BuiltResDir() + name;
-      ASSERT_GE(
-          GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0),
-          0)
-          << path;
-    }
+    ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Sound.erc"}));
   }
   const SIniSectionInfo* Section(const char* name) { return games_->FindSection(name); }
   std::unique_ptr<CeIniParser> games_;

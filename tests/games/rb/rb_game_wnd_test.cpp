@@ -146,6 +146,24 @@ TEST_F(RBGameTest, RunPlayedByKeysAndPenEndsWithTheLevelsPointsLessTheLostTries)
   EXPECT_NE(info_.PlayerFlags & (PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_UP), 0u);
 }
 
+TEST_F(RBGameTest, PenBelowTheBoardPushesOnlyWithinTheLayoutsMargin) {
+  std::string layout = RBLayout();
+  layout.replace(layout.find("wrong_move_time"), 0, "stylus_size_up_rect = 0 0 0 20\n");
+  MakeTrainer();
+  GamesLayout(layout);
+  game_ = std::make_unique<CRBGameWnd>();
+  ASSERT_EQ(game_->Create(IDW_RB_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
+  ASSERT_EQ(game_->SetGameInfo(&info_), 0);
+  // Under the ball's column, below the board (screen y = 96 + 96): within
+  // the 20-pixel bottom margin the pen pushes the ball down off the field.
+  Tap(12, 96 + 96 + 10);
+  Tick(20);
+  EXPECT_EQ(Play().m_nWrongAnswersCount, 1);
+  Tap(12, 96 + 96 + 30);
+  Tick(20);
+  EXPECT_EQ(Play().m_nWrongAnswersCount, 1) << "beyond the margin the board takes no pen";
+}
+
 TEST_F(RBGameTest, LostLevelStillAddsItsPointsAndEndsTheRun) {
   MakeGame();
   for (int32_t i = 0; i < 10 && Play().m_nFieldsCount == 2; ++i) {

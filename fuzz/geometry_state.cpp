@@ -1,0 +1,44 @@
+// Geometry's figure data and saved state: the input's lines "key=value" up to
+// a line "--" become the figure section "geometry_fig_d0" ("item_count",
+// "field_size", "%d_fig" point lists), the rest a saved run that also serves
+// as the profile's shuffle bag ("not_done_lev", "dif"). A figure is chosen,
+// placed, redrawn and compared, and the save laid over the run; nothing may
+// crash and every accuracy must stay a percent.
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz/game_sections.h"
+#include "games/geometry/geometry_figures.h"
+#include "resources/ini_parser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 16384) return 0;
+  const tovali::fuzz::SplitInput input = tovali::fuzz::SplitAtDashes(data, size);
+
+  CeIniParser layouts;
+  const int file = layouts.NewFile(0, -1);
+  tovali::fuzz::AddLevelSection(layouts, file, "geometry_fig_d0", input.level);
+  CeIniParser profile;
+  SIniSectionInfo* saved = tovali::fuzz::SavedSection(profile, tovali::fuzz::Bytes(input.saved), input.saved.size());
+  if (!saved) return 0;
+  SIniSectionInfo* bag = profile.GetSection(profile.CopySection(0, saved, kGeometryBagSectionName, 512));
+
+  int32_t draw = static_cast<int32_t>(size * 7919 % 32768);
+  CGeometryModel model(&layouts, [bag] { return bag; }, [&draw] { return draw = (draw * 75 + 74) % 32768; },
+                       [](int32_t lo, int32_t hi) { return (lo + hi) / 3; });
+  model.SetFieldSize(efcSize{456, 504});
+  model.InitLevel(0);
+  model.ChooseLevel();
+  for (const efcPoint& p : model.Model()) model.Drawing().push_back(efcPoint{p.y / 2, p.x + 3});
+  const int32_t accuracy = model.CompareFigures();
+  if (accuracy < 0 || accuracy > 100) std::abort();
+  model.FindResultLevel(accuracy, nullptr, nullptr);
+  model.LoadState(saved);
+  for (int32_t a : model.m_oFigureAccuracyPercentArr) {
+    if (a < 0 || a > 100) std::abort();
+  }
+  if (model.GetFiguresLeft() < 0) std::abort();
+  model.CalcResults(static_cast<uint32_t>(size) * 1000);
+  model.SaveState(saved);
+  return 0;
+}

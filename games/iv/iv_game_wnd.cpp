@@ -1,0 +1,450 @@
+// IV's game window and shell: see iv_game_wnd.h.
+#include "games/iv/iv_game_wnd.h"
+
+#include <cstdio>
+#include <new>
+
+#include "app/application.h"
+#include "app/trainer_wnd.h"
+#include "foundation/date_time.h"
+#include "foundation/result_codes.h"
+#include "foundation/system.h"
+#include "games/common/shell_template.h"
+#include "gui/screens/background_painter.h"
+#include "platform/debug.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "resources/localizer.h"
+#include "training/minigame_tuning.h"
+
+namespace {
+
+// IV's entries of the tuning record: the done delay, the right and wrong
+// coefficients by difficulty, then the unit system (no layout key).
+constexpr int32_t kFirstTuning = 18;
+constexpr int32_t kLastLayoutTuning = 24;
+constexpr int32_t kUnitSystemTuning = 25;
+constexpr int32_t kMoveVolume = 50;
+constexpr uint32_t kSkipButtonFlags = 0x100002;
+
+void Report(const char* where, const char* problem) {
+  char line[256];
+  std::snprintf(line, sizeof line, "Err:%s: %s", where, problem);
+  EDebugPrintUtf8(line);
+}
+
+bool LookupText(CString& text) {
+  CeKestroLocalizer* localizer = GetLocalizer(0);
+  return localizer != nullptr && localizer->Lookup(text) != 0;
+}
+
+int32_t TicksPerSecond() {
+  const int32_t rate = GetAppContext().m_nFrameRate;
+  return rate > 0 ? rate : 30;
+}
+
+void ShowControl(CeWnd& wnd, bool made, int32_t shown) {
+  if (made && IsValidWnd(&wnd) && (wnd.m_bShown != 0) != (shown != 0)) wnd.Show(shown);
+}
+
+void DeleteChild(CeWnd* wnd) {
+  if (wnd != nullptr && IsValidWnd(wnd)) wnd->DeleteWnd();
+}
+
+CMiniGame_BaseWnd* MakeIVGameWnd() { return new (std::nothrow) CIVGameWnd; }
+
+// The game window is not the trainer's active window: the skip button and
+// then the answer buttons take that place.
+const SGameShellTraits kIVShell{GID_IV, "iv_help", "iv_show_results", "ms_trainer_back_img", IDW_IV_GAME,
+                                &MakeIVGameWnd, /*activeGameWnd=*/false};
+
+}  // namespace
+
+class CIV_MainWnd : public CGameShellWnd {
+ public:
+  CIV_MainWnd() : CGameShellWnd(kIVShell) {}
+};
+
+CMiniGame_BaseWnd* MakeIVShell() { return new (std::nothrow) CIV_MainWnd; }
+
+CIVGameWnd::CIVGameWnd() : m_Values([this] { return m_Random(); }), m_Random([] { return Random(); }) {}
+
+CIVGameWnd::~CIVGameWnd() {
+  DeleteChild(m_pDemoField);
+  DeleteChild(m_pHowmuchField);
+}
+
+SIVReadContext CIVGameWnd::ReadContext() const {
+  SIVReadContext context;
+  context.layouts = &GetGamesIni();
+  context.unitSystem = GetMiniGameTuning()[kUnitSystemTuning];
+  context.lookup = &LookupText;
+  return context;
+}
+
+const char* CIVGameWnd::CheckLayoutData() {
+  CeIniParser& games = GetGamesIni();
+  CIV_Values library(nullptr);
+  if (!library.LoadLibrary(ReadContext(), SIVSeparators{})) return "iv_values_general is missing";
+  for (int32_t level = 0; level < 3; ++level) {
+    char name[16];
+    std::snprintf(name, sizeof name, "iv_lev_%d", static_cast<int>(level));
+    SIVLevelParams params;
+    if (!ReadIVLevelParams(games.FindSection(name), &params)) return "a level section iv_lev_0..2 is missing";
+    if (const char* problem = CheckIVLevel(params, static_cast<int32_t>(library.m_aValues.size()))) return problem;
+  }
+  // Every question needs its four answer buttons: without them it could
+  // never end.
+  auto* probe = new CIV_HowmuchField;
+  const bool made = probe->CreateFromLayout(IDW_IV_HOWMUCH, nullptr, this, 0) == 0 && probe->ButtonCount() == 4;
+  probe->DeleteWnd();
+  if (!made) return "the question window cannot be made with four answer buttons";
+  return nullptr;
+}
+
+int32_t CIVGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  if (GetAppContext().m_Resource.GetCount() == 0) return CE_E_RESOURCE;
+  CeIniParser& games = GetGamesIni();
+  const SIniSectionInfo* section = games.FindSection("iv_game_wnd");
+  if (section == nullptr) return CE_E_LAYOUT;
+  efcRect own = rect;
+  section->GetRect("rect", &own);
+  if (CMiniGame_BaseWnd::Create(id, own, parent, flags | CE_WF_PAINT_AFTER) != 0) return CE_E_FAIL;
+
+  SMiniGameTuning& tuning = GetMiniGameTuning();
+  tuning[kUnitSystemTuning] = GetMeasurementSystem() != 0 ? kIVMetric : kIVUS;
+  ReloadBackground();
+  if (m_BackSurface.GetWidth() == 0) {
+    Report("CIVGameWnd::Create()", "the background picture cannot be loaded");
+    return CE_E_FAIL;
+  }
+  LoadMiniGameTuning(section, kFirstTuning, kLastLayoutTuning);
+  m_GoodSound.Load(section->GetUInt("good_move_sound", 0), 0);
+  m_WrongSound.Load(section->GetUInt("wrong_move_sound", 0), 0);
+
+  if (const SIniSectionInfo* text = games.FindSection("iv_time_txt")) {
+    m_bTimeMade = m_TimeText.LoadLayout(IDW_IV_TIME_TEXT, nullptr, this, 0, text) == 0;
+  }
+  if (const SIniSectionInfo* picture = games.FindSection("iv_time_picture")) {
+    const uint32_t image = picture->GetUInt("image", 0);
+    if (image != 0) {
+      if (m_TimePicture.LoadFromResource(image) != 0) {
+        Report("CIVGameWnd::Create()", "the time picture cannot be loaded");
+        return CE_E_FAIL;
+      }
+      efcRect place{0, 0, 0, 0};
+      picture->GetRect("image_rect", &place);
+      m_ptTimePicture = efcPoint{place.left, place.top};
+    }
+  }
+  if (const SIniSectionInfo* text = games.FindSection("iv_remember_txt")) {
+    m_bRememberMade = m_RememberText.LoadLayout(IDW_IV_REMEMBER_TEXT, nullptr, this, 0, text) == 0;
+  }
+  if (const SIniSectionInfo* skip = games.FindSection("iv_skip_btn")) {
+    m_bSkipMade = m_SkipBtn.LoadLayout(CMD_IV_SKIP, nullptr, this, kSkipButtonFlags, skip) == 0;
+  }
+  ShowPhaseTexts(0);
+  ShowControl(m_SkipBtn, m_bSkipMade, 0);
+
+  if (const char* problem = CheckLayoutData()) {
+    Report("CIVGameWnd::Create()", problem);
+    return CE_E_FAIL;
+  }
+
+  ClearTabStops();
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
+  if (m_bSkipMade) AddTabStop(&m_SkipBtn);
+  PushModal(nullptr);
+  Activate(this);
+  SetFocus(this);
+  return 0;
+}
+
+void CIVGameWnd::ReloadBackground() {
+  const SIniSectionInfo* section = GetGamesIni().FindSection("iv_game_wnd");
+  if (section == nullptr) return;
+  section->GetRect("back_img_rect", &m_rcBackImg);
+  if (!section->LoadSurface(&m_BackSurface, "back_img")) return;
+  ERect whole{0, 0, static_cast<int32_t>(m_BackSurface.GetWidth()), static_cast<int32_t>(m_BackSurface.GetHeight())};
+  m_BackSurface.SetClipRect(&whole);
+  Invalidate();
+}
+
+void CIVGameWnd::PaintBorder(const char* name) {
+  if (const SIniSectionInfo* border = GetGamesIni().FindSection(name)) PaintBackground(&m_BackSurface, border);
+}
+
+void CIVGameWnd::ShowPhaseTexts(int32_t shown) {
+  ShowControl(m_TimeText, m_bTimeMade, shown);
+  ShowControl(m_RememberText, m_bRememberMade, shown);
+}
+
+int32_t CIVGameWnd::SetGameInfo(SMiniGameInfo* info) {
+  if (CMiniGame_BaseWnd::SetGameInfo(info) != 0 || info == nullptr) return CE_E_FAIL;
+  StartLevel(info->Difficulty);
+  return 0;
+}
+
+int32_t CIVGameWnd::StartLevel(int32_t difficulty) {
+  m_nDifficulty = difficulty;
+  char name[16];
+  std::snprintf(name, sizeof name, "iv_lev_%d", static_cast<int>(difficulty));
+  if (!ReadIVLevelParams(GetGamesIni().FindSection(name), &m_Level)) {
+    Report("CIVGameWnd::StartLevel()", "no level section for the difficulty");
+    return CE_E_FAIL;
+  }
+  const SMiniGameTuning& tuning = GetMiniGameTuning();
+  if (difficulty >= 0 && difficulty <= 2) {
+    m_nRightCfx = tuning[19 + 2 * difficulty];
+    m_nWrongCfx = tuning[20 + 2 * difficulty];
+  }
+  m_nShownPos = 0;
+  m_nQuestion = 0;
+  if (m_Values.LoadValues(ReadContext(), IVSeparators(GetDecimalPoint(), GetThousandsSep()), m_Level) != 1) {
+    // Checked at creation; data that changed since leaves a game without
+    // pages, which the skip button ends.
+    Report("CIVGameWnd::StartLevel()", "the level cannot be drawn from the value library");
+  }
+  ETrace("iv level %d shown %d questions %d", static_cast<int>(difficulty),
+         static_cast<int>(m_Values.m_aShown.size()), static_cast<int>(m_Values.m_aTests.size()));
+  m_bRememberPhase = true;
+  ShowPhaseTexts(1);
+  ShowControl(m_SkipBtn, m_bSkipMade, 1);
+  StartGameTimer();
+  ShowNextPage(1);
+  return 0;
+}
+
+void CIVGameWnd::StartPageTimer(int32_t seconds) {
+  // A page of no time would never end: it lasts a second.
+  if (seconds < 1) seconds = 1;
+  m_bPageTimer = 1;
+  ShowControl(m_TimeText, m_bTimeMade, 1);
+  m_nPageEnd = m_nSeconds + seconds;
+  UpdateTimeText();
+}
+
+void CIVGameWnd::UpdateTimeText() {
+  const uint32_t left = static_cast<uint32_t>(m_nPageEnd - m_nSeconds) % 3600u;
+  m_strTime.Format(L"%02d:%02d", static_cast<int>(left / 60), static_cast<int>(left % 60));
+  if (m_bTimeMade && m_TimeText.m_bShown) m_TimeText.SetText(m_strTime);
+}
+
+int32_t CIVGameWnd::ShowNextPage(int32_t timed) {
+  if (m_nShownPos >= static_cast<int32_t>(m_Values.m_aShown.size())) return 0;
+  ReloadBackground();
+  PaintBorder("iv_demo_field_border");
+  PaintBorder("iv_timer_border");
+  if (timed) {
+    StartPageTimer(m_Level.m_nTimePerOneScreen);
+  } else {
+    m_bPageTimer = 0;
+    ShowControl(m_TimeText, m_bTimeMade, 0);
+  }
+  if (m_pDemoField == nullptr) {
+    auto* page = new CIV_DemoField;
+    const int32_t result = page->CreateFromLayout(IDW_IV_DEMO, nullptr, this, 0);
+    // Without its drawing keys the page still shows its values, drawn with
+    // the defaults; without its own section it cannot be placed.
+    if (result != 0 && result != CE_E_RESOURCE) {
+      Report("CIVGameWnd::ShowNextPage()", "the page window cannot be made");
+      page->DeleteWnd();
+    } else {
+      if (result == CE_E_RESOURCE) Report("CIVGameWnd::ShowNextPage()", "iv_drawing_params is missing");
+      page->m_pNotify = this;
+      m_pDemoField = page;
+    }
+  }
+  if (m_pDemoField != nullptr) {
+    m_pDemoField->FillPage(m_Values, ReadContext(), &m_BackSurface, m_nShownPos, m_Level.m_nValuesCount);
+  }
+  ETrace("iv page %d", static_cast<int>(m_Level.m_nValuesCount > 0 ? m_nShownPos / m_Level.m_nValuesCount : 0));
+  if (timed) m_nShownPos += m_Level.m_nValuesCount;
+  if (m_bSkipMade) {
+    ShowControl(m_SkipBtn, true, 1);
+    FocusTabStop(&m_SkipBtn, 1);
+    if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(&m_SkipBtn, 1);
+  }
+  m_bQuestionPhase = 0;
+  Invalidate();
+  return 1;
+}
+
+void CIVGameWnd::EndRememberPhase() {
+  m_bRememberPhase = false;
+  m_bPageTimer = 0;
+  ShowControl(m_TimeText, m_bTimeMade, 0);
+  SetFocus(this);
+  NextQuestion();
+}
+
+void CIVGameWnd::ReleaseQuestion() {
+  CIV_HowmuchField* old = m_pHowmuchField;
+  if (old == nullptr) return;
+  if (old->m_bShown) old->Show(0);
+  old->RemoveButtonsFromTabOrder(this);
+  m_pHowmuchField = nullptr;
+  ReleaseChild(old);
+}
+
+int32_t CIVGameWnd::NextQuestion() {
+  if (m_nQuestion >= static_cast<int32_t>(m_Values.m_aTests.size())) {
+    ProcessMessage(MSG_IV_DONE, this, 0);
+    return 0;
+  }
+  ShowPhaseTexts(0);
+  ShowControl(m_SkipBtn, m_bSkipMade, 0);
+  m_bQuestionPhase = 1;
+  ReloadBackground();
+  if (CIV_DemoField* page = m_pDemoField) {
+    if (page->m_bShown) page->Show(0);
+    m_pDemoField = nullptr;
+    ReleaseChild(page);
+  }
+  PaintBorder("iv_howmuch_field_border");
+  PaintBorder("iv_howmuch_bottom_border");
+  ReleaseQuestion();
+
+  auto* question = new CIV_HowmuchField;
+  if (question->CreateFromLayout(IDW_IV_HOWMUCH, nullptr, this, 0) != 0 || question->ButtonCount() != 4) {
+    // Checked at creation; an archive failing now ends the game with the
+    // answers given rather than leave a question nobody can answer.
+    question->DeleteWnd();
+    Report("CIVGameWnd::NextQuestion()", "the question window cannot be made");
+    ProcessMessage(MSG_IV_DONE, this, 0);
+    return 0;
+  }
+  question->m_pNotify = this;
+  m_pHowmuchField = question;
+  const int32_t first = question->AddButtonsToTabOrder(this);
+  if (GetFocusWnd() == this) {
+    m_nTabPos = first;
+  } else if (CeButton* button = question->FirstButton()) {
+    SetFocus(button);
+  }
+  std::vector<CIV_Value> records = m_Values.QuestionValues(m_nQuestion);
+  question->SetupQuestion(records, ReadContext(), m_Random);
+  ETrace("iv question %d", static_cast<int>(m_nQuestion));
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(question->FirstButton(), 0);
+  ++m_nQuestion;
+  Invalidate();
+  return 1;
+}
+
+void CIVGameWnd::Finish() {
+  if (m_bDone) return;
+  m_bDone = true;
+  ReloadBackground();
+  const int32_t score = m_nRight * m_nRightCfx + m_nWrong * m_nWrongCfx;
+  ETrace("iv finished score %d time %d right %d wrong %d", static_cast<int>(score), static_cast<int>(m_nSeconds),
+         static_cast<int>(m_nRight), static_cast<int>(m_nWrong));
+  if (m_pGameInfo != nullptr) {
+    m_pGameInfo->PlayerScore = score;
+    m_pGameInfo->PlayerDistance = score;
+    m_pGameInfo->PlayerTime = m_nSeconds;
+    m_pGameInfo->param[0] = m_nRight;
+    m_pGameInfo->param[1] = m_nWrong;
+  }
+  FinishGame(0);
+}
+
+int32_t CIVGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CMiniGame_BaseWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  switch (message) {
+    case CEM_COMMAND:
+      // Skip ends the current page; once the questions run it has nothing
+      // left to end (a late command would skip a question unanswered).
+      if (n == CMD_IV_SKIP && m_bRememberPhase) {
+        if (ShowNextPage(1) == 0) EndRememberPhase();
+      }
+      return CE_MSG_HANDLED;
+    case MSG_IV_RIGHT:
+      if (p != m_pHowmuchField.Get()) return CE_MSG_NOT_HANDLED;
+      m_GoodSound.Stop();
+      m_GoodSound.Play(0, kMoveVolume);
+      ++m_nRight;
+      NextQuestion();
+      return CE_MSG_NOT_HANDLED;
+    case MSG_IV_WRONG:
+      if (p != m_pHowmuchField.Get()) return CE_MSG_NOT_HANDLED;
+      m_WrongSound.Stop();
+      m_WrongSound.Play(0, kMoveVolume);
+      ++m_nWrong;
+      return CE_MSG_NOT_HANDLED;
+    case MSG_IV_DONE:
+      Finish();
+      return CE_MSG_NOT_HANDLED;
+    default:
+      return CE_MSG_NOT_HANDLED;
+  }
+}
+
+void CIVGameWnd::OnTimer(int32_t tickMs) {
+  CMiniGame_BaseWnd::OnTimer(tickMs);
+  ++m_nTicks;
+  if (m_nTicks % TicksPerSecond() == 0) {
+    ++m_nSeconds;
+    UpdateTimeText();
+  }
+  if (m_bPageTimer && m_nPageEnd == m_nSeconds) {
+    if (ShowNextPage(1) == 0) EndRememberPhase();
+  }
+  if (m_TimePicture.GetFrameCount() > 1 && !m_bQuestionPhase) {
+    m_TimePicture.Tick();
+    Invalidate();
+  }
+}
+
+void CIVGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  if (surface == nullptr) return;
+  if (m_BackSurface.GetWidth() != 0) surface->Blit(x + m_rcBackImg.left, y + m_rcBackImg.top, &m_BackSurface);
+  if (!m_bQuestionPhase && m_TimePicture.GetFrameCount() > 0) {
+    m_TimePicture.Draw(surface, -1, x + m_ptTimePicture.x, y + m_ptTimePicture.y, nullptr, EFX_COLORKEY);
+  }
+}
+
+int32_t CIVGameWnd::OnKeyDown(int32_t code) {
+  Invalidate();
+  if (code == 9) {
+    NextTabStop(1);
+    return 1;
+  }
+  if (code < 1 || code > 5) return 0;
+  if (m_pDemoField != nullptr && GetFocusWnd() == this) return m_pDemoField->OnKeyDown(code);
+  if (code == 2 || code == 4) NextTabStop(1);
+  if (code == 1 || code == 3) NextTabStop(-1);
+  return 0;
+}
+
+int32_t CIVGameWnd::OnRawKeyDown(int32_t, int32_t deviceKey) {
+  // The browsing keys look through the library while the pages are shown;
+  // during the questions they would lay pages over an open question.
+  if (!m_bRememberPhase) return 0;
+  const int32_t count = m_Level.m_nValuesCount;
+  switch (deviceKey) {
+    case 'Z':
+    case 'z':
+      m_Values.BrowseRebuild(ReadContext(), IVSeparators(GetDecimalPoint(), GetThousandsSep()));
+      m_nShownPos = 0;
+      ShowNextPage(0);
+      break;
+    case 'X':
+    case 'x':
+      m_nShownPos -= count;
+      if (m_nShownPos < count) m_nShownPos = 0;
+      ShowNextPage(0);
+      break;
+    case 'C':
+    case 'c':
+      if (m_nShownPos + count <= static_cast<int32_t>(m_Values.m_aValues.size())) m_nShownPos += count;
+      ShowNextPage(0);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int32_t CIVGameWnd::SaveGameState(SIniSectionInfo* section) { return section != nullptr ? 1 : 0; }
+
+int32_t CIVGameWnd::LoadGameState(SIniSectionInfo* section) { return section != nullptr ? 1 : 0; }

@@ -1,0 +1,97 @@
+// Pairs' game window and shell: see pairs_game_wnd.h.
+#include "games/pairs/pairs_game_wnd.h"
+
+#include "foundation/date_time.h"
+#include "games/common/shell_template.h"
+#include "platform/debug.h"
+#include "resources/ini_parser.h"
+
+namespace {
+
+SGameFrameTraits PairsFrameTraits() {
+  SGameFrameTraits traits{};
+  traits.windowSection = "pairs_wnd";
+  traits.fieldBorderSection = "pairs_field_border";
+  traits.bottomBorderSection = "pairs_bottom_border";
+  traits.fieldId = IDW_PAIRS_FIELD;
+  traits.scoreArraysFromWindow = false;
+  return traits;
+}
+
+SGameShellTraits PairsShellTraits() {
+  SGameShellTraits traits{GID_PAIRS,          "pairs_help", "pairs_show_results", "pairs_trainer_back_img",
+                          IDW_PAIRS_GAME_WND, &MakePairsGameWnd};
+  traits.stateKey = "pairs_game_state";
+  return traits;
+}
+
+class CPairs_MainWnd : public CGameShellWnd {
+ public:
+  CPairs_MainWnd() : CGameShellWnd(PairsShellTraits()) {}
+};
+
+}  // namespace
+
+CMiniGame_BaseWnd* MakePairsGameWnd() { return new CPairs_GameWnd; }
+CMiniGame_BaseWnd* MakePairsShell() { return new CPairs_MainWnd; }
+
+CPairs_GameWnd::CPairs_GameWnd() : CPairs_GameWnd([] { return Random(); }) {}
+
+CPairs_GameWnd::CPairs_GameWnd(CPairsBoard::RandomSource random)
+    : CGameFrameWnd(PairsFrameTraits()), board_(std::move(random)) {}
+
+CPairs_GameWnd::~CPairs_GameWnd() {
+  // The field holds the board, a member of this window: it goes first.
+  if (m_pField != nullptr && IsValidWnd(m_pField)) m_pField->DeleteWnd();
+  m_pField = nullptr;
+}
+
+CGameFieldWnd* CPairs_GameWnd::MakeField() { return new CPairs_GameField(board_); }
+
+int32_t CPairs_GameWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+
+void CPairs_GameWnd::OnTimer(int32_t tickMs) {
+  CGameFrameWnd::OnTimer(tickMs);
+  if (finished_ || !board_.IsGameOver()) return;
+  finished_ = true;
+  StopGameTimer();
+  CalcResults();
+  ETrace("pairs done %d fields %d wrong %d", m_pGameInfo != nullptr ? static_cast<int>(m_pGameInfo->PlayerScore) : -1,
+         static_cast<int>(board_.m_nFieldsCount), static_cast<int>(board_.m_nWrongPairsCount));
+  FinishGame(0);
+}
+
+void CPairs_GameWnd::CalcResults() {
+  if (m_pGameInfo == nullptr) return;
+  if (m_pField == nullptr) {
+    m_pGameInfo->PlayerScore = -1;
+    return;
+  }
+  const int32_t wrongCost = board_.Params().m_nWrongPairCost;
+  m_pGameInfo->PlayerScore = board_.m_nScores + board_.m_nWrongPairsCount * wrongCost;
+  m_pGameInfo->PlayerDistance = board_.m_nScores;
+  m_pGameInfo->PlayerTime = 1;  // Pairs reports no play time
+  m_pGameInfo->param[0] = board_.m_nScores;
+  m_pGameInfo->param[1] = board_.m_nWrongPairsCount;
+  m_pGameInfo->param[6] = wrongCost;
+}
+
+int32_t CPairs_GameWnd::SaveGameState(SIniSectionInfo* section) {
+  if (section == nullptr) return 0;
+  section->DeleteKey("m_nDifficulty");
+  section->SetInt("m_nDifficulty", m_nDifficulty);
+  return m_pField != nullptr ? m_pField->SaveState(section) : 1;
+}
+
+int32_t CPairs_GameWnd::LoadGameState(SIniSectionInfo* section) {
+  m_bTickChildren = 1;
+  if (section == nullptr || m_pField == nullptr) return 0;
+  const int32_t result = m_pField->LoadState(section);
+  StartGameTimer();
+  if (result != 1) return 0;
+  m_nDifficulty = board_.m_nGameDifficuly;
+  finished_ = false;
+  ETrace("pairs restored fields %d cards left %d", static_cast<int>(board_.m_nFieldsCount),
+         static_cast<int>(board_.m_nClosedItemsLeft));
+  return 1;
+}

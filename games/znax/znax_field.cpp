@@ -1,0 +1,198 @@
+// Znax's field window: see znax_field.h.
+#include "games/znax/znax_field.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/application.h"
+#include "foundation/result_codes.h"
+#include "platform/debug.h"
+#include "platform/surface.h"
+#include "resources/ini_parser.h"
+
+namespace {
+
+constexpr int32_t kSoundVolume = 50;
+constexpr int32_t kItemFrames = 7;  // six colours and the empty cell
+constexpr int32_t kMaxTicksPerFrame = 60;
+
+}  // namespace
+
+CZnax_GameField::CZnax_GameField(CZnaxBoard& board) : board_(board) {}
+
+CZnax_GameField::~CZnax_GameField() {
+  setMark_.Stop();
+  goodMove_.Stop();
+  wrongMove_.Stop();
+}
+
+bool CZnax_GameField::CursorDrawn() const { return board_.CursorShown() && m_pBar != nullptr && GameWndHasFocus(); }
+
+int32_t CZnax_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
+  const int32_t created = CGameFieldWnd::CreateFromLayout(id, rect, parent, flags);
+  if (created != 0) return created;
+  const SIniSectionInfo* section = GetGamesIni().FindSection(SectionName());
+  const auto refuse = [](int32_t code, const std::string& why) {
+    EDebugPrintUtf8(("Err:CZnax_GameField::CreateFromLayout(): " + why).c_str());
+    return code;
+  };
+  int32_t size[2] = {0, 0};
+  if (!section->GetIntPair("field_number_size", size) || size[0] < 1 || size[1] < 1) {
+    return refuse(CE_E_FAIL, "\"field_number_size\" is missing");
+  }
+  cellWidth_ = size[0];
+  cellHeight_ = size[1];
+  if (section->LoadSprite(&items_, "items", 0) != 1 || items_.GetFrameCount() < kItemFrames) {
+    return refuse(CE_E_FAIL, "the cell picture \"items\" does not load with 7 frames");
+  }
+  if (section->LoadSprite(&select_, "item_select", 0) != 1 || select_.GetFrameCount() < 1) {
+    return refuse(CE_E_FAIL, "the selection mark does not load");
+  }
+  if (section->LoadSprite(&cursor_, "cursor_img", 0) != 1 || cursor_.GetFrameCount() < 1) {
+    return refuse(CE_E_FAIL, "the cursor picture does not load");
+  }
+  std::string problem;
+  if (board_.ReadLayout(section, &problem) != 0) return refuse(CE_E_LAYOUT, problem);
+  board_.SetCellSize(cellWidth_, cellHeight_);
+  board_.NeedGenerateLevel = -1;
+
+  drawClip_ = efcRect{0, 0, GetWidth(), GetHeight()};
+  section->GetRect("draw_clip_rect", &drawClip_);
+  int32_t cursorAnim[4] = {0, 1, 4, 0};
+  section->GetInt4("cursor_anim", cursorAnim);
+  cursor_.SetAnimation(1, std::clamp(cursorAnim[2], 0, kMaxTicksPerFrame), cursorAnim[1], 0, -1, 0);
+  cursor_.SetFrame(cursorAnim[0]);
+  scoreText_.Load(section);
+  wrongFrame_.Load(section);
+  setMark_.Load(section->GetUInt("set_mark_sound", 0), 0);
+  goodMove_.Load(section->GetUInt("good_move_sound", 0), 0);
+  wrongMove_.Load(section->GetUInt("wrong_move_sound", 0), 0);
+  return 0;
+}
+
+int32_t CZnax_GameField::StartLevel(int32_t difficulty, int32_t) {
+  board_.InitLevel(difficulty);
+  board_.HideCursor();
+  repeat_.Cancel();
+  scoreText_.Hide();
+  wrongFrame_.Stop();
+  Invalidate();
+  return 0;
+}
+
+void CZnax_GameField::PaintStaticBackground(E2DSurface* surface, int32_t x, int32_t y) {
+  for (int32_t row = 0; row < board_.Height(); ++row) {
+    for (int32_t column = 0; column < board_.Width(); ++column) {
+      items_.Draw(surface, kZnaxEmpty, x + column * cellWidth_, y + row * cellHeight_);
+    }
+  }
+}
+
+void CZnax_GameField::PlayOnce(CePlaySound& sound) {
+  sound.Stop();
+  sound.Play(1, kSoundVolume);
+}
+
+SZnaxMove CZnax_GameField::Select(int32_t column, int32_t row, efcPoint pen, int32_t assist) {
+  const SZnaxMove move = board_.MakeMove(column, row, pen, assist);
+  switch (move.kind) {
+    case SZnaxMove::kIgnored: return move;
+    case SZnaxMove::kDeselected:
+    case SZnaxMove::kMarked: PlayOnce(setMark_); break;
+    case SZnaxMove::kRemoved:
+      scoreText_.Show(this, move.centre.x, move.centre.y, move.points, GetWidth(), GetHeight());
+      PlayOnce(goodMove_);
+      break;
+    case SZnaxMove::kWrong:
+      scoreText_.Show(this, move.centre.x, move.centre.y, move.points, GetWidth(), GetHeight());
+      wrongFrame_.Start();
+      PlayOnce(wrongMove_);
+      break;
+  }
+  Invalidate();
+  return move;
+}
+
+void CZnax_GameField::MoveCursor(int32_t code) {
+  int32_t dx = 0;
+  int32_t dy = 0;
+  if (!CKeyRepeat::Direction(code, &dx, &dy)) return;
+  board_.MoveCursor(dx, dy);
+  Invalidate();
+}
+
+int32_t CZnax_GameField::OnKeyDown(int32_t code) {
+  if (code >= 1 && code <= 4) {
+    repeat_.Press(code);
+    MoveCursor(code);
+    return 1;
+  }
+  if (code == 5) {
+    if (!board_.CursorShown()) return 0;
+    Select(board_.Cursor().x, board_.Cursor().y, efcPoint{0, 0}, 0);
+    return 1;
+  }
+  return 0;
+}
+
+int32_t CZnax_GameField::OnKeyUp(int32_t) {
+  repeat_.Cancel();
+  return 1;
+}
+
+int32_t CZnax_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
+  FocusGameWnd();
+  if (pt.x >= 0 && pt.y >= 0) Select(pt.x / cellWidth_, pt.y / cellHeight_, pt, 1);
+  board_.HideCursor();
+  Invalidate();
+  return 0;
+}
+
+int32_t CZnax_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CZnax_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+
+void CZnax_GameField::OnTimer(int32_t) {
+  if (CursorDrawn()) {
+    const int32_t frame = cursor_.GetCurrentFrame();
+    cursor_.Tick();
+    if (frame != cursor_.GetCurrentFrame()) Invalidate();
+    if (const int32_t code = repeat_.Tick()) MoveCursor(code);
+  }
+  // The board finishes its vanishing cells itself, so a refill never waits
+  // for a paint that the fading score text no longer asks for.
+  if (board_.Tick()) Invalidate();
+  if (scoreText_.Tick()) Invalidate();
+  if (wrongFrame_.Tick() || wrongFrame_.IsShown()) Invalidate();
+}
+
+void CZnax_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  if (surface == nullptr) return;
+  ERect oldClip{0, 0, 0, 0};
+  surface->GetClipRect(&oldClip);
+  const ERect clip{std::max(oldClip.left, x + drawClip_.left), std::max(oldClip.top, y + drawClip_.top),
+                   std::min(oldClip.right, x + drawClip_.right), std::min(oldClip.bottom, y + drawClip_.bottom)};
+  surface->SetClipRect(&clip);
+  for (int32_t row = 0; row < board_.Height(); ++row) {
+    for (int32_t column = 0; column < board_.Width(); ++column) {
+      const SZnaxCell& cell = board_.Cell(column, row);
+      const int32_t cx = x + column * cellWidth_;
+      const int32_t cy = y + row * cellHeight_;
+      if (cell.vanishing) {
+        items_.Draw(surface, kZnaxEmpty, cx, cy);
+        PaintVanishingCell(surface, items_, cell.value, cx, cy, cell.level);
+      } else {
+        items_.Draw(surface, std::clamp(cell.value, 0, kZnaxEmpty), cx, cy);
+      }
+    }
+  }
+  for (const efcPoint& at : board_.Selection()) {
+    select_.Draw(surface, -1, x + at.x * cellWidth_, y + at.y * cellHeight_, nullptr, EFX_COLORKEY);
+  }
+  if (CursorDrawn()) {
+    cursor_.Draw(surface, -1, x + board_.Cursor().x * cellWidth_, y + board_.Cursor().y * cellHeight_, nullptr,
+                 EFX_COLORKEY);
+  }
+  wrongFrame_.Paint(surface, x, y);
+  scoreText_.Paint(surface, x, y);
+  surface->SetClipRect(&oldClip);
+}

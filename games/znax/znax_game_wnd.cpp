@@ -1,0 +1,170 @@
+// Znax's game window, bottom bar and shell: see znax_game_wnd.h.
+#include "games/znax/znax_game_wnd.h"
+
+#include "app/application.h"
+#include "foundation/checked_format.h"
+#include "foundation/date_time.h"
+#include "foundation/result_codes.h"
+#include "games/common/shell_template.h"
+#include "platform/debug.h"
+#include "resources/ini_parser.h"
+
+namespace {
+
+SGameFrameTraits ZnaxFrameTraits() {
+  SGameFrameTraits traits{};
+  traits.windowSection = "znax_wnd";
+  traits.fieldBorderSection = "znax_field_border";
+  traits.bottomBorderSection = "znax_bottom_border";
+  traits.fieldId = IDW_ZNAX_FIELD;
+  traits.barId = IDW_ZNAX_BOTTOM;
+  traits.scoreArraysFromWindow = false;  // the field reads its points
+  return traits;
+}
+
+const SGameShellTraits kZnaxShell{GID_ZNAX,          "znax_help", "znax_show_results", "znax_trainer_back_img",
+                                  IDW_ZNAX_GAME_WND, &MakeZnaxGameWnd};
+
+class CZnax_MainWnd : public CGameShellWnd {
+ public:
+  CZnax_MainWnd() : CGameShellWnd(kZnaxShell) {}
+};
+
+}  // namespace
+
+CMiniGame_BaseWnd* MakeZnaxGameWnd() { return new CZnax_GameWnd; }
+CMiniGame_BaseWnd* MakeZnaxShell() { return new CZnax_MainWnd; }
+
+// ---- bottom bar ----
+
+CZnax_GameMenuBottom::CZnax_GameMenuBottom() { m_bReactivateOnPen = true; }
+
+CZnax_GameMenuBottom::~CZnax_GameMenuBottom() {
+  if (m_bTimeText && IsValidWnd(&m_TimeText)) ::Destroy(&m_TimeText, 0);
+}
+
+int32_t CZnax_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
+  const int32_t created = CGameBarWnd::CreateFromLayout(id, rect, parent, flags);
+  if (created != 0) return created;
+  if (const SIniSectionInfo* text = GetGamesIni().FindSection("znax_bottom_time_txt")) {
+    m_bTimeText = m_TimeText.LoadLayout(IDW_ZNAX_TIME_TXT, nullptr, this, 0, text) == 0;
+    if (m_bTimeText) m_strTemplate = m_TimeText.m_strText;
+  }
+  SetTime(0);
+  return 0;
+}
+
+void CZnax_GameMenuBottom::SetTime(int32_t seconds) {
+  if (seconds == m_nShownSeconds) return;
+  m_nShownSeconds = seconds;
+  if (!m_bTimeText) return;
+  ++m_nWrites;
+  m_TimeText.SetText(FormatFromData(m_strTemplate.GetString(), {seconds / 60, seconds % 60}));
+}
+
+// ---- game window ----
+
+CZnax_GameWnd::CZnax_GameWnd() : CZnax_GameWnd([] { return Random(); }) {}
+
+CZnax_GameWnd::CZnax_GameWnd(CZnaxBoard::RandomSource random)
+    : CGameFrameWnd(ZnaxFrameTraits()), board_(std::move(random)) {}
+
+CZnax_GameWnd::~CZnax_GameWnd() {
+  // The field holds the board, a member of this window: it goes first.
+  if (m_pBar != nullptr && IsValidWnd(m_pBar)) m_pBar->DeleteWnd();
+  m_pBar = nullptr;
+  if (m_pField != nullptr && IsValidWnd(m_pField)) m_pField->DeleteWnd();
+  m_pField = nullptr;
+}
+
+CGameFieldWnd* CZnax_GameWnd::MakeField() { return new CZnax_GameField(board_); }
+CGameBarWnd* CZnax_GameWnd::MakeBar() { return new CZnax_GameMenuBottom; }
+
+int32_t CZnax_GameWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+
+void CZnax_GameWnd::ShowTime() {
+  if (CZnax_GameMenuBottom* bar = Bar()) bar->SetTime(std::max(0, m_nTimeLeftTimer) / kGameTicksPerSecond);
+}
+
+int32_t CZnax_GameWnd::SetGameInfo(SMiniGameInfo* info) {
+  if (info != nullptr) board_.SetAssessmentRun((info->MGFlags & MGF_BRAIN_MARK) != 0);
+  return CGameFrameWnd::SetGameInfo(info);
+}
+
+int32_t CZnax_GameWnd::StartLevel(int32_t difficulty, int32_t level) {
+  const int32_t result = CGameFrameWnd::StartLevel(difficulty, level);
+  if (result != 0) return result;
+  m_nLevelNum = 1;
+  finished_ = false;
+  m_nTimeLeftTimer = board_.GetTimeLimitTicks(kGameTicksPerSecond);
+  ShowTime();
+  return 0;
+}
+
+void CZnax_GameWnd::OnTimer(int32_t tickMs) {
+  CGameFrameWnd::OnTimer(tickMs);
+  if (finished_) return;
+  m_nTimeLeftTimer -= 1;
+  ShowTime();
+  if (m_nTimeLeftTimer > 0) return;
+  finished_ = true;
+  StopGameTimer();
+  CalcResults();
+  ETrace("znax done %d removed %d right %d wrong %d",
+         m_pGameInfo != nullptr ? static_cast<int>(m_pGameInfo->PlayerScore) : -1,
+         static_cast<int>(board_.m_nRemovedZnaxCount), static_cast<int>(board_.m_nMovesRight),
+         static_cast<int>(board_.m_nMovesWrong));
+  FinishGame(0);
+}
+
+void CZnax_GameWnd::CalcResults() {
+  if (m_pGameInfo == nullptr || m_pField == nullptr) return;
+  if (board_.m_nRemovedZnaxCount <= 0) {
+    m_pGameInfo->PlayerScore = -1;
+    return;
+  }
+  m_pGameInfo->PlayerTime = 1;  // the countdown fixes the playing time
+  m_pGameInfo->PlayerScore = board_.m_nTotalScores;
+  m_pGameInfo->PlayerDistance = board_.m_nTotalScores;
+  m_pGameInfo->param[0] = board_.m_nMovesRight;
+  m_pGameInfo->param[1] = board_.m_nRemovedZnaxCount;
+  m_pGameInfo->param[2] = board_.m_nMovesWrong;
+}
+
+int32_t CZnax_GameWnd::SaveGameState(SIniSectionInfo* section) {
+  if (section == nullptr) return 0;
+  section->DeleteKey("m_nTimeLeftTimer");
+  section->SetInt("m_nTimeLeftTimer", m_nTimeLeftTimer);
+  section->DeleteKey("m_nDifficulty");
+  section->SetInt("m_nDifficulty", m_nDifficulty);
+  section->DeleteKey("m_dwTimer");
+  section->SetUInt("m_dwTimer", m_dwTimer);
+  section->DeleteKey("m_nLevelNum");
+  section->SetInt("m_nLevelNum", m_nLevelNum);
+  return m_pField != nullptr ? board_.SaveState(section) : 1;
+}
+
+int32_t CZnax_GameWnd::LoadGameState(SIniSectionInfo* section) {
+  m_bTickChildren = 1;
+  if (section == nullptr || m_pField == nullptr) return 0;
+  const char* problem = nullptr;
+  const int32_t result = board_.LoadState(section, &problem);
+  StartGameTimer();
+  if (result != 1) {
+    EDebugPrintUtf8((std::string("Znax: the saved board could not be restored (") +
+                     (problem != nullptr ? problem : "unknown") + "); a new board of the same difficulty starts.")
+                        .c_str());
+    return 0;
+  }
+  m_dwTimer = section->GetUInt("m_dwTimer", 0);
+  m_nLevelNum = section->GetInt("m_nLevelNum", 1);
+  m_nDifficulty = board_.m_nDifficulty;
+  // A run saved at its last tick ends at the first tick after the restore.
+  m_nTimeLeftTimer = std::max(1, section->GetInt("m_nTimeLeftTimer", 0));
+  finished_ = false;
+  ShowTime();
+  m_pField->Invalidate();
+  ETrace("znax restored time %d removed %d", static_cast<int>(m_nTimeLeftTimer / kGameTicksPerSecond),
+         static_cast<int>(board_.m_nRemovedZnaxCount));
+  return 1;
+}

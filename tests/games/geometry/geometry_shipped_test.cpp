@@ -1,0 +1,167 @@
+// Geometry's shipped data, read from the archives the build made: every
+// section and key the game reads, its pictures, an English line for every
+// text it shows, result levels rising with the accuracy, and figure sets
+// whose figures each compare 100 with themselves and stay apart from the
+// others.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/narrow_string.h"
+#include "games/geometry/geometry_figures.h"
+#include "gui/sprite.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "resources/localizer.h"
+#include "tests/games/game_fixtures.h"
+#include "tests/games/shipped_texts.h"
+#include "tests/games/shipped_fixture.h"
+#include "tests/gui/fixture/gui_fixture.h"
+
+namespace tovali::test {
+namespace {
+
+class GeometryShippedTest : public ShippedGameTest {};
+
+TEST_F(GeometryShippedTest, EverySectionAndKeyTheGameReadsIsThere) {
+  struct Keys {
+    const char* section;
+    std::vector<const char*> keys;
+  } const table[] = {
+      {"geometry_wnd", {"rect", "back_img"}},
+      {"geometry_game_field",
+       {"rect", "draw_clip_rect", "fig_done_accept_timer", "good_move_sound", "base_fig_item", "base_fig_line_color",
+        "base_fig_line_thick", "user_fig_item_base_rel", "user_fig_item_base_pr", "user_fig_item_rel",
+        "user_fig_item_pr", "user_fig_line_color", "user_fig_line_thick", "edit_item_press_radius", "cursor_img",
+        "cursor_animpar", "cursor_step", "back_tile_img", "diff_max_time", "questions_count",
+        "max_fig_diff_miss_percent", "time_penalty_arr"}},
+      {"geometry_bottom", {"rect"}},
+      {"geometry_timer_back_img", {"image", "image_rect"}},
+      {"geometry_timer_txt", {"text_rect", "text"}},
+      {"geometry_results_bot_txt", {"text_rect", "text"}},
+      {"geometry_skip_btn", {"rect", "rel_ID", "text"}},
+      {"geometry_ok_next_btn", {"rect", "rel_ID", "text"}},
+      {"geometry_tipo_in_draw_bot_txt", {"text_rect", "text"}},
+      {"geometry_remember_fig_txt", {"text_rect", "text"}},
+      {"geometry_draw_fig_txt", {"text_rect", "text"}},
+      {"geometry_edit_fig_txt", {"text_rect", "text"}},
+      {"geometry_compare_fig_txt", {"text_rect", "text"}},
+      {"geometry_results_data", {"res_count"}},
+      {"geometry_help", {"item_count"}},
+      {"geometry_show_results", {"items_count", "total_title", "total_subzero_title"}},
+      {"geometry_trainer_back_img", {"image"}},
+  };
+  for (const Keys& entry : table) {
+    const SIniSectionInfo* section = Section(entry.section);
+    ASSERT_NE(section, nullptr) << entry.section;
+    for (const char* key : entry.keys) EXPECT_NE(section->GetValue(key), nullptr) << entry.section << " " << key;
+  }
+  // Enough figures for a run at every difficulty.
+  for (int d = 0; d < 3; ++d) {
+    const SIniSectionInfo* figures = Section(("geometry_fig_d" + std::to_string(d)).c_str());
+    ASSERT_NE(figures, nullptr) << d;
+    efcArray<int32_t, int32_t> perRun;
+    Section("geometry_game_field")->GetIntList("questions_count", &perRun);
+    EXPECT_GE(figures->GetInt("item_count", 0), perRun[d]) << d;
+  }
+}
+
+TEST_F(GeometryShippedTest, PicturesLoad) {
+  const struct {
+    const char* section;
+    const char* key;
+  } named[] = {{"geometry_game_field", "base_fig_item"},         {"geometry_game_field", "user_fig_item_base_rel"},
+               {"geometry_game_field", "user_fig_item_base_pr"}, {"geometry_game_field", "user_fig_item_rel"},
+               {"geometry_game_field", "user_fig_item_pr"},      {"geometry_game_field", "cursor_img"},
+               {"geometry_game_field", "back_tile_img"},         {"geometry_wnd", "back_img"},
+               {"geometry_easy", "logo_img"},                    {"geometry_easy", "icon_img"},
+               {"geometry_timer_back_img", "image"},             {"geometry_trainer_back_img", "image"}};
+  for (const auto& entry : named) {
+    CeGLSprite sprite;
+    EXPECT_EQ(Section(entry.section)->LoadSprite(&sprite, entry.key, 0), 1) << entry.section << " " << entry.key;
+  }
+  CeGLSprite cursor;
+  Section("geometry_game_field")->LoadSprite(&cursor, "cursor_img", 0);
+  EXPECT_GT(cursor.GetFrameCount(), 1) << "the cursor is animated";
+}
+
+TEST_F(GeometryShippedTest, ShownTextsHaveEnglishLines) {
+  CeKestroLocalizer english;
+  ASSERT_TRUE(LoadBuiltEnglish(&english));
+  std::vector<std::string> keys;
+  auto add = [&](const char* section, const std::string& key) { AddTextKey(*games_, section, key, &keys); };
+  for (const char* variant : {"geometry_easy", "geometry_medium", "geometry_hard"}) {
+    for (const char* key : {"name", "short_name", "brief_text"}) add(variant, key);
+  }
+  const SIniSectionInfo* help = Section("geometry_help");
+  for (int32_t i = 1; i <= help->GetInt("item_count", 0); ++i) {
+    // Items of type 1 are texts; the others pictures.
+    const char* type = help->GetValue((std::to_string(i) + "_type").c_str());
+    if (type != nullptr && type[0] == '1') add("geometry_help", std::to_string(i) + "_value");
+  }
+  for (int32_t i = 1; i <= Section("geometry_show_results")->GetInt("items_count", 0); ++i)
+    add("geometry_show_results", "i" + std::to_string(i) + "_title");
+  add("geometry_show_results", "total_title");
+  add("geometry_show_results", "total_subzero_title");
+  for (const char* section : {"geometry_timer_txt", "geometry_results_bot_txt", "geometry_skip_btn",
+                              "geometry_ok_next_btn", "geometry_tipo_in_draw_bot_txt", "geometry_remember_fig_txt",
+                              "geometry_draw_fig_txt", "geometry_edit_fig_txt", "geometry_compare_fig_txt"}) {
+    add(section, "text");
+  }
+  for (int32_t k = 1; k <= Section("geometry_results_data")->GetInt("res_count", 0); ++k)
+    add("geometry_results_data", "res_" + std::to_string(k) + "_name");
+  ASSERT_FALSE(keys.empty());
+  for (const std::string& key : keys) {
+    CString text;
+    EXPECT_TRUE(english.GetTable().Find(Utf8ToCString(key.c_str()), &text)) << "no English text for \"" << key << '"';
+  }
+}
+
+TEST_F(GeometryShippedTest, ResultLevelsRiseAndCoverEveryAccuracy) {
+  CGeometryModel model(games_.get(), nullptr, nullptr, nullptr);
+  for (int32_t d = 0; d < 3; ++d) {
+    model.InitLevel(d);
+    int32_t lastLevel = 0;
+    int32_t lastPoints = -1;
+    for (int32_t accuracy = 0; accuracy <= 100; ++accuracy) {
+      int32_t points = 0;
+      const int32_t level = model.FindResultLevel(accuracy, nullptr, &points);
+      ASSERT_GE(level, 1) << d << " " << accuracy;
+      EXPECT_GE(level, lastLevel);
+      EXPECT_GE(points, lastPoints);
+      lastLevel = level;
+      lastPoints = points;
+    }
+  }
+}
+
+TEST_F(GeometryShippedTest, FiguresCompareFullWithThemselvesAndApartFromEachOther) {
+  const int32_t corners[3][2] = {{3, 4}, {5, 6}, {6, 8}};
+  for (int32_t d = 0; d < 3; ++d) {
+    const SIniSectionInfo* section = Section(("geometry_fig_d" + std::to_string(d)).c_str());
+    ASSERT_NE(section, nullptr);
+    std::vector<GeometryFigure> figures;
+    const int32_t count = section->GetInt("item_count", 0);
+    EXPECT_GE(count, 25);
+    EXPECT_LE(count, 30);
+    for (int32_t i = 0; i < count; ++i) {
+      efcArray<efcPoint, const efcPoint&> points;
+      ASSERT_TRUE(section->GetPointList((std::to_string(i) + "_fig").c_str(), &points)) << d << " " << i;
+      GeometryFigure figure(points.begin(), points.end());
+      EXPECT_GE(static_cast<int32_t>(figure.size()), corners[d][0]) << d << " " << i;
+      EXPECT_LE(static_cast<int32_t>(figure.size()), corners[d][1]) << d << " " << i;
+      const GeometryFigure placed = PlaceFigure(figure, efcSize{100, 100}, efcSize{456, 504}, 700);
+      EXPECT_EQ(FigureAccuracy(placed, placed, 50), 100) << d << " " << i;
+      for (const GeometryFigure& other : figures) {
+        EXPECT_LT(FigureAccuracy(placed, PlaceFigure(other, efcSize{100, 100}, efcSize{456, 504}, 700), 50), 100)
+            << d << " " << i;
+      }
+      figures.push_back(figure);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tovali::test

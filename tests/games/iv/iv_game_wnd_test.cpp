@@ -1,0 +1,245 @@
+// IV's game window and its page and question windows on the shared headless
+// fixture with the shipped layouts and pictures: a run to its score, the
+// page clock and skip, answers by pen and by key, the browsing keys, layout
+// data that cannot make a game, and the saved game that keeps nothing.
+#include "games/iv/iv_game_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/result_codes.h"
+#include "platform/input.h"
+#include "tests/games/iv/iv_window_support.h"
+#include "tests/games/section_fixture.h"
+
+using tovali::test::EmptySection;
+using tovali::test::IVGameTest;
+
+namespace {
+
+constexpr int32_t kTicks = 30;
+
+// Easy with five questions out of six shown values, as in the game's
+// worked example.
+constexpr const char* kFiveQuestions =
+    "[iv_lev_0]\nm_nPages = 2\nm_nValuesCount = 3\nm_nTimePerOneScreen = 20\nm_nTargetsCount = 5\n";
+
+std::string Text(const CeText& text) { return CString(text.m_strText).GetMultiByte(); }
+
+}  // namespace
+
+TEST_F(IVGameTest, FiveRightAndThreeWrongScore350) {
+  LoadLayouts(kFiveQuestions);
+  ASSERT_NE(StartGame(0), nullptr);
+  ASSERT_NE(game_->DemoField(), nullptr) << "the game opens on its first page";
+  EXPECT_EQ(game_->m_nShownPos, 3);
+  Skip();
+  EXPECT_EQ(game_->m_nShownPos, 6);
+  ASSERT_EQ(game_->HowmuchField(), nullptr);
+  Skip();
+  ASSERT_NE(game_->HowmuchField(), nullptr) << "skip on the last page goes to the first question";
+  EXPECT_EQ(game_->m_bPageTimer, 0);
+  EXPECT_FALSE(game_->TimeText().m_bShown);
+  EXPECT_FALSE(game_->SkipButton().m_bShown);
+  Frame(1);
+  EXPECT_EQ(game_->DemoField(), nullptr);
+
+  int32_t wrongLeft = 3;
+  for (int32_t question = 0; question < 5; ++question) {
+    CIV_HowmuchField* field = game_->HowmuchField();
+    ASSERT_NE(field, nullptr) << question;
+    // The asked value's caption is the question; its display text is on the
+    // right button.
+    CIV_Value asked = game_->Values().QuestionValues(question)[0];
+    EXPECT_EQ(Text(field->QuestionText()), std::string(IVQuestionText(asked, game_->ReadContext()).GetMultiByte()));
+    for (; wrongLeft > 0 && question == 1; --wrongLeft) {
+      PickAnswer(false);
+      Frame(1);
+      EXPECT_EQ(game_->HowmuchField(), field) << "a wrong answer leaves the question";
+    }
+    PickAnswer(true);
+    EXPECT_EQ(game_->HowmuchField(), field) << "the right answer ends the question on the next tick";
+    Frame(1);
+  }
+  ASSERT_EQ(host_->finished, 1);
+  EXPECT_EQ(info_.PlayerScore, 350);
+  EXPECT_EQ(info_.PlayerDistance, 350);
+  EXPECT_EQ(info_.param[0], 5);
+  EXPECT_EQ(info_.param[1], 3);
+}
+
+TEST_F(IVGameTest, PageClockCountsDownAndTurnsThePageInTheSameTick) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  EXPECT_EQ(Text(game_->TimeText()), "00:20");
+  Tick(kTicks);
+  EXPECT_EQ(Text(game_->TimeText()), "00:19");
+  Tick(19 * kTicks);
+  EXPECT_EQ(game_->m_nShownPos, 6) << "the second page came when the first one's time ran out";
+  EXPECT_EQ(Text(game_->TimeText()), "00:20");
+  Tick(20 * kTicks);
+  ASSERT_NE(game_->HowmuchField(), nullptr) << "the last page's time out asks the first question";
+  // A run of 40 seconds: the clock started at 1.
+  for (int32_t question = 0; question < 4; ++question) {
+    PickAnswer(true);
+    Tick(1);
+  }
+  ASSERT_EQ(host_->finished, 1);
+  EXPECT_EQ(info_.PlayerTime, 41);
+  EXPECT_EQ(info_.PlayerScore, 400);
+}
+
+TEST_F(IVGameTest, PenGivesTheKeysBackToTheGameWindowTheSelectKeyKeepsThem) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  Skip();
+  Skip();
+  Frame(1);
+  CeButton* wrong = Answer(false);
+  ASSERT_NE(wrong, nullptr);
+  EKeyAssignments keys;
+  EInputState::GetDefaultKeys(&keys);
+  SetDefaultKeyMap(keys);
+  SetFocus(wrong);
+  KeyPress(EKEY_RETURN);
+  Frame(1);
+  EXPECT_EQ(game_->m_nWrong, 1);
+  EXPECT_EQ(GetFocusWnd(), wrong) << "a choice by the select key keeps the focus on its button";
+  PickAnswer(false);
+  Frame(1);
+  EXPECT_EQ(game_->m_nWrong, 2);
+  EXPECT_EQ(GetFocusWnd(), game_) << "a choice by the pen gives the focus to the game window";
+  // The frame stays "wrong_move_time" (8) ticks and one more.
+  Tick(7);
+  EXPECT_TRUE(game_->HowmuchField()->WrongMove().IsShown());
+  Tick(1);
+  EXPECT_FALSE(game_->HowmuchField()->WrongMove().IsShown());
+}
+
+TEST_F(IVGameTest, SkipCountsOnlyWhileThePagesAreShown) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  Skip();
+  Skip();
+  ASSERT_EQ(game_->m_nQuestion, 1);
+  // A skip command arriving late must not pass a question unanswered.
+  game_->ProcessMessage(CEM_COMMAND, &game_->SkipButton(), CMD_IV_SKIP);
+  EXPECT_EQ(game_->m_nQuestion, 1);
+  EXPECT_EQ(host_->finished, 0);
+}
+
+TEST_F(IVGameTest, BrowsingKeysShowTheWholeLibraryUntimed) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  KeyPress('Z');
+  const size_t library = game_->Values().m_aValues.size();
+  EXPECT_EQ(game_->Values().m_aShown.size(), library);
+  EXPECT_EQ(game_->m_bPageTimer, 0);
+  EXPECT_FALSE(game_->TimeText().m_bShown);
+  EXPECT_EQ(game_->m_nShownPos, 0);
+  KeyPress('C');
+  EXPECT_EQ(game_->m_nShownPos, 3);
+  KeyPress('X');
+  EXPECT_EQ(game_->m_nShownPos, 0);
+  game_->m_nShownPos = static_cast<int32_t>(library) - 2;
+  KeyPress('C');
+  EXPECT_EQ(game_->m_nShownPos, static_cast<int32_t>(library) - 2) << "C on the last page changes nothing";
+  // Skip shows the current page timed again and goes on from there.
+  Skip();
+  EXPECT_EQ(game_->m_bPageTimer, 1);
+  EXPECT_TRUE(game_->TimeText().m_bShown);
+}
+
+TEST_F(IVGameTest, APageDrawsSeparatorsBetweenItsRowsOnly) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  CIV_DemoField* page = game_->DemoField();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->LinedRows(), (std::vector<int32_t>{0, 1}));
+  // A page beyond the shown values paints nothing.
+  page->FillPage(game_->Values(), game_->ReadContext(), &game_->BackSurface(), 99, 3);
+  EXPECT_TRUE(page->LinedRows().empty());
+}
+
+TEST_F(IVGameTest, AQuestionNeedsOneRecordPerButton) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  auto* field = new CIV_HowmuchField;
+  ASSERT_EQ(field->CreateFromLayout(IDW_IV_HOWMUCH, nullptr, game_, 0), 0);
+  std::vector<CIV_Value> three = game_->Values().QuestionValues(0);
+  three.pop_back();
+  field->SetupQuestion(three, game_->ReadContext(), nullptr);
+  EXPECT_EQ(Text(field->QuestionText()), "");
+  EXPECT_EQ(field->m_nRightId, 0);
+  field->DeleteWnd();
+}
+
+TEST_F(IVGameTest, LayoutDataThatCannotMakeAGameFailsCreation) {
+  struct Case {
+    const char* shows;
+    const char* overrides;
+  };
+  const Case cases[] = {
+      {"no values per page", "[iv_lev_1]\nm_nPages = 3\nm_nValuesCount = 0\nm_nTargetsCount = 2\n"},
+      {"no questions", "[iv_lev_2]\nm_nPages = 3\nm_nValuesCount = 2\nm_nTargetsCount = 0\n"},
+      {"more asked than shown", "[iv_lev_0]\nm_nPages = 1\nm_nValuesCount = 2\nm_nTargetsCount = 3\n"},
+      {"a library of five values", "[iv_values_general]\nnValuesCount = 5\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    GetGamesIni().FreeAll();
+    LoadLayouts(c.overrides);
+    EXPECT_EQ(StartGame(0), nullptr);
+  }
+}
+
+TEST_F(IVGameTest, PageCountdownTexts) {
+  struct Case {
+    const char* seconds;
+    const char* shown;
+  };
+  // No time would never end a page: it lasts a second. The text shows
+  // minutes and seconds within the hour.
+  const Case cases[] = {{"0", "00:01"}, {"-5", "00:01"}, {"90", "01:30"}, {"3600", "00:00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    GetGamesIni().FreeAll();
+    LoadLayouts(std::string("[iv_lev_0]\nm_nPages = 2\nm_nValuesCount = 3\nm_nTargetsCount = 1\nm_nTimePerOneScreen = ") +
+                c.seconds + "\n");
+    ASSERT_NE(StartGame(0), nullptr);
+    EXPECT_EQ(Text(game_->TimeText()), c.shown);
+    game_->DeleteWnd();
+    game_ = nullptr;
+  }
+  GetGamesIni().FreeAll();
+  LoadLayouts("[iv_lev_0]\nm_nPages = 2\nm_nValuesCount = 3\nm_nTimePerOneScreen = 0\nm_nTargetsCount = 1\n");
+  ASSERT_NE(StartGame(0), nullptr);
+  Tick(kTicks);
+  EXPECT_EQ(game_->m_nShownPos, 6) << "the one-second page turned";
+}
+
+TEST_F(IVGameTest, ADifficultyWithoutCoefficientsScoresNothing) {
+  LoadLayouts("[iv_lev_3]\nm_nPages = 1\nm_nValuesCount = 2\nm_nTimePerOneScreen = 5\nm_nTargetsCount = 1\n");
+  ASSERT_NE(StartGame(3), nullptr);
+  Skip();
+  PickAnswer(true);
+  Tick(1);
+  ASSERT_EQ(host_->finished, 1);
+  EXPECT_EQ(info_.param[0], 1);
+  EXPECT_EQ(info_.PlayerScore, 0);
+}
+
+TEST_F(IVGameTest, ASavedGameKeepsNothingAndARestoreStartsAfresh) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(1), nullptr);
+  CeIniParser profile;
+  SIniSectionInfo* section = EmptySection(profile);
+  EXPECT_EQ(game_->SaveGameState(section), 1);
+  EXPECT_TRUE(section->IsEmpty());
+  EXPECT_EQ(game_->LoadGameState(section), 1);
+  EXPECT_EQ(game_->LoadGameState(nullptr), 0);
+  EXPECT_EQ(game_->Values().m_aShown.size(), 12u) << "medium: three pages of four";
+  EXPECT_EQ(game_->Values().m_aTests.size(), 6u);
+}

@@ -1,0 +1,79 @@
+# MS in the real program, with a fixed seed, from the daily training screen,
+# on a data folder whose side file opens MS ("pregames" naming "#MINE"). The
+# bombs are laid at the first tap, so a first run makes that tap and closes
+# the window: the saved board shows where they lie. The same start again,
+# and the player plays as one who knows the board: the same first tap, a
+# flag in flag mode on one bomb, back to open mode, another bomb set off
+# (play goes on), then every safe cell still closed, to the end pause, the
+# results panel and back on the training screen with the run recorded.
+include(${SCRIPTS}/scenario_support.cmake)
+
+file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #MINE\n")
+run_program(first_start.txt 50)
+file(COPY ${data}/ DESTINATION ${WORK}/before)
+
+# Easy: 7 x 7 cells of 30 pixels at (135, 299) on the screen; the bar's
+# mode switch at (78, 756). MS comes third in the list, after the games a
+# new player has opened.
+set(first_tap "20 tap 240 404\n")
+function(cell_tap index frame out_var)
+  math(EXPR x "135 + 30 * (${index} % 7) + 15")
+  math(EXPR y "299 + 30 * (${index} / 7) + 15")
+  set(${out_var} "${frame} tap ${x} ${y}\n" PARENT_SCOPE)
+endfunction()
+
+# ---- the first tap, then the close button: the board as laid
+run_from_training("${first_tap}40 quit\n" ROW 2 GREETING --seed 7)
+expect_trace("^shell 107 2$")
+dump(User_1.ino profile)
+dump_section("${profile}" save_mg_manager saved)
+if(NOT saved MATCHES "(^|\n)ms_saved_field = 49 ([0-9 ]+)\n")
+  message(FATAL_ERROR "the run closed after its first tap saved no 7 x 7 board:\n${saved}")
+endif()
+string(REPLACE " " ";" numbers "${CMAKE_MATCH_2}")
+set(bombs "")
+set(closed "")
+foreach(index RANGE 48)
+  math(EXPR at "2 * ${index}")
+  list(GET numbers ${at} flags)
+  math(EXPR bomb "${flags} & 2")
+  math(EXPR opened "${flags} & 1")
+  if(bomb)
+    list(APPEND bombs ${index})
+  elseif(NOT opened)
+    list(APPEND closed ${index})
+  endif()
+endforeach()
+list(LENGTH bombs bomb_count)
+list(LENGTH closed closed_count)
+if(bomb_count LESS 2 OR closed_count EQUAL 0)
+  message(FATAL_ERROR "the board after the first tap leaves nothing to play: bombs ${bombs}, closed ${closed}")
+endif()
+
+# ---- the same start, played to the end
+file(REMOVE_RECURSE ${data})
+file(COPY ${WORK}/before/ DESTINATION ${data})
+list(GET bombs 0 flagged)
+list(GET bombs 1 exploded)
+set(play "${first_tap}")
+cell_tap(${flagged} 34 flag)
+cell_tap(${exploded} 46 boom)
+string(APPEND play "30 tap 78 756\n${flag}40 tap 78 756\n${boom}52 shot ms_exploded.png\n")
+set(frame 58)
+foreach(index IN LISTS closed)
+  cell_tap(${index} ${frame} open)
+  string(APPEND play "${open}")
+  math(EXPR frame "${frame} + 4")
+endforeach()
+math(EXPR panel "${frame} + 120")
+math(EXPR select "${panel} + 3")
+math(EXPR back "${panel} + 30")
+string(APPEND play "${frame} shot ms_board_done.png\n${panel} shot ms_results.png\n${panel} key Down\n"
+                   "${select} key Return\n${back} shot ms_training.png\n${back} quit\n")
+run_from_training("${play}" ROW 2 GREETING --seed 7)
+math(EXPR safe "49 - ${bomb_count}")
+expect_trace("^shell 107 2$" "^ms done -?[0-9]+ ${safe} 1 [0-9]+$" "^shell 107 3$" "^panel -4$" "^shell 107 5$"
+             "^menu 20150 1$")
+string(REGEX MATCH "ms done (-?[0-9]+) " done "${program_output}")
+expect_run_records(User_1.ino ms_easy SCORE ${CMAKE_MATCH_1} TRAINING)
+message(STATUS "MS from the training screen: a flag, an explosion and every safe cell: ${done}")

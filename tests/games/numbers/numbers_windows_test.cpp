@@ -1,0 +1,163 @@
+// Numbers' windows on the headless fixture: a board played to its end and
+// the result, the accept lock and key repeat, the cursor and target shown
+// only while the game holds the keys, the floating score text, the task
+// text, and a run saved and restored (a damaged one starting afresh).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/games/numbers/numbers_window_support.h"
+
+namespace tovali::test {
+namespace {
+
+using NumbersWindows = NumbersWindowTest;
+
+// One 7 below the easy start cell (4, 2).
+constexpr std::initializer_list<const char*> kOneSeven = {
+    "#########", "#########", "#-------#", "#---7---#", "#-------#", "#-------#", "#-------#", "#########", "#########"};
+
+TEST_F(NumbersWindows, ClearingTheBoardWritesTheResultAndFinishes) {
+  MakeGame(0);
+  LayBoard(kOneSeven);
+  Board().SetTargetDigit(3);
+  Tick(150);
+  EXPECT_EQ(game_->OnKeyDown(5), 1);  // 7 is not 3: a wrong move
+  EXPECT_EQ(Board().m_nMovesWrong, 1);
+  EXPECT_EQ(Finished(), 0);
+  Tick(3);
+  Board().SetTargetDigit(7);
+  game_->OnKeyDown(5);
+  ASSERT_EQ(Finished(), 1);
+  EXPECT_EQ(info_.PlayerTime, 5);
+  EXPECT_EQ(info_.param[0], 1);
+  EXPECT_EQ(info_.param[1], 1);
+  EXPECT_EQ(info_.param[2], 1);
+  EXPECT_EQ(info_.PlayerDistance, 10 - 5);
+  EXPECT_EQ(info_.PlayerScore, 10 - 5 + 5 * -1);
+}
+
+TEST_F(NumbersWindows, SelectTwiceWithinTwoTicksAcceptsOnceAndArrowsRepeat) {
+  MakeGame(0);
+  LayBoard(kOneSeven);
+  Board().SetTargetDigit(3);
+  game_->OnKeyDown(5);
+  game_->OnKeyDown(5);
+  EXPECT_EQ(Board().m_nMovesWrong, 1);
+  Tick(2);
+  game_->OnKeyDown(5);
+  EXPECT_EQ(Board().m_nMovesWrong, 2);
+  Tick(2);
+  Tap(370, 96 + 500 + 40);  // the bar's accept button
+  EXPECT_EQ(Board().m_nMovesWrong, 3);
+
+  game_->OnKeyDown(4);
+  EXPECT_EQ(Board().Cursor(), (efcPoint{5, 2}));
+  Tick(10);
+  EXPECT_EQ(Board().Cursor(), (efcPoint{5, 2}));
+  Tick(1);
+  EXPECT_EQ(Board().Cursor(), (efcPoint{6, 2})) << "11 ticks after the press";
+  Tick(6);
+  EXPECT_EQ(Board().Cursor(), (efcPoint{7, 2})) << "then every 6";
+  game_->OnKeyUp(4);
+  Tick(20);
+  EXPECT_EQ(Board().Cursor(), (efcPoint{7, 2}));
+}
+
+TEST_F(NumbersWindows, CursorAndTargetShowOnlyWhileTheGameHoldsTheKeysAndThePenGivesThemBack) {
+  MakeGame(0);
+  LayBoard(kOneSeven);
+  Field().Invalidate();
+  Frame();
+  const efcPoint start = CellCentre(4, 2);
+  EXPECT_NE(Pixel(start.x, start.y), NumbersFrameColor(10)) << "the target digit is drawn at the cursor";
+
+  Activate(recRoot_.get());
+  const int32_t level = Board().TargetCell().level;
+  Frame(4);
+  EXPECT_EQ(Pixel(start.x, start.y), NumbersFrameColor(10));
+  EXPECT_EQ(Board().TargetCell().level, level) << "no blinking while another window is active";
+
+  const efcPoint free = CellCentre(2, 5);
+  PenDown(free.x, free.y);
+  EXPECT_EQ(GetActiveWnd(), game_.get());
+  EXPECT_EQ(GetFocusWnd(), game_.get());
+  EXPECT_EQ(Board().Cursor(), (efcPoint{2, 5}));
+  PenMove(CellCentre(4, 3).x, CellCentre(4, 3).y);  // a digit: the nearest free cell
+  PenUp(CellCentre(4, 3).x, CellCentre(4, 3).y);
+  EXPECT_EQ(Board().Cursor(), (efcPoint{3, 3}));
+  EXPECT_EQ(Board().m_nMovesDone + Board().m_nMovesWrong, 0) << "the pen never plays";
+}
+
+TEST_F(NumbersWindows, ScoreTextShowsItsSignOnItsOwnTileInsideTheField) {
+  // Hard: no good points in the table (it has two entries), wrong -7.
+  MakeGame(2);
+  LayBoard({"--------7", "--------3", "---------", "---------", "---------", "---------", "---------", "---------",
+            "---------"});
+  Board().MoveCursorToCell(8, 2);
+  Board().SetTargetDigit(5);
+  game_->OnKeyDown(5);
+  const CFloatingScoreText& text = Field().ScoreText();
+  ASSERT_TRUE(text.IsShown());
+  EXPECT_TRUE(text.ShowsLoss());
+  EXPECT_EQ(Board().m_nTotalScores, -7);
+  EXPECT_EQ(text.Place().right, 270) << "moved left to stay inside";
+  EXPECT_GE(text.Place().left, 0);
+  Frame();
+  const efcRect& place = text.Place();
+  const uint32_t shown = Pixel(kFieldLeft + place.left + 2, kFieldTop + place.bottom - 3);
+  EXPECT_GT(shown & 0xFF, (shown >> 16) & 0xFF) << "orange over the cell, not blue";
+
+  Tick(3);
+  Board().SetTargetDigit(3);
+  game_->OnKeyDown(5);
+  ASSERT_EQ(Board().m_nMovesDone, 1);
+  EXPECT_TRUE(text.IsShown());
+  EXPECT_FALSE(text.ShowsLoss()) << "a gain of 0 shows \"0\" on the gain tile";
+  EXPECT_EQ(Board().m_nTotalScores, -7);
+  Tick(3);
+  EXPECT_EQ(text.Opacity(), 250) << "rises to the top";
+  Tick(6);
+  EXPECT_FALSE(text.IsShown()) << "and fades out";
+}
+
+TEST_F(NumbersWindows, TaskTextNamesTheSumsThatReachTheTarget) {
+  MakeGame(0);
+  Board().SetTargetDigit(7);
+  Bar().UpdateTask(&Field());
+  EXPECT_EQ(std::wstring(Bar().TaskText().m_strText.GetString()), L"Sums 7, 17, 27");
+}
+
+TEST_F(NumbersWindows, RunIsRestoredAsSavedAndADamagedOneStartsAFreshBoardOfItsDifficulty) {
+  MakeGame(1);
+  Tick(95);
+  SIniSectionInfo* section = AddProfileSection("save_mg_manager");
+  ASSERT_EQ(game_->SaveGameState(section), 1);
+  const int32_t target = Board().GetTargetDigit();
+  ResetGame();
+
+  MakeGame(0);
+  ASSERT_EQ(game_->LoadGameState(section), 1);
+  EXPECT_EQ(game_->m_nDifficulty, 1);
+  EXPECT_EQ(game_->m_dwTimer, 95u);
+  EXPECT_EQ(Board().GetTargetDigit(), target);
+  EXPECT_EQ(Board().Cursor(), (efcPoint{4, 1}));
+  EXPECT_EQ(Board().DigitsLeft(), 25);
+  const std::wstring sums = std::to_wstring(target) + L", " + std::to_wstring(target + 10);
+  EXPECT_NE(std::wstring(Bar().TaskText().m_strText.GetString()).find(sums), std::wstring::npos);
+  ResetGame();
+
+  section->DeleteKey("cur_field_3");
+  section->SetValue("cur_field_3", "#1x23456#");
+  section->DeleteKey("m_nDifficulty");
+  section->SetInt("m_nDifficulty", 2);
+  MakeGame(0);
+  EXPECT_EQ(game_->LoadGameState(section), 0);
+  EXPECT_EQ(game_->m_nDifficulty, 2);
+  EXPECT_EQ(Board().DigitsLeft(), 49) << "a new hard board";
+  EXPECT_EQ(game_->m_dwTimer, 0u);
+  EXPECT_EQ(Board().Cursor(), (efcPoint{4, 0}));
+}
+
+}  // namespace
+}  // namespace tovali::test
