@@ -6,6 +6,7 @@
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
 #include "gui/controls/control_support.h"
+#include "resources/app_context.h"
 #include "resources/ini_parser.h"
 
 CTrainerTopWnd::CTrainerTopWnd() { m_nLayer = CE_LAYER_TRAINER_TOP; }
@@ -74,7 +75,10 @@ void CTrainerTopWnd::ShowExMenuButton() {
   CTrainerWnd* trainer = GetTrainer();
   if (!m_bMade[2] || trainer == nullptr) return;
   CTrainerHost& host = GetTrainerHost();
-  bool show = !trainer->MsgBox().IsShown() && host.HasGamesManager() && !host.IsGameRunning();
+  // During the first start a game's help offers no Stop: the extra menu is
+  // then the only way to skip the assessment, so it stays reachable.
+  const bool gameBlocks = host.IsGameRunning() && !GetAppContext().IsFirstStart();
+  bool show = !trainer->MsgBox().IsShown() && host.HasGamesManager() && !gameBlocks;
   m_btnExMenu.Show(show ? 1 : 0);
 }
 

@@ -39,9 +39,6 @@ CTrainerWnd* Trainer() {
 }
 
 
-// The diary opens on the graphs; while they are not in the build it opens on
-// the calendar, the diary's other page, so the player can reach it.
-int32_t DiaryMenu() { return HasMenuScreen(IDM_GRAPHICS) ? IDM_GRAPHICS : IDM_CALENDAR; }
 
 void DrawSpriteAt(E2DSurface* target, const SIniSectionInfo* section, const char* imageKey, int32_t x, int32_t y) {
   CeGLSprite sprite;
@@ -82,7 +79,7 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
 
   CreateButton("b_train_b_mark_tab", CMD_BT_TAB_MARK, 0, TabState(IDM_BRAIN_MARK), 1, 1);
   CreateButton("b_train_b_train_tab", CMD_BT_TAB_TRAIN, 0, kStateDisabled, 1, 1);
-  CreateButton("b_train_mtab_my_diary", CMD_BT_TAB_DIARY, 0, TabState(DiaryMenu()), 1, 1);
+  CreateButton("b_train_mtab_my_diary", CMD_BT_TAB_DIARY, 0, TabState(IDM_GRAPHICS), 1, 1);
   CreateButton("b_train_mtab_settings", CMD_BT_TAB_SETTINGS, 0, TabState(IDM_PROFILES), 1, 1);
 
   m_pStartBtn = CreateButton("b_train_start_game_btn", CMD_BT_START_GAME, 0, kStateNormal, 0, 1);
@@ -495,7 +492,7 @@ int32_t CBrainTrainMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
       GetTrainingShell().ActivateMenu(IDM_BRAIN_MARK, 0);
       return 1;
     case CMD_BT_TAB_DIARY:
-      GetTrainingShell().ActivateMenu(DiaryMenu(), 0);
+      GetTrainingShell().ActivateMenu(IDM_GRAPHICS, 0);
       return 1;
     case CMD_BT_TAB_SETTINGS:
       GetTrainingShell().ActivateMenu(IDM_PROFILES, 0);

@@ -5,9 +5,12 @@
 #include "app/menu_manager.h"
 #include "app/trainer_host.h"
 #include "app/trainer_msgbox.h"
+#include "training/brain_mark_wnd.h"
 #include "training/brain_train_wnd.h"
 #include "training/calendar_wnd.h"
 #include "training/facts_wnd.h"
+#include "training/first_start_wnd.h"
+#include "training/graphics_wnd.h"
 #include "training/results_panel.h"
 
 namespace {
@@ -23,6 +26,12 @@ CeMenuWnd* MakeTrainingScreen(int32_t menuId, bool secondForm) {
       return new CCalendarMenuWnd;
     case IDM_FACTS:
       return new CInterestingFactsMenuWnd;
+    case IDM_BRAIN_MARK:
+      return new CBrainMarkMenuWnd;
+    case IDM_FIRST_START:
+      return new CFirstStartWnd;
+    case IDM_GRAPHICS:
+      return new CGraphicsMenuWnd;
     default:
       return nullptr;
   }
@@ -33,5 +42,7 @@ CeMenuWnd* MakeTrainingScreen(int32_t menuId, bool secondForm) {
 // The mini-games manager itself is made by the program's maker.
 void RegisterTrainingParts() {
   RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
-  for (int32_t id : {IDM_BRAIN_TRAIN, IDM_CALENDAR, IDM_FACTS}) RegisterMenuScreen(id, &MakeTrainingScreen);
+  for (int32_t id : {IDM_BRAIN_TRAIN, IDM_CALENDAR, IDM_FACTS, IDM_BRAIN_MARK, IDM_FIRST_START, IDM_GRAPHICS}) {
+    RegisterMenuScreen(id, &MakeTrainingScreen);
+  }
 }

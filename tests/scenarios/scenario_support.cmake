@@ -110,6 +110,30 @@ function(expect_trace)
   endforeach()
 endfunction()
 
+# Passes the first start of the new player that first_start.txt (or any run
+# ending on the first start's welcome) made: the test is skipped from the
+# extra menu during its first game, the skip confirmed, and the assessment
+# screen leads to the daily training, whose greeting is closed. The profile
+# then opens on the daily training as a returning player's does. The first
+# list is forced through the profile so that the games joining the lists
+# never change what is tapped. Optional argument: the profile's file
+# (User_1.ino). Leaves the run's trace for expect_trace.
+function(pass_first_start)
+  set(user User_1.ino)
+  if(ARGC GREATER 0)
+    set(user ${ARGV0})
+  endif()
+  dump(${user} profile)
+  file(WRITE ${WORK}/pass_first_start_profile.txt "${profile}\n[bm_list]\nnot_used_list = 1 1\n")
+  write_data_file(${WORK}/pass_first_start_profile.txt ${user})
+  run_program(pass_first_start.txt 290)
+  expect_trace("^trainer f_start_tr_1$" "^shell 101 2$" "^panel -6$" "^menu 20054 3$" "^trainer f_start_bm_abort$"
+               "^menu 20140 9$" "^menu 20150 0$")
+  set(program_output "${program_output}" PARENT_SCOPE)
+  set(program_stdout "${program_stdout}" PARENT_SCOPE)
+  set(program_trace "${program_trace}" PARENT_SCOPE)
+endfunction()
+
 # Writes a data file (Game.ino, User_N.ino) from readable ini text as the
 # program writes it: with the 24-byte header, scrambled.
 function(write_data_file source out)
@@ -207,11 +231,12 @@ function(expect_run_records profile section)
 endfunction()
 
 # A new player's profile holding a running game: the first start makes the
-# player (first_start.txt), then the saved game's keys (ini text, without
+# player (first_start.txt) and is passed (pass_first_start), then the saved game's keys (ini text, without
 # the section line) join the profile's "save_mg_manager" as a run left in
 # the middle would have saved them.
 function(write_saved_game keys)
   run_program(first_start.txt 50)
+  pass_first_start()
   dump(User_1.ino profile)
   set(empty "[save_mg_manager]\nLevelUpCounter = 0\n")
   string(FIND "${profile}" "${empty}" at)

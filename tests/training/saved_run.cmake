@@ -8,6 +8,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/scenario_support.cmake)
 # ---- first start: the player is named and saved with the real manager
 run_program(first_start.txt 50)
 expect_trace("^menu 20044 0$" "^trainer intro_tr_f_start$")
+pass_first_start()
 dump(User_1.ino profile)
 if(NOT profile MATCHES "\\[save_mg_manager\\]\nLevelUpCounter = 0\n")
   message(FATAL_ERROR "first start: no \"save_mg_manager\" with \"LevelUpCounter\":\n${profile}")
@@ -19,7 +20,9 @@ string(REPLACE "[save_mg_manager]\nLevelUpCounter = 0\n"
        edited "${profile}")
 file(WRITE ${WORK}/User_1.txt "${edited}")
 write_data_file(${WORK}/User_1.txt User_1.ino)
-run_program(second_start.txt 60)
+# The returning player only opens the game and leaves.
+file(WRITE ${WORK}/returning.txt "3 tap 240 700\n50 quit\n")
+run_program(${WORK}/returning.txt 60)
 if(program_output MATCHES "trace: shell ")
   message(FATAL_ERROR "saved run of 1040: a game shell was started\n${program_output}")
 endif()

@@ -1,4 +1,5 @@
-// The shipped layouts of the daily training, the calendar and the facts,
+// The shipped layouts of the daily training, the calendar, the facts, the
+// assessment, the first start and the graphs,
 // read from the archives the build made: the sections and keys the screens
 // read are there, every picture they name loads, and every text they show
 // has an English entry taking the values the screens hand it.
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "resources/localizer.h"
 #include "resources/res_file.h"
 #include "tests/gui/fixture/gui_fixture.h"
+#include "training/assessment.h"
 
 namespace {
 
@@ -90,6 +93,38 @@ const std::map<std::string, std::vector<const char*>> kSections = {
     {"int_fact_help", {"item_count"}},
     {"interesting_fact_trainer", {"item_count"}},
     {"interesting_facts", {"count", "all_facts", "1"}},
+    {"b_mark_wnd",
+     {"rect", "head_text", "main_backRCID", "max_brain_mark", "progress_img_rect", "progress_back", "progress_img",
+      "bm_graphic", "status_count", "status_img_rect", "publish_bm_to_web"}},
+    {"b_mark_head_txt", {"text_rect", "text"}},
+    {"b_mark_progress_txt", {"text_rect", "text"}},
+    {"b_mark_status_txt", {"text_rect", "text"}},
+    {"b_mark_status_info", {"text_rect"}},
+    {"b_mark_graph", {"rect", "back_img", "mash_count_x_y", "min_max_param", "out_rect", "mash_rect", "point_img",
+                      "y_axis_text_rect"}},
+    {"b_mark_b_open_graphic_btn", {"rect", "text"}},
+    {"b_mark_publish_btn", {"rect", "text"}},
+    {"b_mark_start_btn", {"rect", "text"}},
+    {"b_mark_fs_bt_start_btn", {"rect", "text"}},
+    {"b_mark_new_border", {"fill_rect"}},
+    {"b_mark_border", {"fill_rect"}},
+    {"b_mark_head_border", {"fill_rect"}},
+    {"b_mark_help", {"item_count"}},
+    {"b_mark_trainer_begin", {"item_count"}},
+    {"b_mark_trainer_begin_again", {"item_count"}},
+    {"b_mark_trainer_end", {"item_count"}},
+    {"f_start_wnd", {"rect", "head_text"}},
+    {"f_start_tr_1", {"item_count"}},
+    {"f_start_bm_abort", {"item_count"}},
+    {"graphics_wnd",
+     {"rect", "head_text", "back", "back_rect", "dot_img", "year_rect", "month_1", "month_12", "graph_rect",
+      "scores_rect"}},
+    {"graphics_left_btn", {"rect", "rel_ID"}},
+    {"graphics_right_btn", {"rect", "rel_ID"}},
+    {"graphics_header_txt", {"text_rect", "text"}},
+    {"graphics_back_to_bm_btn", {"rect", "text"}},
+    {"graphics_bottom_border", {"fill_rect"}},
+    {"graphics_help", {"item_count"}},
 };
 
 // The printf conversions of a text, in order.
@@ -118,26 +153,33 @@ class ShippedTrainingLayoutsTest : public tovali::test::GuiFixture {
       std::string path = BuiltResDir() + name;
       ASSERT_EQ(archives_[name].Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
     }
-    CeResFile& shell = archives_["Shell_R_480x800.erc"];
+    LoadLayouts("Shell_R_480x800.erc", &shell_);
+  }
+  // Every layout file the archive's manifest lists, as the program loads them.
+  void LoadLayouts(const char* archive, CeIniParser* parser) {
+    if (archives_.count(archive) == 0) {
+      std::string path = BuiltResDir() + archive;
+      ASSERT_EQ(archives_[archive].Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
+    }
     uint32_t first = 0;
     uint32_t last = 0;
-    ASSERT_EQ(shell.GetIdRange(&first, &last), 1);
+    ASSERT_EQ(archives_[archive].GetIdRange(&first, &last), 1);
     CeIniParser manifest;
-    ASSERT_GE(Add(first, &manifest), 0);
+    ASSERT_GE(Add(archive, first, &manifest), 0);
     const char* key = nullptr;
     const char* value = nullptr;
     const SIniSectionInfo* main = manifest.FindSection("main");
     ASSERT_NE(main, nullptr);
     for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
       if (std::string(key) != "ino") continue;
-      ASSERT_GE(Add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &shell_), 0);
+      ASSERT_GE(Add(archive, static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), parser), 0);
     }
-    shell_.LinkParents(-1);
+    parser->LinkParents(-1);
   }
-  int Add(uint32_t id, CeIniParser* parser) {
+  int Add(const char* archive, uint32_t id, CeIniParser* parser) {
     void* buffer = nullptr;
     uint32_t size = 0;
-    if (!archives_["Shell_R_480x800.erc"].LoadById(id, &buffer, &size)) return -100;
+    if (!archives_[archive].LoadById(id, &buffer, &size)) return -100;
     int file = parser->AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3);
     if (file < 0) EMemFree(buffer);
     return file;
@@ -153,7 +195,9 @@ TEST_F(ShippedTrainingLayoutsTest, SectionsKeysAndPicturesArePresent) {
     ASSERT_NE(section, nullptr) << name;
     for (const char* key : keys) EXPECT_NE(section->GetValue(key), nullptr) << name << "." << key;
     for (const char* key : {"rel_ID", "pres_ID", "dis_ID", "app_ID", "image", "main_backRCID", "back", "tick_img",
-                            "all_done_item_img", "lev_dif_back_img", "lev_dif_item_img", "lev_dif_item2_img"}) {
+                            "all_done_item_img", "lev_dif_back_img", "lev_dif_item_img", "lev_dif_item2_img",
+                            "progress_back", "progress_img", "back_img", "point_img", "dot_img", "status1_img",
+                            "status2_img", "status3_img", "status4_img", "status5_img", "status6_img"}) {
       int32_t values[4] = {};
       if (!section->GetInt4(key, values) && !(values[0] = static_cast<int32_t>(section->GetUInt(key, 0)))) continue;
       if (values[0] == 0) continue;
@@ -182,6 +226,7 @@ TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensV
       {"b_train_results_text.text", {"%ls", "%ls"}},   {"b_train_blocked_game_text.text", {"%d"}},
       {"calendar_trainer_info.1_value", {"%d", "%ls", "%d"}}, {"calendar_trainer_info.2_value", {"%d"}},
       {"int_fact_num_txt.text", {"%d"}},
+      {"b_mark_progress_txt.text", {"%d"}}, {"b_mark_status_txt.text", {"%ls"}},
   };
   int texts = 0;
   for (const auto& [name, keys] : kSections) {
@@ -195,7 +240,9 @@ TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensV
       const bool fact = name == "interesting_facts" && k != "count";
       const bool shown = k == "text" || k == "head_text" || k.find("_value") != std::string::npos ||
                          k.rfind("train_in_", 0) == 0 || k.rfind("dif_", 0) == 0 || k.rfind("month_", 0) == 0 ||
-                         weekday || fact;
+                         weekday || fact || k == "publish_bm_to_web" ||
+                         (k.rfind("status", 0) == 0 && (k.find("_name") != std::string::npos ||
+                                                        k.find("_text") != std::string::npos));
       if (!shown || value[0] == '\0') continue;
       CString text;
       ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(value), &text)) << name << "." << k << ": \"" << value << '"';
@@ -207,6 +254,61 @@ TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensV
     }
   }
   EXPECT_GT(texts, 60);
+}
+
+// Every list names games of the registry, each with a point table; the
+// status bands cover every mark; once every game is in, every game has a
+// point table.
+TEST_F(ShippedTrainingLayoutsTest, AssessmentListsNameRegisteredGamesWithPointTables) {
+  // The registry lists the variants of the games in the build; each
+  // variant's section (in its game's layout) names its game id.
+  CeIniParser games;
+  LoadLayouts("Games_R_480x800.erc", &games);
+  const SIniSectionInfo* registry = games.FindSection("mini_games");
+  ASSERT_NE(registry, nullptr);
+  std::set<int32_t> registered;
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = 0; (offset = registry->EnumKeys(&key, &value, offset)) != -1;) {
+    if (std::string(key) != "game") continue;
+    const SIniSectionInfo* variant = games.FindSection(value);
+    ASSERT_NE(variant, nullptr) << value;
+    registered.insert(variant->GetInt("ID", 0));
+  }
+  ASSERT_FALSE(registered.empty());
+
+  const SIniSectionInfo* lists = shell_.FindSection("b_mark_lists");
+  const SIniSectionInfo* tables = shell_.FindSection("b_mark_pnt_tables");
+  ASSERT_NE(lists, nullptr);
+  ASSERT_NE(tables, nullptr);
+  const int32_t count = lists->GetInt("list_count", 0);
+  ASSERT_GE(count, 1);
+  bool fixedList = false;
+  for (int32_t number = 1; number <= count; ++number) {
+    const std::string name = std::to_string(number) + "_list";
+    efcArray<int32_t, int32_t> entries;
+    ASSERT_TRUE(lists->GetIntList(name.c_str(), &entries)) << name;
+    ASSERT_GE(entries.GetSize(), 2) << name;
+    fixedList = fixedList || entries[0] == 0;
+    for (int32_t i = 1; i < entries.GetSize(); ++i) {
+      const int32_t gameId = entries[0] == 0 ? entries[i] / 10 : entries[i];
+      EXPECT_TRUE(registered.count(gameId)) << name << " names game " << gameId << ", not in the registry";
+      efcArray<efcPoint, const efcPoint&> points;
+      EXPECT_TRUE(tables->GetPointList(std::to_string(gameId).c_str(), &points) && points.GetSize() >= 2)
+          << "no point table for game " << gameId;
+      for (int32_t p = 1; p < points.GetSize(); ++p) EXPECT_LT(points[p - 1].x, points[p].x) << gameId;
+    }
+  }
+  EXPECT_TRUE(fixedList) << "at least one list of fixed variants";
+  // With all twelve games in, none may lack a point table.
+  if (registered.size() == 12) {
+    for (int32_t gameId : registered) {
+      EXPECT_NE(tables->GetValue(std::to_string(gameId).c_str()), nullptr) << "no point table for game " << gameId;
+    }
+  }
+  // The bands cover every mark 0..100.
+  const SIniSectionInfo* screen = shell_.FindSection("b_mark_wnd");
+  for (int32_t mark = 0; mark <= 100; ++mark) EXPECT_GT(FindStatusBand(screen, mark), 0) << mark;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 # screen with AntHead done. Sets anthead_score in the caller.
 function(play_anthead_training)
   run_program(first_start.txt 50)
+  pass_first_start()
   set(play "")
   repeat_keys(play next 0 18 6 Down Return)
   math(EXPR panel "${next} + 40")
@@ -16,9 +17,9 @@ function(play_anthead_training)
                      "${back} shot anthead_done.png\n")
   math(EXPR back "${back} + 1")
   string(APPEND play "${back} quit\n")
-  run_from_training("${play}" ROW 0 GREETING --seed 7)
+  run_from_training("${play}" ROW 0 --seed 7)
   expect_trace(
-    "^trainer b_train_start_new_train$" "^menu 20150 0$"
+    "^menu 20150 0$"
     "^shell 101 0$" "^trainer ant_head_help$" "^shell 101 1$" "^shell 101 2$"
     "^anthead right pick 1, boards left 3$" "^anthead right pick 4, boards left 0$"
     "^anthead right pick 5, last board$"

@@ -9,6 +9,7 @@ include(${SCRIPTS}/scenario_support.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #ARIT\n")
 run_program(first_start.txt 50)
+pass_first_start()
 
 # The steps of the easy chain with --seed 7 and their answers.
 set(steps "15+4" "19-10" "9-7" "2+16" "18-6" "12-5" "7+8" "15+1" "16-9" "7+6")
@@ -29,8 +30,8 @@ string(APPEND play "${panel} shot cc_results.png\n${panel} key Down\n${select} k
                    "${back} shot cc_training.png\n${back} quit\n")
 # CC comes third in the list: after AntHead and CR, the games a new player
 # has opened.
-run_from_training("${play}" ROW 2 GREETING --seed 7)
-expect_trace("^trainer b_train_start_new_train$" "^shell 103 0$" "^trainer cc_help$" "^shell 103 2$"
+run_from_training("${play}" ROW 2 --seed 7)
+expect_trace("^shell 103 0$" "^trainer cc_help$" "^shell 103 2$"
              ${expected_steps}
              "^cc done -?[0-9]+ 10 1 [0-9]+$" "^shell 103 3$" "^panel -4$" "^shell 103 5$" "^menu 20150 1$")
 string(REGEX MATCH "cc done (-?[0-9]+) " done "${program_output}")

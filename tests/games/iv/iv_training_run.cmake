@@ -7,6 +7,7 @@ include(${SCRIPTS}/scenario_support.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #ENCY\n")
 run_program(first_start.txt 50)
+pass_first_start()
 run_program(${CMAKE_CURRENT_LIST_DIR}/iv_training_run.txt 360 --seed 3)
 expect_trace(
   "^menu 20150 0$"

@@ -13,6 +13,7 @@ include(${SCRIPTS}/scenario_support.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #MATC\n")
 run_program(first_start.txt 50)
+pass_first_start()
 dump(User_1.ino profile)
 file(WRITE ${WORK}/User_1.txt "${profile}\n[matches_lev_done]\nnot_done_lev = 1 1\ndif = 0\nall_lev_done_d0 = 0\n")
 write_data_file(${WORK}/User_1.txt User_1.ino)
@@ -21,7 +22,6 @@ write_data_file(${WORK}/User_1.txt User_1.ino)
 # screen; the bar's buttons from the left: turn left, turn right, remove,
 # then reset and accept.
 file(WRITE ${WORK}/play.txt "3 tap 240 700
-40 tap 240 260
 60 tap 116 339
 70 tap 356 540
 100 tap 337 364

@@ -9,6 +9,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/../../scenarios/scenario_support.cmake)
 
 # ---- a named player
 run_program(first_start.txt 50)
+pass_first_start()
 dump(User_1.ino profile)
 if(NOT profile MATCHES "\\[save_mg_manager\\]\nLevelUpCounter = 0\n")
   message(FATAL_ERROR "first start: no \"save_mg_manager\":\n${profile}")

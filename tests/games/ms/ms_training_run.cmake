@@ -10,6 +10,7 @@ include(${SCRIPTS}/scenario_support.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #MINE\n")
 run_program(first_start.txt 50)
+pass_first_start()
 file(COPY ${data}/ DESTINATION ${WORK}/before)
 
 # Easy: 7 x 7 cells of 30 pixels at (135, 299) on the screen; the bar's
@@ -23,7 +24,7 @@ function(cell_tap index frame out_var)
 endfunction()
 
 # ---- the first tap, then the close button: the board as laid
-run_from_training("${first_tap}40 quit\n" ROW 2 GREETING --seed 7)
+run_from_training("${first_tap}40 quit\n" ROW 2 --seed 7)
 expect_trace("^shell 107 2$")
 dump(User_1.ino profile)
 dump_section("${profile}" save_mg_manager saved)
@@ -70,7 +71,7 @@ math(EXPR select "${panel} + 3")
 math(EXPR back "${panel} + 30")
 string(APPEND play "${frame} shot ms_board_done.png\n${panel} shot ms_results.png\n${panel} key Down\n"
                    "${select} key Return\n${back} shot ms_training.png\n${back} quit\n")
-run_from_training("${play}" ROW 2 GREETING --seed 7)
+run_from_training("${play}" ROW 2 --seed 7)
 math(EXPR safe "49 - ${bomb_count}")
 expect_trace("^shell 107 2$" "^ms done -?[0-9]+ ${safe} 1 [0-9]+$" "^shell 107 3$" "^panel -4$" "^shell 107 5$"
              "^menu 20150 1$")

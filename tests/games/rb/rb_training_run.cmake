@@ -11,6 +11,7 @@ include(${SCRIPTS}/scenario_support.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #BALL\n")
 run_program(first_start.txt 50)
+pass_first_start()
 
 file(READ ${SCRIPTS}/../../res/layout/rb_levels.ini levels_text)
 # The easy levels --seed 7 gives the run, in order.
@@ -79,7 +80,7 @@ math(EXPR back "${panel} + 30")
 string(APPEND play "${panel} shot rb_results.png\n${panel} key Down\n${select} key Return\n"
                    "${back} shot rb_training.png\n${back} quit\n")
 # RB comes third in the list, after the games a new player has opened.
-run_from_training("${play}" ROW 2 GREETING --seed 7)
+run_from_training("${play}" ROW 2 --seed 7)
 expect_trace("^shell 109 0$" "^trainer rb_help$" "^shell 109 2$" ${expected}
              "^rb done -?[0-9]+ [0-9]+ 1$" "^shell 109 3$" "^panel -4$" "^shell 109 5$" "^menu 20150 1$")
 string(REGEX MATCH "rb done (-?[0-9]+) " done "${program_output}")

@@ -1,0 +1,326 @@
+// The assessment screen, the first start and the statistics graphs on the
+// shared headless fixture, with the fake game's registry and a recording
+// stand-in for the main window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/error_box.h"
+#include "app/menu_manager.h"
+#include "platform/clock.h"
+#include "tests/app/shell_test_support.h"
+#include "tests/games/common/minigame_test_support.h"
+#include "training/brain_mark_wnd.h"
+#include "training/first_start_wnd.h"
+#include "training/graphics_wnd.h"
+#include "training/training_shell.h"
+
+namespace tovali::test {
+namespace {
+
+class AssessmentShell : public ITrainingShell {
+ public:
+  int32_t ActivateMenu(int32_t menuId, int32_t param) override {
+    menus.emplace_back(menuId, param);
+    return 0;
+  }
+  int32_t StartMiniGame(uint32_t mgid, uint32_t runFlags) override {
+    starts.emplace_back(mgid, runFlags);
+    return startResult;
+  }
+  void SaveAll() override { ++saves; }
+  int32_t ProfileFile() override { return 0; }
+  std::vector<std::pair<int32_t, int32_t>> menus;
+  std::vector<std::pair<uint32_t, uint32_t>> starts;
+  int32_t saves = 0;
+  int32_t startResult = 0;
+};
+
+constexpr const char* kScreens = R"(
+[b_mark_wnd]
+rect = 0 96 480 704
+modal = 0
+center = 0
+head_text = Test
+max_brain_mark = 1000
+status_count = 2
+status1_param = 0 50 0 0
+status1_name = Low
+status1_text = Keep going
+status2_param = 51 100 0 0
+status2_name = Top
+status2_text = Great
+[b_mark_progress_txt]
+text_rect = 0 0 400 30
+text = Mark %d
+[b_mark_status_txt]
+text_rect = 0 40 400 30
+text = Status %ls
+[b_mark_status_info]
+text_rect = 0 80 400 60
+[b_mark_start_btn]
+rect = 40 600 400 72
+rel_ID = 11004 0 0 0
+[b_mark_fs_bt_start_btn]
+rect = 40 600 400 72
+rel_ID = 11004 0 0 0
+[b_mark_lists]
+list_count = 1
+1_list = 3 0 9010 9011
+[b_mark_pnt_tables]
+901 = 2 0 0 100 1000
+[b_mark_help]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Help
+[b_mark_trainer_begin]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Begin
+[b_mark_trainer_begin_again]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Again
+[b_mark_trainer_end]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Mark @BM
+[f_start_wnd]
+rect = 0 96 480 704
+modal = 0
+center = 0
+[f_start_tr_1]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Welcome
+[f_start_bm_abort]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Skipped
+[graphics_wnd]
+rect = 0 96 480 704
+modal = 0
+center = 0
+back_rect = 0 0 480 600
+year_font = 0
+scores_font = 0
+year_rect = 0 0 480 30
+month_1 = January
+month_12 = December
+graph_rect = 40 40 400 330
+)";
+
+class AssessmentScreensTest : public MiniGameTest {
+ protected:
+  void SetUp() override {
+    MiniGameTest::SetUp();
+    ASSERT_TRUE(EFakeClock::SetNow(2026, 12, 14, 12, 0, 0));
+    SetTrainingShell(&shell_);
+    MakeManager();
+    g_pMiniGamesManager = manager_.get();
+    ShellLayout(kScreens);
+  }
+  void TearDown() override {
+    screen_.reset();
+    g_pMiniGamesManager = nullptr;
+    SetTrainingShell(nullptr);
+    RegisterMenuScreen(IDM_DIPLOMA, nullptr);
+    GetAppContext().SetFirstStart(false);
+    MiniGameTest::TearDown();
+  }
+  template <class Screen>
+  Screen* Make(int32_t id) {
+    screen_.reset();
+    auto* screen = new Screen;
+    screen_.reset(screen);
+    EXPECT_EQ(screen->Create(id, efcRect{0, 96, 480, 800}, recRoot_.get(), 0), 0);
+    screen->Show(1);
+    screen->UpdateHeadText();
+    return screen;
+  }
+  CBrainMarkMenuWnd* Assessment(int32_t param = 0) {
+    auto* screen = Make<CBrainMarkMenuWnd>(IDM_BRAIN_MARK);
+    screen->SetMenuParam(param);
+    return screen;
+  }
+  static void Answer(CeWnd* screen, int32_t message, intptr_t id) {
+    screen->ProcessMessage(message, reinterpret_cast<void*>(id), 0);
+  }
+  const char* ShownSection() {
+    const STrainerMsgSlot* slot = box().GetSlot(0);
+    return slot && slot->section ? slot->section->name : "";
+  }
+  static std::string Value(const char* section, const char* key) {
+    const SIniSectionInfo* s = GetAppContext().m_Profile.FindSection(section);
+    const char* v = s ? s->GetValue(key) : nullptr;
+    return v ? v : "(none)";
+  }
+  static int32_t KeyCount(const char* section) {
+    const SIniSectionInfo* s = GetAppContext().m_Profile.FindSection(section);
+    int32_t count = 0;
+    const char* key = nullptr;
+    for (int offset = s ? s->EnumKeys(&key, nullptr, 0) : -1; offset > 0; offset = s->EnumKeys(&key, nullptr, offset)) {
+      ++count;
+    }
+    return count;
+  }
+  // What the manager leaves after a game of the assessment.
+  void GameResult(int32_t mgid, int32_t score) {
+    SIniSectionInfo* runs = ProfileSection("brain_mark");
+    ASSERT_NE(runs, nullptr);
+    const std::string value = std::to_string(mgid) + " " + std::to_string(score) + " 0 0 0 0 1 1";
+    runs->SetValue("901_res", value.c_str());
+  }
+
+  AssessmentShell shell_;
+  std::unique_ptr<CeMenuWnd> screen_;
+};
+
+TEST_F(AssessmentScreensTest, AnAssessmentRunsToItsMarkAndARestartDoesNotRecordItTwice) {
+  CBrainMarkMenuWnd* screen = Assessment();
+  screen->OnCommand(CMD_BM_START, nullptr);
+  EXPECT_STREQ(ShownSection(), "b_mark_trainer_begin");
+  Answer(screen, MSG_TRAINER_NEXT, CMD_BM_BEGIN_NEXT);
+  ASSERT_EQ(shell_.starts.size(), 1u);
+  EXPECT_EQ(shell_.starts[0], (std::pair<uint32_t, uint32_t>{9010, MGF_BRAIN_MARK}));
+  EXPECT_EQ(Value("brain_mark", "GameState"), "2");
+
+  // Both entries are game 901: its one result ends the list and counts for
+  // both. 50 of 100 is 500 of 1000 points: mark 50.
+  GameResult(9010, 50);
+  screen->SetMenuParam(MGR_SCORED);
+  EXPECT_STREQ(ShownSection(), "b_mark_trainer_end");
+  EXPECT_EQ(Value("brain_mark", "PlayerBM"), "50");
+  EXPECT_EQ(Value("last_bm", "res"), "20261214 50 1 1");
+  EXPECT_EQ(Value("bm_history", "res_20261214"), "20261214 50 1 1");
+  EXPECT_EQ(shell_.saves, 1);
+  EXPECT_FALSE(screen->IsStartAllowed());
+
+  // A restart while the end message is pending: the same mark, written once.
+  screen = Make<CBrainMarkMenuWnd>(IDM_BRAIN_MARK);
+  screen->SetMenuParam(MGR_SCORED);
+  EXPECT_STREQ(ShownSection(), "b_mark_trainer_end");
+  EXPECT_EQ(KeyCount("bm_history"), 1);
+  EXPECT_EQ(shell_.saves, 1);
+
+  Answer(screen, MSG_TRAINER_NEXT, CMD_BM_END_NEXT);
+  EXPECT_EQ(ProfileSection("brain_mark"), nullptr);
+  EXPECT_EQ(screen->GetMark(), 50);
+  EXPECT_EQ(screen->GetStatusName(), CString(L"Low"));
+  EXPECT_TRUE(screen->IsStartAllowed());
+  // The second test of the day is offered as another one.
+  screen->OnCommand(CMD_BM_START, nullptr);
+  EXPECT_STREQ(ShownSection(), "b_mark_trainer_begin_again");
+  EXPECT_EQ(screen->GetMarkCount(), 1);
+}
+
+TEST_F(AssessmentScreensTest, AnAbortDiscardsTheTestAndAFailedStartLeavesNothingRunning) {
+  CBrainMarkMenuWnd* screen = Assessment();
+  Answer(screen, MSG_TRAINER_NEXT, CMD_BM_BEGIN_NEXT);
+  screen->SetMenuParam(MGR_ABORTED);
+  EXPECT_EQ(ProfileSection("brain_mark"), nullptr);
+  EXPECT_EQ(ProfileSection("last_bm"), nullptr);
+  EXPECT_EQ(screen->GetMarkCount(), 0);
+
+  shell_.startResult = CE_E_FAIL;
+  Answer(screen, MSG_TRAINER_NEXT, CMD_BM_BEGIN_NEXT);
+  EXPECT_EQ(ProfileSection("brain_mark"), nullptr);
+  CeWnd* box = FindWndById(IDW_NOTICE_BOX);
+  EXPECT_NE(box, nullptr) << "the player is told";
+  delete box;  // nobody answered it
+  ASSERT_FALSE(shell_.menus.empty());
+  EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_BRAIN_TRAIN, 0}));
+}
+
+TEST_F(AssessmentScreensTest, TheTopBandOpensTheDiplomaOnceAndOnlyWithADiplomaScreen) {
+  AddProfileSection("last_bm")->SetValue("res", "20261214 90 3 1");
+  CBrainMarkMenuWnd* screen = Assessment();
+  EXPECT_EQ(screen->GetDiplomaCountdown(), -1) << "no diploma screen in the build";
+
+  RegisterMenuScreen(IDM_DIPLOMA, [](int32_t, bool) -> CeMenuWnd* { return nullptr; });
+  screen = Assessment();
+  EXPECT_EQ(screen->GetDiplomaCountdown(), CBrainMarkMenuWnd::kDiplomaDelayTicks);
+  EXPECT_EQ(screen->m_nStylusMode, 0) << "no input while it counts down";
+  for (int32_t tick = 0; tick < 20; ++tick) screen->OnTimer(33);
+  int32_t opened = 0;
+  for (const auto& menu : shell_.menus) opened += menu == std::pair<int32_t, int32_t>{IDM_DIPLOMA, DIPLOMA_BM};
+  EXPECT_EQ(opened, 1);
+
+  AddProfileSection("all_done_diploma")->SetBool("bm_dimploma", 1);
+  screen = Assessment();
+  EXPECT_EQ(screen->GetDiplomaCountdown(), -1) << "seen already";
+}
+
+TEST_F(AssessmentScreensTest, TheFirstStartGuidesIntoTheTestAndHandsOverAfterASkip) {
+  EXPECT_FALSE(GetAppContext().IsFirstStart());
+  auto* first = Make<CFirstStartWnd>(IDM_FIRST_START);
+  EXPECT_TRUE(GetAppContext().IsFirstStart());
+  first->SetMenuParam(0);
+  EXPECT_STREQ(ShownSection(), "f_start_tr_1");
+  EXPECT_TRUE(box().IsMsgEmpty(1)) << "no help during the first start";
+
+  Answer(first, MSG_TRAINER_NEXT, CMD_BM_BEGIN_NEXT);
+  ASSERT_EQ(shell_.starts.size(), 1u);
+  first->SetMenuParam(MGR_ABORTED);
+  EXPECT_STREQ(ShownSection(), "f_start_bm_abort");
+  EXPECT_EQ(Value("last_bm", "res"), "20261214 0 2 1") << "the list's two entries in the count's place";
+  EXPECT_EQ(Value("bm_history", "res"), "20261214 0 2 1");
+  EXPECT_EQ(shell_.saves, 1);
+  EXPECT_TRUE(GetAppContext().IsFirstStart());
+
+  // A restart shows the skip again without recording it twice.
+  first = Make<CFirstStartWnd>(IDM_FIRST_START);
+  first->SetMenuParam(0);
+  EXPECT_STREQ(ShownSection(), "f_start_bm_abort");
+  EXPECT_EQ(KeyCount("bm_history"), 1);
+
+  Answer(first, MSG_TRAINER_NEXT, CMD_FS_NEXT);
+  EXPECT_FALSE(GetAppContext().IsFirstStart());
+  EXPECT_EQ(ProfileSection("brain_mark"), nullptr);
+  ASSERT_FALSE(shell_.menus.empty());
+  EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_BRAIN_MARK, BRAIN_MARK_FIRST_START}));
+
+  // The assessment screen then leads to the daily training.
+  CBrainMarkMenuWnd* screen = Assessment(BRAIN_MARK_FIRST_START);
+  ASSERT_NE(screen->GetStartButton(), nullptr);
+  screen->OnCommand(CMD_BM_GO_TRAINING, nullptr);
+  EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_BRAIN_TRAIN, 0}));
+}
+
+TEST_F(AssessmentScreensTest, AFirstStartCompletedShowsTheMarkThenHandsOver) {
+  auto* first = Make<CFirstStartWnd>(IDM_FIRST_START);
+  first->SetMenuParam(0);
+  Answer(first, MSG_TRAINER_NEXT, CMD_BM_BEGIN_NEXT);
+  GameResult(9010, 100);
+  first->SetMenuParam(MGR_SCORED);
+  EXPECT_STREQ(ShownSection(), "b_mark_trainer_end");
+  EXPECT_TRUE(box().IsMsgEmpty(1));
+  // The first start's section names no maximum: 1000 of 10000 points.
+  EXPECT_EQ(Value("last_bm", "res"), "20261214 10 1 1");
+  EXPECT_TRUE(GetAppContext().IsFirstStart()) << "set until the hand-over";
+  Answer(first, MSG_TRAINER_NEXT, CMD_BM_END_NEXT);
+  EXPECT_FALSE(GetAppContext().IsFirstStart());
+  EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_BRAIN_MARK, BRAIN_MARK_FIRST_START}));
+}
+
+TEST_F(AssessmentScreensTest, TheGraphsShowTheMonthsMarksAndPageOverTheYearsEnd) {
+  AddProfileSection("bm_history")->SetValue("res_20261210", "20261210 100 1 1");
+  auto* graphs = Make<CGraphicsMenuWnd>(IDM_GRAPHICS);
+  ASSERT_EQ(graphs->GetMonthIndex(), 2026 * 12 + 12);
+  EXPECT_EQ(graphs->GetMonthName(), CString(L"December"));
+  ASSERT_EQ(graphs->LastGraph().points.size(), 1u);
+  EXPECT_EQ(graphs->LastGraph().lines.size(), 5u);
+  graphs->OnCommand(CMD_GR_NEXT_MONTH, nullptr);
+  EXPECT_EQ(graphs->GetMonthName(), CString(L"January"));
+  EXPECT_TRUE(graphs->LastGraph().points.empty());
+  graphs->OnCommand(CMD_GR_PREV_MONTH, nullptr);
+  graphs->OnCommand(CMD_GR_PREV_MONTH, nullptr);
+  EXPECT_EQ(graphs->GetMonthIndex(), 2026 * 12 + 11);
+  graphs->OnCommand(CMD_GR_BACK_TO_BM, nullptr);
+  EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_BRAIN_MARK, 0}));
+}
+
+}  // namespace
+}  // namespace tovali::test

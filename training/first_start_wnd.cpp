@@ -1,0 +1,124 @@
+// The first start (see first_start_wnd.h).
+#include "training/first_start_wnd.h"
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/main_wnd.h"
+#include "app/menu_manager.h"
+#include "app/trainer_wnd.h"
+#include "foundation/date_time.h"
+#include "foundation/result_codes.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "training/results_records.h"
+#include "training/training_shell.h"
+
+namespace {
+
+CTrainerWnd* Trainer() {
+  CTrainerWnd* trainer = GetTrainer();
+  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
+}
+
+void ShowTrainer(CTrainerWnd* trainer) {
+  if (trainer->m_bShown) return;
+  trainer->Show(1);
+  trainer->Invalidate();
+}
+
+}  // namespace
+
+CFirstStartWnd::CFirstStartWnd() = default;
+
+CFirstStartWnd::~CFirstStartWnd() {
+  // A first start replaced before its hand-over (an error, another player)
+  // must not leave the games believing it still runs.
+  GetAppContext().SetFirstStart(false);
+}
+
+int32_t CFirstStartWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  CreateMenuBase(id, rect, parent, flags);
+  if (LoadLayout(&GetShellIni(), "f_start_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
+  if (CTrainerWnd* trainer = Trainer()) {
+    trainer->TopWnd().AddButtonsToFocusChain(this);
+    ShowTrainer(trainer);
+  }
+  GetAppContext().SetFirstStart(true);
+  ClearHelp();
+  return 0;
+}
+
+void CFirstStartWnd::ClearHelp() {
+  if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().ClearMsg(1);
+}
+
+void CFirstStartWnd::UpdateHeadText() {
+  CBrainMarkMenuWnd::UpdateHeadText();
+  SetFirstStartState(-1);
+}
+
+void CFirstStartWnd::SetFirstStartState(int32_t state) {
+  if (state >= 0) m_nBMState = state;
+  CTrainerWnd* trainer = Trainer();
+  switch (m_nBMState) {
+    case 1:
+    case kStateAborted: {
+      SetBrainMarkState(m_nBMState);
+      if (trainer == nullptr) break;
+      const bool before = m_nBMState == 1;
+      CTrainerMsgBox& box = trainer->MsgBox();
+      box.ClearMsg(0);
+      box.SetMsgText(0, GetShellIni().FindSection(before ? "f_start_tr_1" : "f_start_bm_abort"), 0);
+      box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
+      box.SetMsgNextBtn(0, 1, this, L"Next", before ? CMD_BM_BEGIN_NEXT : CMD_FS_NEXT, 0);
+      box.ShowMsg(0);
+      break;
+    }
+    case kStateHandOver:
+      RemoveRunsSection();
+      GetAppContext().SetFirstStart(false);
+      if (trainer != nullptr) {
+        ShowTrainer(trainer);
+        trainer->MsgBox().ClearMsg(0);
+        trainer->MsgBox().HideMsg();
+      }
+      // Replaces this screen: nothing of it is touched afterwards.
+      GetTrainingShell().ActivateMenu(IDM_BRAIN_MARK, BRAIN_MARK_FIRST_START);
+      break;
+    default:
+      break;
+  }
+}
+
+void CFirstStartWnd::SetMenuParam(int32_t param) {
+  if (param == MGR_ABORTED) {
+    CeMenuWnd::SetMenuParam(param);
+    const SAssessmentRecord record{GetDateNumber(), 0, m_arrList.GetSize() > 0 ? m_arrList.GetSize() - 1 : 0,
+                                   m_nListIndex};
+    if (WriteAbortRecord(GetTrainingShell().ProfileFile(), record)) GetTrainingShell().SaveAll();
+    // A restart must show the abort again, not record it a second time.
+    m_nMenuParam = 0;
+    if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
+    SetFirstStartState(kStateAborted);
+  } else {
+    CBrainMarkMenuWnd::SetMenuParam(param);
+  }
+  ClearHelp();
+}
+
+int32_t CFirstStartWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  const intptr_t button = reinterpret_cast<intptr_t>(p);
+  if (message == MSG_TRAINER_NEXT && (button == CMD_FS_NEXT || button == CMD_BM_END_NEXT)) {
+    if (button == CMD_BM_END_NEXT) {
+      if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
+      RemoveRunsSection();
+    }
+    if (CTrainerWnd* trainer = Trainer()) {
+      trainer->MsgBox().ClearMsg(0);
+      trainer->MsgBox().HideMsg();
+    }
+    SetFirstStartState(kStateHandOver);
+    return CE_MSG_HANDLED;
+  }
+  return CBrainMarkMenuWnd::ProcessMessage(message, p, n);
+}

@@ -1,0 +1,197 @@
+// The statistics graphs (see graphics_wnd.h).
+#include "training/graphics_wnd.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/trainer_wnd.h"
+#include "foundation/checked_format.h"
+#include "foundation/date_time.h"
+#include "foundation/result_codes.h"
+#include "gui/controls/button.h"
+#include "gui/drawing.h"
+#include "gui/font.h"
+#include "gui/screens/background_painter.h"
+#include "gui/sprite.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "training/assessment.h"
+#include "training/minigames_manager.h"
+#include "training/results_records.h"
+#include "training/training_history.h"
+#include "training/training_shell.h"
+
+namespace {
+
+CTrainerWnd* Trainer() {
+  CTrainerWnd* trainer = GetTrainer();
+  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
+}
+
+const SMiniGameDescription* FindVariant(int32_t mgid) {
+  CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
+  return manager != nullptr && mgid >= 0 ? manager->FindGame(static_cast<uint32_t>(mgid)) : nullptr;
+}
+
+}  // namespace
+
+CGraphicsMenuWnd::CGraphicsMenuWnd() = default;
+CGraphicsMenuWnd::~CGraphicsMenuWnd() = default;
+
+int32_t CGraphicsMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  CeMenuWnd::Create(id, rect, parent, flags);
+  if (LoadLayout(&GetShellIni(), "graphics_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
+  m_pMenuSection->GetRect("back_rect", &m_rcBack);
+  ClearTabStops();
+  CTrainerWnd* trainer = Trainer();
+  if (trainer) trainer->TopWnd().AddButtonsToFocusChain(this);
+  if (CeButton* b = CreateButton("graphics_left_btn", CMD_GR_PREV_MONTH, 0, 2, 1, 1)) AddTabStop(b);
+  if (CeButton* b = CreateButton("graphics_right_btn", CMD_GR_NEXT_MONTH, 0, 2, 1, 1)) AddTabStop(b);
+  if (CeButton* b = CreateButton("graphics_back_to_bm_btn", CMD_GR_BACK_TO_BM, 0, 2, 1, 1)) {
+    AddTabStop(b);
+    FocusTabStop(b, 1);
+    if (trainer) trainer->SetActiveGameWnd(b, 0);
+  }
+  CreateText("graphics_header_txt", 0);
+  // Nothing in the game chooses a variant yet; a profile that names one
+  // shows that variant's log.
+  if (const SIniSectionInfo* chosen = GetAppContext().m_Profile.FindSection("stat_graph")) {
+    m_nMGID = static_cast<int32_t>(chosen->GetUInt("MGID", static_cast<uint32_t>(-1)));
+  }
+  BuildMonthGraph(::GetMonthIndex());
+  if (trainer) {
+    CTrainerMsgBox& box = trainer->MsgBox();
+    box.ClearMsg(1);
+    box.SetMsgText(1, GetShellIni().FindSection("graphics_help"), 0);
+    box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
+    box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  }
+  return 0;
+}
+
+const SIniSectionInfo* CGraphicsMenuWnd::Source() const {
+  const CeIniParser& profile = GetAppContext().m_Profile;
+  if (m_nMGID == -1) return profile.FindSection(kMarkHistorySection);
+  const SMiniGameDescription* variant = FindVariant(m_nMGID);
+  if (variant == nullptr) return nullptr;
+  return profile.FindSection(HistorySectionName(EHistoryTable::TrainingLog, variant->section.c_str(), false).c_str());
+}
+
+int32_t CGraphicsMenuWnd::BuildMonthGraph(int32_t monthIndex) {
+  const SIniSectionInfo* section = m_pMenuSection;
+  if (section == nullptr) return 0;
+  m_nMonthIndex = monthIndex;
+  const SMonth month = MonthFromIndex(monthIndex);
+
+  const bool backIsWhole = section->GetUInt("main_backRCID", 0) == 0;
+  if (m_BackSurface.GetWidth() == 0) {
+    if (!section->LoadSurface(&m_BackSurface, backIsWhole ? "back" : "main_backRCID")) {
+      m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
+                           static_cast<uint32_t>(std::max(GetHeight(), 1)), E_PIXELFORMAT_XRGB);
+    }
+  }
+  // Decoded once: paging must stay quick.
+  if (m_PanelSurface.GetWidth() == 0) section->LoadSurface(&m_PanelSurface, "back");
+  if (m_PanelSurface.GetWidth() > 0) {
+    m_BackSurface.Blit(backIsWhole ? 0 : m_rcBack.left, backIsWhole ? 0 : m_rcBack.top, &m_PanelSurface);
+  }
+  CeGLSprite dot;
+  section->LoadSprite(&dot, "dot_img", 0);
+  CeGLFont* yearFont = GetFont(section->GetUInt("year_font", 0));
+  CeGLFont* scoresFont = GetFont(section->GetUInt("scores_font", 0));
+  m_Graph = SMonthGraph{};
+  if (yearFont != nullptr && scoresFont != nullptr) {
+    ERect savedClip{};
+    m_BackSurface.GetClipRect(&savedClip);
+    const ERect clip{m_rcBack.left, m_rcBack.top, m_rcBack.right, m_rcBack.bottom};
+    m_BackSurface.SetClipRect(&clip);
+    efcRect rect{};
+    if (section->GetRect("year_rect", &rect)) {
+      char key[16];
+      std::snprintf(key, sizeof key, "month_%d", month.month);
+      m_strMonthName.Empty();
+      section->GetString(key, &m_strMonthName, 1);
+      const CString title = FormatFromData(L"%ls %04d", {m_strMonthName, month.year});
+      DrawText(&m_BackSurface, rect.left + (rect.right - rect.left) / 2, rect.top, title.GetString(), yearFont,
+               CE_TEXT_CENTER, 0, 0);
+    }
+    efcRect area{};
+    if (section->GetRect("graph_rect", &area)) {
+      m_Graph = ::BuildMonthGraph(Source(), month.year, month.month, area, section->GetInt("scores_line_scale", 20));
+      uint32_t lineColor = 0;
+      section->GetColor("scores_line_color", &lineColor);
+      efcRect labels{};
+      section->GetRect("scores_rect", &labels);
+      const int32_t labelX = labels.left + (labels.right - labels.left) / 2;
+      const int32_t fontHalf = scoresFont->GetGlyphHeight() / 2;
+      for (const SScaleLine& line : m_Graph.lines) {
+        const ERect row{area.left, line.y, area.right, line.y + 1};
+        m_BackSurface.FillRect(&row, lineColor);
+        CString label;
+        label.Format(L"%d", line.value);
+        DrawText(&m_BackSurface, labelX, line.y - fontHalf, label.GetString(), scoresFont, CE_TEXT_CENTER, 0, 0);
+      }
+      uint32_t dotLineColor = 0;
+      section->GetColor("dot_line_color", &dotLineColor);
+      const int32_t thick = std::clamp(section->GetInt("dot_line_thick", 1), 0, 32);
+      int32_t dotWidth = 0;
+      int32_t dotHeight = 0;
+      if (dot.GetFrameCount() > 0) dot.GetSize(-1, &dotWidth, &dotHeight);
+      for (size_t i = 0; i < m_Graph.points.size(); ++i) {
+        const SMonthPoint& point = m_Graph.points[i];
+        if (i > 0) {
+          const SMonthPoint& before = m_Graph.points[i - 1];
+          DrawThickLineAA(&m_BackSurface, efcFixed(before.x), efcFixed(before.y), efcFixed(point.x),
+                          efcFixed(point.y), dotLineColor, thick);
+        }
+        if (dot.GetFrameCount() > 0) {
+          dot.Draw(&m_BackSurface, -1, point.x - dotWidth / 2, point.y - dotHeight / 2, nullptr, EFX_COLORKEY);
+        }
+      }
+    }
+    m_BackSurface.SetClipRect(&savedClip);
+  }
+  PaintBackground(&m_BackSurface, GetShellIni().FindSection("graphics_bottom_border"));
+  Invalidate();
+  return 1;
+}
+
+int32_t CGraphicsMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  return CeMenuWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED ? CE_MSG_HANDLED : CE_MSG_NOT_HANDLED;
+}
+
+int32_t CGraphicsMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
+  switch (commandId) {
+    case CMD_GR_PREV_MONTH:
+      BuildMonthGraph(m_nMonthIndex - 1);
+      break;
+    case CMD_GR_NEXT_MONTH:
+      BuildMonthGraph(m_nMonthIndex + 1);
+      break;
+    case CMD_GR_BACK_TO_BM:
+      GetTrainingShell().ActivateMenu(IDM_BRAIN_MARK, 0);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void CGraphicsMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {
+  if (m_BackSurface.GetWidth() > 0) surface->Blit(x, y, &m_BackSurface);
+  CeMenuWnd::Paint(surface, x, y, param);
+}
+
+void CGraphicsMenuWnd::UpdateHeadText() {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr || m_pMenuSection == nullptr) return;
+  if (const SMiniGameDescription* variant = FindVariant(m_nMGID)) {
+    trainer->SetHeadText(variant->name.GetString());
+    return;
+  }
+  CString head;
+  m_pMenuSection->GetString("head_text", &head, 1);
+  trainer->SetHeadText(head.GetString());
+}
