@@ -15,6 +15,7 @@ include(${SCRIPTS}/scenario_support.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #GEOM #ENCY\n")
 run_program(first_start.txt 50)
+pass_first_start()
 file(COPY ${data}/ DESTINATION ${WORK}/new_player)
 function(back_to name)
   file(REMOVE_RECURSE ${data})
@@ -56,7 +57,7 @@ function(figure_lines first corners out_var)
   set(${out_var} "${text}" PARENT_SCOPE)
 endfunction()
 
-set(start_options GREETING --seed 7)
+set(start_options --seed 7)
 set(play "")
 foreach(figure RANGE 3)
   math(EXPR first "10 + 60 * ${figure}")
@@ -124,7 +125,6 @@ file(COPY ${data}/ DESTINATION ${WORK}/geometry_done)
 # next question (100 a right answer, -50 a wrong one). Sixteen taps answer
 # any four questions; those after the last answer fall beside the results
 # panel's button.
-set(start_options --seed 7)
 run_from_training("5 quit\n" ROW 2 ${start_options})
 expect_trace("^shell 105 2$" "^iv level 0 shown 6 questions 4$")
 run_program(${WORK}/restore.txt 60 --seed 7)

@@ -12,8 +12,8 @@ include(${SCRIPTS}/scenario_support.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #NUMB #PAIR #QUAD\n")
 run_program(first_start.txt 50)
-# The day's first start shows the greeting; the later ones do not.
-set(start_options GREETING --seed 3)
+pass_first_start()
+set(start_options --seed 3)
 
 # The data folder as a stage left it, and back to it.
 function(keep_data name)
@@ -171,10 +171,9 @@ while(NOT last)
   endif()
 endwhile()
 back_to(new_player)
-math(EXPR panel "${accept} + 100")
+math(EXPR panel "${accept} + 40")
 leave_results(${panel} leave)
-math(EXPR cleared "${accept} + 6")
-run_from_training("${play}${frame} tap ${x} ${y}\n${accept} tap 398 746\n${cleared} shot numbers_cleared.png\n\
+run_from_training("${play}16 shot numbers_play.png\n${frame} tap ${x} ${y}\n${accept} tap 398 746\n\
 ${panel} shot numbers_results.png\n${leave}" ROW 2 ${start_options})
 expect_trace("^shell 108 2$" "^numbers easy target " "^numbers right target "
              "^numbers done -?[0-9]+ right ${looks} wrong 0 removed 15 seconds [0-9]+$"
@@ -195,7 +194,6 @@ keep_data(numbers_done)
 # and looks at the second, then plays both: on the first field two cards of
 # different kinds are turned up twice (free the first time, counted the
 # second), then every pair but the last, which turns up by itself.
-set(start_options --seed 3)
 
 # `out_var` gets the places ("column,row") of the saved field's cards
 # paired by kind, two by two; `first_var` the first card of each kind.
@@ -349,7 +347,7 @@ math(EXPR y2 "130 + 52 * ${bottom}")
 math(EXPR removed "(${right} - ${left} + 1) * (${bottom} - ${top} + 1)")
 math(EXPR points "${removed} * 10")
 back_to(pairs_done)
-set(panel 2800)
+set(panel 2740)
 leave_results(${panel} leave)
 run_from_training("10 tap ${x1} ${y1}\n14 tap ${x2} ${y2}\n20 shot znax_removed.png\n\
 ${panel} shot znax_results.png\n${leave}" ROW 3 ${start_options})
