@@ -16,19 +16,7 @@ include(${SCRIPTS}/scenario_support.cmake)
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #GEOM #ENCY\n")
 run_program(first_start.txt 50)
 pass_first_start()
-file(COPY ${data}/ DESTINATION ${WORK}/new_player)
-function(back_to name)
-  file(REMOVE_RECURSE ${data})
-  file(COPY ${WORK}/${name}/ DESTINATION ${data})
-endfunction()
-
-# After the results the player leaves the panel with the keys (Next has
-# them after an arrow) and is back on the training screen.
-function(leave_results frame out_var)
-  math(EXPR select "${frame} + 3")
-  math(EXPR back "${frame} + 30")
-  set(${out_var} "${frame} key Down\n${select} key Return\n${back} quit\n" PARENT_SCOPE)
-endfunction()
+keep_data(new_player)
 
 # ---- Geometry (easy, five figures of 3 or 4 corners; row 3 of the list,
 # after the two games a new player has and IV). The field lies at (12, 164)
@@ -77,11 +65,9 @@ list(LENGTH figures count)
 if(NOT count EQUAL 5)
   message(FATAL_ERROR "the look showed ${count} easy figures, not 5:\n${program_output}")
 endif()
-file(WRITE ${WORK}/restore.txt "3 tap 240 700\n50 quit\n")
-run_program(${WORK}/restore.txt 60 --seed 7)
-expect_trace("^shell 114 2$" "^geometry restored difficulty 0 accuracies 4 left 1$")
+expect_restored(114 "^geometry restored difficulty 0 accuracies 4 left 1$" --seed 7)
 
-back_to(new_player)
+back_to_data(new_player)
 set(play "")
 set(figure 0)
 foreach(corners ${figures})
@@ -117,7 +103,7 @@ if(NOT profile MATCHES "\\[geomery_lev_done\\]\n")
   message(FATAL_ERROR "the figures shown were not kept in the profile's bag:\n${profile}")
 endif()
 message(STATUS "Geometry from the training screen, five figures redrawn by taps: ${done}")
-file(COPY ${data}/ DESTINATION ${WORK}/geometry_done)
+keep_data(geometry_done)
 
 # ---- IV (easy: two pages, four questions; row 2). The pages are turned
 # with select (Skip has the keys); the player then taps the four cards of a
@@ -127,10 +113,9 @@ file(COPY ${data}/ DESTINATION ${WORK}/geometry_done)
 # panel's button.
 run_from_training("5 quit\n" ROW 2 ${start_options})
 expect_trace("^shell 105 2$" "^iv level 0 shown 6 questions 4$")
-run_program(${WORK}/restore.txt 60 --seed 7)
-expect_trace("^shell 105 2$" "^iv level 0 shown 6 questions 4$" "^iv page 0$")
+expect_restored(105 "^iv level 0 shown 6 questions 4$" --seed 7)
 
-back_to(geometry_done)
+back_to_data(geometry_done)
 set(play "5 shot iv_page.png\n10 key Return\n16 key Return\n22 shot iv_question.png\n")
 set(frame 24)
 foreach(tap RANGE 15)
