@@ -1,8 +1,10 @@
-// Numbers, Pairs and Znax: what a player pays for when a board is made and
-// when a field repaints. Numbers: a new hard board with its first target
-// choice under 0.5 ms; a full repaint of a hard field, shipped pictures,
-// with digits vanishing and the floating score text shown, under 1 ms.
-// Pairs and Znax add theirs below Numbers'.
+// Numbers and Znax: what a player pays for when a board is made and when a
+// field repaints (a Pairs deal is a shuffle of at most 48 cards, too cheap to
+// budget). Numbers: a new hard board with its first target choice under
+// 0.5 ms; a full repaint of a hard field, shipped pictures, with digits
+// vanishing and the floating score text shown, under 1 ms. Znax: a new board
+// and a refill after a large removal with the shipped hard record, each
+// under 1 ms, since a refill happens between two ticks of play.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "app/application.h"
 #include "bench/bench_support.h"
 #include "games/numbers/numbers_field.h"
+#include "games/znax/znax_board.h"
 #include "gui/display.h"
 #include "gui/sprite.h"
 #include "gui/window.h"
@@ -112,6 +115,53 @@ void BM_NumbersRepaintHardFieldWithVanishingDigits(benchmark::State& state) {
 }
 BENCHMARK(BM_NumbersRepaintHardFieldWithVanishingDigits);
 
-// ---- Pairs and Znax add their benchmarks here.
+// ---- Znax
+
+std::unique_ptr<CZnaxBoard> HardZnaxBoard(benchmark::State& state, std::unique_ptr<CeIniParser>* games) {
+  std::string error;
+  *games = tovali::test::BuiltGamesLayout(&error);
+  const SIniSectionInfo* field = *games ? (*games)->FindSection("znax_game_field") : nullptr;
+  if (field == nullptr) {
+    state.SkipWithError(error.empty() ? "no znax_game_field in the archives" : error.c_str());
+    return nullptr;
+  }
+  auto seed = std::make_shared<uint32_t>(5);
+  auto board = std::make_unique<CZnaxBoard>([seed] { return NextDraw(*seed); });
+  if (board->ReadLayout(field, &error) != 0) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
+  }
+  board->SetCellSize(52, 52);
+  board->InitLevel(2);
+  return board;
+}
+
+void BM_ZnaxNewHardBoard(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 1000);
+  std::unique_ptr<CeIniParser> games;
+  std::unique_ptr<CZnaxBoard> board = HardZnaxBoard(state, &games);
+  if (!board) return;
+  for (auto _ : state) {
+    board->ResetCells();
+    board->GenerateLevel(1);
+    benchmark::DoNotOptimize(board->Cell(0, 0).value);
+  }
+}
+BENCHMARK(BM_ZnaxNewHardBoard)->Unit(benchmark::kMicrosecond);
+
+void BM_ZnaxRefillHalfTheHardBoard(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 1000);
+  std::unique_ptr<CeIniParser> games;
+  std::unique_ptr<CZnaxBoard> board = HardZnaxBoard(state, &games);
+  if (!board) return;
+  for (auto _ : state) {
+    for (int32_t row = 0; row < board->Height() / 2; ++row) {
+      for (int32_t column = 0; column < board->Width(); ++column) board->Cell(column, row).value = kZnaxEmpty;
+    }
+    board->GenerateLevel(0);
+    benchmark::DoNotOptimize(board->Cell(0, 0).value);
+  }
+}
+BENCHMARK(BM_ZnaxRefillHalfTheHardBoard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

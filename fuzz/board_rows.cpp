@@ -1,12 +1,16 @@
 // Fuzz target: the saved boards of Numbers, Pairs and Znax. The input's
 // "key = value" lines become a saved-game section, as the profile hands it
-// to a game, and every board's load reads it; a board that loads (or is
+// to a game, and each board's load reads its own copy (a save by one board
+// must not change what the next one is given); a board that loads (or is
 // refused and left as it was) must then play and save safely.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "fuzz/saved_section.h"
 #include "games/numbers/numbers_board.h"
+#include "games/pairs/pairs_board.h"
+#include "games/znax/znax_board.h"
 
 namespace {
 
@@ -29,16 +33,44 @@ void NumbersBoard(SIniSectionInfo* section) {
   board.SaveState(section);
 }
 
-// ---- Pairs and Znax add their boards' loads here, one function each, and
-// call them below.
+void PairsBoard(SIniSectionInfo* section) {
+  uint32_t seed = 1;
+  CPairsBoard board([&seed] { return NextDraw(seed); });
+  board.SetKindCount(12);
+  board.SetGameOverDelay(2);
+  board.InitLevel(0);
+  board.LoadState(section);
+  for (int32_t tick = 0; tick < 60; ++tick) {
+    board.OpenCard(tick % kPairsColumns, (tick / kPairsColumns) % kPairsRows);
+    board.Tick();
+  }
+  board.SaveState(section);
+}
+
+void ZnaxBoard(SIniSectionInfo* section) {
+  uint32_t seed = 1;
+  CZnaxBoard board([&seed] { return NextDraw(seed); });
+  board.SetCellSize(52, 52);
+  board.InitLevel(0);
+  board.LoadState(section);
+  for (int32_t step = 0; step < 40; ++step) {
+    const int32_t column = step % board.Width();
+    const int32_t row = (step * 7) % board.Height();
+    board.MakeMove(column, row, efcPoint{column * 52 + 20, row * 52 + 30}, step % 2);
+    board.Tick();
+  }
+  board.SaveState(section);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;
-  CeIniParser store;
-  SIniSectionInfo* section = tovali::fuzz::SavedSection(store, data, size);
-  if (!section) return 0;
-  NumbersBoard(section);
+  for (void (*feed)(SIniSectionInfo*) : {NumbersBoard, PairsBoard, ZnaxBoard}) {
+    CeIniParser store;
+    SIniSectionInfo* section = tovali::fuzz::SavedSection(store, data, size);
+    if (!section) return 0;
+    feed(section);
+  }
   return 0;
 }

@@ -1,9 +1,11 @@
-# The fuzz target and the benchmark that Numbers, Pairs and Znax share: each
-# game adds its library to the LIBS below when it adds its part.
-# The saved boards come from the player's profile: outside data.
-tovali_add_fuzzer(board_rows ${PROJECT_SOURCE_DIR}/fuzz/board_rows.cpp LIBS tovali_games_numbers)
+# The fuzz target and the benchmark that Numbers, Pairs and Znax share (the
+# other two libraries are declared after this folder; CMake links them by
+# name). The saved boards come from the player's profile: outside data.
+tovali_add_fuzzer(board_rows ${PROJECT_SOURCE_DIR}/fuzz/board_rows.cpp
+  LIBS tovali_games_numbers tovali_games_pairs tovali_games_znax)
 # Board generation and a full repaint, on the shipped archives.
-tovali_add_benchmark(boards_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/boards_bench.cpp LIBS tovali_games_numbers)
+tovali_add_benchmark(boards_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/boards_bench.cpp
+  LIBS tovali_games_numbers tovali_games_znax)
 if(TARGET boards_bench)
   # The built archives, found as the shipped-data tests find them.
   target_compile_definitions(boards_bench PRIVATE TOVALI_TEST_RES_DIR="${TOVALI_RES_OUT_DIR}/")

@@ -317,3 +317,32 @@ function(repeat_keys out_var next_var first rounds every)
   set(${out_var} "${text}" PARENT_SCOPE)
   set(${next_var} ${frame} PARENT_SCOPE)
 endfunction()
+
+# Script lines that leave the results panel from `frame` by keys (Next has
+# them after an arrow) and quit once the training screen is back.
+function(leave_results frame out_var)
+  math(EXPR select "${frame} + 3")
+  math(EXPR back "${frame} + 30")
+  set(${out_var} "${frame} key Down\n${select} key Return\n${back} quit\n" PARENT_SCOPE)
+endfunction()
+
+# The data folder kept under a name, and put back: a scenario that looks at
+# a dealt board first (a run closed at once saves it) plays the same start
+# again from the folder as it was.
+function(keep_data name)
+  file(REMOVE_RECURSE ${WORK}/${name})
+  file(COPY ${data}/ DESTINATION ${WORK}/${name})
+endfunction()
+function(back_to_data name)
+  file(REMOVE_RECURSE ${data})
+  file(COPY ${WORK}/${name}/ DESTINATION ${data})
+endfunction()
+
+# The next start after the title brings the saved run of the game `shell`
+# back; `expected` is the game's trace line of it. Further arguments go to
+# the program (--seed N).
+function(expect_restored shell expected)
+  file(WRITE ${WORK}/restore.txt "3 tap 240 700\n50 quit\n")
+  run_program(${WORK}/restore.txt 60 ${ARGN})
+  expect_trace("^shell ${shell} 2$" "${expected}")
+endfunction()

@@ -1,77 +1,332 @@
-# Numbers, Pairs and Znax in the real program, each played as a player would
-# to its results, their records checked afterwards. The side file opens the
-# three games.
-#
-# Numbers: a run saved on an easy board of eight zeros (every target is 0
-# whatever the random numbers, so the moves below are right on any seed) is
-# restored; two moves by keys and by pen and the tick button, then the
-# program is closed, which saves the board as played. The next start brings
-# it back; the last move by the arrow keys clears the board: the result,
-# the results panel, and the records of the run.
+# Numbers, Pairs and Znax in the real program, with a fixed seed, on a data
+# folder whose side file opens the three games for a new player: each is
+# started from the daily training screen and played as a player would to
+# the results panel and back to the training screen, its records checked
+# after it. The boards are dealt at random, so the player first looks at
+# them: a run closed at once (the close button saves it) shows the board,
+# and the same start again, which deals the same board, is played. Numbers
+# chooses its next digit after each move, so its player looks one move
+# further each time. A look also restores the saved run once, as the next
+# start would, to see that the board comes back.
 include(${SCRIPTS}/scenario_support.cmake)
 
-write_saved_game("IntGameName = numbers_easy
-MGID = 1080
-MGFlags = 1
-Difficulty = 0
-mg_game_state = 2
-m_dwTimer = 60
-m_nLevelNum = 1
-m_nDifficulty = 0
-m_oNextItemNum = 0
-m_oNextItemXY = 4 2
-m_oHelpItemXY = -1 -1
-m_nMovesLeft = 100000
-m_nMovesDone = 0
-m_nMovesWrong = 0
-m_nRemovedNumbersCount = 0
-m_nTotalScores = 0
-m_oHelpAnumParam = 0 0 0 0 0 0 0 0
-cur_field_1 = #########
-cur_field_2 = #########
-cur_field_3 = #-------#
-cur_field_4 = #-00-00-#
-cur_field_5 = #-------#
-cur_field_6 = #-00-00-#
-cur_field_7 = #-------#
-cur_field_8 = #########
-cur_field_9 = #########
-")
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #NUMB #PAIR #QUAD\n")
+run_program(first_start.txt 50)
+pass_first_start()
+set(start_options --seed 3)
 
-run_program(${CMAKE_CURRENT_LIST_DIR}/numbers_first_moves.txt 110 --seed 3)
-expect_trace(
-  "^shell 108 2$"
-  "^numbers restored 1 difficulty 0 target 0$"
-  "^numbers right target 0 board #########/#########/#-------#/#-0---0-#/#-------#/#-00-00-#/"
-  "^numbers right target 0 board #########/#########/#-------#/#-----0-#/#-------#/#----00-#/")
-dump(User_1.ino profile)
-dump_section("${profile}" save_mg_manager saved)
-foreach(expected "mg_game_state = 2" "m_nMovesDone = 2" "m_nRemovedNumbersCount = 5" "m_nTotalScores = 500"
-                 "cur_field_4 = #-----0-#" "cur_field_6 = #----00-#" "m_oNextItemXY = 4 2")
-  string(FIND "${saved}" "${expected}\n" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the saved Numbers run lacks \"${expected}\":\n${saved}")
+# The saved run's section (save_mg_manager) of the profile.
+function(saved_run out_var)
+  dump(User_1.ino profile)
+  dump_section("${profile}" save_mg_manager saved)
+  set(${out_var} "${saved}" PARENT_SCOPE)
+endfunction()
+
+keep_data(new_player)
+
+# ---- Numbers (easy; row 2 of the list, after the two games a new player
+# has): 52-pixel cells, the field's top left at (6, 156) on the screen. A
+# move is a tap on a free cell (the cursor goes there) and select; the last
+# one uses the bar's tick button.
+#
+# The digits around a cell of the board (81 characters, "#" outside, "-"
+# free): their count, their sum and their places.
+function(numbers_around cells index count_var sum_var places_var)
+  math(EXPR column "${index} % 9")
+  math(EXPR row "${index} / 9")
+  set(count 0)
+  set(sum 0)
+  set(places "")
+  foreach(dy -1 0 1)
+    foreach(dx -1 0 1)
+      math(EXPR c "${column} + ${dx}")
+      math(EXPR r "${row} + ${dy}")
+      if(c LESS 0 OR c GREATER 8 OR r LESS 0 OR r GREATER 8)
+        continue()
+      endif()
+      math(EXPR at "${r} * 9 + ${c}")
+      string(SUBSTRING "${cells}" ${at} 1 near)
+      if(near MATCHES "^[0-9]$")
+        math(EXPR count "${count} + 1")
+        math(EXPR sum "${sum} + ${near}")
+        list(APPEND places ${at})
+      endif()
+    endforeach()
+  endforeach()
+  set(${count_var} ${count} PARENT_SCOPE)
+  set(${sum_var} ${sum} PARENT_SCOPE)
+  set(${places_var} "${places}" PARENT_SCOPE)
+endfunction()
+
+# The right move on a traced board (rows joined by "/") for the target: the
+# free cell whose neighbouring digits add up to it (mod 10) and remove the
+# most. `cell_var` gets "column;row", `last_var` whether no free cell has a
+# digit beside it afterwards (the run ends).
+function(numbers_move board target cell_var last_var)
+  string(REPLACE "/" "" cells "${board}")
+  set(best_count 0)
+  foreach(index RANGE 80)
+    string(SUBSTRING "${cells}" ${index} 1 cell)
+    if(NOT cell STREQUAL "-")
+      continue()
+    endif()
+    numbers_around("${cells}" ${index} count sum places)
+    math(EXPR digit "${sum} % 10")
+    if(count GREATER best_count AND digit EQUAL target)
+      set(best_count ${count})
+      math(EXPR column "${index} % 9")
+      math(EXPR row "${index} / 9")
+      set(best_cell "${column};${row}")
+      set(best_places ${places})
+    endif()
+  endforeach()
+  if(best_count EQUAL 0)
+    message(FATAL_ERROR "Numbers offers no right move for ${target} on ${board}")
   endif()
-endforeach()
+  # The board after the move: the digits around vanish (and so does the one
+  # placed, on a cell that was free already).
+  foreach(at ${best_places})
+    string(SUBSTRING "${cells}" 0 ${at} head)
+    math(EXPR tail_at "${at} + 1")
+    string(SUBSTRING "${cells}" ${tail_at} -1 tail)
+    set(cells "${head}-${tail}")
+  endforeach()
+  set(last TRUE)
+  foreach(index RANGE 80)
+    string(SUBSTRING "${cells}" ${index} 1 cell)
+    if(cell STREQUAL "-")
+      numbers_around("${cells}" ${index} count sum places)
+      if(count GREATER 0)
+        set(last FALSE)
+      endif()
+    endif()
+  endforeach()
+  set(${cell_var} "${best_cell}" PARENT_SCOPE)
+  set(${last_var} ${last} PARENT_SCOPE)
+endfunction()
 
-run_program(${CMAKE_CURRENT_LIST_DIR}/numbers_last_moves.txt 180 --seed 3)
-expect_trace(
-  "^shell 108 2$"
-  "^numbers restored 1 difficulty 0 target 0$"
-  "^numbers done -?[0-9]+ right 3 wrong 0 removed 8 seconds [0-9]+$"
-  "^shell 108 3$"
-  "^panel -4$"
-  "^shell 108 5$")
-# 8 digits x 100, less a point a second of the whole run.
-string(REGEX MATCH "numbers done (-?[0-9]+) right 3 wrong 0 removed 8 seconds ([0-9]+)" done "${program_output}")
-set(numbers_score ${CMAKE_MATCH_1})
-math(EXPR expected "800 - ${CMAKE_MATCH_2}")
-if(NOT numbers_score EQUAL expected OR CMAKE_MATCH_2 LESS 4)
-  message(FATAL_ERROR "Numbers scored ${numbers_score} in ${CMAKE_MATCH_2} s; expected ${expected}")
+set(moves "")
+set(play "")
+set(frame 10)
+set(looks 0)
+set(last OFF)
+while(NOT last)
+  back_to_data(new_player)
+  math(EXPR stop "${frame} + 2")
+  run_from_training("${play}${stop} quit\n" ROW 2 ${start_options})
+  math(EXPR looks "${looks} + 1")
+  set(traced "")
+  foreach(line ${program_trace})
+    if(line MATCHES "^numbers (easy|right) target ([0-9]) board ([-#0-9/]+)$")
+      set(target ${CMAKE_MATCH_2})
+      set(traced ${CMAKE_MATCH_3})
+    endif()
+  endforeach()
+  if(traced STREQUAL "")
+    message(FATAL_ERROR "Numbers showed no board:\n${program_output}")
+  endif()
+  if(looks EQUAL 2)
+    # One move made, then closed: the run is saved as it stands and the next
+    # start brings it back with the digit the player was given.
+    saved_run(saved)
+    if(NOT saved MATCHES "(^|\n)m_nMovesDone = 1\n" OR NOT saved MATCHES "(^|\n)m_nMovesWrong = 0\n")
+      message(FATAL_ERROR "the Numbers run closed after one move saved:\n${saved}")
+    endif()
+    expect_restored(108 "^numbers restored 1 difficulty 0 target ${target}$" --seed 3)
+  endif()
+  numbers_move("${traced}" ${target} cell last)
+  list(GET cell 0 column)
+  list(GET cell 1 row)
+  math(EXPR x "32 + 52 * ${column}")
+  math(EXPR y "182 + 52 * ${row}")
+  math(EXPR accept "${frame} + 3")
+  if(NOT last)
+    string(APPEND play "${frame} tap ${x} ${y}\n${accept} key Return\n")
+    math(EXPR frame "${frame} + 10")
+  endif()
+endwhile()
+back_to_data(new_player)
+math(EXPR panel "${accept} + 40")
+leave_results(${panel} leave)
+run_from_training("${play}16 shot numbers_play.png\n${frame} tap ${x} ${y}\n${accept} tap 398 746\n\
+${panel} shot numbers_results.png\n${leave}" ROW 2 ${start_options})
+expect_trace("^shell 108 2$" "^numbers easy target " "^numbers right target "
+             "^numbers done -?[0-9]+ right ${looks} wrong 0 removed 15 seconds [0-9]+$"
+             "^shell 108 3$" "^panel -4$" "^shell 108 5$" "^menu 20150 1$")
+# 15 digits x 100, less a point a second of the run.
+string(REGEX MATCH "numbers done (-?[0-9]+) right [0-9]+ wrong 0 removed 15 seconds ([0-9]+)" done "${program_output}")
+set(score ${CMAKE_MATCH_1})
+math(EXPR expected "1500 - ${CMAKE_MATCH_2}")
+if(NOT score EQUAL expected)
+  message(FATAL_ERROR "Numbers scored ${score} in ${CMAKE_MATCH_2} s; expected ${expected}")
 endif()
-expect_run_records(User_1.ino numbers_easy SCORE ${numbers_score})
-message(STATUS "Numbers restored, played by keys and pen, saved, restored and cleared: ${done}")
+expect_run_records(User_1.ino numbers_easy SCORE ${score} TRAINING)
+message(STATUS "Numbers from the training screen, cleared in ${looks} moves: ${done}")
+keep_data(numbers_done)
 
-# ---- Pairs and Znax: their runs follow here, each to its results, with
-# their record checks.
+# ---- Pairs (easy, two fields; row 4): 76-pixel cards, the field's top left
+# at (12, 144) on the screen. The player looks at the first field, plays it
+# and looks at the second, then plays both: on the first field two cards of
+# different kinds are turned up twice (free the first time, counted the
+# second), then every pair but the last, which turns up by itself.
+
+# `out_var` gets the places ("column,row") of the saved field's cards
+# paired by kind, two by two; `first_var` the first card of each kind.
+function(pairs_of_saved_field out_var first_var)
+  saved_run(saved)
+  string(REGEX MATCHALL "m_Field\\[[0-7]\\]\\[[0-5]\\] = [0-9]+ 1 " cards "${saved}")
+  set(kinds "")
+  foreach(card ${cards})
+    string(REGEX MATCH "^m_Field\\[([0-7])\\]\\[([0-5])\\] = ([0-9]+)" found "${card}")
+    list(APPEND kinds ${CMAKE_MATCH_3})
+    list(APPEND places_${CMAKE_MATCH_3} "${CMAKE_MATCH_2},${CMAKE_MATCH_1}")
+  endforeach()
+  list(REMOVE_DUPLICATES kinds)
+  list(SORT kinds COMPARE NATURAL)
+  list(LENGTH cards count)
+  if(count LESS 4)
+    message(FATAL_ERROR "the saved Pairs field holds ${count} closed cards:\n${saved}")
+  endif()
+  set(pairs "")
+  set(firsts "")
+  foreach(kind ${kinds})
+    list(GET places_${kind} 0 first)
+    list(APPEND firsts ${first})
+    list(APPEND pairs ${places_${kind}})
+  endforeach()
+  set(${out_var} "${pairs}" PARENT_SCOPE)
+  set(${first_var} "${firsts}" PARENT_SCOPE)
+endfunction()
+
+function(card_tap place frame out_var)
+  string(REPLACE "," ";" place "${place}")
+  list(GET place 0 column)
+  list(GET place 1 row)
+  math(EXPR x "50 + 76 * ${column}")
+  math(EXPR y "182 + 76 * ${row}")
+  set(${out_var} "${frame} tap ${x} ${y}\n" PARENT_SCOPE)
+endfunction()
+
+# Turns up the pairs two cards at a time but the last pair, from `frame`;
+# `frame_var` gets the frame after the field has ended.
+function(play_pairs pairs frame play_var frame_var)
+  set(play "${${play_var}}")
+  list(LENGTH pairs count)
+  math(EXPR last "${count} - 3")
+  foreach(i RANGE 0 ${last} 2)
+    math(EXPR j "${i} + 1")
+    list(GET pairs ${i} a)
+    list(GET pairs ${j} b)
+    card_tap(${a} ${frame} tap_a)
+    math(EXPR second "${frame} + 4")
+    card_tap(${b} ${second} tap_b)
+    string(APPEND play "${tap_a}${tap_b}")
+    math(EXPR frame "${frame} + 12")
+  endforeach()
+  # The last pair's turn, the field's end pause and the next deal.
+  math(EXPR frame "${frame} + 60")
+  set(${play_var} "${play}" PARENT_SCOPE)
+  set(${frame_var} ${frame} PARENT_SCOPE)
+endfunction()
+
+back_to_data(numbers_done)
+run_from_training("5 quit\n" ROW 4 ${start_options})
+expect_trace("^shell 112 2$")
+pairs_of_saved_field(pairs firsts)
+list(GET firsts 0 first)
+list(GET firsts 1 other)
+set(play "")
+foreach(frame 10 70)
+  card_tap(${first} ${frame} tap_a)
+  math(EXPR second "${frame} + 4")
+  card_tap(${other} ${second} tap_b)
+  string(APPEND play "${tap_a}${tap_b}")
+endforeach()
+string(APPEND play "20 shot pairs_mismatch.png\n")
+play_pairs("${pairs}" 130 play frame)
+
+back_to_data(numbers_done)
+run_from_training("${play}${frame} quit\n" ROW 4 ${start_options})
+saved_run(saved)
+if(NOT saved MATCHES "(^|\n)m_nFieldsCount = 1\n" OR NOT saved MATCHES "(^|\n)m_nWrongPairsCount = 1\n")
+  message(FATAL_ERROR "the Pairs run closed on its second field saved:\n${saved}")
+endif()
+pairs_of_saved_field(second_pairs firsts)
+list(LENGTH second_pairs cards)
+expect_restored(112 "^pairs restored fields 1 cards left ${cards}$" --seed 3)
+
+back_to_data(numbers_done)
+play_pairs("${second_pairs}" ${frame} play frame)
+math(EXPR panel "${frame} + 60")
+leave_results(${panel} leave)
+run_from_training("${play}${panel} shot pairs_results.png\n${leave}" ROW 4 ${start_options})
+# Two fields of 1500, one wrong pair of -50.
+expect_trace("^shell 112 2$" "^pairs done 2950 fields 2 wrong 1$" "^shell 112 3$" "^panel -4$" "^shell 112 5$"
+             "^menu 20150 1$")
+expect_run_records(User_1.ino pairs_easy SCORE 2950 TRAINING)
+message(STATUS "Pairs from the training screen, two fields by pen, one mismatch counted once")
+keep_data(pairs_done)
+
+# ---- Znax (easy, 90 seconds; row 3): 52-pixel cells, the field's top left
+# at (6, 104) on the screen. The player looks at the board, then taps two
+# opposite corners of a rectangle whose corners share a colour (the other
+# two complete themselves) and lets the clock run out.
+back_to_data(pairs_done)
+run_from_training("5 quit\n" ROW 3 ${start_options})
+expect_trace("^shell 111 2$")
+saved_run(saved)
+set(cells "")
+foreach(row RANGE 1 9)
+  if(NOT saved MATCHES "(^|\n)cur_field_${row} = ([0-6][0-6][0-6][0-6][0-6][0-6][0-6][0-6][0-6])\n")
+    message(FATAL_ERROR "the saved Znax board has no row ${row} of nine cells:\n${saved}")
+  endif()
+  string(APPEND cells "${CMAKE_MATCH_2}")
+endforeach()
+expect_restored(111 "^znax restored time [0-9]+ removed 0$" --seed 3)
+
+set(corners "")
+foreach(top RANGE 0 7)
+  foreach(bottom RANGE ${top} 8)
+    foreach(left RANGE 0 7)
+      foreach(right RANGE ${left} 8)
+        if(corners OR bottom EQUAL top OR right EQUAL left)
+          continue()
+        endif()
+        math(EXPR a "${top} * 9 + ${left}")
+        math(EXPR b "${top} * 9 + ${right}")
+        math(EXPR c "${bottom} * 9 + ${left}")
+        math(EXPR d "${bottom} * 9 + ${right}")
+        string(SUBSTRING "${cells}" ${a} 1 ca)
+        string(SUBSTRING "${cells}" ${b} 1 cb)
+        string(SUBSTRING "${cells}" ${c} 1 cc)
+        string(SUBSTRING "${cells}" ${d} 1 cd)
+        if(ca STREQUAL cb AND ca STREQUAL cc AND ca STREQUAL cd AND NOT ca STREQUAL "6")
+          set(corners ${left} ${top} ${right} ${bottom})
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(NOT corners)
+  message(FATAL_ERROR "the Znax board has no rectangle: ${cells}")
+endif()
+list(GET corners 0 left)
+list(GET corners 1 top)
+list(GET corners 2 right)
+list(GET corners 3 bottom)
+math(EXPR x1 "32 + 52 * ${left}")
+math(EXPR y1 "130 + 52 * ${top}")
+math(EXPR x2 "32 + 52 * ${right}")
+math(EXPR y2 "130 + 52 * ${bottom}")
+# Every cell of the rectangle goes, 10 points each.
+math(EXPR removed "(${right} - ${left} + 1) * (${bottom} - ${top} + 1)")
+math(EXPR points "${removed} * 10")
+back_to_data(pairs_done)
+set(panel 2740)
+leave_results(${panel} leave)
+run_from_training("10 tap ${x1} ${y1}\n14 tap ${x2} ${y2}\n20 shot znax_removed.png\n\
+${panel} shot znax_results.png\n${leave}" ROW 3 ${start_options})
+expect_trace("^shell 111 2$" "^znax done ${points} removed ${removed} right 1 wrong 0$" "^shell 111 3$"
+             "^panel -4$" "^shell 111 5$" "^menu 20150 1$")
+expect_run_records(User_1.ino znax_easy SCORE ${points} TRAINING)
+message(STATUS "Znax from the training screen, a rectangle of ${removed} cells by its corners, then the clock")
