@@ -33,6 +33,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -81,8 +82,12 @@ struct Place {
 class Places {
  public:
   int Add(int x, int y, char axis) {
+    const int added = Size();
+    for (int i = 0; i < added; ++i) {
+      if (places_[i].x == x && places_[i].y == y) clashing_.push_back({i, added});
+    }
     places_.push_back({x, y, axis});
-    return static_cast<int>(places_.size()) - 1;
+    return added;
   }
   int Find(int x, int y, char axis) const {
     for (int i = 0; i < Size(); ++i) {
@@ -95,7 +100,7 @@ class Places {
 
   // Two places on one position cannot both hold a match.
   bool Clashes(const Mask& board) const {
-    for (auto [a, b] : Clashing()) {
+    for (auto [a, b] : clashing_) {
       if (board.Has(a) && board.Has(b)) return true;
     }
     return false;
@@ -164,21 +169,8 @@ class Places {
  private:
   static char Slanted(char axis) { return axis == '/' ? '\\' : axis == '\\' ? '/' : axis; }
 
-  const std::vector<std::pair<int, int>>& Clashing() const {
-    if (clashing_.size() == 0 && !clashingMade_) {
-      for (int a = 0; a < Size(); ++a) {
-        for (int b = a + 1; b < Size(); ++b) {
-          if (places_[a].x == places_[b].x && places_[a].y == places_[b].y) clashing_.push_back({a, b});
-        }
-      }
-      clashingMade_ = true;
-    }
-    return clashing_;
-  }
-
   std::vector<Place> places_;
-  mutable std::vector<std::pair<int, int>> clashing_;
-  mutable bool clashingMade_ = false;
+  std::vector<std::pair<int, int>> clashing_;  // places on one position
 };
 
 // ---- The lattice: nodes (i, j), 0..6 each, at positions (2i, 2j).
@@ -324,7 +316,8 @@ const std::vector<Triangle>& AllTriangles() {
 }
 
 // The number of triangles when all are equal and every match is part of
-// one, else -1. Only triangles within `universe` are looked at.
+// one, else -1. Only the triangles of `within` are looked at: those whose
+// sides lie among the places the enumeration may fill.
 int EqualTrianglesUsingEveryMatch(const Mask& board, const std::vector<const Triangle*>& within) {
   int found = 0;
   int size = 0;
