@@ -191,6 +191,39 @@ TEST(MatchesBoard, HeadsCountOnlyWhenTheLevelSaysSo) {
   EXPECT_EQ(f.board->CheckSolution(), MG_LEVEL_DONE) << "'/' mirrored top-bottom is '('";
 }
 
+TEST(MatchesBoard, SlantedMatchesKeepTheirSlantThroughMirrorsAndTurns) {
+  // A half square: legs at (4, 5) and (5, 6), the slanted side "\" across
+  // the square's middle (5, 5). Its images must slant the other way after a
+  // mirror or a quarter turn, and the same way after a half turn.
+  const std::string triangle = "s0_5 = " + Row({{4, '|'}, {5, '\\'}}) + "\ns0_6 = " + Row({{5, '-'}}) + "\n";
+  struct Case {
+    const char* what;
+    std::map<std::pair<int, int>, char> board;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"as listed", {{{4, 5}, '|'}, {{5, 5}, '\\'}, {{5, 6}, '-'}}, true},
+      {"as listed, the slant pointing the other way", {{{4, 5}, '|'}, {{5, 5}, '('}, {{5, 6}, '-'}}, true},
+      {"left-right mirror", {{{8, 5}, '|'}, {{7, 5}, '/'}, {{7, 6}, '-'}}, true},
+      {"left-right mirror with the slant kept", {{{8, 5}, '|'}, {{7, 5}, '\\'}, {{7, 6}, '-'}}, false},
+      {"top-bottom mirror", {{{4, 7}, '|'}, {{5, 7}, '/'}, {{5, 6}, '-'}}, true},
+      {"a quarter turn", {{{7, 4}, '-'}, {{7, 5}, '/'}, {{6, 5}, '|'}}, true},
+      {"a quarter turn with the slant kept", {{{7, 4}, '-'}, {{7, 5}, '\\'}, {{6, 5}, '|'}}, false},
+      {"a half turn", {{{8, 7}, '|'}, {{7, 7}, '\\'}, {{7, 6}, '-'}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<int, std::map<int, char>> rows;
+    for (const auto& [at, ch] : c.board) rows[at.second][at.first] = ch;
+    std::string start;
+    for (const auto& [y, cells] : rows) start += "b" + std::to_string(y) + " = " + Row(cells) + "\n";
+    BoardFixture f(Level(start + triangle));
+    ASSERT_EQ(f.board->InitLevel(0, 1), 0);
+    ASSERT_EQ(f.board->Items().size(), 3u);
+    EXPECT_EQ(f.board->CheckSolution(), c.accepted ? MG_LEVEL_DONE : 0);
+  }
+}
+
 TEST(MatchesBoard, TwoMatchesOnOnePositionCountOnce) {
   BoardFixture f(Level(kSquare + "del = 1\n" + "s0_4 = " + Row({{5, '-'}}) + "\ns0_5 = " +
                        Row({{4, '|'}, {6, '|'}}) + "\ns0_6 = " + Row({{5, '/'}}) + "\n"));

@@ -3,6 +3,8 @@
 // at the start, and lists only solutions the level's budget reaches (counted
 // exactly: matches moved, added and removed between the start and the
 // solution, which is cheap because solutions are absolute positions).
+// Slanted matches must lie in the middle of a lattice square, where their
+// pictures reach its corners; every difficulty offers triangles.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +19,15 @@ TEST(MatchesShippedLevels, EveryLevelDecodesAndItsSolutionsAreWithinBudget) {
   ASSERT_NE(games, nullptr) << error;
   const SIniSectionInfo* counts = games->FindSection("matches_levs");
   ASSERT_NE(counts, nullptr);
+  const auto slantedOffLattice = [](const MatchesTable& table) {
+    for (int32_t i = 0; i < kMatchesGridSize * kMatchesGridSize; ++i) {
+      const bool slanted = table[i] == 1 || table[i] == 7;
+      if (slanted && ((i % kMatchesGridSize) % 2 == 0 || (i / kMatchesGridSize) % 2 == 0)) return true;
+    }
+    return false;
+  };
   for (int32_t d = 0; d < 3; ++d) {
+    int32_t withTriangles = 0;
     const int32_t count = counts->GetInt(("d" + std::to_string(d) + "_count").c_str(), 0);
     EXPECT_GE(count, 10) << "difficulty " << d;
     EXPECT_LE(count, 15) << "difficulty " << d;
@@ -38,10 +48,18 @@ TEST(MatchesShippedLevels, EveryLevelDecodesAndItsSolutionsAreWithinBudget) {
       }
       const bool heads = level.testDirection;
       const MatchesTable start = TableOf(level.start, heads);
+      const MatchesTable folded = TableOf(level.start, false);
+      EXPECT_FALSE(slantedOffLattice(folded)) << "a slanted match of the start off a square's middle";
+      if (std::find_if(folded.begin(), folded.end(), [](int8_t c) { return c == 1 || c == 7; }) != folded.end()) {
+        ++withTriangles;
+      }
       const int32_t moves = section->GetInt("move_budget", 0);
       for (size_t s = 0; s < level.solutions.size(); ++s) {
         SCOPED_TRACE("solution " + std::to_string(s));
         EXPECT_FALSE(SolutionAccepts(level.solutions[s], start, heads)) << "solved at the start";
+        if (!heads) {
+          EXPECT_FALSE(slantedOffLattice(level.solutions[s].table)) << "a slanted match off a square's middle";
+        }
         int32_t added = 0;
         int32_t removed = 0;
         for (size_t i = 0; i < start.size(); ++i) {
@@ -55,5 +73,6 @@ TEST(MatchesShippedLevels, EveryLevelDecodesAndItsSolutionsAreWithinBudget) {
         EXPECT_LE(removed - moved, level.del);
       }
     }
+    EXPECT_GT(withTriangles, 0) << "difficulty " << d << " has no slanted matches";
   }
 }

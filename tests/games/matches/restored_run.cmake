@@ -3,8 +3,10 @@
 # whose top middle match the player had turned and dragged to the bottom,
 # one wrong check already made. The task is not shown again. The player
 # chooses the stray match with the pen, removes it with the bar and accepts:
-# solved, 2 x 100 less the wrong check of 50; the results panel's Next ends
-# the run, and a quick-play run leaves the player's list of levels alone.
+# solved, 2 x 100 less the wrong check of 50. Another player's 400 stands in
+# the easy variant's best three, so after the results panel the best three
+# show the new 150 under it; then the run ends, and a quick-play run leaves
+# the player's list of levels alone.
 include(${SCRIPTS}/scenario_support.cmake)
 
 write_saved_game("IntGameName = matches_easy
@@ -39,6 +41,9 @@ match_11 = 6 7 0 0
 match_12 = 5 8 2 0
 SelectedItemIndex = -1
 ")
+dump(Game.ino game)
+file(WRITE ${WORK}/Game.txt "${game}\n[best_matches_easy]\n1_name = Bo\n1_score = 400\n1_user_id = 0\n1_date = 0\n")
+write_data_file(${WORK}/Game.txt Game.ino)
 
 # Position (5, 10) lies at (208, 463) on the screen; remove is the bar's
 # third button, accept its last.
@@ -49,15 +54,24 @@ file(WRITE ${WORK}/play.txt "3 tap 240 700
 65 tap 424 620
 95 shot matches_restored_results.png
 97 tap 337 320
-130 quit
+125 shot matches_best.png
+127 key Down
+130 key Return
+160 quit
 ")
-run_program(${WORK}/play.txt 140 --seed 7)
+run_program(${WORK}/play.txt 170 --seed 7)
 expect_trace("^shell 106 2$" "^matches restored difficulty 0 level 1 matches 13$" "^matches accept solved wrong 1$"
-             "^matches finished solved score 150 wrong 1 resets 0$" "^shell 106 3$" "^panel -4$")
+             "^matches finished solved score 150 wrong 1 resets 0$" "^shell 106 3$" "^panel -4$" "^shell 106 4$"
+             "^trainer trainer_msg_best_scores$" "^shell 106 5$")
 if(program_trace MATCHES "trainer matches_help")
   message(FATAL_ERROR "the restored run showed its task again")
 endif()
-expect_run_records(User_1.ino matches_easy SCORE 150)
+expect_run_records(User_1.ino matches_easy SCORE 150 BEST_SHOWN)
+dump(Game.ino game)
+dump_section("${game}" best_matches_easy best)
+if(NOT best MATCHES "(^|\n)1_score = 400\n" OR NOT best MATCHES "(^|\n)2_score = 150\n")
+  message(FATAL_ERROR "the best three do not hold 400 over the new 150:\n${best}")
+endif()
 dump(User_1.ino profile)
 dump_section("${profile}" matches_lev_done progress)
 string(REGEX MATCH "\\[save_mg_manager\\]\n[^[]*" saved "${profile}")
