@@ -60,7 +60,9 @@ void CMiniGames_ManagerWnd::OnGameFinished(int32_t aborted) {
   // returning screen shows at once (the day complete) would find the box
   // still sliding out and keep that copy behind it; taken afresh, the copy
   // shows the screen the run returns to.
-  if (CTrainerWnd* trainer = GetTrainer(); trainer != nullptr && IsValidWnd(trainer)) trainer->DiscardPauseScreen();
+  if (CTrainerWnd* trainer = GetTrainer(); trainer != nullptr && IsValidWnd(trainer)) {
+    trainer->DiscardPauseScreen();
+  }
   GetTrainerHost().ActivateMenu(IDM_CURRENT, result);
 }
 

@@ -205,11 +205,15 @@ class ShippedTrainingControlsTest : public ShippedTrainingLayoutsTest {
     ShippedTrainingLayoutsTest::SetUp();
     if (HasFatalFailure()) return;
     const std::string path = BuiltResDir() + "Shell_R_480x800.erc";
-    ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0);
+    ASSERT_GE(
+        GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0),
+        0);
     fonts_.SetResources(&GetAppContext().m_Resource);
     const std::pair<uint32_t, const char*> kFonts[] = {
         {1, "font_button"}, {2, "font_tab"}, {3, "font_text"}, {10, "font_small_font_numbers"}};
-    for (const auto& [id, name] : kFonts) ASSERT_EQ(fonts_.DefineFont(id, shell_.FindSection(name), 1), 0) << name;
+    for (const auto& [id, name] : kFonts) {
+      ASSERT_EQ(fonts_.DefineFont(id, shell_.FindSection(name), 1), 0) << name;
+    }
     GetAppContext().m_pFontStore = &fonts_;
     root_ = std::make_unique<CeWnd>();
     root_->Create(0, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0);
@@ -223,7 +227,9 @@ class ShippedTrainingControlsTest : public ShippedTrainingLayoutsTest {
   // A button of a shipped section on the root, placed by its own "rect".
   CeButton* Button(const char* section) {
     auto button = std::make_unique<CeButton>();
-    if (button->LoadLayout(1, nullptr, root_.get(), 0, shell_.FindSection(section)) != 0) return nullptr;
+    if (button->LoadLayout(1, nullptr, root_.get(), 0, shell_.FindSection(section)) != 0) {
+      return nullptr;
+    }
     buttons_.push_back(std::move(button));
     return buttons_.back().get();
   }
@@ -369,11 +375,6 @@ TEST_F(ShippedTrainingLayoutsTest, AssessmentListsNameRegisteredGamesWithPointTa
   for (int32_t mark = 0; mark <= 100; ++mark) EXPECT_GT(FindStatusBand(screen, mark), 0) << mark;
 }
 
-}  // namespace
-
-namespace {
-
-
 // The captions the screens write into the game list's buttons and the
 // calendar's day buttons: in the section's font, and readable on the card
 // in every look the list gives them (the chosen game is pressed and, while
@@ -394,13 +395,15 @@ TEST_F(ShippedTrainingControlsTest, CaptionsTheScreensSetAreReadableOnTheirCards
       {"b_train_blocked_game_btn", CE_BS_PRESSED, true, 2.0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.section) + " state " + std::to_string(c.state) + (c.focused ? " focused" : ""));
+    SCOPED_TRACE(std::string(c.section) + " state " + std::to_string(c.state) +
+                 (c.focused ? " focused" : ""));
     CeButton* button = Button(c.section);
     ASSERT_NE(button, nullptr);
     button->SetText(L"Matches", -1);
     CeText* caption = button->GetCaption();
     ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->m_nFontCode & 0xFFF, static_cast<int32_t>(shell_.FindSection(c.section)->GetUInt("text_font", 0) & 0xFFF));
+    EXPECT_EQ(caption->m_nFontCode & 0xFFF,
+              static_cast<int32_t>(shell_.FindSection(c.section)->GetUInt("text_font", 0) & 0xFFF));
     button->SetState(c.state, 0);
     if (c.focused) SetFocus(button);
     Frame();
@@ -409,11 +412,13 @@ TEST_F(ShippedTrainingControlsTest, CaptionsTheScreensSetAreReadableOnTheirCards
     const efcRect& r = caption->m_rcWnd;
     ASSERT_GT(r.right, r.left);
     std::map<ECOLOR, int> counts;
-    for (int32_t y = r.top; y < r.bottom; ++y)
+    for (int32_t y = r.top; y < r.bottom; ++y) {
       for (int32_t x = r.left; x < r.right; ++x) ++counts[Pixel(x, y)];
-    const ECOLOR fill = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                          return a.second < b.second;
-                        })->first;
+    }
+    const ECOLOR fill =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+          return a.second < b.second;
+        })->first;
     double best = 1.0;
     for (const auto& [colour, count] : counts) best = std::max(best, Contrast(colour, fill));
     EXPECT_GE(best, c.minimum);
@@ -425,7 +430,8 @@ TEST_F(ShippedTrainingControlsTest, CaptionsTheScreensSetAreReadableOnTheirCards
   ASSERT_NE(day, nullptr);
   day->SetText(L"14", -1);
   ASSERT_NE(day->GetCaption(), nullptr);
-  EXPECT_EQ(day->GetCaption()->m_nFontCode, static_cast<int32_t>(shell_.FindSection("calendar_day_btn")->GetUInt("text_font", 0)));
+  EXPECT_EQ(day->GetCaption()->m_nFontCode,
+            static_cast<int32_t>(shell_.FindSection("calendar_day_btn")->GetUInt("text_font", 0)));
 }
 
 // Every button of the two screens is drawn at the width its layout asks (a
@@ -436,7 +442,10 @@ TEST_F(ShippedTrainingControlsTest, ButtonsAreDrawnWhereTheLayoutPutsThem) {
   for (const auto& [name, keys] : kSections) {
     const SIniSectionInfo* section = shell_.FindSection(name.c_str());
     efcRect asked{};
-    if (section == nullptr || section->GetValue("rel_ID") == nullptr || !section->GetRect("rect", &asked)) continue;
+    if (section == nullptr || section->GetValue("rel_ID") == nullptr ||
+        !section->GetRect("rect", &asked)) {
+      continue;
+    }
     CeButton* button = Button(name.c_str());
     ASSERT_NE(button, nullptr) << name;
     EXPECT_LE(button->m_rcWnd.right, kScreenWidth) << name;
@@ -460,7 +469,8 @@ TEST_F(ShippedTrainingControlsTest, TheCalendarCountStaysInsideItsDayCell) {
   const int32_t height = cell.bottom - cell.top;
   EXPECT_GE(count.left, 0);
   EXPECT_GE(count.top, 0);
-  EXPECT_LE(count.right, width) << "the count's rectangle is erased and redrawn: it must not reach the next cell";
+  EXPECT_LE(count.right, width)
+      << "the count's rectangle is erased and redrawn: it must not reach the next cell";
   EXPECT_LE(count.bottom, height);
   CeGLFont* font = fonts_.GetFont(calendar->GetUInt("tr_count_FontID", 0), 1);
   ASSERT_NE(font, nullptr);
