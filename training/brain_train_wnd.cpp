@@ -293,7 +293,11 @@ int32_t CBrainTrainMenuWnd::SelectGameItem(int32_t index, int32_t focus) {
   DrawDetails(*item);
   m_Scroller.UpdateVisibleItems();
   if (focus) {
+    // Key 3 makes the list hand the activity back to the tab order, which
+    // moves the focus to the stop before it (the top bar's last button);
+    // that focus must not stay there when the list cannot take it yet.
     m_Scroller.OnKeyDown(3);
+    SetFocus(nullptr);
     FocusList();
   }
   Invalidate();
@@ -372,8 +376,21 @@ void CBrainTrainMenuWnd::DrawDetails(const SListGameItem& item) {
 }
 
 void CBrainTrainMenuWnd::FocusList() {
-  FocusTabStop(&m_Scroller, 1);
+  // Created, or reactivated after a game, the screen is still hidden: the
+  // list takes the focus on the first tick it is shown.
+  m_bFocusPending = FocusTabStop(&m_Scroller, 1) == 0;
   if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
+}
+
+void CBrainTrainMenuWnd::OnTimer(int32_t tickMs) {
+  CeMenuWnd::OnTimer(tickMs);
+  if (!m_bFocusPending || !IsShownRecursively()) return;
+  // A message on the screen keeps the focus on its buttons; its closing
+  // leaves the focus free for the list.
+  CTrainerWnd* trainer = Trainer();
+  if (trainer != nullptr && trainer->MsgBox().IsShown()) return;
+  FocusList();
+  m_bFocusPending = false;
 }
 
 void CBrainTrainMenuWnd::SetUpHelp() {

@@ -42,6 +42,7 @@ class CBrainTrainMenuWnd : public CeMenuWnd {
 
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
+  void OnTimer(int32_t tickMs) override;
   // CE_E_FAIL without "b_train_wnd".
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
@@ -104,4 +105,6 @@ class CBrainTrainMenuWnd : public CeMenuWnd {
   CString m_strBlockedFmt;
   efcRect m_rcLogo{};
   SLevelBarCells m_LevelBar;
+  // The list could not take the focus while the screen was hidden.
+  bool m_bFocusPending = false;
 };

@@ -56,6 +56,13 @@ void CMiniGames_ManagerWnd::OnGameFinished(int32_t aborted) {
   CloseGame();
   *m_pGameInfo = SMiniGameInfo{};
   m_pCurGame = nullptr;
+  // The trainer's darkened copy of the screen shows the game. A message the
+  // returning screen shows at once (the day complete) would find the box
+  // still sliding out and keep that copy behind it; taken afresh, the copy
+  // shows the screen the run returns to.
+  if (CTrainerWnd* trainer = GetTrainer(); trainer != nullptr && IsValidWnd(trainer)) {
+    trainer->DiscardPauseScreen();
+  }
   GetTrainerHost().ActivateMenu(IDM_CURRENT, result);
 }
 

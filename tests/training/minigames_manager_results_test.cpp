@@ -172,6 +172,25 @@ TEST_F(ResultsFlowTest, RunEndedWithoutTrainerOrRecordIsReleasedUnrecorded) {
   }
 }
 
+// The screen a run returns to may show a message at once (the day
+// complete): the box over it must not keep the darkened copy of the game
+// the trainer took for the run's results.
+TEST_F(ResultsFlowTest, TheGamesPictureGoesWithTheRun) {
+  MakeManager();
+  Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
+  RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+  ASSERT_EQ(manager_->StartGame(9010, MGF_TRAINING), 0);
+  while (Shell() != nullptr && Shell()->GetGameState() < GS_PLAY) Next();
+  ASSERT_NE(Game(), nullptr);
+  Game()->Finish(120);
+  ASSERT_TRUE(box().IsShown()) << "the results wait for Next";
+  Frame(1);
+  ASSERT_TRUE(trainer_->HasSnapshot());
+  while (Shell() != nullptr && manager_->IsGameRunning()) Next();
+  EXPECT_EQ(LastResult(), MGR_SCORED);
+  EXPECT_FALSE(trainer_->HasSnapshot());
+}
+
 TEST_F(ResultsFlowTest, LevelChangesAreShownKindByKindThenCommitted) {
   MakeManager();
   Layout(kLevelTexts);

@@ -1,10 +1,13 @@
 // The shipped layouts of the daily training, the calendar, the facts, the
 // assessment, the first start and the graphs,
 // read from the archives the build made: the sections and keys the screens
-// read are there, every picture they name loads, and every text they show
-// has an English entry taking the values the screens hand it.
+// read are there, every picture they name loads, every text they show has
+// an English entry taking the values the screens hand it, and the controls
+// built from them are drawn where the layout puts them and can be read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -13,8 +16,13 @@
 #include <vector>
 
 #include "foundation/narrow_string.h"
+#include "gui/controls/button.h"
+#include "gui/controls/text.h"
+#include "gui/font.h"
+#include "gui/font_store.h"
 #include "gui/sprite.h"
 #include "platform/memory.h"
+#include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
 #include "resources/res_file.h"
@@ -188,6 +196,61 @@ class ShippedTrainingLayoutsTest : public tovali::test::GuiFixture {
   CeIniParser shell_;
 };
 
+// The same layouts with the shell archive as the resource set and the fonts
+// the screens use defined as the start-up defines them, on a root window:
+// controls built from the shipped sections, painted by the frame.
+class ShippedTrainingControlsTest : public ShippedTrainingLayoutsTest {
+ protected:
+  void SetUp() override {
+    ShippedTrainingLayoutsTest::SetUp();
+    if (HasFatalFailure()) return;
+    const std::string path = BuiltResDir() + "Shell_R_480x800.erc";
+    ASSERT_GE(
+        GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0),
+        0);
+    fonts_.SetResources(&GetAppContext().m_Resource);
+    const std::pair<uint32_t, const char*> kFonts[] = {
+        {1, "font_button"}, {2, "font_tab"}, {3, "font_text"}, {10, "font_small_font_numbers"}};
+    for (const auto& [id, name] : kFonts) {
+      ASSERT_EQ(fonts_.DefineFont(id, shell_.FindSection(name), 1), 0) << name;
+    }
+    GetAppContext().m_pFontStore = &fonts_;
+    root_ = std::make_unique<CeWnd>();
+    root_->Create(0, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0);
+  }
+  void TearDown() override {
+    buttons_.clear();
+    root_.reset();
+    GetAppContext().m_pFontStore = nullptr;
+    ShippedTrainingLayoutsTest::TearDown();
+  }
+  // A button of a shipped section on the root, placed by its own "rect".
+  CeButton* Button(const char* section) {
+    auto button = std::make_unique<CeButton>();
+    if (button->LoadLayout(1, nullptr, root_.get(), 0, shell_.FindSection(section)) != 0) {
+      return nullptr;
+    }
+    buttons_.push_back(std::move(button));
+    return buttons_.back().get();
+  }
+  CeFontStore fonts_;
+  std::unique_ptr<CeWnd> root_;
+  std::vector<std::unique_ptr<CeButton>> buttons_;
+};
+
+// Relative luminance of a pixel and the contrast ratio of two (1 to 21).
+double Luminance(ECOLOR c) {
+  auto channel = [](uint32_t v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(ERed(c)) + 0.7152 * channel(EGreen(c)) + 0.0722 * channel(EBlue(c));
+}
+double Contrast(ECOLOR a, ECOLOR b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 TEST_F(ShippedTrainingLayoutsTest, SectionsKeysAndPicturesArePresent) {
   int pictures = 0;
   for (const auto& [name, keys] : kSections) {
@@ -243,7 +306,8 @@ TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensV
                          weekday || fact || k == "publish_bm_to_web" ||
                          (k.rfind("status", 0) == 0 && (k.find("_name") != std::string::npos ||
                                                         k.find("_text") != std::string::npos));
-      if (!shown || value[0] == '\0') continue;
+      // "^" marks a literal text (an empty caption the screen fills in).
+      if (!shown || value[0] == '\0' || value[0] == '^') continue;
       CString text;
       ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(value), &text)) << name << "." << k << ": \"" << value << '"';
       auto expected = formats.find(name + "." + k);
@@ -309,6 +373,113 @@ TEST_F(ShippedTrainingLayoutsTest, AssessmentListsNameRegisteredGamesWithPointTa
   // The bands cover every mark 0..100.
   const SIniSectionInfo* screen = shell_.FindSection("b_mark_wnd");
   for (int32_t mark = 0; mark <= 100; ++mark) EXPECT_GT(FindStatusBand(screen, mark), 0) << mark;
+}
+
+// The captions the screens write into the game list's buttons and the
+// calendar's day buttons: in the section's font, and readable on the card
+// in every look the list gives them (the chosen game is pressed and, while
+// the list has the keys, focused too). A muted locked game needs less.
+TEST_F(ShippedTrainingControlsTest, CaptionsTheScreensSetAreReadableOnTheirCards) {
+  struct Case {
+    const char* section;
+    int32_t state;
+    bool focused;
+    double minimum;
+  } cases[] = {
+      {"b_train_game_btn", CE_BS_NORMAL, false, 4.5},
+      {"b_train_game_btn", CE_BS_PRESSED, false, 4.5},
+      {"b_train_game_btn", CE_BS_PRESSED, true, 4.5},
+      {"b_train_done_game_btn", CE_BS_NORMAL, false, 4.5},
+      {"b_train_done_game_btn", CE_BS_PRESSED, true, 4.5},
+      {"b_train_blocked_game_btn", CE_BS_NORMAL, false, 2.0},
+      {"b_train_blocked_game_btn", CE_BS_PRESSED, true, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + " state " + std::to_string(c.state) +
+                 (c.focused ? " focused" : ""));
+    CeButton* button = Button(c.section);
+    ASSERT_NE(button, nullptr);
+    button->SetText(L"Matches", -1);
+    CeText* caption = button->GetCaption();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->m_nFontCode & 0xFFF,
+              static_cast<int32_t>(shell_.FindSection(c.section)->GetUInt("text_font", 0) & 0xFFF));
+    button->SetState(c.state, 0);
+    if (c.focused) SetFocus(button);
+    Frame();
+    // The card's fill is the commonest colour under the caption; the ink
+    // is the pixel farthest from it.
+    const efcRect& r = caption->m_rcWnd;
+    ASSERT_GT(r.right, r.left);
+    std::map<ECOLOR, int> counts;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      for (int32_t x = r.left; x < r.right; ++x) ++counts[Pixel(x, y)];
+    }
+    const ECOLOR fill =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+          return a.second < b.second;
+        })->first;
+    double best = 1.0;
+    for (const auto& [colour, count] : counts) best = std::max(best, Contrast(colour, fill));
+    EXPECT_GE(best, c.minimum);
+    SetFocus(nullptr);
+    buttons_.clear();
+  }
+  // The day buttons' captions take their section's font too.
+  CeButton* day = Button("calendar_day_btn");
+  ASSERT_NE(day, nullptr);
+  day->SetText(L"14", -1);
+  ASSERT_NE(day->GetCaption(), nullptr);
+  EXPECT_EQ(day->GetCaption()->m_nFontCode,
+            static_cast<int32_t>(shell_.FindSection("calendar_day_btn")->GetUInt("text_font", 0)));
+}
+
+// Every button of the two screens is drawn at the width its layout asks (a
+// stretching picture may add less than one of its middle tiles) and inside
+// the screen.
+TEST_F(ShippedTrainingControlsTest, ButtonsAreDrawnWhereTheLayoutPutsThem) {
+  int stretched = 0;
+  for (const auto& [name, keys] : kSections) {
+    const SIniSectionInfo* section = shell_.FindSection(name.c_str());
+    efcRect asked{};
+    if (section == nullptr || section->GetValue("rel_ID") == nullptr ||
+        !section->GetRect("rect", &asked)) {
+      continue;
+    }
+    CeButton* button = Button(name.c_str());
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_LE(button->m_rcWnd.right, kScreenWidth) << name;
+    if (button->m_nSizedState < 0) continue;
+    ++stretched;
+    EXPECT_GE(button->GetWidth(), asked.right - asked.left) << name;
+    EXPECT_LT(button->GetWidth(), asked.right - asked.left + 8) << name;
+  }
+  EXPECT_GE(stretched, 10) << "the tabs and the start buttons stretch";
+}
+
+// The count of a day's trainings is drawn within the day's cell, even with
+// two digits.
+TEST_F(ShippedTrainingControlsTest, TheCalendarCountStaysInsideItsDayCell) {
+  const SIniSectionInfo* calendar = shell_.FindSection("calendar_wnd");
+  efcRect cell{};
+  efcRect count{};
+  ASSERT_TRUE(calendar->GetRect("day_rect", &cell));
+  ASSERT_TRUE(calendar->GetRect("tr_count_rect", &count));
+  const int32_t width = cell.right - cell.left;
+  const int32_t height = cell.bottom - cell.top;
+  EXPECT_GE(count.left, 0);
+  EXPECT_GE(count.top, 0);
+  EXPECT_LE(count.right, width)
+      << "the count's rectangle is erased and redrawn: it must not reach the next cell";
+  EXPECT_LE(count.bottom, height);
+  CeGLFont* font = fonts_.GetFont(calendar->GetUInt("tr_count_FontID", 0), 1);
+  ASSERT_NE(font, nullptr);
+  const int32_t textWidth = font->GetTextWidth(L"12", 2);
+  const int32_t textHeight = font->GetGlyphHeight();
+  const int32_t centre = (count.left + count.right) / 2;
+  EXPECT_GE(centre - textWidth / 2, 0);
+  EXPECT_LE(centre + (textWidth + 1) / 2, width);
+  EXPECT_LE(count.top + textHeight, height);
 }
 
 }  // namespace

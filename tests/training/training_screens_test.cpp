@@ -358,6 +358,32 @@ TEST_F(TrainingScreensTest, ResultsCountOnceAndADoneGameAsksBeforeQuickPlay) {
   EXPECT_EQ(screen->Plan().DoneCount(), 1);
 }
 
+// The screen is hidden while a run ends and takes its result; once shown
+// again the list has the keys, on the game just played, not the top bar. A
+// message shown on the return (the day complete) keeps them.
+TEST_F(TrainingScreensTest, BackFromAGameTheListTakesTheFocusOnceShown) {
+  CBrainTrainMenuWnd* screen = Training();
+  box().CloseMsgBoxNow();
+  for (int32_t record : {0, 2}) {
+    SCOPED_TRACE(record);
+    screen->SelectGameItem(record, 0);
+    screen->OnCommand(CMD_BT_START_GAME, nullptr);
+    screen->Show(0);
+    screen->SetMenuParam(MGR_SCORED);
+    EXPECT_EQ(GetFocusWnd(), nullptr) << "no stop of the top bar keeps the focus";
+    screen->Show(1);
+    Tick(1);
+    ASSERT_NE(screen->GetSelItem(), nullptr);
+    EXPECT_EQ(screen->GetSelIndex(), record);
+    if (screen->IsAllDone()) {
+      EXPECT_STREQ(ShownSection(), "b_train_all_done");
+      EXPECT_NE(GetFocusWnd(), screen->GetSelItem()->button);
+    } else {
+      EXPECT_EQ(GetFocusWnd(), screen->GetSelItem()->button);
+    }
+  }
+}
+
 TEST_F(TrainingScreensTest, ACompleteDayLeadsToTheCalendarAndResetMakesANewPlan) {
   CBrainTrainMenuWnd* screen = Training();
   for (int32_t index : {0, 1}) {  // list indices 0 and 2 are the playable ones

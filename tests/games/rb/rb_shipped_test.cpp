@@ -95,6 +95,29 @@ TEST_F(RBShippedTest, NamedPicturesAndSoundsLoad) {
   }
 }
 
+// The results panel accounts for the whole score: a line of the levels'
+// points (the run's distance) and one of the tries lost, priced with the
+// coefficients the game scores with.
+TEST_F(RBShippedTest, ResultLinesAccountForTheWholeScore) {
+  const SIniSectionInfo* results = Section("rb_show_results");
+  bool levels = false;
+  efcArray<int32_t, int32_t> triesCost;
+  for (int32_t i = 1; i <= results->GetInt("items_count", 0); ++i) {
+    const char* text = results->GetValue(("i" + std::to_string(i) + "_text").c_str());
+    const std::string tag = text != nullptr ? text : "";
+    if (tag == "@DIST") levels = true;
+    if (tag == "@P1") {
+      results->GetIntList(("i" + std::to_string(i) + "_points_arr").c_str(), &triesCost);
+    }
+  }
+  EXPECT_TRUE(levels) << "no line shows the levels' points";
+  ASSERT_EQ(triesCost.GetSize(), 3) << "no line prices the tries lost at each difficulty";
+  const char* coefficients[] = {"g_nRBEasyWrongCfx", "g_nRBMedWrongCfx", "g_nRBHardWrongCfx"};
+  for (int32_t d = 0; d < 3; ++d) {
+    EXPECT_EQ(triesCost[d], Section("rb_game_wnd")->GetInt(coefficients[d], 0)) << d;
+  }
+}
+
 TEST_F(RBShippedTest, ShownTextsHaveEnglishLines) {
   CeKestroLocalizer english;
   ASSERT_TRUE(LoadBuiltEnglish(&english));

@@ -37,9 +37,9 @@ TEST_F(ShippedControlsTest, SharedButtonStretchesToWholeSlices) {
   }
   EXPECT_GT(button.m_sprFocus.GetFrameCount(), 0);
   EXPECT_EQ(button.m_nSizedState, CE_BS_PRESSED);
-  // 24-pixel caps and 72-pixel middles: 200 + 48 rounds up to 264, within
-  // nine tenths of the screen.
-  EXPECT_EQ(button.GetWidth(), 264);
+  // 56-pixel caps and an 8-pixel middle: 200 + 48 is drawn as asked (a
+  // wide middle tile would round it up past the screen's edge).
+  EXPECT_EQ(button.GetWidth(), 248);
   EXPECT_EQ(button.GetHeight(), 56);
 }
 
