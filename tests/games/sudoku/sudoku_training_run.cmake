@@ -11,10 +11,12 @@
 include(${SCRIPTS}/scenario_support.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #SUDO\n")
+run_program(first_start.txt 50)
+pass_first_start()
 
 # ---- the game started from the training screen, then closed
 # Sudoku comes third in the list, after the games a new player has opened.
-run_from_training("10 shot sudoku_start.png\n20 quit\n" ROW 2 GREETING --seed 7)
+run_from_training("10 shot sudoku_start.png\n20 quit\n" ROW 2 --seed 7)
 expect_trace("^shell 110 0$" "^trainer sudoku_help$" "^shell 110 2$" "^sudoku level 0 [0-9]+$")
 dump(User_1.ino profile)
 dump_section("${profile}" save_mg_manager saved)
