@@ -142,7 +142,9 @@ void CSudokuGameMenuBottom::TogglePencil() {
 
 void CSudokuGameMenuBottom::FocusFirstDigit() {
   if (m_Digits.empty() || m_pGame == nullptr) return;
-  m_pGame->NextTabStop(1);
+  // The first digit by name rather than one step on from the game window's
+  // tab position, which the pen or the trainer may have left elsewhere.
+  if (!m_pGame->FocusTabStop(m_Digits.front().get(), 1)) m_pGame->NextTabStop(1);
 }
 
 int32_t CSudokuGameMenuBottom::SaveState(SIniSectionInfo* section) const {

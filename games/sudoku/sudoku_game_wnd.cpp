@@ -104,10 +104,20 @@ void CSudokuGameWnd::SetGameMode(int32_t mode) {
   if (Board() != nullptr) Board()->m_enGameMode = mode;
 }
 
+void CSudokuGameWnd::FocusBoardTabStop() {
+  CSudokuGameField* board = Board();
+  if (board == nullptr || FocusTabStop(board, 1)) return;
+  // While the shell still hides the window (a restore) the board is no tab
+  // candidate; its place in the order is kept all the same, so the keys
+  // that walk the order start from it.
+  m_nTabPos = IndexOfTabStop(board);
+  SetFocus(board);
+}
+
 void CSudokuGameWnd::FocusBoard() {
   CSudokuGameField* board = Board();
   if (board == nullptr) return;
-  FocusTabStop(board, 1);
+  FocusBoardTabStop();
   if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(board, 1);
   board->Theme().m_bChoosing = false;
   board->Invalidate();
@@ -138,7 +148,7 @@ int32_t CSudokuGameWnd::StartLevel(int32_t gameMode, int32_t kind) {
   board->SetAutoPencilMarks(0, 0);
   board->SetPencilMode(0);
   tuning[kShowWrongValuesEntry] = 1;
-  FocusTabStop(board, 1);
+  FocusBoardTabStop();
   if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(board, 1);
   board->Puzzle().m_CellsField.CountOpen();
   ETrace("sudoku level %d %d", static_cast<int>(kind), static_cast<int>(board->Puzzle().m_CellsField.m_nOpenCount));
@@ -358,7 +368,7 @@ int32_t CSudokuGameWnd::LoadGameState(SIniSectionInfo* section) {
   SetFocus(this);
   CSudokuGameField* board = Board();
   if (board != nullptr) {
-    FocusTabStop(board, 1);
+    FocusBoardTabStop();
     if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(board, 1);
   }
   m_bTick = 1;

@@ -78,6 +78,7 @@ class CSudokuGameWnd : public CGameFrameWnd {
   bool LoadBackground(const SIniSectionInfo* section) override;
 
  private:
+  void FocusBoardTabStop();
   void PaintWaitPicture(E2DSurface* surface, const SIniSectionInfo* section, int32_t x, int32_t y);
   void OnMistake();
   void BuyFill();

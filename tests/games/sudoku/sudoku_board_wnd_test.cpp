@@ -47,8 +47,10 @@ TEST_F(SudokuBoardTest, ArrowsWrapRoundTheBoardAndSelectChoosesADigitFromTheBar)
     game_->OnKeyUp(move.key);
     EXPECT_EQ(Theme().m_Selection, move.to) << "key " << move.key;
   }
-  // Select on the open cell (0, 2): choosing, and the focus on digit 1.
+  // Select on the open cell (0, 2): choosing, and the focus on digit 1,
+  // also when the window's tab position was left on the trainer's buttons.
   Theme().m_Selection = Cell(0, 2);
+  game_->m_nTabPos = 0;
   EXPECT_EQ(game_->OnKeyDown(5), 1);
   EXPECT_TRUE(Theme().m_bChoosing);
   EXPECT_EQ(GetFocusWnd(), Bar().Digits().front().get());
