@@ -92,7 +92,8 @@ class SudokuWindowTest : public MiniGameTest {
     AddSheet(kSudWrong, 9, kWrongRed, 0, 0);
     AddSheet(kSudPencil, 9, 50, 50, 50, true);
     AddSheet(kSudEightFrames, 8, 50, 50, 50);
-    AddPicture(kSudBack, 480, 704);
+    // Small: encoding a whole-window picture would cost each test more than the test.
+    AddPicture(kSudBack, 48, 48);
     AddPicture(kSudButton, 44, 56);
     AddPicture(kSudButtonOn, 44, 56);
     OpenPictures();
