@@ -10,7 +10,6 @@
 
 #include "foundation/narrow_string.h"
 #include "gui/sprite.h"
-#include "platform/memory.h"
 #include "resources/localizer.h"
 #include "tests/games/shipped_fixture.h"
 
@@ -20,10 +19,7 @@ namespace {
 class SudokuShippedTest : public ShippedGameTest {};
 
 TEST_F(SudokuShippedTest, EverySectionAndKeyTheWindowsReadIsThere) {
-  struct Keys {
-    const char* section;
-    std::vector<const char*> keys;
-  } const table[] = {
+  ExpectSectionKeys({
       {"sudoku_game_wnd",
        {"rect", "back_img_rect", "g_nSudEasyLevelCost", "g_nSudEasyWrongAnswerCfx", "g_nSudEasyTimePenaltyCfx",
         "g_nSudEasyPMCheatCost", "g_nSudMedLevelCost", "g_nSudMedWrongAnswerCfx", "g_nSudMedTimePenaltyCfx",
@@ -48,12 +44,7 @@ TEST_F(SudokuShippedTest, EverySectionAndKeyTheWindowsReadIsThere) {
       {"sudoku_help", {"item_count"}},
       {"sudoku_show_results", {"items_count", "total_title", "total_subzero_title"}},
       {"sudoku_trainer_back_img", {"image"}},
-  };
-  for (const Keys& entry : table) {
-    const SIniSectionInfo* section = Section(entry.section);
-    ASSERT_NE(section, nullptr) << entry.section;
-    for (const char* key : entry.keys) EXPECT_NE(section->GetValue(key), nullptr) << entry.section << " " << key;
-  }
+  });
   for (int32_t digit = 1; digit <= 9; ++digit) {
     const std::string name = "sudoku_iphone_btn" + std::to_string(digit);
     ASSERT_NE(Section(name.c_str()), nullptr) << name;
@@ -99,21 +90,15 @@ TEST_F(SudokuShippedTest, TheThemesSheetsHoldNineFramesAtTheCellSize) {
 }
 
 TEST_F(SudokuShippedTest, NamedPicturesAndSoundsLoad) {
-  const struct {
-    const char* section;
-    const char* key;
-  } named[] = {{"sudoku_theme_1", "backImg"},          {"sudoku_wait_picture", "left_tile"},
-               {"sudoku_wait_picture", "top_tile"},     {"sudoku_easy", "logo_img"},
-               {"sudoku_easy", "icon_img"},             {"sudoku_trainer_back_img", "image"},
-               {"sudoku_game_field", "good_move_sound"}, {"sudoku_game_field", "wrong_move_sound"},
-               {"sudoku_game_field", "pencilmark_sound"}};
-  for (const auto& entry : named) {
-    const uint32_t id = Section(entry.section)->GetUInt(entry.key, 0);
-    void* buffer = nullptr;
-    uint32_t size = 0;
-    ASSERT_NE(GetAppContext().m_Resource.GetResourceData(id, &buffer, &size), 0) << entry.section << " " << entry.key;
-    EMemFree(buffer);
-  }
+  ExpectResourcesLoad({{"sudoku_theme_1", "backImg"},
+                       {"sudoku_wait_picture", "left_tile"},
+                       {"sudoku_wait_picture", "top_tile"},
+                       {"sudoku_easy", "logo_img"},
+                       {"sudoku_easy", "icon_img"},
+                       {"sudoku_trainer_back_img", "image"},
+                       {"sudoku_game_field", "good_move_sound"},
+                       {"sudoku_game_field", "wrong_move_sound"},
+                       {"sudoku_game_field", "pencilmark_sound"}});
 }
 
 TEST_F(SudokuShippedTest, ShownTextsHaveEnglishLines) {
