@@ -109,6 +109,7 @@ TEST_F(SudokuGameWndTest, KeysWalkTheTabOrderAwayFromTheBoardAndKeyEightTogglesT
   EXPECT_EQ(game_->OnKeyDown(8), 1);
   EXPECT_TRUE(Theme().m_bPencilMode);
   EXPECT_EQ(GetFocusWnd(), &Board());
+  EXPECT_EQ(Board().OnKeyDown(8), 0) << "the board leaves the pencil key to the game window";
   // In pencil mode a digit toggles a mark and counts no step.
   Theme().m_Selection = Cell(0, 2);
   Board().SetDigit(4);
