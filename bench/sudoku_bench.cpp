@@ -1,7 +1,10 @@
 // The Sudoku engine: the full solve a bank puzzle gets at every level start
 // (uniqueness included) over the shipped bank's hard puzzles, and rated
 // generation of levels 0 and 1 beside a reference generator making the same
-// number of puzzles at its nearest level.
+// number of puzzles at its nearest level. And what a player pays when the
+// whole board is repainted: a hard bank puzzle with nine pencil marks in
+// every open cell, the keyboard cursor and the bottom bar, drawn with the
+// shipped pictures, within 1 millisecond.
 #include <benchmark/benchmark.h>
 
 #include <qqwing.hpp>
@@ -11,7 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "bench/bench_support.h"
+#include "bench/shipped_games.h"
+#include "games/sudoku/sudoku_board_wnd.h"
+#include "games/sudoku/sudoku_bottom.h"
+#include "games/sudoku/sudoku_game_wnd.h"
 #include "games/sudoku/sudoku_puzzle.h"
 #include "games/sudoku/sudoku_random.h"
 #include "games/sudoku/sudoku_rules.h"
@@ -89,5 +97,40 @@ BENCHMARK(BM_SudokuGenerateLevel0_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SudokuGenerateLevel0_Peer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SudokuGenerateLevel1_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SudokuGenerateLevel1_Peer)->Unit(benchmark::kMillisecond);
+
+void BM_SudokuRepaintBoardWithAllPencilMarks(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 1000);
+  tovali::bench::ShippedGamesScreen shipped(TOVALI_SUDOKU_BENCH_RES_DIR);
+  CeWnd root;
+  root.Create(1, efcRect{0, 0, 480, 800}, nullptr, 0);
+  SetRootWnd(&root);
+  auto* game = new CSudokuGameWnd;
+  CSudokuSeededRandom random(7);
+  if (!shipped.Opened() || game->Create(IDW_SUDOKU_GAME, efcRect{0, 96, 480, 800}, &root, 0) != 0 ||
+      game->Board()->Puzzle().LoadBankPuzzle(&GetGamesIni(), 2, 1, random) != 0) {
+    state.SkipWithError("the shipped games archive or Sudoku's layout cannot be loaded (build the archives first)");
+  } else {
+    CSudokuGameField* board = game->Board();
+    for (int32_t i = 0; i < 81; ++i) {
+      CSudokuCell& cell = board->Puzzle().m_CellsField.CellAt(i);
+      if (!cell.IsOpen()) continue;
+      for (int32_t digit = 1; digit <= 9; ++digit) cell.AddCandidate(digit);
+    }
+    board->Theme().m_Selection = efcPoint{0, 2};
+    board->Theme().m_bCursorShown = true;
+    game->Bottom()->SetMode(1, 2);
+    E2DSurface* screen = shipped.Screen();
+    const efcRect whole{0, 0, 480, 800};
+    for (auto _ : state) {
+      board->PaintTree(screen, board->m_rcWnd.left, 96 + board->m_rcWnd.top, &whole, 0);
+      game->Bottom()->PaintTree(screen, 0, 96 + game->Bottom()->m_rcWnd.top, &whole, 0);
+      benchmark::ClobberMemory();
+    }
+  }
+  game->DeleteWnd();
+  FlushDestroyQueue();
+  SetRootWnd(nullptr);
+}
+BENCHMARK(BM_SudokuRepaintBoardWithAllPencilMarks);
 
 }  // namespace

@@ -116,9 +116,7 @@ int32_t CGameFrameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, ui
   m_pField->m_pNotify = parent != nullptr && IsValidWnd(parent) ? parent : nullptr;
   m_pField->SetBar(m_pBar);
 
-  if (!section->LoadSurface(&m_surfBack, "back_img")) return CE_E_FAIL;
-  ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()), static_cast<int32_t>(m_surfBack.GetHeight())};
-  m_surfBack.SetClipRect(&whole);
+  if (!LoadBackground(section)) return CE_E_FAIL;
 
   if (m_Traits.scoreArraysFromWindow) {
     m_GoodMovePoints.Load(section, "points_good_move_arr");
@@ -151,6 +149,13 @@ int32_t CGameFrameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, ui
   if (m_Traits.selfInTabOrder) m_nTabPos = IndexOfTabStop(this);
   if (m_nTabPos < 0) m_nTabPos = 0;
   return 0;
+}
+
+bool CGameFrameWnd::LoadBackground(const SIniSectionInfo* section) {
+  if (!section->LoadSurface(&m_surfBack, "back_img")) return false;
+  ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()), static_cast<int32_t>(m_surfBack.GetHeight())};
+  m_surfBack.SetClipRect(&whole);
+  return true;
 }
 
 int32_t CGameFrameWnd::SetGameInfo(SMiniGameInfo* info) {

@@ -129,6 +129,9 @@ class CGameFrameWnd : public CMiniGame_BaseWnd {
   virtual CGameBarWnd* MakeBar() { return nullptr; }
   // The game's own tuning entries and other reads of the window section.
   virtual void LoadTuning(const SIniSectionInfo* section) { (void)section; }
+  // The window's background surface: by default the section's "back_img";
+  // false fails the creation.
+  virtual bool LoadBackground(const SIniSectionInfo* section);
   // The standard score: right x good + wrong x wrong + seconds x penalty.
   int32_t StandardScore(int32_t right, int32_t wrong, int32_t seconds) const;
 

@@ -31,11 +31,20 @@ void OpacityFlags(uint32_t opacity, uint32_t* flags, uint32_t* value) {
   }
 }
 
+// Every rectangle of a section moved by an offset (a window's paint origin).
+void Move(efcRect& rect, efcPoint offset) {
+  rect.left += offset.x;
+  rect.right += offset.x;
+  rect.top += offset.y;
+  rect.bottom += offset.y;
+}
+
 void FillFromKeys(E2DSurface* surface, const SIniSectionInfo* section, const std::string& colorKey,
-                  const std::string& rectKey, const std::string& opacityKey) {
+                  const std::string& rectKey, const std::string& opacityKey, efcPoint offset) {
   uint32_t color = 0;
   efcRect area;
   if (!section->GetColor(colorKey.c_str(), &color) || !section->GetRect(rectKey.c_str(), &area)) return;
+  Move(area, offset);
   uint32_t flags = 0, value = 0;
   OpacityFlags(section->GetUInt(opacityKey.c_str(), 255), &flags, &value);
   ERect target = ToERect(area);
@@ -69,9 +78,10 @@ void DrawEdgeTile(E2DSurface* surface, efcRect& rect, const CeGLSprite& sprite, 
   }
 }
 
-void PaintTiles(E2DSurface* surface, const SIniSectionInfo* section) {
+void PaintTiles(E2DSurface* surface, const SIniSectionInfo* section, efcPoint offset) {
   efcRect rect;
   if (!section->GetRect("tile_rect", &rect)) return;
+  Move(rect, offset);
   CeResource& resources = GetAppContext().m_Resource;
   if (resources.GetCount() == 0) return;
   struct Tile {
@@ -95,9 +105,10 @@ void PaintTiles(E2DSurface* surface, const SIniSectionInfo* section) {
   }
 }
 
-void PaintFrames(E2DSurface* surface, const SIniSectionInfo* section) {
+void PaintFrames(E2DSurface* surface, const SIniSectionInfo* section, efcPoint offset) {
   efcRect ring;
   if (!section->GetRect("start_b_rect", &ring)) return;
+  Move(ring, offset);
   int32_t count = section->GetInt("borders_count", 0);
   if (count > kMaxNumberedElements) count = kMaxNumberedElements;
   const int32_t surfaceWidth = static_cast<int32_t>(surface->GetWidth());
@@ -137,15 +148,25 @@ void PaintFrames(E2DSurface* surface, const SIniSectionInfo* section) {
 
 int32_t PaintBackground(E2DSurface* surface, const SIniSectionInfo* section) {
   if (surface == nullptr || section == nullptr) return 0;
-  FillFromKeys(surface, section, "fill_color", "fill_rect", "fill_transparent");
-  PaintTiles(surface, section);
+  const efcPoint none{0, 0};
+  FillFromKeys(surface, section, "fill_color", "fill_rect", "fill_transparent", none);
+  PaintTiles(surface, section, none);
   int32_t fills = section->GetInt("fill_count", 0);
   if (fills > kMaxNumberedElements) fills = kMaxNumberedElements;
   for (int32_t i = 1; i <= fills; ++i) {
     const std::string prefix = "f" + std::to_string(i);
-    FillFromKeys(surface, section, prefix + "_color", prefix + "_rect", prefix + "_transparent");
+    FillFromKeys(surface, section, prefix + "_color", prefix + "_rect", prefix + "_transparent", none);
   }
-  PaintFrames(surface, section);
+  PaintFrames(surface, section, none);
+  return 1;
+}
+
+int32_t PaintBackgroundAt(E2DSurface* surface, const SIniSectionInfo* section, int32_t x, int32_t y) {
+  if (surface == nullptr || section == nullptr) return 0;
+  const efcPoint offset{x, y};
+  FillFromKeys(surface, section, "fill_color", "fill_rect", "fill_transparent", offset);
+  PaintTiles(surface, section, offset);
+  PaintFrames(surface, section, offset);
   return 1;
 }
 

@@ -23,6 +23,11 @@ struct SIniSectionInfo;
 // when the surface or the section is missing.
 int32_t PaintBackground(E2DSurface* surface, const SIniSectionInfo* section);
 
+// The main fill, the edge tiles and the frames of such a section (not the
+// further fills) with every rectangle moved by (x, y): a picture painted over
+// a window at its paint origin.
+int32_t PaintBackgroundAt(E2DSurface* surface, const SIniSectionInfo* section, int32_t x, int32_t y);
+
 // Lays the given sprites (each optional, slice mode set by the caller) along
 // the edges of the rectangle as PaintBackground lays its tiles, and leaves
 // the rectangle shrunk or grown to what was drawn. 1, or 0 without a surface.

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/memory.h"
+#include "resources/app_context.h"
 
 #include "resources/ini_parser.h"
 #include "tests/games/game_fixtures.h"
@@ -24,6 +29,36 @@ class ShippedGameTest : public GuiFixture {
     ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}));
   }
   const SIniSectionInfo* Section(const char* name) { return games_->FindSection(name); }
+
+  // Every section of the table is there with every key listed.
+  struct SectionKeys {
+    const char* section;
+    std::vector<const char*> keys;
+  };
+  void ExpectSectionKeys(std::initializer_list<SectionKeys> table) {
+    for (const SectionKeys& entry : table) {
+      const SIniSectionInfo* section = Section(entry.section);
+      ASSERT_NE(section, nullptr) << entry.section;
+      for (const char* key : entry.keys) EXPECT_NE(section->GetValue(key), nullptr) << entry.section << " " << key;
+    }
+  }
+  // The resource each section's key names is in the opened archives.
+  struct NamedResource {
+    const char* section;
+    const char* key;
+  };
+  void ExpectResourcesLoad(std::initializer_list<NamedResource> named) {
+    for (const NamedResource& entry : named) {
+      const SIniSectionInfo* section = Section(entry.section);
+      ASSERT_NE(section, nullptr) << entry.section;
+      void* buffer = nullptr;
+      uint32_t size = 0;
+      ASSERT_NE(GetAppContext().m_Resource.GetResourceData(section->GetUInt(entry.key, 0), &buffer, &size), 0)
+          << entry.section << " " << entry.key;
+      EMemFree(buffer);
+    }
+  }
+
   std::unique_ptr<CeIniParser> games_;
 };
 

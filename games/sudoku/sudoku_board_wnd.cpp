@@ -1,0 +1,191 @@
+// The Sudoku board window (games/sudoku/sudoku_board_wnd.h).
+#include "games/sudoku/sudoku_board_wnd.h"
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/trainer_msgbox.h"
+#include "app/trainer_wnd.h"
+#include "foundation/result_codes.h"
+#include "games/sudoku/sudoku_bottom.h"
+#include "games/sudoku/sudoku_rules.h"
+#include "platform/surface.h"
+#include "resources/ini_parser.h"
+#include "training/minigame_tuning.h"
+
+namespace {
+
+constexpr int32_t kAutoPencilmarksEntry = 72;
+constexpr int32_t kShowWrongValuesEntry = 73;
+
+void PlayOnce(CePlaySound& sound) {
+  sound.Stop();
+  sound.Play(1, 50);
+}
+
+}  // namespace
+
+CSudokuGameField::CSudokuGameField() { m_bFocusable = 1; }
+
+int32_t CSudokuGameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
+  const int32_t result = CGameFieldWnd::CreateFromLayout(id, rect, parent, flags);
+  if (result != 0) return result;
+  const SIniSectionInfo* section = GetGamesIni().FindSection(SectionName());
+  m_rcClip = m_rcWnd;
+  efcRect clip{0, 0, 0, 0};
+  if (section->GetRect("draw_clip_rect", &clip)) m_rcClip = clip;
+  m_sndGood.Load(section->GetUInt("good_move_sound", 0), 0);
+  m_sndWrong.Load(section->GetUInt("wrong_move_sound", 0), 0);
+  m_sndPencil.Load(section->GetUInt("pencilmark_sound", 0), 0);
+  m_Theme.LoadTheme(1);
+  return 0;
+}
+
+SSudokuMoveRules CSudokuGameField::MoveRules() {
+  const SMiniGameTuning& tuning = GetMiniGameTuning();
+  return SSudokuMoveRules{tuning[kAutoPencilmarksEntry], tuning[kShowWrongValuesEntry]};
+}
+
+void CSudokuGameField::AnswerMove(const SSudokuMoveReport& report) {
+  switch (report.sound) {
+    case ESudokuMoveSound::Good: PlayOnce(m_sndGood); break;
+    case ESudokuMoveSound::Wrong: PlayOnce(m_sndWrong); break;
+    case ESudokuMoveSound::Pencilmark: PlayOnce(m_sndPencil); break;
+    case ESudokuMoveSound::None: break;
+  }
+  if (report.mistake) SendToParent(MSG_SUDOKU_MISTAKE, nullptr, 0);
+}
+
+int32_t CSudokuGameField::InitLevel(int32_t, int32_t kind) {
+  CeIniParser* layout = &GetGamesIni();
+  if (kind == 0 || kind == 1) {
+    CSudokuRules rules(layout);
+    GeneratePuzzle(&rules, kind, &m_Puzzle, m_Random);
+  } else if (kind == 2 || kind == 3) {
+    // A bank that cannot give a puzzle would leave an empty board nobody can
+    // finish: the level is generated at the same difficulty instead.
+    if (m_Puzzle.LoadBankPuzzle(layout, kind, -1, m_Random) != 0) {
+      CSudokuRules rules(layout);
+      GeneratePuzzle(&rules, kind, &m_Puzzle, m_Random);
+    }
+  }
+  if (kind >= 0 && kind <= 3 && m_pBottom != nullptr) {
+    m_pBottom->m_nMistakesLeft = 0;
+    m_pBottom->m_nMistakesAll = kSudokuMistakeLimit;
+  }
+  m_Puzzle.ClearAllCandidates();
+  m_Puzzle.TruncateHistory(0);
+  m_Puzzle.PushFrame();
+  Invalidate();
+  return 0;
+}
+
+void CSudokuGameField::ActOnKey(int32_t code) {
+  if (code == 5 && m_pBottom != nullptr) m_pBottom->FocusFirstDigit();
+  SSudokuMoveReport report;
+  m_Theme.OnKey(code, m_Puzzle, MoveRules(), &report);
+  Invalidate();
+  AnswerMove(report);
+}
+
+int32_t CSudokuGameField::HandleKey(int32_t code) {
+  ActOnKey(code);
+  if (code >= 1 && code <= 4) m_Repeat.Press(code);
+  return 1;
+}
+
+int32_t CSudokuGameField::OnKeyUp(int32_t) {
+  m_Repeat.Cancel();
+  Invalidate();
+  return 1;
+}
+
+int32_t CSudokuGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
+  if (GetFocusWnd() != this) {
+    SetFocus(nullptr);
+    SetFocus(this);
+  }
+  m_Theme.HitCell(pt.x, pt.y, m_Puzzle);
+  Invalidate();
+  return 0;
+}
+
+int32_t CSudokuGameField::OnStylusUp(efcPoint, const SStylusEvent*) {
+  Invalidate();
+  return 0;
+}
+
+void CSudokuGameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  if (surface == nullptr) return;
+  ERect clip{x, y, x + (m_rcClip.right - m_rcClip.left), y + (m_rcClip.bottom - m_rcClip.top)};
+  surface->SetClipRect(&clip);
+  m_Theme.PaintBoard(surface, x, y, m_Puzzle, MoveRules().showWrongValues);
+  surface->SetClipRect(nullptr);
+}
+
+bool CSudokuGameField::RepeatAllowed() const {
+  return m_pParent != nullptr && GetActiveWnd() == m_pParent && GetFocusWnd() == this;
+}
+
+void CSudokuGameField::OnTimer(int32_t tickMs) {
+  CGameFieldWnd::OnTimer(tickMs);
+  if (m_Theme.TickCursor()) Invalidate();
+  if (m_Puzzle.m_bChanged) {
+    m_Puzzle.m_bChanged = 0;
+    SendToParent(MSG_SUDOKU_CHANGED, nullptr, 0);
+  }
+  if (m_Puzzle.m_bMoved) {
+    m_Puzzle.m_bMoved = 0;
+    SendToParent(MSG_SUDOKU_MOVED, nullptr, 0);
+    if (m_Puzzle.IsBoardFull() && m_Puzzle.MatchesSolution()) SendToParent(MSG_SUDOKU_SOLVED, nullptr, 0);
+  }
+  if (RepeatAllowed()) {
+    if (const int32_t code = m_Repeat.Tick()) ActOnKey(code);
+  }
+}
+
+int32_t CSudokuGameField::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CGameFieldWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  if (message == MSG_TRAINER_BACK) {
+    if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().HideMsg();
+  }
+  return CE_MSG_NOT_HANDLED;
+}
+
+void CSudokuGameField::SetDigit(int32_t digit) {
+  if (digit < 1 || digit > 9) return;
+  SSudokuMoveReport report;
+  m_Theme.EnterDigit(digit, m_Puzzle, MoveRules(), &report);
+  m_Theme.m_bChoosing = false;
+  SetFocus(this);
+  Invalidate();
+  AnswerMove(report);
+}
+
+int32_t CSudokuGameField::EraseCell() {
+  const efcPoint selection = m_Theme.m_Selection;
+  if (selection.x < 0 || selection.y < 0) return -1;
+  Invalidate();
+  return m_Puzzle.EraseCell(selection, MoveRules());
+}
+
+void CSudokuGameField::SetPencilMode(int32_t on) { m_Theme.m_bPencilMode = on != 0; }
+
+void CSudokuGameField::SetAutoPencilMarks(int32_t on, int32_t keep) {
+  m_Puzzle.SetAutoPencilmarks(on, keep);
+  Invalidate();
+}
+
+int32_t CSudokuGameField::SaveState(SIniSectionInfo* section) {
+  if (section == nullptr) return CE_E_FAIL;
+  section->SetInt("m_enGameMode", m_enGameMode);
+  if (MoveRules().autoPencilmarks == 0) m_Puzzle.StorePencilmarks();
+  return m_Puzzle.SaveState(section);
+}
+
+int32_t CSudokuGameField::LoadState(SIniSectionInfo* section) {
+  if (section == nullptr) return CE_E_FAIL;
+  m_enGameMode = section->GetInt("m_enGameMode", 0);
+  const int32_t result = m_Puzzle.LoadState(section);
+  Invalidate();
+  return result;
+}

@@ -1,0 +1,428 @@
+// Sudoku's game window and shell (games/sudoku/sudoku_game_wnd.h).
+#include "games/sudoku/sudoku_game_wnd.h"
+
+#include <cstdint>
+
+#include "app/application.h"
+#include "app/error_box.h"
+#include "app/trainer_wnd.h"
+#include "foundation/checked_format.h"
+#include "foundation/narrow_string.h"
+#include "foundation/result_codes.h"
+#include "games/sudoku/sudoku_board_wnd.h"
+#include "games/sudoku/sudoku_bottom.h"
+#include "gui/font.h"
+#include "gui/screens/background_painter.h"
+#include "gui/screens/message_box.h"
+#include "platform/debug.h"
+#include "platform/surface.h"
+#include "resources/ini_parser.h"
+#include "training/minigame_tuning.h"
+
+namespace {
+
+constexpr const char* kWindowSection = "sudoku_game_wnd";
+constexpr const char* kWaitSection = "sudoku_wait_picture";
+constexpr int32_t kAutoPencilmarksEntry = 72;
+constexpr int32_t kShowWrongValuesEntry = 73;
+
+SGameFrameTraits SudokuFrameTraits() {
+  SGameFrameTraits traits{};
+  traits.windowSection = kWindowSection;
+  traits.fieldId = IDW_SUDOKU_FIELD;
+  traits.barId = IDW_SUDOKU_BOTTOM;
+  traits.clampDifficulty = false;  // kind 3 is a difficulty of its own
+  traits.countTicks = false;       // the bar counts the seconds
+  traits.scoreArraysFromWindow = false;
+  traits.selfInTabOrder = false;  // the board takes the window's place
+  traits.standardKeys = false;
+  return traits;
+}
+
+}  // namespace
+
+int32_t& SudokuValidationResult() {
+  static int32_t value = 0;
+  return value;
+}
+
+CSudokuGameWnd::CSudokuGameWnd() : CGameFrameWnd(SudokuFrameTraits()) {}
+
+CSudokuGameWnd::~CSudokuGameWnd() = default;
+
+CSudokuGameField* CSudokuGameWnd::Board() const { return static_cast<CSudokuGameField*>(m_pField); }
+CSudokuGameMenuBottom* CSudokuGameWnd::Bottom() const { return static_cast<CSudokuGameMenuBottom*>(m_pBar); }
+
+CGameFieldWnd* CSudokuGameWnd::MakeField() { return new CSudokuGameField; }
+CGameBarWnd* CSudokuGameWnd::MakeBar() { return new CSudokuGameMenuBottom(this); }
+
+void CSudokuGameWnd::LoadTuning(const SIniSectionInfo* section) {
+  LoadMiniGameTuning(section, kSudokuFirstTuning, kSudokuLastTuning);
+}
+
+bool CSudokuGameWnd::LoadBackground(const SIniSectionInfo* section) {
+  section->GetRect("back_img_rect", &m_rcBackImg);
+  CeIniParser& games = GetGamesIni();
+  const SIniSectionInfo* theme = games.FindSection("sudoku_theme_1");
+  if (theme == nullptr || theme->GetInt("backImg", -1) < 0 || !theme->LoadSurface(&m_surfBack, "backImg")) {
+    return false;
+  }
+  ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()), static_cast<int32_t>(m_surfBack.GetHeight())};
+  m_surfBack.SetClipRect(&whole);
+  // Composed once: every paint is one blit. A missing border ends the row.
+  for (const char* name : {"sudoku_field_border", "sudoku_toolbar_border", "sudoku_bottom_border"}) {
+    const SIniSectionInfo* border = games.FindSection(name);
+    if (border == nullptr) break;
+    PaintBackground(&m_surfBack, border);
+  }
+  return true;
+}
+
+int32_t CSudokuGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  const int32_t result = CGameFrameWnd::Create(id, rect, parent, flags);
+  if (result != 0) return result;
+  Board()->SetBottomBar(Bottom());
+  AddTabStop(m_pField);
+  Bottom()->AddTabStops(this);
+  m_nTabPos = 0;
+  return 0;
+}
+
+int32_t CSudokuGameWnd::SetGameInfo(SMiniGameInfo* info) {
+  if (CMiniGame_BaseWnd::SetGameInfo(info) != 0 || info == nullptr) return CE_E_FAIL;
+  // Nothing of the game runs before its level: no input, no clock.
+  m_bKeysEnabled = 0;
+  m_nStylusMode = 0;
+  m_bTickChildren = 0;
+  m_nDifficulty = info->Difficulty;
+  return 0;
+}
+
+int32_t CSudokuGameWnd::GetGameMode() const { return Board() != nullptr ? Board()->m_enGameMode : 0; }
+
+void CSudokuGameWnd::SetGameMode(int32_t mode) {
+  if (Board() != nullptr) Board()->m_enGameMode = mode;
+}
+
+void CSudokuGameWnd::FocusBoardTabStop() {
+  CSudokuGameField* board = Board();
+  if (board == nullptr || FocusTabStop(board, 1)) return;
+  // While the shell still hides the window (a restore) the board is no tab
+  // candidate; its place in the order is kept all the same, so the keys
+  // that walk the order start from it.
+  m_nTabPos = IndexOfTabStop(board);
+  SetFocus(board);
+}
+
+void CSudokuGameWnd::FocusBoard() {
+  CSudokuGameField* board = Board();
+  if (board == nullptr) return;
+  FocusBoardTabStop();
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(board, 1);
+  board->Theme().m_bChoosing = false;
+  board->Invalidate();
+}
+
+void CSudokuGameWnd::ShowBoardCursor() {
+  if (Board() != nullptr) Board()->Theme().m_bCursorShown = true;
+}
+
+void CSudokuGameWnd::HideBoardCursor() {
+  if (Board() != nullptr) Board()->Theme().m_bCursorShown = false;
+}
+
+int32_t CSudokuGameWnd::StartLevel(int32_t gameMode, int32_t kind) {
+  SetFocus(this);
+  m_nDifficulty = kind;
+  SetGameMode(gameMode);
+  CSudokuGameField* board = Board();
+  if (board == nullptr) return CE_E_FAIL;
+  StartGameTimer();
+  board->InitLevel(gameMode, kind);
+  if (CSudokuGameMenuBottom* bar = Bottom()) {
+    bar->SetMode(gameMode, kind);
+    bar->ResetButtons();
+  }
+  SMiniGameTuning& tuning = GetMiniGameTuning();
+  tuning[kAutoPencilmarksEntry] = 0;
+  board->SetAutoPencilMarks(0, 0);
+  board->SetPencilMode(0);
+  tuning[kShowWrongValuesEntry] = 1;
+  FocusBoardTabStop();
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(board, 1);
+  board->Puzzle().m_CellsField.CountOpen();
+  ETrace("sudoku level %d %d", static_cast<int>(kind), static_cast<int>(board->Puzzle().m_CellsField.m_nOpenCount));
+  Invalidate();
+  return 0;
+}
+
+void CSudokuGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  if (Board() != nullptr && GetFocusWnd() == Board()) {
+    ShowBoardCursor();
+  } else {
+    HideBoardCursor();
+  }
+  if (surface != nullptr && m_surfBack.GetWidth() != 0) {
+    surface->Blit(x + m_rcBackImg.left, y + m_rcBackImg.top, &m_surfBack);
+  }
+}
+
+void CSudokuGameWnd::PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
+  if (m_nWaitState != kWaitPending && m_nWaitState != kWaitShown) return;
+  const SIniSectionInfo* section = GetGamesIni().FindSection(kWaitSection);
+  if (section == nullptr || surface == nullptr) return;
+  PaintWaitPicture(surface, section, x, y);
+  if (m_nWaitState == kWaitPending) m_nWaitState = kWaitShown;
+  efcRect textRect{0, 0, 0, 0};
+  CString text;
+  CeGLFont* font = GetFont(static_cast<uint32_t>(section->GetInt("wait_font_id", 0)));
+  if (section->GetRect("wait_text_rect", &textRect) && font != nullptr && section->GetString("wait_text", &text, 1)) {
+    DrawText(surface, x + textRect.left, y + textRect.top, text.GetString(), font, CE_TEXT_CENTER, 0, 0);
+    Invalidate();
+  }
+}
+
+void CSudokuGameWnd::PaintWaitPicture(E2DSurface* surface, const SIniSectionInfo* section, int32_t x, int32_t y) {
+  PaintBackgroundAt(surface, section, x, y);
+}
+
+void CSudokuGameWnd::OnTimer(int32_t tickMs) {
+  CGameFrameWnd::OnTimer(tickMs);
+  // Without a waiting picture there is nothing to wait for: the level starts
+  // on the first tick instead of never.
+  if (m_nWaitState == kWaitPending && m_pGameInfo != nullptr && GetGamesIni().FindSection(kWaitSection) == nullptr) {
+    m_nWaitState = kWaitShown;
+  }
+  if (m_nWaitState == kWaitShown) {
+    m_nWaitState = kWaitDone;
+    StartLevel(1, m_nDifficulty);
+    m_bKeysEnabled = 1;
+    m_nStylusMode = 1;
+  }
+  if (m_nGameOverFlag == 1 || m_nGameOverFlag == -1) {
+    // The shell hides this window at once; the flag is spent so a window
+    // still shown (no shell) does not finish twice.
+    m_nGameOverFlag = 2 * m_nGameOverFlag;
+    StopGameTimer();
+    FinishGame(0);
+  }
+}
+
+int32_t CSudokuGameWnd::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
+  if (Board() == nullptr) return 1;
+  return Board()->OnRawKeyDown(rawClass, deviceKey);
+}
+
+int32_t CSudokuGameWnd::OnKeyDown(int32_t code) {
+  // Nothing reaches the game before its level is set up.
+  if (m_nWaitState == kWaitPending || m_nWaitState == kWaitShown) return 1;
+  CSudokuGameField* board = Board();
+  if (code >= 1 && code <= 5) {
+    if (board != nullptr && GetFocusWnd() == board) return board->OnKeyDown(code);
+    if (code == 5) return 0;
+    NextTabStop(code == 1 || code == 3 ? -1 : 1);
+    return 1;
+  }
+  if (code == 9) {
+    NextTabStop(1);
+    return 1;
+  }
+  if (code == 8) {
+    if (Bottom() != nullptr) Bottom()->TogglePencil();
+    return 1;
+  }
+  return 0;
+}
+
+int32_t CSudokuGameWnd::OnKeyUp(int32_t code) {
+  CSudokuGameField* board = Board();
+  if (code >= 1 && code <= 5 && board != nullptr && GetFocusWnd() == board) return board->OnKeyUp(code);
+  return 0;
+}
+
+void CSudokuGameWnd::OnMistake() {
+  CSudokuGameMenuBottom* bar = Bottom();
+  if (bar == nullptr) return;
+  ++bar->m_nMistakesLeft;
+  if (bar->m_nMistakesLeft >= bar->m_nMistakesAll) SetLost();
+}
+
+void CSudokuGameWnd::SetLost() {
+  m_nGameOverFlag = -1;
+  if (m_pGameInfo != nullptr) m_pGameInfo->PlayerScore = -1;
+}
+
+void CSudokuGameWnd::CalcResults() {
+  m_nGameOverFlag = 1;
+  const CSudokuGameMenuBottom* bar = Bottom();
+  const int32_t seconds = bar != nullptr ? bar->m_nPlayTime : 0;
+  const int32_t mistakes = bar != nullptr ? bar->m_nMistakesLeft : 0;
+  const SSudokuResult result = SudokuScore(GetMiniGameTuning(), m_nDifficulty, seconds, mistakes, m_nPMCheatUsed);
+  if (m_pGameInfo != nullptr) {
+    m_pGameInfo->PlayerScore = result.PlayerScore;
+    m_pGameInfo->PlayerDistance = result.PlayerDistance;
+    m_pGameInfo->PlayerTime = result.PlayerTime;
+    m_pGameInfo->param[0] = result.param0;
+    m_pGameInfo->param[1] = result.param1;
+    m_pGameInfo->param[7] = 0;
+  }
+  ETrace("sudoku done %d %d %d %d", static_cast<int>(result.PlayerScore), static_cast<int>(seconds),
+         static_cast<int>(mistakes), static_cast<int>(bar != nullptr ? bar->m_nSteps : 0));
+}
+
+void CSudokuGameWnd::ShowPencilmarkCostBox() {
+  CeIniParser& games = GetGamesIni();
+  const SIniSectionInfo* section = games.FindSection("sud_msgbox");
+  if (section == nullptr) return;
+  const int64_t cost = GetMiniGameTuning()[SudokuTuningBase(m_nDifficulty) + 3];
+  CString head;
+  CString text;
+  if (!section->GetString("sud_msg_box_pmcost_head", &head, 1) ||
+      !section->GetString("sud_msg_box_pmcost_text", &text, 1)) {
+    ShowShellErrorBox(0x2000000, L"Sudoku", CString(L"The pencil marks cannot be offered: the box's texts are missing."));
+    return;
+  }
+  const int64_t shown = cost < 0 ? -cost : cost;
+  const CString body = FormatFromData(text.GetString(), {static_cast<int32_t>(shown > INT32_MAX ? INT32_MAX : shown)});
+  CString type;
+  if (!section->GetPlainString("sud_msg_type", &type)) type = CString(L"message_box");
+  const SIniSectionInfo* boxSection = GetShellIni().FindSection(CUtf8String(type).GetText());
+  auto* box = new CeMessageBox;
+  int32_t result = box->LoadLayout(IDW_SUDOKU_COST_BOX, head.GetString(), body.GetString(), MB_YESNO, boxSection);
+  // Without its layout the box is drawn plainly: the offer still reaches the
+  // player.
+  if (result == 4 || result == CE_E_LAYOUT) {
+    result = box->CreateBox(IDW_SUDOKU_COST_BOX, head.GetString(), body.GetString(), MB_YESNO);
+  }
+  if (result != 0) {
+    delete box;
+    return;
+  }
+  box->m_pNotify = this;
+  box->m_bAutoClose = 1;
+  m_CostBox = box;
+}
+
+void CSudokuGameWnd::BuyFill() {
+  ++m_nPMCheatUsed;
+  if (Board() != nullptr) Board()->SetAutoPencilMarks(1, 0);
+}
+
+int32_t CSudokuGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CGameFrameWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  CSudokuGameField* board = Board();
+  switch (message) {
+    case CEM_COMMAND: return CE_MSG_HANDLED;
+    case MSG_SUDOKU_MOVED:
+      if (Bottom() != nullptr) ++Bottom()->m_nSteps;
+      return CE_MSG_NOT_HANDLED;
+    case MSG_SUDOKU_SOLVED: CalcResults(); return CE_MSG_HANDLED;
+    case CMD_SUDOKU_ERASER:
+      if (board != nullptr) board->EraseCell();
+      ShowBoardCursor();
+      return CE_MSG_HANDLED;
+    case CMD_SUDOKU_PENCIL:
+      if (board != nullptr) board->SetPencilMode(static_cast<int32_t>(n));
+      ShowBoardCursor();
+      return CE_MSG_HANDLED;
+    case MSG_SUDOKU_MISTAKE:
+      OnMistake();
+      return m_nGameOverFlag == -1 ? CE_MSG_HANDLED : CE_MSG_NOT_HANDLED;
+    case CMD_SUDOKU_ONE_TIME_FILL: ShowPencilmarkCostBox(); return CE_MSG_NOT_HANDLED;
+    case CEM_MSGBOX_RESULT: {
+      auto* box = static_cast<CeWnd*>(p);
+      if (box != nullptr && IsValidWnd(box) && box->m_dwId == IDW_SUDOKU_COST_BOX && n == IDYES) BuyFill();
+      return CE_MSG_HANDLED;
+    }
+    default: break;
+  }
+  if (message >= CMD_SUDOKU_DIGIT_1 && message <= CMD_SUDOKU_DIGIT_9) {
+    if (board != nullptr) board->SetDigit(message - CMD_SUDOKU_DIGIT_1 + 1);
+  }
+  return CE_MSG_NOT_HANDLED;
+}
+
+int32_t CSudokuGameWnd::SaveGameState(SIniSectionInfo* section) {
+  if (section == nullptr) return 0;
+  const SMiniGameTuning& tuning = GetMiniGameTuning();
+  const struct {
+    const char* key;
+    int32_t value;
+  } keys[] = {{"m_nDifficulty", m_nDifficulty},
+              {"GetGameMode()", GetGameMode()},
+              {"g_dwAutoPencilmarks", tuning[kAutoPencilmarksEntry]},
+              {"g_dwShowWrongValues", tuning[kShowWrongValuesEntry]},
+              {"g_dwValidationResult", SudokuValidationResult()},
+              {"m_nPMCheatUsed", m_nPMCheatUsed}};
+  bool written = true;
+  for (const auto& key : keys) written = section->SetInt(key.key, key.value) >= 0 && written;
+  if (Board() == nullptr || Board()->SaveState(section) != 0) return 0;
+  if (Bottom() == nullptr || Bottom()->SaveState(section) != 0) return 0;
+  return written ? 1 : 0;
+}
+
+int32_t CSudokuGameWnd::LoadGameState(SIniSectionInfo* section) {
+  m_bKeysEnabled = 1;
+  m_nStylusMode = 1;
+  m_nWaitState = kWaitRestored;
+  SetFocus(this);
+  CSudokuGameField* board = Board();
+  if (board != nullptr) {
+    FocusBoardTabStop();
+    if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(board, 1);
+  }
+  m_bTick = 1;
+  if (board == nullptr) return 0;
+  if (section == nullptr) return CE_E_FAIL;
+  SMiniGameTuning& tuning = GetMiniGameTuning();
+  m_nDifficulty = section->GetInt("m_nDifficulty", 0);
+  SetGameMode(section->GetInt("GetGameMode()", 0));
+  tuning[kAutoPencilmarksEntry] = section->GetInt("g_dwAutoPencilmarks", 0);
+  tuning[kShowWrongValuesEntry] = section->GetInt("g_dwShowWrongValues", 1);
+  SudokuValidationResult() = section->GetInt("g_dwValidationResult", 0);
+  m_nPMCheatUsed = section->GetInt("m_nPMCheatUsed", 0);
+  if (board->LoadState(section) != 0) {
+    // The player gets a puzzle of the kind they were playing rather than an
+    // empty board nobody can finish; the reason goes where a maintainer looks.
+    EDebugPrintUtf8("Sudoku: the saved puzzle could not be restored; a new one of the same kind starts.");
+    m_nPMCheatUsed = 0;
+    StartLevel(1, m_nDifficulty);
+    return CE_E_FAIL;
+  }
+  if (CSudokuGameMenuBottom* bar = Bottom()) {
+    if (bar->SetMode(GetGameMode(), m_nDifficulty) != 0) return CE_E_FAIL;
+    bar->ResetButtons();
+    if (bar->LoadState(section) != 0) return CE_E_FAIL;
+    if (GetGameMode() == 1) {
+      if (tuning[kAutoPencilmarksEntry] == 1) {
+        board->SetAutoPencilMarks(1, 1);
+        bar->DisablePencil();
+        board->SetPencilMode(0);
+      } else {
+        board->SetAutoPencilMarks(0, 0);
+      }
+    }
+  }
+  StartGameTimer();
+  return 0;
+}
+
+CMiniGame_BaseWnd* MakeSudokuGameWnd() { return new CSudokuGameWnd; }
+
+namespace {
+
+SGameShellTraits SudokuShellTraits() {
+  SGameShellTraits traits{GID_SUDOKU,      "sudoku_help",     "sudoku_show_results", "sudoku_trainer_back_img",
+                          IDW_SUDOKU_GAME, &MakeSudokuGameWnd};
+  traits.closeBoxAtPlay = true;
+  traits.ownModeAborts = true;
+  return traits;
+}
+
+const SGameShellTraits kSudokuShell = SudokuShellTraits();
+
+}  // namespace
+
+CSudoku_MainWnd::CSudoku_MainWnd() : CGameShellWnd(kSudokuShell) {}
+
+CMiniGame_BaseWnd* MakeSudokuShell() { return new CSudoku_MainWnd; }

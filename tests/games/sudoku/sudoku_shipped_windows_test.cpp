@@ -1,0 +1,122 @@
+// Sudoku's shipped windows, read from the archives the build made: every
+// section and key the windows read, the theme's sheets with their 9 frames
+// at the cell size, the pictures and sounds the layout names, and an
+// English line for every text Sudoku shows (the cost text a format for one
+// number).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/narrow_string.h"
+#include "gui/sprite.h"
+#include "resources/localizer.h"
+#include "tests/games/shipped_fixture.h"
+
+namespace tovali::test {
+namespace {
+
+class SudokuShippedTest : public ShippedGameTest {};
+
+TEST_F(SudokuShippedTest, EverySectionAndKeyTheWindowsReadIsThere) {
+  ExpectSectionKeys({
+      {"sudoku_game_wnd",
+       {"rect", "back_img_rect", "g_nSudEasyLevelCost", "g_nSudEasyWrongAnswerCfx", "g_nSudEasyTimePenaltyCfx",
+        "g_nSudEasyPMCheatCost", "g_nSudMedLevelCost", "g_nSudMedWrongAnswerCfx", "g_nSudMedTimePenaltyCfx",
+        "g_nSudMedPMCheatCost", "g_nSudHardLevelCost", "g_nSudHardWrongAnswerCfx", "g_nSudHardTimePenaltyCfx",
+        "g_nSudHardPMCheatCost"}},
+      {"sudoku_game_field", {"rect", "draw_clip_rect", "good_move_sound", "wrong_move_sound", "pencilmark_sound"}},
+      {"sudoku_theme_1",
+       {"emptyCell1", "emptyCell2", "choosenCell", "numSelection", "numSelectionAnimSpeed", "predefinedNumbers",
+        "correctNumbers", "incorrectNumbers", "pencilmarks", "cellSize", "barFirstCellCoord", "backImg"}},
+      {"sudoku_field_border", {"fill_rect", "fill_color"}},
+      {"sudoku_toolbar_border", {"fill_rect", "fill_color"}},
+      {"sudoku_bottom_border", {"fill_rect", "fill_color"}},
+      {"sudoku_wait_picture",
+       {"fill_color", "fill_rect", "tile_rect", "left_tile", "top_tile", "right_tile", "bott_tile", "start_b_rect",
+        "borders_count", "wait_text_rect", "wait_font_id", "wait_text"}},
+      {"sud_msgbox", {"sud_msg_box_pmcost_head", "sud_msg_box_pmcost_text", "sud_msg_type"}},
+      {"sudoku_gmb_bottom", {"rect"}},
+      {"sudoku_gmb_eraser_btn", {"rect", "rel_ID", "pres_ID"}},
+      {"sudoku_gmb_pencil_checkbox", {"rect", "rel_ID", "pres_ID", "dis_ID"}},
+      {"sudoku_gmb_onetimepm_btn", {"rect", "rel_ID", "pres_ID"}},
+      {"sudoku_gmb_timer_btn", {"text_rect", "text_font", "text"}},
+      {"sudoku_help", {"item_count"}},
+      {"sudoku_show_results", {"items_count", "total_title", "total_subzero_title"}},
+      {"sudoku_trainer_back_img", {"image"}},
+  });
+  for (int32_t digit = 1; digit <= 9; ++digit) {
+    const std::string name = "sudoku_iphone_btn" + std::to_string(digit);
+    ASSERT_NE(Section(name.c_str()), nullptr) << name;
+    EXPECT_EQ(std::string(Section(name.c_str())->GetValue("text")), "^" + std::to_string(digit));
+  }
+  // The message box the cost question uses is the shell's.
+  CString type;
+  ASSERT_TRUE(Section("sud_msgbox")->GetPlainString("sud_msg_type", &type));
+  std::string error;
+  auto shell = BuiltLayoutSet("Shell_R_480x800.erc", &error);
+  ASSERT_NE(shell, nullptr) << error;
+  EXPECT_NE(shell->FindSection(CUtf8String(type).GetText()), nullptr);
+}
+
+TEST_F(SudokuShippedTest, TheThemesSheetsHoldNineFramesAtTheCellSize) {
+  const SIniSectionInfo* theme = Section("sudoku_theme_1");
+  ASSERT_NE(theme, nullptr);
+  efcPoint cell{0, 0};
+  ASSERT_TRUE(theme->GetPoint("cellSize", &cell));
+  EXPECT_EQ(cell.x, 48);
+  EXPECT_EQ(cell.y, 48);
+  for (const char* key :
+       {"predefinedNumbers", "correctNumbers", "incorrectNumbers", "pencilmarks", "emptyCell1", "emptyCell2",
+        "choosenCell", "numSelection"}) {
+    CeGLSprite sprite;
+    ASSERT_EQ(sprite.LoadFromResource(theme->GetUInt(key, 0)), 0) << key;
+    const std::string name = key;
+    const bool digits = name == "predefinedNumbers" || name == "correctNumbers" || name == "incorrectNumbers" ||
+                        name == "pencilmarks";
+    if (digits) {
+      EXPECT_EQ(sprite.GetFrameCount(), 9) << key;
+    }
+    int32_t width = 0, height = 0;
+    sprite.GetSize(0, &width, &height);
+    EXPECT_EQ(width, cell.x) << key;
+    EXPECT_EQ(height, cell.y) << key;
+  }
+  // Nine cells fit the board's window and its painted area.
+  efcRect board{0, 0, 0, 0};
+  ASSERT_TRUE(Section("sudoku_game_field")->GetRect("draw_clip_rect", &board));
+  EXPECT_EQ(board.right - board.left, 9 * cell.x);
+  EXPECT_EQ(board.bottom - board.top, 9 * cell.y);
+}
+
+TEST_F(SudokuShippedTest, NamedPicturesAndSoundsLoad) {
+  ExpectResourcesLoad({{"sudoku_theme_1", "backImg"},
+                       {"sudoku_wait_picture", "left_tile"},
+                       {"sudoku_wait_picture", "top_tile"},
+                       {"sudoku_easy", "logo_img"},
+                       {"sudoku_easy", "icon_img"},
+                       {"sudoku_trainer_back_img", "image"},
+                       {"sudoku_game_field", "good_move_sound"},
+                       {"sudoku_game_field", "wrong_move_sound"},
+                       {"sudoku_game_field", "pencilmark_sound"}});
+}
+
+TEST_F(SudokuShippedTest, ShownTextsHaveEnglishLines) {
+  CeKestroLocalizer english;
+  ASSERT_TRUE(LoadBuiltEnglish(&english));
+  std::vector<std::string> keys;
+  ASSERT_NO_FATAL_FAILURE(AddGameTextKeys(*games_, "sudoku", &keys));
+  for (const char* key : {"sud_msg_box_pmcost_head", "sud_msg_box_pmcost_text"}) {
+    ASSERT_NO_FATAL_FAILURE(AddTextKey(*games_, "sud_msgbox", key, &keys));
+  }
+  ASSERT_NO_FATAL_FAILURE(AddTextKey(*games_, "sudoku_wait_picture", "wait_text", &keys));
+  ExpectEnglishLines(english, keys);
+  CString cost;
+  ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(Section("sud_msgbox")->GetValue("sud_msg_box_pmcost_text")), &cost));
+  const std::string text = CUtf8String(cost).GetText();
+  EXPECT_NE(text.find("%d"), std::string::npos);
+  EXPECT_EQ(text.find('%'), text.rfind('%')) << "one number only";
+}
+
+}  // namespace
+}  // namespace tovali::test

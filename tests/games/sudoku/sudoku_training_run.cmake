@@ -1,0 +1,127 @@
+# Sudoku in the real program, with a fixed seed, from the daily training
+# screen, on a data folder whose side file opens Sudoku ("pregames" naming
+# "#SUDO"). A first run starts the easy game (a generated puzzle) and the
+# window's close button ends the program, which saves the running game. The
+# saved board and its solution are read from the profile; the next start
+# brings the game back without a new puzzle, and the player enters every
+# missing digit: the first few with the keys alone (arrows to the cell,
+# Select moves to the bar's digit 1, right to the digit, Select enters it),
+# the rest with a tap on the cell and one on the bar's digit button. The
+# results panel shows and is passed by keys; the run is recorded.
+include(${SCRIPTS}/scenario_support.cmake)
+
+file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #SUDO\n")
+run_program(first_start.txt 50)
+pass_first_start()
+
+# ---- the game started from the training screen, then closed
+# Sudoku comes third in the list, after the games a new player has opened.
+run_from_training("10 shot sudoku_start.png\n20 quit\n" ROW 2 --seed 7)
+expect_trace("^shell 110 0$" "^trainer sudoku_help$" "^shell 110 2$" "^sudoku level 0 [0-9]+$")
+dump(User_1.ino profile)
+dump_section("${profile}" save_mg_manager saved)
+foreach(key m_CellsField m_OriginalField)
+  if(NOT saved MATCHES "(^|\n)${key} = ([^\n]*)\n")
+    message(FATAL_ERROR "the closed game saved no ${key}:\n${saved}")
+  endif()
+  string(REGEX MATCHALL "[0-9]<[0-9]*\\|[0-4]>" ${key} "${CMAKE_MATCH_2}")
+  list(LENGTH ${key} count)
+  if(NOT count EQUAL 81)
+    message(FATAL_ERROR "${key} holds ${count} cells, not 81:\n${saved}")
+  endif()
+endforeach()
+
+# The open cells, in reading order, with the digit each needs.
+set(open "")
+foreach(index RANGE 80)
+  list(GET m_CellsField ${index} cell)
+  list(GET m_OriginalField ${index} answer)
+  if(cell MATCHES "\\|[01]>$")
+    string(SUBSTRING "${answer}" 0 1 digit)
+    list(APPEND open "${index}:${digit}")
+  endif()
+endforeach()
+list(LENGTH open open_count)
+if(open_count LESS 10)
+  message(FATAL_ERROR "an easy puzzle with only ${open_count} open cells")
+endif()
+
+# Appends to `keys_var` the arrow keys that move from `from` to `to` along
+# one axis (`back` lowers the index, `forth` raises it).
+function(steps_toward from to back forth keys_var)
+  set(keys ${${keys_var}})
+  while(NOT from EQUAL to)
+    if(from LESS to)
+      list(APPEND keys ${forth})
+      math(EXPR from "${from} + 1")
+    else()
+      list(APPEND keys ${back})
+      math(EXPR from "${from} - 1")
+    endif()
+  endwhile()
+  set(${keys_var} ${keys} PARENT_SCOPE)
+endfunction()
+
+# ---- back again: every missing digit
+# The board's 48-pixel cells start at (24, 112) on the screen, the digit
+# buttons at (26 + 48 (d - 1), 570), 44 x 56. The keyboard's selection
+# starts in the middle cell.
+set(play "")
+set(frame 60)
+set(row 4)
+set(column 4)
+set(by_keys 3)
+foreach(entry IN LISTS open)
+  string(REPLACE ":" ";" entry "${entry}")
+  list(GET entry 0 index)
+  list(GET entry 1 digit)
+  math(EXPR target_row "${index} / 9")
+  math(EXPR target_column "${index} % 9")
+  if(by_keys GREATER 0)
+    math(EXPR by_keys "${by_keys} - 1")
+    set(keys "")
+    steps_toward(${row} ${target_row} Up Down keys)
+    steps_toward(${column} ${target_column} Left Right keys)
+    set(row ${target_row})
+    set(column ${target_column})
+    list(APPEND keys Return)
+    math(EXPR rights "${digit} - 1")
+    foreach(i RANGE 1 ${rights})
+      if(rights GREATER 0)
+        list(APPEND keys Right)
+      endif()
+    endforeach()
+    list(APPEND keys Return)
+    foreach(key IN LISTS keys)
+      string(APPEND play "${frame} key ${key}\n")
+      math(EXPR frame "${frame} + 3")
+    endforeach()
+  else()
+    math(EXPR x "24 + 48 * ${target_column} + 24")
+    math(EXPR y "112 + 48 * ${target_row} + 24")
+    math(EXPR button "26 + 48 * (${digit} - 1) + 22")
+    string(APPEND play "${frame} tap ${x} ${y}\n")
+    math(EXPR frame "${frame} + 3")
+    string(APPEND play "${frame} tap ${button} 598\n")
+    math(EXPR frame "${frame} + 3")
+  endif()
+  if(frame LESS 70)
+    set(frame 70)
+  endif()
+endforeach()
+math(EXPR panel "${frame} + 60")
+math(EXPR select "${panel} + 3")
+math(EXPR back "${panel} + 30")
+string(APPEND play "65 shot sudoku_restored.png\n${frame} shot sudoku_solved.png\n${panel} shot sudoku_results.png\n"
+                   "${panel} key Down\n${select} key Return\n${back} shot sudoku_training.png\n${back} quit\n")
+file(WRITE ${WORK}/play.txt "${play}")
+math(EXPR frames "${back} + 10")
+run_program(${WORK}/play.txt ${frames} --seed 7)
+expect_trace("^shell 110 2$" "^sudoku done -?[0-9]+ [0-9]+ 0 ${open_count}$" "^shell 110 3$" "^panel -4$"
+             "^shell 110 5$" "^menu 20150 1$")
+if(program_output MATCHES "trace: sudoku level")
+  message(FATAL_ERROR "the restored game made a new puzzle:\n${program_output}")
+endif()
+string(REGEX MATCH "sudoku done (-?[0-9]+) " done "${program_output}")
+expect_run_records(User_1.ino sudoku_easy SCORE ${CMAKE_MATCH_1} TRAINING)
+message(STATUS "Sudoku from the training screen, closed, restored and solved by keys and the bar: ${done}")
