@@ -70,6 +70,12 @@ int32_t CBrainTrain2MenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* pare
   const SIniSectionInfo* section = m_pMenuSection;
   m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
   CreateProgressLine();
+  // The new-training button's section is the first form's; this form puts it
+  // under its column.
+  efcRect newTraining{};
+  if (m_pNewTrainingBtn && section->GetRect("new_training_btn_rect", &newTraining)) {
+    m_pNewTrainingBtn->SetWindowRect(&newTraining);
+  }
   m_nItemGap = section->GetInt("add_height_to_game_item", 0);
   section->GetInt4("brain_power_param", m_BrainPowerParam);
 
@@ -174,6 +180,9 @@ int32_t CBrainTrain2MenuWnd::CreateGameCard(int32_t position, const SListGameIte
     CeGLSprite icon;
     if (icon.LoadFromResource(item.icon_img) == 0) icon.Draw(card, 0, rect.left, rect.top, nullptr, EFX_COLORKEY);
   }
+  // The button's caption cannot leave room for the icon: the card names the
+  // game itself.
+  DrawTextAt(this, card, section, item.short_name, "mg_name_rect", "mg_name_font_id");
   if (!item.Playable()) {
     CString text;
     section->GetString("lev_lock_text", &text, 1);

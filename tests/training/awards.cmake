@@ -8,9 +8,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/../games/anthead/anthead_training.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../games/cr/cr_training.cmake)
 
 play_anthead_training()
-run_program(${CMAKE_CURRENT_LIST_DIR}/awards_new.txt 190)
+run_program(${CMAKE_CURRENT_LIST_DIR}/awards_new.txt 245)
 expect_trace("^menu 20150 0$" "^panel -6$" "^menu 20199 0$" "^trainer awards_bt_trainer_help$"
-             "^trainer awards_bm_trainer_help$")
+             "^trainer awards_bm_trainer_help$" "^panel -6$" "^menu 20150 0$")
 
 play_cr_completing_day()
 dump(User_1.ino profile)
