@@ -138,13 +138,14 @@ void Finish(std::unique_ptr<EHeadless> driver) {
 
 void FrameAfter(EHeadless& driver) { driver.App()->OnNextFrame(driver.Display(), E_HEADLESS_FRAME_MS); }
 
-void TrainingScreenFullRepaint(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 2000);
-  std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_BRAIN_TRAIN);
+// A full repaint of the screen the program shows, once it is a `Screen`
+// holding `items` items.
+template <class Screen>
+void FullRepaint(benchmark::State& state, std::unique_ptr<EHeadless> driver, int32_t items, const char* what) {
   if (!driver) return;
-  auto* screen = dynamic_cast<CBrainTrainMenuWnd*>(g_pMenuManager->GetCurrentMenu());
-  if (screen == nullptr || screen->GetItemCount() != 12) {
-    state.SkipWithError("the training screen with twelve games is not shown");
+  auto* screen = dynamic_cast<Screen*>(g_pMenuManager->GetCurrentMenu());
+  if (screen == nullptr || screen->Scroller().GetItemCount() < items) {
+    state.SkipWithError(what);
     Finish(std::move(driver));
     return;
   }
@@ -153,6 +154,12 @@ void TrainingScreenFullRepaint(benchmark::State& state) {
     FrameAfter(*driver);
   }
   Finish(std::move(driver));
+}
+
+void TrainingScreenFullRepaint(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 2000);
+  FullRepaint<CBrainTrainMenuWnd>(state, ProgramOn(state, IDM_BRAIN_TRAIN), 12,
+                                  "the training screen with twelve games is not shown");
 }
 BENCHMARK(TrainingScreenFullRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -193,24 +200,6 @@ void CalendarFullMonth(benchmark::State& state) {
   Finish(std::move(driver));
 }
 BENCHMARK(CalendarFullMonth)->Unit(benchmark::kMicrosecond);
-
-// A full repaint of the screen the program shows, once it is a `Screen`
-// holding `items` items.
-template <class Screen>
-void FullRepaint(benchmark::State& state, std::unique_ptr<EHeadless> driver, int32_t items, const char* what) {
-  if (!driver) return;
-  auto* screen = dynamic_cast<Screen*>(g_pMenuManager->GetCurrentMenu());
-  if (screen == nullptr || screen->Scroller().GetItemCount() < items) {
-    state.SkipWithError(what);
-    Finish(std::move(driver));
-    return;
-  }
-  for (auto _ : state) {
-    if (CeWnd* root = GetRootWnd()) root->Invalidate();
-    FrameAfter(*driver);
-  }
-  Finish(std::move(driver));
-}
 
 void SecondFormFullRepaint(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 2000);

@@ -58,15 +58,7 @@ int32_t CBrainTrain2MenuWnd::DrawIndexGraph(const char* sectionName) {
 
   SColumnGraphInput input;
   input.values = IndexGraphValues(GetAppContext().m_Profile.FindSection("bt_history"));
-  int32_t grid[2] = {2, 2};
-  section->GetIntPair("mash_count_x_y", grid);
-  input.columns = grid[0];
-  input.rows = grid[1];
-  int32_t range[4] = {5, 0, 100, 0};
-  section->GetInt4("min_max_param", range);
-  input.step = range[0];
-  input.low = range[1];
-  input.high = range[2];
+  ReadColumnGraphLayout(section, &input);
   CeGLFont* labelFont = GetFont(section->GetUInt("y_axis_text_font", 0));
   input.withLabels = labelFont != nullptr;
   SIndexGraphView view;
