@@ -21,6 +21,7 @@
 namespace {
 
 constexpr uint32_t kGraphButtonFlags = 0x1100002;
+constexpr int32_t kMaxIndexValue = 20000;
 
 ERect ToERect(const efcRect& r) { return ERect{r.left, r.top, r.right, r.bottom}; }
 
@@ -33,10 +34,12 @@ std::vector<int32_t> IndexGraphValues(const SIniSectionInfo* history) {
   for (int offset = history ? history->EnumKeys(&key, &value, 0) : -1; offset > 0;
        offset = history->EnumKeys(&key, &value, offset)) {
     if (key[0] != 'd') continue;
-    // A first-form record has only the date and the count: no value.
+    // A first-form record has only the date and the count: no value. The
+    // curve is worked out in fixed point, which holds values up to 21474; a
+    // damaged record must not push the scale's rounding past the integers.
     int32_t record[3] = {0, 0, 0};
     ReadIntegers(value, record, 3);
-    values.push_back(record[2]);
+    values.push_back(std::clamp(record[2], 0, kMaxIndexValue));
   }
   return values;
 }

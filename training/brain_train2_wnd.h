@@ -29,7 +29,8 @@ constexpr int32_t IDC_BT_FIRST_CARD = 4000;
 bool LoadPrivateSprite(CeGLSprite* sprite, uint32_t id);
 
 // The values of the index graph: a leading 0, then the Vizaz Izaze of every
-// training in "bt_history" in record order (0 for a record without one).
+// training in "bt_history" in record order (0 for a record without one),
+// kept within 0..20000.
 std::vector<int32_t> IndexGraphValues(const SIniSectionInfo* history);
 
 // What the index graph showed when it was last drawn (tests and the

@@ -219,6 +219,20 @@ TEST_F(BrainTrain2Test, IndexGraphShowsTheLastTrainingsOnARoundedScale) {
   }
 }
 
+TEST_F(BrainTrain2Test, IndexValuesComeFromTheTrainingRecordsWithinTheirRange) {
+  SIniSectionInfo* history = AddProfileSection("bt_history");
+  history->SetValue("d1", "20261201 2");        // the first form's record
+  history->SetValue("g1_1", "9010 120 0 40");   // a game's result, not a training
+  history->SetValue("d2", "20261202 2 -5 0");
+  history->SetValue("d3", "20261203 2 2147483647 0");
+  history->SetValue("d4", "20261204 2 41 0");
+  EXPECT_EQ(IndexGraphValues(history), (std::vector<int32_t>{0, 0, 0, 20000, 41}));
+  EXPECT_EQ(IndexGraphValues(nullptr), (std::vector<int32_t>{0}));
+  // A damaged record still gives a graph.
+  Make();
+  EXPECT_EQ(screen_->GetIndexGraph().graph.shown.back(), 41);
+}
+
 TEST_F(BrainTrain2Test, CardsTakeTopMiddleAndBottomShapesAndAMissingPictureLeavesAGap) {
   Make();
   // Playable 901 and 903 first, the locked 902 last.
