@@ -48,7 +48,8 @@ class CItemMaker {
 
  private:
   template <class Control>
-  Control* Place(Control* control, int32_t id, const char* section, uint32_t flags, int32_t dx, int32_t dy) {
+  Control* Place(Control* control, int32_t id, const char* section, uint32_t flags, int32_t dx,
+                 int32_t dy) {
     if (control->LoadLayoutByName(id, nullptr, &m_List, flags, section, &GetShellIni()) != 0) {
       delete control;
       return nullptr;
@@ -73,7 +74,8 @@ CAwardsListMenuWnd::~CAwardsListMenuWnd() = default;
 
 int32_t CAwardsListMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
   CeMenuWnd::Create(id, rect, parent, flags);
-  if (LoadLayout(&GetShellIni(), "awards_list_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
+  if (LoadLayout(&GetShellIni(), "awards_list_wnd") != 0 || m_pMenuSection == nullptr)
+    return CE_E_FAIL;
   if (const SIniSectionInfo* diplomas = GetAppContext().m_Profile.FindSection("all_done_diploma")) {
     m_bBtDiploma = diplomas->GetBool("bt_dimploma", 0) != 0;
     m_bBmDiploma = diplomas->GetBool("bm_dimploma", 0) != 0;
@@ -85,7 +87,8 @@ int32_t CAwardsListMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
       int32_t game = 0;
       if (!ReadIntegers(value, &game, 1)) continue;
       // A game mastered in several runs counts once.
-      if (std::find(m_arrAllDone.begin(), m_arrAllDone.end(), game) == m_arrAllDone.end()) m_arrAllDone.push_back(game);
+      if (std::find(m_arrAllDone.begin(), m_arrAllDone.end(), game) == m_arrAllDone.end())
+        m_arrAllDone.push_back(game);
     }
   }
   PrepareBackground();
@@ -123,14 +126,16 @@ int32_t CAwardsListMenuWnd::PrepareBackground() {
   const SIniSectionInfo* section = m_pMenuSection;
   if (!section->LoadSurface(&m_BackSurface, "main_backRCID")) {
     if (!m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
-                              static_cast<uint32_t>(std::max(GetHeight(), 1)), E_PIXELFORMAT_XRGB)) {
+                              static_cast<uint32_t>(std::max(GetHeight(), 1)),
+                              E_PIXELFORMAT_XRGB)) {
       return 0;
     }
     m_BackSurface.FillRect(nullptr, 0);
   }
   efcRect frame{};
   uint32_t color = 0;
-  if (section->GetRect("scroller_wnd_rect", &frame) && section->GetColor("scroller_wnd_border_color", &color)) {
+  if (section->GetRect("scroller_wnd_rect", &frame) &&
+      section->GetColor("scroller_wnd_border_color", &color)) {
     const int32_t thickness = std::clamp(section->GetInt("scroller_wnd_border_tick", 0), 0, 64);
     for (int32_t i = 1; i <= thickness; ++i) {
       const ERect r{frame.left - i, frame.top - i, frame.right + i, frame.bottom + i};
@@ -159,10 +164,10 @@ int32_t CAwardsListMenuWnd::FillAwardsList(CeScrollWnd& list) {
     int32_t command;
     bool seen;
   } blocks[] = {
-      {"awards_list_bt_back_img", "awards_list_bt_img", "awards_list_bt_sert_txt", "awards_list_bt_btn",
-       CMD_AWL_BT_CERT, m_bBtDiploma},
-      {"awards_list_bm_back_img", "awards_list_bm_img", "awards_list_bm_sert_txt", "awards_list_bm_btn",
-       CMD_AWL_BM_CERT, m_bBmDiploma},
+      {"awards_list_bt_back_img", "awards_list_bt_img", "awards_list_bt_sert_txt",
+       "awards_list_bt_btn", CMD_AWL_BT_CERT, m_bBtDiploma},
+      {"awards_list_bm_back_img", "awards_list_bm_img", "awards_list_bm_sert_txt",
+       "awards_list_bm_btn", CMD_AWL_BM_CERT, m_bBmDiploma},
   };
   for (const SBlock& block : blocks) {
     CeWnd* last = make.Image(block.back, x, y);
@@ -196,10 +201,11 @@ int32_t CAwardsListMenuWnd::FillAwardsList(CeScrollWnd& list) {
   for (size_t i = 0; i < registry.size(); ++i) {
     const SMiniGameDescription* game = registry[i];
     if (game->diff != 2) continue;
-    const bool mastered =
-        std::find(m_arrAllDone.begin(), m_arrAllDone.end(), static_cast<int32_t>(game->ID)) != m_arrAllDone.end();
+    const bool mastered = std::find(m_arrAllDone.begin(), m_arrAllDone.end(),
+                                    static_cast<int32_t>(game->ID)) != m_arrAllDone.end();
     if (mastered) make.Image("awards_list_v_game_img", 0, rowY);
-    CeButton* button = make.Button("awards_list_game_btn", CMD_AWL_GAME + static_cast<int32_t>(i), 0, rowY);
+    CeButton* button =
+        make.Button("awards_list_game_btn", CMD_AWL_GAME + static_cast<int32_t>(i), 0, rowY);
     if (button == nullptr) continue;
     CString format;
     button->GetText(format);
@@ -207,7 +213,8 @@ int32_t CAwardsListMenuWnd::FillAwardsList(CeScrollWnd& list) {
     button->Invalidate();
     rowY += button->m_rcWnd.bottom - button->m_rcWnd.top;
     all = IsEmpty(all) ? button->m_rcWnd
-                       : efcRect{std::min(all.left, button->m_rcWnd.left), std::min(all.top, button->m_rcWnd.top),
+                       : efcRect{std::min(all.left, button->m_rcWnd.left),
+                                 std::min(all.top, button->m_rcWnd.top),
                                  std::max(all.right, button->m_rcWnd.right),
                                  std::max(all.bottom, button->m_rcWnd.bottom)};
   }
@@ -246,7 +253,8 @@ int32_t CAwardsListMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
     const bool training = n == CMD_AWL_BT_CERT;
     // The diploma screen leads back here for these kinds.
     if ((training ? m_bBtDiploma : m_bBmDiploma) && HasMenuScreen(IDM_DIPLOMA)) {
-      GetTrainingShell().ActivateMenu(IDM_DIPLOMA, training ? DIPLOMA_BT_FROM_AWARDS : DIPLOMA_BM_FROM_AWARDS);
+      GetTrainingShell().ActivateMenu(IDM_DIPLOMA,
+                                      training ? DIPLOMA_BT_FROM_AWARDS : DIPLOMA_BM_FROM_AWARDS);
     } else {
       ShowTrainerText(training ? "awards_bt_trainer_help" : "awards_bm_trainer_help", nullptr);
     }
@@ -255,7 +263,8 @@ int32_t CAwardsListMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
   const CTrainingPlan::Registry registry = CurrentRegistry();
   const intptr_t index = n - CMD_AWL_GAME;
   if (index >= 0 && index < static_cast<intptr_t>(registry.size())) {
-    ShowTrainerText("awards_games_trainer_help", registry[static_cast<size_t>(index)]->short_name.GetString());
+    ShowTrainerText("awards_games_trainer_help",
+                    registry[static_cast<size_t>(index)]->short_name.GetString());
     return CE_MSG_HANDLED;
   }
   return CE_MSG_NOT_HANDLED;

@@ -80,8 +80,9 @@ int32_t CBrainTrain2MenuWnd::DrawIndexGraph(const char* sectionName) {
     for (size_t k = 0; k < graph.labels.size(); ++k) {
       CString label;
       label.Format(L"%d", graph.labels[k]);
-      DrawText(surface, (cell.left + cell.right) / 2, cell.top + static_cast<int32_t>(k) * (cell.bottom - cell.top),
-               label.GetString(), labelFont, CE_TEXT_CENTER, 0, 0);
+      DrawText(surface, (cell.left + cell.right) / 2,
+               cell.top + static_cast<int32_t>(k) * (cell.bottom - cell.top), label.GetString(),
+               labelFont, CE_TEXT_CENTER, 0, 0);
     }
   }
   if (view.history) {
@@ -94,9 +95,10 @@ int32_t CBrainTrain2MenuWnd::DrawIndexGraph(const char* sectionName) {
     section->GetString("index_text_na", &view.text, 1);
   }
   efcRect textRect{};
-  if (CeGLFont* font = GetFont(section->GetUInt("index_text_font_id", 0)); font && section->GetRect("index_text_rect", &textRect)) {
-    DrawText(surface, (textRect.left + textRect.right) / 2, textRect.top, view.text.GetString(), font, CE_TEXT_CENTER,
-             0, 0);
+  if (CeGLFont* font = GetFont(section->GetUInt("index_text_font_id", 0));
+      font && section->GetRect("index_text_rect", &textRect)) {
+    DrawText(surface, (textRect.left + textRect.right) / 2, textRect.top, view.text.GetString(),
+             font, CE_TEXT_CENTER, 0, 0);
   }
 
   ERect savedClip{};
@@ -150,15 +152,16 @@ int32_t CBrainTrain2MenuWnd::DrawIndexGraph(const char* sectionName) {
   efcRect place{};
   section->GetRect("rect", &place);
   auto* image = new CeImage;
-  image->CreateFromSprite(IDC_BT_INDEX_IMAGE, efcRect{place.left, place.top, place.left + width, place.top + height},
+  image->CreateFromSprite(IDC_BT_INDEX_IMAGE,
+                          efcRect{place.left, place.top, place.left + width, place.top + height},
                           &m_Scroller, 0, sprite);
   m_Scroller.AddItem(image, 0, nullptr);
   m_nItemsY += image->m_rcWnd.bottom;
   // Publishing needs its panel; without it the graph is only a picture.
   if (HasTrainerPanel(TP_PUBLISH)) {
     auto* button = new CeButton;
-    if (button->LoadLayoutByName(IDC_BT_INDEX_GRAPH, &image->m_rcWnd, &m_Scroller, kGraphButtonFlags,
-                                 "b_train_graphic_press_btn", &shell) == 0) {
+    if (button->LoadLayoutByName(IDC_BT_INDEX_GRAPH, &image->m_rcWnd, &m_Scroller,
+                                 kGraphButtonFlags, "b_train_graphic_press_btn", &shell) == 0) {
       m_Scroller.AddItem(button, 0, nullptr);
     } else {
       delete button;

@@ -33,15 +33,17 @@ namespace {
 constexpr uint32_t kCardButtonFlags = 0x1100002;
 constexpr int32_t kSpacerBase = 2010;
 
-void DrawSpriteAt(E2DSurface* target, const SIniSectionInfo* section, const char* imageKey, const char* rectKey) {
+void DrawSpriteAt(E2DSurface* target, const SIniSectionInfo* section, const char* imageKey,
+                  const char* rectKey) {
   efcRect rect{};
   if (!section->GetRect(rectKey, &rect)) return;
   CeGLSprite sprite;
-  if (section->LoadSprite(&sprite, imageKey, 0)) sprite.Draw(target, 0, rect.left, rect.top, nullptr, EFX_COLORKEY);
+  if (section->LoadSprite(&sprite, imageKey, 0))
+    sprite.Draw(target, 0, rect.left, rect.top, nullptr, EFX_COLORKEY);
 }
 
-void DrawTextAt(CeWnd* screen, E2DSurface* target, const SIniSectionInfo* section, const CString& text,
-                const char* rectKey, const char* fontKey) {
+void DrawTextAt(CeWnd* screen, E2DSurface* target, const SIniSectionInfo* section,
+                const CString& text, const char* rectKey, const char* fontKey) {
   efcRect rect{};
   CeGLFont* font = screen->GetFont(section->GetUInt(fontKey, 0));
   if (font == nullptr || !section->GetRect(rectKey, &rect)) return;
@@ -64,9 +66,11 @@ CBrainTrain2MenuWnd::CBrainTrain2MenuWnd() : CBrainTrainBaseWnd(ETrainingForm::S
 
 CBrainTrain2MenuWnd::~CBrainTrain2MenuWnd() = default;
 
-int32_t CBrainTrain2MenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+int32_t CBrainTrain2MenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
+                                    uint32_t flags) {
   CeMenuWnd::Create(id, rect, parent, flags);
-  if (LoadLayout(&GetShellIni(), "b_train2_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
+  if (LoadLayout(&GetShellIni(), "b_train2_wnd") != 0 || m_pMenuSection == nullptr)
+    return CE_E_FAIL;
   const SIniSectionInfo* section = m_pMenuSection;
   m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
   CreateProgressLine();
@@ -103,8 +107,8 @@ int32_t CBrainTrain2MenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* pare
 int32_t CBrainTrain2MenuWnd::PrepareBackground() {
   if (m_BackSurface.GetWidth() > 0) return 1;
   if (m_pMenuSection->LoadSurface(&m_BackSurface, "main_backRCID")) return 1;
-  m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)), static_cast<uint32_t>(std::max(GetHeight(), 1)),
-                       E_PIXELFORMAT_XRGB);
+  m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
+                       static_cast<uint32_t>(std::max(GetHeight(), 1)), E_PIXELFORMAT_XRGB);
   m_BackSurface.FillRect(nullptr, 0);
   return 1;
 }
@@ -133,11 +137,13 @@ void CBrainTrain2MenuWnd::FillColumn(CeScrollWnd& list) {
   list.AddItem(spacer, 0, nullptr);
 }
 
-int32_t CBrainTrain2MenuWnd::AddGameItem(int32_t index, int32_t position, SListGameItem* item, int32_t count) {
+int32_t CBrainTrain2MenuWnd::AddGameItem(int32_t index, int32_t position, SListGameItem* item,
+                                         int32_t count) {
   if (item == nullptr) return 0;
   CeIniParser& shell = GetShellIni();
-  const char* name = position == 1 ? "b_train_game_top_btn" : position == count ? "b_train_game_bott_btn"
-                                                                                  : "b_train_game_cent_btn";
+  const char* name = position == 1       ? "b_train_game_top_btn"
+                     : position == count ? "b_train_game_bott_btn"
+                                         : "b_train_game_cent_btn";
   if (shell.FindSection(name) == nullptr) name = "b_train_game_cent_btn";
   if (shell.FindSection(name) == nullptr) return 0;
   efcRect card{};
@@ -147,7 +153,8 @@ int32_t CBrainTrain2MenuWnd::AddGameItem(int32_t index, int32_t position, SListG
   if (card.right <= card.left || card.bottom <= card.top) return 1;
   m_nItemsY = m_nItemGap + card.bottom;
   auto* button = new CeButton;
-  if (button->LoadLayoutByName(IDC_BT_FIRST_GAME + index, &card, &m_Scroller, kCardButtonFlags, name, &shell) != 0) {
+  if (button->LoadLayoutByName(IDC_BT_FIRST_GAME + index, &card, &m_Scroller, kCardButtonFlags,
+                               name, &shell) != 0) {
     delete button;
     return 1;
   }
@@ -158,12 +165,14 @@ int32_t CBrainTrain2MenuWnd::AddGameItem(int32_t index, int32_t position, SListG
   return 1;
 }
 
-int32_t CBrainTrain2MenuWnd::CreateGameCard(int32_t position, const SListGameItem& item, int32_t count,
-                                            efcRect* out) {
+int32_t CBrainTrain2MenuWnd::CreateGameCard(int32_t position, const SListGameItem& item,
+                                            int32_t count, efcRect* out) {
   *out = efcRect{};
   const SIniSectionInfo* section = m_pMenuSection;
   if (section == nullptr) return 0;
-  const char* key = position == 1 ? "mg_back_top_img" : position == count ? "mg_back_bott_img" : "mg_back_cent_img";
+  const char* key = position == 1       ? "mg_back_top_img"
+                    : position == count ? "mg_back_bott_img"
+                                        : "mg_back_cent_img";
   int32_t ids[4] = {0, 0, 0, 0};
   section->GetInt4(key, ids);
   const uint32_t backId = static_cast<uint32_t>(position % 2 != 0 ? ids[0] : ids[1]);
@@ -178,7 +187,8 @@ int32_t CBrainTrain2MenuWnd::CreateGameCard(int32_t position, const SListGameIte
   efcRect rect{};
   if (item.icon_img != 0 && section->GetRect("mg_icon_rect", &rect)) {
     CeGLSprite icon;
-    if (icon.LoadFromResource(item.icon_img) == 0) icon.Draw(card, 0, rect.left, rect.top, nullptr, EFX_COLORKEY);
+    if (icon.LoadFromResource(item.icon_img) == 0)
+      icon.Draw(card, 0, rect.left, rect.top, nullptr, EFX_COLORKEY);
   }
   // The button's caption cannot leave room for the icon: the card names the
   // game itself.
@@ -206,7 +216,8 @@ int32_t CBrainTrain2MenuWnd::CreateGameCard(int32_t position, const SListGameIte
   int32_t height = 0;
   sprite.GetSize(sprite.GetCurrentFrame(), &width, &height);
   auto* image = new CeImage;
-  image->CreateFromSprite(IDC_BT_FIRST_CARD + position, efcRect{0, 0, width, height}, &m_Scroller, 0, sprite);
+  image->CreateFromSprite(IDC_BT_FIRST_CARD + position, efcRect{0, 0, width, height}, &m_Scroller,
+                          0, sprite);
   m_Scroller.AddItem(image, 0, nullptr);
   image->MoveWindow(image->m_rcWnd.left, image->m_rcWnd.top + m_nItemsY);
   *out = image->m_rcWnd;
@@ -221,9 +232,11 @@ void CBrainTrain2MenuWnd::DrawCardLevel(const SListGameItem& item, E2DSurface* c
   std::snprintf(name, sizeof name, "dif_%d", item.max_dif);
   section->GetString(name, &current, 1);
   DrawTextAt(this, card, section, current, "lev_dif_text_rect", "lev_dif_font_id");
-  const SIniSectionInfo* stats = GetAppContext().m_Profile.FindSection(("stat_" + item.section).c_str());
+  const SIniSectionInfo* stats =
+      GetAppContext().m_Profile.FindSection(("stat_" + item.section).c_str());
   const int32_t progress = stats ? stats->GetInt("dif_up_progress", 0) : 0;
-  const SLevelBarCells cells = LevelBarCells(progress, item.level_up_param[2], section->GetInt("lev_dif_item_count", 0));
+  const SLevelBarCells cells =
+      LevelBarCells(progress, item.level_up_param[2], section->GetInt("lev_dif_item_count", 0));
   efcRect rect{};
   if (!section->GetRect("lev_dif_item_rect", &rect)) return;
   CeGLSprite full;
@@ -234,7 +247,8 @@ void CBrainTrain2MenuWnd::DrawCardLevel(const SListGameItem& item, E2DSurface* c
   int32_t height = 0;
   full.GetSize(0, &width, &height);
   int32_t x = rect.left;
-  for (int32_t i = 0; i < cells.full; ++i, x += width) full.Draw(card, 0, x, rect.top, nullptr, EFX_COLORKEY);
+  for (int32_t i = 0; i < cells.full; ++i, x += width)
+    full.Draw(card, 0, x, rect.top, nullptr, EFX_COLORKEY);
   if (cells.half) half.Draw(card, 0, x, rect.top, nullptr, EFX_COLORKEY);
 }
 
@@ -242,7 +256,8 @@ void CBrainTrain2MenuWnd::DayBoundary() {
   const EDayBoundary boundary = m_Plan.TryNewDay(CurrentRegistry());
   m_bAllDone = m_Plan.IsComplete();
   if (boundary == EDayBoundary::Failed) {
-    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:TryCreateNew_DailyTrainingList()", CString(L"Error create brain_train section."));
+    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:TryCreateNew_DailyTrainingList()",
+                      CString(L"Error create brain_train section."));
   } else if (boundary == EDayBoundary::NewPlan) {
     ShowNewPlanMessage();
   }
@@ -265,7 +280,8 @@ void CBrainTrain2MenuWnd::ShowNewPlanMessage() {
     int32_t textNumber = -1;
     const char* key = nullptr;
     const char* value = nullptr;
-    for (int offset = hints->EnumKeys(&key, &value, 0); offset > 0; offset = hints->EnumKeys(&key, &value, offset)) {
+    for (int offset = hints->EnumKeys(&key, &value, 0); offset > 0;
+         offset = hints->EnumKeys(&key, &value, offset)) {
       int32_t pair[2] = {0, -1};
       if (std::strncmp(key, "id", 2) == 0 && ReadIntegers(value, pair, 2) && pair[0] == hint) {
         textNumber = pair[1];
@@ -291,14 +307,16 @@ void CBrainTrain2MenuWnd::ShowNewPlanMessage() {
 
 int32_t CBrainTrain2MenuWnd::UpdateTrainingProgress() {
   if (FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "brain_train") == nullptr) {
-    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:UpdateGamesList()", CString(L"Error create brain_train section."));
+    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:UpdateGamesList()",
+                      CString(L"Error create brain_train section."));
     return CE_E_FAIL;
   }
   m_pSelItem = nullptr;
   FillColumn(m_Scroller);
   RefreshScroller(m_Scroller);
   m_bAllDone = m_Plan.IsComplete();
-  if (m_bAllDone && GetMiniGamesManager() != nullptr) m_Plan.WriteCompletion(m_Plan.BrainPower(m_BrainPowerParam));
+  if (m_bAllDone && GetMiniGamesManager() != nullptr)
+    m_Plan.WriteCompletion(m_Plan.BrainPower(m_BrainPowerParam));
   if (m_bAllDone && !m_Plan.CalendarShown()) ShowDayComplete();
   UpdateProgressLine();
   if (m_nSelItem >= 0) SelectGameItem(m_nSelItem, 0);
@@ -335,7 +353,8 @@ int32_t CBrainTrain2MenuWnd::StorePublishRequest(int32_t brainPower, int32_t tra
   CGameSettings* settings = GetGameSettings();
   if (settings == nullptr || m_pMenuSection == nullptr) return 0;
   CString text;
-  if (!m_pMenuSection->GetString("publish_brain_power_to_web", &text, 1)) text = L"Err.Msg not loaded!";
+  if (!m_pMenuSection->GetString("publish_brain_power_to_web", &text, 1))
+    text = L"Err.Msg not loaded!";
   CString score;
   score.Format(L"%d", brainPower);
   // Placeholders are replaced, never used as a format: the text is data.
@@ -410,8 +429,8 @@ void CBrainTrain2MenuWnd::StartOrAsk() {
     StartSelectedGame();
     return;
   }
-  ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back", 0, CMD_BT_PLAY_ANYWAY,
-              0);
+  ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back", 0,
+              CMD_BT_PLAY_ANYWAY, 0);
 }
 
 void CBrainTrain2MenuWnd::StartSelectedGame() {
@@ -448,7 +467,8 @@ int32_t CBrainTrain2MenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n
   if (CeMenuWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   // The trainer's box hands its button id over in p.
   const intptr_t button = reinterpret_cast<intptr_t>(p);
-  const bool fromControl = message == CEM_COMMAND || message == CEM_KEY_COMMAND || message == CEM_ITEM_FOCUSED;
+  const bool fromControl =
+      message == CEM_COMMAND || message == CEM_KEY_COMMAND || message == CEM_ITEM_FOCUSED;
   const int32_t index = static_cast<int32_t>(n) - IDC_BT_FIRST_GAME;
   SListGameItem* item = fromControl && n >= IDC_BT_FIRST_GAME ? m_Plan.GetItem(index) : nullptr;
   switch (message) {

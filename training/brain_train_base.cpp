@@ -49,8 +49,8 @@ void CBrainTrainBaseWnd::UpdateProgressLine() {
   if (m_pNewTrainingBtn) m_pNewTrainingBtn->Show(m_bAllDone ? 1 : 0);
 }
 
-void CBrainTrainBaseWnd::ShowMessage(const char* section, const wchar_t* backCaption, intptr_t backId,
-                                     intptr_t nextId, int32_t center) {
+void CBrainTrainBaseWnd::ShowMessage(const char* section, const wchar_t* backCaption,
+                                     intptr_t backId, intptr_t nextId, int32_t center) {
   CTrainerWnd* trainer = Trainer();
   if (trainer == nullptr) return;
   CTrainerMsgBox& box = trainer->MsgBox();
@@ -126,7 +126,8 @@ void CBrainTrainBaseWnd::UpdateHeadText() {
 int32_t ShowNextInterestingFact(CeWnd* target, int32_t okCommand) {
   CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr || !IsValidWnd(trainer)) return 0;
-  SIniSectionInfo* profileFacts = FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "interesting_facts");
+  SIniSectionInfo* profileFacts =
+      FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "interesting_facts");
   SIniSectionInfo* plan = GetAppContext().m_Profile.FindSection("brain_train");
   const SIniSectionInfo* layoutFacts = GetShellIni().FindSection("interesting_facts");
   if (profileFacts == nullptr || plan == nullptr || layoutFacts == nullptr) return 0;
@@ -157,7 +158,8 @@ int32_t OpenTrainingDiplomaIfDue() {
   if (!HasMenuScreen(IDM_DIPLOMA)) return 0;
   const CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
   if (manager == nullptr) return 0;
-  if (!TrainingDiplomaDue(GetTrainingShell().ProfileFile(), manager->GetTotalGamesCount(), CurrentRegistry())) {
+  if (!TrainingDiplomaDue(GetTrainingShell().ProfileFile(), manager->GetTotalGamesCount(),
+                          CurrentRegistry())) {
     return 0;
   }
   GetTrainingShell().ActivateMenu(IDM_DIPLOMA, DIPLOMA_BT);

@@ -54,8 +54,8 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   void UpdateProgressLine();
   // Slot 0 of the trainer's box with a text section and its buttons, both
   // aimed at this screen.
-  void ShowMessage(const char* section, const wchar_t* backCaption, intptr_t backId, intptr_t nextId,
-                   int32_t center);
+  void ShowMessage(const char* section, const wchar_t* backCaption, intptr_t backId,
+                   intptr_t nextId, int32_t center);
   void HideMessage();
   void SetUpHelp(const char* section);
   void FocusList();

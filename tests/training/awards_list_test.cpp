@@ -144,13 +144,15 @@ class AwardsListTest : public MiniGameTest {
   std::vector<std::string> Items() {
     std::vector<std::string> names;
     CeScrollWnd& list = screen_->Scroller();
-    for (int32_t i = 0; i < list.GetItemCount(); ++i) names.push_back(list.GetItem(i)->m_strLayoutSection.GetText());
+    for (int32_t i = 0; i < list.GetItemCount(); ++i)
+      names.push_back(list.GetItem(i)->m_strLayoutSection.GetText());
     return names;
   }
   CeWnd* Item(const char* section) {
     CeScrollWnd& list = screen_->Scroller();
     for (int32_t i = 0; i < list.GetItemCount(); ++i) {
-      if (std::string(list.GetItem(i)->m_strLayoutSection.GetText()) == section) return list.GetItem(i);
+      if (std::string(list.GetItem(i)->m_strLayoutSection.GetText()) == section)
+        return list.GetItem(i);
     }
     return nullptr;
   }
@@ -174,17 +176,19 @@ TEST_F(AwardsListTest, ANewPlayerSeesEmptyCertificatesThatExplainThemselves) {
   // The diploma screen is in the game, but nothing was earned.
   RegisterMenuScreen(IDM_DIPLOMA, [](int32_t, bool) -> CeMenuWnd* { return nullptr; });
   Make();
-  EXPECT_EQ(Items(), (std::vector<std::string>{"awards_list_bt_back_img", "awards_list_bt_sert_txt",
-                                                "awards_list_bt_btn", "awards_list_bm_back_img",
-                                                "awards_list_bm_sert_txt", "awards_list_bm_btn",
-                                                "awards_list_games_back_img", "awards_list_game_btn",
-                                                "awards_list_game_btn"}));
+  EXPECT_EQ(Items(),
+            (std::vector<std::string>{
+                "awards_list_bt_back_img", "awards_list_bt_sert_txt", "awards_list_bt_btn",
+                "awards_list_bm_back_img", "awards_list_bm_sert_txt", "awards_list_bm_btn",
+                "awards_list_games_back_img", "awards_list_game_btn", "awards_list_game_btn"}));
   // Images and texts are numbered in building order.
   EXPECT_EQ(Item("awards_list_bt_sert_txt")->m_dwId, IDC_AWL_FIRST_ITEM + 1);
   EXPECT_EQ(Item("awards_list_bm_back_img")->m_dwId, IDC_AWL_FIRST_ITEM + 2);
   // The assessment block follows the training block; the games block has
   // its own place.
-  EXPECT_EQ(Item("awards_list_bm_back_img")->m_rcWnd.top - Item("awards_list_bt_back_img")->m_rcWnd.top, 104);
+  EXPECT_EQ(
+      Item("awards_list_bm_back_img")->m_rcWnd.top - Item("awards_list_bt_back_img")->m_rcWnd.top,
+      104);
   // One row per hard variant, the caption formatted with its short name;
   // the block's card reaches down to the last row.
   CeButton* beta = static_cast<CeButton*>(screen_->Scroller().FindItemById(CMD_AWL_GAME + 3));

@@ -36,8 +36,8 @@ std::string ThreeGames(int32_t count = 3) {
   for (int32_t i = 0; i < count; ++i) {
     const std::string id = std::to_string(901 + i);
     text += std::string("[") + names[i] + "_easy]\nmg_id = " + id + "0\nID = " + id +
-            "\ndiff = 0\nname = Game " + id + "\nshort_name = G" + id + "\nlevel_up_param = 5 10 4 " +
-            (i == 1 ? "3" : "0") + "\n";
+            "\ndiff = 0\nname = Game " + id + "\nshort_name = G" + id +
+            "\nlevel_up_param = 5 10 4 " + (i == 1 ? "3" : "0") + "\n";
   }
   return text;
 }
@@ -186,12 +186,14 @@ TEST_F(BrainTrain2Test, IndexGraphShowsTheLastTrainingsOnARoundedScale) {
     const wchar_t* text;
     bool curve;
   } cases[] = {
+      // clang-format off
       {"no history", {}, {0}, false, 30, 70, {}, L"No index yet", false},
       {"three trainings", {12, 30, 37}, {0, 12, 30, 37}, false, 30, 46, {40, 30, 20, 10, 0}, L"Index 37", true},
       // The range widens until five labels fall on whole steps.
       {"ten trainings", {5, 5, 5, 5, 5, 10, 20, 30, 40, 50}, {5, 5, 5, 10, 20, 30, 40, 50}, true, 30 - 23, 23,
        {60, 45, 30, 15, 0}, L"Index 50", true},
       {"all zero", {0, 0, 0}, {0, 0, 0, 0}, false, 30, 46, {0, 0, 0, 0, 0}, L"Index 0", false},
+      // clang-format on
   };
   for (const Case& c : cases) {
     GetAppContext().m_Profile.FreeAll();
@@ -210,7 +212,8 @@ TEST_F(BrainTrain2Test, IndexGraphShowsTheLastTrainingsOnARoundedScale) {
     ASSERT_NE(image, nullptr) << c.what;
     EXPECT_EQ(HasCurve(image->m_spr), c.curve) << c.what;
     // The column begins under the graph.
-    EXPECT_EQ(screen_->Scroller().FindItemById(IDC_BT_FIRST_CARD + 1)->m_rcWnd.top, 6 + 100) << c.what;
+    EXPECT_EQ(screen_->Scroller().FindItemById(IDC_BT_FIRST_CARD + 1)->m_rcWnd.top, 6 + 100)
+        << c.what;
     // The picture drawn on is the screen's own: a new load is clean.
     CeGLSprite fresh;
     ASSERT_EQ(fresh.LoadFromResource(kGraphBack), 0);
@@ -221,8 +224,8 @@ TEST_F(BrainTrain2Test, IndexGraphShowsTheLastTrainingsOnARoundedScale) {
 
 TEST_F(BrainTrain2Test, IndexValuesComeFromTheTrainingRecordsWithinTheirRange) {
   SIniSectionInfo* history = AddProfileSection("bt_history");
-  history->SetValue("d1", "20261201 2");        // the first form's record
-  history->SetValue("g1_1", "9010 120 0 40");   // a game's result, not a training
+  history->SetValue("d1", "20261201 2");       // the first form's record
+  history->SetValue("g1_1", "9010 120 0 40");  // a game's result, not a training
   history->SetValue("d2", "20261202 2 -5 0");
   history->SetValue("d3", "20261203 2 2147483647 0");
   history->SetValue("d4", "20261204 2 41 0");
@@ -241,7 +244,8 @@ TEST_F(BrainTrain2Test, CardsTakeTopMiddleAndBottomShapesAndAMissingPictureLeave
   EXPECT_EQ(LayoutOf(IDC_BT_FIRST_GAME + 1), "b_train_game_bott_btn");
   EXPECT_EQ(screen_->GetItemCount(), 3);
   const int32_t top = screen_->Scroller().FindItemById(IDC_BT_FIRST_CARD + 1)->m_rcWnd.top;
-  EXPECT_EQ(screen_->Scroller().FindItemById(IDC_BT_FIRST_CARD + 3)->m_rcWnd.top, top + 2 * (60 + 4));
+  EXPECT_EQ(screen_->Scroller().FindItemById(IDC_BT_FIRST_CARD + 3)->m_rcWnd.top,
+            top + 2 * (60 + 4));
   // The locked text is drawn on the locked card only, and never into the
   // cached picture.
   auto* locked = static_cast<CeImage*>(screen_->Scroller().FindItemById(IDC_BT_FIRST_CARD + 3));
@@ -339,8 +343,11 @@ TEST_F(BrainTrain2Test, ACompletedDayLeadsThroughTheFactToTheDiplomaOrAFreshScre
     GetAppContext().m_Profile.FreeAll();
     GetAppContext().m_Profile.NewFile(1, -1);
     shell_.menus.clear();
-    ShellLayout("[interesting_facts]\ncount = 5\n4 = Fourth \u00ABfact\u00BB \u2014 true\nall_facts = All\n");
-    if (c.allFactsOpened) AddProfileSection("interesting_facts")->SetBool("all_facts_opened_1_1", 1);
+    ShellLayout(
+        "[interesting_facts]\ncount = 5\n4 = Fourth \u00ABfact\u00BB \u2014 true\nall_facts = "
+        "All\n");
+    if (c.allFactsOpened)
+      AddProfileSection("interesting_facts")->SetBool("all_facts_opened_1_1", 1);
     if (c.diplomaDue) {
       RegisterMenuScreen(IDM_DIPLOMA, [](int32_t, bool) -> CeMenuWnd* { return nullptr; });
       SIniSectionInfo* diploma = AddProfileSection("all_done_diploma");
