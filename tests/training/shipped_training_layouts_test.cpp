@@ -27,8 +27,12 @@
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
 #include "resources/res_file.h"
+#include "resources/app_context.h"
+#include "app/app_ids.h"
+#include "app/application.h"
 #include "tests/gui/fixture/gui_fixture.h"
 #include "training/assessment.h"
+#include "training/brain_train2_wnd.h"
 #include "training/training_plan.h"
 
 namespace {
@@ -555,6 +559,34 @@ TEST_F(ShippedTrainingLayoutsTest, EveryRegisteredGameHasAHintWithAnEnglishText)
     CString english_text;
     EXPECT_TRUE(english.GetTable().Find(Utf8ToCString(text), &english_text)) << text;
   }
+}
+
+// The second form comes up from its shipped file with the shipped pictures:
+// its index graph panel heads the column (no game registry here, so no
+// cards).
+TEST_F(ShippedTrainingLayoutsTest, TheSecondFormBuildsFromItsShippedFile) {
+  const std::string path = BuiltResDir() + "Shell_R_480x800.erc";
+  ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0);
+  LoadLayouts("Shell_R_480x800.erc", &GetShellIni());
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(archives_["Shell_R_480x800.erc"].LoadByName("TRAINING2_LAYOUT", "INI", &buffer, &size), 1);
+  ASSERT_GE(GetShellIni().AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3), 0);
+  GetShellIni().LinkParents(-1);
+  ASSERT_GE(GetAppContext().m_Profile.NewFile(1, -1), 0);
+  CeWnd root;
+  root.Create(0, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0);
+  {
+    CBrainTrain2MenuWnd screen;
+    ASSERT_EQ(screen.Create(IDM_BRAIN_TRAIN, efcRect{0, 96, 480, 800}, &root, 0), 0);
+    CeWnd* graph = screen.Scroller().FindItemById(IDC_BT_INDEX_IMAGE);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetWidth(), 408);
+    EXPECT_EQ(graph->GetHeight(), 224);
+    EXPECT_FALSE(screen.GetIndexGraph().history);
+  }
+  GetShellIni().FreeAll();
+  GetAppContext().m_Profile.FreeAll();
 }
 
 }  // namespace
