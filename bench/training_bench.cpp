@@ -1,7 +1,9 @@
 // The daily training screen and the calendar in the whole program, headless,
 // on the build's archives: a full repaint of the training screen listing
-// twelve games, a change of the chosen game, and a rebuilt calendar month
-// with a training on every day.
+// twelve games, a change of the chosen game, a rebuilt calendar month with a
+// training on every day, a full repaint of the second form's column (twelve
+// cards under the index graph of 1000 trainings) and of the awards list of
+// twelve games.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +30,9 @@
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "tools/respack/record_image.h"
+#include "resources/res_file.h"
+#include "training/awards_list_wnd.h"
+#include "training/brain_train2_wnd.h"
 #include "training/brain_train_wnd.h"
 #include "training/calendar_wnd.h"
 #include "training/minigames_manager.h"
@@ -36,20 +41,41 @@ namespace {
 
 void ResetWorld() { tovali::bench::ResetProgramWorld(); }
 
-// Twelve games, each opened at easy, in place of the registry the build
-// ships (the games join it one by one).
+// Twelve games, each opened at easy and with a hard variant (the awards
+// list's rows), in place of the registry the build ships.
 std::string TwelveGames() {
   std::string registry = "[mini_games]\ndef_opened_gmid_arr = 12";
   std::string sections;
   for (int id = 101; id <= 112; ++id) {
     registry += " " + std::to_string(id * 10);
-    sections += "[g" + std::to_string(id) + "]\nmg_id = " + std::to_string(id * 10) + "\nID = " +
-                std::to_string(id) + "\ndiff = 0\nname = Game " + std::to_string(id) + "\nshort_name = Game " +
-                std::to_string(id) + "\nlevel_up_param = 100 500 4 0\n";
+    for (int diff : {0, 2}) {
+      sections += "[g" + std::to_string(id) + "_" + std::to_string(diff) + "]\nmg_id = " +
+                  std::to_string(id * 10 + diff) + "\nID = " + std::to_string(id) + "\ndiff = " +
+                  std::to_string(diff) + "\nname = Game " + std::to_string(id) + "\nshort_name = Game " +
+                  std::to_string(id) + "\nlevel_up_param = 100 500 4 0\n";
+    }
   }
   registry += "\ntotal_games_count = 12\n";
-  for (int id = 101; id <= 112; ++id) registry += "game = g" + std::to_string(id) + "\n";
+  for (int id = 101; id <= 112; ++id) {
+    for (int diff : {0, 2}) registry += "game = g" + std::to_string(id) + "_" + std::to_string(diff) + "\n";
+  }
   return registry + sections;
+}
+
+// The second training form's layout file, which the build ships unlisted:
+// read before the shell set, so the menu manager picks that form.
+bool UseSecondForm() {
+  const std::string path = std::string(TOVALI_TRAINING_BENCH_RES_DIR) + "Shell_R_480x800.erc";
+  CeResFile archive;
+  if (archive.Open(std::wstring(path.begin(), path.end()).c_str(), 0) != 1) return false;
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  if (archive.LoadByName("TRAINING2_LAYOUT", "INI", &buffer, &size) != 1) return false;
+  if (GetShellIni().AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"bench", 3) >= 0) {
+    return true;
+  }
+  EMemFree(buffer);
+  return false;
 }
 
 bool UseTwelveGames() {
@@ -63,13 +89,15 @@ bool UseTwelveGames() {
 }
 
 // The program with a player on the given screen, settled.
-std::unique_ptr<EHeadless> ProgramOn(benchmark::State& state, int32_t menuId) {
+std::unique_ptr<EHeadless> ProgramOn(benchmark::State& state, int32_t menuId, bool secondForm = false,
+                                     int32_t trainings = 0) {
   ResetWorld();
   tovali::bench::UseBenchFolders(TOVALI_TRAINING_BENCH_RES_DIR, "/tmp/tovali_training_bench_XXXXXX");
   InstallProgramParts();
   GetGamesIni().FreeAll();
+  GetShellIni().FreeAll();
   // Read before the shipped games layout, so its registry is the one found.
-  const bool twelve = UseTwelveGames();
+  const bool twelve = UseTwelveGames() && (!secondForm || UseSecondForm());
   auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
   if (!twelve || driver->Start() != 0 || g_pMainWnd == nullptr) {
     state.SkipWithError("the program did not start (are the archives built?)");
@@ -84,6 +112,15 @@ std::unique_ptr<EHeadless> ProgramOn(benchmark::State& state, int32_t menuId) {
   }
   if (SIniSectionInfo* dates = FindOrAddProfileSection(g_pMainWnd->GetProfileFileIndex(), "bt_hdate")) {
     for (int day = 1; day <= 31; ++day) dates->SetValue(std::to_string(20090300 + day).c_str(), "2 1");
+  }
+  if (trainings > 0) {
+    if (SIniSectionInfo* history = FindOrAddProfileSection(g_pMainWnd->GetProfileFileIndex(), "bt_history")) {
+      for (int number = 1; number <= trainings; ++number) {
+        const std::string record = "20090301 2 " + std::to_string(number * 37 % 100) + " 0";
+        history->SetValue(("d" + std::to_string(number)).c_str(), record.c_str());
+      }
+      history->SetInt("last_tr_num", trainings);
+    }
   }
   g_pMainWnd->ActivateMenu(menuId, 0);
   driver->RunFrames(120);
@@ -101,13 +138,14 @@ void Finish(std::unique_ptr<EHeadless> driver) {
 
 void FrameAfter(EHeadless& driver) { driver.App()->OnNextFrame(driver.Display(), E_HEADLESS_FRAME_MS); }
 
-void TrainingScreenFullRepaint(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 2000);
-  std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_BRAIN_TRAIN);
+// A full repaint of the screen the program shows, once it is a `Screen`
+// holding `items` items.
+template <class Screen>
+void FullRepaint(benchmark::State& state, std::unique_ptr<EHeadless> driver, int32_t items, const char* what) {
   if (!driver) return;
-  auto* screen = dynamic_cast<CBrainTrainMenuWnd*>(g_pMenuManager->GetCurrentMenu());
-  if (screen == nullptr || screen->GetItemCount() != 12) {
-    state.SkipWithError("the training screen with twelve games is not shown");
+  auto* screen = dynamic_cast<Screen*>(g_pMenuManager->GetCurrentMenu());
+  if (screen == nullptr || screen->Scroller().GetItemCount() < items) {
+    state.SkipWithError(what);
     Finish(std::move(driver));
     return;
   }
@@ -116,6 +154,12 @@ void TrainingScreenFullRepaint(benchmark::State& state) {
     FrameAfter(*driver);
   }
   Finish(std::move(driver));
+}
+
+void TrainingScreenFullRepaint(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 2000);
+  FullRepaint<CBrainTrainMenuWnd>(state, ProgramOn(state, IDM_BRAIN_TRAIN), 12,
+                                  "the training screen with twelve games is not shown");
 }
 BENCHMARK(TrainingScreenFullRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -156,5 +200,21 @@ void CalendarFullMonth(benchmark::State& state) {
   Finish(std::move(driver));
 }
 BENCHMARK(CalendarFullMonth)->Unit(benchmark::kMicrosecond);
+
+void SecondFormFullRepaint(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 2000);
+  // The graph's picture and button, twelve cards and their buttons.
+  FullRepaint<CBrainTrain2MenuWnd>(state, ProgramOn(state, IDM_BRAIN_TRAIN, true, 1000), 1 + 24,
+                                   "the second form with twelve cards is not shown");
+}
+BENCHMARK(SecondFormFullRepaint)->Unit(benchmark::kMicrosecond);
+
+void AwardsListFullRepaint(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 2000);
+  // Two certificate blocks of three items, the games' card and twelve rows.
+  FullRepaint<CAwardsListMenuWnd>(state, ProgramOn(state, IDM_AWARDS_LIST), 6 + 1 + 12,
+                                  "the awards list of twelve games is not shown");
+}
+BENCHMARK(AwardsListFullRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

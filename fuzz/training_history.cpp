@@ -1,6 +1,7 @@
-// A player's training history as the calendar and the facts read it from a
-// profile: the day records, the trainings of each recorded day, the active
-// training and the opened facts must stay inside the records whatever the
+// A player's training history as the calendar, the facts and the second
+// training form's index graph read it from a profile: the day records, the
+// trainings of each recorded day, the active training, the opened facts and
+// the graph's values and scale must stay inside the records whatever the
 // file holds.
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 
 #include "platform/memory.h"
 #include "resources/ini_parser.h"
+#include "training/brain_train2_wnd.h"
+#include "training/graph_scale.h"
 #include "training/training_history.h"
 #include "training/training_plan.h"
 
@@ -37,5 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CollectDayTrainings(history, active[0]);
   }
   OpenedFactCount(parser.FindSection("interesting_facts"), 1000);
+  SColumnGraphInput graph;
+  graph.values = IndexGraphValues(history);
+  graph.columns = 7;
+  graph.rows = 5;
+  BuildColumnGraph(graph);
   return 0;
 }

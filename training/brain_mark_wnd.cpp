@@ -445,15 +445,7 @@ void CBrainMarkMenuWnd::DrawMarkGraph(const char* sectionName, CeGLSurface* surf
     input.hasLatest = true;
     input.latest = last.mark;
   }
-  int32_t grid[2] = {2, 2};
-  section->GetIntPair("mash_count_x_y", grid);
-  input.columns = grid[0];
-  input.rows = grid[1];
-  int32_t range[4] = {5, 0, 100, 0};
-  section->GetInt4("min_max_param", range);
-  input.step = range[0];
-  input.low = range[1];
-  input.high = range[2];
+  ReadColumnGraphLayout(section, &input);
   CeGLFont* font = GetFont(section->GetUInt("y_axis_text_font", 0));
   input.withLabels = font != nullptr;
   const SColumnGraph graph = BuildColumnGraph(input);

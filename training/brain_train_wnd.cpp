@@ -33,11 +33,6 @@ constexpr int32_t kStateDisabled = 0;
 constexpr int32_t kStateNormal = 2;
 constexpr int32_t kStatePressed = 3;
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 
 
 void DrawSpriteAt(E2DSurface* target, const SIniSectionInfo* section, const char* imageKey, int32_t x, int32_t y) {
@@ -47,15 +42,9 @@ void DrawSpriteAt(E2DSurface* target, const SIniSectionInfo* section, const char
 
 }  // namespace
 
-CBrainTrainMenuWnd::CBrainTrainMenuWnd() : m_Plan(ETrainingForm::First) {}
+CBrainTrainMenuWnd::CBrainTrainMenuWnd() : CBrainTrainBaseWnd(ETrainingForm::First) {}
 
-CBrainTrainMenuWnd::~CBrainTrainMenuWnd() {
-  // The scroller's buttons go with it; the records must not point at them.
-  m_pSelItem = nullptr;
-  m_Plan.FreeGamesList();
-}
-
-int32_t CBrainTrainMenuWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+CBrainTrainMenuWnd::~CBrainTrainMenuWnd() = default;
 
 int32_t CBrainTrainMenuWnd::TabState(int32_t menuId) const {
   // A tab to a screen that is not in this build is shown disabled.
@@ -68,10 +57,7 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   const SIniSectionInfo* section = m_pMenuSection;
   m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
 
-  m_pTrainText = CreateText("b_train_train_train_text", 0);
-  section->GetString("train_in_progress", &m_strTrainInProgress, 1);
-  section->GetString("train_in_complete", &m_strTrainComplete, 1);
-  m_pNewTrainingBtn = CreateButton("b_train_new_training_btn", CMD_BT_NEW_TRAINING, 0, kStateNormal, 0, 1);
+  CreateProgressLine();
 
   ClearTabStops();
   CTrainerWnd* trainer = Trainer();
@@ -111,7 +97,7 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   UpdateTrainingProgress();
   CreateArrows();
   if (m_pSelItem == nullptr) SelectGameItem(0, 1);
-  SetUpHelp();
+  SetUpHelp("b_train_help");
   return 0;
 }
 
@@ -207,19 +193,6 @@ void CBrainTrainMenuWnd::DayBoundary() {
   }
 }
 
-void CBrainTrainMenuWnd::ShowMessage(const char* section, const wchar_t* backCaption, intptr_t backId,
-                                     intptr_t nextId, int32_t center) {
-  CTrainerWnd* trainer = Trainer();
-  if (trainer == nullptr) return;
-  CTrainerMsgBox& box = trainer->MsgBox();
-  trainer->Show(1);
-  box.ClearMsg(0);
-  box.SetMsgText(0, GetShellIni().FindSection(section), 0);
-  box.SetMsgBackBtn(0, backCaption ? 1 : 0, this, backCaption, backId, center);
-  box.SetMsgNextBtn(0, 1, this, nextId == CMD_BT_OK ? L"OK" : L"Next", nextId, center);
-  box.ShowMsg(0);
-}
-
 void CBrainTrainMenuWnd::ShowNewPlanMessage() {
   CTrainerWnd* trainer = Trainer();
   if (trainer == nullptr) return;
@@ -251,13 +224,7 @@ int32_t CBrainTrainMenuWnd::UpdateTrainingProgress() {
   if (m_bAllDone && !m_Plan.CalendarShown()) {
     ShowMessage("b_train_all_done", nullptr, 0, CMD_BT_ALL_DONE, 0);
   }
-  if (m_pTrainText) {
-    CString line = m_bAllDone ? FormatFromData(m_strTrainComplete.GetString(), {L""})
-                              : FormatFromData(m_strTrainInProgress.GetString(),
-                                               {m_Plan.DoneCount(), m_Plan.ItemsCount()});
-    m_pTrainText->SetText(line);
-  }
-  if (m_pNewTrainingBtn) m_pNewTrainingBtn->Show(m_bAllDone ? 1 : 0);
+  UpdateProgressLine();
   return 0;
 }
 
@@ -375,34 +342,6 @@ void CBrainTrainMenuWnd::DrawDetails(const SListGameItem& item) {
   if (m_LevelBar.half) half.Draw(&m_BackSurface, 0, x, rect.top, nullptr, EFX_COLORKEY);
 }
 
-void CBrainTrainMenuWnd::FocusList() {
-  // Created, or reactivated after a game, the screen is still hidden: the
-  // list takes the focus on the first tick it is shown.
-  m_bFocusPending = FocusTabStop(&m_Scroller, 1) == 0;
-  if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
-}
-
-void CBrainTrainMenuWnd::OnTimer(int32_t tickMs) {
-  CeMenuWnd::OnTimer(tickMs);
-  if (!m_bFocusPending || !IsShownRecursively()) return;
-  // A message on the screen keeps the focus on its buttons; its closing
-  // leaves the focus free for the list.
-  CTrainerWnd* trainer = Trainer();
-  if (trainer != nullptr && trainer->MsgBox().IsShown()) return;
-  FocusList();
-  m_bFocusPending = false;
-}
-
-void CBrainTrainMenuWnd::SetUpHelp() {
-  CTrainerWnd* trainer = Trainer();
-  if (trainer == nullptr) return;
-  CTrainerMsgBox& box = trainer->MsgBox();
-  box.ClearMsg(1);
-  box.SetMsgText(1, GetShellIni().FindSection("b_train_help"), 0);
-  box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
-}
-
 void CBrainTrainMenuWnd::StartOrAsk() {
   if (m_pSelItem == nullptr || !m_pSelItem->Playable()) return;
   if (!m_pSelItem->done && !m_bAllDone) {
@@ -468,10 +407,7 @@ int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
       if (item) SelectGameItem(index, 0);
       break;
     case MSG_TRAINER_BACK:
-      if (CTrainerWnd* trainer = Trainer()) {
-        trainer->MsgBox().ClearMsg(0);
-        trainer->MsgBox().HideMsg();
-      }
+      HideMessage();
       if (button == CMD_BT_YES) {
         const CTrainingPlan::Registry registry = CurrentRegistry();
         m_Plan.UpdateGamesList(registry);
@@ -481,10 +417,7 @@ int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
       }
       break;
     case MSG_TRAINER_NEXT: {
-      if (CTrainerWnd* trainer = Trainer()) {
-        trainer->MsgBox().ClearMsg(0);
-        trainer->MsgBox().HideMsg();
-      }
+      HideMessage();
       if (button == CMD_BT_ALL_DONE) {
         AfterCompletion(0);
       } else if (button == CMD_BT_LEVEL_NEXT) {
@@ -531,30 +464,14 @@ int32_t CBrainTrainMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
   }
 }
 
-void CBrainTrainMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {
-  if (m_BackSurface.GetWidth() > 0) surface->Blit(x, y, &m_BackSurface);
-  CeMenuWnd::Paint(surface, x, y, param);
-}
-
-void CBrainTrainMenuWnd::UpdateHeadText() {
-  CTrainerWnd* trainer = Trainer();
-  if (trainer == nullptr || m_pMenuSection == nullptr) return;
-  CString head;
-  m_pMenuSection->GetString("head_text", &head, 1);
-  trainer->SetHeadText(head.GetString());
-}
-
 void CBrainTrainMenuWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
-  SetUpHelp();
+  SetUpHelp("b_train_help");
   if (param == MGR_ABORTED) FocusList();
-  const int32_t doneBefore = m_Plan.DoneCount();
-  const int32_t index = m_Plan.TakeResult(param, CurrentRegistry());
-  if (m_Plan.DoneCount() != doneBefore) UpdateTrainingProgress();
-  // A one-shot parameter: a restored profile must not count the run again.
-  m_nMenuParam = 0;
-  if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
+  bool counted = false;
+  const int32_t index = TakeRunResult(param, &counted);
+  if (counted) UpdateTrainingProgress();
   SelectGameItem(index, 1);
   FocusList();
-  if (param == MGR_SCORED) GetTrainingShell().SaveAll();
+  EndRunResult(param);
 }

@@ -21,6 +21,7 @@
 #include "gui/screens/background_painter.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "training/brain_train_base.h"
 #include "training/minigames_manager.h"
 #include "training/training_history.h"
 #include "training/training_plan.h"
@@ -330,51 +331,13 @@ void CCalendarMenuWnd::OnTimer(int32_t tickMs) {
 }
 
 void CCalendarMenuWnd::RunFactStep() {
-  CTrainerWnd* trainer = Trainer();
-  SIniSectionInfo* profileFacts = FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "interesting_facts");
-  SIniSectionInfo* plan = Profile().FindSection("brain_train");
-  const SIniSectionInfo* layoutFacts = GetShellIni().FindSection("interesting_facts");
-  if (trainer == nullptr || profileFacts == nullptr || plan == nullptr || layoutFacts == nullptr) {
-    // Nothing to show: the road still has to come back to the player.
+  // Nothing to show: the road still has to come back to the player.
+  if (!ShowNextInterestingFact(this, CMD_CAL_FACT_OK)) {
     ProcessMessage(MSG_TRAINER_NEXT, reinterpret_cast<void*>(intptr_t{CMD_CAL_FACT_OK}), 0);
-    return;
   }
-  const SFactStep step = OpenNextFact(profileFacts, plan, layoutFacts);
-  if (step.skip) {
-    ProcessMessage(MSG_TRAINER_NEXT, reinterpret_cast<void*>(intptr_t{CMD_CAL_FACT_OK}), 0);
-    return;
-  }
-  CString text;
-  if (step.allFacts) {
-    layoutFacts->GetString("all_facts", &text, 1);
-    ReplaceFactCharacters(text);
-  } else {
-    text = FactText(layoutFacts, step.number);
-  }
-  CTrainerMsgBox& box = trainer->MsgBox();
-  trainer->Show(1);
-  box.ClearMsg(0);
-  box.AddMsgParam(0, L"@FACT", text.GetString(), -1);
-  box.AddMsgParam(0, L"@BLANK", L"", -1);
-  box.SetMsgText(0, GetShellIni().FindSection("interesting_fact_trainer"), 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_CAL_FACT_OK, 1);
-  box.ShowMsg(0);
 }
 
-int32_t CCalendarMenuWnd::CheckTrainingDiploma() {
-  if (!m_bBtMode) return 0;
-  // Until the diploma screen is in the build the diploma is never due, so
-  // the road ends on the training screen instead of stalling.
-  if (!HasMenuScreen(IDM_DIPLOMA)) return 0;
-  const CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
-  if (manager == nullptr) return 0;
-  if (!TrainingDiplomaDue(GetTrainingShell().ProfileFile(), manager->GetTotalGamesCount(), CurrentRegistry())) {
-    return 0;
-  }
-  GetTrainingShell().ActivateMenu(IDM_DIPLOMA, DIPLOMA_BT);
-  return 1;
-}
+int32_t CCalendarMenuWnd::CheckTrainingDiploma() { return m_bBtMode ? OpenTrainingDiplomaIfDue() : 0; }
 
 void CCalendarMenuWnd::ShowDayDetails(int32_t day) {
   const SMonth month = MonthFromIndex(m_nMonthIndex);

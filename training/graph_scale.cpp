@@ -75,6 +75,19 @@ SColumnGraph BuildColumnGraph(const SColumnGraphInput& input) {
   return graph;
 }
 
+void ReadColumnGraphLayout(const SIniSectionInfo* section, SColumnGraphInput* input) {
+  int32_t grid[2] = {2, 2};
+  section->GetIntPair("mash_count_x_y", grid);
+  input->columns = grid[0];
+  input->rows = grid[1];
+  // The fourth value is not read.
+  int32_t range[4] = {5, 0, 100, 0};
+  section->GetInt4("min_max_param", range);
+  input->step = range[0];
+  input->low = range[1];
+  input->high = range[2];
+}
+
 efcFixed ColumnGraphY(const SColumnGraph& graph, int32_t value, int32_t yTop, int32_t yBottom, int32_t areaTop) {
   const int32_t span = std::abs(graph.top - graph.bottom);
   if (span == 0) return efcFixed(yBottom + areaTop);

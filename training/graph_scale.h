@@ -37,6 +37,9 @@ struct SColumnGraph {
 };
 
 SColumnGraph BuildColumnGraph(const SColumnGraphInput& input);
+// The grid and range a graph's layout section asks for ("mash_count_x_y",
+// "min_max_param"; the input's defaults where they are missing).
+void ReadColumnGraphLayout(const SIniSectionInfo* section, SColumnGraphInput* input);
 
 // y of a value in a plotting area whose scale runs from yTop to yBottom
 // (relative to areaTop); only meaningful when top differs from bottom.

@@ -5,7 +5,9 @@
 #include "app/menu_manager.h"
 #include "app/trainer_host.h"
 #include "app/trainer_msgbox.h"
+#include "training/awards_list_wnd.h"
 #include "training/brain_mark_wnd.h"
+#include "training/brain_train2_wnd.h"
 #include "training/brain_train_wnd.h"
 #include "training/calendar_wnd.h"
 #include "training/facts_wnd.h"
@@ -18,9 +20,7 @@ namespace {
 CeMenuWnd* MakeTrainingScreen(int32_t menuId, bool secondForm) {
   switch (menuId) {
     case IDM_BRAIN_TRAIN:
-      // The second form joins behind the same maker; until then the first
-      // form serves both layouts.
-      (void)secondForm;
+      if (secondForm) return new CBrainTrain2MenuWnd;
       return new CBrainTrainMenuWnd;
     case IDM_CALENDAR:
       return new CCalendarMenuWnd;
@@ -32,6 +32,8 @@ CeMenuWnd* MakeTrainingScreen(int32_t menuId, bool secondForm) {
       return new CFirstStartWnd;
     case IDM_GRAPHICS:
       return new CGraphicsMenuWnd;
+    case IDM_AWARDS_LIST:
+      return new CAwardsListMenuWnd;
     default:
       return nullptr;
   }
@@ -42,7 +44,8 @@ CeMenuWnd* MakeTrainingScreen(int32_t menuId, bool secondForm) {
 // The mini-games manager itself is made by the program's maker.
 void RegisterTrainingParts() {
   RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
-  for (int32_t id : {IDM_BRAIN_TRAIN, IDM_CALENDAR, IDM_FACTS, IDM_BRAIN_MARK, IDM_FIRST_START, IDM_GRAPHICS}) {
+  for (int32_t id : {IDM_BRAIN_TRAIN, IDM_CALENDAR, IDM_FACTS, IDM_BRAIN_MARK, IDM_FIRST_START, IDM_GRAPHICS,
+                     IDM_AWARDS_LIST}) {
     RegisterMenuScreen(id, &MakeTrainingScreen);
   }
 }

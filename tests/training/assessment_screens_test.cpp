@@ -16,27 +16,12 @@
 #include "training/first_start_wnd.h"
 #include "training/graphics_wnd.h"
 #include "training/training_shell.h"
+#include "tests/training/training_shell_recorder.h"
 
 namespace tovali::test {
 namespace {
 
-class AssessmentShell : public ITrainingShell {
- public:
-  int32_t ActivateMenu(int32_t menuId, int32_t param) override {
-    menus.emplace_back(menuId, param);
-    return 0;
-  }
-  int32_t StartMiniGame(uint32_t mgid, uint32_t runFlags) override {
-    starts.emplace_back(mgid, runFlags);
-    return startResult;
-  }
-  void SaveAll() override { ++saves; }
-  int32_t ProfileFile() override { return 0; }
-  std::vector<std::pair<int32_t, int32_t>> menus;
-  std::vector<std::pair<uint32_t, uint32_t>> starts;
-  int32_t saves = 0;
-  int32_t startResult = 0;
-};
+using AssessmentShell = RecordingShell;
 
 constexpr const char* kScreens = R"(
 [b_mark_wnd]

@@ -1,4 +1,5 @@
-// The shipped layouts of the daily training, the calendar, the facts, the
+// The shipped layouts of the daily training (both forms: the second one's
+// file ships unlisted), the calendar, the facts, the awards list, the
 // assessment, the first start and the graphs,
 // read from the archives the build made: the sections and keys the screens
 // read are there, every picture they name loads, every text they show has
@@ -26,8 +27,13 @@
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
 #include "resources/res_file.h"
+#include "resources/app_context.h"
+#include "app/app_ids.h"
+#include "app/application.h"
 #include "tests/gui/fixture/gui_fixture.h"
 #include "training/assessment.h"
+#include "training/brain_train2_wnd.h"
+#include "training/training_plan.h"
 
 namespace {
 
@@ -46,6 +52,38 @@ const std::map<std::string, std::vector<const char*>> kSections = {
       "dif_1", "dif_2", "all_done_item_img", "lev_dif_back_img", "lev_dif_item_rect", "lev_dif_item_count",
       "lev_dif_item_img", "lev_dif_item2_img", "head_text"}},
     {"b_train_train_train_text", {"text_rect"}},
+    {"b_train2_wnd",
+     {"rect", "main_backRCID", "scroller_wnd_rect", "scroller_bar_rect", "train_in_progress", "train_in_complete",
+      "btn_start_offset", "brain_power_param", "mg_back_top_img", "mg_back_cent_img", "mg_back_bott_img",
+      "mg_icon_rect", "mark_game_v_img", "mark_game_medal_img", "lev_done_rect", "lev_lock_text", "mark_game_l_img",
+      "lev_dif_item_img", "publish_brain_power_to_web", "head_text"}},
+    {"b_train_game_top_btn", {"rel_ID"}},
+    {"b_train_game_cent_btn", {"rect", "rel_ID", "pres_ID"}},
+    {"b_train_game_bott_btn", {"rel_ID"}},
+    {"b_train_index_graphic",
+     {"rect", "back_img", "mash_count_x_y", "min_max_param", "out_rect", "mash_rect", "point_img", "index_text",
+      "index_text_na", "index_text_rect", "y_axis_text_rect"}},
+    {"b_train_graphic_press_btn", {"rel_ID"}},
+    {"b_train_locked_game", {"item_count"}},
+    {"b_train_training_nothing_publish", {"item_count"}},
+    {"awards_list_wnd", {"rect", "head_text", "main_backRCID", "scroller_wnd_rect", "scroller_bar_rect"}},
+    {"awards_list_scroll_up_btn", {"rect", "rel_ID"}},
+    {"awards_list_scroll_down_btn", {"rect", "rel_ID"}},
+    {"awards_list_bt_back_img", {"image_rect", "image"}},
+    {"awards_list_bt_img", {"image_rect", "image"}},
+    {"awards_list_bt_sert_txt", {"text_rect", "text"}},
+    {"awards_list_bt_btn", {"rect", "rel_ID", "pres_ID"}},
+    {"awards_list_bm_back_img", {"image_rect", "image"}},
+    {"awards_list_bm_img", {"image_rect", "image"}},
+    {"awards_list_bm_sert_txt", {"text_rect", "text"}},
+    {"awards_list_bm_btn", {"rect", "rel_ID", "pres_ID"}},
+    {"awards_list_games_back_img", {"image_rect", "image"}},
+    {"awards_list_v_game_img", {"image_rect", "image"}},
+    {"awards_list_game_btn", {"rect", "rel_ID", "pres_ID", "text"}},
+    {"awards_list_help", {"item_count"}},
+    {"awards_bt_trainer_help", {"item_count"}},
+    {"awards_bm_trainer_help", {"item_count"}},
+    {"awards_games_trainer_help", {"item_count"}},
     {"b_train_new_training_btn", {"rect", "text"}},
     {"b_train_b_mark_tab", {"rect", "text"}},
     {"b_train_b_train_tab", {"rect", "text"}},
@@ -162,6 +200,12 @@ class ShippedTrainingLayoutsTest : public tovali::test::GuiFixture {
       ASSERT_EQ(archives_[name].Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
     }
     LoadLayouts("Shell_R_480x800.erc", &shell_);
+    // The second training form's file, as listing it would load it.
+    void* buffer = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(archives_["Shell_R_480x800.erc"].LoadByName("TRAINING2_LAYOUT", "INI", &buffer, &size), 1);
+    ASSERT_GE(shell_.AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3), 0);
+    shell_.LinkParents(-1);
   }
   // Every layout file the archive's manifest lists, as the program loads them.
   void LoadLayouts(const char* archive, CeIniParser* parser) {
@@ -260,7 +304,9 @@ TEST_F(ShippedTrainingLayoutsTest, SectionsKeysAndPicturesArePresent) {
     for (const char* key : {"rel_ID", "pres_ID", "dis_ID", "app_ID", "image", "main_backRCID", "back", "tick_img",
                             "all_done_item_img", "lev_dif_back_img", "lev_dif_item_img", "lev_dif_item2_img",
                             "progress_back", "progress_img", "back_img", "point_img", "dot_img", "status1_img",
-                            "status2_img", "status3_img", "status4_img", "status5_img", "status6_img"}) {
+                            "status2_img", "status3_img", "status4_img", "status5_img", "status6_img", "mg_back_top_img",
+                            "mg_back_cent_img", "mg_back_bott_img",
+                            "mark_game_v_img", "mark_game_medal_img", "mark_game_l_img"}) {
       int32_t values[4] = {};
       if (!section->GetInt4(key, values) && !(values[0] = static_cast<int32_t>(section->GetUInt(key, 0)))) continue;
       if (values[0] == 0) continue;
@@ -288,7 +334,8 @@ TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensV
       {"b_train_wnd.train_in_progress", {"%d", "%d"}}, {"b_train_difficulty_text.text", {"%ls"}},
       {"b_train_results_text.text", {"%ls", "%ls"}},   {"b_train_blocked_game_text.text", {"%d"}},
       {"calendar_trainer_info.1_value", {"%d", "%ls", "%d"}}, {"calendar_trainer_info.2_value", {"%d"}},
-      {"int_fact_num_txt.text", {"%d"}},
+      {"int_fact_num_txt.text", {"%d"}}, {"b_train2_wnd.train_in_progress", {"%d", "%d"}},
+      {"awards_list_game_btn.text", {"%ls"}},
       {"b_mark_progress_txt.text", {"%d"}}, {"b_mark_status_txt.text", {"%ls"}},
   };
   int texts = 0;
@@ -303,7 +350,8 @@ TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensV
       const bool fact = name == "interesting_facts" && k != "count";
       const bool shown = k == "text" || k == "head_text" || k.find("_value") != std::string::npos ||
                          k.rfind("train_in_", 0) == 0 || k.rfind("dif_", 0) == 0 || k.rfind("month_", 0) == 0 ||
-                         weekday || fact || k == "publish_bm_to_web" ||
+                         weekday || fact || k == "publish_bm_to_web" || k == "publish_brain_power_to_web" ||
+                         k == "lev_lock_text" || k == "index_text" || k == "index_text_na" ||
                          (k.rfind("status", 0) == 0 && (k.find("_name") != std::string::npos ||
                                                         k.find("_text") != std::string::npos));
       // "^" marks a literal text (an empty caption the screen fills in).
@@ -480,6 +528,65 @@ TEST_F(ShippedTrainingControlsTest, TheCalendarCountStaysInsideItsDayCell) {
   EXPECT_GE(centre - textWidth / 2, 0);
   EXPECT_LE(centre + (textWidth + 1) / 2, width);
   EXPECT_LE(count.top + textHeight, height);
+}
+
+// Every game of the registry has a start-of-day hint, and every hint a text.
+TEST_F(ShippedTrainingLayoutsTest, EveryRegisteredGameHasAHintWithAnEnglishText) {
+  CeIniParser games;
+  LoadLayouts("Games_R_480x800.erc", &games);
+  const SIniSectionInfo* registry = games.FindSection("mini_games");
+  const SIniSectionInfo* hints = games.FindSection("hints_for_games");
+  ASSERT_NE(registry, nullptr);
+  ASSERT_NE(hints, nullptr);
+  CeKestroLocalizer english;
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(archives_["languages.erc"].LoadByName("EN_TXT", "TXT", &buffer, &size), 1);
+  ASSERT_EQ(english.ParseLanguageText(buffer, static_cast<int32_t>(size) + 2), 1);
+  std::map<int32_t, int32_t> textOf;
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = 0; (offset = hints->EnumKeys(&key, &value, offset)) != -1;) {
+    int32_t pair[2] = {0, -1};
+    if (std::string(key).rfind("id", 0) == 0 && ReadIntegers(value, pair, 2)) textOf.emplace(pair[0], pair[1]);
+  }
+  for (int offset = 0; (offset = registry->EnumKeys(&key, &value, offset)) != -1;) {
+    if (std::string(key) != "game") continue;
+    const int32_t id = games.FindSection(value)->GetInt("ID", 0);
+    ASSERT_TRUE(textOf.count(id)) << "no hint for game " << id;
+    const char* text = hints->GetValue((std::to_string(textOf[id]) + "_text").c_str());
+    ASSERT_NE(text, nullptr) << id;
+    CString english_text;
+    EXPECT_TRUE(english.GetTable().Find(Utf8ToCString(text), &english_text)) << text;
+  }
+}
+
+// The second form comes up from its shipped file with the shipped pictures:
+// its index graph panel heads the column (no game registry here, so no
+// cards).
+TEST_F(ShippedTrainingLayoutsTest, TheSecondFormBuildsFromItsShippedFile) {
+  const std::string path = BuiltResDir() + "Shell_R_480x800.erc";
+  ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0);
+  LoadLayouts("Shell_R_480x800.erc", &GetShellIni());
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(archives_["Shell_R_480x800.erc"].LoadByName("TRAINING2_LAYOUT", "INI", &buffer, &size), 1);
+  ASSERT_GE(GetShellIni().AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3), 0);
+  GetShellIni().LinkParents(-1);
+  ASSERT_GE(GetAppContext().m_Profile.NewFile(1, -1), 0);
+  CeWnd root;
+  root.Create(0, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0);
+  {
+    CBrainTrain2MenuWnd screen;
+    ASSERT_EQ(screen.Create(IDM_BRAIN_TRAIN, efcRect{0, 96, 480, 800}, &root, 0), 0);
+    CeWnd* graph = screen.Scroller().FindItemById(IDC_BT_INDEX_IMAGE);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->GetWidth(), 408);
+    EXPECT_EQ(graph->GetHeight(), 224);
+    EXPECT_FALSE(screen.GetIndexGraph().history);
+  }
+  GetShellIni().FreeAll();
+  GetAppContext().m_Profile.FreeAll();
 }
 
 }  // namespace

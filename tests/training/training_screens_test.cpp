@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "tests/app/shell_test_support.h"
 #include "tests/games/common/minigame_test_support.h"
+#include "tests/training/training_shell_recorder.h"
 #include "training/brain_train_wnd.h"
 #include "training/calendar_wnd.h"
 #include "training/facts_wnd.h"
@@ -18,24 +19,6 @@
 
 namespace tovali::test {
 namespace {
-
-class RecordingShell : public ITrainingShell {
- public:
-  int32_t ActivateMenu(int32_t menuId, int32_t param) override {
-    menus.emplace_back(menuId, param);
-    return 0;
-  }
-  int32_t StartMiniGame(uint32_t mgid, uint32_t runFlags) override {
-    starts.emplace_back(mgid, runFlags);
-    return startResult;
-  }
-  void SaveAll() override { ++saves; }
-  int32_t ProfileFile() override { return 0; }
-  std::vector<std::pair<int32_t, int32_t>> menus;
-  std::vector<std::pair<uint32_t, uint32_t>> starts;
-  int32_t saves = 0;
-  int32_t startResult = 0;
-};
 
 // Three games: 901 and 903 opened at easy, 902 locked until three level-ups.
 std::string ThreeGames() {

@@ -12,41 +12,11 @@
 # for the cells of a shape, each alone in row 4, column 4 of the grid.
 include(${SCRIPTS}/scenario_support.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../anthead/anthead_training.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/cr_training.cmake)
 
 play_anthead_training()
 
-set(skip "tap 380 752")
-set(cell "tap 356 498")
-set(next "tap 376 563")
-set(play "5 ${skip}
-25 tap 72 454
-31 tap 184 454
-37 tap 296 454
-43 tap 408 454
-85 ${skip}
-105 ${cell}
-110 shot cr_show.png
-160 ${next}
-195 ${skip}
-215 ${cell}
-270 ${next}
-310 shot cr_results.png
-310 key Down
-313 key Return
-340 shot cr_day_done.png
-345 tap 337 264
-380 shot cr_calendar.png
-450 tap 240 292
-490 shot cr_training.png
-490 quit
-")
-run_from_training("${play}" ROW 1 --seed 7)
-expect_trace(
-  "^menu 20150 0$" "^shell 102 0$" "^trainer cr_help$" "^shell 102 1$" "^shell 102 2$"
-  "^cr round kind 7 objects 2$" "^cr round kind 4 objects 2$" "^cr round kind 4 objects 2$"
-  "^cr finished score -?[0-9]+ time [0-9]+ right 3 wrong [0-3]$"
-  "^shell 102 3$" "^panel -4$" "^shell 102 5$" "^menu 20150 1$"
-  "^trainer b_train_all_done$" "^menu 20172 10$" "^trainer interesting_fact_trainer$" "^menu 20150 0$")
+play_cr_completing_day()
 if(program_output MATCHES "trace: trainer trainer_msg_best_scores")
   message(FATAL_ERROR "CR's first result showed the best three:\n${program_output}")
 endif()

@@ -1,0 +1,167 @@
+// What both daily training forms share (see brain_train_base.h).
+#include "training/brain_train_base.h"
+
+#include "app/app_ids.h"
+#include "app/application.h"
+#include "app/main_wnd.h"
+#include "app/menu_manager.h"
+#include "app/minigames_hook.h"
+#include "app/profiles.h"
+#include "app/trainer_wnd.h"
+#include "foundation/checked_format.h"
+#include "gui/controls/button.h"
+#include "gui/controls/text.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
+#include "training/minigames_manager.h"
+#include "training/training_history.h"
+#include "training/training_shell.h"
+
+CBrainTrainBaseWnd::CBrainTrainBaseWnd(ETrainingForm form) : m_Plan(form) {}
+
+CBrainTrainBaseWnd::~CBrainTrainBaseWnd() {
+  // The scroller's buttons go with it; the records must not point at them.
+  m_pSelItem = nullptr;
+  m_Plan.FreeGamesList();
+}
+
+int32_t CBrainTrainBaseWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+
+CTrainerWnd* CBrainTrainBaseWnd::Trainer() {
+  CTrainerWnd* trainer = GetTrainer();
+  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
+}
+
+void CBrainTrainBaseWnd::CreateProgressLine() {
+  m_pTrainText = CreateText("b_train_train_train_text", 0);
+  m_pMenuSection->GetString("train_in_progress", &m_strTrainInProgress, 1);
+  m_pMenuSection->GetString("train_in_complete", &m_strTrainComplete, 1);
+  m_pNewTrainingBtn = CreateButton("b_train_new_training_btn", CMD_BT_NEW_TRAINING, 0, 2, 0, 1);
+}
+
+void CBrainTrainBaseWnd::UpdateProgressLine() {
+  if (m_pTrainText) {
+    CString line = m_bAllDone ? FormatFromData(m_strTrainComplete.GetString(), {L""})
+                              : FormatFromData(m_strTrainInProgress.GetString(),
+                                               {m_Plan.DoneCount(), m_Plan.ItemsCount()});
+    m_pTrainText->SetText(line);
+  }
+  if (m_pNewTrainingBtn) m_pNewTrainingBtn->Show(m_bAllDone ? 1 : 0);
+}
+
+void CBrainTrainBaseWnd::ShowMessage(const char* section, const wchar_t* backCaption,
+                                     intptr_t backId, intptr_t nextId, int32_t center) {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr) return;
+  CTrainerMsgBox& box = trainer->MsgBox();
+  trainer->Show(1);
+  box.ClearMsg(0);
+  box.SetMsgText(0, GetShellIni().FindSection(section), 0);
+  box.SetMsgBackBtn(0, backCaption ? 1 : 0, this, backCaption, backId, center);
+  box.SetMsgNextBtn(0, 1, this, nextId == CMD_BT_OK ? L"OK" : L"Next", nextId, center);
+  box.ShowMsg(0);
+}
+
+void CBrainTrainBaseWnd::HideMessage() {
+  if (CTrainerWnd* trainer = Trainer()) {
+    trainer->MsgBox().ClearMsg(0);
+    trainer->MsgBox().HideMsg();
+  }
+}
+
+void CBrainTrainBaseWnd::SetUpHelp(const char* section) {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr) return;
+  CTrainerMsgBox& box = trainer->MsgBox();
+  box.ClearMsg(1);
+  box.SetMsgText(1, GetShellIni().FindSection(section), 0);
+  box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
+  box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+}
+
+void CBrainTrainBaseWnd::FocusList() {
+  // Created, or reactivated after a game, the screen is still hidden: the
+  // list takes the focus on the first tick it is shown.
+  m_bFocusPending = FocusTabStop(&m_Scroller, 1) == 0;
+  if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
+}
+
+void CBrainTrainBaseWnd::OnTimer(int32_t tickMs) {
+  CeMenuWnd::OnTimer(tickMs);
+  if (!m_bFocusPending || !IsShownRecursively()) return;
+  // A message on the screen keeps the focus on its buttons; its closing
+  // leaves the focus free for the list.
+  CTrainerWnd* trainer = Trainer();
+  if (trainer != nullptr && trainer->MsgBox().IsShown()) return;
+  FocusList();
+  m_bFocusPending = false;
+}
+
+int32_t CBrainTrainBaseWnd::TakeRunResult(int32_t param, bool* counted) {
+  const int32_t doneBefore = m_Plan.DoneCount();
+  const int32_t index = m_Plan.TakeResult(param, CurrentRegistry());
+  *counted = m_Plan.DoneCount() != doneBefore;
+  return index;
+}
+
+void CBrainTrainBaseWnd::EndRunResult(int32_t param) {
+  m_nMenuParam = 0;
+  if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
+  if (param == MGR_SCORED) GetTrainingShell().SaveAll();
+}
+
+void CBrainTrainBaseWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {
+  if (m_BackSurface.GetWidth() > 0) surface->Blit(x, y, &m_BackSurface);
+  CeMenuWnd::Paint(surface, x, y, param);
+}
+
+void CBrainTrainBaseWnd::UpdateHeadText() {
+  CTrainerWnd* trainer = Trainer();
+  if (trainer == nullptr || m_pMenuSection == nullptr) return;
+  CString head;
+  m_pMenuSection->GetString("head_text", &head, 1);
+  trainer->SetHeadText(head.GetString());
+}
+
+int32_t ShowNextInterestingFact(CeWnd* target, int32_t okCommand) {
+  CTrainerWnd* trainer = GetTrainer();
+  if (trainer == nullptr || !IsValidWnd(trainer)) return 0;
+  SIniSectionInfo* profileFacts =
+      FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "interesting_facts");
+  SIniSectionInfo* plan = GetAppContext().m_Profile.FindSection("brain_train");
+  const SIniSectionInfo* layoutFacts = GetShellIni().FindSection("interesting_facts");
+  if (profileFacts == nullptr || plan == nullptr || layoutFacts == nullptr) return 0;
+  const SFactStep step = OpenNextFact(profileFacts, plan, layoutFacts);
+  if (step.skip) return 0;
+  CString text;
+  if (step.allFacts) {
+    layoutFacts->GetString("all_facts", &text, 1);
+    ReplaceFactCharacters(text);
+  } else {
+    text = FactText(layoutFacts, step.number);
+  }
+  CTrainerMsgBox& box = trainer->MsgBox();
+  trainer->Show(1);
+  box.ClearMsg(0);
+  box.AddMsgParam(0, L"@FACT", text.GetString(), -1);
+  box.AddMsgParam(0, L"@BLANK", L"", -1);
+  box.SetMsgText(0, GetShellIni().FindSection("interesting_fact_trainer"), 0);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
+  box.SetMsgNextBtn(0, 1, target, L"OK", okCommand, 1);
+  box.ShowMsg(0);
+  return 1;
+}
+
+int32_t OpenTrainingDiplomaIfDue() {
+  // Without the diploma screen the diploma is never due, so the road ends on
+  // the training screen instead of stalling.
+  if (!HasMenuScreen(IDM_DIPLOMA)) return 0;
+  const CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
+  if (manager == nullptr) return 0;
+  if (!TrainingDiplomaDue(GetTrainingShell().ProfileFile(), manager->GetTotalGamesCount(),
+                          CurrentRegistry())) {
+    return 0;
+  }
+  GetTrainingShell().ActivateMenu(IDM_DIPLOMA, DIPLOMA_BT);
+  return 1;
+}
