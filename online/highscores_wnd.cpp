@@ -51,6 +51,13 @@ Control* LoadRowPart(CeScrollWnd& list, const SIniSectionInfo* section, int32_t 
 
 }  // namespace
 
+CString HighscoresRowCaption(const CString& format, const wchar_t* shortName) {
+  CString caption = format;
+  if (caption.Find(L"@GAME") < 0) caption = CString(L"@GAME ") + format.GetString();
+  caption.Replace(L"@GAME", shortName != nullptr ? shortName : L"");
+  return caption;
+}
+
 CHighscoresMenuWnd::CHighscoresMenuWnd() = default;
 
 CHighscoresMenuWnd::~CHighscoresMenuWnd() {
@@ -168,7 +175,6 @@ int32_t CHighscoresMenuWnd::FillHighscoresList() {
 
   CString format;
   m_pMenuSection->GetString("item_format", &format, 1);
-  if (format.Find(L"@GAME") < 0) format = CString(L"@GAME ") + format.GetString();
   if (auto* games = dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager)) {
     for (int32_t i = 0; i < games->GetGameCount(); ++i) {
       const SMiniGameDescription* game = games->GetGame(i);
@@ -178,9 +184,7 @@ int32_t CHighscoresMenuWnd::FillHighscoresList() {
         listed = listed || (item->type == HS_ROW_GAME && item->game_id == static_cast<int32_t>(game->ID));
       }
       if (listed) continue;
-      CString caption = format;
-      caption.Replace(L"@GAME", game->short_name.GetString());
-      addRow(HS_ROW_GAME, static_cast<int32_t>(game->ID), caption);
+      addRow(HS_ROW_GAME, static_cast<int32_t>(game->ID), HighscoresRowCaption(format, game->short_name.GetString()));
     }
   }
 

@@ -38,6 +38,10 @@ struct SHighscoresItem {
   CString caption;
 };
 
+// A game row's caption: the layout's format with "@GAME" as the game's short
+// name; a format without it is put after the name.
+CString HighscoresRowCaption(const CString& format, const wchar_t* shortName);
+
 class CHighscoresMenuWnd : public CeMenuWnd {
  public:
   static constexpr int32_t kLast7Days = 1;
