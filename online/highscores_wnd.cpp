@@ -224,7 +224,8 @@ int32_t CHighscoresMenuWnd::FillHighscoresList() {
     if (CeImage* icon = LoadRowPart<CeImage>(m_List, shell.FindSection(iconName), kFirstIconId + k, nullptr, 0)) {
       icon->OffsetWindow(0, y);
     }
-    button->SetText(item->caption.GetString(), -1);
+    // The caption in the font of the row's section.
+    button->SetText(item->caption.GetString(), buttonSection->GetInt("text_font", -1));
     item->button = button;
     y = rowRect.bottom + gap;
     if (k == 2) y += groupGap;

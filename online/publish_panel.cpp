@@ -125,7 +125,10 @@ int32_t CPublishToWebWnd::CreateControls(CeScrollWnd* scroller, const STrainerMs
   if (scroller == nullptr) return 0;
   ClearControlList();
   CeText* head = AddText(scroller, "publish_head_txt", IDW_PUBLISH_HEAD_TXT, CE_TEXT_WIDTH_FOLLOWS, nullptr);
-  if (head != nullptr) AddToControlList(head);
+  if (head != nullptr) {
+    head->CenterWindow(nullptr, -1);
+    AddToControlList(head);
+  }
   CGameSettings* settings = GetGameSettings();
   CString message = settings != nullptr ? settings->GetString("publish_to_web", "msg", L"") : CString();
   if (message.IsEmpty()) return 0;
