@@ -12,11 +12,10 @@
 #include "foundation/result_codes.h"
 #include "gui/controls/image.h"
 #include "gui/controls/scroller.h"
-#include "gui/controls/text.h"
-#include "gui/screens/background_painter.h"
 #include "gui/screens/message_box.h"
 #include "online/net_progress_wnd.h"
 #include "online/publish_panel.h"
+#include "online/row_list_screen.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
 #include "training/minigames_manager.h"
@@ -33,20 +32,6 @@ constexpr int32_t kListKeyLeft = 3;
 CTrainerWnd* Trainer() {
   CTrainerWnd* trainer = GetTrainer();
   return trainer != nullptr && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
-template <typename Control>
-Control* LoadRowPart(CeScrollWnd& list, const SIniSectionInfo* section, int32_t id, const efcRect* rect,
-                     uint32_t flags) {
-  if (section == nullptr) return nullptr;
-  auto* control = new Control();
-  if (control->LoadLayout(id, rect, &list, flags, section) != 0) {
-    if (IsValidWnd(control)) control->Destroy(0);
-    delete control;
-    return nullptr;
-  }
-  list.AddItem(control, 0, nullptr);
-  return control;
 }
 
 }  // namespace
@@ -84,24 +69,8 @@ int32_t CHighscoresMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   AddTabStop(&m_List);
   if (trainer != nullptr) trainer->SetActiveGameWnd(&m_List, 0);
 
-  if (m_List.CanScroll(0)) {
-    CeButton* up = CreateButton("highscores_scroll_up_btn", CMD_HS_SCROLL_UP, 0, CE_BS_NORMAL, 1, 0);
-    CeButton* down = CreateButton("highscores_scroll_down_btn", CMD_HS_SCROLL_DOWN, 0, CE_BS_NORMAL, 1, 0);
-    efcRect listRect = m_List.m_rcWnd;
-    if (up != nullptr) listRect.top = up->m_rcWnd.bottom;
-    if (down != nullptr) listRect.bottom = down->m_rcWnd.top + 1;
-    if (listRect != m_List.m_rcWnd) m_List.SetWindowRect(&listRect);
-    int32_t arrow = 0;
-    for (CeButton* button : {up, down}) {
-      if (button != nullptr) {
-        button->m_bFocusable = 0;
-        button->m_pNotify = &m_List;
-        m_List.SetArrowButton(arrow, button->m_dwId);
-      }
-      ++arrow;
-    }
-    RefreshScroller(m_List);
-  }
+  AddListArrows(*this, m_List, "highscores_scroll_up_btn", CMD_HS_SCROLL_UP, "highscores_scroll_down_btn",
+                CMD_HS_SCROLL_DOWN);
 
   m_p7DaysBtn = CreateButton("highscores_7day_mode_btn", CMD_HS_MODE_7DAYS, 0, CE_BS_NORMAL, 1, 1);
   m_pAllBtn = CreateButton("highscores_all_day_mode_btn", CMD_HS_MODE_ALL, 0, CE_BS_NORMAL, 1, 1);
@@ -121,22 +90,9 @@ int32_t CHighscoresMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
 }
 
 bool CHighscoresMenuWnd::PrepareBackground() {
-  if (m_pMenuSection == nullptr) return false;
   if (m_bBackMade && m_surfBack.GetWidth() > 0) return true;
-  m_pMenuSection->LoadSurface(&m_surfBack, "main_backRCID");
-  if (m_surfBack.GetWidth() == 0) {
-    if (GetWidth() <= 0 || GetHeight() <= 0 ||
-        m_surfBack.Create(static_cast<uint32_t>(GetWidth()), static_cast<uint32_t>(GetHeight()),
-                          E_PIXELFORMAT_XRGB) != 0) {
-      return false;
-    }
-    m_surfBack.FillRect(nullptr, 0x000000);
-  }
-  if (const SIniSectionInfo* border = GetShellIni().FindSection("highscores_border_bottom")) {
-    PaintBackground(&m_surfBack, border);
-  }
-  m_bBackMade = true;
-  return true;
+  m_bBackMade = PrepareScreenBackground(m_surfBack, m_pMenuSection, *this, {"highscores_border_bottom"});
+  return m_bBackMade;
 }
 
 void CHighscoresMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {
@@ -230,14 +186,7 @@ int32_t CHighscoresMenuWnd::FillHighscoresList() {
     y = rowRect.bottom + gap;
     if (k == 2) y += groupGap;
   }
-  auto* spacer = new CeText();
-  efcRect spacerRect{0, y, 10, y + gap + 5};
-  if (spacer->Create(kSpacerIdBase + m_nNextItemId, spacerRect, &m_List, 0, L"", 0, CE_ALIGN_LEFT, 0) == 0) {
-    m_List.AddItem(spacer, 0, nullptr);
-  } else {
-    if (IsValidWnd(spacer)) spacer->Destroy(0);
-    delete spacer;
-  }
+  AddListSpacer(m_List, kSpacerIdBase + m_nNextItemId, y, gap);
   return 0;
 }
 
