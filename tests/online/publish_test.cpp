@@ -189,6 +189,10 @@ class PublishTest : public OnlineShellTest {
     ASSERT_GE(main_->LoadUserSettings(1, 1), 0);
   }
   void TearDown() override {
+    // The progress windows a test leaves open go as the player would close them.
+    main_->ClosePublishWnd();
+    if (CDownloadProcessWnd* download = DownloadWnd()) download->Destroy(1);
+    Tick(1);
     EGetProcessOptions().offline = false;
     for (int32_t i = 0; i < 2; ++i) TestLink(i).DropEvents();
     SetWebClientMaker(nullptr);
