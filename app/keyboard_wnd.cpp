@@ -76,8 +76,15 @@ int32_t CKeyboardWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* p
       efcRect textRect;
       if (section->GetRect("edit_text_rect", &textRect)) m_Edit.m_rcText = textRect;
       m_nMaxLetters = section->GetInt("max_letters_in_name", kDefaultMaxLetters);
-      m_Edit.SetMaxLength(m_nMaxLetters, 1);
-      m_Edit.m_bOverwrite = 1;
+      if (m_bNameMode) {
+        m_Edit.SetMaxLength(m_nMaxLetters, 1);
+        m_Edit.m_bOverwrite = 1;
+      } else {
+        // An account field is cut by its request's size, not the box's
+        // width: the box scrolls instead.
+        m_Edit.SetMaxUtf8Bytes(kMaxCredentialBytes);
+        m_Edit.SetPasswordMode(m_bPassword);
+      }
       int32_t insets[2];
       if (section->GetIntPair("edit_cursor_top_bottom", insets)) {
         m_Edit.m_nCaretInsetTop = insets[0];

@@ -4,6 +4,8 @@
 // rules for profile names; the result goes to the opener (m_pNotify) as
 // MSG_KEYBOARD_OK or MSG_KEYBOARD_CANCEL with the dialog as pointer, and the
 // dialog then closes itself. The text travels in the window's own text.
+// Outside name mode the text is a web account's field: up to the 127 bytes
+// of UTF-8 a request carries, and in password mode shown as '*'.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,8 @@ class CKeyboardWnd : public CeMenuWnd {
  public:
   static constexpr uint32_t kNoOvershadow = 0xFFFFFFFFu;
   static constexpr int32_t kDefaultMaxLetters = 8;
+  // A web account's login or password: what one request field carries.
+  static constexpr int32_t kMaxCredentialBytes = 127;
 
   CKeyboardWnd();
   ~CKeyboardWnd() override;
@@ -38,6 +42,11 @@ class CKeyboardWnd : public CeMenuWnd {
   // the dialog, and whether the name rules apply.
   void SetHeadTextKey(const char* key) { m_strHeadKey = key ? key : ""; }
   void SetNameMode(bool on) { m_bNameMode = on; }
+  // Also leaves name mode.
+  void SetPasswordMode(bool on) {
+    m_bPassword = on;
+    if (on) m_bNameMode = false;
+  }
 
   CeEditBox* GetEditBox() { return m_bEditMade ? &m_Edit : nullptr; }
   CeKeyboard& GetKeyboard() { return m_Keyboard; }
@@ -68,6 +77,7 @@ class CKeyboardWnd : public CeMenuWnd {
   int32_t m_nMaxLetters = -1;
   std::string m_strHeadKey = "text_head";
   bool m_bNameMode = true;
+  bool m_bPassword = false;
   int32_t m_bClosing = 0;
 };
 

@@ -9,6 +9,8 @@
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/minigames_hook.h"
+#include "app/trainer_msgbox.h"
+#include "app/trainer_wnd.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "gui/font_store.h"
@@ -192,14 +194,31 @@ int32_t CMainWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       if (!m_bGfxReleased) return CE_MSG_STOP_SUBTREE;
       m_bGfxReleased = 0;
       break;
-    case MSG_COMMAND_STRING:
-      // "^publish_btn" and "^edit_pub_..." belong to the publishing panels,
-      // which are not part of this build; every command text is taken.
+    case MSG_COMMAND_STRING: {
+      // Every command text is taken, also those nobody serves.
+      const char* link = static_cast<const char*>(p);
+      if (link == nullptr) return CE_MSG_HANDLED;
+      if (std::strcmp(link, "^publish_btn") == 0) {
+        if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().ShowMsg(TP_PUBLISH);
+      } else if (std::strncmp(link, "^edit_pub_", 10) == 0) {
+        EditPublishField(link);
+      }
       return CE_MSG_HANDLED;
+    }
     case 20012:
       return CE_MSG_HANDLED;
     case MSG_KEYBOARD_OK:
+      if (n == IDW_KEYBOARD_LOGIN) TakePublishField(static_cast<CeWnd*>(p));
       return CE_MSG_HANDLED;
+    case MSG_TRAINER_BACK:
+    case MSG_TRAINER_NEXT: {
+      const auto id = reinterpret_cast<intptr_t>(p);
+      if (id == CMD_EDIT_PUBLISH_OK || id == CMD_EDIT_PUBLISH_CANCEL) {
+        EndPublishEditor(id == CMD_EDIT_PUBLISH_OK);
+        return CE_MSG_HANDLED;
+      }
+      break;
+    }
     case CEM_MSGBOX_RESULT: {
       auto* box = static_cast<CeWnd*>(p);
       if (box && IsValidWnd(box) && box->m_dwId == IDW_ERROR_BOX) SetRootResult(RESULT_EXIT);

@@ -51,6 +51,11 @@ class CMainWnd : public CeWnd {
   IWebClient* GetWebClient(int32_t index) const;
   void SetPublishWnd(CeWnd* wnd) { m_PublishWnd.Set(wnd); }
   CeWnd* GetPublishWnd() const { return m_PublishWnd.Get(); }
+  // 1 when a publish progress window was opened; 0 when one is open
+  // already or it could not start (then nothing is left of it).
+  int32_t OpenPublishWnd();
+  // Closes the publish panel when it is on top, then the window (deferred).
+  void ClosePublishWnd();
 
   // Profiles (profiles.cpp).
   int32_t LoadUserSettings(int32_t index, int32_t createNew);
@@ -69,6 +74,10 @@ class CMainWnd : public CeWnd {
   void ListPlayer(int32_t index, const CString& name);
   void UnlistPlayer(int32_t index);
   void CreateWebClients();
+  // The login editor's links, keyboard and buttons (main_wnd_web.cpp).
+  void EditPublishField(const char* link);
+  void TakePublishField(CeWnd* keyboard);
+  void EndPublishEditor(bool keep);
 
   // Links into the menu manager and the trainer (main_wnd_links.cpp).
   int32_t CreateMenuManager(const efcRect& rect);

@@ -78,6 +78,8 @@ class IWebClient {
   virtual bool UsesLogin() const = 0;
   virtual int32_t GetLogoId() const = 0;
   virtual const CString& GetLogin() const = 0;
+  // Whether a password is set; the password itself stays in the client.
+  virtual bool HasPassword() const = 0;
   // False (and nothing changed) for a text longer than a request can carry.
   virtual bool SetLogin(const CString& login) = 0;
   virtual bool SetPassword(const CString& password) = 0;
@@ -93,3 +95,18 @@ class IWebClient {
 using WebClientMaker = IWebClient* (*)(int32_t index);
 void SetWebClientMaker(WebClientMaker maker);
 IWebClient* MakeWebClient(int32_t index);
+
+class CeWnd;
+
+// What the main window and the screens below online/ reach of publishing,
+// through makers the composition root installs (the windows live in
+// online/): the progress windows, each made, created and started with its
+// window id (null, and nothing left behind, when it cannot start), and the
+// login editor (mode 1 publish, 0 edit only; 1 when it showed something).
+struct SPublishHooks {
+  CeWnd* (*openPublishWnd)(int32_t windowId) = nullptr;
+  CeWnd* (*openDownloadWnd)(int32_t windowId) = nullptr;
+  int32_t (*editLogins)(int32_t mode) = nullptr;
+};
+void SetPublishHooks(const SPublishHooks& hooks);
+const SPublishHooks& GetPublishHooks();

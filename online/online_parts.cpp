@@ -5,9 +5,12 @@
 #include "app/menu_manager.h"
 #include "app/trainer_host.h"
 #include "app/trainer_msgbox.h"
+#include "online/highscores_wnd.h"
+#include "online/net_progress_wnd.h"
 #include "online/options_wnd.h"
 #include "online/profile_menu_wnd.h"
 #include "online/profile_panels.h"
+#include "online/publish_panel.h"
 #include "online/show_awards_wnd.h"
 #include "online/show_diploma_wnd.h"
 #include "online/web_microblog.h"
@@ -17,6 +20,7 @@ namespace {
 
 CeMenuWnd* MakeProfileScreen(int32_t /*menuId*/, bool /*secondForm*/) { return new CProfileMenuWnd; }
 CeMenuWnd* MakeDiplomaScreen(int32_t /*menuId*/, bool /*secondForm*/) { return new CShowDiplomaWnd; }
+CeMenuWnd* MakeHighscoresScreen(int32_t /*menuId*/, bool /*secondForm*/) { return new CHighscoresMenuWnd; }
 
 IWebClient* MakeOnlineWebClient(int32_t index) {
   switch (index) {
@@ -41,6 +45,8 @@ CTrainerPanel* MakeOnlinePanel(int32_t kind) {
       return new CShowAwardsWnd;
     case TP_PROFILE_ACTIONS:
       return new CProfileActionsWnd;
+    case TP_PUBLISH:
+      return new CPublishToWebWnd;
     default:
       return nullptr;
   }
@@ -49,8 +55,14 @@ CTrainerPanel* MakeOnlinePanel(int32_t kind) {
 void RegisterOnlineParts() {
   RegisterMenuScreen(IDM_PROFILES, &MakeProfileScreen);
   RegisterMenuScreen(IDM_DIPLOMA, &MakeDiplomaScreen);
+  RegisterMenuScreen(IDM_HIGHSCORES, &MakeHighscoresScreen);
   SetWebClientMaker(&MakeOnlineWebClient);
-  for (int32_t kind : {TP_SELECT_PROFILE, TP_OPTIONS, TP_AWARDS, TP_PROFILE_ACTIONS}) {
+  SPublishHooks hooks;
+  hooks.openPublishWnd = &OpenPublishProcessWnd;
+  hooks.openDownloadWnd = &OpenDownloadProcessWnd;
+  hooks.editLogins = &EditPublishLogins;
+  SetPublishHooks(hooks);
+  for (int32_t kind : {TP_SELECT_PROFILE, TP_OPTIONS, TP_AWARDS, TP_PROFILE_ACTIONS, TP_PUBLISH}) {
     RegisterTrainerPanel(kind, &MakeOnlinePanel);
   }
 }

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kLabelFlags = 0x30000;
-constexpr uint32_t kCheckBoxFlags = 0x20002;
 constexpr uint32_t kButtonFlags = 0x100002;
 // Battery states above this one have a charge to show (3 charging, 4 on
 // battery).
@@ -47,11 +45,6 @@ int32_t CurrentVolume() {
 
 void SetMasterVolume(int32_t volume) {
   if (hssSpeaker* speaker = Speaker()) speaker->SetVolume(std::clamp(volume, 0, kMaxVolume));
-}
-
-CString Translate(const wchar_t* key) {
-  CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr ? localizer->Translate(key) : CString(key);
 }
 
 bool Inside(const efcRect& r, efcPoint pt) {
@@ -125,24 +118,10 @@ int32_t COptionsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot
     m_rcVolume.bottom = m_rcVolume.top + height;
   }
 
-  // A label and its check box side by side under the anchor; the label is
-  // the box's caption and sits level with it.
   auto addChoice = [&](const char* labelSection, int32_t labelId, const char* boxSection,
                        int32_t boxId) -> CeCheckBox* {
-    CeWnd* anchor = last;
-    CeText* label = AddText(scroller, labelSection, labelId, kLabelFlags, anchor);
-    CeCheckBox* box = AddCheckBox(scroller, boxSection, boxId, kCheckBoxFlags, anchor);
-    if (box != nullptr) {
-      if (label != nullptr) {
-        const int32_t layoutTop = label->m_rcWnd.top - (IsValidWnd(anchor) ? anchor->m_rcWnd.bottom : 0);
-        box->SetTextWnd(label);
-        label->CenterWindow(box, 1);
-        label->OffsetWindow(0, layoutTop);
-      }
-      AddToControlList(box);
-      last = box;
-    }
-    if (label != nullptr) AddToControlList(label);
+    CeCheckBox* box = AddLabelledCheckBox(scroller, labelSection, labelId, boxSection, boxId, last);
+    if (box != nullptr) last = box;
     return box;
   };
   CeCheckBox* sound = addChoice("options_sound_off_txt", IDW_OPTIONS_SOUND_TXT, "options_sound_off_checkbox",
@@ -313,7 +292,7 @@ void COptionsWnd::ShowAbout() {
   if (trainer == nullptr) return;
   CString version;
   // The format comes from the language text: only the three numbers fill it.
-  FormatFromData(version, Translate(L"Version %d.%d (%d)").GetString(),
+  FormatFromData(version, TranslateText(L"Version %d.%d (%d)").GetString(),
                  {CFormatArg(kVersionMajor), CFormatArg(kVersionMinor), CFormatArg(kVersionBuild)});
   CTrainerMsgBox& box = trainer->MsgBox();
   box.ClearMsg(2);

@@ -16,10 +16,9 @@
 #include "foundation/result_codes.h"
 #include "gui/controls/image.h"
 #include "gui/controls/scroller.h"
-#include "gui/controls/text.h"
-#include "gui/screens/background_painter.h"
 #include "online/profile_list.h"
 #include "online/profile_panels.h"
+#include "online/row_list_screen.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 
@@ -40,20 +39,6 @@ CTrainerWnd* Trainer() {
 // Ids of a row's windows; an index from a damaged "count" must not overflow.
 int32_t RowId(int32_t base, int32_t index) {
   return index <= INT32_MAX - base ? base + index : INT32_MAX;
-}
-
-template <typename Control>
-Control* LoadRowPart(CeScrollWnd& list, const SIniSectionInfo* section, int32_t id, const efcRect* rect,
-                     uint32_t flags) {
-  if (section == nullptr) return nullptr;
-  auto* control = new Control();
-  if (control->LoadLayout(id, rect, &list, flags, section) != 0) {
-    if (IsValidWnd(control)) control->Destroy(0);
-    delete control;
-    return nullptr;
-  }
-  list.AddItem(control, 0, nullptr);
-  return control;
 }
 
 }  // namespace
@@ -110,24 +95,8 @@ int32_t CProfileMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, 
   AddTabStop(&m_List);
   if (trainer != nullptr) trainer->SetActiveGameWnd(&m_List, 0);
 
-  if (m_List.CanScroll(0)) {
-    CeButton* up = CreateButton("profile_scroll_up_btn", CMD_PROFILE_SCROLL_UP, 0, CE_BS_NORMAL, 1, 0);
-    CeButton* down = CreateButton("profile_scroll_down_btn", CMD_PROFILE_SCROLL_DOWN, 0, CE_BS_NORMAL, 1, 0);
-    efcRect listRect = m_List.m_rcWnd;
-    if (up != nullptr) listRect.top = up->m_rcWnd.bottom;
-    if (down != nullptr) listRect.bottom = down->m_rcWnd.top + 1;
-    if (listRect != m_List.m_rcWnd) m_List.SetWindowRect(&listRect);
-    int32_t arrow = 0;
-    for (CeButton* button : {up, down}) {
-      if (button != nullptr) {
-        button->m_bFocusable = 0;
-        button->m_pNotify = &m_List;
-        m_List.SetArrowButton(arrow, button->m_dwId);
-      }
-      ++arrow;
-    }
-    RefreshScroller(m_List);
-  }
+  AddListArrows(*this, m_List, "profile_scroll_up_btn", CMD_PROFILE_SCROLL_UP, "profile_scroll_down_btn",
+                CMD_PROFILE_SCROLL_DOWN);
 
   if (!m_bActionMenu) {
     struct {
@@ -159,20 +128,9 @@ int32_t CProfileMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, 
 
 bool CProfileMenuWnd::PrepareBackground() {
   if (m_bBackMade && m_surfBack.GetWidth() > 0) return true;
-  if (m_pMenuSection != nullptr) m_pMenuSection->LoadSurface(&m_surfBack, "main_backRCID");
-  if (m_surfBack.GetWidth() == 0) {
-    if (GetWidth() <= 0 || GetHeight() <= 0 ||
-        m_surfBack.Create(static_cast<uint32_t>(GetWidth()), static_cast<uint32_t>(GetHeight()),
-                          E_PIXELFORMAT_XRGB) != 0) {
-      return false;
-    }
-    m_surfBack.FillRect(nullptr, 0x000000);
-  }
-  for (const char* border : {"profile_border_left", "profile_border_right", "profile_border_bottom"}) {
-    if (const SIniSectionInfo* section = GetShellIni().FindSection(border)) PaintBackground(&m_surfBack, section);
-  }
-  m_bBackMade = true;
-  return true;
+  m_bBackMade = PrepareScreenBackground(m_surfBack, m_pMenuSection, *this,
+                                        {"profile_border_left", "profile_border_right", "profile_border_bottom"});
+  return m_bBackMade;
 }
 
 void CProfileMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {
@@ -266,14 +224,7 @@ int32_t CProfileMenuWnd::FillProfileList() {
     m_Items.push_back(std::move(item));
     ++row;
   }
-  auto* spacer = new CeText();
-  efcRect spacerRect{0, y, 10, y + gap + 5};
-  if (spacer->Create(RowId(kSpacerIdBase, highest), spacerRect, &m_List, 0, L"", 0, CE_ALIGN_LEFT, 0) == 0) {
-    m_List.AddItem(spacer, 0, nullptr);
-  } else {
-    if (IsValidWnd(spacer)) spacer->Destroy(0);
-    delete spacer;
-  }
+  AddListSpacer(m_List, RowId(kSpacerIdBase, highest), y, gap);
   return 0;
 }
 

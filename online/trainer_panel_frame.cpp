@@ -14,6 +14,8 @@
 namespace {
 
 constexpr uint32_t kPlaceBelowWithGap = CE_PLACE_BELOW | CE_PLACE_KEEP_OFFSET;
+constexpr uint32_t kLabelFlags = 0x30000;
+constexpr uint32_t kCheckBoxFlags = 0x20002;
 
 // A control loaded from its section as a child of the scroller, then made an
 // item placed below the anchor; discarded when it cannot be made.
@@ -77,6 +79,25 @@ CeCheckBox* CTrainerPanelFrame::AddCheckBox(CeScrollWnd* scroller, const char* s
                                             CeWnd* anchor) {
   CeCheckBox* box = LoadItem<CeCheckBox>(scroller, section, id, flags, anchor);
   if (box != nullptr) box->m_pNotify = this;
+  return box;
+}
+
+CeCheckBox* CTrainerPanelFrame::AddLabelledCheckBox(CeScrollWnd* scroller, const char* labelSection, int32_t labelId,
+                                                    const char* boxSection, int32_t boxId, CeWnd* anchor,
+                                                    CeText** label) {
+  CeText* caption = AddText(scroller, labelSection, labelId, kLabelFlags, anchor);
+  CeCheckBox* box = AddCheckBox(scroller, boxSection, boxId, kCheckBoxFlags, anchor);
+  if (box != nullptr) {
+    if (caption != nullptr) {
+      const int32_t layoutTop = caption->m_rcWnd.top - (IsValidWnd(anchor) ? anchor->m_rcWnd.bottom : 0);
+      box->SetTextWnd(caption);
+      caption->CenterWindow(box, 1);
+      caption->OffsetWindow(0, layoutTop);
+    }
+    AddToControlList(box);
+  }
+  if (caption != nullptr) AddToControlList(caption);
+  if (label != nullptr) *label = caption;
   return box;
 }
 

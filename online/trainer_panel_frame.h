@@ -53,6 +53,11 @@ class CTrainerPanelFrame : public CeWnd, public CTrainerPanel {
   // Buttons and check boxes report to the panel.
   CeButton* AddButton(CeScrollWnd* scroller, const char* section, int32_t id, uint32_t flags, CeWnd* anchor);
   CeCheckBox* AddCheckBox(CeScrollWnd* scroller, const char* section, int32_t id, uint32_t flags, CeWnd* anchor);
+  // A caption and its check box side by side below `anchor`: the caption is
+  // the box's label and sits level with it. Both join the control list; the
+  // caption (or null) goes to `label`.
+  CeCheckBox* AddLabelledCheckBox(CeScrollWnd* scroller, const char* labelSection, int32_t labelId,
+                                  const char* boxSection, int32_t boxId, CeWnd* anchor, CeText** label = nullptr);
 
   // The panel takes the size of the union of the scroller's non-empty
   // children, keeping its left and top.

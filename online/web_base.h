@@ -60,6 +60,7 @@ class CeWebBase : public IWebClient {
   bool UsesLogin() const override { return m_bUseLogin; }
   int32_t GetLogoId() const override { return m_nLogoRCID; }
   const CString& GetLogin() const override { return m_strLogin; }
+  bool HasPassword() const override { return !m_strPassword.IsEmpty(); }
   bool SetLogin(const CString& login) override;
   bool SetPassword(const CString& password) override;
   void BackupLogin() override;

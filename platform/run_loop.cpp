@@ -8,11 +8,13 @@
 
 #include "platform/debug.h"
 #include "platform/net.h"
+#include "platform/options.h"
 
 namespace {
 
 // While minimised the loop still wakes now and then for network events.
 constexpr uint64_t kMinimisedPollUs = 50000;
+constexpr int32_t kHeadlessNetWaitMs = 33;
 
 int32_t ClampCoordinate(int32_t v) { return std::clamp<int32_t>(v, -32768, 32767); }
 
@@ -297,7 +299,14 @@ void ERunLoop::DeliverNetEvents() {
       link->DropEvents();
       continue;
     }
-    link->Poll();
+    if (EGetProcessOptions().headless && link->IsBusy()) {
+      // A headless frame is 33 ms of the program's clock but takes far less
+      // real time: waiting that long for the running request's sockets keeps
+      // a scripted run's replies at the frames a player would see them.
+      link->WaitForActivity(kHeadlessNetWaitMs);
+    } else {
+      link->Poll();
+    }
     link->DeliverEvents([this, i](int32_t connId, int32_t client, int32_t kind, int32_t value,
                                   intptr_t data) {
       // Events of a link destroyed by an earlier event of this batch are

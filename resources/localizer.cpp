@@ -353,3 +353,8 @@ void ResetLocalizer() {
   holder.destroyed = false;
 }
 void ReopenLocalizer() { Holder().destroyed = false; }
+
+CString TranslateText(const wchar_t* key) {
+  CeKestroLocalizer* localizer = GetLocalizer(0);
+  return localizer != nullptr ? localizer->Translate(key) : CString(key);
+}

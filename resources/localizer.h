@@ -78,6 +78,8 @@ class CeKestroLocalizer {
 // The process's localiser, made on first use. A non-zero flag destroys it;
 // from then on every call answers null.
 CeKestroLocalizer* GetLocalizer(int destroy);
+// The process's translation of a key; the key itself without a localiser.
+CString TranslateText(const wchar_t* key);
 // Makes the next GetLocalizer(0) start a fresh, empty localiser, even after
 // it was destroyed: every test starts from the state a new process has.
 void ResetLocalizer();

@@ -27,6 +27,15 @@ bool IsNameCharacter(int32_t c) {
          (c >= 0x28 && c <= 0x3F);
 }
 
+size_t Utf8Size(const CString& text) {
+  size_t bytes = 0;
+  for (int32_t i = 0; i < text.GetLength(); ++i) {
+    const auto c = static_cast<uint32_t>(text.GetAt(i));
+    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 bool EditFilterAccepts(uint32_t filter, int32_t character) {
@@ -55,10 +64,23 @@ CeGLFont* CeEditBox::Font() {
   return GetBuiltinFont0();
 }
 
+CString CeEditBox::GetShownText() const {
+  if (!m_bPassword) return m_strText;
+  return CString(std::wstring(static_cast<size_t>(m_strText.GetLength()), L'*').c_str());
+}
+
 int32_t CeEditBox::PrefixWidth(int32_t count) {
   CeGLFont* font = Font();
   if (font == nullptr || count <= 0) return 0;
-  return font->GetTextWidth(m_strText.GetString(), static_cast<size_t>(std::min(count, m_strText.GetLength())));
+  const CString shown = GetShownText();
+  return font->GetTextWidth(shown.GetString(), static_cast<size_t>(std::min(count, shown.GetLength())));
+}
+
+int32_t CeEditBox::ScrollOffset() {
+  // Only a byte-limited text can outgrow the box: the others are cut to it.
+  const int32_t room = m_rcText.right - m_rcText.left - std::max(m_nCaretThickness, 1) - 1;
+  const int32_t caret = PrefixWidth(m_nCaretPos);
+  return room > 0 && caret > room ? caret - room : 0;
 }
 
 int32_t CeEditBox::Report(int32_t message, void* p) {
@@ -84,6 +106,12 @@ void CeEditBox::ApplyLimits() {
     if (keep < length) m_strText = m_strText.Mid(0, keep);
   } else if (m_strText.GetLength() > m_nMaxLength) {
     m_strText = m_strText.Mid(0, std::max(m_nMaxLength, 0));
+  }
+  if (m_nMaxUtf8Bytes >= 0) {
+    // Whole characters only: a cut never leaves half of one.
+    while (Utf8Size(m_strText) > static_cast<size_t>(m_nMaxUtf8Bytes)) {
+      m_strText = m_strText.Mid(0, m_strText.GetLength() - 1);
+    }
   }
   m_nCaretPos = std::clamp(m_nCaretPos, 0, m_strText.GetLength());
 }
@@ -114,6 +142,16 @@ void CeEditBox::SetMaxLength(int32_t length, int32_t inPixels) {
   ApplyLimits();
 }
 
+void CeEditBox::SetMaxUtf8Bytes(int32_t bytes) {
+  m_nMaxUtf8Bytes = bytes;
+  ApplyLimits();
+}
+
+void CeEditBox::SetPasswordMode(bool on) {
+  m_bPassword = on;
+  Invalidate();
+}
+
 int32_t CeEditBox::OnChar(int32_t character, int32_t) {
   const int32_t length = m_strText.GetLength();
   const bool full = length >= m_nMaxLength && !(m_bOverwrite && m_nCaretPos < m_nMaxLength);
@@ -124,7 +162,8 @@ int32_t CeEditBox::OnChar(int32_t character, int32_t) {
     next.AppendChar(static_cast<wchar_t>(character));
     next.Append(m_strText.Mid(m_bOverwrite ? caret + 1 : caret, length));
     m_strText = next;
-    if (m_nMaxPixelWidth > 0 && PrefixWidth(m_strText.GetLength()) > m_nMaxPixelWidth) {
+    if ((m_nMaxPixelWidth > 0 && PrefixWidth(m_strText.GetLength()) > m_nMaxPixelWidth) ||
+        (m_nMaxUtf8Bytes >= 0 && Utf8Size(m_strText) > static_cast<size_t>(m_nMaxUtf8Bytes))) {
       m_strText = old;
     } else {
       m_nCaretPos = std::min(caret + 1, m_strText.GetLength());
@@ -188,14 +227,15 @@ int32_t CeEditBox::OnKillFocus(CeWnd*) { return 1; }
 int32_t CeEditBox::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   SetFocus(this);
   Invalidate();
-  const int32_t offset = pt.x - m_rcText.left;
+  const int32_t offset = pt.x - m_rcText.left + ScrollOffset();
   const int32_t length = m_strText.GetLength();
   m_nCaretPos = length;
   // The caret goes before the first character whose end lies past the pen.
   if (CeGLFont* font = Font()) {
+    const CString shown = GetShownText();
     int32_t width = 0;
     for (int32_t i = 0; i < length; ++i) {
-      width += font->GetTextWidth(m_strText.GetString() + i, 1);
+      width += font->GetTextWidth(shown.GetString() + i, 1);
       if (width > offset) {
         m_nCaretPos = i;
         break;
@@ -214,7 +254,7 @@ void CeEditBox::InvalidateCaret() {
     m_sprCaret.GetSize(-1, &frameWidth, &frameHeight);
     width = std::max(width, frameWidth);
   }
-  const int32_t left = m_rcWnd.left + m_rcText.left + PrefixWidth(m_nCaretPos);
+  const int32_t left = m_rcWnd.left + m_rcText.left + PrefixWidth(m_nCaretPos) - ScrollOffset();
   const efcRect caret{left, m_rcWnd.top, left + width, m_rcWnd.bottom};
   Invalidate(&caret);
 }
@@ -268,10 +308,11 @@ void CeEditBox::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   surface->SetClipRect(&clip);
 
   CeGLFont* font = Font();
-  DrawText(surface, x + m_rcText.left, y + m_rcText.top, m_strText.GetString(), font, 0, 0, 0);
+  const int32_t scroll = ScrollOffset();
+  DrawText(surface, x + m_rcText.left - scroll, y + m_rcText.top, GetShownText().GetString(), font, 0, 0, 0);
 
   if (GetFocusWnd() == this) {
-    const int32_t caretX = x + m_rcText.left + PrefixWidth(m_nCaretPos);
+    const int32_t caretX = x + m_rcText.left + PrefixWidth(m_nCaretPos) - scroll;
     if (m_sprCaret.GetFrameCount() > 0) {
       m_sprCaret.Draw(surface, -1, caretX, y + m_rcText.top, nullptr, 0, 0);
     } else if (m_nBlinkCount >= 0) {

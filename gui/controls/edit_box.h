@@ -1,8 +1,10 @@
 // CeEditBox: the one-line text entry the name-entry window embeds. A text in
 // a bitmap font over a stretched background, a caret (an image or a blinking
-// line), a filter of accepted characters and a length limit in characters and
-// optionally in pixels. Every key is reported to the owner (CEM_EDIT_KEY) and
-// every change of the text too (CEM_EDIT_CHANGED).
+// line), a filter of accepted characters and a length limit in characters,
+// optionally in pixels or in bytes of UTF-8. A password shows one '*' per
+// character; a text wider than the box scrolls so the caret stays in view.
+// Every key is reported to the owner (CEM_EDIT_KEY) and every change of the
+// text too (CEM_EDIT_CHANGED).
 #pragma once
 
 #include <cstdint>
@@ -62,7 +64,14 @@ class CeEditBox : public CeWnd {
   void SetText(const wchar_t* text);
   void SetCursorPos(int32_t pos);
   void SetMaxLength(int32_t length, int32_t inPixels);
+  // A limit in bytes of the text's UTF-8 form (a request field's size);
+  // negative: none.
+  void SetMaxUtf8Bytes(int32_t bytes);
+  void SetPasswordMode(bool on);
+  bool IsPasswordMode() const { return m_bPassword; }
   int32_t GetCursorPos() const { return m_nCaretPos; }
+  // What the box draws: the text, or one '*' per character of a password.
+  CString GetShownText() const;
 
   efcRect m_rcText;
   int32_t m_nFontCode = 0;
@@ -77,6 +86,8 @@ class CeEditBox : public CeWnd {
   uint32_t m_dwFilter = CE_EDIT_NAMES;
   int32_t m_nMaxLength = 1000;
   int32_t m_nMaxPixelWidth = -1;
+  int32_t m_nMaxUtf8Bytes = -1;
+  bool m_bPassword = false;
   int32_t m_nCaretInsetTop = 0;
   int32_t m_nCaretInsetBottom = 0;
   int32_t m_nCaretThickness = 1;
@@ -86,8 +97,10 @@ class CeEditBox : public CeWnd {
   // Marks only the caret's column dirty.
   void InvalidateCaret();
   CeGLFont* Font();
-  // Width of the first `count` characters in the box's font.
+  // Width of the first `count` shown characters in the box's font.
   int32_t PrefixWidth(int32_t count);
+  // How far the text is drawn to the left so that the caret shows.
+  int32_t ScrollOffset();
   void ApplyLimits();
   int32_t Report(int32_t message, void* p);
   // The width of the background's three slices for the box's width.

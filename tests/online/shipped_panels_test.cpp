@@ -1,5 +1,6 @@
-// The shipped layouts of the panels, the profile screen and the diploma
-// screen, read from the archives the build made: every section and key their
+// The shipped layouts of the panels, the profile screen, the diploma screen
+// and publishing (panel, questions, login editor, progress windows, the
+// high-score screen), read from the archives the build made: every section and key their
 // code reads is there, the pictures and sounds they name load, and every
 // text they show has an English line taking the same conversions.
 #include <gtest/gtest.h>
@@ -97,7 +98,57 @@ const std::vector<SectionKeys>& PanelSections() {
         "save_diploma_info_msg"}},
       {"diploma_bt_user_name_text", {"text_rect"}},
       {"diploma_bm_user_name_text", {"text_rect"}},
+      {"publish_wnd", {"rect"}},
+      {"publish_head_txt", {"text_rect", "text"}},
+      {"publish_msg_txt", {"text_rect"}},
+      {"publish_splitter_img", {"image_rect", "image"}},
+      {"publish_checkbox_txt", {"text_rect"}},
+      {"publish_checkbox", {"rect", "rel_ID", "pres_ID"}},
+      {"publish_border_txt", {"text_rect", "text"}},
+      {"inet_msg",
+       {"on_inet_connect_head", "on_inet_infrom_user_about_publish", "on_inet_connect_text",
+        "on_inet_connect_checkbox", "on_roaming_head", "on_roaming_text"}},
+      {"message_box", {"btn", "check_box", "check_box_text"}},
+      {"edit_publish_providers", {"item_count"}},
+      {"publish_login_field", {"rect", "rel_ID", "pres_ID"}},
+      {"proc_publish_wnd",
+       {"rect", "BackTileRCID", "btn_to_text_offset", "border_to_btn_offset", "net_state_ok",
+        "net_state_invalid_login", "net_state_already_published", "net_state_cant_connect",
+        "net_state_server_error"}},
+      {"proc_download_wnd",
+       {"rect", "BackTileRCID", "btn_to_text_offset", "border_to_btn_offset", "net_state_ok",
+        "net_state_err_in_respond", "net_state_invalid_login", "net_state_already_published",
+        "net_state_cant_connect", "net_state_server_error"}},
+      {"proc_publish_head_txt", {"text_rect", "text"}},
+      {"proc_publish_msg_txt", {"text_rect"}},
+      {"proc_publish_anim_img", {"image_rect", "image"}},
+      {"proc_publish_btn", {"rect", "rel_ID", "pres_ID"}},
+      {"proc_download_head_txt", {"text_rect", "text"}},
+      {"proc_download_msg_txt", {"text_rect"}},
+      {"proc_download_anim_img", {"image_rect", "image"}},
+      {"proc_download_btn", {"rect", "rel_ID", "pres_ID"}},
+      {"highscores_wnd",
+       {"rect", "head_text", "item_bm_name", "item_bt_name", "item_format", "scroller_wnd_rect", "scroller_bar_rect",
+        "scroller_bar_back", "scroller_bar_rel_btn", "scroller_bar_pr_btn"}},
+      {"highscores_border_bottom", {}},
+      {"highscores_top_btn", {"rect", "pres_ID"}},
+      {"highscores_cent_btn", {"rect", "pres_ID"}},
+      {"highscores_bott_btn", {"rect", "pres_ID"}},
+      {"highscores_top_back_img", {"image_rect", "image"}},
+      {"highscores_cent1_back_img", {"image_rect", "image"}},
+      {"highscores_cent2_back_img", {"image_rect", "image"}},
+      {"highscores_bott1_back_img", {"image_rect", "image"}},
+      {"highscores_bott2_back_img", {"image_rect", "image"}},
+      {"highscores_BM_ico", {"image_rect", "image"}},
+      {"highscores_BT_ico", {"image_rect", "image"}},
+      {"highscores_games_ico", {"image_rect", "image"}},
+      {"highscores_7day_mode_btn", {"rect", "rel_ID", "dis_ID", "text"}},
+      {"highscores_all_day_mode_btn", {"rect", "rel_ID", "dis_ID", "text"}},
+      {"highscores_scroll_up_btn", {"rect", "rel_ID"}},
+      {"highscores_scroll_down_btn", {"rect", "rel_ID"}},
+      {"highscores_help", {"item_count", "1_type", "1_value"}},
   };
+
   return sections;
 }
 
@@ -136,7 +187,7 @@ TEST_F(ShippedPanelsTest, SectionsAndKeysArePresentOnce) {
 
 TEST_F(ShippedPanelsTest, PicturesAndSoundsLoad) {
   const char* pictureKeys[] = {"rel_ID", "pres_ID", "dis_ID", "image", "sound_vol_img", "bt_dimploma_img",
-                               "bm_dimploma_img"};
+                               "bm_dimploma_img", "BackTileRCID"};
   const char* soundKeys[] = {"press_sound", "test_sound_vol_RCID", "show_sound_RCID"};
   int pictures = 0;
   for (const SectionKeys& entry : PanelSections()) {
@@ -182,16 +233,29 @@ TEST_F(ShippedPanelsTest, ShownTextsHaveEnglishEntries) {
   ASSERT_EQ(languages.LoadByName("EN_TXT", "TXT", &buffer, &size), 1);
   ASSERT_EQ(english.ParseLanguageText(buffer, static_cast<int32_t>(size) + 2), 1);
   std::vector<std::string> keys = {"OK", "Cancel", "New Profile", "Yes", "No", "Version %d.%d (%d)",
-                                   "The certificate link could not be saved."};
+                                   "The certificate link could not be saved.", "Publish", "points", "Points"};
   auto add = [&](const SIniSectionInfo* section, const char* key) {
     const char* value = section == nullptr ? nullptr : section->GetValue(key);
-    if (value != nullptr && value[0] != 0 && value[0] != '^') keys.push_back(value);
+    if (value == nullptr) return;
+    std::string text = value;
+    // The login editor's captions show with their account's block: the
+    // empty placeholder in front of the key.
+    if (text.size() > 8 && text[0] == '@' && text.compare(2, 6, "_EXIST") == 0) text = text.substr(8);
+    if (!text.empty() && text[0] != '^' && text[0] != '@' && text != " ") keys.push_back(text);
   };
   for (const SectionKeys& entry : PanelSections()) {
+    // The message box's keys name its child sections.
+    if (std::strcmp(entry.section, "message_box") == 0) continue;
     const SIniSectionInfo* section = Shell(entry.section);
     for (const char* key : {"text", "head_text", "stop_BT", "stop_BM", "skip_BM", "ask_save_diploma_msg",
-                            "save_diploma_info_msg"}) {
+                            "save_diploma_info_msg", "item_bm_name", "item_bt_name", "item_format"}) {
       add(section, key);
+    }
+    // The question boxes' and the progress windows' texts.
+    if (std::strcmp(entry.section, "inet_msg") == 0 || std::strncmp(entry.section, "proc_", 5) == 0) {
+      for (const char* key : entry.keys) {
+        if (std::strncmp(key, "on_", 3) == 0 || std::strncmp(key, "net_state_", 10) == 0) add(section, key);
+      }
     }
     const int32_t items = section != nullptr ? section->GetInt("item_count", 0) : 0;
     for (int32_t i = 1; i <= items; ++i) add(section, (std::to_string(i) + "_value").c_str());

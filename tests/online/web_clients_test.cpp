@@ -21,6 +21,7 @@
 #include "platform/options.h"
 #include "resources/app_context.h"
 #include "tests/gui/window_probe.h"
+#include "tests/online/net_test_support.h"
 #include "tests/online/online_test_support.h"
 #include "tests/support/http_stand_in.h"
 
@@ -78,29 +79,6 @@ std::string Base64Of(const std::string& text) {
 
 std::string Reply(int32_t status, const std::string& body = "") {
   return "HTTP/1.0 " + std::to_string(status) + " X\r\nContent-Type: text/plain\r\n\r\n" + body;
-}
-
-// The application's two connections as the tests hold them.
-ENetLink& TestLink(int32_t index) {
-  static ENetLink links[2] = {ENetLink(0), ENetLink(1)};
-  return links[index];
-}
-
-// The real clients, attached to the test's connections (the shell fixture
-// runs no run loop, so the application has none of its own).
-template <class Client>
-class TestClient : public Client {
- public:
-  using Client::Client;
-  int Attach(uint8_t connId, ENetLink*) override { return Client::Attach(connId, &TestLink(connId)); }
-};
-
-SInstallSettings g_settings;
-
-IWebClient* MakeTestClient(int32_t index) {
-  if (index == WEB_CLIENT_MICROBLOG) return new TestClient<CeWeb_Twitter>(g_settings);
-  if (index == WEB_CLIENT_SCORES) return new TestClient<CeWeb_Kestro>(g_settings);
-  return nullptr;
 }
 
 class WebClientsTest : public OnlineShellTest {

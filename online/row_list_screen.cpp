@@ -1,0 +1,59 @@
+// The list screens' shared parts: see row_list_screen.h.
+#include "online/row_list_screen.h"
+
+#include "app/application.h"
+#include "gui/controls/button.h"
+#include "gui/controls/scroller.h"
+#include "gui/controls/text.h"
+#include "gui/screens/background_painter.h"
+
+void AddListArrows(CeMenuWnd& screen, CeScrollWnd& list, const char* upSection, int32_t upCommand,
+                   const char* downSection, int32_t downCommand) {
+  if (!list.CanScroll(0)) return;
+  CeButton* up = screen.CreateButton(upSection, upCommand, 0, CE_BS_NORMAL, 1, 0);
+  CeButton* down = screen.CreateButton(downSection, downCommand, 0, CE_BS_NORMAL, 1, 0);
+  efcRect listRect = list.m_rcWnd;
+  if (up != nullptr) listRect.top = up->m_rcWnd.bottom;
+  if (down != nullptr) listRect.bottom = down->m_rcWnd.top + 1;
+  if (listRect != list.m_rcWnd) list.SetWindowRect(&listRect);
+  int32_t arrow = 0;
+  for (CeButton* button : {up, down}) {
+    if (button != nullptr) {
+      button->m_bFocusable = 0;
+      button->m_pNotify = &list;
+      list.SetArrowButton(arrow, button->m_dwId);
+    }
+    ++arrow;
+  }
+  RefreshScroller(list);
+}
+
+void AddListSpacer(CeScrollWnd& list, int32_t id, int32_t y, int32_t gap) {
+  auto* spacer = new CeText();
+  efcRect rect{0, y, 10, y + gap + 5};
+  if (spacer->Create(id, rect, &list, 0, L"", 0, CE_ALIGN_LEFT, 0) == 0) {
+    list.AddItem(spacer, 0, nullptr);
+    return;
+  }
+  if (IsValidWnd(spacer)) spacer->Destroy(0);
+  delete spacer;
+}
+
+bool PrepareScreenBackground(CeGLSurface& surface, const SIniSectionInfo* screenSection, const CeWnd& screen,
+                             std::initializer_list<const char*> paintings) {
+  if (screenSection == nullptr) return false;
+  screenSection->LoadSurface(&surface, "main_backRCID");
+  if (surface.GetWidth() == 0) {
+    const int32_t width = screen.GetWidth();
+    const int32_t height = screen.GetHeight();
+    if (width <= 0 || height <= 0 ||
+        surface.Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), E_PIXELFORMAT_XRGB) != 0) {
+      return false;
+    }
+    surface.FillRect(nullptr, 0x000000);
+  }
+  for (const char* name : paintings) {
+    if (const SIniSectionInfo* section = GetShellIni().FindSection(name)) PaintBackground(&surface, section);
+  }
+  return true;
+}
