@@ -10,6 +10,7 @@
 #include "foundation/result_codes.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "training/minigames_manager.h"
 #include "training/results_records.h"
 #include "training/training_shell.h"
 
@@ -104,6 +105,18 @@ void CFirstStartWnd::SetMenuParam(int32_t param) {
     CBrainMarkMenuWnd::SetMenuParam(param);
   }
   ClearHelp();
+}
+
+void CFirstStartWnd::OnTimer(int32_t tickMs) {
+  CBrainMarkMenuWnd::OnTimer(tickMs);
+  // Shown while a game of the test should be running: its run could not be
+  // restored (a saved game that is gone or no longer in the build). This
+  // screen has no controls of its own, so the welcome comes back and its Next
+  // starts the test afresh; otherwise the player would face an empty screen.
+  // A finished test (its mark on show) has no game running either.
+  const CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
+  const bool running = manager != nullptr && manager->IsGameRunning();
+  if (m_nBMState == 2 && m_bStartAllowed && !running) SetFirstStartState(1);
 }
 
 int32_t CFirstStartWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {

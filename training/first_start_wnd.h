@@ -24,6 +24,7 @@ class CFirstStartWnd : public CBrainMarkMenuWnd {
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   void UpdateHeadText() override;
   void SetMenuParam(int32_t param) override;
+  void OnTimer(int32_t tickMs) override;
 
   // A state of 0 or more becomes the current one; the current state's
   // message or hand-over follows.

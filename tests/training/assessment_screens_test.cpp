@@ -3,11 +3,15 @@
 // stand-in for the main window.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "app/application.h"
 #include "app/error_box.h"
+#include "app/trainer_host.h"
 #include "app/menu_manager.h"
 #include "platform/clock.h"
 #include "tests/app/shell_test_support.h"
@@ -15,6 +19,7 @@
 #include "training/brain_mark_wnd.h"
 #include "training/first_start_wnd.h"
 #include "training/graphics_wnd.h"
+#include "training/results_records.h"
 #include "training/training_shell.h"
 #include "tests/training/training_shell_recorder.h"
 
@@ -201,6 +206,30 @@ TEST_F(AssessmentScreensTest, AnAssessmentRunsToItsMarkAndARestartDoesNotRecordI
   EXPECT_EQ(screen->GetMarkCount(), 1);
 }
 
+TEST_F(AssessmentScreensTest, EachPublishedTestCarriesItsOwnNumber) {
+  // The request lives in the application's settings; the button needs a panel.
+  auto app = std::make_unique<CAppCore>();
+  ASSERT_GE(app->Settings().GetParser().NewFile(1, -1), 0);
+  RegisterTrainerPanel(TP_PUBLISH, [](int32_t) -> CTrainerPanel* { return nullptr; });
+  // 20 of 100 lies low on the flat-ended curve: mark 10.
+  for (const auto& [score, mark, id] : {std::tuple{50, 50, 1u}, std::tuple{20, 10, 2u}}) {
+    CBrainMarkMenuWnd* screen = Assessment();
+    screen->OnCommand(CMD_BM_START, nullptr);
+    Answer(screen, MSG_TRAINER_NEXT, CMD_BM_BEGIN_NEXT);
+    GameResult(9010, score);
+    screen->SetMenuParam(MGR_SCORED);
+    Answer(screen, MSG_TRAINER_NEXT, CMD_BM_END_NEXT);
+    screen->OnCommand(CMD_BM_PUBLISH, nullptr);
+    SPublishRequest request;
+    ASSERT_TRUE(ReadPublishRequest(app->Settings(), &request));
+    EXPECT_EQ(request.type, PUBLISH_ASSESSMENT);
+    EXPECT_EQ(request.mgid, 0u);
+    EXPECT_EQ(request.score, mark);
+    EXPECT_EQ(request.id, id) << "a second test published the same day is a new request";
+  }
+  screen_.reset();
+}
+
 TEST_F(AssessmentScreensTest, AnAbortDiscardsTheTestAndAFailedStartLeavesNothingRunning) {
   CBrainMarkMenuWnd* screen = Assessment();
   Answer(screen, MSG_TRAINER_NEXT, CMD_BM_BEGIN_NEXT);
@@ -285,9 +314,39 @@ TEST_F(AssessmentScreensTest, AFirstStartCompletedShowsTheMarkThenHandsOver) {
   // The first start's section names no maximum: 1000 of 10000 points.
   EXPECT_EQ(Value("last_bm", "res"), "20261214 10 1 1");
   EXPECT_TRUE(GetAppContext().IsFirstStart()) << "set until the hand-over";
+  first->OnTimer(33);
+  EXPECT_STREQ(ShownSection(), "b_mark_trainer_end") << "no game runs, but the test is over";
   Answer(first, MSG_TRAINER_NEXT, CMD_BM_END_NEXT);
   EXPECT_FALSE(GetAppContext().IsFirstStart());
   EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_BRAIN_MARK, BRAIN_MARK_FIRST_START}));
+}
+
+TEST_F(AssessmentScreensTest, AFirstStartRestoredWithoutItsGameWelcomesThePlayerAgain) {
+  SIniSectionInfo* runs = AddProfileSection("brain_mark");
+  runs->SetValue("cur_bm_list", "3 0 9010 9011");
+  runs->SetInt("cur_bm_list_index_id", 1);
+  runs->SetInt("GameState", 2);
+  runs->SetValue("901_res", "9010 100 0 0 0 0 1 1");
+
+  // The game came back with the screen: the screen stays out of its way.
+  ASSERT_EQ(manager_->StartGame(9011, MGF_BRAIN_MARK), 0);
+  auto* first = Make<CFirstStartWnd>(IDM_FIRST_START);
+  first->SetMenuParam(0);
+  first->OnTimer(33);
+  EXPECT_EQ(first->GetState(), 2);
+  EXPECT_STRNE(ShownSection(), "f_start_tr_1");
+
+  // It did not (gone, or no longer in the build): the welcome, then a fresh test.
+  manager_->CloseGame();
+  first->OnTimer(33);
+  EXPECT_EQ(first->GetState(), 1);
+  EXPECT_STREQ(ShownSection(), "f_start_tr_1");
+  EXPECT_EQ(Value("brain_mark", "GameState"), "1");
+  EXPECT_TRUE(GetAppContext().IsFirstStart());
+  Answer(first, MSG_TRAINER_NEXT, CMD_BM_BEGIN_NEXT);
+  ASSERT_EQ(shell_.starts.size(), 1u);
+  EXPECT_EQ(shell_.starts[0].first, 9010u) << "the old results do not count";
+  EXPECT_EQ(Value("brain_mark", "901_res"), "(none)");
 }
 
 TEST_F(AssessmentScreensTest, TheGraphsShowTheMonthsMarksAndPageOverTheYearsEnd) {
