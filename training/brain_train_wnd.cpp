@@ -263,7 +263,10 @@ int32_t CBrainTrainMenuWnd::SelectGameItem(int32_t index, int32_t focus) {
     // Key 3 makes the list hand the activity back to the tab order, which
     // moves the focus to the stop before it (the top bar's last button);
     // that focus must not stay there when the list cannot take it yet.
-    m_Scroller.OnKeyDown(3);
+    // Only the list's own activity is handed back: while the trainer's box
+    // is open the trainer is the active window, and the key would walk its
+    // tab position from the box's buttons back to the bar's exit button.
+    if (GetActiveWnd() == &m_Scroller) m_Scroller.OnKeyDown(3);
     SetFocus(nullptr);
     FocusList();
   }

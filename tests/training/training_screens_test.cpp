@@ -367,6 +367,22 @@ TEST_F(TrainingScreensTest, BackFromAGameTheListTakesTheFocusOnceShown) {
   }
 }
 
+// The day's greeting opens while the screen is made and handed its
+// parameter; choosing the list's first game then must not walk the trainer's
+// tab position from the box's button back to the top bar, or the first arrow
+// would put the focus on the exit button behind the box.
+TEST_F(TrainingScreensTest, TheGreetingsButtonTakesTheFirstArrow) {
+  CBrainTrainMenuWnd* screen = Training();
+  ASSERT_TRUE(box().IsShown());
+  CTrainerWnd* trainer = GetTrainer();
+  ASSERT_NE(trainer, nullptr);
+  CeWnd* next = box().GetRightButton();
+  EXPECT_EQ(trainer->GetTabStop(trainer->m_nTabPos), next);
+  screen->SetMenuParam(0);
+  EXPECT_EQ(trainer->OnKeyDown(2), 1);
+  EXPECT_EQ(GetFocusWnd(), next);
+}
+
 TEST_F(TrainingScreensTest, ACompleteDayLeadsToTheCalendarAndResetMakesANewPlan) {
   CBrainTrainMenuWnd* screen = Training();
   for (int32_t index : {0, 1}) {  // list indices 0 and 2 are the playable ones
