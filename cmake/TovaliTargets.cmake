@@ -24,7 +24,8 @@ endfunction()
 
 # tovali_add_test(NAME SOURCES ... [LIBS ...])
 # One test executable per folder; ctest runs every test case in its own
-# process with its own temporary folder (see tests/support/test_main.cpp).
+# process, or with TOVALI_TEST_WHOLE_EXECUTABLES each executable once; every
+# case gets its own temporary folder either way (tests/support/test_main.cpp).
 function(tovali_add_test name)
   if(TOVALI_FUZZ)
     return()
@@ -39,11 +40,16 @@ function(tovali_add_test name)
   if(TOVALI_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM tovali_test_pch)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(TOVALI_TEST_WHOLE_EXECUTABLES)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 120
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
 endfunction()
 
 # tovali_add_fuzzer(NAME SOURCE [LIBS ...])

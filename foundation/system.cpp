@@ -296,6 +296,11 @@ CString GetResPath(const wchar_t* fileName, bool release) {
   return FolderAndName(folder, fileName);
 }
 
+void ResetSystemCaches() {
+  Folders() = FolderCache{};
+  Language() = LanguageCache{};
+}
+
 int32_t WideFileExists(const wchar_t* path, int32_t flag) {
   (void)flag;
   if (!path) return 0;

@@ -82,3 +82,6 @@ CString GetProgramPath(bool release = false);
 // The resource folder (from the platform's search) followed by fileName;
 // without a resource folder the answer is fileName itself.
 CString GetResPath(const wchar_t* fileName = nullptr, bool release = false);
+// Forgets the folders and the system language found so far, so that the next
+// use asks the platform and the environment again.
+void ResetSystemCaches();
