@@ -22,15 +22,16 @@ function(tovali_add_library name)
   endif()
 endfunction()
 
-# tovali_add_test(NAME SOURCES ... [LIBS ...])
+# tovali_add_test(NAME [PER_CASE] SOURCES ... [LIBS ...])
 # One test executable per folder; ctest runs every test case in its own
-# process, or with TOVALI_TEST_WHOLE_EXECUTABLES each executable once; every
-# case gets its own temporary folder either way (tests/support/test_main.cpp).
+# process, or with TOVALI_TEST_WHOLE_EXECUTABLES each executable once (unless
+# PER_CASE); every case gets its own temporary folder either way
+# (tests/support/test_main.cpp).
 function(tovali_add_test name)
   if(TOVALI_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PER_CASE" "" "SOURCES;LIBS" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tovali_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
@@ -40,7 +41,7 @@ function(tovali_add_test name)
   if(TOVALI_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM tovali_test_pch)
   endif()
-  if(TOVALI_TEST_WHOLE_EXECUTABLES)
+  if(TOVALI_TEST_WHOLE_EXECUTABLES AND NOT ARG_PER_CASE)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
   else()
@@ -114,12 +115,15 @@ function(tovali_add_folder_library name)
   endforeach()
 endfunction()
 
-# tovali_add_folder_tests(NAME [LIBS ...])
+# tovali_add_folder_tests(NAME [PER_CASE] [LIBS ...])
 # Every *_test.cpp of a tests/<folder>/ joins one executable.
 function(tovali_add_folder_tests name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PER_CASE" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(ARG_PER_CASE)
+    set(per_case PER_CASE)
+  endif()
   if(sources)
-    tovali_add_test(${name} SOURCES ${sources} LIBS ${ARG_LIBS})
+    tovali_add_test(${name} ${per_case} SOURCES ${sources} LIBS ${ARG_LIBS})
   endif()
 endfunction()
