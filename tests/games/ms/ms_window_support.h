@@ -178,9 +178,7 @@ class MSWindowTest : public MiniGameTest {
   }
   // The messages the game window sent to its parent (the root).
   int32_t Finished() {
-    int32_t count = 0;
-    for (const auto& m : recRoot_->messages) count += m.message == MSG_MG_FINISHED ? 1 : 0;
-    return count;
+    return recRoot_->Count(MSG_MG_FINISHED);
   }
 
   std::unique_ptr<CMSGameWnd> game_;

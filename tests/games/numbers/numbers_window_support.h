@@ -148,9 +148,7 @@ class NumbersWindowTest : public MiniGameTest {
     return efcPoint{kFieldLeft + column * kCell + kCell / 2, kFieldTop + row * kCell + kCell / 2};
   }
   int32_t Finished() {
-    int32_t count = 0;
-    for (const auto& m : recRoot_->messages) count += m.message == MSG_MG_FINISHED ? 1 : 0;
-    return count;
+    return recRoot_->Count(MSG_MG_FINISHED);
   }
 
   TestRandom random_{5};

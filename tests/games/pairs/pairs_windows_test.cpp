@@ -139,9 +139,7 @@ class PairsWindowTest : public MiniGameTest {
     }
   }
   int32_t Finished() {
-    int32_t count = 0;
-    for (const auto& m : recRoot_->messages) count += m.message == MSG_MG_FINISHED ? 1 : 0;
-    return count;
+    return recRoot_->Count(MSG_MG_FINISHED);
   }
 
   std::unique_ptr<CPairs_GameWnd> game_;

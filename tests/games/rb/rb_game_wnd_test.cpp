@@ -110,9 +110,7 @@ class RBGameTest : public MiniGameTest {
     ASSERT_NE(game_->Play(), nullptr);
   }
   int32_t Finished() {
-    int32_t count = 0;
-    for (const auto& m : recRoot_->messages) count += m.message == MSG_MG_FINISHED ? 1 : 0;
-    return count;
+    return recRoot_->Count(MSG_MG_FINISHED);
   }
   CRBGame& Play() { return *game_->Play(); }
 

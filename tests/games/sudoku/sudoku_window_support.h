@@ -170,9 +170,7 @@ class SudokuWindowTest : public MiniGameTest {
     return last;
   }
   int32_t Finished() {
-    int32_t count = 0;
-    for (const auto& m : recRoot_->messages) count += m.message == MSG_MG_FINISHED ? 1 : 0;
-    return count;
+    return recRoot_->Count(MSG_MG_FINISHED);
   }
 
   std::unique_ptr<CSudokuGameWnd> game_;

@@ -113,9 +113,7 @@ class ZnaxWindowTest : public MiniGameTest {
     Tap(kFieldX + column * kCell + kCell / 2, kFieldY + row * kCell + kCell / 2);
   }
   int32_t Finished() {
-    int32_t count = 0;
-    for (const auto& m : recRoot_->messages) count += m.message == MSG_MG_FINISHED ? 1 : 0;
-    return count;
+    return recRoot_->Count(MSG_MG_FINISHED);
   }
 
   std::unique_ptr<CZnax_GameWnd> game_;

@@ -49,6 +49,11 @@ class OwnerWnd : public CeWnd {
     for (const Message& m : messages) codes.push_back(m.message);
     return codes;
   }
+  int32_t Count(int32_t message) const {
+    int32_t count = 0;
+    for (const Message& m : messages) count += m.message == message ? 1 : 0;
+    return count;
+  }
   std::vector<Message> messages;
 };
 

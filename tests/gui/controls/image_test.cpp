@@ -54,9 +54,7 @@ center_on_xy = 100 50
     ControlsTest::TearDown();
   }
   int32_t EndMessages() const {
-    int32_t count = 0;
-    for (const auto& m : ownerWnd_->messages) count += m.message == CEM_IMAGE_ANIM_END ? 1 : 0;
-    return count;
+    return ownerWnd_->Count(CEM_IMAGE_ANIM_END);
   }
 
   std::unique_ptr<OwnerWnd> ownerWnd_;
