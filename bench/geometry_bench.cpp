@@ -22,52 +22,15 @@
 
 namespace {
 
-// The program's display and the shipped games archive with its layouts.
-struct ShippedGame {
-  EScreenDevice display;
-  CeWnd root;
-  std::unique_ptr<CGeometry_GameWnd> game;
-  SMiniGameInfo info;
-  uint32_t seed = 1;
-  bool ready = false;
-
-  ShippedGame() {
-    ResetWindowFramework();
-    EScreenConfig config;
-    config.panelWidth = 480;
-    config.panelHeight = 800;
-    if (display.Open(config, nullptr) != 0) return;
-    SetDisplay(&display);
-    if (!tovali::bench::OpenShippedGames(TOVALI_GEOMETRY_BENCH_RES_DIR) ||
-        GetGamesIni().FindSection("geometry_game_field") == nullptr) {
-      return;
-    }
-    root.Create(0, efcRect{0, 0, 480, 800}, nullptr, 0);
-    SetRootWnd(&root);
-    game = std::make_unique<CGeometry_GameWnd>(
-        [this] {
-          seed = seed * 1103515245u + 12345u;
-          return static_cast<int32_t>((seed >> 16) & 0x7FFF);
-        },
-        [](int32_t lo, int32_t hi) { return (lo + hi) / 3; });
-    if (game->Create(IDW_GEOMETRY_GAME_WND, efcRect{0, 96, 480, 800}, &root, 0) != 0) return;
-    info.Difficulty = 2;
-    ready = game->SetGameInfo(&info) == 0;
-  }
-  ~ShippedGame() {
-    game.reset();
-    SetRootWnd(nullptr);
-    ResetWindowFramework();
-    GetGamesIni().FreeAll();
-    GetAppContext().Reset();
-    CeGLSprite::ClearCache();
-    ClearDisplay();
-  }
-  // False, with the reason on the benchmark, when nothing can be measured.
-  bool Ready(benchmark::State& state) {
-    if (!ready) state.SkipWithError("the shipped games archive cannot be read (build the archives first)");
-    return ready;
-  }
+// The shipped Geometry window at the hard difficulty.
+struct ShippedGame : tovali::bench::ShippedGameWindow<CGeometry_GameWnd> {
+  ShippedGame()
+      : ShippedGameWindow(TOVALI_GEOMETRY_BENCH_RES_DIR, "geometry_game_field", IDW_GEOMETRY_GAME_WND,
+                          [](ShippedGameWindow& shipped) {
+                            return std::make_unique<CGeometry_GameWnd>(
+                                [&shipped] { return shipped.Random(); },
+                                [](int32_t lo, int32_t hi) { return (lo + hi) / 3; });
+                          }) {}
 };
 
 // The shipped figure with the most vertices (the hard set's).

@@ -2,19 +2,24 @@
 // opens them, for the benchmarks that repaint a game's real screens.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "gui/display.h"
 #include "gui/sprite.h"
+#include "gui/window.h"
 #include "platform/memory.h"
 #include "platform/screen_device.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
+#include "training/minigame_info.h"
 
 namespace tovali::bench {
 
@@ -84,6 +89,56 @@ class ShippedGamesScreen {
  private:
   EScreenDevice display_;
   bool opened_ = false;
+};
+
+// One game's window on the program's display over the shipped games archive,
+// at the hard difficulty, for the games' repaint benchmarks. `make` builds
+// the window from this object (whose Random() gives a fixed sequence);
+// nothing is ready when the archive or `fieldSection` is missing or the
+// window cannot be made.
+template <class GameWnd>
+struct ShippedGameWindow {
+  EScreenDevice display;
+  CeWnd root;
+  std::unique_ptr<GameWnd> game;
+  SMiniGameInfo info;
+  uint32_t seed = 1;
+  bool ready = false;
+
+  template <class Make>
+  ShippedGameWindow(const std::string& resDir, const char* fieldSection, int32_t windowId, Make make) {
+    ResetWindowFramework();
+    if (display.Open(EScreenConfig{}, nullptr) != 0) return;
+    SetDisplay(&display);
+    if (!OpenShippedGames(resDir) || GetGamesIni().FindSection(fieldSection) == nullptr) return;
+    root.Create(0, efcRect{0, 0, 480, 800}, nullptr, 0);
+    SetRootWnd(&root);
+    game = make(*this);
+    if (game->Create(windowId, efcRect{0, 96, 480, 800}, &root, 0) != 0) return;
+    info.Difficulty = 2;
+    ready = game->SetGameInfo(&info) == 0;
+  }
+  ~ShippedGameWindow() {
+    game.reset();
+    SetRootWnd(nullptr);
+    ResetWindowFramework();
+    GetGamesIni().FreeAll();
+    GetAppContext().Reset();
+    CeGLSprite::ClearCache();
+    ClearDisplay();
+  }
+  ShippedGameWindow(const ShippedGameWindow&) = delete;
+  ShippedGameWindow& operator=(const ShippedGameWindow&) = delete;
+
+  int32_t Random() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int32_t>((seed >> 16) & 0x7FFF);
+  }
+  // False, with the reason on the benchmark, when nothing can be measured.
+  bool Ready(benchmark::State& state) {
+    if (!ready) state.SkipWithError("the shipped games archive cannot be read (build the archives first)");
+    return ready;
+  }
 };
 
 }  // namespace tovali::bench
