@@ -31,14 +31,15 @@ if(at LESS 0)
   message(FATAL_ERROR "the first list was not drawn, or the test is not running:\n${profile}")
 endif()
 
-# The games played so far (game ids) and the test's record of them.
+# The games played so far (game ids), in the list's order.
 set(played "")
-# Checks the run that played the game `id` to its end: the game ran and
-# ended, then the next one came up (the trace patterns after the others;
-# the first starts on the game's own line of its end, whose first group is
-# the score). The test's record then holds a result for each game played
-# so far and none other, this one's with the traced score; `profile` and
-# `record` are left with the profile and the test's record.
+# Checks the run that played the game `id`: it played and ended (`done`:
+# the game's own trace line of its end, the score its first group), the
+# test went back to the first start and the trace lines given after it
+# followed (what comes next: the next game's help, or the mark). The
+# test's record then holds a result for each game played so far and none
+# other, this one's with the traced score. Leaves the profile in `profile`
+# and the test's record in `record`.
 macro(expect_game_played id done)
   expect_trace("^shell ${id} 2$" "${done}" "^shell ${id} 5$" "^menu 20054 1$" ${ARGN})
   set(score "")
