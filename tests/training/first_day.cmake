@@ -5,8 +5,9 @@
 # the hand-over opens the assessment screen and its button the daily
 # training. After each game the test's record holds the results of the
 # games played so far, the last with the score the game traced; the mark
-# is kept with the six results and written to the history once, also when
-# the program is closed on it and started again. The first list is forced
+# is kept with the six results, in the detailed history with their scores,
+# and written to the history once, also when the program is closed on it
+# and started again. The first list is forced
 # through the profile, so the games that later join the lists never change
 # what this plays. Then a second new player skips the test from the extra
 # menu during its first game: the skip is recorded once and the assessment
@@ -31,14 +32,15 @@ if(at LESS 0)
   message(FATAL_ERROR "the first list was not drawn, or the test is not running:\n${profile}")
 endif()
 
-# The games played so far (game ids), in the list's order.
+# The games played so far (game ids), in the list's order, and their scores.
 set(played "")
+set(scores "")
 # Checks the run that played the game `id`: it played and ended (`done`:
 # the game's own trace line of its end, the score its first group), the
 # test went back to the first start and the trace lines given after it
 # followed (what comes next: the next game's help, or the mark). The
 # test's record then holds a result for each game played so far and none
-# other, this one's with the traced score. Leaves the profile in `profile`
+# other, this one's with the traced score (added to `scores`). Leaves the profile in `profile`
 # and the test's record in `record`.
 macro(expect_game_played id done)
   expect_trace("^shell ${id} 2$" "${done}" "^shell ${id} 5$" "^menu 20054 1$" ${ARGN})
@@ -49,6 +51,7 @@ macro(expect_game_played id done)
     endif()
   endforeach()
   list(APPEND played ${id})
+  list(APPEND scores ${score})
   dump(User_1.ino profile)
   dump_section("${profile}" brain_mark record)
   string(REGEX MATCHALL "[0-9]+_res =" keys "${record}")
@@ -113,6 +116,15 @@ set(mark ${CMAKE_MATCH_2})
 if(mark LESS 1 OR mark GREATER 100 OR NOT last MATCHES "^res = 20090314 ${mark} 1 1\n*$"
    OR NOT history MATCHES "^res_20090314 = 20090314 ${mark} 1 1\n*$")
   message(FATAL_ERROR "the mark ${mark} is not the first test's in \"last_bm\" and \"bm_history\":\n${profile}")
+endif()
+# The detailed history keeps the mark with the scores it was made of.
+dump_section("${profile}" dbm_history details)
+set(expected "^res = 20090314 ${mark} 1 1\n")
+foreach(id score IN ZIP_LISTS played scores)
+  string(APPEND expected "g${id}0 = ${score} -?[0-9]+ [0-9]+ [0-9]+\n")
+endforeach()
+if(NOT details MATCHES "${expected}\n*$")
+  message(FATAL_ERROR "\"dbm_history\" does not hold the mark ${mark} with the scores ${scores}:\n${details}")
 endif()
 
 # ---- started again on the mark: confirmed, the hand-over, the training
