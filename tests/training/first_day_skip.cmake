@@ -76,8 +76,12 @@ write_data_file(${WORK}/User_2.txt User_2.ino)
 # ---- the test started and skipped during AntHead; the program dies on the
 # skip's message
 run_killed(${CMAKE_CURRENT_LIST_DIR}/first_day_skip_test.txt 215)
+# The game's help and ready messages offer no Stop: only the extra menu
+# leaves the first start's test.
+set(no_stop "^buttons - \\| Next$")
 expect_trace("^panel -2$" "^trainer f_start_tr_1$" "^menu 20054 0$" "^shell 101 0$" "^trainer ant_head_help$"
-             "^shell 101 2$" "^panel -6$" "^menu 20054 3$" "^trainer f_start_bm_abort$")
+             "${no_stop}" "^trainer trainer_msg_ready_begin$" "${no_stop}" "^shell 101 2$" "^panel -6$"
+             "^menu 20054 3$" "^trainer f_start_bm_abort$")
 dump(User_2.ino second)
 expect_one_skip("${second}" "after the skip")
 dump_section("${second}" "save_menu_manager" screen)
