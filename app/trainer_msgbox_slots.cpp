@@ -43,7 +43,7 @@ void TraceButtons(const STrainerButtonSetting& back, const STrainerButtonSetting
   auto caption = [](const STrainerButtonSetting& button) {
     return button.show ? CUtf8String(button.caption) : CUtf8String(L"-");
   };
-  ETrace("buttons %s | %s", caption(back).c_str(), caption(next).c_str());
+  ETrace("buttons %s / %s", caption(back).c_str(), caption(next).c_str());
 }
 
 }  // namespace

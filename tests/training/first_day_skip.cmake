@@ -78,7 +78,7 @@ write_data_file(${WORK}/User_2.txt User_2.ino)
 run_killed(${CMAKE_CURRENT_LIST_DIR}/first_day_skip_test.txt 215)
 # The game's help and ready messages offer no Stop: only the extra menu
 # leaves the first start's test.
-set(no_stop "^buttons - \\| Next$")
+set(no_stop "^buttons - / Next$")
 expect_trace("^panel -2$" "^trainer f_start_tr_1$" "^menu 20054 0$" "^shell 101 0$" "^trainer ant_head_help$"
              "${no_stop}" "^trainer trainer_msg_ready_begin$" "${no_stop}" "^shell 101 2$" "^panel -6$"
              "^menu 20054 3$" "^trainer f_start_bm_abort$")
