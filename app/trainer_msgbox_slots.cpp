@@ -9,6 +9,7 @@
 #include "app/trainer_host.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
+#include "foundation/narrow_string.h"
 #include "platform/debug.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
@@ -34,6 +35,16 @@ STrainerButtonSetting Button(const wchar_t* captionKey, CeWnd* target, int32_t c
 }
 
 void ResetSetting(STrainerButtonSetting& setting) { setting = STrainerButtonSetting(); }
+
+// A message's buttons are part of what the player sees: whether a game's
+// message offers Stop is told by them, not by the message's text.
+void TraceButtons(const STrainerButtonSetting& back, const STrainerButtonSetting& next) {
+  if (!ETraceEnabled()) return;
+  auto caption = [](const STrainerButtonSetting& button) {
+    return button.show ? CUtf8String(button.caption) : CUtf8String(L"-");
+  };
+  ETrace("buttons %s / %s", caption(back).c_str(), caption(next).c_str());
+}
 
 }  // namespace
 
@@ -285,6 +296,7 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
     SetRightButton(slot.next);
     slot.shown = 1;
     ETrace("trainer %s", section != nullptr && section->name != nullptr ? section->name : "-");
+    TraceButtons(slot.back, slot.next);
     focusMode = slot.focusMode;
   } else if (kind >= TP_PUBLISH && kind <= TP_SELECT_PROFILE) {
     if (kind == TP_OPTIONS && GetOptionsPanel() != nullptr) {

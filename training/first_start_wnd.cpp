@@ -96,11 +96,14 @@ void CFirstStartWnd::SetMenuParam(int32_t param) {
     CeMenuWnd::SetMenuParam(param);
     const SAssessmentRecord record{GetDateNumber(), 0, m_arrList.GetSize() > 0 ? m_arrList.GetSize() - 1 : 0,
                                    m_nListIndex};
-    if (WriteAbortRecord(GetTrainingShell().ProfileFile(), record)) GetTrainingShell().SaveAll();
-    // A restart must show the abort again, not record it a second time.
+    const bool recorded = WriteAbortRecord(GetTrainingShell().ProfileFile(), record);
+    // A restart must show the abort again, not record it a second time: the
+    // save that holds the record also holds the cleared parameter and the
+    // aborted state, since the program may end before it saves again.
     m_nMenuParam = 0;
     if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
     SetFirstStartState(kStateAborted);
+    if (recorded) GetTrainingShell().SaveAll();
   } else {
     CBrainMarkMenuWnd::SetMenuParam(param);
   }

@@ -277,11 +277,25 @@ TEST_F(AssessmentScreensTest, TheFirstStartGuidesIntoTheTestAndHandsOverAfterASk
 
   Answer(first, MSG_TRAINER_NEXT, CMD_BM_BEGIN_NEXT);
   ASSERT_EQ(shell_.starts.size(), 1u);
+  // The save holding the record is all a restart may find (the program can
+  // end before it saves again): it must hold the skip's state, not the
+  // parameter that records the skip.
+  CM_MenuManager menus;
+  menus.m_dwCurActiveMenuID = IDM_FIRST_START;
+  menus.m_dwCurActiveMenuParam = MGR_ABORTED;
+  g_pMenuManager = &menus;
+  std::vector<std::pair<int32_t, std::string>> saved;
+  shell_.onSave = [&] {
+    saved.emplace_back(menus.m_dwCurActiveMenuParam, Value("brain_mark", "GameState") + " " + Value("last_bm", "res"));
+  };
   first->SetMenuParam(MGR_ABORTED);
+  g_pMenuManager = nullptr;
+  shell_.onSave = nullptr;
   EXPECT_STREQ(ShownSection(), "f_start_bm_abort");
   EXPECT_EQ(Value("last_bm", "res"), "20261214 0 2 1") << "the list's two entries in the count's place";
   EXPECT_EQ(Value("bm_history", "res"), "20261214 0 2 1");
-  EXPECT_EQ(shell_.saves, 1);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0], (std::pair<int32_t, std::string>{0, "9 20261214 0 2 1"}));
   EXPECT_TRUE(GetAppContext().IsFirstStart());
 
   // A restart shows the skip again without recording it twice.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,12 +22,17 @@ class RecordingShell : public ITrainingShell {
     starts.emplace_back(mgid, runFlags);
     return startResult;
   }
-  void SaveAll() override { ++saves; }
+  void SaveAll() override {
+    ++saves;
+    if (onSave) onSave();
+  }
   int32_t ProfileFile() override { return 0; }
   std::vector<std::pair<int32_t, int32_t>> menus;
   std::vector<std::pair<uint32_t, uint32_t>> starts;
   int32_t saves = 0;
   int32_t startResult = 0;
+  // Looks at what a save would write, when it is written.
+  std::function<void()> onSave;
 };
 
 }  // namespace tovali::test
