@@ -7,11 +7,9 @@
 # games played so far, the last with the score the game traced; the mark
 # is kept with the six results, in the detailed history with their scores,
 # and written to the history once, also when the program is closed on it
-# and started again. The first list is forced
-# through the profile, so the games that later join the lists never change
-# what this plays. Then a second new player skips the test from the extra
-# menu during its first game: the skip is recorded once and the assessment
-# screen takes over.
+# and started again. The first list is forced through the profile, so the
+# games that later join the lists never change what this plays. A second
+# player who skips the test is first_day_skip.cmake.
 include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/scenario_support.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../games/ms/ms_board.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../games/rb/rb_solutions.cmake)
@@ -140,17 +138,3 @@ if(profile MATCHES "\\[brain_mark\\]")
   message(FATAL_ERROR "the finished test is still running:\n${profile}")
 endif()
 message(STATUS "first test: six games played, mark ${mark}, assessment screen and daily training reached")
-
-# ---- a second new player skips the test during its first game
-file(REMOVE_RECURSE ${data})
-file(MAKE_DIRECTORY ${data})
-run_program(first_start.txt 50)
-pass_first_start()
-run_program(second_start.txt 60)
-dump(User_1.ino profile)
-dump_section("${profile}" "last_bm" last)
-dump_section("${profile}" "bm_history" history)
-if(NOT last MATCHES "^res = 20090314 0 6 1\n" OR NOT history MATCHES "^res = 20090314 0 6 1\n*$")
-  message(FATAL_ERROR "the skip is not recorded once with mark 0 and the list's six games:\n${profile}")
-endif()
-message(STATUS "skipped test: recorded once, the assessment screen took over")
