@@ -68,12 +68,8 @@ CBrainTrain2MenuWnd::~CBrainTrain2MenuWnd() = default;
 
 int32_t CBrainTrain2MenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
                                     uint32_t flags) {
-  CeMenuWnd::Create(id, rect, parent, flags);
-  if (LoadLayout(&GetShellIni(), "b_train2_wnd") != 0 || m_pMenuSection == nullptr)
-    return CE_E_FAIL;
+  if (CreateScreen(id, rect, parent, flags, "b_train2_wnd") != 0) return CE_E_FAIL;
   const SIniSectionInfo* section = m_pMenuSection;
-  m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
-  CreateProgressLine();
   // The new-training button's section is the first form's; this form puts it
   // under its column.
   efcRect newTraining{};
@@ -83,25 +79,13 @@ int32_t CBrainTrain2MenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* pare
   m_nItemGap = section->GetInt("add_height_to_game_item", 0);
   section->GetInt4("brain_power_param", m_BrainPowerParam);
 
-  ClearTabStops();
-  if (CTrainerWnd* trainer = Trainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
-  PrepareBackground();
-  m_Plan.UpdateGamesList(CurrentRegistry());
   SScrollerParts parts;
   parts.list = &m_Scroller;
   parts.listId = IDC_BT_SCROLLER;
   parts.bar = &m_ScrollBar;
   parts.barId = IDC_BT_SCROLL_BAR;
   parts.fillItems = [this](CeScrollWnd& list) { FillColumn(list); };
-  if (BuildScroller(this, section, parts) != 0) return CE_E_FAIL;
-  AddTabStop(&m_Scroller);
-  if (m_pNewTrainingBtn) AddTabStop(m_pNewTrainingBtn);
-  FocusList();
-  DayBoundary();
-  UpdateTrainingProgress();
-  if (m_pSelItem == nullptr) SelectGameItem(0, 1);
-  SetUpHelp("b_train_help");
-  return 0;
+  return FinishCreate(parts);
 }
 
 int32_t CBrainTrain2MenuWnd::PrepareBackground() {

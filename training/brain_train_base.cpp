@@ -9,7 +9,9 @@
 #include "app/profiles.h"
 #include "app/trainer_wnd.h"
 #include "foundation/checked_format.h"
+#include "foundation/result_codes.h"
 #include "gui/controls/button.h"
+#include "gui/controls/scroller.h"
 #include "gui/controls/text.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
@@ -30,6 +32,32 @@ int32_t CBrainTrainBaseWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
 CTrainerWnd* CBrainTrainBaseWnd::Trainer() {
   CTrainerWnd* trainer = GetTrainer();
   return trainer && IsValidWnd(trainer) ? trainer : nullptr;
+}
+
+int32_t CBrainTrainBaseWnd::CreateScreen(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags,
+                                         const char* layoutName) {
+  CeMenuWnd::Create(id, rect, parent, flags);
+  if (LoadLayout(&GetShellIni(), layoutName) != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
+  m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
+  CreateProgressLine();
+  ClearTabStops();
+  if (CTrainerWnd* trainer = Trainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
+  return 0;
+}
+
+int32_t CBrainTrainBaseWnd::FinishCreate(SScrollerParts& parts) {
+  PrepareBackground();
+  m_Plan.UpdateGamesList(CurrentRegistry());
+  if (BuildScroller(this, m_pMenuSection, parts) != 0) return CE_E_FAIL;
+  AddTabStop(&m_Scroller);
+  if (m_pNewTrainingBtn) AddTabStop(m_pNewTrainingBtn);
+  FocusList();
+  DayBoundary();
+  UpdateTrainingProgress();
+  OnListReady();
+  if (m_pSelItem == nullptr) SelectGameItem(0, 1);
+  SetUpHelp("b_train_help");
+  return 0;
 }
 
 void CBrainTrainBaseWnd::CreateProgressLine() {

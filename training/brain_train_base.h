@@ -18,6 +18,7 @@
 class CeButton;
 class CeText;
 class CTrainerWnd;
+struct SScrollerParts;
 
 constexpr int32_t IDC_BT_SCROLLER = 20152;
 constexpr int32_t CMD_BT_START_GAME = 20161;
@@ -47,8 +48,26 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   bool IsAllDone() const { return m_bAllDone; }
   int32_t GetItemCount() const { return m_nItemCount; }
 
+  // 1 when the index names a record and it was selected.
+  virtual int32_t SelectGameItem(int32_t index, int32_t focus) = 0;
+  virtual int32_t UpdateTrainingProgress() = 0;
+
  protected:
   static CTrainerWnd* Trainer();
+  // The start of both forms' Create: the menu window, its layout, the plan's
+  // profile file, the progress line and the tab order opened by the trainer's
+  // top bar. CE_E_FAIL without the layout section.
+  int32_t CreateScreen(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags, const char* layoutName);
+  // The end of both forms' Create, once their own controls exist: the
+  // background, the list of the day's games, the day boundary, the progress,
+  // the first selection and the help. CE_E_FAIL when the list cannot be made.
+  int32_t FinishCreate(SScrollerParts& parts);
+  virtual int32_t PrepareBackground() = 0;
+  // A new day's plan, or the question about an unfinished one.
+  virtual void DayBoundary() = 0;
+  // Between the progress and the first selection, once the list knows
+  // whether it scrolls.
+  virtual void OnListReady() {}
   // The progress line and the (hidden) new-training button.
   void CreateProgressLine();
   void UpdateProgressLine();

@@ -52,16 +52,8 @@ int32_t CBrainTrainMenuWnd::TabState(int32_t menuId) const {
 }
 
 int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
-  CeMenuWnd::Create(id, rect, parent, flags);
-  if (LoadLayout(&GetShellIni(), "b_train_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
+  if (CreateScreen(id, rect, parent, flags, "b_train_wnd") != 0) return CE_E_FAIL;
   const SIniSectionInfo* section = m_pMenuSection;
-  m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
-
-  CreateProgressLine();
-
-  ClearTabStops();
-  CTrainerWnd* trainer = Trainer();
-  if (trainer) trainer->TopWnd().AddButtonsToFocusChain(this);
 
   CreateButton("b_train_b_mark_tab", CMD_BT_TAB_MARK, 0, TabState(IDM_BRAIN_MARK), 1, 1);
   CreateButton("b_train_b_train_tab", CMD_BT_TAB_TRAIN, 0, kStateDisabled, 1, 1);
@@ -83,23 +75,14 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   section->GetRectRaw("mg_logo_rect", &m_rcLogo);
   if (m_rcLogo.right == 0 && m_rcLogo.bottom == 0) section->GetRect("mg_logo_rect", &m_rcLogo);
 
-  PrepareBackground();
-  m_Plan.UpdateGamesList(CurrentRegistry());
   SScrollerParts parts;
   parts.list = &m_Scroller;
   parts.listId = IDC_BT_SCROLLER;
   parts.fillItems = [this](CeScrollWnd& list) { FillGameButtons(list); };
-  if (BuildScroller(this, section, parts) != 0) return CE_E_FAIL;
-  AddTabStop(&m_Scroller);
-  if (m_pNewTrainingBtn) AddTabStop(m_pNewTrainingBtn);
-  FocusList();
-  DayBoundary();
-  UpdateTrainingProgress();
-  CreateArrows();
-  if (m_pSelItem == nullptr) SelectGameItem(0, 1);
-  SetUpHelp("b_train_help");
-  return 0;
+  return FinishCreate(parts);
 }
+
+void CBrainTrainMenuWnd::OnListReady() { CreateArrows(); }
 
 void CBrainTrainMenuWnd::CreateArrows() {
   if (!m_Scroller.CanScroll(0) || m_pScrollUpBtn != nullptr) return;

@@ -33,19 +33,19 @@ class CBrainTrainMenuWnd : public CBrainTrainBaseWnd {
   int32_t OnCommand(int32_t commandId, CeMenuWndCtrl* entry) override;
   void SetMenuParam(int32_t param) override;
 
-  // 1 when the index names a record and it was selected.
-  int32_t SelectGameItem(int32_t index, int32_t focus);
+  int32_t SelectGameItem(int32_t index, int32_t focus) override;
   void ClearSelection();
-  int32_t UpdateTrainingProgress();
+  int32_t UpdateTrainingProgress() override;
 
   // The level bar's cells last drawn (tests and the benchmark look at them).
   const SLevelBarCells& GetLevelBar() const { return m_LevelBar; }
 
  private:
-  int32_t PrepareBackground();
+  int32_t PrepareBackground() override;
   void FillGameButtons(CeScrollWnd& list);
   void CreateArrows();
-  void DayBoundary();
+  void OnListReady() override;
+  void DayBoundary() override;
   void ShowNewPlanMessage();
   void StartOrAsk();
   void StartSelectedGame();
