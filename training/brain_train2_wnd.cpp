@@ -9,9 +9,7 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
-#include "app/error_box.h"
 #include "app/minigames_hook.h"
-#include "app/profiles.h"
 #include "app/trainer_host.h"
 #include "app/trainer_wnd.h"
 #include "foundation/checked_format.h"
@@ -236,17 +234,6 @@ void CBrainTrain2MenuWnd::DrawCardLevel(const SListGameItem& item, E2DSurface* c
   if (cells.half) half.Draw(card, 0, x, rect.top, nullptr, EFX_COLORKEY);
 }
 
-void CBrainTrain2MenuWnd::DayBoundary() {
-  const EDayBoundary boundary = m_Plan.TryNewDay(CurrentRegistry());
-  m_bAllDone = m_Plan.IsComplete();
-  if (boundary == EDayBoundary::Failed) {
-    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:TryCreateNew_DailyTrainingList()",
-                      CString(L"Error create brain_train section."));
-  } else if (boundary == EDayBoundary::NewPlan) {
-    ShowNewPlanMessage();
-  }
-}
-
 void CBrainTrain2MenuWnd::ShowNewPlanMessage() {
   CTrainerWnd* trainer = Trainer();
   if (trainer == nullptr) return;
@@ -290,11 +277,7 @@ void CBrainTrain2MenuWnd::ShowNewPlanMessage() {
 }
 
 int32_t CBrainTrain2MenuWnd::UpdateTrainingProgress() {
-  if (FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "brain_train") == nullptr) {
-    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:UpdateGamesList()",
-                      CString(L"Error create brain_train section."));
-    return CE_E_FAIL;
-  }
+  if (!HasDaySection()) return CE_E_FAIL;
   m_pSelItem = nullptr;
   FillColumn(m_Scroller);
   RefreshScroller(m_Scroller);
@@ -496,11 +479,7 @@ int32_t CBrainTrain2MenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
       StartOrAsk();
       return 1;
     case CMD_BT_NEW_TRAINING:
-      m_Plan.Reset();
-      m_Plan.UpdateGamesList(CurrentRegistry());
-      DayBoundary();
-      UpdateTrainingProgress();
-      SelectGameItem(std::max(m_nSelItem, 0), 1);
+      StartNewTraining();
       return 1;
     default:
       return 0;
@@ -510,10 +489,5 @@ int32_t CBrainTrain2MenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
 void CBrainTrain2MenuWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
   SetUpHelp("b_train_help");
-  bool counted = false;
-  const int32_t index = TakeRunResult(param, &counted);
-  if (counted) UpdateTrainingProgress();
-  SelectGameItem(index, 1);
-  FocusList();
-  EndRunResult(param);
+  AcceptRunResult(param);
 }

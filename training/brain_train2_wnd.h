@@ -68,8 +68,7 @@ class CBrainTrain2MenuWnd : public CBrainTrainBaseWnd {
   int32_t CreateGameCard(int32_t position, const SListGameItem& item, int32_t count, efcRect* out);
   void DrawCardLevel(const SListGameItem& item, E2DSurface* card);
   int32_t DrawIndexGraph(const char* sectionName);
-  void DayBoundary() override;
-  void ShowNewPlanMessage();
+  void ShowNewPlanMessage() override;
   void ShowDayComplete();
   // Writes the publish request of a Vizaz Izaze; 1 when its text was stored.
   int32_t StorePublishRequest(int32_t brainPower, int32_t trainingNumber);

@@ -1,8 +1,11 @@
 // What both daily training forms share (see brain_train_base.h).
 #include "training/brain_train_base.h"
 
+#include <algorithm>
+
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/main_wnd.h"
 #include "app/menu_manager.h"
 #include "app/minigames_hook.h"
@@ -58,6 +61,50 @@ int32_t CBrainTrainBaseWnd::FinishCreate(SScrollerParts& parts) {
   if (m_pSelItem == nullptr) SelectGameItem(0, 1);
   SetUpHelp("b_train_help");
   return 0;
+}
+
+void CBrainTrainBaseWnd::DayBoundary() {
+  const EDayBoundary boundary = m_Plan.TryNewDay(CurrentRegistry());
+  m_bAllDone = m_Plan.IsComplete();
+  switch (boundary) {
+    case EDayBoundary::Failed:
+      ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:TryCreateNew_DailyTrainingList()",
+                        CString(L"Error create brain_train section."));
+      break;
+    case EDayBoundary::NewPlan:
+      ShowNewPlanMessage();
+      break;
+    case EDayBoundary::AskUnfinished:
+      ShowMessage("b_train_create_new_train", L"Yes", CMD_BT_YES, CMD_BT_NO, 0);
+      if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().SetMsgNextBtn(0, 1, this, L"No", CMD_BT_NO, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void CBrainTrainBaseWnd::StartNewTraining() {
+  m_Plan.Reset();
+  PrepareBackground();
+  m_Plan.UpdateGamesList(CurrentRegistry());
+  DayBoundary();
+  UpdateTrainingProgress();
+  SelectGameItem(std::max(m_nSelItem, 0), 1);
+}
+
+bool CBrainTrainBaseWnd::HasDaySection() {
+  if (FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "brain_train") != nullptr) return true;
+  ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:UpdateGamesList()", CString(L"Error create brain_train section."));
+  return false;
+}
+
+void CBrainTrainBaseWnd::AcceptRunResult(int32_t param) {
+  bool counted = false;
+  const int32_t index = TakeRunResult(param, &counted);
+  if (counted) UpdateTrainingProgress();
+  SelectGameItem(index, 1);
+  FocusList();
+  EndRunResult(param);
 }
 
 void CBrainTrainBaseWnd::CreateProgressLine() {

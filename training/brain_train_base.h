@@ -26,6 +26,8 @@ constexpr int32_t CMD_BT_NEW_TRAINING = 20162;
 constexpr int32_t CMD_BT_OK = 20166;
 constexpr int32_t CMD_BT_LEVEL_NEXT = IDC_LEVEL_CHANGES_NEXT;
 constexpr int32_t CMD_BT_ALL_DONE = 20169;
+constexpr int32_t CMD_BT_YES = 20164;
+constexpr int32_t CMD_BT_NO = 20165;
 constexpr int32_t CMD_BT_PLAY_ANYWAY = 20170;
 // Game buttons are 2000 + the record's index in the day's list.
 constexpr int32_t IDC_BT_FIRST_GAME = 2000;
@@ -63,8 +65,14 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   // the first selection and the help. CE_E_FAIL when the list cannot be made.
   int32_t FinishCreate(SScrollerParts& parts);
   virtual int32_t PrepareBackground() = 0;
-  // A new day's plan, or the question about an unfinished one.
-  virtual void DayBoundary() = 0;
+  // A new day's plan (its message), or the first form's question about an
+  // unfinished one.
+  void DayBoundary();
+  virtual void ShowNewPlanMessage() = 0;
+  // The new-training button: a fresh plan, kept on the selected game.
+  void StartNewTraining();
+  // False, after telling the player, when the day's section cannot be made.
+  bool HasDaySection();
   // Between the progress and the first selection, once the list knows
   // whether it scrolls.
   virtual void OnListReady() {}
@@ -84,6 +92,9 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   // Saves after a scored run; the parameter is one-shot so a restored
   // profile does not count the run again.
   void EndRunResult(int32_t param);
+  // A run's result on reactivation: counted, its game selected and the
+  // list focused, then saved.
+  void AcceptRunResult(int32_t param);
 
   CTrainingPlan m_Plan;
   CeGLSurface m_BackSurface;

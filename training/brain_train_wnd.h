@@ -19,8 +19,6 @@ constexpr int32_t CMD_BT_TAB_TRAIN = 20157;
 constexpr int32_t CMD_BT_TAB_MARK = 20158;
 constexpr int32_t CMD_BT_TAB_DIARY = 20159;
 constexpr int32_t CMD_BT_TAB_SETTINGS = 20160;
-constexpr int32_t CMD_BT_YES = 20164;
-constexpr int32_t CMD_BT_NO = 20165;
 
 class CBrainTrainMenuWnd : public CBrainTrainBaseWnd {
  public:
@@ -45,8 +43,7 @@ class CBrainTrainMenuWnd : public CBrainTrainBaseWnd {
   void FillGameButtons(CeScrollWnd& list);
   void CreateArrows();
   void OnListReady() override;
-  void DayBoundary() override;
-  void ShowNewPlanMessage();
+  void ShowNewPlanMessage() override;
   void StartOrAsk();
   void StartSelectedGame();
   void DrawDetails(const SListGameItem& item);
