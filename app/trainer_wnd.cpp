@@ -104,21 +104,7 @@ void CTrainerWnd::SetActiveGameWnd(CeWnd* wnd, int32_t focus) {
 
 void CTrainerWnd::SetHeadText(const wchar_t* text) { m_TopWnd.SetHeadText(text); }
 
-int32_t CTrainerWnd::OnKeyDown(int32_t code) {
-  switch (code) {
-    case 2:
-    case 4:
-    case 9:
-      NextTabStop(1);
-      return 1;
-    case 1:
-    case 3:
-      NextTabStop(-1);
-      return 1;
-    default:
-      return 0;
-  }
-}
+int32_t CTrainerWnd::OnKeyDown(int32_t code) { return StepTabStopByKey(code); }
 
 void CTrainerWnd::ReturnFocusToGame() {
   CeWnd* active = GetActiveWnd();

@@ -262,6 +262,9 @@ class CeWnd {
   int32_t IndexOfTabStop(CeWnd* wnd) const;
   void ClearTabStops();
   void NextTabStop(int32_t step);
+  // The key walk of a window's tab order: down, right and tab (codes 2, 4,
+  // 9) step forward, up and left (1, 3) back. 1 when the code is one of them.
+  int32_t StepTabStopByKey(int32_t code);
   int32_t FocusTabStop(CeWnd* wnd, int32_t setFocus);
   int32_t GetTabStops(efcArray<CeWnd*, CeWnd*>* list);
   CeWnd* GetTabStop(int32_t index) const;

@@ -445,6 +445,22 @@ void CeWnd::ClearTabStops() {
   m_nPrevTabIndex = -1;
 }
 
+int32_t CeWnd::StepTabStopByKey(int32_t code) {
+  switch (code) {
+    case 2:
+    case 4:
+    case 9:
+      NextTabStop(+1);
+      return 1;
+    case 1:
+    case 3:
+      NextTabStop(-1);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 void CeWnd::NextTabStop(int32_t step) {
   int32_t count = m_TabStops.GetSize();
   if (count == 0) return;

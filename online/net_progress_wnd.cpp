@@ -195,21 +195,7 @@ int32_t CNetProgressWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   return NotifyOwner(message, p, n);
 }
 
-int32_t CNetProgressWnd::OnKeyDown(int32_t code) {
-  switch (code) {
-    case 2:
-    case 4:
-    case 9:
-      NextTabStop(+1);
-      return 1;
-    case 1:
-    case 3:
-      NextTabStop(-1);
-      return 1;
-    default:
-      return 0;
-  }
-}
+int32_t CNetProgressWnd::OnKeyDown(int32_t code) { return StepTabStopByKey(code); }
 
 void CNetProgressWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface == nullptr || !m_bShown) return;

@@ -16,12 +16,12 @@
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
 #include "gui/controls/text.h"
-#include "gui/drawing.h"
 #include "gui/font.h"
 #include "gui/screens/background_painter.h"
 #include "gui/sprite.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "training/graph_drawing.h"
 #include "training/graph_scale.h"
 #include "training/minigames_manager.h"
 #include "training/results_records.h"
@@ -35,8 +35,6 @@ CTrainerWnd* Trainer() {
 }
 
 CeIniParser& Profile() { return GetAppContext().m_Profile; }
-
-ERect ToERect(const efcRect& r) { return ERect{r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
@@ -458,62 +456,12 @@ void CBrainMarkMenuWnd::DrawMarkGraph(const char* sectionName, CeGLSurface* surf
   const int32_t yTop = ends[0];
   const int32_t yBottom = ends[1];
 
-  if (!graph.labels.empty() && font != nullptr) {
-    efcRect cell{};
-    section->GetRect("y_axis_text_rect", &cell);
-    const int32_t cellHeight = cell.bottom - cell.top;
-    for (size_t k = 0; k < graph.labels.size(); ++k) {
-      CString label;
-      label.Format(L"%d", graph.labels[k]);
-      DrawText(surface, origin.left + cell.left + (cell.right - cell.left) / 2,
-               origin.top + cell.top + static_cast<int32_t>(k) * cellHeight, label.GetString(), font, CE_TEXT_CENTER, 0,
-               0);
-    }
-  }
+  if (!graph.labels.empty()) DrawColumnGraphLabels(surface, *section, graph, font, origin.left, origin.top);
 
-  ERect savedClip{};
-  surface->GetClipRect(&savedClip);
-  const ERect clip = ToERect(area);
-  surface->SetClipRect(&clip);
   efcRect column{};
   section->GetRect("mash_rect", &column);
   const int32_t columnWidth = column.right - column.left;
-  int32_t columnLeft = column.left + area.left - (graph.scrolling ? columnWidth : 0);
-  uint32_t gridColor = 255;
-  section->GetColor("mash_lines_color", &gridColor);
-  const int32_t gridThick = std::clamp(section->GetInt("mash_lines_thick", 0), 0, 64);
-  for (int32_t i = 0, x = columnLeft; i < graph.columns; ++i, x += columnWidth) {
-    if (i == 0 && graph.scrolling) continue;
-    for (int32_t t = 0; t < gridThick; ++t) {
-      const ERect line{x + t, area.top, x + t + 1, area.bottom};
-      surface->FillRect(&line, gridColor);
-    }
-  }
-
-  if (!graph.shown.empty() && graph.top != graph.bottom && graph.many) {
-    uint32_t lineColor = 255;
-    section->GetColor("line_color", &lineColor);
-    const int32_t thick = std::clamp(section->GetInt("line_thick", 1), 0, 32);
-    CeGLSprite point;
-    const bool hasPoint = section->LoadSprite(&point, "point_img", 0) && point.GetFrameCount() > 0;
-    int32_t pointWidth = 0;
-    int32_t pointHeight = 0;
-    if (hasPoint) point.GetSize(0, &pointWidth, &pointHeight);
-    int32_t x = columnLeft;
-    for (size_t i = 0; i < graph.shown.size(); ++i) {
-      const efcFixed px(x);
-      const efcFixed py = ColumnGraphY(graph, graph.shown[i], yTop, yBottom, area.top);
-      x += columnWidth;
-      if (i + 1 < graph.shown.size()) {
-        const efcFixed ny = ColumnGraphY(graph, graph.shown[i + 1], yTop, yBottom, area.top);
-        DrawThickLineAA(surface, px, py, efcFixed(x), ny, lineColor, thick);
-      }
-      if (hasPoint) {
-        const int32_t drawX = (px - efcFixed(pointWidth) / efcFixed(2) + efcFixed(0, 50000)).ToInt();
-        const int32_t drawY = (py - efcFixed(pointHeight) / efcFixed(2) + efcFixed(0, 50000)).ToInt();
-        point.Draw(surface, 0, drawX, drawY, nullptr, EFX_COLORKEY);
-      }
-    }
-  }
-  surface->SetClipRect(&savedClip);
+  const int32_t columnLeft = column.left + area.left - (graph.scrolling ? columnWidth : 0);
+  DrawColumnGraphBody(surface, *section, graph, area, columnLeft, columnWidth, yTop, yBottom,
+                      !graph.shown.empty() && graph.top != graph.bottom && graph.many);
 }

@@ -11,19 +11,17 @@
 #include "app/trainer_msgbox.h"
 #include "gui/controls/button.h"
 #include "gui/controls/image.h"
-#include "gui/drawing.h"
 #include "gui/font.h"
 #include "gui/sprite.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "training/brain_train2_wnd.h"
+#include "training/graph_drawing.h"
 
 namespace {
 
 constexpr uint32_t kGraphButtonFlags = 0x1100002;
 constexpr int32_t kMaxIndexValue = 20000;
-
-ERect ToERect(const efcRect& r) { return ERect{r.left, r.top, r.right, r.bottom}; }
 
 }  // namespace
 
@@ -74,17 +72,7 @@ int32_t CBrainTrain2MenuWnd::DrawIndexGraph(const char* sectionName) {
   int32_t ends[4] = {2, area.bottom - area.top - 2, 0, 0};
   section->GetInt4("mash_max_min_out_y", ends);
 
-  if (view.history && labelFont != nullptr) {
-    efcRect cell{};
-    section->GetRect("y_axis_text_rect", &cell);
-    for (size_t k = 0; k < graph.labels.size(); ++k) {
-      CString label;
-      label.Format(L"%d", graph.labels[k]);
-      DrawText(surface, (cell.left + cell.right) / 2,
-               cell.top + static_cast<int32_t>(k) * (cell.bottom - cell.top), label.GetString(),
-               labelFont, CE_TEXT_CENTER, 0, 0);
-    }
-  }
+  if (view.history) DrawColumnGraphLabels(surface, *section, graph, labelFont, 0, 0);
   if (view.history) {
     section->GetString("index_text", &view.text, 1);
     CString latest;
@@ -101,10 +89,6 @@ int32_t CBrainTrain2MenuWnd::DrawIndexGraph(const char* sectionName) {
              font, CE_TEXT_CENTER, 0, 0);
   }
 
-  ERect savedClip{};
-  surface->GetClipRect(&savedClip);
-  const ERect clip = ToERect(area);
-  surface->SetClipRect(&clip);
   int32_t margin[4] = {0, 0, 0, 0};
   section->GetInt4("mash_rect", margin);
   int32_t steps = static_cast<int32_t>(graph.shown.size()) - 1 - (graph.scrolling ? 1 : 0);
@@ -112,41 +96,8 @@ int32_t CBrainTrain2MenuWnd::DrawIndexGraph(const char* sectionName) {
   view.dx = (area.right - area.left - 2 * margin[0]) / steps;
   // While scrolling the oldest value lies one step left of the area.
   view.x0 = area.left + margin[0] - (graph.scrolling ? view.dx : 0);
-  uint32_t gridColor = 255;
-  section->GetColor("mash_lines_color", &gridColor);
-  const int32_t gridThick = std::clamp(section->GetInt("mash_lines_thick", 0), 0, 64);
-  for (int32_t i = graph.scrolling ? 1 : 0; i < graph.columns; ++i) {
-    for (int32_t t = 0; t < gridThick; ++t) {
-      const int32_t x = view.x0 + i * view.dx + t;
-      const ERect line{x, area.top, x + 1, area.bottom};
-      surface->FillRect(&line, gridColor);
-    }
-  }
-  if (view.history && !graph.shown.empty() && graph.top != graph.bottom) {
-    uint32_t lineColor = 255;
-    section->GetColor("line_color", &lineColor);
-    const int32_t thick = std::clamp(section->GetInt("line_thick", 1), 0, 32);
-    CeGLSprite point;
-    const bool hasPoint = section->LoadSprite(&point, "point_img", 0) && point.GetFrameCount() > 0;
-    int32_t pointWidth = 0;
-    int32_t pointHeight = 0;
-    if (hasPoint) point.GetSize(0, &pointWidth, &pointHeight);
-    const efcFixed half(0, 50000);
-    for (size_t i = 0; i < graph.shown.size(); ++i) {
-      const efcFixed x(view.x0 + static_cast<int32_t>(i) * view.dx);
-      const efcFixed y = ColumnGraphY(graph, graph.shown[i], ends[0], ends[1], area.top);
-      if (i + 1 < graph.shown.size()) {
-        const efcFixed nextY = ColumnGraphY(graph, graph.shown[i + 1], ends[0], ends[1], area.top);
-        DrawThickLineAA(surface, x, y, x + efcFixed(view.dx), nextY, lineColor, thick);
-      }
-      if (hasPoint) {
-        const int32_t left = (x - efcFixed(pointWidth) / efcFixed(2) + half).ToInt();
-        const int32_t top = (y - efcFixed(pointHeight) / efcFixed(2) + half).ToInt();
-        point.Draw(surface, 0, left, top, nullptr, EFX_COLORKEY);
-      }
-    }
-  }
-  surface->SetClipRect(&savedClip);
+  DrawColumnGraphBody(surface, *section, graph, area, view.x0, view.dx, ends[0], ends[1],
+                      view.history && !graph.shown.empty() && graph.top != graph.bottom);
   m_IndexGraph = view;
 
   efcRect place{};

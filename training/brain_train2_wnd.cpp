@@ -9,9 +9,7 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
-#include "app/error_box.h"
 #include "app/minigames_hook.h"
-#include "app/profiles.h"
 #include "app/trainer_host.h"
 #include "app/trainer_wnd.h"
 #include "foundation/checked_format.h"
@@ -68,12 +66,8 @@ CBrainTrain2MenuWnd::~CBrainTrain2MenuWnd() = default;
 
 int32_t CBrainTrain2MenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
                                     uint32_t flags) {
-  CeMenuWnd::Create(id, rect, parent, flags);
-  if (LoadLayout(&GetShellIni(), "b_train2_wnd") != 0 || m_pMenuSection == nullptr)
-    return CE_E_FAIL;
+  if (CreateScreen(id, rect, parent, flags, "b_train2_wnd") != 0) return CE_E_FAIL;
   const SIniSectionInfo* section = m_pMenuSection;
-  m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
-  CreateProgressLine();
   // The new-training button's section is the first form's; this form puts it
   // under its column.
   efcRect newTraining{};
@@ -83,25 +77,13 @@ int32_t CBrainTrain2MenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* pare
   m_nItemGap = section->GetInt("add_height_to_game_item", 0);
   section->GetInt4("brain_power_param", m_BrainPowerParam);
 
-  ClearTabStops();
-  if (CTrainerWnd* trainer = Trainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
-  PrepareBackground();
-  m_Plan.UpdateGamesList(CurrentRegistry());
   SScrollerParts parts;
   parts.list = &m_Scroller;
   parts.listId = IDC_BT_SCROLLER;
   parts.bar = &m_ScrollBar;
   parts.barId = IDC_BT_SCROLL_BAR;
   parts.fillItems = [this](CeScrollWnd& list) { FillColumn(list); };
-  if (BuildScroller(this, section, parts) != 0) return CE_E_FAIL;
-  AddTabStop(&m_Scroller);
-  if (m_pNewTrainingBtn) AddTabStop(m_pNewTrainingBtn);
-  FocusList();
-  DayBoundary();
-  UpdateTrainingProgress();
-  if (m_pSelItem == nullptr) SelectGameItem(0, 1);
-  SetUpHelp("b_train_help");
-  return 0;
+  return FinishCreate(parts);
 }
 
 int32_t CBrainTrain2MenuWnd::PrepareBackground() {
@@ -252,17 +234,6 @@ void CBrainTrain2MenuWnd::DrawCardLevel(const SListGameItem& item, E2DSurface* c
   if (cells.half) half.Draw(card, 0, x, rect.top, nullptr, EFX_COLORKEY);
 }
 
-void CBrainTrain2MenuWnd::DayBoundary() {
-  const EDayBoundary boundary = m_Plan.TryNewDay(CurrentRegistry());
-  m_bAllDone = m_Plan.IsComplete();
-  if (boundary == EDayBoundary::Failed) {
-    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:TryCreateNew_DailyTrainingList()",
-                      CString(L"Error create brain_train section."));
-  } else if (boundary == EDayBoundary::NewPlan) {
-    ShowNewPlanMessage();
-  }
-}
-
 void CBrainTrain2MenuWnd::ShowNewPlanMessage() {
   CTrainerWnd* trainer = Trainer();
   if (trainer == nullptr) return;
@@ -306,11 +277,7 @@ void CBrainTrain2MenuWnd::ShowNewPlanMessage() {
 }
 
 int32_t CBrainTrain2MenuWnd::UpdateTrainingProgress() {
-  if (FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "brain_train") == nullptr) {
-    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:UpdateGamesList()",
-                      CString(L"Error create brain_train section."));
-    return CE_E_FAIL;
-  }
+  if (!HasDaySection()) return CE_E_FAIL;
   m_pSelItem = nullptr;
   FillColumn(m_Scroller);
   RefreshScroller(m_Scroller);
@@ -512,11 +479,7 @@ int32_t CBrainTrain2MenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
       StartOrAsk();
       return 1;
     case CMD_BT_NEW_TRAINING:
-      m_Plan.Reset();
-      m_Plan.UpdateGamesList(CurrentRegistry());
-      DayBoundary();
-      UpdateTrainingProgress();
-      SelectGameItem(std::max(m_nSelItem, 0), 1);
+      StartNewTraining();
       return 1;
     default:
       return 0;
@@ -526,10 +489,5 @@ int32_t CBrainTrain2MenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
 void CBrainTrain2MenuWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
   SetUpHelp("b_train_help");
-  bool counted = false;
-  const int32_t index = TakeRunResult(param, &counted);
-  if (counted) UpdateTrainingProgress();
-  SelectGameItem(index, 1);
-  FocusList();
-  EndRunResult(param);
+  AcceptRunResult(param);
 }

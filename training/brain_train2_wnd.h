@@ -55,21 +55,20 @@ class CBrainTrain2MenuWnd : public CBrainTrainBaseWnd {
   void SetMenuParam(int32_t param) override;
 
   // 1 when the index names a record; scrolls its card into view.
-  int32_t SelectGameItem(int32_t index, int32_t focus);
-  int32_t UpdateTrainingProgress();
+  int32_t SelectGameItem(int32_t index, int32_t focus) override;
+  int32_t UpdateTrainingProgress() override;
 
   const SIndexGraphView& GetIndexGraph() const { return m_IndexGraph; }
   CeScrollBar& ScrollBar() { return m_ScrollBar; }
 
  private:
-  int32_t PrepareBackground();
+  int32_t PrepareBackground() override;
   void FillColumn(CeScrollWnd& list);
   int32_t AddGameItem(int32_t index, int32_t position, SListGameItem* item, int32_t count);
   int32_t CreateGameCard(int32_t position, const SListGameItem& item, int32_t count, efcRect* out);
   void DrawCardLevel(const SListGameItem& item, E2DSurface* card);
   int32_t DrawIndexGraph(const char* sectionName);
-  void DayBoundary();
-  void ShowNewPlanMessage();
+  void ShowNewPlanMessage() override;
   void ShowDayComplete();
   // Writes the publish request of a Vizaz Izaze; 1 when its text was stored.
   int32_t StorePublishRequest(int32_t brainPower, int32_t trainingNumber);

@@ -1,15 +1,20 @@
 // What both daily training forms share (see brain_train_base.h).
 #include "training/brain_train_base.h"
 
+#include <algorithm>
+
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/main_wnd.h"
 #include "app/menu_manager.h"
 #include "app/minigames_hook.h"
 #include "app/profiles.h"
 #include "app/trainer_wnd.h"
 #include "foundation/checked_format.h"
+#include "foundation/result_codes.h"
 #include "gui/controls/button.h"
+#include "gui/controls/scroller.h"
 #include "gui/controls/text.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
@@ -30,6 +35,76 @@ int32_t CBrainTrainBaseWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
 CTrainerWnd* CBrainTrainBaseWnd::Trainer() {
   CTrainerWnd* trainer = GetTrainer();
   return trainer && IsValidWnd(trainer) ? trainer : nullptr;
+}
+
+int32_t CBrainTrainBaseWnd::CreateScreen(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags,
+                                         const char* layoutName) {
+  CeMenuWnd::Create(id, rect, parent, flags);
+  if (LoadLayout(&GetShellIni(), layoutName) != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
+  m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
+  CreateProgressLine();
+  ClearTabStops();
+  if (CTrainerWnd* trainer = Trainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
+  return 0;
+}
+
+int32_t CBrainTrainBaseWnd::FinishCreate(SScrollerParts& parts) {
+  PrepareBackground();
+  m_Plan.UpdateGamesList(CurrentRegistry());
+  if (BuildScroller(this, m_pMenuSection, parts) != 0) return CE_E_FAIL;
+  AddTabStop(&m_Scroller);
+  if (m_pNewTrainingBtn) AddTabStop(m_pNewTrainingBtn);
+  FocusList();
+  DayBoundary();
+  UpdateTrainingProgress();
+  OnListReady();
+  if (m_pSelItem == nullptr) SelectGameItem(0, 1);
+  SetUpHelp("b_train_help");
+  return 0;
+}
+
+void CBrainTrainBaseWnd::DayBoundary() {
+  const EDayBoundary boundary = m_Plan.TryNewDay(CurrentRegistry());
+  m_bAllDone = m_Plan.IsComplete();
+  switch (boundary) {
+    case EDayBoundary::Failed:
+      ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:TryCreateNew_DailyTrainingList()",
+                        CString(L"Error create brain_train section."));
+      break;
+    case EDayBoundary::NewPlan:
+      ShowNewPlanMessage();
+      break;
+    case EDayBoundary::AskUnfinished:
+      ShowMessage("b_train_create_new_train", L"Yes", CMD_BT_YES, CMD_BT_NO, 0);
+      if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().SetMsgNextBtn(0, 1, this, L"No", CMD_BT_NO, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void CBrainTrainBaseWnd::StartNewTraining() {
+  m_Plan.Reset();
+  PrepareBackground();
+  m_Plan.UpdateGamesList(CurrentRegistry());
+  DayBoundary();
+  UpdateTrainingProgress();
+  SelectGameItem(std::max(m_nSelItem, 0), 1);
+}
+
+bool CBrainTrainBaseWnd::HasDaySection() {
+  if (FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "brain_train") != nullptr) return true;
+  ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:UpdateGamesList()", CString(L"Error create brain_train section."));
+  return false;
+}
+
+void CBrainTrainBaseWnd::AcceptRunResult(int32_t param) {
+  bool counted = false;
+  const int32_t index = TakeRunResult(param, &counted);
+  if (counted) UpdateTrainingProgress();
+  SelectGameItem(index, 1);
+  FocusList();
+  EndRunResult(param);
 }
 
 void CBrainTrainBaseWnd::CreateProgressLine() {

@@ -18,6 +18,7 @@
 class CeButton;
 class CeText;
 class CTrainerWnd;
+struct SScrollerParts;
 
 constexpr int32_t IDC_BT_SCROLLER = 20152;
 constexpr int32_t CMD_BT_START_GAME = 20161;
@@ -25,6 +26,8 @@ constexpr int32_t CMD_BT_NEW_TRAINING = 20162;
 constexpr int32_t CMD_BT_OK = 20166;
 constexpr int32_t CMD_BT_LEVEL_NEXT = IDC_LEVEL_CHANGES_NEXT;
 constexpr int32_t CMD_BT_ALL_DONE = 20169;
+constexpr int32_t CMD_BT_YES = 20164;
+constexpr int32_t CMD_BT_NO = 20165;
 constexpr int32_t CMD_BT_PLAY_ANYWAY = 20170;
 // Game buttons are 2000 + the record's index in the day's list.
 constexpr int32_t IDC_BT_FIRST_GAME = 2000;
@@ -47,8 +50,32 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   bool IsAllDone() const { return m_bAllDone; }
   int32_t GetItemCount() const { return m_nItemCount; }
 
+  // 1 when the index names a record and it was selected.
+  virtual int32_t SelectGameItem(int32_t index, int32_t focus) = 0;
+  virtual int32_t UpdateTrainingProgress() = 0;
+
  protected:
   static CTrainerWnd* Trainer();
+  // The start of both forms' Create: the menu window, its layout, the plan's
+  // profile file, the progress line and the tab order opened by the trainer's
+  // top bar. CE_E_FAIL without the layout section.
+  int32_t CreateScreen(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags, const char* layoutName);
+  // The end of both forms' Create, once their own controls exist: the
+  // background, the list of the day's games, the day boundary, the progress,
+  // the first selection and the help. CE_E_FAIL when the list cannot be made.
+  int32_t FinishCreate(SScrollerParts& parts);
+  virtual int32_t PrepareBackground() = 0;
+  // A new day's plan (its message), or the first form's question about an
+  // unfinished one.
+  void DayBoundary();
+  virtual void ShowNewPlanMessage() = 0;
+  // The new-training button: a fresh plan, kept on the selected game.
+  void StartNewTraining();
+  // False, after telling the player, when the day's section cannot be made.
+  bool HasDaySection();
+  // Between the progress and the first selection, once the list knows
+  // whether it scrolls.
+  virtual void OnListReady() {}
   // The progress line and the (hidden) new-training button.
   void CreateProgressLine();
   void UpdateProgressLine();
@@ -65,6 +92,9 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   // Saves after a scored run; the parameter is one-shot so a restored
   // profile does not count the run again.
   void EndRunResult(int32_t param);
+  // A run's result on reactivation: counted, its game selected and the
+  // list focused, then saved.
+  void AcceptRunResult(int32_t param);
 
   CTrainingPlan m_Plan;
   CeGLSurface m_BackSurface;

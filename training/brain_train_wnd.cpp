@@ -6,12 +6,9 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
-#include "app/error_box.h"
 #include "app/menu_manager.h"
 #include "app/main_wnd.h"
-#include "app/menu_manager.h"
 #include "app/minigames_hook.h"
-#include "app/profiles.h"
 #include "app/trainer_wnd.h"
 #include "app/value_units.h"
 #include "foundation/checked_format.h"
@@ -52,16 +49,8 @@ int32_t CBrainTrainMenuWnd::TabState(int32_t menuId) const {
 }
 
 int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
-  CeMenuWnd::Create(id, rect, parent, flags);
-  if (LoadLayout(&GetShellIni(), "b_train_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
+  if (CreateScreen(id, rect, parent, flags, "b_train_wnd") != 0) return CE_E_FAIL;
   const SIniSectionInfo* section = m_pMenuSection;
-  m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
-
-  CreateProgressLine();
-
-  ClearTabStops();
-  CTrainerWnd* trainer = Trainer();
-  if (trainer) trainer->TopWnd().AddButtonsToFocusChain(this);
 
   CreateButton("b_train_b_mark_tab", CMD_BT_TAB_MARK, 0, TabState(IDM_BRAIN_MARK), 1, 1);
   CreateButton("b_train_b_train_tab", CMD_BT_TAB_TRAIN, 0, kStateDisabled, 1, 1);
@@ -83,23 +72,14 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   section->GetRectRaw("mg_logo_rect", &m_rcLogo);
   if (m_rcLogo.right == 0 && m_rcLogo.bottom == 0) section->GetRect("mg_logo_rect", &m_rcLogo);
 
-  PrepareBackground();
-  m_Plan.UpdateGamesList(CurrentRegistry());
   SScrollerParts parts;
   parts.list = &m_Scroller;
   parts.listId = IDC_BT_SCROLLER;
   parts.fillItems = [this](CeScrollWnd& list) { FillGameButtons(list); };
-  if (BuildScroller(this, section, parts) != 0) return CE_E_FAIL;
-  AddTabStop(&m_Scroller);
-  if (m_pNewTrainingBtn) AddTabStop(m_pNewTrainingBtn);
-  FocusList();
-  DayBoundary();
-  UpdateTrainingProgress();
-  CreateArrows();
-  if (m_pSelItem == nullptr) SelectGameItem(0, 1);
-  SetUpHelp("b_train_help");
-  return 0;
+  return FinishCreate(parts);
 }
+
+void CBrainTrainMenuWnd::OnListReady() { CreateArrows(); }
 
 void CBrainTrainMenuWnd::CreateArrows() {
   if (!m_Scroller.CanScroll(0) || m_pScrollUpBtn != nullptr) return;
@@ -174,25 +154,6 @@ void CBrainTrainMenuWnd::FillGameButtons(CeScrollWnd& list) {
   list.AddItem(spacer, 0, nullptr);
 }
 
-void CBrainTrainMenuWnd::DayBoundary() {
-  const EDayBoundary boundary = m_Plan.TryNewDay(CurrentRegistry());
-  m_bAllDone = m_Plan.IsComplete();
-  switch (boundary) {
-    case EDayBoundary::Failed:
-      ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:TryCreateNew_DailyTrainingList()", CString(L"Error create brain_train section."));
-      break;
-    case EDayBoundary::NewPlan:
-      ShowNewPlanMessage();
-      break;
-    case EDayBoundary::AskUnfinished:
-      ShowMessage("b_train_create_new_train", L"Yes", CMD_BT_YES, CMD_BT_NO, 0);
-      if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().SetMsgNextBtn(0, 1, this, L"No", CMD_BT_NO, 0);
-      break;
-    default:
-      break;
-  }
-}
-
 void CBrainTrainMenuWnd::ShowNewPlanMessage() {
   CTrainerWnd* trainer = Trainer();
   if (trainer == nullptr) return;
@@ -210,10 +171,7 @@ void CBrainTrainMenuWnd::ShowNewPlanMessage() {
 }
 
 int32_t CBrainTrainMenuWnd::UpdateTrainingProgress() {
-  if (FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "brain_train") == nullptr) {
-    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:UpdateGamesList()", CString(L"Error create brain_train section."));
-    return CE_E_FAIL;
-  }
+  if (!HasDaySection()) return CE_E_FAIL;
   const int32_t selected = m_nSelItem;
   ClearSelection();
   m_nSelItem = selected;
@@ -453,15 +411,9 @@ int32_t CBrainTrainMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
     case CMD_BT_START_GAME:
       StartOrAsk();
       return 1;
-    case CMD_BT_NEW_TRAINING: {
-      m_Plan.Reset();
-      PrepareBackground();
-      m_Plan.UpdateGamesList(CurrentRegistry());
-      DayBoundary();
-      UpdateTrainingProgress();
-      SelectGameItem(std::max(m_nSelItem, 0), 1);
+    case CMD_BT_NEW_TRAINING:
+      StartNewTraining();
       return 1;
-    }
     default:
       return 0;
   }
@@ -471,10 +423,5 @@ void CBrainTrainMenuWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
   SetUpHelp("b_train_help");
   if (param == MGR_ABORTED) FocusList();
-  bool counted = false;
-  const int32_t index = TakeRunResult(param, &counted);
-  if (counted) UpdateTrainingProgress();
-  SelectGameItem(index, 1);
-  FocusList();
-  EndRunResult(param);
+  AcceptRunResult(param);
 }

@@ -19,8 +19,6 @@ constexpr int32_t CMD_BT_TAB_TRAIN = 20157;
 constexpr int32_t CMD_BT_TAB_MARK = 20158;
 constexpr int32_t CMD_BT_TAB_DIARY = 20159;
 constexpr int32_t CMD_BT_TAB_SETTINGS = 20160;
-constexpr int32_t CMD_BT_YES = 20164;
-constexpr int32_t CMD_BT_NO = 20165;
 
 class CBrainTrainMenuWnd : public CBrainTrainBaseWnd {
  public:
@@ -33,20 +31,19 @@ class CBrainTrainMenuWnd : public CBrainTrainBaseWnd {
   int32_t OnCommand(int32_t commandId, CeMenuWndCtrl* entry) override;
   void SetMenuParam(int32_t param) override;
 
-  // 1 when the index names a record and it was selected.
-  int32_t SelectGameItem(int32_t index, int32_t focus);
+  int32_t SelectGameItem(int32_t index, int32_t focus) override;
   void ClearSelection();
-  int32_t UpdateTrainingProgress();
+  int32_t UpdateTrainingProgress() override;
 
   // The level bar's cells last drawn (tests and the benchmark look at them).
   const SLevelBarCells& GetLevelBar() const { return m_LevelBar; }
 
  private:
-  int32_t PrepareBackground();
+  int32_t PrepareBackground() override;
   void FillGameButtons(CeScrollWnd& list);
   void CreateArrows();
-  void DayBoundary();
-  void ShowNewPlanMessage();
+  void OnListReady() override;
+  void ShowNewPlanMessage() override;
   void StartOrAsk();
   void StartSelectedGame();
   void DrawDetails(const SListGameItem& item);

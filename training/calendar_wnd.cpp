@@ -23,6 +23,7 @@
 #include "resources/ini_parser.h"
 #include "training/brain_train_base.h"
 #include "training/minigames_manager.h"
+#include "training/month_page.h"
 #include "training/training_history.h"
 #include "training/training_plan.h"
 #include "training/training_shell.h"
@@ -167,35 +168,14 @@ int32_t CCalendarMenuWnd::BuildMonthPage(int32_t monthIndex) {
   m_nMonthIndex = monthIndex;
   const SMonth month = MonthFromIndex(monthIndex);
 
-  const bool backIsWhole = section->GetUInt("main_backRCID", 0) == 0;
-  if (m_BackSurface.GetWidth() == 0) {
-    if (!section->LoadSurface(&m_BackSurface, backIsWhole ? "back" : "main_backRCID")) {
-      // A page without its pictures still lists the days on a plain ground.
-      m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
-                           static_cast<uint32_t>(std::max(GetHeight(), 1)), E_PIXELFORMAT_XRGB);
-    }
-  }
-  // The panel erases the previous page; decoded once, as paging must stay
-  // quick.
-  if (m_PanelSurface.GetWidth() == 0) section->LoadSurface(&m_PanelSurface, "back");
-  if (m_PanelSurface.GetWidth() > 0) {
-    m_BackSurface.Blit(backIsWhole ? 0 : m_rcBack.left, backIsWhole ? 0 : m_rcBack.top, &m_PanelSurface);
-  }
+  PrepareMonthBackground(*section, m_rcBack, GetWidth(), GetHeight(), &m_BackSurface, &m_PanelSurface);
   if (m_sprTick.GetFrameCount() == 0) section->LoadSprite(&m_sprTick, "tick_img", 0);
   if (m_sprCurDate.GetFrameCount() == 0) section->LoadSprite(&m_sprCurDate, "cur_date_sprite", 0);
 
   CeGLFont* font = GetFont(section->GetUInt("text_font", 0));
   if (font != nullptr) {
+    DrawMonthTitle(*section, month, font, &m_BackSurface, &m_strMonthName);
     efcRect rect{};
-    if (section->GetRect("year_rect", &rect)) {
-      char key[16];
-      std::snprintf(key, sizeof key, "month_%d", month.month);
-      m_strMonthName.Empty();
-      section->GetString(key, &m_strMonthName, 1);
-      CString title = FormatFromData(L"%ls %04d", {m_strMonthName, month.year});
-      DrawText(&m_BackSurface, rect.left + (rect.right - rect.left) / 2, rect.top, title.GetString(), font,
-               CE_TEXT_CENTER, 0, 0);
-    }
     if (section->GetRect("day_of_week_rect", &rect)) {
       CString label;
       const int32_t width = rect.right - rect.left;

@@ -2,12 +2,10 @@
 #include "training/graphics_wnd.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/trainer_wnd.h"
-#include "foundation/checked_format.h"
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
 #include "gui/controls/button.h"
@@ -19,6 +17,7 @@
 #include "resources/ini_parser.h"
 #include "training/assessment.h"
 #include "training/minigames_manager.h"
+#include "training/month_page.h"
 #include "training/results_records.h"
 #include "training/training_history.h"
 #include "training/training_shell.h"
@@ -85,18 +84,7 @@ int32_t CGraphicsMenuWnd::BuildMonthGraph(int32_t monthIndex) {
   m_nMonthIndex = monthIndex;
   const SMonth month = MonthFromIndex(monthIndex);
 
-  const bool backIsWhole = section->GetUInt("main_backRCID", 0) == 0;
-  if (m_BackSurface.GetWidth() == 0) {
-    if (!section->LoadSurface(&m_BackSurface, backIsWhole ? "back" : "main_backRCID")) {
-      m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
-                           static_cast<uint32_t>(std::max(GetHeight(), 1)), E_PIXELFORMAT_XRGB);
-    }
-  }
-  // Decoded once: paging must stay quick.
-  if (m_PanelSurface.GetWidth() == 0) section->LoadSurface(&m_PanelSurface, "back");
-  if (m_PanelSurface.GetWidth() > 0) {
-    m_BackSurface.Blit(backIsWhole ? 0 : m_rcBack.left, backIsWhole ? 0 : m_rcBack.top, &m_PanelSurface);
-  }
+  PrepareMonthBackground(*section, m_rcBack, GetWidth(), GetHeight(), &m_BackSurface, &m_PanelSurface);
   CeGLSprite dot;
   section->LoadSprite(&dot, "dot_img", 0);
   CeGLFont* yearFont = GetFont(section->GetUInt("year_font", 0));
@@ -107,16 +95,7 @@ int32_t CGraphicsMenuWnd::BuildMonthGraph(int32_t monthIndex) {
     m_BackSurface.GetClipRect(&savedClip);
     const ERect clip{m_rcBack.left, m_rcBack.top, m_rcBack.right, m_rcBack.bottom};
     m_BackSurface.SetClipRect(&clip);
-    efcRect rect{};
-    if (section->GetRect("year_rect", &rect)) {
-      char key[16];
-      std::snprintf(key, sizeof key, "month_%d", month.month);
-      m_strMonthName.Empty();
-      section->GetString(key, &m_strMonthName, 1);
-      const CString title = FormatFromData(L"%ls %04d", {m_strMonthName, month.year});
-      DrawText(&m_BackSurface, rect.left + (rect.right - rect.left) / 2, rect.top, title.GetString(), yearFont,
-               CE_TEXT_CENTER, 0, 0);
-    }
+    DrawMonthTitle(*section, month, yearFont, &m_BackSurface, &m_strMonthName);
     efcRect area{};
     if (section->GetRect("graph_rect", &area)) {
       m_Graph = ::BuildMonthGraph(Source(), month.year, month.month, area, section->GetInt("scores_line_scale", 20));

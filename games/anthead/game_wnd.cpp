@@ -49,10 +49,7 @@ CAntHead_GameWnd::~CAntHead_GameWnd() {
   if (m_bInfoText && IsValidWnd(&m_InfoText)) ::Destroy(&m_InfoText, 0);
   // The field and the bar hold the model, which goes with this window's
   // members: they go first.
-  if (m_pBar != nullptr && IsValidWnd(m_pBar)) m_pBar->DeleteWnd();
-  m_pBar = nullptr;
-  if (m_pField != nullptr && IsValidWnd(m_pField)) m_pField->DeleteWnd();
-  m_pField = nullptr;
+  DeleteFieldAndBar();
 }
 
 CGameFieldWnd* CAntHead_GameWnd::MakeField() { return new CAntHead_GameField(m_Model.Field()); }

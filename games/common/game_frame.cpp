@@ -88,14 +88,14 @@ CGameFrameWnd::CGameFrameWnd(const SGameFrameTraits& traits) : m_Traits(traits) 
 
 CGameFrameWnd::~CGameFrameWnd() {
   // The window owns its pieces; they go with it, before its members.
-  if (m_pBar != nullptr) {
-    if (IsValidWnd(m_pBar)) m_pBar->DeleteWnd();
-    m_pBar = nullptr;
-  }
-  if (m_pField != nullptr) {
-    if (IsValidWnd(m_pField)) m_pField->DeleteWnd();
-    m_pField = nullptr;
-  }
+  DeleteFieldAndBar();
+}
+
+void CGameFrameWnd::DeleteFieldAndBar() {
+  if (m_pBar != nullptr && IsValidWnd(m_pBar)) m_pBar->DeleteWnd();
+  m_pBar = nullptr;
+  if (m_pField != nullptr && IsValidWnd(m_pField)) m_pField->DeleteWnd();
+  m_pField = nullptr;
 }
 
 int32_t CGameFrameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {

@@ -134,6 +134,9 @@ class CGameFrameWnd : public CMiniGame_BaseWnd {
   virtual bool LoadBackground(const SIniSectionInfo* section);
   // The standard score: right x good + wrong x wrong + seconds x penalty.
   int32_t StandardScore(int32_t right, int32_t wrong, int32_t seconds) const;
+  // Deletes the bar, then the field. A game whose field or bar holds its
+  // own members calls it from its destructor, before those members go.
+  void DeleteFieldAndBar();
 
   CGameFieldWnd* m_pField = nullptr;
   CGameBarWnd* m_pBar = nullptr;

@@ -8,11 +8,11 @@
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
 #include "games/common/shell_template.h"
+#include "games/common/window_support.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
-#include "resources/localizer.h"
 #include "training/minigame_tuning.h"
 
 namespace {
@@ -21,21 +21,6 @@ namespace {
 // coefficients and the level costs by difficulty.
 constexpr int32_t kFirstTuning = 1;
 constexpr int32_t kLastTuning = 7;
-
-void Report(const char* where, const char* problem) {
-  char line[256];
-  std::snprintf(line, sizeof line, "Err:%s: %s", where, problem);
-  EDebugPrintUtf8(line);
-}
-
-bool LookupText(CString& text) {
-  CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr && localizer->Lookup(text) != 0;
-}
-
-void DeleteChild(CeWnd* wnd) {
-  if (wnd != nullptr && IsValidWnd(wnd)) wnd->DeleteWnd();
-}
 
 CMiniGame_BaseWnd* MakeCRGameWnd() { return new CCRGameWnd; }
 
@@ -53,16 +38,16 @@ CMiniGame_BaseWnd* MakeCRShell() { return new CCR_MainWnd; }
 
 CCRGameWnd::CCRGameWnd()
     : m_Model(nullptr), m_Random([] { return Random(); }) {
-  m_pRound = std::make_unique<CCR_Round>([this] { return m_Random(); }, &LookupText);
+  m_pRound = std::make_unique<CCR_Round>([this] { return m_Random(); }, &LookupGameText);
 }
 
 CCRGameWnd::~CCRGameWnd() {
   // The fields point into the round and the pictures: they go first.
-  DeleteChild(m_pDemoField);
-  DeleteChild(m_pShowField);
-  DeleteChild(m_pHowmuchField);
-  DeleteChild(m_pPendingWnd);
-  DeleteChild(m_pBottom);
+  DeleteChildWnd(m_pDemoField);
+  DeleteChildWnd(m_pShowField);
+  DeleteChildWnd(m_pHowmuchField);
+  DeleteChildWnd(m_pPendingWnd);
+  DeleteChildWnd(m_pBottom);
   m_pDemoField = nullptr;
   m_pShowField = nullptr;
   m_pHowmuchField = nullptr;
@@ -119,20 +104,20 @@ int32_t CCRGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   }
   if (problem == nullptr) problem = CheckCRPictures(m_Figures);
   if (problem != nullptr) {
-    Report("CCRGameWnd::Create()", problem);
+    ReportGameProblem("CCRGameWnd::Create()", problem);
     return CE_E_FAIL;
   }
 
   m_pBottom = new CCRGameMenuBottom;
   if (m_pBottom->CreateFromLayout(IDW_CR_BOTTOM, nullptr, this, 0) != 0) {
-    Report("CCRGameWnd::Create()", "the bottom bar cannot be made");
+    ReportGameProblem("CCRGameWnd::Create()", "the bottom bar cannot be made");
     return CE_E_FAIL;
   }
   m_pBottom->m_pNotify = this;
   m_pBottom->SetClock(&m_Model.m_Clock);
   m_pDemoField = MakeDemoField();
   if (m_pDemoField == nullptr) {
-    Report("CCRGameWnd::Create()", "the demo field cannot be made (its tile picture?)");
+    ReportGameProblem("CCRGameWnd::Create()", "the demo field cannot be made (its tile picture?)");
     return CE_E_FAIL;
   }
   // The question fields are made afresh for every question; one that could
@@ -145,12 +130,12 @@ int32_t CCRGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
     probes[i]->DeleteWnd();
   }
   if (!fieldsMade) {
-    Report("CCRGameWnd::Create()", "a question field cannot be made (its pictures or answer buttons?)");
+    ReportGameProblem("CCRGameWnd::Create()", "a question field cannot be made (its pictures or answer buttons?)");
     return CE_E_FAIL;
   }
   m_pBottom->ShowTimeText(1);
   if (!LoadBackImage()) {
-    Report("CCRGameWnd::Create()", "the background picture cannot be loaded");
+    ReportGameProblem("CCRGameWnd::Create()", "the background picture cannot be loaded");
     return CE_E_FAIL;
   }
 
@@ -186,7 +171,7 @@ int32_t CCRGameWnd::SetGameInfo(SMiniGameInfo* info) {
 int32_t CCRGameWnd::StartLevel(int32_t difficulty) {
   if (m_pDemoField == nullptr) return CE_E_FAIL;
   if (m_Model.StartRun(difficulty, IsAssessmentRun()) != 0) {
-    Report("CCRGameWnd::StartLevel()", "the run's level cannot be started");
+    ReportGameProblem("CCRGameWnd::StartLevel()", "the run's level cannot be started");
     return CE_E_FAIL;
   }
   StartGameTimer();
@@ -202,7 +187,7 @@ void CCRGameWnd::RoundStart() {
       m_Pictures.Build(*m_pRound, m_Figures) != 0) {
     // Checked at creation; an archive that fails between two rounds leaves
     // an empty grid rather than objects nobody could see.
-    Report("CCRGameWnd::GenerateRound()", "the round's objects cannot be made");
+    ReportGameProblem("CCRGameWnd::GenerateRound()", "the round's objects cannot be made");
     m_pRound->Clear();
   }
   ETrace("cr round kind %d objects %d", static_cast<int>(m_pRound->m_nQuestType),
@@ -255,7 +240,7 @@ void CCRGameWnd::OnDemoDone() {
     auto* field = new CCR_ShowField;
     if (field->CreateFromLayout(IDW_CR_SHOW, nullptr, this, 0) != 0) {
       field->DeleteWnd();
-      Report("CCRGameWnd::ProcessMessage()", "the show field cannot be made");
+      ReportGameProblem("CCRGameWnd::ProcessMessage()", "the show field cannot be made");
       return;
     }
     m_pShowField = field;
@@ -277,7 +262,7 @@ void CCRGameWnd::OnDemoDone() {
     auto* field = new CCR_HowmuchField;
     if (field->CreateFromLayout(IDW_CR_HOWMUCH, nullptr, this, 0) != 0) {
       field->DeleteWnd();
-      Report("CCRGameWnd::ProcessMessage()", "the how-much field cannot be made");
+      ReportGameProblem("CCRGameWnd::ProcessMessage()", "the how-much field cannot be made");
       return;
     }
     m_pHowmuchField = field;
@@ -328,7 +313,7 @@ void CCRGameWnd::OnAnswered(intptr_t fieldId) {
   if (m_pDemoField != nullptr) ReleaseField(m_pDemoField);
   m_pDemoField = MakeDemoField();
   if (m_pDemoField == nullptr) {
-    Report("CCRGameWnd::ProcessMessage()", "the demo field cannot be made");
+    ReportGameProblem("CCRGameWnd::ProcessMessage()", "the demo field cannot be made");
     return;
   }
   if (m_pBottom != nullptr) {
@@ -413,7 +398,7 @@ int32_t CCRGameWnd::LoadGameState(SIniSectionInfo* section) {
     char line[200];
     std::snprintf(line, sizeof line, "%s; the game goes on from its fresh start",
                   problem != nullptr ? problem : "the saved game is damaged");
-    Report("CCRGameWnd::LoadGameState()", line);
+    ReportGameProblem("CCRGameWnd::LoadGameState()", line);
     return 0;
   }
   ETrace("cr restored show %d howmuch %d time %d", static_cast<int>(m_Model.m_nShowCount),

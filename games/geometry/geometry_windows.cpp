@@ -377,10 +377,7 @@ CGeometry_GameWnd::CGeometry_GameWnd(GeometryRandom random, GeometryRangeRandom 
 
 CGeometry_GameWnd::~CGeometry_GameWnd() {
   // The field and the bar read the phase and the run: they go first.
-  if (m_pBar != nullptr && IsValidWnd(m_pBar)) m_pBar->DeleteWnd();
-  m_pBar = nullptr;
-  if (m_pField != nullptr && IsValidWnd(m_pField)) m_pField->DeleteWnd();
-  m_pField = nullptr;
+  DeleteFieldAndBar();
 }
 
 CGameFieldWnd* CGeometry_GameWnd::MakeField() { return new CGeometry_GameField(this); }

@@ -10,11 +10,11 @@
 #include "foundation/result_codes.h"
 #include "foundation/system.h"
 #include "games/common/shell_template.h"
+#include "games/common/window_support.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
-#include "resources/localizer.h"
 #include "training/minigame_tuning.h"
 
 namespace {
@@ -27,17 +27,6 @@ constexpr int32_t kUnitSystemTuning = 25;
 constexpr int32_t kMoveVolume = 50;
 constexpr uint32_t kSkipButtonFlags = 0x100002;
 
-void Report(const char* where, const char* problem) {
-  char line[256];
-  std::snprintf(line, sizeof line, "Err:%s: %s", where, problem);
-  EDebugPrintUtf8(line);
-}
-
-bool LookupText(CString& text) {
-  CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr && localizer->Lookup(text) != 0;
-}
-
 int32_t TicksPerSecond() {
   const int32_t rate = GetAppContext().m_nFrameRate;
   return rate > 0 ? rate : 30;
@@ -45,10 +34,6 @@ int32_t TicksPerSecond() {
 
 void ShowControl(CeWnd& wnd, bool made, int32_t shown) {
   if (made && IsValidWnd(&wnd) && (wnd.m_bShown != 0) != (shown != 0)) wnd.Show(shown);
-}
-
-void DeleteChild(CeWnd* wnd) {
-  if (wnd != nullptr && IsValidWnd(wnd)) wnd->DeleteWnd();
 }
 
 CMiniGame_BaseWnd* MakeIVGameWnd() { return new (std::nothrow) CIVGameWnd; }
@@ -70,15 +55,15 @@ CMiniGame_BaseWnd* MakeIVShell() { return new (std::nothrow) CIV_MainWnd; }
 CIVGameWnd::CIVGameWnd() : m_Values([this] { return m_Random(); }), m_Random([] { return Random(); }) {}
 
 CIVGameWnd::~CIVGameWnd() {
-  DeleteChild(m_pDemoField);
-  DeleteChild(m_pHowmuchField);
+  DeleteChildWnd(m_pDemoField);
+  DeleteChildWnd(m_pHowmuchField);
 }
 
 SIVReadContext CIVGameWnd::ReadContext() const {
   SIVReadContext context;
   context.layouts = &GetGamesIni();
   context.unitSystem = GetMiniGameTuning()[kUnitSystemTuning];
-  context.lookup = &LookupText;
+  context.lookup = &LookupGameText;
   return context;
 }
 
@@ -115,7 +100,7 @@ int32_t CIVGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   tuning[kUnitSystemTuning] = GetMeasurementSystem() != 0 ? kIVMetric : kIVUS;
   ReloadBackground();
   if (m_BackSurface.GetWidth() == 0) {
-    Report("CIVGameWnd::Create()", "the background picture cannot be loaded");
+    ReportGameProblem("CIVGameWnd::Create()", "the background picture cannot be loaded");
     return CE_E_FAIL;
   }
   LoadMiniGameTuning(section, kFirstTuning, kLastLayoutTuning);
@@ -129,7 +114,7 @@ int32_t CIVGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
     const uint32_t image = picture->GetUInt("image", 0);
     if (image != 0) {
       if (m_TimePicture.LoadFromResource(image) != 0) {
-        Report("CIVGameWnd::Create()", "the time picture cannot be loaded");
+        ReportGameProblem("CIVGameWnd::Create()", "the time picture cannot be loaded");
         return CE_E_FAIL;
       }
       efcRect place{0, 0, 0, 0};
@@ -147,7 +132,7 @@ int32_t CIVGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   ShowControl(m_SkipBtn, m_bSkipMade, 0);
 
   if (const char* problem = CheckLayoutData()) {
-    Report("CIVGameWnd::Create()", problem);
+    ReportGameProblem("CIVGameWnd::Create()", problem);
     return CE_E_FAIL;
   }
 
@@ -190,7 +175,7 @@ int32_t CIVGameWnd::StartLevel(int32_t difficulty) {
   char name[16];
   std::snprintf(name, sizeof name, "iv_lev_%d", static_cast<int>(difficulty));
   if (!ReadIVLevelParams(GetGamesIni().FindSection(name), &m_Level)) {
-    Report("CIVGameWnd::StartLevel()", "no level section for the difficulty");
+    ReportGameProblem("CIVGameWnd::StartLevel()", "no level section for the difficulty");
     return CE_E_FAIL;
   }
   const SMiniGameTuning& tuning = GetMiniGameTuning();
@@ -203,7 +188,7 @@ int32_t CIVGameWnd::StartLevel(int32_t difficulty) {
   if (m_Values.LoadValues(ReadContext(), IVSeparators(GetDecimalPoint(), GetThousandsSep()), m_Level) != 1) {
     // Checked at creation; data that changed since leaves a game without
     // pages, which the skip button ends.
-    Report("CIVGameWnd::StartLevel()", "the level cannot be drawn from the value library");
+    ReportGameProblem("CIVGameWnd::StartLevel()", "the level cannot be drawn from the value library");
   }
   ETrace("iv level %d shown %d questions %d", static_cast<int>(difficulty),
          static_cast<int>(m_Values.m_aShown.size()), static_cast<int>(m_Values.m_aTests.size()));
@@ -247,10 +232,10 @@ int32_t CIVGameWnd::ShowNextPage(int32_t timed) {
     // Without its drawing keys the page still shows its values, drawn with
     // the defaults; without its own section it cannot be placed.
     if (result != 0 && result != CE_E_RESOURCE) {
-      Report("CIVGameWnd::ShowNextPage()", "the page window cannot be made");
+      ReportGameProblem("CIVGameWnd::ShowNextPage()", "the page window cannot be made");
       page->DeleteWnd();
     } else {
-      if (result == CE_E_RESOURCE) Report("CIVGameWnd::ShowNextPage()", "iv_drawing_params is missing");
+      if (result == CE_E_RESOURCE) ReportGameProblem("CIVGameWnd::ShowNextPage()", "iv_drawing_params is missing");
       page->m_pNotify = this;
       m_pDemoField = page;
     }
@@ -310,7 +295,7 @@ int32_t CIVGameWnd::NextQuestion() {
     // Checked at creation; an archive failing now ends the game with the
     // answers given rather than leave a question nobody can answer.
     question->DeleteWnd();
-    Report("CIVGameWnd::NextQuestion()", "the question window cannot be made");
+    ReportGameProblem("CIVGameWnd::NextQuestion()", "the question window cannot be made");
     ProcessMessage(MSG_IV_DONE, this, 0);
     return 0;
   }

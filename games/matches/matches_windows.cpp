@@ -498,10 +498,7 @@ CMatches_GameWnd::CMatches_GameWnd(MatchesRandom random)
 
 CMatches_GameWnd::~CMatches_GameWnd() {
   // The field and the bar hold the run's board: they go first.
-  if (m_pBar != nullptr && IsValidWnd(m_pBar)) m_pBar->DeleteWnd();
-  m_pBar = nullptr;
-  if (m_pField != nullptr && IsValidWnd(m_pField)) m_pField->DeleteWnd();
-  m_pField = nullptr;
+  DeleteFieldAndBar();
 }
 
 CGameFieldWnd* CMatches_GameWnd::MakeField() { return new CMatches_GameField(this); }

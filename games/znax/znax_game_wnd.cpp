@@ -71,10 +71,7 @@ CZnax_GameWnd::CZnax_GameWnd(CZnaxBoard::RandomSource random)
 
 CZnax_GameWnd::~CZnax_GameWnd() {
   // The field holds the board, a member of this window: it goes first.
-  if (m_pBar != nullptr && IsValidWnd(m_pBar)) m_pBar->DeleteWnd();
-  m_pBar = nullptr;
-  if (m_pField != nullptr && IsValidWnd(m_pField)) m_pField->DeleteWnd();
-  m_pField = nullptr;
+  DeleteFieldAndBar();
 }
 
 CGameFieldWnd* CZnax_GameWnd::MakeField() { return new CZnax_GameField(board_); }

@@ -167,12 +167,7 @@ int32_t CeButton::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uin
                              const SIniSectionInfo* section) {
   if (section == nullptr || section->IsEmpty()) return 4;
 
-  efcRect place{0, 0, 0, 0};
-  if (rect != nullptr) {
-    place = *rect;
-  } else {
-    section->GetRect("rect", &place);
-  }
+  const efcRect place = ControlPlace(*section, rect, "rect");
   if (flags & CE_CF_REPLACE) {
     Invalidate();
     m_rcWnd = place;

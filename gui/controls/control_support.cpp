@@ -21,6 +21,16 @@ CeGLFont* ControlFont(CeWnd* wnd, uint32_t fontCode) {
   return nullptr;
 }
 
+efcRect ControlPlace(const SIniSectionInfo& section, const efcRect* rect, const char* key) {
+  efcRect place{0, 0, 0, 0};
+  if (rect != nullptr) {
+    place = *rect;
+  } else {
+    section.GetRect(key, &place);
+  }
+  return place;
+}
+
 int32_t FontHeight(const CeGLFont* font) {
   if (font == nullptr) return 0;
   return std::max(font->GetGlyphHeight(), 0);

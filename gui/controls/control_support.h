@@ -35,6 +35,10 @@ struct SAnimRecord {
 // Null when neither knows the code.
 CeGLFont* ControlFont(CeWnd* wnd, uint32_t fontCode);
 
+// Where a control goes: the rectangle it is given, else the layout's key
+// (all 0 when the layout has none).
+efcRect ControlPlace(const SIniSectionInfo& section, const efcRect* rect, const char* key);
+
 // Font height of a font (0 for none or a font without glyphs).
 int32_t FontHeight(const CeGLFont* font);
 

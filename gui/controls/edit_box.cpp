@@ -364,12 +364,7 @@ int32_t CeEditBox::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32
 int32_t CeEditBox::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags,
                               const SIniSectionInfo* section) {
   if (section == nullptr || section->IsEmpty()) return 4;
-  efcRect place{0, 0, 0, 0};
-  if (rect != nullptr) {
-    place = *rect;
-  } else {
-    section->GetRect("rect", &place);
-  }
+  const efcRect place = ControlPlace(*section, rect, "rect");
   const bool replace = (flags & CE_CF_REPLACE) != 0;
   if (replace) {
     SetWindowRect(&place);

@@ -51,12 +51,7 @@ int32_t CeImage::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint
   if (section == nullptr || section->IsEmpty()) return 4;
   m_pSection = section;
 
-  efcRect place{0, 0, 0, 0};
-  if (rect != nullptr) {
-    place = *rect;
-  } else {
-    section->GetRect("image_rect", &place);
-  }
+  const efcRect place = ControlPlace(*section, rect, "image_rect");
   if (flags & CE_CF_REPLACE) {
     Invalidate();
     m_rcWnd = place;

@@ -216,12 +216,7 @@ void CeKeyboard::LoadRows(const SIniSectionInfo* section) {
 int32_t CeKeyboard::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags,
                                const SIniSectionInfo* section) {
   if (section == nullptr || section->IsEmpty()) return 4;
-  efcRect place{0, 0, 0, 0};
-  if (rect != nullptr) {
-    place = *rect;
-  } else {
-    section->GetRect("rect", &place);
-  }
+  const efcRect place = ControlPlace(*section, rect, "rect");
   if (flags & CE_CF_REPLACE) {
     SetWindowRect(&place);
     ApplyCreateCentering();

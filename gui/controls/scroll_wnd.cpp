@@ -250,7 +250,10 @@ int32_t CeScrollWnd::LoadItems(const SIniSectionInfo* section, int32_t clear) {
       if (exSection != nullptr) {
         made = button->LoadLayoutByName(id, nullptr, this, CE_BTN_SINGLE_SPRITE, exSection, section->parser);
         if (made == 0) {
-          button->SetText(value.GetString(), -1);
+          // The caption is the item's text, so the button's section made
+          // none: its font comes from that section here.
+          const SIniSectionInfo* own = section->parser != nullptr ? section->parser->FindSection(exSection) : nullptr;
+          button->SetText(value.GetString(), own != nullptr ? own->GetInt("text_font", -1) : -1);
           const int32_t w = button->GetWidth();
           const int32_t h = button->GetHeight();
           efcRect placed{alignment == 3 ? width / 2 - w / 2 : x, top + gap, 0, 0};

@@ -91,12 +91,7 @@ int32_t CeText::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint3
                            const SIniSectionInfo* section) {
   if (section == nullptr || section->IsEmpty()) return 4;
 
-  efcRect place{0, 0, 0, 0};
-  if (rect != nullptr) {
-    place = *rect;
-  } else {
-    section->GetRect("text_rect", &place);
-  }
+  const efcRect place = ControlPlace(*section, rect, "text_rect");
   if (flags & CE_CF_REPLACE) {
     Invalidate();
     m_rcWnd = place;

@@ -380,5 +380,47 @@ TEST_F(AssessmentScreensTest, TheGraphsShowTheMonthsMarksAndPageOverTheYearsEnd)
   EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_BRAIN_MARK, 0}));
 }
 
+TEST_F(AssessmentScreensTest, TheGraphOfAVariantsLogShowsItsBestScoreOfEachDay) {
+  // The log as the game leaves it: training runs played on several days.
+  // A run without points leaves the day open, so the variant counts twice.
+  struct Run {
+    int32_t day;  // of the month
+    int32_t month;
+    int32_t score;
+  } runs[] = {{30, 11, 900}, {3, 12, 0}, {3, 12, 40}, {9, 12, 250}};
+  for (const Run& run : runs) {
+    ASSERT_TRUE(EFakeClock::SetNow(2026, run.month, run.day, 12, 0, 0));
+    // Each day starts with an empty day's record, as a new plan leaves it.
+    SIniSectionInfo* day = ProfileSection("brain_train");
+    if (day == nullptr) day = AddProfileSection("brain_train");
+    day->Clear();
+    Play(9010, MGF_TRAINING, run.score);
+  }
+  ASSERT_TRUE(EFakeClock::SetNow(2026, 12, 14, 12, 0, 0));
+  AddProfileSection("bm_history")->SetValue("res_20261210", "20261210 77 1 1");
+  SIniSectionInfo* chosen = AddProfileSection("stat_graph");
+  chosen->SetUInt("MGID", 9010);
+
+  auto* graphs = Make<CGraphicsMenuWnd>(IDM_GRAPHICS);
+  std::vector<std::pair<int32_t, int32_t>> points;
+  for (const SMonthPoint& point : graphs->LastGraph().points) points.emplace_back(point.date, point.value);
+  EXPECT_EQ(points, (std::vector<std::pair<int32_t, int32_t>>{{20261203, 40}, {20261209, 250}}))
+      << "the log's scores, not the marks; November's run stays out";
+  EXPECT_EQ(graphs->LastGraph().top, 250);
+  const CeText* head = trainer_->TopWnd().GetHeadText();
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head->m_strText, CString(L"Fake game easy")) << "the caption names the variant";
+  graphs->OnCommand(CMD_GR_PREV_MONTH, nullptr);
+  ASSERT_EQ(graphs->LastGraph().points.size(), 1u);
+  EXPECT_EQ(graphs->LastGraph().points[0].value, 900);
+
+  // A variant the registry does not hold: an empty month on the default scale.
+  chosen->Clear();
+  chosen->SetUInt("MGID", 4242);
+  graphs = Make<CGraphicsMenuWnd>(IDM_GRAPHICS);
+  EXPECT_TRUE(graphs->LastGraph().points.empty());
+  EXPECT_EQ(graphs->LastGraph().lines.size(), 5u);
+}
+
 }  // namespace
 }  // namespace tovali::test

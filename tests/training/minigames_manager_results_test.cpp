@@ -85,15 +85,6 @@ class ResultsFlowTest : public MiniGameTest {
     const char* value = found != nullptr ? found->GetValue(key) : nullptr;
     return value != nullptr ? value : "<none>";
   }
-  // Starts a run and plays it to the end of play with a score.
-  void Play(uint32_t mgid, uint32_t flags, int32_t score) {
-    ASSERT_EQ(manager_->StartGame(mgid, flags), 0);
-    while (Shell() != nullptr && Shell()->GetGameState() < GS_PLAY) Next();
-    ASSERT_NE(Game(), nullptr);
-    Game()->Finish(score);
-    // Results and best three wait for the player's Next.
-    while (Shell() != nullptr && manager_->IsGameRunning()) Next();
-  }
   int32_t LastResult() { return host_.menus.empty() ? -100 : host_.menus.back().second; }
 
   std::unique_ptr<CAppCore> app_;

@@ -189,6 +189,15 @@ class MiniGameTest : public TrainerTest {
   // The trainer's buttons as the box sends them.
   void Next() { Shell()->ProcessMessage(MSG_TRAINER_NEXT, nullptr, 0); }
   void Back() { Shell()->ProcessMessage(MSG_TRAINER_BACK, nullptr, 0); }
+  // Starts a run and plays it to the end of play with a score.
+  void Play(uint32_t mgid, uint32_t flags, int32_t score) {
+    ASSERT_EQ(manager_->StartGame(mgid, flags), 0);
+    while (Shell() != nullptr && Shell()->GetGameState() < GS_PLAY) Next();
+    ASSERT_NE(Game(), nullptr);
+    Game()->Finish(score);
+    // Results and best three wait for the player's Next.
+    while (Shell() != nullptr && manager_->IsGameRunning()) Next();
+  }
   SIniSectionInfo* ProfileSection(const char* name) { return GetAppContext().m_Profile.FindSection(name); }
   SIniSectionInfo* AddProfileSection(const char* name) {
     int position = GetAppContext().m_Profile.AddSection(profileFile_, name, 512);

@@ -13,6 +13,7 @@
 
 #include "foundation/result_codes.h"
 #include "gui/controls/button.h"
+#include "gui/controls/text.h"
 #include "platform/clock.h"
 #include "resources/ini_parser.h"
 #include "tests/gui/controls/scroll_test_support.h"
@@ -223,6 +224,25 @@ TEST_F(ScrollWndTest, LinkCommandsReachTheOwnerAsLinks) {
   EXPECT_EQ(list_->ProcessMessage(CEM_COMMAND, list_->GetItem(1), 1001), 0);
   EXPECT_EQ(received, "go");
   root_->onMessage = nullptr;
+}
+
+TEST_F(ScrollWndTest, ALinkWithItsOwnButtonSectionIsCentredInThatSectionsFont) {
+  OpenList();
+  SIniSectionInfo* items = Section({{"item_count", "1"},
+                                    {"1_type", "1 3 8 10 -1 40 0x2003 0"},
+                                    {"1_value", "^Publish"},
+                                    {"1_link", "go"},
+                                    {"1_ex_section", "link_btn"}});
+  const int position = parser_.AddSection(parser_.GetFileCount() - 1, "link_btn", 512);
+  SIniSectionInfo* look = parser_.GetSection(position);
+  look->SetValue("rect", "0 0 120 40");
+  look->SetValue("text_font", "2");
+  ASSERT_EQ(list_->LoadItems(items, 1), 0);
+  ASSERT_EQ(list_->GetItemCount(), 1);
+  auto* button = static_cast<CeButton*>(list_->GetItem(0));
+  EXPECT_EQ(button->m_rcWnd, (efcRect{40, 10, 160, 50}));
+  ASSERT_NE(button->GetCaption(), nullptr);
+  EXPECT_EQ(button->GetCaption()->m_nFontCode, 2) << "not the default font";
 }
 
 TEST_F(ScrollWndTest, KeyDownAtTheEndMovesToTheNextTabStopOrWraps) {
