@@ -558,5 +558,18 @@ fill_rect = 0 0 10 10
   EXPECT_EQ(clip.right - clip.left, 300) << "the clip is given back";
 }
 
+TEST_F(AssessmentScreensTest, ThePublishButtonMovesBelowTheGrowingStatusInfo) {
+  RegisterTrainerPanel(TP_PUBLISH, [](int32_t) -> CTrainerPanel* { return nullptr; });
+  ShellLayout("[b_mark_publish_btn]\nrect = 40 82 400 40\nrel_ID = 11004 0 0 0\n");
+  AddProfileSection("last_bm")->SetValue("res", "20261214 42 3 1");
+  CBrainMarkMenuWnd* screen = Assessment();
+  const CeMenuWndCtrl* publish = screen->FindControl(CMD_BM_PUBLISH);
+  ASSERT_NE(publish, nullptr);
+  // The info starts at 80 and is as high as its text.
+  const efcRect button = publish->pWnd.Get()->m_rcWnd;
+  EXPECT_GT(button.top, 82) << "moved below the info, not left over it";
+  EXPECT_EQ(button.bottom - button.top, 40) << "it keeps its height";
+}
+
 }  // namespace
 }  // namespace tovali::test
