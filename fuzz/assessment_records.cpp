@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadLastMark(parser, &last);
   const SIniSectionInfo* history = parser.FindSection("bm_history");
   SColumnGraphInput input;
-  input.values = {last.mark, 0, 100};
+  input.values = ReadMarkHistory(history);
+  input.hasLatest = true;
+  input.latest = last.mark;
   input.rows = 5;
   input.columns = 8;
   BuildColumnGraph(input);

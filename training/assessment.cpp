@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "app/profiles.h"
@@ -17,6 +18,7 @@ namespace {
 // Game ids are three digits and difficulties one; anything far beyond is a
 // damaged record and would overflow the variant number.
 constexpr int32_t kMaxEntry = 9999999;
+constexpr int32_t kMaxMarkCount = 1000000000;
 
 bool UsableEntry(int32_t entry) { return entry > 0 && entry <= kMaxEntry; }
 
@@ -204,9 +206,22 @@ bool ReadLastMark(const CeIniParser& profile, SAssessmentRecord* out) {
   if (last == nullptr || !ParseInt4(last->GetValue("res"), values)) return false;
   out->date = values[0];
   out->mark = std::clamp(values[1], 0, 100);
-  out->count = std::max(values[2], 0);
+  // Counted on by one per assessment: a damaged count must leave room.
+  out->count = std::clamp(values[2], 0, kMaxMarkCount);
   out->list = values[3];
   return true;
+}
+
+std::vector<int32_t> ReadMarkHistory(const SIniSectionInfo* history) {
+  std::vector<int32_t> marks;
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = history ? history->EnumKeys(&key, &value, 0) : -1; offset > 0;
+       offset = history->EnumKeys(&key, &value, offset)) {
+    int32_t record[4] = {0, 0, 0, 0};
+    if (std::strncmp(key, "res", 3) == 0 && ParseInt4(value, record)) marks.push_back(std::clamp(record[1], 0, 100));
+  }
+  return marks;
 }
 
 SSavedAssessment ReadSavedAssessment(const SIniSectionInfo* runs, AssessmentList* list) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/array.h"
 
@@ -72,6 +73,10 @@ int32_t WriteAbortRecord(int32_t profileFile, const SAssessmentRecord& record);
 
 // "last_bm"'s record with the mark clamped to 0..100; false without one.
 bool ReadLastMark(const CeIniParser& profile, SAssessmentRecord* out);
+
+// The marks of "bm_history"'s "res..." records in write order, each within
+// 0..100 as a mark can be.
+std::vector<int32_t> ReadMarkHistory(const SIniSectionInfo* history);
 
 // A running assessment as the profile keeps it: the list (empty when the
 // record is missing or damaged), its number and the state.

@@ -333,7 +333,7 @@ int32_t CBrainMarkMenuWnd::PrepareBackground() {
   }
   if (!m_pMenuSection->LoadSurface(&m_BackSurface, "main_backRCID") || m_BackSurface.GetWidth() == 0) {
     if (m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
-                             static_cast<uint32_t>(std::max(GetHeight(), 1)), E_PIXELFORMAT_XRGB) == 0) {
+                             static_cast<uint32_t>(std::max(GetHeight(), 1)), E_PIXELFORMAT_XRGB) != E_SURFACE_OK) {
       return 0;
     }
     m_BackSurface.FillRect(nullptr, 0);
@@ -430,14 +430,7 @@ void CBrainMarkMenuWnd::DrawMarkGraph(const char* sectionName, CeGLSurface* surf
   }
 
   SColumnGraphInput input;
-  if (const SIniSectionInfo* history = Profile().FindSection(kMarkHistorySection)) {
-    const char* key = nullptr;
-    const char* value = nullptr;
-    for (int offset = history->EnumKeys(&key, &value, 0); offset > 0; offset = history->EnumKeys(&key, &value, offset)) {
-      int32_t record[4] = {0, 0, 0, 0};
-      if (std::strncmp(key, "res", 3) == 0 && ParseInt4(value, record)) input.values.push_back(record[1]);
-    }
-  }
+  input.values = ReadMarkHistory(Profile().FindSection(kMarkHistorySection));
   SAssessmentRecord last;
   if (ReadLastMark(Profile(), &last)) {
     input.hasLatest = true;

@@ -15,6 +15,10 @@ namespace {
 // Widening the range until the labels fall on whole steps gives up after
 // this many rounds and keeps the uneven distance.
 constexpr int32_t kWideningRounds = 10;
+// A damaged layout value or record beyond these would draw a grid that never
+// ends or overflow the range arithmetic; no screen shows more.
+constexpr int32_t kMaxGridCells = 100;
+constexpr int32_t kMaxGraphValue = 1000000;
 
 }  // namespace
 
@@ -22,14 +26,14 @@ SColumnGraph BuildColumnGraph(const SColumnGraphInput& input) {
   SColumnGraph graph;
   std::vector<int32_t> values;
   values.reserve(input.values.size() + 1);
-  for (int32_t value : input.values) values.push_back(std::max(value, 0));
+  for (int32_t value : input.values) values.push_back(std::clamp(value, 0, kMaxGraphValue));
   // The line rises from 0 to the first mark.
   if (!values.empty() && values.front() > 0) values.insert(values.begin(), 0);
   graph.many = values.size() > 1;
 
-  int32_t columns = std::max(input.columns, 2);
-  const int32_t rows = std::max(input.rows, 2);
-  const int32_t step = input.step > 0 ? input.step : 5;
+  int32_t columns = std::clamp(input.columns, 2, kMaxGridCells);
+  const int32_t rows = std::clamp(input.rows, 2, kMaxGridCells);
+  const int32_t step = input.step > 0 ? std::min(input.step, kMaxGraphValue) : 5;
   if (static_cast<int64_t>(values.size()) > columns) {
     graph.shown.assign(values.end() - (columns + 1), values.end());
     graph.scrolling = true;
@@ -38,10 +42,11 @@ SColumnGraph BuildColumnGraph(const SColumnGraphInput& input) {
     graph.shown = values;
   }
   graph.columns = columns;
-  if (input.hasLatest && !graph.shown.empty()) graph.shown.back() = input.latest;
+  if (input.hasLatest && !graph.shown.empty()) graph.shown.back() = std::clamp(input.latest, 0, kMaxGraphValue);
 
-  int32_t low = input.low;
-  int32_t high = input.high;
+  const int32_t lowest = std::clamp(input.low, -kMaxGraphValue, kMaxGraphValue);
+  int32_t low = lowest;
+  int32_t high = std::clamp(input.high, -kMaxGraphValue, kMaxGraphValue);
   if (!graph.shown.empty()) {
     low = *std::min_element(graph.shown.begin(), graph.shown.end());
     high = *std::max_element(graph.shown.begin(), graph.shown.end());
@@ -58,7 +63,7 @@ SColumnGraph BuildColumnGraph(const SColumnGraphInput& input) {
       for (int32_t round = 0; round < kWideningRounds; ++round) {
         distance = distance / step * step;
         if (n * distance == top - bottom) break;
-        if (bottom > input.low) {
+        if (bottom > lowest) {
           bottom -= step;
         } else {
           top += step;

@@ -18,8 +18,8 @@ struct SColumnGraphInput {
   std::vector<int32_t> values;  // oldest first; below 0 counts as 0
   bool hasLatest = false;       // the newest shown value is replaced by latest
   int32_t latest = 0;
-  int32_t columns = 2;          // below 2 counts as 2
-  int32_t rows = 2;             // scale labels; below 2 counts as 2
+  int32_t columns = 2;          // 2..100, beyond counts as the nearer end
+  int32_t rows = 2;             // scale labels; 2..100 as the columns
   int32_t step = 5;             // 0 counts as 5
   int32_t low = 0;              // the range without values, and the lowest
   int32_t high = 100;           // bottom the labels may widen down to

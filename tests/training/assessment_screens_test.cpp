@@ -422,5 +422,154 @@ TEST_F(AssessmentScreensTest, TheGraphOfAVariantsLogShowsItsBestScoreOfEachDay) 
   EXPECT_EQ(graphs->LastGraph().lines.size(), 5u);
 }
 
+TEST_F(AssessmentScreensTest, ARestartMidTestPlaysTheGameLeftAndTheMarkCountsEveryEntry) {
+  // Game 901 is done; 101 (no point table: its raw score) is left.
+  SIniSectionInfo* runs = AddProfileSection("brain_mark");
+  runs->SetValue("cur_bm_list", "3 0 9010 1011");
+  runs->SetInt("cur_bm_list_index_id", 1);
+  runs->SetInt("GameState", 2);
+  runs->SetValue("901_res", "9010 50 0 0 0 0 1 1");
+  CBrainMarkMenuWnd* screen = Make<CBrainMarkMenuWnd>(IDM_BRAIN_MARK);
+  screen->SetMenuParam(MGR_SCORED);
+  ASSERT_EQ(shell_.starts.size(), 1u);
+  EXPECT_EQ(shell_.starts[0], (std::pair<uint32_t, uint32_t>{1011, MGF_BRAIN_MARK}));
+  EXPECT_EQ(screen->GetState(), 2);
+  EXPECT_EQ(ProfileSection("bm_history"), nullptr);
+
+  // 500 points and 0 over two entries of 1000: mark 25.
+  ProfileSection("brain_mark")->SetValue("101_res", "1011 0 0 0 0 0 1 1");
+  screen->SetMenuParam(MGR_SCORED);
+  EXPECT_STREQ(ShownSection(), "b_mark_trainer_end");
+  EXPECT_EQ(Value("last_bm", "res"), "20261214 25 1 1");
+}
+
+TEST_F(AssessmentScreensTest, ResultsWithoutATestAreAnErrorAndBackDiscardsTheBeginning) {
+  CBrainMarkMenuWnd* screen = Assessment();
+  screen->SetMenuParam(MGR_SCORED);
+  CeWnd* notice = FindWndById(IDW_NOTICE_BOX);
+  EXPECT_NE(notice, nullptr) << "the player is told";
+  delete notice;
+  ASSERT_FALSE(shell_.menus.empty());
+  EXPECT_EQ(shell_.menus.back(), (std::pair<int32_t, int32_t>{IDM_BRAIN_TRAIN, 0}));
+  EXPECT_TRUE(shell_.starts.empty());
+
+  // A test left behind is dropped by Back of the begin dialog.
+  AddProfileSection("brain_mark")->SetInt("GameState", 1);
+  screen = Assessment();
+  screen->OnCommand(CMD_BM_START, nullptr);
+  Answer(screen, MSG_TRAINER_BACK, CMD_BM_BEGIN_BACK);
+  EXPECT_EQ(ProfileSection("brain_mark"), nullptr);
+  EXPECT_TRUE(box().IsMsgEmpty(0));
+  EXPECT_TRUE(shell_.starts.empty());
+}
+
+TEST_F(AssessmentScreensTest, AfterTheFirstStartTheMainButtonLeadsToTheTrainingAndTheTrainerIsShown) {
+  trainer_->Show(0);
+  Make<CFirstStartWnd>(IDM_FIRST_START)->SetMenuParam(0);
+  EXPECT_TRUE(trainer_->m_bShown) << "the welcome needs the trainer";
+
+  CBrainMarkMenuWnd* screen = Assessment(BRAIN_MARK_FIRST_START);
+  EXPECT_EQ(screen->FindControl(CMD_BM_START), nullptr) << "the start button is replaced";
+  const CeMenuWndCtrl* button = screen->FindControl(CMD_BM_GO_TRAINING);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->pWnd.Get(), screen->GetStartButton());
+}
+
+TEST_F(AssessmentScreensTest, ThePublishedTextNamesTheGameTheMarkAndTheBand) {
+  auto app = std::make_unique<CAppCore>();
+  ASSERT_GE(app->Settings().GetParser().NewFile(1, -1), 0);
+  RegisterTrainerPanel(TP_PUBLISH, [](int32_t) -> CTrainerPanel* { return nullptr; });
+  // The screen's section again, with a publish text.
+  const std::string screens = kScreens;
+  const size_t from = screens.find("[b_mark_wnd]");
+  const std::string section = screens.substr(from, screens.find("[b_mark_progress_txt]") - from);
+  GetShellIni().RemoveSection(GetShellIni().FindSectionIndex("b_mark_wnd"));
+  ShellLayout(section + "publish_bm_to_web = @APP_NAME: @PERCENT, @STATUS\n");
+  AddProfileSection("last_bm")->SetValue("res", "20261214 42 3 1");
+  CBrainMarkMenuWnd* screen = Assessment();
+  screen->OnCommand(CMD_BM_PUBLISH, nullptr);
+  SPublishRequest request;
+  ASSERT_TRUE(ReadPublishRequest(app->Settings(), &request));
+  EXPECT_EQ(std::wstring(request.msg.GetString()), L"Tovali: 42 %, Low");
+  EXPECT_EQ(request.id, 3u);
+  screen_.reset();
+}
+
+// The history graph drawn into a background: its grid, and the curve kept
+// inside the plotting area even when the oldest shown point lies left of it.
+TEST_F(AssessmentScreensTest, TheHistoryGraphDrawsItsGridAndKeepsTheCurveInsideItsArea) {
+  ShellLayout(R"(
+[test_mark_graph]
+rect = 10 20 200 100
+mash_count_x_y = 3 2
+out_rect = 10 0 180 100
+mash_max_min_out_y = 0 100 0 0
+mash_rect = 0 0 40 100
+line_color = 255 0 0 0
+line_thick = 2
+mash_lines_color = 0 255 0 0
+mash_lines_thick = 1
+[b_mark_border]
+fill_color = 0 0 255 0
+fill_rect = 0 0 10 10
+)");
+  CBrainMarkMenuWnd* screen = Assessment();
+  // Without a picture the background is made plain, its frames painted on.
+  ASSERT_GT(screen->Background().GetWidth(), 0u);
+  EXPECT_NE(screen->Background().GetPixel(5, 5), 0u);
+  const auto draw = [&](CeGLSurface* surface) {
+    ASSERT_EQ(surface->Create(300, 200, E_PIXELFORMAT_XRGB), E_SURFACE_OK);
+    surface->FillRect(nullptr, 0);
+    screen->DrawMarkGraph("test_mark_graph", surface, 0, 0);
+  };
+  const auto red = [](ECOLOR pixel) { return (pixel & 0xFF) > 100 && ((pixel >> 8) & 0xFF) < 100; };
+  const auto green = [](ECOLOR pixel) { return ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) < 60; };
+  // Red pixels in columns [from, to).
+  const auto curve = [&](const CeGLSurface& surface, int32_t from, int32_t to) {
+    int32_t count = 0;
+    for (int32_t y = 0; y < 200; ++y) {
+      for (int32_t x = from; x < to; ++x) count += red(surface.GetPixel(x, y));
+    }
+    return count;
+  };
+
+  // No history: the grid at the plotting area's columns (10 + 10, then every 40), no curve.
+  CeGLSurface empty;
+  draw(&empty);
+  EXPECT_TRUE(green(empty.GetPixel(20, 70)));
+  EXPECT_TRUE(green(empty.GetPixel(60, 70)));
+  EXPECT_FALSE(green(empty.GetPixel(40, 70)));
+  EXPECT_EQ(curve(empty, 0, 300), 0);
+
+  // Five marks in three columns: the graph scrolls, its first point lies one
+  // column left of the area and its line enters from the area's edge.
+  SIniSectionInfo* history = AddProfileSection("bm_history");
+  for (const char* mark : {"10", "90", "20", "80", "30"}) {
+    const std::string record = std::string("20261201 ") + mark + " 1 1";
+    history->SetValue("res", record.c_str());
+  }
+  CeGLSurface full;
+  draw(&full);
+  EXPECT_GT(curve(full, 20, 140), 0);
+  EXPECT_EQ(curve(full, 0, 20), 0) << "nothing left of the plotting area";
+  EXPECT_EQ(curve(full, 200, 300), 0) << "nothing right of it";
+  ERect clip{};
+  full.GetClipRect(&clip);
+  EXPECT_EQ(clip.right - clip.left, 300) << "the clip is given back";
+}
+
+TEST_F(AssessmentScreensTest, ThePublishButtonMovesBelowTheGrowingStatusInfo) {
+  RegisterTrainerPanel(TP_PUBLISH, [](int32_t) -> CTrainerPanel* { return nullptr; });
+  ShellLayout("[b_mark_publish_btn]\nrect = 40 82 400 40\nrel_ID = 11004 0 0 0\n");
+  AddProfileSection("last_bm")->SetValue("res", "20261214 42 3 1");
+  CBrainMarkMenuWnd* screen = Assessment();
+  const CeMenuWndCtrl* publish = screen->FindControl(CMD_BM_PUBLISH);
+  ASSERT_NE(publish, nullptr);
+  // The info starts at 80 and is as high as its text.
+  const efcRect button = publish->pWnd.Get()->m_rcWnd;
+  EXPECT_GT(button.top, 82) << "moved below the info, not left over it";
+  EXPECT_EQ(button.bottom - button.top, 40) << "it keeps its height";
+}
+
 }  // namespace
 }  // namespace tovali::test

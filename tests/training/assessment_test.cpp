@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/result_codes.h"
 #include "resources/app_context.h"
@@ -220,6 +221,24 @@ TEST_F(AssessmentTest, HistoryRecordsAndTheAbortRecord) {
   ASSERT_TRUE(ReadLastMark(Profile(), &last));
   EXPECT_EQ(last.mark, 100);
   EXPECT_EQ(last.count, 0);
+}
+
+TEST_F(AssessmentTest, MarksReadBackStayWithinWhatAMarkCanBe) {
+  SIniSectionInfo* history = Add(Profile(), "bm_history");
+  history->SetValue("res_20090301", "20090301 30 1 1");
+  history->SetValue("res", "20090302 -7 2 1");
+  history->SetValue("other", "20090303 60 3 1");
+  history->SetValue("res_20090304", "20090304 2147483647 4 1");
+  history->SetValue("res_20090305", "broken");  // reads as zeros, as every record
+  history->SetValue("res_20090306", "20090306 55 5 1");
+  EXPECT_EQ(ReadMarkHistory(history), (std::vector<int32_t>{30, 0, 100, 0, 55}));
+  EXPECT_TRUE(ReadMarkHistory(nullptr).empty());
+
+  // A damaged count still leaves room for the next assessment.
+  Add(Profile(), "last_bm")->SetValue("res", "20090314 50 2147483647 1");
+  SAssessmentRecord last;
+  ASSERT_TRUE(ReadLastMark(Profile(), &last));
+  EXPECT_LT(last.count, INT32_MAX);
 }
 
 TEST_F(AssessmentTest, ASavedRunIsRestoredOnlyFromASoundRecord) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "resources/ini_parser.h"
@@ -68,6 +69,27 @@ TEST(ColumnGraph, MoreValuesThanColumnsScrollAndTheLatestMarkReplacesTheNewest) 
   // Heights: the bottom of the scale at the bottom value, the top at the top.
   EXPECT_EQ(ColumnGraphY(graph, graph.bottom, 10, 110, 50).ToInt(), 160);
   EXPECT_EQ(ColumnGraphY(graph, graph.top, 10, 110, 50).ToInt(), 60);
+}
+
+// A damaged layout or record must neither draw a grid that never ends nor
+// overflow the range arithmetic.
+TEST(ColumnGraph, DamagedLayoutValuesAndRecordsStayBounded) {
+  SColumnGraphInput input = Input({INT32_MAX, 5, INT32_MAX - 1}, INT32_MAX, INT32_MAX);
+  input.step = INT32_MAX;
+  input.low = INT32_MIN;
+  input.high = INT32_MAX;
+  SColumnGraph graph = BuildColumnGraph(input);
+  EXPECT_LE(graph.columns, 101);
+  EXPECT_LE(graph.labels.size(), 100u);
+  EXPECT_GT(graph.top, graph.bottom);
+  for (int32_t value : graph.shown) EXPECT_LE(value, graph.top);
+
+  SColumnGraphInput empty = Input({}, 5, 5);
+  empty.step = INT32_MAX;
+  empty.low = INT32_MIN;
+  empty.high = INT32_MAX;
+  SColumnGraph none = BuildColumnGraph(empty);
+  EXPECT_GE(none.top, none.bottom);
 }
 
 class MonthGraphTest : public ::testing::Test {
