@@ -12,9 +12,14 @@ void AddListArrows(CeMenuWnd& screen, CeScrollWnd& list, const char* upSection, 
   if (!list.CanScroll(0)) return;
   CeButton* up = screen.CreateButton(upSection, upCommand, 0, CE_BS_NORMAL, 1, 0);
   CeButton* down = screen.CreateButton(downSection, downCommand, 0, CE_BS_NORMAL, 1, 0);
+  // Arrows above and below the list take their room from it; arrows in a
+  // column beside it leave every row where the layout put it.
   efcRect listRect = list.m_rcWnd;
-  if (up != nullptr) listRect.top = up->m_rcWnd.bottom;
-  if (down != nullptr) listRect.bottom = down->m_rcWnd.top + 1;
+  auto over = [&listRect](const CeButton* arrow) {
+    return arrow->m_rcWnd.left < listRect.right && arrow->m_rcWnd.right > listRect.left;
+  };
+  if (up != nullptr && over(up)) listRect.top = up->m_rcWnd.bottom;
+  if (down != nullptr && over(down)) listRect.bottom = down->m_rcWnd.top + 1;
   if (listRect != list.m_rcWnd) list.SetWindowRect(&listRect);
   int32_t arrow = 0;
   for (CeButton* button : {up, down}) {

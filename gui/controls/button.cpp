@@ -253,6 +253,8 @@ int32_t CeButton::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uin
     m_rcWnd.bottom = m_rcWnd.top + imageHeight;
   }
 
+  // A button captioned later (SetText with -1) still wears its layout's font.
+  m_nCaptionFont = static_cast<int32_t>(section->GetUInt("text_font", static_cast<uint32_t>(m_nCaptionFont)));
   if (!m_bExternalCaption && section->GetValue("text") != nullptr) {
     DestroyOwnCaption();
     auto* caption = new (std::nothrow) CeText();
@@ -530,7 +532,7 @@ void CeButton::SetText(const wchar_t* text, int32_t fontCode) {
       created->CenterWindow(this, 0);
     }
   }
-  m_nCaptionFont = fontCode;
+  m_nCaptionFont = font;
   FitToCaption();
 }
 

@@ -213,18 +213,17 @@ void CeScrollBar::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
     surface->GetClipRect(&savedClip);
     const ERect area = GetPaintArea(surface);
     surface->SetClipRect(&area);
-    const int32_t trackWidth = m_rcTrack.right - m_rcTrack.left;
-    const int32_t trackHeight = m_rcTrack.bottom - m_rcTrack.top;
-    if (trackWidth > 0 && trackHeight > 0) {
-      if (HasSlices(m_sprTrack)) {
-        m_sprTrack.DrawStretched(surface, -1, x + m_rcTrack.left, y + m_rcTrack.top, trackWidth, trackHeight, flags,
-                                 value);
-      } else {
-        ERect source{0, 0, trackWidth, trackHeight};
-        m_sprTrack.Draw(surface, -1, x + m_rcTrack.left, y + m_rcTrack.top, &source, flags, value);
-      }
+    // A track the layout does not place runs the bar's length; a sliced
+    // picture must be stretched either way, or its guide line shows.
+    efcRect track = m_rcTrack;
+    if (track.right <= track.left || track.bottom <= track.top) track = efcRect{0, 0, GetWidth(), GetHeight()};
+    const int32_t trackWidth = track.right - track.left;
+    const int32_t trackHeight = track.bottom - track.top;
+    if (HasSlices(m_sprTrack)) {
+      m_sprTrack.DrawStretched(surface, -1, x + track.left, y + track.top, trackWidth, trackHeight, flags, value);
     } else {
-      m_sprTrack.Draw(surface, -1, x, y, nullptr, flags, value);
+      ERect source{0, 0, trackWidth, trackHeight};
+      m_sprTrack.Draw(surface, -1, x + track.left, y + track.top, &source, flags, value);
     }
     surface->SetClipRect(&savedClip);
   }

@@ -309,5 +309,30 @@ TEST_F(ProfileScreenTest, ActionPanelCommandsComeBackToTheScreen) {
   EXPECT_EQ(GetActiveUser().index, 2);
 }
 
+// The list of sixteen players, too long for its frame, with its arrows at
+// `up` and `down`: the list's top and bottom.
+class ProfileArrowsTest : public ProfileScreenTest {
+ protected:
+  std::pair<int32_t, int32_t> ListSpan(const char* up, const char* down) {
+    MakeOnlineMain(ProfileSections(kPlain) + "[profile_scroll_up_btn]\nrect = " + up +
+                   "\nrel_ID = 11004 0 0 0\n[profile_scroll_down_btn]\nrect = " + down + "\nrel_ID = 11004 0 0 0\n");
+    for (int32_t i = 1; i <= 16; ++i) MakePlayer(i, L"Ann");
+    EXPECT_EQ(main_->LoadUserSettings(1, 0), 0);
+    CProfileMenuWnd* screen = OpenScreen();
+    if (screen == nullptr) return {-1, -1};
+    return {screen->List().m_rcWnd.top, screen->List().m_rcWnd.bottom};
+  }
+};
+
+// Arrows above and below the list take their room from it.
+TEST_F(ProfileArrowsTest, ArrowsOverTheListShortenIt) {
+  EXPECT_EQ(ListSpan("20 60 30 60", "20 460 30 30"), std::make_pair(120, 461));
+}
+
+// Arrows in a column beside the list leave its rows where the layout put them.
+TEST_F(ProfileArrowsTest, ArrowsBesideTheListKeepItsLength) {
+  EXPECT_EQ(ListSpan("330 100 20 20", "330 480 20 20"), std::make_pair(100, 500));
+}
+
 }  // namespace
 }  // namespace tovali::test

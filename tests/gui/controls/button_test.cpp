@@ -391,5 +391,26 @@ TEST_F(ButtonTest, CaptionFollowsTheTextAndDiesWithTheButton) {
   EXPECT_EQ(LiveWndCount(), before);
 }
 
+// A button whose caption is given in code (a player's name) keeps the font its
+// layout or the layout's parent names, through every later caption.
+TEST_F(ButtonTest, CaptionSetInCodeKeepsTheLayoutFont) {
+  Layout(R"(
+[base]
+rel_ID = 10003 0 0 0
+text_font = 1
+[named_later]
+parent = base
+rect = 0 0 60 30
+)");
+  layout_.LinkParents(255);
+  CeButton button;
+  ASSERT_EQ(button.LoadLayout(7, nullptr, &owner(), 0, Section("named_later")), 0);
+  for (const wchar_t* name : {L"Ann", L"Bob"}) {
+    button.SetText(name, -1);
+    ASSERT_NE(button.GetCaption(), nullptr);
+    EXPECT_EQ(button.GetCaption()->m_nFontCode, 1);
+  }
+}
+
 }  // namespace
 }  // namespace tovali::test

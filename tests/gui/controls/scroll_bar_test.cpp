@@ -166,6 +166,7 @@ class ScrollBarPictureTest : public ControlsTest {
  protected:
   static constexpr uint32_t kThumb565 = 10001;
   static constexpr uint32_t kThumb32 = 10002;
+  static constexpr uint32_t kSlicedTrack = 10003;
   void SetUp() override {
     ControlsTest::SetUp();
     // A 16-bit thumb keeps magenta as 0xF81F, which reads back as no exact
@@ -175,6 +176,7 @@ class ScrollBarPictureTest : public ControlsTest {
     const std::vector<uint8_t> bytes = art::MakeEbm("565", thumb);
     pictures_[kThumb565] = std::string(bytes.begin(), bytes.end());
     AddPicture(kThumb32, 20, 40, 1, true);
+    AddSlicedPicture(kSlicedTrack, 10, 4, 20);
     OpenPictures();
     owner_ = std::make_unique<MessageLogWnd>();
     ASSERT_EQ(owner_->Open(&root(), efcRect{0, 0, kScreenWidth, kScreenHeight}), 0);
@@ -211,6 +213,19 @@ TEST_F(ScrollBarPictureTest, ATrackPictureThatCannotBeLoadedIsRefused) {
   EXPECT_EQ(bar.SetTrackImage(10999, nullptr, 2), 0);
   EXPECT_EQ(bar.SetTrackImage(0, nullptr, 2), 0);
   EXPECT_EQ(bar.SetTrackImage(kThumb32, nullptr, 0), 1);
+}
+
+// A list's layout names the track picture but not where it lies: the track
+// runs the whole bar, stretched, and its guide line is never drawn.
+TEST_F(ScrollBarPictureTest, AnUnplacedSlicedTrackFillsTheBar) {
+  CeScrollBar bar;
+  ASSERT_EQ(bar.Create(kBarId, efcRect{100, 100, 300, 120}, owner_.get(), CE_SB_HORIZONTAL), 0);
+  ASSERT_EQ(bar.SetTrackImage(kSlicedTrack, nullptr, 1), 1);
+  Frame();
+  const ECOLOR track = ERgb(30, 110, 120);
+  EXPECT_EQ(Pixel(100, 100), track) << "the guide line is drawn";
+  EXPECT_EQ(Pixel(200, 110), track) << "the track is not stretched";
+  EXPECT_EQ(Pixel(299, 119), track);
 }
 
 }  // namespace
