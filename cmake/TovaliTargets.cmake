@@ -23,10 +23,10 @@ function(tovali_add_library name)
 endfunction()
 
 # tovali_add_test(NAME [PER_CASE] SOURCES ... [LIBS ...])
-# One test executable per folder; ctest runs every test case in its own
-# process, or with TOVALI_TEST_WHOLE_EXECUTABLES each executable once (unless
-# PER_CASE); every case gets its own temporary folder either way
-# (tests/support/test_main.cpp).
+# One test executable per folder; ctest runs each executable once
+# (TOVALI_TEST_WHOLE_EXECUTABLES, the default) unless PER_CASE, or else every
+# test case in its own process; every case gets its own temporary folder
+# either way (tests/support/test_main.cpp).
 function(tovali_add_test name)
   if(TOVALI_FUZZ)
     return()
