@@ -23,10 +23,10 @@ function(tovali_add_library name)
 endfunction()
 
 # tovali_add_test(NAME [PER_CASE] SOURCES ... [LIBS ...])
-# One test executable per folder; ctest runs every test case in its own
-# process, or with TOVALI_TEST_WHOLE_EXECUTABLES each executable once (unless
-# PER_CASE); every case gets its own temporary folder either way
-# (tests/support/test_main.cpp).
+# One test executable per folder; ctest runs each executable once
+# (TOVALI_TEST_WHOLE_EXECUTABLES, the default) unless PER_CASE, or else every
+# test case in its own process; every case gets its own temporary folder
+# either way (tests/support/test_main.cpp).
 function(tovali_add_test name)
   if(TOVALI_FUZZ)
     return()
@@ -72,7 +72,11 @@ function(tovali_add_fuzzer name source)
       set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
     endif()
   else()
-    add_executable(${target} ${source} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    # One replay driver for every target: compiled once, not once per target.
+    if(NOT TARGET tovali_fuzz_replay)
+      add_library(tovali_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    endif()
+    add_executable(${target} ${source} $<TARGET_OBJECTS:tovali_fuzz_replay>)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     add_test(NAME fuzz_replay.${name} COMMAND ${target} ${corpus})
     set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)

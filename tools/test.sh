@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Tovali with its tests and runs them all (one process per test case).
+# Builds Tovali with its tests and runs them all (each test executable once).
 # Usage: tools/test.sh [build-folder] [extra cmake options...]
 # The generator is Ninja unless CMAKE_GENERATOR names another (CI builds once
 # with CMake's default, Unix Makefiles, so the build a user tries first works).

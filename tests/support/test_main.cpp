@@ -1,8 +1,8 @@
-// Entry of every test executable. ctest either starts one process per test
-// case or (TOVALI_TEST_WHOLE_EXECUTABLES, the sanitizer run of CI) runs an
-// executable's cases one after another; either way each case starts on a
-// temporary folder of its own and with the process-wide folder answers and
-// options as a fresh process has them.
+// Entry of every test executable. ctest either runs an executable's cases one
+// after another (TOVALI_TEST_WHOLE_EXECUTABLES, the default) or starts one
+// process per test case; either way each case starts on a temporary folder
+// of its own and with the process-wide folder answers and options as a fresh
+// process has them.
 #include <gtest/gtest.h>
 
 #include <cerrno>
