@@ -217,21 +217,8 @@ void CBrainTrain2MenuWnd::DrawCardLevel(const SListGameItem& item, E2DSurface* c
   const SIniSectionInfo* stats =
       GetAppContext().m_Profile.FindSection(("stat_" + item.section).c_str());
   const int32_t progress = stats ? stats->GetInt("dif_up_progress", 0) : 0;
-  const SLevelBarCells cells =
-      LevelBarCells(progress, item.level_up_param[2], section->GetInt("lev_dif_item_count", 0));
-  efcRect rect{};
-  if (!section->GetRect("lev_dif_item_rect", &rect)) return;
-  CeGLSprite full;
-  CeGLSprite half;
-  section->LoadSprite(&full, "lev_dif_item_img", 0);
-  section->LoadSprite(&half, "lev_dif_item2_img", 0);
-  int32_t width = 0;
-  int32_t height = 0;
-  full.GetSize(0, &width, &height);
-  int32_t x = rect.left;
-  for (int32_t i = 0; i < cells.full; ++i, x += width)
-    full.Draw(card, 0, x, rect.top, nullptr, EFX_COLORKEY);
-  if (cells.half) half.Draw(card, 0, x, rect.top, nullptr, EFX_COLORKEY);
+  DrawLevelBar(card, section,
+               LevelBarCells(progress, item.level_up_param[2], section->GetInt("lev_dif_item_count", 0)));
 }
 
 void CBrainTrain2MenuWnd::ShowNewPlanMessage() {
@@ -471,23 +458,4 @@ int32_t CBrainTrain2MenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n
       break;
   }
   return CE_MSG_NOT_HANDLED;
-}
-
-int32_t CBrainTrain2MenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
-  switch (commandId) {
-    case CMD_BT_START_GAME:
-      StartOrAsk();
-      return 1;
-    case CMD_BT_NEW_TRAINING:
-      StartNewTraining();
-      return 1;
-    default:
-      return 0;
-  }
-}
-
-void CBrainTrain2MenuWnd::SetMenuParam(int32_t param) {
-  CeMenuWnd::SetMenuParam(param);
-  SetUpHelp("b_train_help");
-  AcceptRunResult(param);
 }

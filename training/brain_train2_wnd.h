@@ -51,8 +51,6 @@ class CBrainTrain2MenuWnd : public CBrainTrainBaseWnd {
   // CE_E_FAIL without "b_train2_wnd".
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
-  int32_t OnCommand(int32_t commandId, CeMenuWndCtrl* entry) override;
-  void SetMenuParam(int32_t param) override;
 
   // 1 when the index names a record; scrolls its card into view.
   int32_t SelectGameItem(int32_t index, int32_t focus) override;
@@ -73,7 +71,7 @@ class CBrainTrain2MenuWnd : public CBrainTrainBaseWnd {
   // Writes the publish request of a Vizaz Izaze; 1 when its text was stored.
   int32_t StorePublishRequest(int32_t brainPower, int32_t trainingNumber);
   void PublishLatest();
-  void StartOrAsk();
+  void StartOrAsk() override;
   void StartSelectedGame();
   void AfterCompletion(int32_t step);
   void OpenNextInterestingFact();

@@ -16,6 +16,7 @@
 #include "gui/controls/button.h"
 #include "gui/controls/scroller.h"
 #include "gui/controls/text.h"
+#include "gui/sprite.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "training/minigames_manager.h"
@@ -144,6 +145,26 @@ void CBrainTrainBaseWnd::HideMessage() {
   }
 }
 
+int32_t CBrainTrainBaseWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
+  switch (commandId) {
+    case CMD_BT_START_GAME:
+      StartOrAsk();
+      return 1;
+    case CMD_BT_NEW_TRAINING:
+      StartNewTraining();
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CBrainTrainBaseWnd::SetMenuParam(int32_t param) {
+  CeMenuWnd::SetMenuParam(param);
+  SetUpHelp("b_train_help");
+  if (param == MGR_ABORTED) OnRunAborted();
+  AcceptRunResult(param);
+}
+
 void CBrainTrainBaseWnd::SetUpHelp(const char* section) {
   CTrainerWnd* trainer = Trainer();
   if (trainer == nullptr) return;
@@ -239,4 +260,19 @@ int32_t OpenTrainingDiplomaIfDue() {
   }
   GetTrainingShell().ActivateMenu(IDM_DIPLOMA, DIPLOMA_BT);
   return 1;
+}
+
+void DrawLevelBar(E2DSurface* target, const SIniSectionInfo* section, const SLevelBarCells& cells) {
+  efcRect rect{};
+  if (!section->GetRect("lev_dif_item_rect", &rect)) return;
+  CeGLSprite full;
+  CeGLSprite half;
+  section->LoadSprite(&full, "lev_dif_item_img", 0);
+  section->LoadSprite(&half, "lev_dif_item2_img", 0);
+  int32_t width = 0;
+  int32_t height = 0;
+  full.GetSize(0, &width, &height);
+  int32_t x = rect.left;
+  for (int32_t i = 0; i < cells.full; ++i, x += width) full.Draw(target, 0, x, rect.top, nullptr, EFX_COLORKEY);
+  if (cells.half) half.Draw(target, 0, x, rect.top, nullptr, EFX_COLORKEY);
 }

@@ -38,6 +38,10 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   ~CBrainTrainBaseWnd() override;
 
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
+  // The start and new-training commands; the first form adds its tabs.
+  int32_t OnCommand(int32_t commandId, CeMenuWndCtrl* entry) override;
+  // Reactivation: the help, then the finished run's result.
+  void SetMenuParam(int32_t param) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   void UpdateHeadText() override;
@@ -76,6 +80,10 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   // Between the progress and the first selection, once the list knows
   // whether it scrolls.
   virtual void OnListReady() {}
+  // A run ended by the player, before its result is taken.
+  virtual void OnRunAborted() {}
+  // The selected game started, or the form's question before it.
+  virtual void StartOrAsk() = 0;
   // The progress line and the (hidden) new-training button.
   void CreateProgressLine();
   void UpdateProgressLine();
@@ -111,6 +119,10 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   // The list could not take the focus while the screen was hidden.
   bool m_bFocusPending = false;
 };
+
+// A game's level bar: `cells` full and half pictures ("lev_dif_item_img",
+// "lev_dif_item2_img") side by side from "lev_dif_item_rect"'s corner.
+void DrawLevelBar(E2DSurface* target, const SIniSectionInfo* section, const SLevelBarCells& cells);
 
 // The fact step after a completed day: shows the next interesting fact in
 // slot 0 with an OK (`okCommand`) aimed at `target` and answers 1; answers

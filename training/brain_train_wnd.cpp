@@ -290,17 +290,7 @@ void CBrainTrainMenuWnd::DrawDetails(const SListGameItem& item) {
     }
   }
   m_LevelBar = LevelBarCells(progress, item.level_up_param[2], section->GetInt("lev_dif_item_count", 0));
-  if (!section->GetRect("lev_dif_item_rect", &rect)) return;
-  CeGLSprite full;
-  CeGLSprite half;
-  section->LoadSprite(&full, "lev_dif_item_img", 0);
-  section->LoadSprite(&half, "lev_dif_item2_img", 0);
-  int32_t width = 0;
-  int32_t height = 0;
-  full.GetSize(0, &width, &height);
-  int32_t x = rect.left;
-  for (int32_t i = 0; i < m_LevelBar.full; ++i, x += width) full.Draw(&m_BackSurface, 0, x, rect.top, nullptr, EFX_COLORKEY);
-  if (m_LevelBar.half) half.Draw(&m_BackSurface, 0, x, rect.top, nullptr, EFX_COLORKEY);
+  DrawLevelBar(&m_BackSurface, section, m_LevelBar);
 }
 
 void CBrainTrainMenuWnd::StartOrAsk() {
@@ -394,7 +384,7 @@ int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
   return CE_MSG_NOT_HANDLED;
 }
 
-int32_t CBrainTrainMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
+int32_t CBrainTrainMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl* entry) {
   switch (commandId) {
     case CMD_BT_TAB_TRAIN:
       GetTrainingShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
@@ -408,20 +398,7 @@ int32_t CBrainTrainMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
     case CMD_BT_TAB_SETTINGS:
       GetTrainingShell().ActivateMenu(IDM_PROFILES, 0);
       return 1;
-    case CMD_BT_START_GAME:
-      StartOrAsk();
-      return 1;
-    case CMD_BT_NEW_TRAINING:
-      StartNewTraining();
-      return 1;
     default:
-      return 0;
+      return CBrainTrainBaseWnd::OnCommand(commandId, entry);
   }
-}
-
-void CBrainTrainMenuWnd::SetMenuParam(int32_t param) {
-  CeMenuWnd::SetMenuParam(param);
-  SetUpHelp("b_train_help");
-  if (param == MGR_ABORTED) FocusList();
-  AcceptRunResult(param);
 }

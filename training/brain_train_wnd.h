@@ -29,7 +29,6 @@ class CBrainTrainMenuWnd : public CBrainTrainBaseWnd {
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t OnCommand(int32_t commandId, CeMenuWndCtrl* entry) override;
-  void SetMenuParam(int32_t param) override;
 
   int32_t SelectGameItem(int32_t index, int32_t focus) override;
   void ClearSelection();
@@ -43,8 +42,9 @@ class CBrainTrainMenuWnd : public CBrainTrainBaseWnd {
   void FillGameButtons(CeScrollWnd& list);
   void CreateArrows();
   void OnListReady() override;
+  void OnRunAborted() override { FocusList(); }
   void ShowNewPlanMessage() override;
-  void StartOrAsk();
+  void StartOrAsk() override;
   void StartSelectedGame();
   void DrawDetails(const SListGameItem& item);
   int32_t TabState(int32_t menuId) const;
