@@ -374,3 +374,10 @@ int32_t CTrainerWnd::DeleteTrainerSection() {
   if (position < 0) return 0;
   return profile.RemoveSection(position) ? 1 : 0;
 }
+
+void CTrainerWnd::SetHelpMsg(const SIniSectionInfo* text) {
+  m_MsgBox.ClearMsg(1);
+  m_MsgBox.SetMsgText(1, text, 0);
+  m_MsgBox.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
+  m_MsgBox.SetMsgNextBtn(1, 1, this, L"OK", CMD_HELP_OK, 1);
+}

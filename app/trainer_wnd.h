@@ -115,6 +115,8 @@ class CTrainerWnd : public CeWnd {
   int32_t DeleteTrainerSection();
 
   CTrainerMsgBox& MsgBox() { return m_MsgBox; }
+  // A screen's help in slot 1: the text alone, with an OK that closes it.
+  void SetHelpMsg(const SIniSectionInfo* text);
   CTrainerTopWnd& TopWnd() { return m_TopWnd; }
   CeWnd* GetActiveGameWnd() const { return m_pGameWnd; }
   const efcRect& GetSavedRect() const { return m_rcSaved; }

@@ -79,13 +79,7 @@ int32_t CHighscoresMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   }
   SetListMode(kLast7Days);
 
-  if (trainer != nullptr) {
-    CTrainerMsgBox& box = trainer->MsgBox();
-    box.ClearMsg(1);
-    box.SetMsgText(1, GetShellIni().FindSection("highscores_help"), 0);
-    box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
-    box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
-  }
+  if (trainer != nullptr) trainer->SetHelpMsg(GetShellIni().FindSection("highscores_help"));
   return 0;
 }
 

@@ -116,13 +116,7 @@ int32_t CProfileMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, 
   if (m_pCreateBtn.Get() != nullptr) AddTabStop(m_pCreateBtn.Get());
 
   if (m_pSelItem == nullptr) SelectProfile(GetActiveUser().index, 1, 0);
-  if (trainer != nullptr) {
-    CTrainerMsgBox& box = trainer->MsgBox();
-    box.ClearMsg(1);
-    box.SetMsgText(1, GetShellIni().FindSection("profile_help"), 0);
-    box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
-    box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
-  }
+  if (trainer != nullptr) trainer->SetHelpMsg(GetShellIni().FindSection("profile_help"));
   return 0;
 }
 

@@ -112,11 +112,7 @@ int32_t CAwardsListMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   FocusTabStop(&m_Scroller, 1);
   if (trainer) {
     trainer->SetActiveGameWnd(&m_Scroller, 0);
-    CTrainerMsgBox& box = trainer->MsgBox();
-    box.ClearMsg(1);
-    box.SetMsgText(1, GetShellIni().FindSection("awards_list_help"), 0);
-    box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
-    box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+    trainer->SetHelpMsg(GetShellIni().FindSection("awards_list_help"));
   }
   return 0;
 }

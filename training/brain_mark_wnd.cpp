@@ -81,11 +81,7 @@ void CBrainMarkMenuWnd::FocusStart() {
 void CBrainMarkMenuWnd::SetUpHelp() {
   CTrainerWnd* trainer = Trainer();
   if (trainer == nullptr) return;
-  CTrainerMsgBox& box = trainer->MsgBox();
-  box.ClearMsg(1);
-  box.SetMsgText(1, GetShellIni().FindSection("b_mark_help"), 0);
-  box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  trainer->SetHelpMsg(GetShellIni().FindSection("b_mark_help"));
 }
 
 void CBrainMarkMenuWnd::UpdateHeadText() {

@@ -168,11 +168,7 @@ void CBrainTrainBaseWnd::SetMenuParam(int32_t param) {
 void CBrainTrainBaseWnd::SetUpHelp(const char* section) {
   CTrainerWnd* trainer = Trainer();
   if (trainer == nullptr) return;
-  CTrainerMsgBox& box = trainer->MsgBox();
-  box.ClearMsg(1);
-  box.SetMsgText(1, GetShellIni().FindSection(section), 0);
-  box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  trainer->SetHelpMsg(GetShellIni().FindSection(section));
 }
 
 void CBrainTrainBaseWnd::FocusList() {

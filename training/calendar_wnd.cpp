@@ -97,11 +97,7 @@ int32_t CCalendarMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
 void CCalendarMenuWnd::SetUpHelp() {
   CTrainerWnd* trainer = Trainer();
   if (trainer == nullptr) return;
-  CTrainerMsgBox& box = trainer->MsgBox();
-  box.ClearMsg(1);
-  box.SetMsgText(1, GetShellIni().FindSection("calendar_help"), 0);
-  box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  trainer->SetHelpMsg(GetShellIni().FindSection("calendar_help"));
 }
 
 void CCalendarMenuWnd::SetInput(bool on) {

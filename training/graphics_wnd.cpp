@@ -60,13 +60,7 @@ int32_t CGraphicsMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
     m_nMGID = static_cast<int32_t>(chosen->GetUInt("MGID", static_cast<uint32_t>(-1)));
   }
   BuildMonthGraph(::GetMonthIndex());
-  if (trainer) {
-    CTrainerMsgBox& box = trainer->MsgBox();
-    box.ClearMsg(1);
-    box.SetMsgText(1, GetShellIni().FindSection("graphics_help"), 0);
-    box.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
-    box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
-  }
+  if (trainer) trainer->SetHelpMsg(GetShellIni().FindSection("graphics_help"));
   return 0;
 }
 
