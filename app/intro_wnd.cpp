@@ -27,11 +27,6 @@ int32_t CheckFreeSpace() {
   return 1;
 }
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 CMainWnd* MainWnd() { return g_pMainWnd && IsValidWnd(g_pMainWnd) ? g_pMainWnd : nullptr; }
 
 void SetTopResult(int32_t code) {
@@ -57,7 +52,7 @@ int32_t CIntroWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32
   // A countdown that never ends would leave the player on the picture.
   if (m_nCountdown <= 0) m_nCountdown = 1;
   CountProfiles();
-  if (CTrainerWnd* trainer = Trainer()) {
+  if (CTrainerWnd* trainer = GetTrainer()) {
     trainer->TopWnd().AddButtonsToFocusChain(this);
     trainer->Show(0);
     trainer->MsgBox().ClearMsg(1);
@@ -142,7 +137,7 @@ void CIntroWnd::OnTimer(int32_t tickMs) {
 void CIntroWnd::Decide() {
   const int32_t named = GetActiveUser().namedProfiles;
   CMainWnd* main = MainWnd();
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (named == 1 && main && m_nFirstNamed > 0) {
     if (main->LoadUserSettings(m_nFirstNamed, 0) != 0) {
       RunIntroStep(1);
@@ -181,7 +176,7 @@ int32_t CIntroWnd::RunIntroStep(int32_t step) {
 }
 
 void CIntroWnd::Welcome() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   trainer->Show(1);
   CTrainerMsgBox& box = trainer->MsgBox();
@@ -194,7 +189,7 @@ void CIntroWnd::Welcome() {
 
 void CIntroWnd::OpenNameEntry() {
   GetActiveUser().name.Empty();
-  if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().CloseMsgBoxNow();
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
   auto* entry = new CKeyboardWnd;
   entry->m_strText = GetActiveUser().name;
   if (entry->CreateFromLayout(IDW_KEYBOARD_NAME, nullptr, GetRootWnd(), 0) != 0) {
@@ -208,7 +203,7 @@ void CIntroWnd::OpenNameEntry() {
 }
 
 void CIntroWnd::CreateProfile() {
-  if (CTrainerWnd* trainer = Trainer()) {
+  if (CTrainerWnd* trainer = GetTrainer()) {
     trainer->Show(1);
     trainer->MsgBox().ClearMsg(0);
     trainer->MsgBox().HideMsg();
@@ -254,7 +249,7 @@ int32_t CIntroWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
 int32_t CIntroWnd::OnCommand(int32_t, CeMenuWndCtrl*) { return 0; }
 
 void CIntroWnd::UpdateHeadText() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr || m_pMenuSection == nullptr) return;
   CString head;
   m_pMenuSection->GetString("head_text", &head, 1);
@@ -265,7 +260,7 @@ void CIntroWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
   if (param != INTRO_NEW_PROFILE) return;
   m_nCountdown = -1;
-  if (CTrainerWnd* trainer = Trainer()) {
+  if (CTrainerWnd* trainer = GetTrainer()) {
     trainer->MsgBox().CloseMsgBoxNow();
     trainer->Show(1);
   }

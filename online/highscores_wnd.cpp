@@ -29,11 +29,6 @@ constexpr int32_t kSpacerIdBase = 2010;
 // The list's logical key that gives the focus back to its row.
 constexpr int32_t kListKeyLeft = 3;
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer != nullptr && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 }  // namespace
 
 CString HighscoresRowCaption(const CString& format, const wchar_t* shortName) {
@@ -64,7 +59,7 @@ int32_t CHighscoresMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   parts.fillItems = [this](CeScrollWnd&) { FillHighscoresList(); };
   if (BuildScroller(this, section, parts) != 0) return CE_E_FAIL;
 
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer != nullptr) trainer->TopWnd().AddButtonsToFocusChain(this);
   AddTabStop(&m_List);
   if (trainer != nullptr) trainer->SetActiveGameWnd(&m_List, 0);
@@ -211,7 +206,7 @@ int32_t CHighscoresMenuWnd::DownloadHighscores(int32_t rowId, int32_t focus, int
   SHighscoresItem* item = FindItem(rowId);
   if (item == nullptr) return 0;
   m_pCurItem = item;
-  if (download && Trainer() != nullptr) {
+  if (download && GetTrainer() != nullptr) {
     if (!IsInetAllowed()) {
       m_nPendingItem = rowId;
       AskInetPermission(this, "on_inet_connect_text");
@@ -278,7 +273,7 @@ int32_t CHighscoresMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl* /*entry*
 }
 
 void CHighscoresMenuWnd::UpdateHeadText() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr || m_pMenuSection == nullptr) return;
   CString head;
   m_pMenuSection->GetString("head_text", &head, 1);

@@ -31,11 +31,6 @@ constexpr uint32_t kButtonFlags = 0x100002;
 // battery).
 constexpr int32_t kBatteryStateWithCharge = 2;
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer != nullptr && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 hssSpeaker* Speaker() { return GetAppContext().m_pSpeaker; }
 
 int32_t CurrentVolume() {
@@ -162,7 +157,7 @@ int32_t COptionsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot
         stop->SetText(BuildStopCaption(own).GetString(), -1);
       }
     }
-    CTrainerWnd* trainer = Trainer();
+    CTrainerWnd* trainer = GetTrainer();
     bool helpEnabled = false;
     bool helpShown = false;
     if (trainer != nullptr) {
@@ -279,7 +274,7 @@ void COptionsWnd::SaveOptions() {
 }
 
 void COptionsWnd::StopGame() {
-  if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(nullptr, 0);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
   // The box saves and closes this panel: nothing of it is touched after.
   NotifyOwner(CEM_COMMAND, nullptr, MSG_TRAINER_CLOSE);
   CTrainerHost& host = GetTrainerHost();
@@ -288,7 +283,7 @@ void COptionsWnd::StopGame() {
 
 void COptionsWnd::ShowAbout() {
   SaveOptions();
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   CString version;
   // The format comes from the language text: only the three numbers fill it.
@@ -306,7 +301,7 @@ void COptionsWnd::ShowAbout() {
 }
 
 void COptionsWnd::ShowHelp() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   CTrainerMsgBox& box = trainer->MsgBox();
   box.ShowMsg(TP_OPTIONS);

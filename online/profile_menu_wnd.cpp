@@ -31,11 +31,6 @@ constexpr int32_t kSpacerIdBase = 2010;
 
 CMainWnd* MainWnd() { return g_pMainWnd != nullptr && IsValidWnd(g_pMainWnd) ? g_pMainWnd : nullptr; }
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer != nullptr && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 // Ids of a row's windows; an index from a damaged "count" must not overflow.
 int32_t RowId(int32_t base, int32_t index) {
   return index <= INT32_MAX - base ? base + index : INT32_MAX;
@@ -90,7 +85,7 @@ int32_t CProfileMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, 
   parts.fillItems = [this](CeScrollWnd&) { FillProfileList(); };
   if (BuildScroller(this, section, parts) != 0) return CE_E_FAIL;
 
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer != nullptr) trainer->TopWnd().AddButtonsToFocusChain(this);
   AddTabStop(&m_List);
   if (trainer != nullptr) trainer->SetActiveGameWnd(&m_List, 0);
@@ -239,7 +234,7 @@ int32_t CProfileMenuWnd::SelectProfile(int32_t index, int32_t focus, int32_t ope
   if (item == nullptr) return 0;
   m_pSelItem = item;
   if (m_bActionMenu) {
-    CTrainerWnd* trainer = Trainer();
+    CTrainerWnd* trainer = GetTrainer();
     if (open && trainer != nullptr) {
       CTrainerMsgBox& box = trainer->MsgBox();
       box.ClearMsg(0);
@@ -272,7 +267,7 @@ int32_t CProfileMenuWnd::SelectProfile(int32_t index, int32_t focus, int32_t ope
 }
 
 void CProfileMenuWnd::HideBoxMessage() {
-  if (CTrainerWnd* trainer = Trainer()) {
+  if (CTrainerWnd* trainer = GetTrainer()) {
     trainer->MsgBox().ClearMsg(0);
     trainer->MsgBox().HideMsg();
   }
@@ -317,7 +312,7 @@ int32_t CProfileMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
           OnCommand(CMD_PROFILE_LOAD, nullptr);
         } else if (n == CMD_PROFILE_ACT_RENAME) {
           // The name entry comes up over a closed box.
-          if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().CloseMsgBoxNow();
+          if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
           OnCommand(CMD_PROFILE_RENAME, nullptr);
         } else if (n == CMD_PROFILE_ACT_DELETE) {
           OnCommand(CMD_PROFILE_DELETE, nullptr);
@@ -354,7 +349,7 @@ int32_t CProfileMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl* /*entry*/) 
       return 1;
     }
     case CMD_PROFILE_DELETE: {
-      CTrainerWnd* trainer = Trainer();
+      CTrainerWnd* trainer = GetTrainer();
       if (trainer == nullptr || m_pSelItem == nullptr) return 1;
       CTrainerMsgBox& box = trainer->MsgBox();
       box.ClearMsg(0);
@@ -366,7 +361,7 @@ int32_t CProfileMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl* /*entry*/) 
       return 1;
     }
     case CMD_PROFILE_CREATE: {
-      if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(nullptr, 0);
+      if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
       CMainWnd* main = MainWnd();
       if (main == nullptr) return 1;
       main->CloseUser();
@@ -390,7 +385,7 @@ void CProfileMenuWnd::RunPendingLoad() {
   CMainWnd* main = MainWnd();
   if (main == nullptr) return;
   const int32_t index = m_pSelItem->user_index;
-  if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(nullptr, 0);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
   main->CloseUser();
   if (main->LoadUserSettings(index, 0) < 0) {
     // IDW_ERROR_BOX: the main window ends the game when it is answered.
@@ -439,7 +434,7 @@ void CProfileMenuWnd::DeleteSelected() {
   if (m_pSelItem->current) {
     main->CloseUser();
     main->DeleteUserProfile(index, 0);
-    if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().CloseMsgBoxNow();
+    if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
     main->ActivateMenu(IDM_INTRO, 0);
     return;
   }
@@ -449,7 +444,7 @@ void CProfileMenuWnd::DeleteSelected() {
 }
 
 void CProfileMenuWnd::UpdateHeadText() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr || m_pMenuSection == nullptr) return;
   CString head;
   m_pMenuSection->GetString("head_text", &head, 1);

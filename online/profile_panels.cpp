@@ -20,11 +20,6 @@ constexpr uint32_t kPanelButtonFlags = 0x100002;
 
 CMainWnd* MainWnd() { return g_pMainWnd != nullptr && IsValidWnd(g_pMainWnd) ? g_pMainWnd : nullptr; }
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer != nullptr && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 std::vector<CeButton*> LiveButtons(const std::vector<CeWndPtr<CeWnd>>& controls) {
   std::vector<CeButton*> buttons;
   for (const CeWndPtr<CeWnd>& control : controls) {
@@ -78,7 +73,7 @@ void CSelectProfileWnd::LoadProfile(int32_t index) {
     main->ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
     return;
   }
-  if (CTrainerWnd* trainer = Trainer()) {
+  if (CTrainerWnd* trainer = GetTrainer()) {
     if (!trainer->m_bShown) trainer->Show(1);
     trainer->MsgBox().ClearMsg(0);
     trainer->MsgBox().HideMsg();
@@ -147,7 +142,7 @@ int32_t CProfileActionsWnd::CreateControls(CeScrollWnd* scroller, const STrainer
 int32_t CProfileActionsWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   if (message != CEM_COMMAND) return CE_MSG_NOT_HANDLED;
-  if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(nullptr, 0);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
   // The box passes it on as a press of its right button: to the profile
   // screen, with the chosen command.
   NotifyOwner(CEM_COMMAND, reinterpret_cast<void*>(n), MSG_TRAINER_NEXT);

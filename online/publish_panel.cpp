@@ -28,11 +28,6 @@ bool g_bRoamingSettled = false;
 
 CMainWnd* MainWnd() { return g_pMainWnd != nullptr && IsValidWnd(g_pMainWnd) ? g_pMainWnd : nullptr; }
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer != nullptr && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 IWebClient* Client(int32_t index) {
   CMainWnd* main = MainWnd();
   return main != nullptr ? main->GetWebClient(index) : nullptr;
@@ -183,7 +178,7 @@ int32_t CPublishToWebWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   switch (message) {
     case MSG_TRAINER_NEXT:
-      if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().HideMsg();
+      if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().HideMsg();
       return CE_MSG_HANDLED;
     case MSG_TRAINER_BACK:
       PublishSteps();
@@ -215,7 +210,7 @@ int32_t CPublishToWebWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
 // ---- the login editor ----
 
 int32_t EditPublishLogins(int32_t mode) {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   CGameSettings* settings = GetGameSettings();
   if (trainer == nullptr || settings == nullptr) return 0;
   CTrainerMsgBox& box = trainer->MsgBox();

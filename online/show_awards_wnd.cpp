@@ -20,11 +20,6 @@
 
 namespace {
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer != nullptr && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 efcRect UnionOfNonEmpty(std::initializer_list<CeWnd*> windows) {
   efcRect area{0, 0, 0, 0};
   bool any = false;
@@ -137,7 +132,7 @@ int32_t CShowAwardsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgS
 }
 
 void CShowAwardsWnd::ShowHelp(const char* sectionName) {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   const SIniSectionInfo* section = FindShellSection(sectionName);
   if (trainer == nullptr || section == nullptr) return;
   CTrainerMsgBox& box = trainer->MsgBox();
@@ -153,14 +148,14 @@ void CShowAwardsWnd::ShowHelp(const char* sectionName) {
 int32_t CShowAwardsWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   if (message == MSG_TRAINER_NEXT) {
-    if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().HideMsg();
+    if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().HideMsg();
     return CE_MSG_HANDLED;
   }
   if (message != CEM_COMMAND) return CE_MSG_NOT_HANDLED;
   if (n != CMD_AWARDS_BT_DIPLOMA && n != CMD_AWARDS_BM_DIPLOMA) return CE_MSG_NOT_HANDLED;
   const bool training = n == CMD_AWARDS_BT_DIPLOMA;
   if (training ? m_bBTDiploma : m_bBMDiploma) {
-    if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().CloseMsgBoxNow();
+    if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
     GetTrainerHost().ActivateMenu(IDM_DIPLOMA, training ? DIPLOMA_BT : DIPLOMA_BM);
   } else {
     ShowHelp(training ? "awards_bt_trainer_help" : "awards_bm_trainer_help");

@@ -28,11 +28,6 @@ namespace {
 constexpr int32_t kAnswerYes = 6;
 constexpr int32_t kSoundVolume = 50;
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer != nullptr && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 // A box of the screen from its layout section (the first that exists),
 // closing itself after the answer, which comes to `target`.
 bool OpenBox(int32_t id, const wchar_t* body, uint32_t kind, std::initializer_list<const char*> sections,
@@ -98,7 +93,7 @@ CShowDiplomaWnd::~CShowDiplomaWnd() = default;
 int32_t CShowDiplomaWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
   if (CeMenuWnd::Create(id, rect, parent, flags) != 0) return CE_E_FAIL;
   if (LoadLayout(&GetShellIni(), "diploma_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
-  if (CTrainerWnd* trainer = Trainer()) {
+  if (CTrainerWnd* trainer = GetTrainer()) {
     trainer->TopWnd().AddButtonsToFocusChain(this);
     if (trainer->m_bShown) trainer->Show(0);
     trainer->MsgBox().ClearMsg(1);
@@ -198,7 +193,7 @@ int32_t CShowDiplomaWnd::SaveCertificateLink(int32_t num) {
 
 void CShowDiplomaWnd::MarkDiplomaSeen() {
   SIniSectionInfo* section = FindOrAddProfileSection(-1, "all_done_diploma");
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer != nullptr && !trainer->m_bShown) trainer->Show(1);
   if (section == nullptr) return;
   const char* key = nullptr;

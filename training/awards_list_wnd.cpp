@@ -23,11 +23,6 @@
 
 namespace {
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 // Builds the list's items from their layout sections: images and texts take
 // the next number whether or not they load, buttons carry their commands.
 class CItemMaker {
@@ -106,7 +101,7 @@ int32_t CAwardsListMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   if (BuildScroller(this, m_pMenuSection, parts) != 0) return CE_E_FAIL;
 
   ClearTabStops();
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer) trainer->TopWnd().AddButtonsToFocusChain(this);
   AddTabStop(&m_Scroller);
   FocusTabStop(&m_Scroller, 1);
@@ -225,7 +220,7 @@ int32_t CAwardsListMenuWnd::FillAwardsList(CeScrollWnd& list) {
 }
 
 void CAwardsListMenuWnd::ShowTrainerText(const char* section, const wchar_t* gameName) {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   const SIniSectionInfo* text = GetShellIni().FindSection(section);
   if (trainer == nullptr || text == nullptr) return;
   CTrainerMsgBox& box = trainer->MsgBox();
@@ -274,7 +269,7 @@ void CAwardsListMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_
 }
 
 void CAwardsListMenuWnd::UpdateHeadText() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr || m_pMenuSection == nullptr) return;
   CString head;
   m_pMenuSection->GetString("head_text", &head, 1);
@@ -284,5 +279,5 @@ void CAwardsListMenuWnd::UpdateHeadText() {
 void CAwardsListMenuWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
   FocusTabStop(&m_Scroller, 1);
-  if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
 }

@@ -29,11 +29,6 @@
 
 namespace {
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 CeIniParser& Profile() { return GetAppContext().m_Profile; }
 
 }  // namespace
@@ -62,7 +57,7 @@ int32_t CBrainMarkMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent
   if (ReadLastMark(Profile(), &last)) m_nMarkCount = last.count;
 
   ClearTabStops();
-  if (CTrainerWnd* trainer = Trainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
   if (m_pPublishBtn) AddTabStop(m_pPublishBtn);
   if (m_pStartBtn) AddTabStop(m_pStartBtn);
   FocusStart();
@@ -75,17 +70,17 @@ int32_t CBrainMarkMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent
 void CBrainMarkMenuWnd::FocusStart() {
   if (m_pStartBtn == nullptr) return;
   FocusTabStop(m_pStartBtn, 1);
-  if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(m_pStartBtn, 0);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(m_pStartBtn, 0);
 }
 
 void CBrainMarkMenuWnd::SetUpHelp() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   trainer->SetHelpMsg(GetShellIni().FindSection("b_mark_help"));
 }
 
 void CBrainMarkMenuWnd::UpdateHeadText() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer != nullptr && m_pMenuSection != nullptr) {
     CString head;
     m_pMenuSection->GetString("head_text", &head, 1);
@@ -144,7 +139,7 @@ int32_t CBrainMarkMenuWnd::StartNextMG() {
 }
 
 void CBrainMarkMenuWnd::ShowMark(int32_t mark) {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   m_bStartAllowed = false;
   CTrainerMsgBox& box = trainer->MsgBox();
@@ -160,7 +155,7 @@ void CBrainMarkMenuWnd::ShowMark(int32_t mark) {
 
 void CBrainMarkMenuWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
-  if (Trainer()) SetUpHelp();
+  if (GetTrainer()) SetUpHelp();
   if (param == MGR_SCORED || param == MGR_NO_SCORE) {
     const int32_t started = StartNextMG();
     if (started < 0) {
@@ -189,7 +184,7 @@ void CBrainMarkMenuWnd::SetMenuParam(int32_t param) {
   } else if (param == MGR_ABORTED) {
     RemoveRunsSection();
     m_arrList.SetSize(0);
-    if (CTrainerWnd* trainer = Trainer()) {
+    if (CTrainerWnd* trainer = GetTrainer()) {
       trainer->MsgBox().ClearMsg(0);
       trainer->MsgBox().HideMsg();
     }
@@ -209,7 +204,7 @@ void CBrainMarkMenuWnd::SetMenuParam(int32_t param) {
 int32_t CBrainMarkMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
   switch (commandId) {
     case CMD_BM_START: {
-      CTrainerWnd* trainer = Trainer();
+      CTrainerWnd* trainer = GetTrainer();
       const CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
       if (trainer == nullptr || !m_bStartAllowed || manager == nullptr || manager->IsGameRunning()) break;
       CTrainerMsgBox& box = trainer->MsgBox();
@@ -238,7 +233,7 @@ int32_t CBrainMarkMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
 
 void CBrainMarkMenuWnd::Publish() {
   CGameSettings* settings = GetGameSettings();
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (settings == nullptr) return;
   SAssessmentRecord last;
   const int32_t score = ReadLastMark(Profile(), &last) ? last.mark : 0;
@@ -267,7 +262,7 @@ int32_t CBrainMarkMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) 
   if (CeMenuWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   const intptr_t button = reinterpret_cast<intptr_t>(p);
   const auto closeBox = [] {
-    if (CTrainerWnd* trainer = Trainer()) {
+    if (CTrainerWnd* trainer = GetTrainer()) {
       trainer->MsgBox().ClearMsg(0);
       trainer->MsgBox().HideMsg();
     }

@@ -222,7 +222,7 @@ void CBrainTrain2MenuWnd::DrawCardLevel(const SListGameItem& item, E2DSurface* c
 }
 
 void CBrainTrain2MenuWnd::ShowNewPlanMessage() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   CTrainerMsgBox& box = trainer->MsgBox();
   trainer->Show(1);
@@ -278,7 +278,7 @@ int32_t CBrainTrain2MenuWnd::UpdateTrainingProgress() {
 }
 
 void CBrainTrain2MenuWnd::ShowDayComplete() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   CTrainerMsgBox& box = trainer->MsgBox();
   box.ClearMsg(0);
@@ -324,7 +324,7 @@ int32_t CBrainTrain2MenuWnd::StorePublishRequest(int32_t brainPower, int32_t tra
 }
 
 void CBrainTrain2MenuWnd::PublishLatest() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   const SIniSectionInfo* history = GetAppContext().m_Profile.FindSection("bt_history");
   const int32_t number = history ? history->GetInt("last_tr_num", -1) : -1;
@@ -361,7 +361,7 @@ int32_t CBrainTrain2MenuWnd::SelectGameItem(int32_t index, int32_t) {
 void CBrainTrain2MenuWnd::StartOrAsk() {
   if (m_pSelItem == nullptr) return;
   if (!m_pSelItem->Playable()) {
-    CTrainerWnd* trainer = Trainer();
+    CTrainerWnd* trainer = GetTrainer();
     if (trainer == nullptr) return;
     const CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
     const int32_t counter = manager ? manager->GetLevelUpCounter() : 0;

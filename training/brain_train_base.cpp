@@ -33,11 +33,6 @@ CBrainTrainBaseWnd::~CBrainTrainBaseWnd() {
 
 int32_t CBrainTrainBaseWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
 
-CTrainerWnd* CBrainTrainBaseWnd::Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 int32_t CBrainTrainBaseWnd::CreateScreen(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags,
                                          const char* layoutName) {
   CeMenuWnd::Create(id, rect, parent, flags);
@@ -45,7 +40,7 @@ int32_t CBrainTrainBaseWnd::CreateScreen(int32_t id, const efcRect& rect, CeWnd*
   m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
   CreateProgressLine();
   ClearTabStops();
-  if (CTrainerWnd* trainer = Trainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
   return 0;
 }
 
@@ -77,7 +72,7 @@ void CBrainTrainBaseWnd::DayBoundary() {
       break;
     case EDayBoundary::AskUnfinished:
       ShowMessage("b_train_create_new_train", L"Yes", CMD_BT_YES, CMD_BT_NO, 0);
-      if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().SetMsgNextBtn(0, 1, this, L"No", CMD_BT_NO, 0);
+      if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().SetMsgNextBtn(0, 1, this, L"No", CMD_BT_NO, 0);
       break;
     default:
       break;
@@ -127,7 +122,7 @@ void CBrainTrainBaseWnd::UpdateProgressLine() {
 
 void CBrainTrainBaseWnd::ShowMessage(const char* section, const wchar_t* backCaption,
                                      intptr_t backId, intptr_t nextId, int32_t center) {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   CTrainerMsgBox& box = trainer->MsgBox();
   trainer->Show(1);
@@ -139,7 +134,7 @@ void CBrainTrainBaseWnd::ShowMessage(const char* section, const wchar_t* backCap
 }
 
 void CBrainTrainBaseWnd::HideMessage() {
-  if (CTrainerWnd* trainer = Trainer()) {
+  if (CTrainerWnd* trainer = GetTrainer()) {
     trainer->MsgBox().ClearMsg(0);
     trainer->MsgBox().HideMsg();
   }
@@ -166,7 +161,7 @@ void CBrainTrainBaseWnd::SetMenuParam(int32_t param) {
 }
 
 void CBrainTrainBaseWnd::SetUpHelp(const char* section) {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   trainer->SetHelpMsg(GetShellIni().FindSection(section));
 }
@@ -175,7 +170,7 @@ void CBrainTrainBaseWnd::FocusList() {
   // Created, or reactivated after a game, the screen is still hidden: the
   // list takes the focus on the first tick it is shown.
   m_bFocusPending = FocusTabStop(&m_Scroller, 1) == 0;
-  if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
 }
 
 void CBrainTrainBaseWnd::OnTimer(int32_t tickMs) {
@@ -183,7 +178,7 @@ void CBrainTrainBaseWnd::OnTimer(int32_t tickMs) {
   if (!m_bFocusPending || !IsShownRecursively()) return;
   // A message on the screen keeps the focus on its buttons; its closing
   // leaves the focus free for the list.
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer != nullptr && trainer->MsgBox().IsShown()) return;
   FocusList();
   m_bFocusPending = false;
@@ -208,7 +203,7 @@ void CBrainTrainBaseWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_
 }
 
 void CBrainTrainBaseWnd::UpdateHeadText() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr || m_pMenuSection == nullptr) return;
   CString head;
   m_pMenuSection->GetString("head_text", &head, 1);

@@ -59,7 +59,6 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   virtual int32_t UpdateTrainingProgress() = 0;
 
  protected:
-  static CTrainerWnd* Trainer();
   // The start of both forms' Create: the menu window, its layout, the plan's
   // profile file, the progress line and the tab order opened by the trainer's
   // top bar. CE_E_FAIL without the layout section.

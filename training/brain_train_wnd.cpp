@@ -155,7 +155,7 @@ void CBrainTrainMenuWnd::FillGameButtons(CeScrollWnd& list) {
 }
 
 void CBrainTrainMenuWnd::ShowNewPlanMessage() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   CTrainerMsgBox& box = trainer->MsgBox();
   trainer->Show(1);

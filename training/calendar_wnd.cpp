@@ -34,11 +34,6 @@ constexpr int32_t kStateDisabled = 0;
 constexpr int32_t kStateAppearing = 1;
 constexpr int32_t kStateNormal = 2;
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 
 CeIniParser& Profile() { return GetAppContext().m_Profile; }
 
@@ -69,7 +64,7 @@ int32_t CCalendarMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
   ClearTabStops();
 
   const auto tab = [](int32_t menuId) { return HasMenuScreen(menuId) ? kStateNormal : kStateDisabled; };
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (CeButton* b = CreateButton("calendar_show_awards_btn", CMD_CAL_AWARDS, 0, tab(IDM_AWARDS_LIST), 1, 1)) AddTabStop(b);
   if (CeButton* b = CreateButton("calendar_brain_mark_stat_btn", CMD_CAL_BM_STAT, 0, tab(IDM_GRAPHICS), 1, 1)) {
     AddTabStop(b);
@@ -95,7 +90,7 @@ int32_t CCalendarMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
 }
 
 void CCalendarMenuWnd::SetUpHelp() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   trainer->SetHelpMsg(GetShellIni().FindSection("calendar_help"));
 }
@@ -321,7 +316,7 @@ void CCalendarMenuWnd::ShowDayDetails(int32_t day) {
   const SIniSectionInfo* history = Profile().FindSection("bt_history");
   if (history == nullptr) return;
   const std::vector<STrainingsData> trainings = CollectDayTrainings(history, date);
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
   const SIniSectionInfo* templ = GetShellIni().FindSection("calendar_trainer_info");
   if (trainer == nullptr || manager == nullptr || templ == nullptr) return;
@@ -377,14 +372,14 @@ int32_t CCalendarMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (message == CEM_COMMAND && n > IDC_CAL_DAY && n <= IDC_CAL_DAY + 31 && !m_bBtMode) {
     ShowDayDetails(static_cast<int32_t>(n - IDC_CAL_DAY));
   } else if (message == MSG_TRAINER_NEXT && button == CMD_CAL_DAY_INFO_OK) {
-    if (CTrainerWnd* trainer = Trainer()) {
+    if (CTrainerWnd* trainer = GetTrainer()) {
       trainer->MsgBox().ClearMsg(0);
       trainer->MsgBox().HideMsg();
     }
     const int position = Profile().FindSectionIndex("cal_trainer_info");
     if (position >= 0) Profile().RemoveSection(position);
   } else if (message == MSG_TRAINER_NEXT && button == CMD_CAL_FACT_OK) {
-    if (CTrainerWnd* trainer = Trainer()) {
+    if (CTrainerWnd* trainer = GetTrainer()) {
       trainer->MsgBox().ClearMsg(0);
       trainer->MsgBox().HideMsg();
     }
@@ -432,7 +427,7 @@ void CCalendarMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t 
 }
 
 void CCalendarMenuWnd::UpdateHeadText() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr || m_pMenuSection == nullptr) return;
   CString head;
   m_pMenuSection->GetString("head_text", &head, 1);

@@ -23,11 +23,6 @@ constexpr int32_t kNumberBase = 4000;
 constexpr int32_t kTextBase = 6000;
 constexpr int32_t kBackBase = 8000;
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 void MoveDown(CeWnd* wnd, int32_t dy) { wnd->MoveWindow(wnd->m_rcWnd.left, wnd->m_rcWnd.top + dy); }
 
 // Which of the three-part pictures and buttons an item uses.
@@ -82,7 +77,7 @@ int32_t CInterestingFactsMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd*
   parts.fillItems = [this](CeScrollWnd& list) { FillFactsList(list); };
   if (BuildScroller(this, section, parts) != 0) return CE_E_FAIL;
 
-  if (CTrainerWnd* trainer = Trainer()) {
+  if (CTrainerWnd* trainer = GetTrainer()) {
     ClearTabStops();
     trainer->TopWnd().AddButtonsToFocusChain(this);
     AddTabStop(&m_Scroller);
@@ -170,7 +165,7 @@ int32_t CInterestingFactsMenuWnd::FillFactsList(CeScrollWnd& list) {
 }
 
 void CInterestingFactsMenuWnd::ShowFact(int32_t number) {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   const SIniSectionInfo* layoutFacts = GetShellIni().FindSection("interesting_facts");
   if (trainer == nullptr || layoutFacts == nullptr) return;
   const CString text = FactText(layoutFacts, number);
@@ -189,7 +184,7 @@ int32_t CInterestingFactsMenuWnd::ProcessMessage(int32_t message, void* p, intpt
   if (message == CEM_COMMAND && n >= kButtonBase && n < kButtonBase + m_nItemCount) {
     ShowFact(static_cast<int32_t>(n) - kButtonBase + 1);
   } else if (message == MSG_TRAINER_NEXT && reinterpret_cast<intptr_t>(p) == CMD_FACT_OK) {
-    if (CTrainerWnd* trainer = Trainer()) {
+    if (CTrainerWnd* trainer = GetTrainer()) {
       trainer->MsgBox().ClearMsg(0);
       trainer->MsgBox().HideMsg();
     }
@@ -203,7 +198,7 @@ void CInterestingFactsMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, 
 }
 
 void CInterestingFactsMenuWnd::UpdateHeadText() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   CString head;
   if (m_pMenuSection) m_pMenuSection->GetString("head_text", &head, 1);
@@ -213,5 +208,5 @@ void CInterestingFactsMenuWnd::UpdateHeadText() {
 void CInterestingFactsMenuWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
   FocusTabStop(&m_Scroller, 1);
-  if (CTrainerWnd* trainer = Trainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
 }

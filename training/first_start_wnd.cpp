@@ -16,11 +16,6 @@
 
 namespace {
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 void ShowTrainer(CTrainerWnd* trainer) {
   if (trainer->m_bShown) return;
   trainer->Show(1);
@@ -40,7 +35,7 @@ CFirstStartWnd::~CFirstStartWnd() {
 int32_t CFirstStartWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
   CreateMenuBase(id, rect, parent, flags);
   if (LoadLayout(&GetShellIni(), "f_start_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
-  if (CTrainerWnd* trainer = Trainer()) {
+  if (CTrainerWnd* trainer = GetTrainer()) {
     trainer->TopWnd().AddButtonsToFocusChain(this);
     ShowTrainer(trainer);
   }
@@ -50,7 +45,7 @@ int32_t CFirstStartWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, u
 }
 
 void CFirstStartWnd::ClearHelp() {
-  if (CTrainerWnd* trainer = Trainer()) trainer->MsgBox().ClearMsg(1);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().ClearMsg(1);
 }
 
 void CFirstStartWnd::UpdateHeadText() {
@@ -60,7 +55,7 @@ void CFirstStartWnd::UpdateHeadText() {
 
 void CFirstStartWnd::SetFirstStartState(int32_t state) {
   if (state >= 0) m_nBMState = state;
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   switch (m_nBMState) {
     case 1:
     case kStateAborted: {
@@ -129,7 +124,7 @@ int32_t CFirstStartWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
       RemoveRunsSection();
     }
-    if (CTrainerWnd* trainer = Trainer()) {
+    if (CTrainerWnd* trainer = GetTrainer()) {
       trainer->MsgBox().ClearMsg(0);
       trainer->MsgBox().HideMsg();
     }

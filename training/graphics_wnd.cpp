@@ -24,11 +24,6 @@
 
 namespace {
 
-CTrainerWnd* Trainer() {
-  CTrainerWnd* trainer = GetTrainer();
-  return trainer && IsValidWnd(trainer) ? trainer : nullptr;
-}
-
 const SMiniGameDescription* FindVariant(int32_t mgid) {
   CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
   return manager != nullptr && mgid >= 0 ? manager->FindGame(static_cast<uint32_t>(mgid)) : nullptr;
@@ -44,7 +39,7 @@ int32_t CGraphicsMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
   if (LoadLayout(&GetShellIni(), "graphics_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
   m_pMenuSection->GetRect("back_rect", &m_rcBack);
   ClearTabStops();
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer) trainer->TopWnd().AddButtonsToFocusChain(this);
   if (CeButton* b = CreateButton("graphics_left_btn", CMD_GR_PREV_MONTH, 0, 2, 1, 1)) AddTabStop(b);
   if (CeButton* b = CreateButton("graphics_right_btn", CMD_GR_NEXT_MONTH, 0, 2, 1, 1)) AddTabStop(b);
@@ -158,7 +153,7 @@ void CGraphicsMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t 
 }
 
 void CGraphicsMenuWnd::UpdateHeadText() {
-  CTrainerWnd* trainer = Trainer();
+  CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr || m_pMenuSection == nullptr) return;
   if (const SMiniGameDescription* variant = FindVariant(m_nMGID)) {
     trainer->SetHeadText(variant->name.GetString());
