@@ -13,6 +13,7 @@
 
 #include "app/application.h"
 #include "bench/bench_support.h"
+#include "bench/shipped_games.h"
 #include "games/numbers/numbers_field.h"
 #include "games/znax/znax_board.h"
 #include "gui/display.h"
@@ -48,14 +49,7 @@ class ShippedGames {
     SetRootWnd(&root_);
     ready_ = true;
   }
-  ~ShippedGames() {
-    SetRootWnd(nullptr);
-    ResetWindowFramework();
-    GetGamesIni().FreeAll();
-    GetAppContext().Reset();
-    CeGLSprite::ClearCache();
-    ClearDisplay();
-  }
+  ~ShippedGames() { tovali::bench::CloseShippedGameWorld(); }
   bool Ready(benchmark::State& state) const {
     if (!ready_) state.SkipWithError("the shipped games archive cannot be read (build the archives first)");
     return ready_;

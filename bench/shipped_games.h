@@ -91,6 +91,17 @@ class ShippedGamesScreen {
   bool opened_ = false;
 };
 
+// Lets go of a game's world: the root window, the windows, the shipped
+// layouts, the context's archives, the sprite cache and the display.
+inline void CloseShippedGameWorld() {
+  SetRootWnd(nullptr);
+  ResetWindowFramework();
+  GetGamesIni().FreeAll();
+  GetAppContext().Reset();
+  CeGLSprite::ClearCache();
+  ClearDisplay();
+}
+
 // One game's window on the program's display over the shipped games archive,
 // at the hard difficulty, for the games' repaint benchmarks. `make` builds
 // the window from this object (whose Random() gives a fixed sequence);
@@ -120,12 +131,7 @@ struct ShippedGameWindow {
   }
   ~ShippedGameWindow() {
     game.reset();
-    SetRootWnd(nullptr);
-    ResetWindowFramework();
-    GetGamesIni().FreeAll();
-    GetAppContext().Reset();
-    CeGLSprite::ClearCache();
-    ClearDisplay();
+    CloseShippedGameWorld();
   }
   ShippedGameWindow(const ShippedGameWindow&) = delete;
   ShippedGameWindow& operator=(const ShippedGameWindow&) = delete;
