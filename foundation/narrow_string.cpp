@@ -260,6 +260,38 @@ CString Utf8ToCString(const char* utf8, int32_t n) {
   return result;
 }
 
+CString Utf8ToCStringReplacing(const char* utf8, int32_t n) {
+  if (!utf8 || n <= 0) return CString();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(utf8);
+  std::wstring out;
+  out.reserve(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n;) {
+    unsigned char lead = bytes[i];
+    int32_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                                                   : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    uint32_t code = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
+    bool ok = length > 0 && i + length <= n;
+    for (int32_t k = 1; ok && k < length; ++k) {
+      ok = (bytes[i + k] & 0xC0) == 0x80;
+      code = code << 6 | (bytes[i + k] & 0x3Fu);
+    }
+    // Overlong forms, surrogates and code points past U+10FFFF are no
+    // characters either.
+    ok = ok && !(length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) &&
+         !(length == 4 && (code < 0x10000 || code > 0x10FFFF));
+    if (ok) {
+      out.push_back(static_cast<wchar_t>(code));
+      i += length;
+    } else {
+      out.push_back(L'\uFFFD');
+      ++i;
+    }
+  }
+  CString result;
+  CString::ConcatBuffers(result, static_cast<int32_t>(out.size()), out.data(), 0, nullptr);
+  return result;
+}
+
 // ---- numbers and text
 
 namespace {

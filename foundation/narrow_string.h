@@ -107,6 +107,10 @@ class CUtf8String : public CAnsiString {
 
 // Converters that cross the program's common edges in one call.
 CString Utf8ToCString(const char* utf8, int32_t n = -1);
+// UTF-8 from outside the program (a server's reply): every byte that starts
+// no well-formed sequence becomes U+FFFD and decoding goes on, so one bad
+// byte costs one character, never the text after it.
+CString Utf8ToCStringReplacing(const char* utf8, int32_t n);
 
 // Integer to text, most significant digit first, digits 0-9 then A-Z; bases
 // 2..36 (another base gives the empty text). The buffer holds 33 characters.

@@ -175,7 +175,7 @@ int CeWebBase::ProcessNetEvent(int32_t connId, int32_t /*client*/, int32_t kind,
       return 1;
     case ENET_DISCONNECTED:
       if (m_nState != WEB_SENT) return 2;
-      if (m_bOverlong) {
+      if (m_bOverlong || value == ENET_CLOSED_OVERLONG) {
         SetState(WEB_SERVER_ERROR);
         m_Received.clear();
         CloseConnection();
@@ -187,7 +187,8 @@ int CeWebBase::ProcessNetEvent(int32_t connId, int32_t /*client*/, int32_t kind,
         CloseConnection();
         return 2;
       }
-      m_strReply = Utf8ToCString(m_Received.data(), static_cast<int32_t>(m_Received.size()));
+      // A byte that is no UTF-8 must not cut off the entries after it.
+      m_strReply = Utf8ToCStringReplacing(m_Received.data(), static_cast<int32_t>(m_Received.size()));
       m_Received.clear();
       ReadStatus();
       return 3;

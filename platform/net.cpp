@@ -324,6 +324,10 @@ int ENetLink::SendPost(const EWebRequest* request) {
   set(CURLOPT_URL, url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+  // A peer that answers without a status line has still answered: its bytes
+  // go to the client, which counts such a reply as refused, not as a
+  // connection that never happened.
+  set(CURLOPT_HTTP09_ALLOWED, 1L);
   set(CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
   set(CURLOPT_COPYPOSTFIELDS, body.c_str());
   set(CURLOPT_HTTPHEADER, transfer->headers);
@@ -371,8 +375,13 @@ void ENetLink::Poll() {
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
     if (message->msg != CURLMSG_DONE || transfer_ == nullptr || message->easy_handle != transfer_->easy) continue;
-    bool cleanly = message->data.result == CURLE_OK && !transfer_->overlong;
-    FinishTransfer(cleanly);
+    CURLcode result = message->data.result;
+    // A peer that sent something and closed has answered, however badly (an
+    // informational status and nothing after it, say): the caller judges
+    // those bytes. Only a connection that brought nothing has failed.
+    bool answered = result == CURLE_OK ||
+                    ((result == CURLE_GOT_NOTHING || result == CURLE_WEIRD_SERVER_REPLY) && transfer_->total > 0);
+    FinishTransfer(transfer_->overlong ? ENET_CLOSED_OVERLONG : answered ? ENET_CLOSED_CLEANLY : ENET_CLOSED_FAILED);
     break;
   }
 }
@@ -403,10 +412,10 @@ void ENetLink::QueueFullPieces(bool finished) {
   pending.erase(pending.begin(), pending.begin() + static_cast<ptrdiff_t>(used));
 }
 
-void ENetLink::FinishTransfer(bool cleanly) {
-  if (cleanly) QueueFullPieces(true);
+void ENetLink::FinishTransfer(int32_t closeValue) {
+  if (closeValue == ENET_CLOSED_CLEANLY) QueueFullPieces(true);
   AbortTransfer();
-  Queue(ENET_DISCONNECTED, cleanly ? ENET_CLOSED_CLEANLY : ENET_CLOSED_FAILED);
+  Queue(ENET_DISCONNECTED, closeValue);
 }
 
 void ENetLink::AbortTransfer() {

@@ -24,11 +24,13 @@ enum ENetEventKind : int32_t {
 };
 
 // Values of a disconnected event: whether the bytes delivered before it are
-// the whole reply (the peer closed after sending it) or not (a failure, a
-// timeout, an overlong reply, or the caller's own Disconnect).
+// the whole reply (the peer closed after sending it), or not: a failure, a
+// timeout or the caller's own Disconnect; or a peer that did answer but
+// sent more than a reply may hold (its fault, not the connection's).
 enum ENetCloseValue : int32_t {
   ENET_CLOSED_CLEANLY = 0,
   ENET_CLOSED_FAILED = 1,
+  ENET_CLOSED_OVERLONG = 2,
 };
 
 // Size of the reply pieces: every piece is full except the last one, which
@@ -172,7 +174,7 @@ class ENetLink {
 
   void Queue(int32_t kind, int32_t value, std::vector<uint8_t> bytes = {});
   void QueueFullPieces(bool finished);
-  void FinishTransfer(bool cleanly);
+  void FinishTransfer(int32_t closeValue);
   void AbortTransfer();
 
   int32_t connId_;

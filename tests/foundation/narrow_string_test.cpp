@@ -133,6 +133,28 @@ TEST(CUtf8String, BothDirections) {
   EXPECT_EQ(Utf8ToCString("\xE2\x82\xAC 5"), CString(L"\u20AC 5"));
 }
 
+TEST(NarrowString, ReplacingDecoderKeepsTheTextAfterABadByte) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const wchar_t* text;
+  } cases[] = {
+      {"plain and multibyte", "a\xC3\xAB\xE2\x82\xAC\xF0\x9F\x98\x80", L"a\u00EB\u20AC\U0001F600"},
+      {"bytes that start nothing", "\xFF\xFE" "Ann;\r\nBob", L"\uFFFD\uFFFD" L"Ann;\r\nBob"},
+      {"a sequence cut by the next character", "x\xE2\x82y", L"x\uFFFD\uFFFDy"},
+      {"cut at the end", "ok\xC3", L"ok\uFFFD"},
+      {"overlong form", "\xC0\xAF!", L"\uFFFD\uFFFD!"},
+      {"a surrogate", "\xED\xA0\x80z", L"\uFFFD\uFFFD\uFFFDz"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CString decoded = Utf8ToCStringReplacing(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+    EXPECT_EQ(std::wstring(decoded.GetString()), std::wstring(c.text));
+  }
+  EXPECT_EQ(Utf8ToCStringReplacing(nullptr, 4).GetLength(), 0);
+}
+
 TEST(NumberText, IntegersInBases) {
   char out[kIntToStrBufferSize];
   struct Case {

@@ -189,6 +189,8 @@ TEST_F(WebClientsTest, TheReplyStatusDecidesTheState) {
       // Not a login fault: the service itself failed.
       {"publication, server error", WEB_CLIENT_SCORES, false, 500, WEB_SERVER_ERROR},
       {"publication, service down", WEB_CLIENT_SCORES, false, 503, WEB_SERVER_ERROR},
+      // A redirect is not followed: the result did not reach the service.
+      {"publication, redirected", WEB_CLIENT_SCORES, false, 302, WEB_INVALID_LOGIN},
       {"top list", WEB_CLIENT_SCORES, true, 200, WEB_OK},
       {"top list, wrong account", WEB_CLIENT_SCORES, true, 401, WEB_INVALID_LOGIN},
       {"top list, service down", WEB_CLIENT_SCORES, true, 503, WEB_SERVER_ERROR},
@@ -217,6 +219,35 @@ TEST_F(WebClientsTest, TheReplyStatusDecidesTheState) {
   ASSERT_EQ(scores->Publish(L"Hi", &result), 1);
   Run(scores, true);
   EXPECT_EQ(scores->GetState(), WEB_OK);
+}
+
+// Only a connection that never happened is "cannot connect": a peer that
+// answered badly has answered.
+TEST_F(WebClientsTest, ServerFaultsAreNotConnectionFaults) {
+  std::string bytes;
+  for (int i = 0; i < 600; ++i) bytes.push_back(static_cast<char>((i * 7919 + 13) % 256));
+  struct Case {
+    const char* what;
+    std::vector<std::string> writes;
+    int32_t state;
+  } cases[] = {
+      {"random bytes", {bytes}, WEB_INVALID_LOGIN},
+      {"a body without a status line", {"VER-1.0;\r\nOK\r\n7\r\n"}, WEB_INVALID_LOGIN},
+      {"an informational status only", {"HTTP/1.0 100 Continue\r\n\r\n"}, WEB_INVALID_LOGIN},
+      {"a reply over the size a reply may have", {Reply(200, std::string(CeWebBase::kMaxReply + 10, 'x'))},
+       WEB_SERVER_ERROR},
+  };
+  IWebClient* scores = main_->GetWebClient(WEB_CLIENT_SCORES);
+  int32_t id = 200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writes_ = c.writes;
+    SPublishInfo result{1, 110, 5, id++};
+    ASSERT_EQ(scores->Publish(L"Hi", &result), 1);
+    Run(scores, true);
+    EXPECT_EQ(scores->GetState(), c.state);
+    EXPECT_FALSE(dynamic_cast<CeWebBase*>(scores)->IsPublished(&result));
+  }
 }
 
 TEST_F(WebClientsTest, FailuresReadAsCannotConnect) {
@@ -329,6 +360,26 @@ TEST_F(WebClientsTest, TopListIsReadIntoTheTrainersList) {
   EXPECT_EQ(scores->ParseReply(), -1) << "no body, nothing shown";
 }
 
+TEST_F(WebClientsTest, ANameThatIsNoUtf8CostsOnlyItsOwnCharacters) {
+  std::string body = "VER-1.0;\r\nOK\r\n7\r\n";
+  for (int place = 1; place <= 14; ++place) {
+    std::string name = place == 8 ? "\xFF\xFEZed" : "P" + std::to_string(place);
+    body += std::to_string(place) + ";" + std::to_string(place) + ";0;" + std::to_string(1000 - place) + ";" +
+            name + ";\r\n";
+  }
+  writes_ = {Reply(200, body)};
+  IWebClient* scores = main_->GetWebClient(WEB_CLIENT_SCORES);
+  SDownloadInfo list{0, 1, 113};
+  ASSERT_EQ(scores->RequestTop(&list), 1);
+  Run(scores, false);
+  ASSERT_EQ(scores->GetState(), WEB_OK);
+  STopListReply reply;
+  ASSERT_TRUE(ParseTopListBody(dynamic_cast<CeWebBase*>(scores)->GetReplyText(), &reply));
+  ASSERT_EQ(reply.entries.size(), 14u);
+  EXPECT_EQ(std::wstring(reply.entries[7].name.GetString()), L"\uFFFD\uFFFDZed");
+  EXPECT_EQ(std::wstring(reply.entries[13].name.GetString()), L"P14");
+}
+
 TEST(TopListBody, Grammar) {
   struct Case {
     const char* what;
@@ -347,6 +398,7 @@ TEST(TopListBody, Grammar) {
       {"an empty line ends it", L"VER-1.0;\r\nOK\r\n7\r\n1;5;0;1;A;\r\n\r\n2;5;0;1;B;\r\n", false, {1}, 7},
       {"SERROR anywhere", L"VER-1.0;\r\nOK\r\n7\r\n1;5;0;1;SERROR;\r\n", true, {}, 0},
       {"no version line", L"VER-2.0;\r\nOK\r\n", true, {}, 0},
+      {"the version marker not at the line's start", L"x VER-1.0;\r\nOK\r\n7\r\n1;5;0;1;A;\r\n", true, {}, 0},
       {"no line at all", L"VER-1.0;", true, {}, 0},
       {"numbers saturate", L"VER-1.0;\r\nOK\r\n99999999999\r\n 5x;1;1;1;A;\r\n", false, {5}, 2147483647},
   };

@@ -177,6 +177,41 @@ TEST_F(NetTest, EveryFailureEndsInOneClosedEventWithoutData) {
   }
 }
 
+// A peer that answered is told apart from one that never did: its bytes go
+// to the caller even without a status line, and a reply too long to keep
+// ends with its own value.
+TEST_F(NetTest, AnAnswerThatIsNoHttpStillReachesTheCaller) {
+  HttpStandIn noStatus([](const StandInRequest&) { return StandInReply::Raw({"VER-1.0;\r\nOK\r\n"}); });
+  HttpStandIn informational(
+      [](const StandInRequest&) { return StandInReply::Raw({"HTTP/1.0 100 Continue\r\n\r\n"}); });
+  HttpStandIn overlong([](const StandInRequest&) {
+    return StandInReply::Status(200, std::string(ENET_MAX_REPLY + 10, 'x'));
+  });
+  struct Case {
+    const char* what;
+    std::string host;
+    int32_t closed;
+    std::string bytes;
+  } cases[] = {
+      {"no status line", noStatus.HostSetting(), ENET_CLOSED_CLEANLY, "VER-1.0;\r\nOK\r\n"},
+      {"an informational status only", informational.HostSetting(), ENET_CLOSED_CLEANLY,
+       "HTTP/1.0 100 Continue\r\n\r\n"},
+      {"over the most a reply may hold", overlong.HostSetting(), ENET_CLOSED_OVERLONG, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EWebRequest request = Request(c.host);
+    ASSERT_EQ(link_.SendPost(&request), 0);
+    std::vector<Seen> seen = Pump(link_);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().value, c.closed);
+    if (c.closed != ENET_CLOSED_CLEANLY) continue;
+    std::string received;
+    for (const Seen& s : seen) received += s.bytes;
+    EXPECT_EQ(received, c.bytes);
+  }
+}
+
 TEST_F(NetTest, RefusesAtOnceWhatCannotBeSent) {
   EWebRequest good = Request("scores.example");
   struct Case {
@@ -228,7 +263,9 @@ TEST(NetSettings, HostSettingsAndMappings) {
       {"https://scores.example", true, true, "scores.example", 443},
       {"HTTPS://scores.example:8443/", true, true, "scores.example", 8443},
       {"http://[::1]:81", true, false, "::1", 81},
+      {"scores.example:65535", true, false, "scores.example", 65535},
       {"scores.example:0", false, false, "", 0},
+      {"scores.example:65536", false, false, "", 0},
       {"scores.example:", false, false, "", 0},
       {"a b", false, false, "", 0},
       {"https://", false, false, "", 0},
@@ -247,6 +284,7 @@ TEST(NetSettings, HostSettingsAndMappings) {
   } mappings[] = {
       {"scores.example=127.0.0.1:8080", true}, {"scores.example=127.8.9.10:1", true},
       {"scores.example=[::1]:8080", true},     {"scores.example=::1:8080", true},
+      {"scores.example=127.0.0.1:65536", false},
       {"scores.example=10.0.0.1:80", false},   {"scores.example=192.168.1.1:80", false},
       {"scores.example=example.org:80", false}, {"scores.example=127.0.0.1", false},
       {"=127.0.0.1:80", false},                {"scores.example=[::2]:80", false},
@@ -305,6 +343,7 @@ TEST(WebRequest, ChecksLimitsAndShape) {
       {"host", "/", true},           {"host:8080", "/p?q=1", true}, {"", "/", false},
       {"ho st", "/", false},         {"host\r\n", "/", false},      {"host", "", false},
       {"host", "p", false},          {"host", "/a b", false},       {"host", "/a\r\nX: y", false},
+      {"host", "/a\nX: y", false},     {"host", "/a\rb", false},
   };
   for (const Case& c : cases) {
     EWebRequest r;
