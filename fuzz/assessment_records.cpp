@@ -35,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input.rows = 5;
   input.columns = 8;
   BuildColumnGraph(input);
-  BuildMonthGraph(history, 2009, 3, efcRect{0, 0, 400, 400}, 20);
+  BuildMonthGraph(history, 2009, 3, efcRect{0, 0, 400, 400}, 20, kMonthGraphMaxMark);
   return 0;
 }

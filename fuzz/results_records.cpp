@@ -5,6 +5,7 @@
 // and committed.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "resources/game_settings.h"
@@ -78,8 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     records.UpdateTrainingResult(info, games, &counter);
     records.UpdateStats(info, 0);
     records.RecordAssessmentRun(info);
+    // Whatever the profile held, the level rules write a progress the next
+    // run can step without leaving -1..limit.
+    const std::string statsName = HistorySectionName(EHistoryTable::Stats, info);
+    const SIniSectionInfo* written = profile.FindSection(statsName.c_str());
+    const int32_t progress = written != nullptr ? written->GetInt("dif_up_progress", 0) : 0;
+    if (progress < -1 || progress > variants[i].level_up_param[2]) std::abort();
     SVariantStats stats;
-    ReadVariantStats(profile, HistorySectionName(EHistoryTable::Stats, info).c_str(), &stats);
+    ReadVariantStats(profile, statsName.c_str(), variants[i].level_up_param[2], &stats);
     ReadTrainingLog(profile, HistorySectionName(EHistoryTable::TrainingLog, info).c_str());
     CResultsRecords::BestRowPosition(ReadBestRows(&settings, HistorySectionName(EHistoryTable::Best, info).c_str()),
                                      info.PlayerScore);

@@ -186,9 +186,15 @@ void CeMovableMenu::EndSlide() {
 
 void CeMovableMenu::PaintOverlay(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (!m_bShown || !m_bRunning) return;
-  if (!Step()) {
-    EndSlide();
-    return;
+  // Painting goes by dirty rectangle, and an effect window is painted in
+  // every one of them: stepping on each paint would make the slide's speed
+  // depend on whatever else changed on the screen in that frame.
+  if (m_nSteppedFrame != GetPaintFrame()) {
+    m_nSteppedFrame = GetPaintFrame();
+    if (!Step()) {
+      EndSlide();
+      return;
+    }
   }
   if (surface == nullptr || !m_Picture.IsValid()) return;
   int32_t visibleWidth = m_rcCurrent.right - m_rcCurrent.left;
@@ -215,7 +221,7 @@ efcRect CeMovableMenu::SlideArea() const {
 
 void CeMovableMenu::OnTimer(int32_t) {
   if (m_bHasBackground) m_Background.Tick();
-  // A slide advances on every paint; make sure each tick paints.
+  // A slide advances once per painted frame; make sure each tick paints.
   if (m_bRunning) {
     efcRect area = SlideArea();
     InvalidateRect(this, &area);

@@ -75,4 +75,6 @@ class CeMovableMenu : public CeWnd {
   int32_t m_nBackgroundId = 0;
   ECOLOR m_dwBackgroundKey = E_COLOR_KEY;
   int32_t m_bShapeTest = 0;
+  // The paint frame (GetPaintFrame) of the last step: one step per frame.
+  uint32_t m_nSteppedFrame = 0;
 };

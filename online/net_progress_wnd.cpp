@@ -192,7 +192,9 @@ int32_t CNetProgressWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     OnButton();
     return CE_MSG_HANDLED;
   }
-  return NotifyOwner(message, p, n);
+  // Its own release, restore and show messages, and broadcasts, which reach
+  // the owner by themselves, stay here as in every other window.
+  return MayPassOn(message) ? NotifyOwner(message, p, n) : CE_MSG_NOT_HANDLED;
 }
 
 int32_t CNetProgressWnd::OnKeyDown(int32_t code) { return StepTabStopByKey(code); }

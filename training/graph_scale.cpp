@@ -101,7 +101,7 @@ efcFixed ColumnGraphY(const SColumnGraph& graph, int32_t value, int32_t yTop, in
 }
 
 SMonthGraph BuildMonthGraph(const SIniSectionInfo* source, int32_t year, int32_t month, const efcRect& area,
-                            int32_t step) {
+                            int32_t step, int32_t highest) {
   SMonthGraph graph;
   const int32_t days = GetDaysInMonth(month, year);
   const int32_t first = year * 10000 + month * 100 + 1;
@@ -115,7 +115,7 @@ SMonthGraph BuildMonthGraph(const SIniSectionInfo* source, int32_t year, int32_t
     if (std::strncmp(key, "res", 3) != 0) continue;
     int32_t record[2] = {0, 0};
     if (!ReadIntegers(value, record, 2) || record[0] < first || record[0] > last) continue;
-    const int32_t score = std::max(record[1], 0);
+    const int32_t score = std::clamp(record[1], 0, std::max(highest, 0));
     auto same = std::find_if(points.begin(), points.end(), [&](const SMonthPoint& p) { return p.date == record[0]; });
     if (same == points.end()) {
       points.push_back(SMonthPoint{record[0], score, 0, 0});

@@ -64,8 +64,12 @@ struct SMonthGraph {
   std::vector<SMonthPoint> points;  // in drawing order
 };
 
+// The highest value a month graph of assessment marks takes from a record.
+constexpr int32_t kMonthGraphMaxMark = 100;
+
 // The records of `source` whose keys begin with "res" ({date, value, ...}),
 // one point per day of the month (the day's highest value), over `area`;
-// a step of 0 or less counts as 20.
+// a step of 0 or less counts as 20. Values read bounded to 0..highest:
+// kMonthGraphMaxMark for marks, INT32_MAX for game scores.
 SMonthGraph BuildMonthGraph(const SIniSectionInfo* source, int32_t year, int32_t month, const efcRect& area,
-                            int32_t step);
+                            int32_t step, int32_t highest);

@@ -2,6 +2,7 @@
 #include "training/graphics_wnd.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/app_ids.h"
 #include "app/application.h"
@@ -87,7 +88,11 @@ int32_t CGraphicsMenuWnd::BuildMonthGraph(int32_t monthIndex) {
     DrawMonthTitle(*section, month, yearFont, &m_BackSurface, &m_strMonthName);
     efcRect area{};
     if (section->GetRect("graph_rect", &area)) {
-      m_Graph = ::BuildMonthGraph(Source(), month.year, month.month, area, section->GetInt("scores_line_scale", 20));
+      // Marks never exceed 100, so a larger one is damage; game scores have
+      // no such bound.
+      const int32_t highest = m_nMGID == -1 ? kMonthGraphMaxMark : INT32_MAX;
+      m_Graph = ::BuildMonthGraph(Source(), month.year, month.month, area, section->GetInt("scores_line_scale", 20),
+                                  highest);
       uint32_t lineColor = 0;
       section->GetColor("scores_line_color", &lineColor);
       efcRect labels{};

@@ -226,8 +226,10 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
     item.cond_param = param[1];
     item.cond_max = param[2];
     int32_t bottom = 0;
-    if (auto* wnd =
-            MakeLineWindow<CeText>(scroller, totalLayout, 2015 + 10 * count, CE_TEXT_HEIGHT_FOLLOWS, y, &bottom)) {
+    // Wrapped: a low total's advice is longer than the panel is wide, and a
+    // single row would lose its ends, the number among them.
+    if (auto* wnd = MakeLineWindow<CeText>(scroller, totalLayout, 2015 + 10 * count,
+                                           CE_TEXT_HEIGHT_FOLLOWS | CE_TEXT_WRAP, y, &bottom)) {
       wnd->SetText(FormatFromData(total.GetString(), {Number(info->PlayerScore, 1)}));
       item.wnds.push_back(wnd);
     }

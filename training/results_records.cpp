@@ -59,6 +59,22 @@ bool IsRemovableSection(const char* name) {
   return name != nullptr && (std::strncmp(name, "stat_", 5) == 0 || std::strncmp(name, "stat2_", 6) == 0);
 }
 
+// Whether the queue already holds this change: each kind's values are shown
+// once anyway, and a change queued again on every later result would only
+// grow the profile.
+bool QueueHolds(const SIniSectionInfo& queue, const char* wanted, const std::string& text) {
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = queue.EnumKeys(&key, &value, 0); offset > 0; offset = queue.EnumKeys(&key, &value, offset)) {
+    if (key != nullptr && value != nullptr && std::strcmp(key, wanted) == 0 && text == value) return true;
+  }
+  return false;
+}
+
+void AppendOnce(SIniSectionInfo* queue, const char* key, const std::string& value) {
+  if (!QueueHolds(*queue, key, value)) queue->SetValue(key, value.c_str());
+}
+
 }  // namespace
 
 std::string HistorySectionName(EHistoryTable table, const char* variantSection, bool secondTables) {
@@ -84,7 +100,8 @@ const char* LevelChangeKey(ELevelChange kind) {
   return nullptr;
 }
 
-bool ReadVariantStats(const CeIniParser& profile, const char* statsSection, SVariantStats* out) {
+bool ReadVariantStats(const CeIniParser& profile, const char* statsSection, int32_t progressLimit,
+                      SVariantStats* out) {
   const SIniSectionInfo* section = statsSection != nullptr ? profile.FindSection(statsSection) : nullptr;
   if (section == nullptr || out == nullptr) return false;
   *out = SVariantStats{};
@@ -93,7 +110,9 @@ bool ReadVariantStats(const CeIniParser& profile, const char* statsSection, SVar
   out->bestScore = section->GetInt("best_score", 0);
   out->averScore = section->GetInt("aver_score", 0);
   out->tempAverScore = section->GetInt("temp_aver_score", 0);
-  out->difUpProgress = section->GetInt("dif_up_progress", 0);
+  // The level rules step this value by one and compare it with the limit: a
+  // damaged value outside what they write would wrap or open games at once.
+  out->difUpProgress = std::clamp(section->GetInt("dif_up_progress", 0), -1, std::max(progressLimit, 0));
   efcArray<int32_t, int32_t> lres;
   if (section->GetIntList("lres", &lres)) {
     if (lres.GetSize() <= 3) {
@@ -249,23 +268,17 @@ int32_t CResultsRecords::WriteDailyLog(const SMiniGameInfo& info) {
 }
 
 int32_t CResultsRecords::UpdateStats(const SMiniGameInfo& info, int32_t count) {
-  SIniSectionInfo* stats = FindOrAddSection(HistorySectionName(EHistoryTable::Stats, info).c_str(), nullptr);
+  const std::string statsName = HistorySectionName(EHistoryTable::Stats, info);
+  SIniSectionInfo* stats = FindOrAddSection(statsName.c_str(), nullptr);
   if (stats == nullptr) return 0;
-  int32_t best = stats->GetInt("best_score", 0);
-  int32_t aver = stats->GetInt("aver_score", 0);
-  int32_t temp = stats->GetInt("temp_aver_score", 0);
-  int32_t progress = stats->GetInt("dif_up_progress", 0);
-  int32_t held[4] = {0, 0, 0, 0};
-  int32_t n = 0;
-  efcArray<int32_t, int32_t> lres;
-  if (stats->GetIntList("lres", &lres)) {
-    if (lres.GetSize() <= 3) {
-      n = lres.GetSize();
-      for (int32_t i = 0; i < n; ++i) held[i] = lres[i];
-    } else {
-      n = 3;
-    }
-  }
+  const int32_t* level = info.LevelUpParam;
+  SVariantStats previous;
+  ReadVariantStats(m_Profile, statsName.c_str(), HasLevelRules(level) ? level[2] : 0, &previous);
+  int32_t aver = previous.averScore;
+  int32_t temp = previous.tempAverScore;
+  int32_t progress = previous.difUpProgress;
+  int32_t held[4] = {previous.lres[0], previous.lres[1], previous.lres[2], 0};
+  int32_t n = previous.lresCount;
 
   stats->Clear();
   WriteIdKeys(stats, info.ID, info.MGID, info.IntGameName, info.Difficulty);
@@ -281,13 +294,12 @@ int32_t CResultsRecords::UpdateStats(const SMiniGameInfo& info, int32_t count) {
   }
   stats->SetUInt("last_play", m_nToday);
   stats->SetInt("last_score", score);
-  stats->SetInt("best_score", std::max(best, score));
+  stats->SetInt("best_score", std::max(previous.bestScore, score));
   stats->SetInt("aver_score", aver);
   stats->SetInt("temp_aver_score", temp);
   stats->SetIntArray("lres", held, n);
   if (n == 0) stats->SetValue("lres", "0");
 
-  const int32_t* level = info.LevelUpParam;
   if ((info.ItemFlags & MGI_ALL_DONE) != 0) {
     progress = 0;
   } else if (count != 0 && HasLevelRules(level)) {
@@ -354,16 +366,13 @@ int32_t CResultsRecords::UpdateTrainingResult(const SMiniGameInfo& info, const M
 
   UpdateStats(info, 1);
 
-  const std::string statsName = HistorySectionName(EHistoryTable::Stats, info);
-  int32_t aver = 0;
-  int32_t progress = 0;
-  if (const SIniSectionInfo* stats = m_Profile.FindSection(statsName.c_str())) {
-    aver = stats->GetInt("aver_score", 0);
-    progress = stats->GetInt("dif_up_progress", 0);
-  }
   auto* description = const_cast<SMiniGameDescription*>(FindDescription(games, info.MGID));
   if (description == nullptr) return 1;
   const int32_t* level = description->level_up_param;
+  SVariantStats stats;
+  ReadVariantStats(m_Profile, HistorySectionName(EHistoryTable::Stats, info).c_str(), level[2], &stats);
+  const int32_t aver = stats.averScore;
+  int32_t progress = stats.difUpProgress;
 
   int32_t skill = aver;
   bool counts = info.PlayerScore > 0;
@@ -395,8 +404,8 @@ void CResultsRecords::QueueLevelChanges(const SMiniGameInfo& info, SMiniGameDesc
 
   if (progress < 0) {
     if (description->diff >= 1) {
-      queue->SetUInt(LevelChangeKey(LC_DIF_DOWN), description->mg_id);
-      queue->SetString("remove", CString(statsName.c_str()));
+      AppendOnce(queue, LevelChangeKey(LC_DIF_DOWN), std::to_string(description->mg_id));
+      AppendOnce(queue, "remove", statsName);
     }
     return;
   }
@@ -410,6 +419,11 @@ void CResultsRecords::QueueLevelChanges(const SMiniGameInfo& info, SMiniGameDesc
     if (games[i] != nullptr && games[i]->ID == description->ID && games[i]->diff == target) next = games[i];
   }
   if (next == nullptr) return;
+  // The target opens only when a completed day shows the queue; until then
+  // every further result at the limit reaches the same rise, which must
+  // neither count again (each count may open another game) nor queue again.
+  const std::string nextId = std::to_string(next->mg_id);
+  if (QueueHolds(*queue, LevelChangeKey(done ? LC_ALL_DONE : LC_DIF_UP), nextId)) return;
 
   const std::string nextStats = HistorySectionName(EHistoryTable::Stats, next->section.c_str(), second);
   if (m_Profile.FindSection(nextStats.c_str()) == nullptr) {
@@ -438,11 +452,11 @@ void CResultsRecords::QueueLevelChanges(const SMiniGameInfo& info, SMiniGameDesc
   }
 
   if (done) {
-    queue->SetUInt(LevelChangeKey(LC_ALL_DONE), next->mg_id);
+    queue->SetValue(LevelChangeKey(LC_ALL_DONE), nextId.c_str());
     return;
   }
-  queue->SetUInt(LevelChangeKey(LC_DIF_UP), next->mg_id);
-  queue->SetString("remove", CString(statsName.c_str()));
+  queue->SetValue(LevelChangeKey(LC_DIF_UP), nextId.c_str());
+  AppendOnce(queue, "remove", statsName);
 }
 
 int32_t CResultsRecords::RecordAssessmentRun(const SMiniGameInfo& info) {

@@ -59,8 +59,11 @@ struct SVariantStats {
   int32_t difUpProgress = 0;
 };
 // False when the section is missing. A "lres" list longer than three reads
-// as three zeros, as the writer does.
-bool ReadVariantStats(const CeIniParser& profile, const char* statsSection, SVariantStats* out);
+// as three zeros, as the writer does; the progress reads clamped to what the
+// level rules write, -1 to progressLimit (the variant's level_up_param[2], 0
+// for a variant without level rules).
+bool ReadVariantStats(const CeIniParser& profile, const char* statsSection, int32_t progressLimit,
+                      SVariantStats* out);
 
 // One counted training result of the training log ("res" of "log_").
 struct STrainingLogEntry {

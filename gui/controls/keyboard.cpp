@@ -370,6 +370,7 @@ void CeKeyboard::ToggleCase() { m_nSet = (m_nSet % 2 == 0) ? m_nSet + 1 : m_nSet
 
 int32_t CeKeyboard::OnKeyRelease() {
   if (!m_bShown) return CE_E_FAIL;
+  const int32_t setBefore = m_nSet;
   if (m_bPressed) {
     m_bPressed = 0;
     const int32_t code = m_nPressedCode;
@@ -404,9 +405,14 @@ int32_t CeKeyboard::OnKeyRelease() {
     }
   }
   if (!IsValidWnd(this)) return 0;
-  InvalidateKeyArea(this, m_rcPressed);
+  // A typed key changes only its own picture; a change of case or language
+  // shows another set of keys, so the whole keyboard changes.
+  if (m_nSet != setBefore) {
+    Invalidate();
+  } else {
+    InvalidateKeyArea(this, m_rcPressed);
+  }
   if (GetCaptureWnd() == this) SetCapture(nullptr);
-  Invalidate();
   return 0;
 }
 

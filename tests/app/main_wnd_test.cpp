@@ -9,6 +9,7 @@
 
 #include "app/error_box.h"
 #include "gui/screens/message_box.h"
+#include "tests/app/fake_games_manager.h"
 #include "tests/app/shell_test_support.h"
 
 namespace {
@@ -91,6 +92,22 @@ TEST_F(MainWndTest, SwitchingProfilesSavesTheLeavingPlayer) {
   EXPECT_NE(bob.FindSection("save_menu_manager"), nullptr) << "Bob's state was saved as he left";
   EXPECT_EQ(SavedName(1), L"Ann");
   EXPECT_EQ(SavedName(2), L"Bob");
+}
+
+// The trainer's box hides the screens behind it; a second hide while they
+// are hidden must not take "hidden" for the state to bring back.
+TEST_F(MainWndTest, ScreensHiddenTwiceComeBackShown) {
+  SetMiniGamesManagerMaker([]() -> IMiniGamesManager* { return new FakeGamesManager; });
+  MakeMain();
+  SetMiniGamesManagerMaker(nullptr);
+  ASSERT_NE(g_pMiniGamesManager, nullptr);
+  ASSERT_EQ(g_pMenuManager->m_bShown, 1) << "the intro shows";
+  main_->HideManagers(1);
+  main_->HideManagers(1);
+  EXPECT_EQ(g_pMenuManager->m_bShown, 0);
+  main_->HideManagers(0);
+  EXPECT_EQ(g_pMenuManager->m_bShown, 1);
+  EXPECT_EQ(g_pMiniGamesManager->m_bShown, 0) << "no game was showing";
 }
 
 }  // namespace

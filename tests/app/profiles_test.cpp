@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/options.h"
 #include "resources/app_context.h"
+#include "tests/app/fake_games_manager.h"
 #include "tests/gui/fixture/gui_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -236,6 +237,26 @@ TEST_F(ProfilesTest, SaveStateAndWriteFileAreSeparate) {
   EXPECT_FALSE(Exists(ProfileFile(1)));
   main->SaveUserState(0, 1);
   EXPECT_TRUE(Exists(ProfileFile(1)));
+}
+
+TEST_F(ProfilesTest, OnlyAProfileOfAnEarlierVersionIsConverted) {
+  auto* games = new tovali::test::FakeGamesManager;  // the main window deletes it
+  g_pMiniGamesManager = games;
+  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  EXPECT_EQ(games->conversions, 0) << "a new profile is of this version";
+  SIniSectionInfo* version = GetAppContext().m_Profile.FindSection("version");
+  ASSERT_NE(version, nullptr);
+  version->Clear();
+  version->SetInt("Version 1.9 (1200)", 4);
+  main->SaveUserState(0, 1);
+  ASSERT_EQ(main->CloseUser(), 0);
+
+  ASSERT_EQ(main->LoadUserSettings(1, 0), PROFILE_LOADED);
+  EXPECT_EQ(games->conversions, 1);
+  ASSERT_EQ(main->CloseUser(), 0);
+  // The load counted itself under this version: converted once only.
+  ASSERT_EQ(main->LoadUserSettings(1, 0), PROFILE_LOADED);
+  EXPECT_EQ(games->conversions, 1);
 }
 
 TEST_F(ProfilesTest, DeleteWithoutMoveRemovesTheFileAndName) {

@@ -95,6 +95,28 @@ TEST_F(SlidingPanelTest, OnlyTheBottomEdgeMovesFastestAtTheStart) {
   EXPECT_EQ(panel_->m_rcWnd, (efcRect{0, 0, 200, 300}));
 }
 
+TEST_F(SlidingPanelTest, TheSlideTakesAsManyFramesWhateverElseRepaints) {
+  ASSERT_EQ(panel_->CreatePanel(1, {0, 0, 200, 300}, root_.get(), 0, 0), 0);
+  panel_->SetSlide({0, 0, 200, 300}, {0, 0, 200, 100}, 10, 1, 1);
+  std::vector<int32_t> frames;
+  for (int32_t others : {0, 1, 3}) {
+    panel_->SlideBack(0);
+    panel_->SlideToTarget(1);
+    int32_t count = 0;
+    for (; count < 60 && panel_->IsRunning(); ++count) {
+      // Areas apart from the panel and from each other: one dirty rectangle each.
+      for (int32_t i = 0; i < others; ++i) {
+        const efcRect other{300, 400 + 50 * i, 310, 410 + 50 * i};
+        root_->Invalidate(&other);
+      }
+      Frame();
+    }
+    frames.push_back(count);
+  }
+  EXPECT_EQ(frames[1], frames[0]);
+  EXPECT_EQ(frames[2], frames[0]);
+}
+
 TEST_F(SlidingPanelTest, SlidesInTheWrongStateDoNothingAndJumpsLandAtOnce) {
   panel_->CreatePanel(1, {0, 0, 200, 300}, root_.get(), 0, 0);
   // A speed of 0 counts as 1 instead of dividing by zero.

@@ -19,6 +19,7 @@
 #include "platform/options.h"
 #include "resources/app_context.h"
 #include "resources/game_settings.h"
+#include "tests/gui/message_rule_check.h"
 #include "tests/online/net_test_support.h"
 #include "tests/online/online_test_support.h"
 #include "tests/support/http_stand_in.h"
@@ -599,6 +600,28 @@ TEST_F(PublishTest, ADownloadRefusesBadRequestsCancelsAndLeavesOtherEvents) {
   EXPECT_EQ(DownloadWnd(), nullptr);
   EXPECT_EQ(Client(WEB_CLIENT_SCORES)->GetState(), WEB_CLOSED);
   EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_F(PublishTest, TheProgressWindowsKeepTheirOwnMessages) {
+  Request(1, L"Seven");
+  Settings().SetInt("download_from_web", "protocol", 1);
+  Settings().SetInt("download_from_web", "type", 3);
+  struct Window {
+    const char* name;
+    std::function<CeWnd*()> open;
+  } windows[] = {
+      {"publish", [&]() -> CeWnd* { return main_->OpenPublishWnd() == 1 ? PublishWnd() : nullptr; }},
+      {"download", [&]() -> CeWnd* { return OpenDownloadProcessWnd(IDW_DOWNLOAD_PROCESS); }},
+  };
+  for (const Window& w : windows) {
+    SCOPED_TRACE(w.name);
+    RecordingWnd owner;
+    ASSERT_EQ(owner.Create(1, efcRect{0, 0, 10, 10}, GetRootWnd(), 0), 0);
+    CeWnd* wnd = w.open();
+    ASSERT_NE(wnd, nullptr);
+    wnd->m_pNotify = &owner;
+    ExpectKeepsItsOwnMessages(wnd, &owner);
+  }
 }
 
 TEST_F(PublishTest, TheOfferToPublishNeedsThePanel) {

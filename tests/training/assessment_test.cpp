@@ -140,6 +140,12 @@ TEST_F(AssessmentTest, TheMarkAveragesOverEveryEntryAndStaysWithinOneToHundred) 
   Result(105, 1051, 1000, 1);
   EXPECT_EQ(ComputeMark(List{1, 101, 105}, Runs(), tables, 10000), 100);
   EXPECT_EQ(ComputeMark(List{1, 101, 105}, Runs(), nullptr, 0), 10) << "raw 1000 points of 10000";
+  // The mark truncates: 10000 + 6789 points over two entries are 83.94.
+  tables->SetValue("102", "1 50 6789");
+  Runs()->Clear();
+  Result(101, 1011, 1000, 1);
+  Result(102, 1021, 5, 1);
+  EXPECT_EQ(ComputeMark(List{1, 101, 102}, Runs(), tables, 10000), 83);
   // Fixed list: the results are read under the game ids, divisor 2.
   Runs()->Clear();
   Result(101, 1011, 1000, 0);

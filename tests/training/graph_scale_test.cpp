@@ -104,7 +104,7 @@ class MonthGraphTest : public ::testing::Test {
 
 TEST_F(MonthGraphTest, AnEmptyMonthHasTheScaleUpToHundred) {
   const efcRect area{0, 0, 320, 330};
-  SMonthGraph graph = BuildMonthGraph(history_, 2009, 3, area, 20);
+  SMonthGraph graph = BuildMonthGraph(history_, 2009, 3, area, 20, kMonthGraphMaxMark);
   EXPECT_TRUE(graph.points.empty());
   std::vector<int32_t> labels;
   for (const SScaleLine& line : graph.lines) labels.push_back(line.value);
@@ -113,7 +113,7 @@ TEST_F(MonthGraphTest, AnEmptyMonthHasTheScaleUpToHundred) {
   EXPECT_DOUBLE_EQ(graph.pixelsPerUnit, 3.0);
   EXPECT_EQ(graph.lines.back().y, 330 - 300);
   // A step of 0 counts as 20.
-  EXPECT_EQ(BuildMonthGraph(history_, 2009, 3, area, 0).lines.size(), 5u);
+  EXPECT_EQ(BuildMonthGraph(history_, 2009, 3, area, 0, kMonthGraphMaxMark).lines.size(), 5u);
 }
 
 TEST_F(MonthGraphTest, OnePointPerDayInsideTheMonth) {
@@ -126,7 +126,7 @@ TEST_F(MonthGraphTest, OnePointPerDayInsideTheMonth) {
   history_->SetValue("res_20090401", "20090401 70 7 1");  // the month after
   history_->SetValue("other", "20090311 70 7 1");
   const efcRect area{10, 20, 330, 350};
-  SMonthGraph graph = BuildMonthGraph(history_, 2009, 3, area, 20);
+  SMonthGraph graph = BuildMonthGraph(history_, 2009, 3, area, 20, kMonthGraphMaxMark);
   // The abort record's day comes after the 31st in the records: not drawn.
   ASSERT_EQ(graph.points.size(), 2u);
   EXPECT_EQ(graph.points[0].date, 20090305);
@@ -136,19 +136,24 @@ TEST_F(MonthGraphTest, OnePointPerDayInsideTheMonth) {
   EXPECT_DOUBLE_EQ(graph.pixelsPerUnit, 3.0);
   EXPECT_EQ(graph.points[0].x, 10 + 5 * 320 / 32);
   EXPECT_EQ(graph.points[0].y, 350 - 180);
+  // A damaged mark draws as the highest mark, not as a scale of millions.
+  history_->SetValue("res_20090320", "20090320 2147483647 8 1");
+  graph = BuildMonthGraph(history_, 2009, 3, area, 20, kMonthGraphMaxMark);
+  EXPECT_EQ(graph.top, 100);
+  EXPECT_EQ(graph.lines.size(), 5u);
 }
 
 TEST_F(MonthGraphTest, LargeScoresWidenTheScaleAndLaterEarlierDatesAreSkippedInDrawing) {
   history_->SetValue("res", "20091210 1234 0 0");
   history_->SetValue("res", "20091205 300 0 0");
-  SMonthGraph graph = BuildMonthGraph(history_, 2009, 12, efcRect{0, 0, 100, 1230}, 20);
+  SMonthGraph graph = BuildMonthGraph(history_, 2009, 12, efcRect{0, 0, 100, 1230}, 20, INT32_MAX);
   EXPECT_EQ(graph.top, 1234);
   EXPECT_DOUBLE_EQ(graph.pixelsPerUnit, 1.0) << "1230 units: 20 x 61 + 10";
   EXPECT_EQ(graph.lines.size(), 61u);
   ASSERT_EQ(graph.points.size(), 1u) << "the 5th comes after the 10th in the records";
   // A damaged huge score never asks for more lines than the area has rows.
   history_->SetValue("res", "20091211 2147483647 0 0");
-  EXPECT_LE(BuildMonthGraph(history_, 2009, 12, efcRect{0, 0, 100, 300}, 1).lines.size(), 300u);
+  EXPECT_LE(BuildMonthGraph(history_, 2009, 12, efcRect{0, 0, 100, 300}, 1, INT32_MAX).lines.size(), 300u);
 }
 
 }  // namespace

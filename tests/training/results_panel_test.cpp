@@ -90,6 +90,22 @@ TEST_F(ResultsPanelTest, TotalAloneShowsTheScoreWithItsUnit) {
   EXPECT_EQ(Item(2015), nullptr);
 }
 
+TEST_F(ResultsPanelTest, ALowTotalWithItsAdviceKeepsItsNumberWhole) {
+  // 41 letters of the 10-pixel font on a 400-pixel line.
+  info_.PlayerScore = -630;
+  CMGResultsWnd* panel = Show("total_subzero_title = Total: %ls. Try to answer faster!\n");
+  ASSERT_NE(panel, nullptr);
+  auto* total = dynamic_cast<CeText*>(Item(2015));
+  ASSERT_NE(total, nullptr);
+  bool number = false;
+  for (int32_t row = 0; row < total->GetRowCount(); ++row) {
+    EXPECT_LE(total->GetRowWidth(total->GetRow(row)), total->GetWidth()) << row;
+    number = number || std::wstring(total->GetRow(row).GetString()).find(L"-630 points") != std::wstring::npos;
+  }
+  EXPECT_TRUE(number);
+  EXPECT_EQ(panel->m_rcWnd.bottom, total->m_rcWnd.bottom) << "the panel holds every row";
+}
+
 TEST_F(ResultsPanelTest, ExplanationsAndPointsFollowTheTags) {
   info_.param[0] = 4;
   info_.param[7] = 85;

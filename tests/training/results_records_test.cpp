@@ -204,6 +204,9 @@ TEST_F(RecordsTest, NegativeTrainingScoreIsCountedAgainLaterThatDay) {
   EXPECT_EQ(Setting("best_fake_medium", "1_name"), "<none>");
   EXPECT_EQ(profile_.FindSection(kLevelQueueSection), nullptr);
   EXPECT_EQ(Value(kTrainingRunsSection, "9011_mg_res"), "<none>");
+  // No points at all leaves the game open for the day as well.
+  ASSERT_EQ(Records().RecordTrainingRun(Run(9011, 0), games_, &counter_), 1);
+  EXPECT_EQ(Value(kTrainingRunsSection, "9011_mg_res"), "<none>");
 
   ASSERT_EQ(Records().RecordTrainingRun(Run(9011, 300), games_, &counter_), 1);
   EXPECT_EQ(Value(kTrainingRunsSection, "9011_mg_res"), "9011 300 3 40 600 0 0 0");
@@ -213,7 +216,7 @@ TEST_F(RecordsTest, NegativeTrainingScoreIsCountedAgainLaterThatDay) {
   EXPECT_EQ(record.levelUpScore, 600);
   // Counted once a day: a further run leaves the log as it was.
   EXPECT_EQ(Records().RecordTrainingRun(Run(9011, 500), games_, &counter_), 0);
-  EXPECT_EQ(ReadTrainingLog(profile_, "log_fake_medium").size(), 2u);
+  EXPECT_EQ(ReadTrainingLog(profile_, "log_fake_medium").size(), 3u);
   // Without the day's section nothing is counted.
   profile_.RemoveSection(profile_.FindSectionIndex(kTrainingRunsSection));
   EXPECT_EQ(Records().RecordTrainingRun(Run(9012, 500), games_, &counter_), 0);
@@ -234,6 +237,10 @@ TEST_F(RecordsTest, LevelRules) {
       {"two are not enough", 9011, {600, 700}, 0, 0, "2", {}, {}, {}, {}},
       {"a low average moves down", 9011, {100, 100, 100}, 0, 0, "-1", {"9011"}, {}, {}, {"stat_fake_medium"}},
       {"never below easy", 9010, {100, 100, 100, 100}, 0, 0, "-1", {}, {}, {}, {}},
+      // Low scores drop a level only while the average is below half the
+      // down score, not merely below the down score.
+      {"an average between half and the down score stays", 9011, {300, 300, 300}, 0, 0, "0", {}, {}, {}, {}},
+      {"an average of exactly half stays", 9011, {200, 200, 200}, 0, 0, "0", {}, {}, {}, {}},
       {"forced up at no score", 9010, {0}, PF_FORCE_LEVEL_UP, 0, "0", {}, {"9011"}, {}, {"stat_fake_easy"}},
       {"forced down needs a score", 9011, {0}, PF_FORCE_LEVEL_DOWN, 0, "0", {}, {}, {}, {}},
       {"forced down", 9011, {50}, PF_FORCE_LEVEL_DOWN, 0, "0", {"9011"}, {}, {}, {"stat_fake_medium"}},
@@ -293,6 +300,49 @@ TEST_F(RecordsTest, RiseIntoANewVariantPreparesItsStatisticsAndOpensByTheCounter
   EXPECT_EQ(profile_.FindSection(kLevelQueueSection), nullptr);
   EXPECT_EQ(profile_.FindSection("stat_fake_easy"), nullptr);
   EXPECT_NE(profile_.FindSection("stat_fake_medium"), nullptr);
+}
+
+TEST_F(RecordsTest, AChangeWaitingToBeShownIsCountedAndQueuedOnce) {
+  // A third game opens at the second rise: it must not open from further
+  // results that only reach the first rise again on later days.
+  AddVariant("third_easy", 9030, 0, {400, 600, 3, 2}, 0, 903);
+  for (int32_t score : {700, 800, 900, 700, 650}) Train(9010, score);
+  EXPECT_EQ(counter_, 1);
+  EXPECT_EQ(Queue("dif_up"), std::vector<std::string>{"9011"});
+  EXPECT_EQ(Queue("level_up"), std::vector<std::string>{"9020"});
+  EXPECT_EQ(Queue("remove"), std::vector<std::string>{"stat_fake_easy"});
+
+  profile_.RemoveSection(profile_.FindSectionIndex(kLevelQueueSection));
+  for (int32_t score : {100, 100, 100, 100, 50}) Train(9011, score);
+  EXPECT_EQ(Queue("dif_down"), std::vector<std::string>{"9011"});
+  EXPECT_EQ(Queue("remove"), std::vector<std::string>{"stat_fake_medium"});
+}
+
+TEST_F(RecordsTest, DamagedProgressReadsWithinWhatTheRulesWrite) {
+  struct Case {
+    const char* name;
+    const char* saved;
+    int32_t score;
+    const char* progress;
+    std::vector<std::string> up;
+  } cases[] = {
+      {"the lowest number, then a bad run: no rise", "-2147483648", 100, "-1", {}},
+      {"the highest number, then a good run", "2147483647", 700, "3", {"9012"}},
+      {"above the limit, then an ordinary run", "99", 450, "3", {"9012"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    profile_.FreeAll();
+    profileFile_ = profile_.NewFile(1, -1);
+    counter_ = 0;
+    SIniSectionInfo* stats = profile_.GetSection(profile_.AddSection(profileFile_, "stat_fake_medium", 512));
+    stats->SetValue("lres", "3 100 100 100");
+    stats->SetValue("dif_up_progress", c.saved);
+    Train(9011, c.score);
+    EXPECT_EQ(Value("stat_fake_medium", "dif_up_progress"), c.progress);
+    EXPECT_EQ(Queue("dif_up"), c.up);
+    EXPECT_EQ(counter_, c.up.empty() ? 0 : 1);
+  }
 }
 
 TEST_F(RecordsTest, CommitWritesTheDiplomaAndHasLevelChangesClearsRemovals) {
@@ -360,7 +410,9 @@ TEST_F(RecordsTest, AssessmentRecordAndNextDifficulty) {
     int32_t difficulty;
     int32_t score;
     int32_t next;
-  } cases[] = {{1, 120, 0}, {1, 450, 2}, {1, 300, 1}, {2, 600, 2}, {0, 50, 0}, {1, -10, 0}};
+  } cases[] = {{1, 120, 0}, {1, 450, 2}, {1, 300, 1}, {2, 600, 2}, {0, 50, 0}, {1, -10, 0},
+               // Exactly on a bound of the row stays.
+               {1, 400, 1}, {1, 150, 1}};
   for (const Case& c : cases) {
     SMiniGameInfo info = Run(9011, c.score, MGF_BRAIN_MARK);
     info.Difficulty = c.difficulty;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -236,6 +237,12 @@ class ShippedTrainingLayoutsTest : public tovali::test::GuiFixture {
     if (file < 0) EMemFree(buffer);
     return file;
   }
+  void LoadEnglish(CeKestroLocalizer* english) {
+    void* buffer = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(archives_["languages.erc"].LoadByName("EN_TXT", "TXT", &buffer, &size), 1);
+    ASSERT_EQ(english->ParseLanguageText(buffer, static_cast<int32_t>(size) + 2), 1);
+  }
   std::map<std::string, CeResFile> archives_;
   CeIniParser shell_;
 };
@@ -324,10 +331,7 @@ TEST_F(ShippedTrainingLayoutsTest, SectionsKeysAndPicturesArePresent) {
 
 TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensValues) {
   CeKestroLocalizer english;
-  void* buffer = nullptr;
-  uint32_t size = 0;
-  ASSERT_EQ(archives_["languages.erc"].LoadByName("EN_TXT", "TXT", &buffer, &size), 1);
-  ASSERT_EQ(english.ParseLanguageText(buffer, static_cast<int32_t>(size) + 2), 1);
+  ASSERT_NO_FATAL_FAILURE(LoadEnglish(&english));
 
   // Formats and the values the screens hand them; every other text takes none.
   const std::map<std::string, std::vector<std::string>> formats = {
@@ -366,6 +370,22 @@ TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensV
     }
   }
   EXPECT_GT(texts, 60);
+}
+
+// A locked game tells how many level-ups it still needs, often just one: its
+// texts must read right with a count of one ("1 more level-ups" does not).
+TEST_F(ShippedTrainingLayoutsTest, LockedGameTextsReadRightWithOneLevelUpLeft) {
+  CeKestroLocalizer english;
+  ASSERT_NO_FATAL_FAILURE(LoadEnglish(&english));
+  for (const char* key : {"bt_blocked", "bt2_locked_text"}) {
+    CString text;
+    ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(key), &text)) << key;
+    text.Replace(L"%d", L"1");
+    text.Replace(L"@TIMES", L"1");
+    const std::wstring shown = text.GetString();
+    EXPECT_NE(shown.find(L'1'), std::wstring::npos) << key;
+    EXPECT_FALSE(std::regex_search(shown, std::wregex(L"\\b1 (more )?[A-Za-z-]+s\\b"))) << CUtf8String(text).GetText();
+  }
 }
 
 // Every list names games of the registry, each with a point table; the

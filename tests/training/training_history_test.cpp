@@ -71,6 +71,9 @@ TEST_F(HistoryTest, DayTrainingsInHistoryOrder) {
   history->SetValue("g2_2", "1030 200 5 41 600 0 0 0");
   history->SetValue("d3", "20261214 1");
   history->SetValue("g3_1", "1040 100");  // short record: the rest reads 0
+  // A later day after the one asked for: neither it nor its games belong.
+  history->SetValue("d4", "20261215 1");
+  history->SetValue("g4_1", "1050 70 0 30 600 0 0 0");
   std::vector<STrainingsData> day = CollectDayTrainings(history, 20261214);
   ASSERT_EQ(day.size(), 2u);
   EXPECT_EQ(day[0].number, 2);
@@ -82,7 +85,8 @@ TEST_F(HistoryTest, DayTrainingsInHistoryOrder) {
   ASSERT_EQ(day[1].results.size(), 1u);
   EXPECT_EQ(day[1].results[0][1], 100);
   EXPECT_EQ(day[1].results[0][3], 0);
-  EXPECT_TRUE(CollectDayTrainings(history, 20261215).empty());
+  EXPECT_EQ(CollectDayTrainings(history, 20261215).size(), 1u);
+  EXPECT_TRUE(CollectDayTrainings(history, 20261216).empty());
   EXPECT_TRUE(CollectDayTrainings(nullptr, 20261214).empty());
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -195,6 +197,43 @@ TEST_F(KeyboardTest, TappedKeyStaysDarkForTheMinimumPaints) {
     EXPECT_EQ(Pixel(60, 520), white) << "the next key stays light";
   }
   EXPECT_EQ(frames, "dddwww");
+}
+
+TEST_F(KeyboardTest, ATypedCharacterRepaintsItsKeyAndACaseChangeTheKeyboard) {
+  ASSERT_EQ(Load(), 0);
+  SetFocus(edit_.get());
+  const efcRect keyboard{0, 500, 480, 600};
+  struct Case {
+    const char* what;
+    int32_t key;
+    efcRect repainted;
+  } cases[] = {
+      {"a letter: its key", 0, {0, 500, 40, 540}},
+      {"another letter: its key", 1, {40, 500, 80, 540}},
+      {"shift: every key shows the other case", 2, keyboard},
+      {"the letter after shift turns the case back", 0, keyboard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame();
+    PenDown(c.key * 40 + 20, 520);
+    Frame();
+    PenUp(c.key * 40 + 20, 520);
+    // The dirty rectangles that reach into the keyboard, as one bounding box.
+    const efcRect* rects = nullptr;
+    efcRect repainted{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int32_t i = 0, n = root_->GetDirtyRects(&rects); i < n; ++i) {
+      const efcRect& r = rects[i];
+      if (r.right <= keyboard.left || r.left >= keyboard.right || r.bottom <= keyboard.top ||
+          r.top >= keyboard.bottom) {
+        continue;
+      }
+      repainted = efcRect{std::min(repainted.left, r.left), std::min(repainted.top, r.top),
+                          std::max(repainted.right, r.right), std::max(repainted.bottom, r.bottom)};
+    }
+    EXPECT_EQ(repainted, c.repainted);
+  }
+  EXPECT_EQ(Text(), L"abA");
 }
 
 TEST_F(KeyboardTest, DeviceKeyOneChangesCaseLikeCapsLock) {

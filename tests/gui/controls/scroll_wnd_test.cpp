@@ -402,6 +402,25 @@ TEST_F(ScrollWndTest, AGlideNeverComesToRestPastTheEnd) {
     crossed += farthest > max ? 1 : 0;
   }
   EXPECT_GT(crossed, 10) << "most glides went past the end";
+
+  // The glide's own easing moves too little at its end ever to cross there,
+  // so the glide is cut on the tick that crosses: its next tick ends it
+  // with the list past the end.
+  list_->SetScrollPos(0, max - 20);
+  list_->m_bScrollRequested = 0;
+  Tick();
+  PenDown(50, 250);
+  for (int32_t step = 1; step <= 5; ++step) {
+    EFakeClock::Advance(10);
+    PenMove(50, 250 - 12 * step);
+  }
+  PenUp(50, 190);
+  for (int32_t i = 0; i < 80 && PosV() <= max; ++i) Tick();
+  ASSERT_GT(PosV(), max);
+  ASSERT_EQ(list_->m_gesture.m_nState, CeScrollGesture::kGliding);
+  list_->m_aFlickDuration[0] = list_->m_nGlideElapsed + 1;
+  for (int32_t i = 0; i < 100 && list_->m_bScrollRequested; ++i) Tick();
+  EXPECT_EQ(PosV(), max);
 }
 
 TEST_F(ScrollWndTest, APressThatStopsAGlidePastTheEndStillComesBack) {

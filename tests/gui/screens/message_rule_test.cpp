@@ -1,12 +1,12 @@
 // The one rule for passing messages on, tried on every control: a control
 // keeps its own show, hide, release and restore messages, and no receiver
 // passes a broadcast on, so the parent is never shown, hidden or released
-// through a child, and a broadcast reaches every window once.
+// through a child, and a broadcast reaches every window once. (The network's
+// progress windows, which need the online shell, get the same check there.)
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "gui/controls/button.h"
 #include "gui/controls/check_box.h"
@@ -20,25 +20,10 @@
 #include "gui/screens/message_box.h"
 #include "gui/sliding_panel.h"
 #include "tests/gui/fixture/gui_fixture.h"
+#include "tests/gui/message_rule_check.h"
 
 namespace tovali::test {
 namespace {
-
-constexpr int32_t kBroadcast = 20077;
-
-class RecordingWnd : public CeWnd {
- public:
-  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override {
-    received.push_back(message);
-    return CeWnd::ProcessMessage(message, p, n);
-  }
-  int32_t Count(int32_t message) const {
-    int32_t count = 0;
-    for (int32_t m : received) count += m == message ? 1 : 0;
-    return count;
-  }
-  std::vector<int32_t> received;
-};
 
 class MessageRuleTest : public GuiFixture {};
 
@@ -82,17 +67,6 @@ TEST_F(MessageRuleTest, NoControlPassesItsOwnMessagesOrABroadcastToItsParent) {
        }},
       {"message box", [&](CeWnd* parent) { return plain(new CeMessageBox, parent); }},
   };
-  struct Sent {
-    const char* what;
-    int32_t message;
-    intptr_t n;
-  };
-  const Sent own[] = {
-      {"release", CEM_RELEASE_GFX, 0},
-      {"restore", CEM_RESTORE_GFX, 0},
-      {"hide", CEM_SHOW, 0},
-      {"show", CEM_SHOW, 1},
-  };
   for (const Control& c : controls) {
     SCOPED_TRACE(c.name);
     RecordingWnd parent;
@@ -100,20 +74,7 @@ TEST_F(MessageRuleTest, NoControlPassesItsOwnMessagesOrABroadcastToItsParent) {
     ASSERT_EQ(GetRootWnd(), &parent);
     std::unique_ptr<CeWnd> control = c.make(&parent);
     ASSERT_TRUE(control->IsCreated());
-    for (const Sent& s : own) {
-      SCOPED_TRACE(s.what);
-      SendMessage(control.get(), s.message, nullptr, s.n);
-      EXPECT_EQ(parent.Count(s.message), 0);
-      EXPECT_EQ(parent.m_bShown, 1);
-      if (s.message == CEM_SHOW) {
-        EXPECT_EQ(control->m_bShown, s.n) << "the control shows or hides itself";
-      }
-    }
-    parent.received.clear();
-    BroadcastMessage(kBroadcast, nullptr, 0);
-    EXPECT_EQ(parent.Count(kBroadcast), 1) << "a broadcast reaches the parent once";
-    BroadcastMessage(CEM_RELEASE_GFX, nullptr, 0);
-    EXPECT_EQ(parent.Count(CEM_RELEASE_GFX), 1);
+    ExpectKeepsItsOwnMessages(control.get(), &parent);
     control.reset();
   }
 }
@@ -123,9 +84,9 @@ TEST_F(MessageRuleTest, AMessageSentOutsideABroadcastStillGoesOn) {
   ASSERT_EQ(parent.Create(1, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0), 0);
   CeMovableMenu panel;
   ASSERT_EQ(panel.CreatePanel(5, efcRect{0, 0, 50, 50}, &parent, 0, 0), 0);
-  SendMessage(&panel, kBroadcast, nullptr, 0);
-  EXPECT_EQ(parent.Count(kBroadcast), 1);
-  EXPECT_TRUE(MayPassOn(kBroadcast));
+  SendMessage(&panel, kRuleBroadcast, nullptr, 0);
+  EXPECT_EQ(parent.Count(kRuleBroadcast), 1);
+  EXPECT_TRUE(MayPassOn(kRuleBroadcast));
   EXPECT_FALSE(MayPassOn(CEM_SHOW));
 }
 
