@@ -106,6 +106,8 @@ class RBGameTest : public MiniGameTest {
     game_ = std::make_unique<CRBGameWnd>();
     ASSERT_EQ(game_->Create(IDW_RB_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
     info_.Difficulty = 0;
+    // A flag an earlier run left in the record: this run must not pass it on.
+    info_.PlayerFlags = PF_FORCE_LEVEL_DOWN;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
     ASSERT_NE(game_->Play(), nullptr);
   }
@@ -142,6 +144,7 @@ TEST_F(RBGameTest, RunPlayedByKeysAndPenEndsWithTheLevelsPointsLessTheLostTries)
   EXPECT_EQ(info_.param[0], 1);
   EXPECT_EQ(info_.PlayerTime, 0);
   EXPECT_NE(info_.PlayerFlags & (PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_UP), 0u);
+  EXPECT_EQ(info_.PlayerFlags & PF_FORCE_LEVEL_DOWN, 0u) << "an earlier run's flag is not passed on";
 }
 
 TEST_F(RBGameTest, PenBelowTheBoardPushesOnlyWithinTheLayoutsMargin) {
