@@ -602,7 +602,7 @@ void CMatches_GameWnd::Finish(bool solved) {
     m_pGameInfo->PlayerScore = results.PlayerScore;
     m_pGameInfo->PlayerDistance = results.PlayerDistance;
     m_pGameInfo->PlayerTime = results.PlayerTime;
-    for (int i = 0; i < 3; ++i) m_pGameInfo->param[i] = results.param[i];
+    for (int i = 0; i < kMatchesParamCount; ++i) m_pGameInfo->param[i] = results.param[i];
     if (results.rule == EMatchesLevelRule::kForceLevelUp) {
       m_pGameInfo->PlayerFlags = (m_pGameInfo->PlayerFlags & ~(PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_DOWN)) |
                                  PF_FORCE_LEVEL_UP;
@@ -612,8 +612,9 @@ void CMatches_GameWnd::Finish(bool solved) {
     }
   }
   ETrace("matches finished %s score %d wrong %d resets %d", solved ? "solved" : "tries over",
-         static_cast<int>(m_pGame->Results().PlayerScore), static_cast<int>(m_pGame->Results().param[0]),
-         static_cast<int>(m_pGame->Results().param[1]));
+         static_cast<int>(m_pGame->Results().PlayerScore),
+         static_cast<int>(m_pGame->Results().param[kMatchesWrongChecks]),
+         static_cast<int>(m_pGame->Results().param[kMatchesResets]));
   FinishGame(0);
 }
 
