@@ -160,9 +160,11 @@ EMatchesAccept CMatchesGame::Accept() {
 SMatchesResults CMatchesGame::CalcResults(bool solved) {
   SMatchesResults results;
   results.PlayerTime = 0;  // Matches reports no play time
-  results.param[0] = board_.MovesWrong;
-  results.param[1] = board_.ResetCount;
-  results.param[2] = board_.mips;
+  results.param[kMatchesWrongChecks] = board_.MovesWrong;
+  results.param[kMatchesResets] = board_.ResetCount;
+  results.param[kMatchesLevelPoints] = board_.mips;
+  results.param[kMatchesTriesOver] = solved ? 0 : 1;
+  results.param[kMatchesSolved] = solved ? 1 : 0;
   const int32_t good = Entry(options_.goodPoints, m_nDifficulty);
   const int32_t wrong = Entry(options_.wrongPoints, m_nDifficulty);
   results.PlayerDistance = Saturated(static_cast<int64_t>(good) * board_.mips);

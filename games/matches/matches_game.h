@@ -17,11 +17,23 @@ struct SIniSectionInfo;
 // What a finished run asks of the difficulty rule.
 enum class EMatchesLevelRule { kUntouched, kNoLevelRule, kForceLevelUp };
 
+// The run record's counters Matches fills, by their place in `param`. The
+// results panel shows a line only while its counter stays within a bound,
+// so the level's line comes in two forms, each hidden by the other's flag.
+enum EMatchesResultParam : int32_t {
+  kMatchesWrongChecks = 0,
+  kMatchesResets = 1,
+  kMatchesLevelPoints = 2,
+  kMatchesTriesOver = 3,  // 1 when the tries ran out before the level was solved
+  kMatchesSolved = 4,     // 1 when the level was solved
+  kMatchesParamCount = 5,
+};
+
 struct SMatchesResults {
   int32_t PlayerScore = 0;
   int32_t PlayerDistance = 0;
   int32_t PlayerTime = 0;
-  int32_t param[3] = {0, 0, 0};  // wrong checks, resets, the level's points
+  int32_t param[kMatchesParamCount] = {};
   EMatchesLevelRule rule = EMatchesLevelRule::kUntouched;
 };
 

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int32_t kMoveSoundVolume = 50;
+constexpr int32_t kKeySoundVolume = 64;
 // Logical keys of the field beyond the arrows and select.
 constexpr int32_t kKeyRotateRight = 8;
 constexpr int32_t kKeyAddOrRemove = 10;
@@ -96,8 +97,9 @@ void DrawMatches(E2DSurface* surface, const std::vector<SMatchesItem>& items, in
 CMatches_GameField::CMatches_GameField(CMatches_GameWnd* game) : m_pGame(game) {}
 
 CMatches_GameField::~CMatches_GameField() {
-  m_GoodSound.Stop();
-  m_WrongSound.Stop();
+  for (CePlaySound* sound : {&m_GoodSound, &m_WrongSound, &m_RotRightSound, &m_AddSound, &m_RemoveSound}) {
+    sound->Stop();
+  }
 }
 
 int32_t CMatches_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
@@ -131,13 +133,33 @@ int32_t CMatches_GameField::CreateFromLayout(int32_t id, const efcRect* rect, Ce
   section->LoadSprite(&m_sprCursor, "cursor_img", 0);
   section->LoadSprite(&m_sprTile, "field_tile", 0);
   section->GetRect("tile_rect", &m_rcTile);
-  section->GetColor("tile_borders_color", &m_clrTileBorders);
-  m_nTileBordersThick = std::max(0, section->GetInt("tile_borders_thick", 0));
-  section->GetInt4("cursor_animpar", m_CursorAnim);
+  // The outlines have no colour of their own to fall back on.
+  if (section->GetColor("tile_borders_color", &m_clrTileBorders)) {
+    m_nTileBordersThick = std::max(0, section->GetInt("tile_borders_thick", 0));
+  }
+  // First frame, step, ticks per frame, last frame (0: loop; above 0: stop
+  // there).
+  int32_t anim[4] = {0, 0, 0, 0};
+  if (section->GetInt4("cursor_animpar", anim) && m_sprCursor.GetFrameCount() > 0) {
+    const int32_t last = anim[3];
+    m_sprCursor.SetAnimation(1, std::max(0, anim[2]), anim[1], last != 0 ? 1 : 0, last > 0 ? last : -1, 0);
+    m_sprCursor.SetFrame(std::clamp(anim[0], 0, m_sprCursor.GetFrameCount() - 1));
+  }
   m_WrongMove.m_nTime = 3;
   m_WrongMove.Load(section);
   if (uint32_t sound = section->GetUInt("good_move_sound", 0)) m_GoodSound.Load(sound, 0);
   if (uint32_t sound = section->GetUInt("wrong_move_sound", 0)) m_WrongSound.Load(sound, 0);
+  const CeIniParser& games = GetGamesIni();
+  const struct {
+    CePlaySound* sound;
+    const char* button;
+  } keySounds[] = {{&m_RotRightSound, "matches_bottom_rot_right_btn"},
+                   {&m_AddSound, "matches_bottom_plus_btn"},
+                   {&m_RemoveSound, "matches_bottom_minus_btn"}};
+  for (const auto& entry : keySounds) {
+    const SIniSectionInfo* button = games.FindSection(entry.button);
+    if (uint32_t sound = button != nullptr ? button->GetUInt("press_sound", 0) : 0) entry.sound->Load(sound, 0);
+  }
   return 0;
 }
 
@@ -173,14 +195,28 @@ bool CMatches_GameField::GameWndHasFocus() const {
   return m_pGame != nullptr && GetActiveWnd() == m_pGame && GetFocusWnd() == m_pGame;
 }
 
+void CMatches_GameField::PlayKeySound(CePlaySound& sound) {
+  sound.Stop();
+  sound.Play(1, kKeySoundVolume);
+}
+
 int32_t CMatches_GameField::OnKeyDown(int32_t code) {
   if (!m_pInput || m_pGame == nullptr) return 0;
-  if (code == kKeyRotateRight) return m_pGame->Command(CMD_MATCHES_ROT_RIGHT);
-  if (code == kKeyAddOrRemove) {
-    const SMatchesBarButtons shown = MatchesBarButtons(m_pGame->Board());
-    return m_pGame->Command(shown.removeShown ? CMD_MATCHES_REMOVE : CMD_MATCHES_ADD);
+  if (code == kKeyRotateRight) {
+    PlayKeySound(m_RotRightSound);
+    return m_pGame->Command(CMD_MATCHES_ROT_RIGHT);
   }
+  if (code == kKeyAddOrRemove) {
+    const int32_t mode = m_pGame->Board().BtnAddOrDelMatches;
+    if (mode == 0) return 1;
+    PlayKeySound(mode > 0 ? m_AddSound : m_RemoveSound);
+    m_pGame->Command(mode > 0 ? CMD_MATCHES_ADD : CMD_MATCHES_REMOVE);
+    return 1;
+  }
+  const bool cursorMoves = code >= 1 && code <= 4 && !m_pGame->Board().HasSelection();
   const int32_t handled = m_pInput->KeyDown(code);
+  // A moved cursor starts its animation again.
+  if (handled && cursorMoves) m_sprCursor.SetFrame(0);
   if (handled) BoardChanged();
   return handled;
 }
@@ -229,16 +265,16 @@ void CMatches_GameField::BoardChanged() {
 
 void CMatches_GameField::OnTimer(int32_t) {
   if (!m_pInput) return;
+  const bool focused = GameWndHasFocus();
   // A repeated key or the edge scrolling moves what the mini-map shows too.
-  if (m_pInput->Tick(GameWndHasFocus())) BoardChanged();
-  bool repaint = m_WrongMove.Tick();
-  if (m_pGame != nullptr && m_pGame->Board().CursorShown() && m_CursorAnim[3] != 0) {
+  if (m_pInput->Tick(focused)) BoardChanged();
+  bool repaint = m_WrongMove.Tick() || focused != m_bFocusShown;
+  m_bFocusShown = focused;
+  if (focused && m_pGame != nullptr && m_pGame->Board().CursorShown()) {
     // The cursor's picture runs through its frames while it shows.
-    const int32_t frames = m_sprCursor.GetFrameCount();
-    if (frames > 1) {
-      m_CursorAnim[0] = (m_CursorAnim[0] + 1) % frames;
-      repaint = true;
-    }
+    const int32_t frame = m_sprCursor.GetCurrentFrame();
+    m_sprCursor.Tick();
+    repaint = repaint || m_sprCursor.GetCurrentFrame() != frame;
   }
   if (repaint) Invalidate();
 }
@@ -259,15 +295,21 @@ void CMatches_GameField::PaintFloor(E2DSurface* surface, efcPoint origin) const 
     }
   }
   if (m_nTileBordersThick <= 0) return;
+  // Outlines along the tile area's left and top, each further out than the
+  // one before by a step a pixel shorter: o(1) = thick, o(k) = o(k - 1) +
+  // thick - k + 1.
   const uint32_t colour = m_clrTileBorders & 0xFFFFFF;
-  const int32_t t = m_nTileBordersThick;
-  for (int32_t i = 0; i <= 12; i += 2) {
-    ERect column{origin.x + i * step.width - t / 2, origin.y, origin.x + i * step.width - t / 2 + t,
-                 origin.y + 12 * step.height};
-    surface->FillRect(&column, colour);
-    ERect row{origin.x, origin.y + i * step.height - t / 2, origin.x + 12 * step.width,
-              origin.y + i * step.height - t / 2 + t};
-    surface->FillRect(&row, colour);
+  const int32_t thick = m_nTileBordersThick;
+  const efcPoint tiles{origin.x + m_rcTile.left, origin.y + m_rcTile.top};
+  const int32_t width = 12 * step.width;
+  const int32_t height = 12 * step.height;
+  int32_t out = 0;
+  for (int32_t k = 1; k <= thick; ++k) {
+    out += thick - k + 1;
+    const int32_t x = tiles.x - out;
+    const int32_t y = tiles.y - out;
+    surface->DrawLine(x, y, x, y + height, colour);
+    surface->DrawLine(x, y, x + width, y, colour);
   }
 }
 
@@ -283,11 +325,14 @@ void CMatches_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_
   const efcPoint origin{x + view.left, y + view.top};
   PaintFloor(surface, origin);
   const MatchesBoard& board = m_pGame->Board();
+  // The selection and the cursor belong to the keys: they show only while
+  // the game window holds the focus.
+  const bool focused = GameWndHasFocus();
   DrawMatches(surface, board.Items(), board.SelectedIndex(), origin, m_pView->Layout().step, m_sprMatches,
-              m_sprSelected);
-  if (board.CursorShown() && m_sprCursor.GetFrameCount() > 0) {
+              focused ? m_sprSelected : m_sprMatches);
+  if (focused && board.CursorShown() && m_sprCursor.GetFrameCount() > 0) {
     const efcPoint cursor = board.Cursor();
-    const int32_t frame = std::min(m_CursorAnim[0], m_sprCursor.GetFrameCount() - 1);
+    const int32_t frame = std::clamp(m_sprCursor.GetCurrentFrame(), 0, m_sprCursor.GetFrameCount() - 1);
     int32_t w = 0, h = 0;
     m_sprCursor.GetSize(frame, &w, &h);
     m_sprCursor.Draw(surface, frame, origin.x + m_pView->Layout().step.width * cursor.x - w / 2,
@@ -338,7 +383,9 @@ int32_t CMatches_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rec
     }
   }
   PlaceButtons(*section);
-  if (section->GetRect("mini_rect", &m_rcMini)) {
+  // "mini_rect" and "mini_clip_rect" give a corner and a size, kept as
+  // they are: the mini-map's code measures from its corner.
+  if (section->GetRectRaw("mini_rect", &m_rcMini)) {
     SMatchesMiniMapLayout layout;
     layout.miniStep = SizeOf(section, "field_number_size");
     layout.markSize = SizeOf(section, "mini_sel_rect_size");
@@ -350,7 +397,7 @@ int32_t CMatches_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rec
       section->LoadSprite(&m_sprMiniSelected, "matches_sel_sprite", 0);
       if (section->GetRect("mini_back_rect", &m_rcMiniBack)) section->LoadSprite(&m_sprMiniBack, "mini_back_img", 0);
       m_rcMiniClip = efcRect{0, 0, m_rcMini.right, m_rcMini.bottom};
-      section->GetRect("mini_clip_rect", &m_rcMiniClip);
+      section->GetRectRaw("mini_clip_rect", &m_rcMiniClip);
       section->GetColor("mini_sel_color", &m_clrMiniSel);
       m_nMiniSelThick = std::max(0, section->GetInt("mini_sel_thick", 0));
     }
@@ -602,7 +649,7 @@ void CMatches_GameWnd::Finish(bool solved) {
     m_pGameInfo->PlayerScore = results.PlayerScore;
     m_pGameInfo->PlayerDistance = results.PlayerDistance;
     m_pGameInfo->PlayerTime = results.PlayerTime;
-    for (int i = 0; i < 3; ++i) m_pGameInfo->param[i] = results.param[i];
+    for (int i = 0; i < kMatchesParamCount; ++i) m_pGameInfo->param[i] = results.param[i];
     if (results.rule == EMatchesLevelRule::kForceLevelUp) {
       m_pGameInfo->PlayerFlags = (m_pGameInfo->PlayerFlags & ~(PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_DOWN)) |
                                  PF_FORCE_LEVEL_UP;
@@ -612,8 +659,9 @@ void CMatches_GameWnd::Finish(bool solved) {
     }
   }
   ETrace("matches finished %s score %d wrong %d resets %d", solved ? "solved" : "tries over",
-         static_cast<int>(m_pGame->Results().PlayerScore), static_cast<int>(m_pGame->Results().param[0]),
-         static_cast<int>(m_pGame->Results().param[1]));
+         static_cast<int>(m_pGame->Results().PlayerScore),
+         static_cast<int>(m_pGame->Results().param[kMatchesWrongChecks]),
+         static_cast<int>(m_pGame->Results().param[kMatchesResets]));
   FinishGame(0);
 }
 

@@ -75,6 +75,8 @@ class CMatches_GameField : public CGameFieldWnd {
   bool GameWndHasFocus() const;
   void BoardChanged();
   void PaintFloor(E2DSurface* surface, efcPoint origin) const;
+  // Keys 8 and 10 sound as the bar's buttons they stand for.
+  void PlayKeySound(CePlaySound& sound);
 
   CMatches_GameWnd* m_pGame;
   SMatchesBoardOptions m_BoardOptions;
@@ -88,11 +90,16 @@ class CMatches_GameField : public CGameFieldWnd {
   CeGLSprite m_sprTile;
   efcRect m_rcTile{0, 0, 0, 0};
   uint32_t m_clrTileBorders = 0;
-  int32_t m_nTileBordersThick = 0;
-  int32_t m_CursorAnim[4] = {0, 0, 0, 0};  // frame, first, last, step
+  int32_t m_nTileBordersThick = 0;  // outlines along the tile area's left and top
   CWrongMoveFrame m_WrongMove;
   CePlaySound m_GoodSound;
   CePlaySound m_WrongSound;
+  CePlaySound m_RotRightSound;
+  CePlaySound m_AddSound;
+  CePlaySound m_RemoveSound;
+  // Whether the selection and cursor showed at the last tick: they show only
+  // while the game window holds the focus, so a change repaints.
+  bool m_bFocusShown = false;
 };
 
 class CMatches_GameMenuBottom : public CGameBarWnd {
@@ -131,7 +138,7 @@ class CMatches_GameMenuBottom : public CGameBarWnd {
   bool m_bOneRotateButton = false;
   bool m_bMiniMap = false;
   std::unique_ptr<MatchesMiniMap> m_pMiniMap;
-  efcRect m_rcMini{0, 0, 0, 0};
+  efcRect m_rcMini{0, 0, 0, 0};  // corner and size ("mini_rect" x y w h): right is the width, bottom the height
   efcRect m_rcMiniBack{0, 0, 0, 0};
   efcRect m_rcMiniClip{0, 0, 0, 0};  // relative to the mini-map's corner, as "mini_rect" is sized
   efcSize m_MiniStep{0, 0};

@@ -211,12 +211,26 @@ int32_t CRBLevelChoice::LoadState(const SIniSectionInfo* section) {
   if (!section) return CE_E_FAIL;
   CString name = m_sCurLevName;
   section->GetPlainString("m_sCurLevName", &name);
-  if (!ParseRBLevelName(name, nullptr, nullptr)) return CE_E_FAIL;
+  int32_t difficulty = -1;
+  int32_t level = -1;
+  if (!ParseRBLevelName(name, &difficulty, &level)) return CE_E_FAIL;
+  // Only the counted levels can start; a section beyond the count is no
+  // level, and a saved list naming one holds a level the run cannot deal.
+  const int32_t count = LevelCount(difficulty);
+  const auto counted = [count](int32_t n) { return n >= 0 && n < count; };
+  std::vector<int32_t> quick =
+      section->GetValue("m_QuickLevels") ? ReadList(section, "m_QuickLevels") : std::vector<int32_t>{};
+  std::vector<int32_t> session = m_SessionLevels;
+  if (section->GetValue("m_SessionLevels")) session = ReadList(section, "m_SessionLevels");
+  if (!counted(level) || !std::all_of(quick.begin(), quick.end(), counted) ||
+      !std::all_of(session.begin(), session.end(), counted)) {
+    return CE_E_FAIL;
+  }
   m_enGameMode = section->GetInt("m_enGameMode", 0);
   m_nPlayerScore = section->GetInt("m_nPlayerScore", 0);
   m_nCurLevArrIdx = section->GetInt("m_nCurLevArrIdx", 0);
   m_sCurLevName = name;
-  m_QuickLevels = section->GetValue("m_QuickLevels") ? ReadList(section, "m_QuickLevels") : std::vector<int32_t>{};
-  if (section->GetValue("m_SessionLevels")) m_SessionLevels = ReadList(section, "m_SessionLevels");
+  m_QuickLevels = std::move(quick);
+  m_SessionLevels = std::move(session);
   return 0;
 }

@@ -39,8 +39,9 @@ class CRBLevelChoice {
   const SIniSectionInfo* FindLevelSection(const CString& name) const;
 
   int32_t SaveState(SIniSectionInfo* section) const;
-  // Reads the keys back; CE_E_FAIL when there is no section or the level
-  // name is not one of RB's level sections.
+  // Reads the keys back; CE_E_FAIL (nothing changed) when there is no
+  // section, the level name is not one of RB's level sections, or the name
+  // or a saved list holds a level beyond its difficulty's count.
   int32_t LoadState(const SIniSectionInfo* section);
 
   int32_t m_enGameMode = 0;

@@ -16,19 +16,18 @@ bool LoadSprite(CeGLSprite* sprite, const SIniSectionInfo* section, const char* 
   return id != 0 && sprite->LoadFromResource(id) == 0 && sprite->GetFrameCount() > 0;
 }
 
-// "animation" = playing, ticks per frame, step, stop after one round.
+// "animation" = playing, ticks per frame, step, stop after one round: four
+// plain integers, not a counted list.
 void SetAnimation(CeGLSprite* sprite, const SIniSectionInfo* section) {
-  efcArray<int32_t, int32_t> values;
-  section->GetIntList("animation", &values);
-  if (values.GetSize() < 2) return;
-  const int32_t step = values.GetSize() > 2 ? values[2] : 1;
-  const int32_t once = values.GetSize() > 3 ? values[3] : 0;
-  sprite->SetAnimation(values[0], values[1] < 1 ? 1 : values[1], step, once, -1, 0);
+  int32_t values[4] = {0, 1, 1, 0};
+  if (!section->GetInt4("animation", values)) return;
+  sprite->SetAnimation(values[0], values[1] < 1 ? 1 : values[1], values[2], values[3], -1, 0);
 }
 
 }  // namespace
 
 void CRBTheme::ReleaseSprites() {
+  cell_ = efcPoint{0, 0};
   tiles_.Release(1);
   ball_.Release(1);
   for (CeGLSprite& sprite : pointers_) sprite.Release(1);
@@ -64,6 +63,7 @@ int32_t CRBTheme::LoadFromLayout(const CeIniParser& games, SRBRunState* run) {
   }
   SetAnimation(&ball_, ball);
   for (CeGLSprite& sprite : pointers_) SetAnimation(&sprite, pointers);
+  cell_ = cell;
   if (run) run->g_RBCellSize = cell;
   if (const SIniSectionInfo* arrows = games.FindSection("rb_arrows")) {
     static const char* const kArrowKeys[4] = {"up_img", "down_img", "left_img", "right_img"};
@@ -94,25 +94,10 @@ efcPoint CRBTheme::BallSize() const {
 
 void CRBTheme::PaintBoard(E2DSurface* surface, int32_t x, int32_t y, const CRBField& field) const {
   if (!loaded_ || surface == nullptr) return;
-  int32_t cw = 0;
-  int32_t ch = 0;
-  tiles_.GetSize(0, &cw, &ch);
   for (int32_t row = 0; row < field.Height(); ++row) {
     for (int32_t column = 0; column < field.Width(); ++column) {
-      const int32_t cell = field.GetCell(row, column);
-      const int32_t px = x + column * cw;
-      const int32_t py = y + row * ch;
-      tiles_.Draw(surface, cell == RB_CELL_BLOCK ? blockFrame_ : emptyFrame_, px, py);
-      // An arrow cell shows the side the ball may enter it from.
-      int32_t pointer = -1;
-      switch (cell) {
-        case RB_CELL_ARROW_RIGHT: pointer = 0; break;
-        case RB_CELL_ARROW_LEFT: pointer = 1; break;
-        case RB_CELL_ARROW_DOWN: pointer = 2; break;
-        case RB_CELL_ARROW_UP: pointer = 3; break;
-        default: break;
-      }
-      if (pointer >= 0) pointers_[pointer].Draw(surface, -1, px, py);
+      const bool block = field.GetCell(row, column) == RB_CELL_BLOCK;
+      tiles_.Draw(surface, block ? blockFrame_ : emptyFrame_, x + column * cell_.x, y + row * cell_.y);
     }
   }
 }
@@ -120,6 +105,22 @@ void CRBTheme::PaintBoard(E2DSurface* surface, int32_t x, int32_t y, const CRBFi
 void CRBTheme::PaintPieces(E2DSurface* surface, int32_t x, int32_t y, const CRBGame& game, bool focused) const {
   const CRBField* field = game.Field();
   if (!loaded_ || surface == nullptr || field == nullptr) return;
+  // Drawn every frame, not into the background, so that an animated
+  // "rb_pointers" moves. An arrow cell shows the side the ball may enter
+  // it from.
+  for (int32_t row = 0; row < field->Height(); ++row) {
+    for (int32_t column = 0; column < field->Width(); ++column) {
+      int32_t pointer = -1;
+      switch (field->GetCell(row, column)) {
+        case RB_CELL_ARROW_RIGHT: pointer = 0; break;
+        case RB_CELL_ARROW_LEFT: pointer = 1; break;
+        case RB_CELL_ARROW_DOWN: pointer = 2; break;
+        case RB_CELL_ARROW_UP: pointer = 3; break;
+        default: break;
+      }
+      if (pointer >= 0) pointers_[pointer].Draw(surface, -1, x + column * cell_.x, y + row * cell_.y);
+    }
+  }
   const SRBBall& ball = field->m_Ball;
   ball_.Draw(surface, -1, x + ball.x, y + ball.y);
   if (!focused || !arrowsLoaded_ || !game.ArrowsShown() || !field->IsAtRest()) return;

@@ -23,10 +23,11 @@ class CRBTheme {
   void Tick();
   bool Loaded() const { return loaded_; }
 
-  // The floor, blocks and arrow cells, at the field's origin (x, y).
+  // The floor and blocks, one cell apart, at the field's origin (x, y); an
+  // arrow cell gets the floor, its picture comes with the pieces.
   void PaintBoard(E2DSurface* surface, int32_t x, int32_t y, const CRBField& field) const;
-  // The ball and, while they show and the board holds the focus, the
-  // direction arrows it may take.
+  // The arrow cells in their current frames, the ball and, while they show
+  // and the board holds the focus, the direction arrows it may take.
   void PaintPieces(E2DSurface* surface, int32_t x, int32_t y, const CRBGame& game, bool focused = true) const;
 
   efcPoint BallSize() const;
@@ -38,6 +39,9 @@ class CRBTheme {
   CeGLSprite arrows_[4];    // up, down, left, right beside the ball
   bool arrowsLoaded_ = false;
   efcPoint arrowSpace_{0, 0};
+  // The cell the ball moves in ("cellSize", else the tile's frame size): the
+  // tiles lie one cell apart whatever their pictures' size.
+  efcPoint cell_{0, 0};
   int32_t emptyFrame_ = 0;
   int32_t blockFrame_ = 1;
   bool loaded_ = false;

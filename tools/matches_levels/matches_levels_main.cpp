@@ -16,7 +16,8 @@
 //   triangles all of one size (half squares, quarter squares and larger),
 //   every match part of one;
 // - numbers of seven-segment digits: the largest number k moved matches
-//   make;
+//   make, every board that shows it accepted (the digits may move to any
+//   place of their band, a "1" being a lone pair of upright matches);
 // - differences "a - b = c" of single digits made true by k moved matches,
 //   written in two lines ("a - b" over "= c"): one line of five signs needs
 //   fourteen steps with a step between them, the lattice has twelve.
@@ -43,6 +44,7 @@
 #include <vector>
 
 #include "games/matches/matches_board.h"
+#include "games/matches/matches_numbers.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -662,52 +664,10 @@ int DigitOf(const Mask& board, const std::array<int, 7>& segments) {
   return found == std::end(kDigitSegments) ? -1 : static_cast<int>(found - std::begin(kDigitSegments));
 }
 
-std::vector<int> AllIn(const std::vector<std::array<int, 7>>& digits) {
-  std::vector<int> out;
-  for (const auto& segments : digits) out.insert(out.end(), segments.begin(), segments.end());
-  return out;
-}
-
 struct NumberPuzzle {
   std::vector<int> digits;
   int moves;
 };
-
-// The largest number `moves` moved matches reach, with its board; -1 when
-// no move makes a larger one.
-int LargestNumber(const NumberPuzzle& puzzle, Mask* best) {
-  const Places& places = SquareLattice();
-  std::vector<std::array<int, 7>> slots;
-  Mask start;
-  for (size_t s = 0; s < puzzle.digits.size(); ++s) {
-    slots.push_back(DigitPlaces(places, kSlotX[s], kSlotTop));
-    start |= DigitMask(slots.back(), puzzle.digits[s]);
-  }
-  const auto number = [&](const Mask& board) {
-    int value = 0;
-    for (const auto& segments : slots) {
-      const int digit = DigitOf(board, segments);
-      if (digit < 0) return -1;
-      value = value * 10 + digit;
-    }
-    return value;
-  };
-  std::vector<int> free;
-  for (int place : AllIn(slots)) {
-    if (!start.Has(place)) free.push_back(place);
-  }
-  int largest = number(start);
-  bool improved = false;
-  EveryEndBoard(places, start, free, Op::kMove, puzzle.moves, [&](const Mask& board) {
-    const int value = number(board);
-    if (value > largest) {
-      largest = value;
-      *best = board;
-      improved = true;
-    }
-  });
-  return improved ? largest : -1;
-}
 
 std::string NumberText(const std::vector<int>& digits) {
   std::string text;
@@ -881,28 +841,41 @@ bool ShapeLevels(int d, Kind kind, int wanted, Output* out) {
   return true;
 }
 
+// Every board showing the largest number the moves reach, digits laid
+// anywhere in the start's band (the game's own reading of a board as a
+// number); false when no move betters the start.
 bool NumberLevels(int d, const std::vector<NumberPuzzle>& puzzles, Output* out) {
+  const Places& places = SquareLattice();
   for (const NumberPuzzle& puzzle : puzzles) {
-    Mask best;
-    const int largest = LargestNumber(puzzle, &best);
-    if (largest < 0) {
+    Mask start;
+    for (size_t s = 0; s < puzzle.digits.size(); ++s) {
+      start |= DigitMask(DigitPlaces(places, kSlotX[s], kSlotTop), puzzle.digits[s]);
+    }
+    const SMatchesBestNumbers found = LargestNumbersWithin(TableOf(ItemsOf(places, start), false), puzzle.moves);
+    std::vector<Mask> best;
+    for (const MatchesTable& table : found.boards) {
+      Mask board;
+      for (int i = 0; i < places.Size(); ++i) {
+        const int8_t code = table[places[i].y * kMatchesGridSize + places[i].x];
+        if (code >= 0 && code == DecodeMatchChar(places[i].axis, true)) board |= Mask::Bit(i);
+      }
+      if (board != start) best.push_back(board);
+    }
+    if (best.size() != found.boards.size()) {
       std::fprintf(stderr, "%s: no move makes a larger number\n", NumberText(puzzle.digits).c_str());
       return false;
     }
-    Mask start;
-    for (size_t s = 0; s < puzzle.digits.size(); ++s) {
-      start |= DigitMask(DigitPlaces(SquareLattice(), kSlotX[s], kSlotTop), puzzle.digits[s]);
-    }
+    const std::string largest = std::to_string(found.value);
     const std::string name = out->NextName(d);
     const std::string task = "matches_task_move_" + std::to_string(puzzle.moves) + "_largest_number";
     const std::string sentence = "Move " + Matches(puzzle.moves) + " to make the largest number you can.";
     const std::string section =
-        Section(NumberText(puzzle.digits) + ": " + sentence + " (" + std::to_string(largest) + ")", name,
-                SquareLattice(), start, Op::kMove, puzzle.moves, kDifficulties[d].points, task, {best}, true);
-    if (!Emit(out, section, name, SquareLattice(), {best}, NumberText(puzzle.digits))) return false;
+        Section(NumberText(puzzle.digits) + ": " + sentence + " (" + largest + ")", name, places, start, Op::kMove,
+                puzzle.moves, kDifficulties[d].points, task, best, true);
+    if (!Emit(out, section, name, places, best, NumberText(puzzle.digits))) return false;
     out->tasks.insert(task + "|" + sentence);
-    std::printf("%s: %s, move %d, largest %d\n", name.c_str(), NumberText(puzzle.digits).c_str(), puzzle.moves,
-                largest);
+    std::printf("%s: %s, move %d, largest %s on %zu boards\n", name.c_str(), NumberText(puzzle.digits).c_str(),
+                puzzle.moves, largest.c_str(), best.size());
   }
   return true;
 }

@@ -1,8 +1,11 @@
 // Makes RB's levels: random blocks and one-way arrows on the 18 x 22 field
 // and a start, solved with the model's own movement rule; a level is kept
-// only when an exit is reachable and its fewest pushes lie in the band of its
-// difficulty. Prints each level's rows and shortest solution into the ini
-// text it writes (res/layout/rb_levels.ini).
+// only when an exit is reachable, no resting cell the ball can reach traps it
+// (every one reaches the exit or the edge, where a try is lost and the ball
+// goes back), its fewest pushes lie in the band of its difficulty and few
+// enough resting cells need a lost try for its difficulty. Prints each
+// level's rows and shortest solution into the ini text it writes
+// (res/layout/rb_levels.ini).
 //
 //   rb_levels OUTPUT.ini [SEED]
 #include <cstdio>
@@ -73,7 +76,8 @@ int main(int argc, char** argv) {
   std::string text =
       "# RB's levels, written by tools/rb_levels (do not edit by hand: run the\n"
       "# tool and commit its output). Each level's comment gives the fewest\n"
-      "# pushes out, found with the game's own movement rule.\n"
+      "# pushes out, found with the game's own movement rule, and how many of\n"
+      "# the cells the ball can rest on reach the exit only through a lost try.\n"
       "[rb_levels]\n";
   for (const Band& band : kBands) text += std::string(band.name) + " = " + std::to_string(kLevelsPerDifficulty) + "\n";
   for (int d = 0; d < 3; ++d) {
@@ -94,16 +98,19 @@ int main(int argc, char** argv) {
       SIniSectionInfo* section = store.GetSection(store.AddSection(0, "level", 1024));
       for (int k = 0; k < kHeight; ++k) section->SetValue(("rbrow_" + std::to_string(k + 1)).c_str(), rows[k].c_str());
       const SRBSolution solution = SolveRBLevel(*section, tuning, false);
+      if (!RBSolutionFitsDifficulty(solution, d)) continue;
       const int pushes = static_cast<int>(solution.pushes.size());
-      if (!solution.solvable || pushes < kRBPushBands[d].least || pushes > kRBPushBands[d].most) continue;
       std::string path;
       for (ERBDirection push : solution.pushes) path += RBPushLetter(push);
-      text += "\n# " + std::string(band.name) + " level " + std::to_string(made) + ": " + std::to_string(pushes) +
+      text += "\n# " + std::to_string(solution.restingCells) + " resting cells, " +
+              std::to_string(solution.lostTryCells) + " of them out only through a lost try\n";
+      text += "# " + std::string(band.name) + " level " + std::to_string(made) + ": " + std::to_string(pushes) +
               " pushes, shortest " + path + "\n";
       text += "[rb_lev_l" + std::to_string(d) + "_" + std::to_string(made) + "]\n";
       for (int k = 0; k < kHeight; ++k) text += "rbrow_" + std::to_string(k + 1) + " = " + rows[k] + "\n";
       text += "max_score = " + std::to_string(band.baseScore + 25 * pushes) + "\n";
-      std::printf("%s %d: %s\n", band.name, made, path.c_str());
+      std::printf("%s %d: %s, %d of %d resting cells need a lost try\n", band.name, made, path.c_str(),
+                  solution.lostTryCells, solution.restingCells);
       ++made;
     }
   }

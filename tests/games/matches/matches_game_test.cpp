@@ -167,9 +167,11 @@ TEST(MatchesGame, ScoreFollowsPointsAndWrongChecks) {
     EXPECT_EQ(r.PlayerScore, c.score);
     EXPECT_EQ(r.PlayerDistance, c.distance);
     EXPECT_EQ(r.PlayerTime, 0);
-    EXPECT_EQ(r.param[0], c.wrongChecks);
-    EXPECT_EQ(r.param[1], 1);
-    EXPECT_EQ(r.param[2], 3);
+    EXPECT_EQ(r.param[kMatchesWrongChecks], c.wrongChecks);
+    EXPECT_EQ(r.param[kMatchesResets], 1);
+    EXPECT_EQ(r.param[kMatchesLevelPoints], 3);
+    EXPECT_EQ(r.param[kMatchesSolved], 1);
+    EXPECT_EQ(r.param[kMatchesTriesOver], 0);
   }
   // Tries run out: the same formula (kept as it always was), at hard with
   // no wrong points listed.
@@ -179,6 +181,9 @@ TEST(MatchesGame, ScoreFollowsPointsAndWrongChecks) {
   hard.game->Accept();
   EXPECT_EQ(hard.game->Accept(), EMatchesAccept::kTriesOver);
   EXPECT_EQ(hard.game->Results().PlayerScore, 300);
+  // The results panel tells the two ends apart by these flags.
+  EXPECT_EQ(hard.game->Results().param[kMatchesSolved], 0);
+  EXPECT_EQ(hard.game->Results().param[kMatchesTriesOver], 1);
 }
 
 TEST(MatchesGame, TaskShowsAtTheFirstTickOfALevelButNotAfterARestore) {

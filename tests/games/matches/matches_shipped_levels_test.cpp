@@ -4,13 +4,16 @@
 // exactly: matches moved, added and removed between the start and the
 // solution, which is cheap because solutions are absolute positions).
 // Slanted matches must lie in the middle of a lattice square, where their
-// pictures reach its corners; every difficulty offers triangles.
+// pictures reach its corners; every difficulty offers triangles. A "largest
+// number" level accepts exactly the boards within its moves that show the
+// largest number: none refused, none beaten.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "games/matches/matches_board.h"
+#include "games/matches/matches_numbers.h"
 #include "tests/games/game_fixtures.h"
 
 TEST(MatchesShippedLevels, EveryLevelDecodesAndItsSolutionsAreWithinBudget) {
@@ -54,6 +57,18 @@ TEST(MatchesShippedLevels, EveryLevelDecodesAndItsSolutionsAreWithinBudget) {
         ++withTriangles;
       }
       const int32_t moves = section->GetInt("move_budget", 0);
+      if (level.task.find("largest_number") != std::string::npos) {
+        const SMatchesBestNumbers best = LargestNumbersWithin(folded, moves);
+        ASSERT_GT(best.value, 0);
+        for (const MatchesTable& board : best.boards) {
+          EXPECT_NE(std::find(level.acceptedTables.begin(), level.acceptedTables.end(), board),
+                    level.acceptedTables.end())
+              << "a board showing " << best.value << " is refused";
+        }
+        for (const SMatchesSolution& solution : level.solutions) {
+          EXPECT_EQ(MatchesNumberOf(solution.table, MatchesBandTop(folded)), best.value) << "an accepted board is beaten";
+        }
+      }
       for (size_t s = 0; s < level.solutions.size(); ++s) {
         SCOPED_TRACE("solution " + std::to_string(s));
         EXPECT_FALSE(SolutionAccepts(level.solutions[s], start, heads)) << "solved at the start";

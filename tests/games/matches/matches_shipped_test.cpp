@@ -1,20 +1,26 @@
 // Matches' shipped layout, read from the archives the build made: every
 // section and key the windows read, the pictures and sounds it names (the
 // eight directions in each match strip, hit masks whose empty pixels read
-// 0), and an English line for every text Matches shows, the levels' tasks
-// included.
+// 0), an English line for every text Matches shows, the levels' tasks
+// included, and a results panel that says how the level ended.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/narrow_string.h"
+#include "games/matches/matches_game.h"
+#include "gui/controls/scroll_wnd.h"
 #include "gui/sprite.h"
 #include "platform/memory.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
+#include "training/minigame_info.h"
+#include "training/results_panel.h"
+#include "tests/app/trainer_test_support.h"
 #include "tests/games/game_fixtures.h"
 #include "tests/games/shipped_texts.h"
 #include "tests/gui/fixture/gui_fixture.h"
@@ -154,6 +160,47 @@ TEST_F(MatchesShippedTest, ShownTextsHaveEnglishLines) {
   CString taskLine;
   ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(Section("matches_help")->GetValue("2_value")), &taskLine));
   EXPECT_NE(std::string(CUtf8String(taskLine).GetText()).find("@TASK"), std::string::npos);
+}
+
+TEST_F(MatchesShippedTest, ResultsPanelSaysWhetherTheLevelWasSolvedOrTheTriesRanOut) {
+  std::string error;
+  std::unique_ptr<CeIniParser> shell = BuiltLayoutSet("Shell_R_480x800.erc", &error);
+  ASSERT_NE(shell, nullptr) << error;
+  TestTrainerHost host;
+  host.shell = shell.get();
+  SetTrainerHost(&host);
+  struct Case {
+    const char* what;
+    bool solved;
+    const wchar_t* shown;
+    const wchar_t* hidden;
+  } const cases[] = {
+      {"solved", true, L"matches_res_level_title", L"matches_res_tries_over_title"},
+      {"the tries ran out", false, L"matches_res_tries_over_title", L"matches_res_level_title"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The record as the game window fills it: the level's points count
+    // either way.
+    SMiniGameInfo info;
+    info.Difficulty = 0;
+    info.PlayerScore = 200;
+    info.param[kMatchesLevelPoints] = 2;
+    info.param[kMatchesSolved] = c.solved ? 1 : 0;
+    info.param[kMatchesTriesOver] = c.solved ? 0 : 1;
+    CeScrollWnd scroller;
+    ASSERT_EQ(scroller.Create(1, efcRect{0, 0, 400, 600}, nullptr, 0), 0);
+    CMGResultsWnd panel;
+    panel.CreateLines(&scroller, Section("matches_show_results"), &info);
+    std::vector<std::wstring> texts;
+    for (int32_t i = 0; i < scroller.GetItemCount(); ++i) texts.emplace_back(scroller.GetItem(i)->m_strText.GetString());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), c.shown), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), c.hidden), texts.end());
+    EXPECT_NE(std::find_if(texts.begin(), texts.end(), [](const std::wstring& t) { return t.rfind(L"= 200", 0) == 0; }),
+              texts.end())
+        << "2 x 100 for the level";
+  }
+  SetTrainerHost(nullptr);
 }
 
 }  // namespace

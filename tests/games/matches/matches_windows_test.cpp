@@ -1,13 +1,19 @@
 // Matches' windows on the headless fixture: the bar's buttons follow the
-// board, the pen picks a match through its mask, the keys turn it, and an
-// accept ends the run with the score written into the run record.
+// board and give the game back its place before they act, the pen picks a
+// match through its mask, the keys turn it with the buttons' sounds, the
+// selection and cursor show only with the focus, the floor's outlines and
+// the mini-map's clip follow the layout, and an accept ends the run with the
+// score written into the run record.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "foundation/result_codes.h"
+#include "platform/audio.h"
+#include "resources/sound.h"
 #include "games/matches/matches_windows.h"
 #include "tests/games/common/minigame_test_support.h"
 #include "tools/art/ebm_writer.h"
@@ -18,6 +24,10 @@ namespace {
 constexpr uint32_t kMatchPics = 13001;
 constexpr uint32_t kHitPics = 13002;
 constexpr uint32_t kBack = 13003;
+constexpr uint32_t kSelPics = 13004;
+constexpr uint32_t kCursor = 13005;
+constexpr uint32_t kTile = 13006;
+constexpr uint32_t kPressSound = 13010;
 constexpr int32_t kWndTop = 96;
 
 // One match at (6, 6) pointing up; the answer is the same match lying
@@ -51,10 +61,13 @@ rect = 0 0 40 40
 rect = 50 0 40 40
 [matches_bottom_rot_right_btn]
 rect = 100 0 40 40
+press_sound = 13010
 [matches_bottom_plus_btn]
 rect = 150 0 40 40
+press_sound = 13010
 [matches_bottom_minus_btn]
 rect = 150 0 40 40
+press_sound = 13010
 [matches_help]
 item_count = 1
 1_type = 1 1 0 0 -1 40 0 0
@@ -80,6 +93,14 @@ class MatchesWindowTest : public MiniGameTest {
     AddStrip(kMatchPics, 16, 16, 8, 0x00406080);
     AddStrip(kHitPics, 16, 16, 8, 0x00FFFFFF);
     AddStrip(kBack, 480, 608, 1, 0x00EEEEEE);
+    AddStrip(kSelPics, 16, 16, 8, 0x000000FF);
+    AddStrip(kTile, 10, 10, 1, 0x00808080);
+    // Three cursor frames of their own colours.
+    std::vector<art::RgbaImage> cursor;
+    for (uint32_t colour : {0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu}) cursor.emplace_back(8, 8, colour);
+    const std::vector<uint8_t> cursorBytes = art::MakeStrip("32_", cursor, art::kMagenta);
+    pictures_[kCursor] = std::string(cursorBytes.begin(), cursorBytes.end());
+    pictures_[kPressSound] = "RIFF" + std::string(40, 'p');
     OpenPictures();
     MakeTrainer();
   }
@@ -111,6 +132,18 @@ class MatchesWindowTest : public MiniGameTest {
   }
   MatchesBoard& Board() { return game_->Board(); }
   CeButton& Button(int32_t command) { return game_->Bar()->Button(command); }
+  // Past the level's first tick, whose task message takes the activation,
+  // with the game window active and holding the focus again.
+  void PastTheTask() {
+    Frame(1);
+    box().CloseMsgBoxNow();
+    Activate(game_.get());
+    SetFocus(game_.get());
+    Frame(1);
+  }
+  // The screen point of a board position, for a field without smart scroll
+  // and a step of 10.
+  ECOLOR BoardPixel(int32_t x, int32_t y) { return Pixel(10 * x, kWndTop + 10 * y); }
   static bool Enabled(CeButton& button) { return button.GetState() != CE_BS_DISABLED; }
 
   std::unique_ptr<CMatches_GameWnd> game_;
@@ -302,6 +335,133 @@ TEST_F(MatchesWindowTest, SavedRunRestoresTheBoardAndADamagedOneKeepsTheLevel) {
   damaged->SetInt("m_nDifficulty", 0);
   EXPECT_EQ(game_->LoadGameState(damaged), 0);
   EXPECT_EQ(Board().Items().size(), 1u);
+}
+
+TEST_F(MatchesWindowTest, BarCommandWhileAnotherWindowIsActiveOnlyGivesTheGameItsPlace) {
+  Make("1", "0");
+  CeWnd other;
+  ASSERT_EQ(other.Create(77, efcRect{0, 0, 10, 10}, recRoot_.get(), 0), 0);
+  Activate(&other);
+  EXPECT_EQ(game_->Bar()->ProcessMessage(CEM_COMMAND, nullptr, CMD_MATCHES_ADD), CE_MSG_HANDLED);
+  EXPECT_EQ(Board().Items().size(), 1u) << "no match added while another window was active";
+  EXPECT_EQ(GetActiveWnd(), game_.get());
+  game_->Bar()->ProcessMessage(CEM_COMMAND, nullptr, CMD_MATCHES_ADD);
+  EXPECT_EQ(Board().Items().size(), 2u);
+  other.Destroy(0);
+}
+
+TEST_F(MatchesWindowTest, SelectionAndCursorShowOnlyWhileTheGameHoldsTheFocus) {
+  Make("0", "0", "", "field_number_size = 10 10\nmatches_sel_sprite = 13004\ncursor_img = 13005\n");
+  PastTheTask();
+  // The match at (6, 6), picked up by the select key.
+  ASSERT_EQ(game_->Field()->OnKeyDown(kMatchesKeySelect), 1);
+  Frame(1);
+  const ECOLOR chosen = BoardPixel(6, 6);
+  SetFocus(&Button(CMD_MATCHES_ACCEPT));
+  Frame(1);
+  EXPECT_NE(BoardPixel(6, 6), chosen) << "the chosen match looks like the others without the focus";
+  SetFocus(game_.get());
+  Frame(1);
+  EXPECT_EQ(BoardPixel(6, 6), chosen);
+
+  // Dropped, then the cursor walks to the free position (7, 6).
+  ASSERT_EQ(game_->Field()->OnKeyDown(kMatchesKeySelect), 1);
+  game_->Field()->OnKeyDown(4);
+  game_->Field()->OnKeyUp(4);
+  Frame(1);
+  const ECOLOR empty = Pixel(470, kWndTop + 300);
+  EXPECT_NE(BoardPixel(7, 6), empty) << "the cursor shows";
+  SetFocus(&Button(CMD_MATCHES_ACCEPT));
+  Frame(1);
+  EXPECT_EQ(BoardPixel(7, 6), BoardPixel(9, 9)) << "no cursor without the focus";
+}
+
+TEST_F(MatchesWindowTest, CursorAnimatesAsFirstFrameStepTicksLast) {
+  // Frame 0 on, a step of 1 every second tick, looping.
+  Make("0", "0", "", "field_number_size = 10 10\ncursor_img = 13005\ncursor_animpar = 0 1 1 0\n");
+  PastTheTask();
+  game_->Field()->OnKeyDown(4);
+  game_->Field()->OnKeyUp(4);
+  std::vector<ECOLOR> seen;
+  for (int32_t i = 0; i < 6; ++i) {
+    Frame(1);
+    seen.push_back(BoardPixel(7, 6));
+  }
+  EXPECT_EQ(std::set<ECOLOR>(seen.begin(), seen.end()).size(), 3u) << "every frame of the cursor shows";
+  // The first tick after the move keeps frame 0; then two ticks a frame.
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_EQ(seen[1], seen[2]) << "two ticks a frame";
+  EXPECT_NE(seen[2], seen[3]);
+}
+
+TEST_F(MatchesWindowTest, TileBordersAreOutlinesAlongTheTileAreasLeftAndTop) {
+  // Smart scroll centres the 120-pixel grid in the 200-pixel field: the
+  // tiles start at (40, 40). Two outlines: 2 and 3 pixels out.
+  Make("0", "0", "",
+       "field_number_size = 10 10\nuse_smart_scroll = 1\ntile_rect = 0 0 120 120\nfield_tile = 13006\n"
+       "tile_borders_color = 0 0 255 0\ntile_borders_thick = 2\n");
+  Frame(1);
+  const int32_t left = 40;
+  const int32_t top = kWndTop + 40;
+  const ECOLOR border = Pixel(left - 2, top + 50);
+  const ECOLOR tile = Pixel(left + 25, top + 50);
+  EXPECT_NE(border, tile);
+  EXPECT_EQ(Pixel(left - 3, top + 50), border);
+  EXPECT_NE(Pixel(left - 4, top + 50), border);
+  EXPECT_EQ(Pixel(left + 50, top - 2), border);
+  EXPECT_EQ(Pixel(left + 50, top - 3), border);
+  EXPECT_NE(Pixel(left + 50, top - 4), border);
+  EXPECT_EQ(Pixel(left + 20, top + 50), tile) << "no lines across the tiles";
+  EXPECT_EQ(Pixel(left + 50, top + 20), tile);
+}
+
+TEST_F(MatchesWindowTest, MiniMapIsClippedToTheSizeItsRectangleGives) {
+  // The mini-map at (300, 20) of the bar (screen y 496 + 20), 48 pixels
+  // square; the field's 200 pixels show the whole 120-pixel board, so the
+  // view's mark (80 mini pixels) reaches past the mini-map's right side.
+  Make("0", "0",
+       "mini_rect = 300 20 48 48\nmini_back_rect = 296 16 56 56\nmini_back_img = 13003\n"
+       "field_number_size = 4 4\nmatches_sprite = 13001\nmini_sel_color = 0 0 255 0\nmini_sel_thick = 2\n");
+  Frame(1);
+  const int32_t top = kWndTop + 400 + 20;
+  EXPECT_NE(Pixel(320, top), Pixel(320, top + 10)) << "the mark's top side inside the mini-map";
+  EXPECT_EQ(Pixel(370, top), Pixel(370, top + 24)) << "nothing of the mark beyond the mini-map";
+  EXPECT_EQ(Pixel(300, top + 55), Pixel(310, top + 55)) << "nor below it";
+}
+
+// Keys 8 and 10 play the sound of the button they stand for.
+class MatchesKeySoundTest : public MatchesWindowTest {
+ protected:
+  void SetUp() override {
+    MatchesWindowTest::SetUp();
+    ESetAudioBackend(&audio_);
+    SetSoundResources(&GetAppContext().m_Resource);
+    ASSERT_EQ(speaker_.Open(22050, 16, 0, 0, 0), 0);
+    SetSoundSpeaker(&speaker_);
+  }
+  void TearDown() override {
+    game_.reset();
+    FlushDestroyQueue();
+    FreeSoundCaches();
+    SetSoundSpeaker(nullptr);
+    SetSoundResources(nullptr);
+    speaker_.Close();
+    MatchesWindowTest::TearDown();
+  }
+  EFakeAudioBackend audio_;
+  hssSpeaker speaker_;
+};
+
+TEST_F(MatchesKeySoundTest, TurnAndAddKeysPlayTheButtonsPressSound) {
+  Make("1", "0");
+  ASSERT_EQ(game_->Field()->OnKeyDown(kMatchesKeySelect), 1);
+  audio_.ClearCalls();
+  EXPECT_EQ(game_->OnKeyDown(8), 1);
+  EXPECT_EQ(audio_.CountCalls("play"), 1) << "the turn key";
+  audio_.Finish(-1);
+  EXPECT_EQ(game_->OnKeyDown(10), 1);
+  EXPECT_EQ(audio_.CountCalls("play"), 2) << "the add key";
+  EXPECT_EQ(Board().Items().size(), 2u);
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 // without levels refused at creation.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "games/rb/rb_game_bar.h"
 #include "games/rb/rb_game_field.h"
 #include "games/rb/rb_game_wnd.h"
 #include "tests/games/common/minigame_test_support.h"
+#include "tools/art/ebm_writer.h"
 #include "training/minigame_tuning.h"
 
 namespace tovali::test {
@@ -89,23 +93,30 @@ class RBGameTest : public MiniGameTest {
  protected:
   void SetUp() override {
     MiniGameTest::SetUp();
+    AddPictures();
+    OpenPictures();
+  }
+  virtual void AddPictures() {
     AddPicture(kTiles, 24, 24, 2);
     AddPicture(kBall, 24, 24);
     AddPicture(kPointer, 24, 24);
     AddPicture(kArrow, 16, 16);
     AddPicture(kBack, 480, 704);
-    OpenPictures();
   }
   void TearDown() override {
     game_.reset();
     MiniGameTest::TearDown();
   }
-  void MakeGame(const std::string& extra = "") {
+  void MakeGame(const std::string& extra = "", const std::string& pointerKeys = "") {
     MakeTrainer();
-    GamesLayout(RBLayout(extra));
+    std::string layout = RBLayout(extra);
+    layout.insert(layout.find("down_img = 13003\n") + std::strlen("down_img = 13003\n"), pointerKeys);
+    GamesLayout(layout);
     game_ = std::make_unique<CRBGameWnd>();
     ASSERT_EQ(game_->Create(IDW_RB_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
     info_.Difficulty = 0;
+    // A flag an earlier run left in the record: this run must not pass it on.
+    info_.PlayerFlags = PF_FORCE_LEVEL_DOWN;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
     ASSERT_NE(game_->Play(), nullptr);
   }
@@ -141,7 +152,7 @@ TEST_F(RBGameTest, RunPlayedByKeysAndPenEndsWithTheLevelsPointsLessTheLostTries)
   EXPECT_EQ(info_.PlayerScore, 2200 - 200);
   EXPECT_EQ(info_.param[0], 1);
   EXPECT_EQ(info_.PlayerTime, 0);
-  EXPECT_NE(info_.PlayerFlags & (PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_UP), 0u);
+  EXPECT_EQ(info_.PlayerFlags & PF_FORCE_LEVEL_DOWN, 0u) << "an earlier run's flag is not passed on";
 }
 
 TEST_F(RBGameTest, PenBelowTheBoardPushesOnlyWithinTheLayoutsMargin) {
@@ -229,6 +240,47 @@ TEST_F(RBGameTest, DamagedSavedRunStartsANewLevelOfTheSavedDifficulty) {
   ASSERT_EQ(game_->LoadGameState(saved), 1);
   ASSERT_NE(Play().Field(), nullptr);
   EXPECT_EQ(Play().Field()->m_Ball.y, 24);
+}
+
+// Pictures of plain, different colours: tiles smaller than the cells, and
+// arrow cells of two frames.
+class RBThemeTest : public RBGameTest {
+ protected:
+  void AddPictures() override {
+    AddStrip(kTiles, 16, 16, {art::Rgba(0, 200, 0), art::Rgba(0, 0, 200)});
+    AddStrip(kBall, 24, 24, {art::Rgba(250, 250, 250)});
+    AddStrip(kPointer, 24, 24, {art::Rgba(200, 0, 0), art::Rgba(200, 200, 0)});
+    AddStrip(kArrow, 16, 16, {art::Rgba(0, 0, 0)});
+    AddStrip(kBack, 480, 704, {art::Rgba(100, 100, 100)});
+  }
+  void AddStrip(uint32_t id, uint32_t w, uint32_t h, const std::vector<uint32_t>& colours) {
+    std::vector<art::RgbaImage> images;
+    for (uint32_t colour : colours) images.emplace_back(w, h, colour);
+    std::vector<uint8_t> bytes =
+        images.size() == 1 ? art::MakeEbm("32_", images[0]) : art::MakeStrip("32_", images, art::kMagenta);
+    pictures_[id] = std::string(bytes.begin(), bytes.end());
+  }
+};
+
+TEST_F(RBThemeTest, ArrowCellsAnimateAndTilesLieOneCellApart) {
+  // 16-pixel tiles in 24-pixel cells; the arrow cells change frame every
+  // second tick.
+  MakeGame("", "animation = 1 1 1 0\ncellSize = 24 24\n");
+  Frame(1);
+  // The field lies at the screen's (0, 96). The one-way cell is column 4 of
+  // row 1; between the tiles of columns 1 and 2 the background shows.
+  const ECOLOR back = Pixel(470, 700);
+  EXPECT_EQ(Pixel(44, 96 + 4), back) << "a tile of 16 pixels ends 8 pixels before the next cell";
+  EXPECT_NE(Pixel(50, 96 + 4), back) << "the next tile starts at the next cell";
+  const ECOLOR tile = Pixel(50, 96 + 4);
+  std::set<ECOLOR> arrowColours;
+  for (int32_t i = 0; i < 4; ++i) {
+    const ECOLOR arrow = Pixel(4 * 24 + 20, 96 + 24 + 20);
+    EXPECT_NE(arrow, tile) << "the arrow cell is drawn over its tile at its cell";
+    arrowColours.insert(arrow);
+    Frame(1);
+  }
+  EXPECT_EQ(arrowColours.size(), 2u) << "the arrow cell runs through its two frames";
 }
 
 TEST_F(RBGameTest, LayoutWithoutLevelsIsRefusedAtCreation) {

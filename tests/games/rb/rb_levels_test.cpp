@@ -170,3 +170,36 @@ TEST(RBLevels, SavedKeysRoundTrip) {
   saved->SetValue("m_sCurLevName", "rb_levels");
   EXPECT_EQ(g.choice->LoadState(saved), CE_E_FAIL) << "a saved name may only name a level";
 }
+
+TEST(RBLevels, SavedLevelsBeyondTheCountAreRefused) {
+  // Four easy levels counted, and a fifth section the count leaves out:
+  // level 4 can never be dealt, so a save naming it is damaged.
+  const std::string levels = Levels(4, 0) + "[rb_lev_l0_4]\nrbrow_1 = *..>\nmax_score = 500\n";
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* quick;
+    const char* session;
+    int32_t result;
+  } const cases[] = {
+      {"the last level", "rb_lev_l0_3", "2 0 3", "1 3", 0},
+      {"the name one past the last", "rb_lev_l0_4", "2 0 3", "1 3", CE_E_FAIL},
+      {"the quick-play bag one past the last", "rb_lev_l0_3", "2 0 4", "1 3", CE_E_FAIL},
+      {"the session's levels one past the last", "rb_lev_l0_3", "2 0 3", "2 3 4", CE_E_FAIL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChoiceFixture f(levels, {0});
+    auto store = EmptyProfile();
+    SIniSectionInfo* saved = EditableSection(*store, "save_mg_manager");
+    saved->SetValue("m_sCurLevName", c.name);
+    saved->SetValue("m_QuickLevels", c.quick);
+    saved->SetValue("m_SessionLevels", c.session);
+    saved->SetValue("m_nPlayerScore", "400");
+    EXPECT_EQ(f.choice->LoadState(saved), c.result);
+    if (c.result != 0) {
+      EXPECT_TRUE(f.choice->m_sCurLevName.IsEmpty()) << "nothing taken from a refused save";
+      EXPECT_EQ(f.choice->m_nPlayerScore, 0);
+    }
+  }
+}

@@ -1,7 +1,8 @@
 // RB's shipped levels, read from the built games archive: the counts and run
 // lengths are there, every level has exactly one start, uses only the level
 // characters, scores, and is re-solved with the game's own model within its
-// difficulty's band of pushes.
+// difficulty's band of pushes; no resting cell the ball can reach traps it,
+// and easy levels need a lost try from fewer of their cells than hard ones.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -46,6 +47,12 @@ TEST(RBShippedLevels, EveryLevelLoadsHasOneStartAndIsSolvableInItsBand) {
       ASSERT_TRUE(solution.solvable);
       EXPECT_GE(static_cast<int32_t>(solution.pushes.size()), kRBPushBands[d].least);
       EXPECT_LE(static_cast<int32_t>(solution.pushes.size()), kRBPushBands[d].most);
+      std::string toTrap;
+      for (ERBDirection push : solution.toTrap) toTrap += RBPushLetter(push);
+      EXPECT_EQ(solution.trappingCells, 0) << "the ball is trapped after the pushes " << toTrap;
+      EXPECT_LE(solution.lostTryCells * 100, kRBLostTryPercent[d] * solution.restingCells)
+          << solution.lostTryCells << " of " << solution.restingCells << " resting cells need a lost try";
+      EXPECT_TRUE(RBSolutionFitsDifficulty(solution, d));
     }
   }
 }
