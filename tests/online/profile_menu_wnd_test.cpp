@@ -283,6 +283,17 @@ TEST_F(ProfileScreenTest, LoadWaitsForTheNextTick) {
   EXPECT_EQ(CurrentMenu(), IDM_BRAIN_TRAIN);
 }
 
+// "count" lowered by hand hides nobody: a listed name above it is a player.
+TEST_F(ProfileScreenTest, NamesAboveALoweredCountAreListed) {
+  Make(kPlain);
+  MakePlayer(1, L"Ann");
+  MakePlayer(2, L"Bob");
+  app_->Settings().SetInt("users", "count", 1);
+  CProfileMenuWnd* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(RowIndexes(*screen), (std::vector<int32_t>{1, 2}));
+}
+
 TEST_F(ProfileScreenTest, CreateClosesTheProfileAndAsksForAName) {
   Make(kPlain);
   MakePlayer(1, L"Ann");
