@@ -418,7 +418,7 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
     const char* versionKey = CGameSettings::VersionKey();
     int32_t loads = version->GetInt(versionKey, 0);
     version->DeleteKey(versionKey);
-    version->SetInt(versionKey, loads + 1);
+    version->SetInt(versionKey, CountOneMore(loads));
   }
   CreateWebClients();
   return result;

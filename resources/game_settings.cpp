@@ -98,7 +98,7 @@ int CGameSettings::Load(const CString& folder, CString* installationId) {
       }
     }
     version->DeleteKey(VersionKey());
-    version->SetInt(VersionKey(), starts + 1);
+    version->SetInt(VersionKey(), CountOneMore(starts));
   }
   return 1;
 }

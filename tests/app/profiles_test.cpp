@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -282,6 +283,19 @@ TEST_F(ProfilesTest, ThePlayerListIsRebuiltFromTheProfiles) {
   SPlayerListRecovery again = RecoverPlayerList();
   EXPECT_FALSE(again.changed);
   EXPECT_TRUE(PlayerListNotice(CString(), again).IsEmpty());
+}
+
+// A profile's load counter comes from its file: it stops at the largest
+// value instead of turning negative.
+TEST_F(ProfilesTest, TheLoadCounterStopsAtItsLargestValue) {
+  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  SIniSectionInfo* version = GetAppContext().m_Profile.FindSection("version");
+  ASSERT_NE(version, nullptr);
+  version->DeleteKey(CGameSettings::VersionKey());
+  version->SetInt(CGameSettings::VersionKey(), INT32_MAX);
+  main->CloseUser();
+  ASSERT_EQ(main->LoadUserSettings(1, 0), PROFILE_LOADED);
+  EXPECT_EQ(GetAppContext().m_Profile.FindSection("version")->GetInt(CGameSettings::VersionKey(), 0), INT32_MAX);
 }
 
 TEST_F(ProfilesTest, UnwritableNewProfileIsAFailureAndNotListed) {

@@ -78,6 +78,16 @@ TEST_F(GameSettingsTest, MissingRandIsWrittenAsZero) {
   EXPECT_EQ(Raw(settings, "version", CGameSettings::VersionKey()), "5");
 }
 
+TEST_F(GameSettingsTest, TheStartCounterStopsAtItsLargestValue) {
+  tovali::test::WriteTempFile("Game.ino", tovali::test::RecordImage(
+      "[main]\nguid = {X}\nrand = 0\n[version]\nVersion 2.1 (3644) = 2147483647\n", true, true));
+  CGameSettings settings;
+  CString guid;
+  ASSERT_EQ(settings.Load(Folder(), &guid), 1);
+  EXPECT_EQ(Raw(settings, "version", CGameSettings::VersionKey()), "2147483647");
+  EXPECT_EQ(CountOneMore(-2), -1);
+}
+
 TEST_F(GameSettingsTest, ADamagedFileIsKeptAsideBeforeANewOneIsWritten) {
   std::string damaged = tovali::test::RecordImage("[users]\ncount = 3\n1_name = Ann\n", true, true);
   damaged[damaged.size() - 3] ^= 0x55;
