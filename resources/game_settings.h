@@ -62,5 +62,6 @@ class CGameSettings {
   CString movedAside_;
   bool created_ = false;
   bool unreadable_ = false;
+  bool temporaryReported_ = false;
   CeIniParser parser_;
 };
