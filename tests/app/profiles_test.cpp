@@ -15,6 +15,7 @@
 
 #include "app/application.h"
 #include "app/main_wnd.h"
+#include "app/minigames_hook.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "platform/files.h"
@@ -345,6 +346,48 @@ TEST_F(ProfilesTest, DeleteWithoutMoveRemovesTheFileAndName) {
   EXPECT_FALSE(Exists(ErrorFile(2)));
   EXPECT_TRUE(ListedName(2).IsEmpty());
   EXPECT_EQ(app->Settings().GetInt("users", "count", 0), 2);
+}
+
+// The player's running game is part of what leaving a profile keeps: the
+// manager's save goes into the profile, and the profile onto the disk.
+class SavingManager : public IMiniGamesManager {
+ public:
+  void ShowManager(int32_t) override {}
+  void Reset() override {}
+  int32_t LoadGames() override { return 0; }
+  int32_t LoadUserProgress(int32_t, int32_t) override { return 0; }
+  int32_t SaveGame() override {
+    if (SIniSectionInfo* saved = FindOrAddProfileSection(0, "save_mg_manager")) {
+      saved->DeleteKey("running");
+      saved->SetInt("running", 7);
+    }
+    return 1;
+  }
+  int32_t RestoreGame() override { return 0; }
+  int32_t StartGame(uint32_t, uint32_t) override { return 0; }
+  int32_t CloseGame() override { return 0; }
+  void OnGameFinished(int32_t) override {}
+  int32_t IsGameRunning() const override { return 1; }
+  void PauseGame() override {}
+  void ResumeGame() override {}
+  void HideGameField(int32_t) override {}
+  CString GetCurrentGameName() const override { return CString(L"Game"); }
+  uint32_t GetCurrentGameLogoId() const override { return 0; }
+  uint32_t GetRunFlags() const override { return 1; }
+};
+
+TEST_F(ProfilesTest, LeavingAProfileSavesItsRunningGame) {
+  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  SavingManager manager;
+  g_pMiniGamesManager = &manager;
+  ASSERT_EQ(main->CloseUser(), 0);
+  g_pMiniGamesManager = nullptr;
+  CeIniParser saved;
+  saved.SetScramble(1);
+  ASSERT_GE(saved.LoadFile(UserProfilePath(1), -1), 0);
+  SIniSectionInfo* game = saved.FindSection("save_mg_manager");
+  ASSERT_NE(game, nullptr) << "the running game did not reach the file";
+  EXPECT_EQ(game->GetInt("running", 0), 7);
 }
 
 }  // namespace
