@@ -151,6 +151,19 @@ SInstallSettings ParseInstallSettingsText(const std::string& text) {
   return ParseInstallSettings(reader);
 }
 
+SInstallSettings ParseInstallSettingsFile(const std::string& path, const std::string& text) {
+  std::u16string unused;
+  if (text.find('\0') != std::string::npos || !EUtf8ToUtf16(text, &unused)) {
+    std::fprintf(
+        stderr,
+        "tovali: the installation settings \"%s\" are not UTF-8 text; all of them were ignored\n",
+        path.c_str());
+    return SInstallSettings();
+  }
+  ReportIgnoredLines(path, text);
+  return ParseInstallSettingsText(text);
+}
+
 SInstallSettings LoadInstallSettings() {
   std::string path = EGetProcessOptions().configPath;
   if (path.empty()) path = EGetDataFolder() + "tovali.conf";
@@ -170,16 +183,7 @@ SInstallSettings LoadInstallSettings() {
         path.c_str(), kMaxSettingsBytes);
     return SInstallSettings();
   }
-  std::u16string unused;
-  if (text.find('\0') != std::string::npos || !EUtf8ToUtf16(text, &unused)) {
-    std::fprintf(
-        stderr,
-        "tovali: the installation settings \"%s\" are not UTF-8 text; all of them were ignored\n",
-        path.c_str());
-    return SInstallSettings();
-  }
-  ReportIgnoredLines(path, text);
-  return ParseInstallSettingsText(text);
+  return ParseInstallSettingsFile(path, text);
 }
 
 std::string FormatScoreCheck(const std::string& checkTemplate, const std::string& guid, int32_t score,
