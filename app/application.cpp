@@ -380,18 +380,19 @@ int32_t CMyApp::FinishStartup(EScreenDevice* display) {
   for (const FontDefinition& font : kFonts) {
     g_pFontStore->DefineFont(font.id, GetShellIni().FindSection(font.section), font.loadNow);
   }
+  // Before the first screen counts the players: a damaged or cut-off
+  // Game.ino must not hide a player whose profile is on disk, nor hand that
+  // player's number to a new one.
+  SPlayerListRecovery recovery = RecoverPlayerList();
   SetAppState(APP_STATE_RUNNING);
-  // From here on the start has succeeded: a new Game.ino is written now, and
-  // the exit path may save.
+  // From here on the start has succeeded: a new or recovered Game.ino is
+  // written now, and the exit path may save.
   m_bStarted = true;
-  if (m_Settings.WasCreated()) SaveGameSettings();
-  if (!m_Settings.GetMovedAside().IsEmpty()) {
-    CString text;
-    text.Format(L"The settings file Game.ino was damaged. It was kept as %ls; the game starts "
-                L"with new settings.",
-                static_cast<const wchar_t*>(FileNameOf(m_Settings.GetMovedAside())));
-    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadGameSettings()", text);
-  }
+  if (m_Settings.WasCreated() || recovery.changed) SaveGameSettings();
+  CString aside =
+      m_Settings.GetMovedAside().IsEmpty() ? CString() : FileNameOf(m_Settings.GetMovedAside());
+  CString notice = PlayerListNotice(aside, recovery);
+  if (!notice.IsEmpty()) ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadGameSettings()", notice);
   return 0;
 }
 

@@ -1,10 +1,7 @@
 // The intro screen (see intro_wnd.h).
 #include "app/intro_wnd.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdio>
-#include <cstring>
 
 #include "app/app_ids.h"
 #include "app/application.h"
@@ -61,23 +58,6 @@ int32_t CIntroWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32
   return 0;
 }
 
-namespace {
-
-// The index of a "%d_name" key as the list writes it (no sign, no leading
-// zero), or 0 for any other key.
-int32_t NameKeyIndex(const char* key) {
-  int64_t index = 0;
-  const char* p = key;
-  if (*p < '1' || *p > '9') return 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    index = index * 10 + (*p - '0');
-    if (index > INT32_MAX) return 0;
-  }
-  return std::strcmp(p, "_name") == 0 ? static_cast<int32_t>(index) : 0;
-}
-
-}  // namespace
-
 void CIntroWnd::CountProfiles() {
   SActiveUser& user = GetActiveUser();
   CGameSettings* settings = GetGameSettings();
@@ -86,17 +66,17 @@ void CIntroWnd::CountProfiles() {
     user.namedProfiles = user.highestIndex;
     return;
   }
-  // "count" comes from a file: a damaged one must neither make the next
-  // index overflow nor make this walk every number up to it. The walk visits
-  // the names that are there.
-  user.highestIndex = std::clamp<int32_t>(users->GetInt("count", 0), 0, INT32_MAX - 1);
+  // A damaged "count" must not make this walk every number up to it: the
+  // walk visits the names that are there, every one of them, whatever
+  // "count" says.
+  user.highestIndex = HighestListedIndex(users);
   user.namedProfiles = 0;
   const char* key = nullptr;
   const char* value = nullptr;
   for (int offset = users->EnumKeys(&key, &value, 0); offset > 0;
        offset = users->EnumKeys(&key, &value, offset)) {
-    int32_t index = NameKeyIndex(key);
-    if (index == 0 || index > user.highestIndex || value[0] == '\0') continue;
+    int32_t index = ParseUserIndex(key, "_name");
+    if (index == 0 || value[0] == '\0') continue;
     // A repeated key counts once: readers take its first record.
     if (users->GetValue(key) != value) continue;
     if (m_nFirstNamed < 0 || index < m_nFirstNamed) m_nFirstNamed = index;
@@ -217,7 +197,10 @@ void CIntroWnd::CreateProfile() {
   // name is never offered again.
   user.name = NewProfileName(user.name);
   CMainWnd* main = MainWnd();
-  if (main && main->LoadUserSettings(user.highestIndex + 1, 1) >= 0) {
+  // Above every listed index and every profile file: a list that lost
+  // players must never hand their numbers, or their files, to a new one.
+  const int32_t index = NextProfileIndex();
+  if (main && index > 0 && main->LoadUserSettings(index, 1) >= 0) {
     main->ActivateMenu(IDM_FIRST_START, 0);
     return;
   }

@@ -4,14 +4,18 @@
 // saves the player's state into it and moves unreadable files aside.
 #include "app/profiles.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/main_wnd.h"
 #include "app/minigames_hook.h"
+#include "foundation/checked_format.h"
 #include "foundation/date_time.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
@@ -19,6 +23,7 @@
 #include "platform/credentials.h"
 #include "platform/files.h"
 #include "resources/app_context.h"
+#include "resources/localizer.h"
 
 namespace {
 
@@ -71,7 +76,7 @@ CString MoveAside(int32_t index) {
   return BareName(used);
 }
 
-void ReportMovedAside(int32_t index, const CString& aside) {
+CString MovedAsideText(int32_t index, const CString& aside) {
   CString text;
   if (aside.IsEmpty()) {
     text.Format(L"The profile User_%d.ino is damaged and was left as it is.", index);
@@ -79,7 +84,11 @@ void ReportMovedAside(int32_t index, const CString& aside) {
     text.Format(L"The profile User_%d.ino is damaged. It was kept as %ls.", index,
                 static_cast<const wchar_t*>(aside));
   }
-  ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", text);
+  return text;
+}
+
+void ReportMovedAside(int32_t index, const CString& aside) {
+  ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", MovedAsideText(index, aside));
 }
 
 // Game.ino's player list changed: it is saved at once, so that a crash
@@ -88,7 +97,145 @@ void SaveChangedList() {
   SaveGameSettings();
 }
 
+// A save cut off before its rename leaves the profile only as its ".tmp"
+// copy: a complete one is the player's profile (the loader takes it).
+// Anything else at that name (a copy cut short, a link planted there) is
+// nobody's, and the next save there removes it.
+bool CompleteTemporaryProfile(int32_t index) {
+  CeIniParser copy;
+  copy.SetScramble(1);
+  return copy.LoadFile(UserProfilePath(index), -1) >= 0;
+}
+
+// Adds the indexes of the data folder's files matching "User_*" + ending.
+void AddFileIndexes(const char* folder, const char* ending, std::set<int32_t>* indexes) {
+  EDataFile scan;
+  char name[256];
+  std::string pattern = std::string("User_*") + ending;
+  for (int more = scan.FindFirst(folder, pattern.c_str(), name, sizeof name); more;
+       more = scan.FindNext(name, sizeof name)) {
+    if (int32_t index = ParseUserIndex(name + 5, ending)) indexes->insert(index);
+  }
+  scan.FindClose();
+}
+
+CString JoinNames(const std::vector<CString>& names) {
+  CString joined;
+  for (const CString& name : names) {
+    if (!joined.IsEmpty()) joined = joined + L", ";
+    joined = joined + name.GetString();
+  }
+  return joined;
+}
+
 }  // namespace
+
+int32_t ParseUserIndex(const char* text, const char* suffix) {
+  int64_t index = 0;
+  const char* p = text;
+  if (p == nullptr || *p < '1' || *p > '9') return 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    index = index * 10 + (*p - '0');
+    if (index > INT32_MAX) return 0;
+  }
+  return std::strcmp(p, suffix) == 0 ? static_cast<int32_t>(index) : 0;
+}
+
+int32_t HighestListedIndex(const SIniSectionInfo* users) {
+  if (users == nullptr) return 0;
+  // "count" comes from a file: a damaged one must not make the next index
+  // overflow (NextProfileIndex answers 0 only when a real player holds the
+  // last index).
+  int32_t highest = std::clamp<int32_t>(users->GetInt("count", 0), 0, INT32_MAX - 1);
+  // A name above "count" (a count lowered by hand) is still a player: its
+  // index must never be given again.
+  const char* key = nullptr;
+  for (int offset = users->EnumKeys(&key, nullptr, 0); offset > 0;
+       offset = users->EnumKeys(&key, nullptr, offset)) {
+    highest = std::max(highest, ParseUserIndex(key, "_name"));
+  }
+  return highest;
+}
+
+std::vector<int32_t> ProfileFileIndexes() {
+  CUtf8String folder(GetDataPath());
+  std::set<int32_t> indexes;
+  AddFileIndexes(folder.GetText(), ".ino", &indexes);
+  std::set<int32_t> temporary;
+  AddFileIndexes(folder.GetText(), ".ino.tmp", &temporary);
+  for (int32_t index : temporary) {
+    if (indexes.count(index) == 0 && CompleteTemporaryProfile(index)) indexes.insert(index);
+  }
+  return std::vector<int32_t>(indexes.begin(), indexes.end());
+}
+
+int32_t NextProfileIndex() {
+  CGameSettings* settings = GetGameSettings();
+  int32_t highest =
+      HighestListedIndex(settings ? settings->GetParser().FindSection("users") : nullptr);
+  std::vector<int32_t> files = ProfileFileIndexes();
+  if (!files.empty()) highest = std::max(highest, files.back());
+  return highest < INT32_MAX ? highest + 1 : 0;
+}
+
+SPlayerListRecovery RecoverPlayerList() {
+  SPlayerListRecovery recovery;
+  CGameSettings* settings = GetGameSettings();
+  if (settings == nullptr) return recovery;
+  const int32_t count =
+      std::clamp<int32_t>(settings->GetInt("users", "count", 0), 0, INT32_MAX - 1);
+  int32_t highest = count;
+  char key[32];
+  for (int32_t index : ProfileFileIndexes()) {
+    // Even a file that cannot be used keeps its number from new players.
+    highest = std::max(highest, index);
+    NameKey(key, sizeof key, index);
+    if (!settings->GetString("users", key, L"").IsEmpty()) continue;
+    CString path = UserProfilePath(index);
+    CeIniParser loaded;
+    loaded.SetScramble(1);
+    int32_t result = loaded.LoadFile(path, -1);
+    // -3: there but not readable, or only a ".tmp" copy cut short; -4: no
+    // memory. None of them is damage, and loading the player later says
+    // what it is.
+    if (result == -3 || result == -4) continue;
+    if (result < 0) {
+      recovery.keptAside.push_back(MovedAsideText(index, MoveAside(index)));
+      continue;
+    }
+    SIniSectionInfo* main = loaded.FindSection("main");
+    const char* name = main ? main->GetValue("name") : nullptr;
+    if (name == nullptr || *name == '\0') continue;
+    CString text = Utf8ToCString(name);
+    if (!settings->SetString("users", key, text)) break;
+    recovery.listed.push_back(text);
+    recovery.changed = true;
+  }
+  if (highest > count && settings->SetInt("users", "count", highest)) recovery.changed = true;
+  return recovery;
+}
+
+CString PlayerListNotice(const CString& aside, const SPlayerListRecovery& recovery) {
+  std::vector<CString> parts;
+  if (!aside.IsEmpty()) {
+    parts.push_back(FormatFromData(TranslateText(L"The settings file Game.ino was damaged. It was "
+                                                 L"kept as %ls; the game starts with new settings.")
+                                       .GetString(),
+                                   {CFormatArg(aside)}));
+  }
+  if (!recovery.listed.empty()) {
+    parts.push_back(FormatFromData(TranslateText(L"These players were missing from Game.ino and "
+                                                 L"were listed again from their own profiles: %ls.")
+                                       .GetString(),
+                                   {CFormatArg(JoinNames(recovery.listed))}));
+  }
+  parts.insert(parts.end(), recovery.keptAside.begin(), recovery.keptAside.end());
+  CString text;
+  for (const CString& part : parts) {
+    text = text.IsEmpty() ? part : text + L"\n" + part.GetString();
+  }
+  return text;
+}
 
 SIniSectionInfo* FindOrAddProfileSection(int32_t fileIndex, const char* name) {
   CeIniParser& store = ProfileStore();
@@ -154,7 +301,9 @@ void CMainWnd::ListPlayer(int32_t index, const CString& name) {
     ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", CString(L"Error create users section."));
     return;
   }
-  if (index > user.highestIndex) user.highestIndex = index;
+  // "count" only rises, whatever this process has counted so far.
+  user.highestIndex = std::max(
+      {user.highestIndex, index, HighestListedIndex(settings->GetParser().FindSection("users"))});
   settings->DeleteKey("users", "count");
   settings->SetInt("users", "count", user.highestIndex);
   SaveChangedList();
@@ -175,12 +324,17 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
 
   int32_t result = PROFILE_LOADED;
   bool makeNew = true;
+  if (createNew && (Exists(m_strProfilePath) || CompleteTemporaryProfile(index))) {
+    // Another player's progress: never moved or written over to make room
+    // (new players get NextProfileIndex, above every file).
+    std::fprintf(stderr,
+                 "tovali: a new profile was asked for at User_%d.ino, which is another player's\n",
+                 index);
+    m_strProfilePath.Empty();
+    return PROFILE_INDEX_TAKEN;
+  }
   if (ProfileOnDisk(m_strProfilePath)) {
-    if (createNew) {
-      // Game.ino's list can be lost while the files stay: the new player must
-      // not silently take the old player's file, so it is kept aside.
-      MoveAside(index);
-    } else {
+    if (!createNew) {
       CeIniParser loaded;
       loaded.SetScramble(1);
       int32_t loadResult = loaded.LoadFile(m_strProfilePath, -1);
@@ -264,7 +418,7 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
     const char* versionKey = CGameSettings::VersionKey();
     int32_t loads = version->GetInt(versionKey, 0);
     version->DeleteKey(versionKey);
-    version->SetInt(versionKey, loads + 1);
+    version->SetInt(versionKey, CountOneMore(loads));
   }
   CreateWebClients();
   return result;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "foundation/cstring.h"
 
@@ -14,8 +15,6 @@ struct SActiveUser {
   int32_t highestIndex = 0;    // "count" of Game.ino's "users"
   int32_t namedProfiles = 0;   // written by the intro when it counts
 };
-
-struct SIniSectionInfo;
 
 SActiveUser& GetActiveUser();
 void ResetActiveUser();
@@ -36,6 +35,42 @@ constexpr int32_t PROFILE_NOT_WRITTEN = -4;
 // A profile that is there but cannot be opened (permissions, a folder in
 // its place): not damaged, so it is neither moved aside nor written over.
 constexpr int32_t PROFILE_CANNOT_OPEN = -5;
+// A new profile asked for at an index whose file is on disk: the player
+// there keeps it; nothing is moved or written.
+constexpr int32_t PROFILE_INDEX_TAKEN = -6;
+
+// The index in text written as the list and the file names write it (no
+// sign, no leading zero) directly followed by `suffix` and the end of the
+// text ("3_name" with "_name"); 0 for anything else.
+int32_t ParseUserIndex(const char* text, const char* suffix);
+struct SIniSectionInfo;
+// The highest index Game.ino's "users" gives: its "count" (a damaged one
+// clamped so that one more still fits) or a listed name above it.
+int32_t HighestListedIndex(const SIniSectionInfo* users);
+// The indexes of the profiles in the data folder ("User_<n>.ino", or only
+// its ".tmp" copy), ascending, each once.
+std::vector<int32_t> ProfileFileIndexes();
+// The index a new player gets: above every index Game.ino lists or counts
+// and above every profile file, so no player's file is ever in the way; 0
+// when no index is left.
+int32_t NextProfileIndex();
+
+// What the start found of players Game.ino did not list.
+struct SPlayerListRecovery {
+  std::vector<CString> listed;     // names listed again from their profiles
+  std::vector<CString> keptAside;  // "User_3.ino kept as User_3_error.err"
+  bool changed = false;            // Game.ino's list changed: save it
+};
+// Lists every profile of the data folder that Game.ino's "users" does not
+// name (a damaged or cut-off Game.ino, a hand-lowered "count") under its own
+// saved name, and raises "count" above every profile file. A profile that
+// fails its checks is moved aside as a load would; one that cannot be
+// opened, or holds no name, is left as it is. Game.ino is not written here.
+SPlayerListRecovery RecoverPlayerList();
+// The one message a start shows about Game.ino: damaged (kept as `aside`,
+// empty when it was not) and what the recovery found; empty when there is
+// nothing to tell.
+CString PlayerListNotice(const CString& aside, const SPlayerListRecovery& recovery);
 
 // A section of the active profile's store, added to the profile's file (index
 // fileIndex, 0 when negative) with room for kProfileSectionRoom bytes when

@@ -1,5 +1,6 @@
-// Fuzz target: the installation settings (their checks of the certificate
-// page's host and template) and the certificate link made from them.
+// Fuzz target: the installation settings file (its text and line checks,
+// the checks of the certificate page's host and template) and the
+// certificate link made from them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  SInstallSettings settings = ParseInstallSettingsText(text);
+  SInstallSettings settings = ParseInstallSettingsFile("fuzz", text);
   SCertificateLinkInput input;
   input.guid = CString(L"{0F0E0D0C-0B0A-0908-0706-050403020100}");
   input.name = CString(L"Zo\u00EB");

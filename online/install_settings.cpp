@@ -1,9 +1,12 @@
 // The installation settings reader: see install_settings.h.
 #include "online/install_settings.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstdio>
 
+#include "platform/memory.h"
 #include "platform/net.h"
 #include "platform/options.h"
 
@@ -68,6 +71,58 @@ std::string Take(const EKeyValueReader& reader, const char* key, bool (*valid)(c
   return value;
 }
 
+// The reader's own limit: a settings file is a few lines.
+constexpr uint32_t kMaxSettingsBytes = 1024 * 1024;
+
+bool ReadSettingsFile(const std::string& path, std::string* text) {
+  EDataFile file;
+  if (!file.Open(path.c_str(), EFILE_READ)) return false;
+  uint32_t size = file.GetSize();
+  if (size > kMaxSettingsBytes) return false;
+  text->assign(size, '\0');
+  return size == 0 || file.Read(text->data(), size);
+}
+
+constexpr const char* kKnownSettings[] = {
+    "certificate_host", "certificate_template", "score_host",     "score_name",   "score_user",
+    "score_password",   "score_check_template", "microblog_host", "product_page",
+};
+
+// Lines the reader passes over without a word: a line that is no
+// "name = value" and a name no setting has (a misspelt one).
+void ReportIgnoredLines(const std::string& path, const std::string& text) {
+  size_t start = 0;
+  for (int number = 1; start <= text.size(); ++number) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#' || line[first] == ';' ||
+        line[first] == '[')
+      continue;
+    size_t equals = line.find('=');
+    std::string name =
+        equals == std::string::npos ? std::string() : line.substr(first, equals - first);
+    name.erase(name.find_last_not_of(" \t") + 1);
+    bool known = false;
+    for (const char* setting : kKnownSettings) {
+      if (strcasecmp(setting, name.c_str()) == 0) known = true;
+    }
+    if (known) continue;
+    if (name.empty()) {
+      std::fprintf(stderr, "tovali: line %d of \"%s\" is not \"name = value\" and was ignored\n",
+                   number, path.c_str());
+    } else {
+      std::fprintf(
+          stderr,
+          "tovali: line %d of \"%s\" names no installation setting (\"%s\") and was ignored\n",
+          number, path.c_str(), name.c_str());
+    }
+  }
+}
+
 }  // namespace
 
 std::string SInstallSettings::CertificatePage() const {
@@ -96,15 +151,39 @@ SInstallSettings ParseInstallSettingsText(const std::string& text) {
   return ParseInstallSettings(reader);
 }
 
+SInstallSettings ParseInstallSettingsFile(const std::string& path, const std::string& text) {
+  std::u16string unused;
+  if (text.find('\0') != std::string::npos || !EUtf8ToUtf16(text, &unused)) {
+    std::fprintf(
+        stderr,
+        "tovali: the installation settings \"%s\" are not UTF-8 text; all of them were ignored\n",
+        path.c_str());
+    return SInstallSettings();
+  }
+  ReportIgnoredLines(path, text);
+  return ParseInstallSettingsText(text);
+}
+
 SInstallSettings LoadInstallSettings() {
   std::string path = EGetProcessOptions().configPath;
   if (path.empty()) path = EGetDataFolder() + "tovali.conf";
-  EKeyValueReader reader;
   // A bare name would be looked up in the program folder: the option names a
   // file from the working folder, as every other path option does.
   if (path.find('/') == std::string::npos) path = "./" + path;
-  if (!reader.Open(path.c_str(), 0)) return SInstallSettings();
-  return ParseInstallSettings(reader);
+  // Without the file the features are simply not offered; a file that is
+  // there but cannot be used is said, or its owner would look elsewhere for
+  // why a service is missing.
+  if (EDataFile::GetAttributes(path.c_str()) == 0) return SInstallSettings();
+  std::string text;
+  if (!ReadSettingsFile(path, &text)) {
+    std::fprintf(
+        stderr,
+        "tovali: the installation settings \"%s\" cannot be read (not a file, its permissions, "
+        "or over %u bytes); all of them were ignored\n",
+        path.c_str(), kMaxSettingsBytes);
+    return SInstallSettings();
+  }
+  return ParseInstallSettingsFile(path, text);
 }
 
 std::string FormatScoreCheck(const std::string& checkTemplate, const std::string& guid, int32_t score,

@@ -49,6 +49,11 @@ std::string FormatScoreCheck(const std::string& checkTemplate, const std::string
 // standard error naming the key.
 SInstallSettings ParseInstallSettings(const EKeyValueReader& reader);
 SInstallSettings ParseInstallSettingsText(const std::string& text);
+// The settings file's text as read from `path`: text that is not UTF-8 (or
+// holds a NUL) is ignored as a whole, and each line the reader passes over
+// (no "name = value", a name no setting has) is said on standard error with
+// the path and the line's number before the text is parsed.
+SInstallSettings ParseInstallSettingsFile(const std::string& path, const std::string& text);
 // The process's settings file (--config, else the data folder's), read on
 // every call: the file is small and read only when a link is saved.
 SInstallSettings LoadInstallSettings();

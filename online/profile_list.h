@@ -14,10 +14,11 @@ struct SListedProfile {
   CString name;
 };
 
-// Reads "count" into the active user's highest index (the one program-wide
-// value) and returns the listed profiles in ascending index order. A damaged
-// "count" neither overflows nor makes the walk visit every number up to it:
-// only the names that are there are looked at. False without "users".
+// Reads the highest listed index ("count", or a listed name above it) into
+// the active user's highest index (the one program-wide value) and returns
+// the listed profiles in ascending index order. A damaged "count" neither
+// overflows nor hides a listed name nor makes the walk visit every number up
+// to it: only the names that are there are looked at. False without "users".
 bool ListProfiles(std::vector<SListedProfile>* out);
 // How many of "User_1.ino" .. "User_<count>.ino" are in the data folder,
 // named or not.

@@ -385,9 +385,23 @@ void CProfileMenuWnd::RunPendingLoad() {
   CMainWnd* main = MainWnd();
   if (main == nullptr) return;
   const int32_t index = m_pSelItem->user_index;
+  const int32_t previous = GetActiveUser().index;
   if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
   main->CloseUser();
-  if (main->LoadUserSettings(index, 0) < 0) {
+  const int32_t result = main->LoadUserSettings(index, 0);
+  if (result == PROFILE_UNREADABLE || result == PROFILE_CANNOT_OPEN) {
+    // A load that failed: the player was told (and a damaged file kept
+    // aside and taken off the list); the other players are fine. The one who
+    // was playing comes back on a fresh list, else the start's choice does.
+    // Either replaces this screen: nothing of it is touched afterwards.
+    if (previous > 0 && main->LoadUserSettings(previous, 0) >= 0) {
+      main->ActivateMenu(IDM_PROFILES, 0);
+    } else {
+      main->ActivateMenu(IDM_INTRO, 0);
+    }
+    return;
+  }
+  if (result < 0) {
     // IDW_ERROR_BOX: the main window ends the game when it is answered.
     ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", CString(L"Error saving user profile.\nExit program."));
     return;

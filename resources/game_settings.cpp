@@ -1,6 +1,7 @@
 // The settings store over "Game.ino" (see game_settings.h).
 #include "resources/game_settings.h"
 
+#include <cstdio>
 #include <string>
 
 #include "foundation/date_time.h"
@@ -98,13 +99,31 @@ int CGameSettings::Load(const CString& folder, CString* installationId) {
       }
     }
     version->DeleteKey(VersionKey());
-    version->SetInt(VersionKey(), starts + 1);
+    version->SetInt(VersionKey(), CountOneMore(starts));
   }
   return 1;
 }
 
 int CGameSettings::Save() {
   if (fileIndex_ < 0) return 1;
+  // A folder at "Game.ino.tmp" can be neither removed nor written: every
+  // save would fail for as long as it stands there. The save goes through
+  // the first of ".tmp2" .. ".tmp9" that is no folder instead, said once.
+  std::string suffix = ".tmp";
+  CUtf8String target(path_);
+  for (int n = 2; n <= 9 && (EDataFile::GetAttributes((target.GetText() + suffix).c_str()) &
+                             EFILE_ATTR_FOLDER);
+       ++n) {
+    suffix = ".tmp" + std::to_string(n);
+  }
+  if (suffix != ".tmp" && !temporaryReported_) {
+    temporaryReported_ = true;
+    std::fprintf(stderr,
+                 "tovali: \"%s.tmp\" is a folder, not a save's temporary file; Game.ino is saved "
+                 "through \"%s%s\" instead\n",
+                 target.GetText(), target.GetText(), suffix.c_str());
+  }
+  parser_.SetTemporarySuffix(suffix.c_str());
   return parser_.SaveFile(fileIndex_, path_) >= 0 ? 1 : 0;
 }
 

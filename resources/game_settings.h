@@ -4,10 +4,15 @@
 // lists, network requests). Changes stay in memory until Save.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "foundation/cstring.h"
 #include "resources/ini_parser.h"
+
+// A counter read from a file, one higher; it stops at the largest value
+// instead of turning negative.
+constexpr int32_t CountOneMore(int32_t value) { return value < INT32_MAX ? value + 1 : value; }
 
 class CGameSettings {
  public:
@@ -57,5 +62,6 @@ class CGameSettings {
   CString movedAside_;
   bool created_ = false;
   bool unreadable_ = false;
+  bool temporaryReported_ = false;
   CeIniParser parser_;
 };

@@ -278,7 +278,7 @@ int CeIniParser::SaveFile(int fileIndex, const wchar_t* path) {
   if (BuildImage(fileIndex, &image, &size) != 1) return -3;
   if (!image || size == 0) return -4;
   std::string target = Utf8Path(path);
-  std::string temporary = target + ".tmp";
+  std::string temporary = target + temporarySuffix_;
   EDataFile file;
   int attempts = 2;
   while (true) {

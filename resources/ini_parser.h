@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "foundation/array.h"
@@ -112,6 +113,9 @@ class CeIniParser {
   // -10 rename failed. The file at the path is never removed before the new
   // one is complete.
   int SaveFile(int fileIndex, const wchar_t* path);
+  // What SaveFile appends to the path for its temporary file (".tmp"
+  // unless a caller must avoid something standing at that name).
+  void SetTemporarySuffix(const char* suffix) { temporarySuffix_ = suffix; }
   void SetScramble(int flag) { scramble_ = flag ? 1 : 0; }
   int GetScramble() const { return scramble_; }
   SIniFile* GetFile(int index);
@@ -151,6 +155,7 @@ class CeIniParser {
   std::vector<std::unique_ptr<SIniFile>> files_;
   int32_t fileFilter_ = -1;
   int32_t scramble_ = 0;
+  std::string temporarySuffix_ = ".tmp";
 };
 
 // True when the records of an image walk cleanly to its end: every length at

@@ -188,9 +188,9 @@ void hssSpeaker::ForgetSound(hssSound* sound) {
 
 int hssSpeaker::PlayMusic(hssMusic*) { return 0; }
 
-void hssSpeaker::SetMusicVolume(int32_t) {}
+void hssSpeaker::SetMusicVolume(int32_t volume) { m_nMusicVolume = ClampVolume(volume); }
 
-int32_t hssSpeaker::GetMusicVolume() const { return 0; }
+int32_t hssSpeaker::GetMusicVolume() const { return m_nMusicVolume; }
 
 hssChannel* hssSpeaker::GetMusicChannel(int32_t) { return nullptr; }
 

@@ -110,7 +110,9 @@ class hssSpeaker {
   // Forgets (and stops) every channel that plays this sound, before it is freed.
   void ForgetSound(hssSound* sound);
 
-  // Music is not played on this device.
+  // Music is not played on this device. Its volume (0..64) is still the
+  // player's setting: it is kept as given, so that the options compare
+  // what is stored with what was set, not with a silent 0.
   int PlayMusic(hssMusic* music);
   void SetMusicVolume(int32_t volume);
   int32_t GetMusicVolume() const;
@@ -131,6 +133,7 @@ class hssSpeaker {
   int32_t m_nSetting1 = 0;
   int32_t m_nSetting2 = 0;
   int32_t m_nMasterVolume = 64;
+  int32_t m_nMusicVolume = 0;
   hssChannel m_Channels[kChannels];
 };
 

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <climits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/application.h"
 #include "app/main_wnd.h"
+#include "app/minigames_hook.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "platform/files.h"
@@ -129,13 +132,10 @@ TEST_F(ProfilesTest, DamagedFileIsMovedAsideUnderAFreeNameAndUnlisted) {
 // A folder where the error file would go once made the program delete the
 // profile; now the profile goes to the next free name.
 TEST_F(ProfilesTest, AFolderAtTheErrorNameNeverCostsTheProfile) {
-  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
-  main->CloseUser();
-  std::string ann = tovali::test::ReadFile(ProfileFile(1));
+  tovali::test::WriteTempFile("data/User_1.ino", "damaged");
   std::filesystem::create_directories(ErrorFile(1));
-  app->Settings().DeleteKey("users", nullptr);
-  ASSERT_EQ(Create(1, L"Bob"), PROFILE_CREATED);
-  EXPECT_EQ(tovali::test::ReadFile(DataDir() + "User_1_error_2.err"), ann);
+  EXPECT_EQ(main->LoadUserSettings(1, 0), PROFILE_UNREADABLE);
+  EXPECT_EQ(tovali::test::ReadFile(DataDir() + "User_1_error_2.err"), "damaged");
 }
 
 // A profile that cannot be opened is not damaged: it stays where it is, with
@@ -189,15 +189,115 @@ TEST_F(ProfilesTest, ANewProfileMadeWhileAnotherIsLoadedKeepsItsName) {
   EXPECT_TRUE(SavedListedName(1) == L"Ann");
 }
 
-TEST_F(ProfilesTest, NewProfileKeepsAnExistingFileAside) {
+// Game.ino can lose its list while the files stay: a new player asked for
+// at a taken index is refused, and the player there keeps the file.
+TEST_F(ProfilesTest, ANewProfileNeverTakesAnotherPlayersFile) {
   ASSERT_EQ(Create(1, L"First"), PROFILE_CREATED);
   main->CloseUser();
   std::string before = tovali::test::ReadFile(ProfileFile(1));
-  // Game.ino lost its list: the next new player gets index 1 again.
   app->Settings().DeleteKey("users", nullptr);
-  ASSERT_EQ(Create(1, L"Second"), PROFILE_CREATED);
-  EXPECT_EQ(tovali::test::ReadFile(ErrorFile(1)), before);
-  EXPECT_TRUE(ListedName(1) == L"Second");
+  EXPECT_EQ(Create(1, L"Second"), PROFILE_INDEX_TAKEN);
+  EXPECT_EQ(tovali::test::ReadFile(ProfileFile(1)), before);
+  EXPECT_FALSE(Exists(ErrorFile(1)));
+  EXPECT_TRUE(ListedName(1).IsEmpty());
+  EXPECT_EQ(NextProfileIndex(), 2);
+}
+
+TEST_F(ProfilesTest, TheNextIndexIsAboveEveryListedIndexAndEveryFile) {
+  struct Case {
+    const char* what;
+    const char* count;  // null: no "count"
+    std::vector<int> listed;
+    std::vector<std::string> files;
+    int32_t expected;
+  } cases[] = {
+      {"nothing yet", nullptr, {}, {}, 1},
+      {"count", "3", {}, {}, 4},
+      {"a name above a lowered count", "1", {1, 5}, {}, 6},
+      {"files the list lost", "0", {}, {"User_2.ino", "User_1.ino"}, 3},
+      {"a copy cut short is nobody's profile", "0", {}, {"User_4.ino.tmp"}, 1},
+      {"names that are no profile's", "2", {}, {"User_9_error.err", "User_09.ino", "User_x.ino"}, 3},
+      {"a damaged count", "2147483647", {}, {}, 2147483647},
+      {"no index left", "0", {2147483647}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(DataDir());
+    std::filesystem::create_directories(DataDir());
+    app->Settings().DeleteKey("users", nullptr);
+    if (c.count) app->Settings().SetString("users", "count", Utf8ToCString(c.count));
+    for (int index : c.listed) app->Settings().SetString("users", (std::to_string(index) + "_name").c_str(), CString(L"P"));
+    for (const std::string& file : c.files) tovali::test::WriteTempFile("data/" + file, "x");
+    EXPECT_EQ(NextProfileIndex(), c.expected);
+  }
+  // A complete profile left only as its ".tmp" copy is a player's.
+  app->Settings().DeleteKey("users", nullptr);
+  ASSERT_EQ(Create(7, L"Seven"), PROFILE_CREATED);
+  main->CloseUser();
+  app->Settings().DeleteKey("users", nullptr);
+  ASSERT_EQ(EDataFile::Rename((ProfileFile(7) + ".tmp").c_str(), ProfileFile(7).c_str()), 1);
+  EXPECT_EQ(NextProfileIndex(), 8);
+  EXPECT_EQ(Create(7, L"Other"), PROFILE_INDEX_TAKEN);
+}
+
+// Game.ino damaged or cut off: the players on disk are listed again under
+// their own names, a damaged profile is kept aside, and "count" rises above
+// every file; the profiles themselves are not touched.
+TEST_F(ProfilesTest, ThePlayerListIsRebuiltFromTheProfiles) {
+  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  ASSERT_EQ(Create(2, L"Bob"), PROFILE_CREATED);
+  ASSERT_EQ(Create(4, L"Dan"), PROFILE_CREATED);
+  ASSERT_EQ(Create(5, L"Eve"), PROFILE_CREATED);
+  main->CloseUser();
+  // Eve's save was cut off before its rename.
+  ASSERT_EQ(EDataFile::Rename((ProfileFile(5) + ".tmp").c_str(), ProfileFile(5).c_str()), 1);
+  const std::string ann = tovali::test::ReadFile(ProfileFile(1));
+  const std::string bob = tovali::test::ReadFile(ProfileFile(2));
+  tovali::test::WriteTempFile("data/User_3.ino", "damaged");
+  // Game.ino starts afresh; Dan is still listed, "count" is behind.
+  app->Settings().DeleteKey("users", nullptr);
+  app->Settings().SetString("users", "4_name", CString(L"Dan"));
+  app->Settings().SetInt("users", "count", 1);
+
+  SPlayerListRecovery recovery = RecoverPlayerList();
+  EXPECT_TRUE(recovery.changed);
+  ASSERT_EQ(recovery.listed.size(), 3u);
+  EXPECT_TRUE(recovery.listed[0] == L"Ann");
+  EXPECT_TRUE(recovery.listed[1] == L"Bob");
+  EXPECT_TRUE(recovery.listed[2] == L"Eve");
+  EXPECT_TRUE(ListedName(1) == L"Ann");
+  EXPECT_TRUE(ListedName(2) == L"Bob");
+  EXPECT_TRUE(ListedName(3).IsEmpty());
+  EXPECT_TRUE(ListedName(4) == L"Dan");
+  EXPECT_EQ(app->Settings().GetInt("users", "count", 0), 5);
+  EXPECT_EQ(tovali::test::ReadFile(ProfileFile(1)), ann);
+  EXPECT_EQ(tovali::test::ReadFile(ProfileFile(2)), bob);
+  EXPECT_EQ(tovali::test::ReadFile(ErrorFile(3)), "damaged");
+  ASSERT_EQ(recovery.keptAside.size(), 1u);
+
+  CString notice = PlayerListNotice(CString(L"Game_error.err"), recovery);
+  std::wstring text = notice.GetString();
+  EXPECT_NE(text.find(L"Game_error.err"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L": Ann, Bob, Eve."), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L"User_3.ino is damaged. It was kept as User_3_error.err"), std::wstring::npos) << text;
+
+  // A list that names everyone is left as it is.
+  SPlayerListRecovery again = RecoverPlayerList();
+  EXPECT_FALSE(again.changed);
+  EXPECT_TRUE(PlayerListNotice(CString(), again).IsEmpty());
+}
+
+// A profile's load counter comes from its file: it stops at the largest
+// value instead of turning negative.
+TEST_F(ProfilesTest, TheLoadCounterStopsAtItsLargestValue) {
+  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  SIniSectionInfo* version = GetAppContext().m_Profile.FindSection("version");
+  ASSERT_NE(version, nullptr);
+  version->DeleteKey(CGameSettings::VersionKey());
+  version->SetInt(CGameSettings::VersionKey(), INT32_MAX);
+  main->CloseUser();
+  ASSERT_EQ(main->LoadUserSettings(1, 0), PROFILE_LOADED);
+  EXPECT_EQ(GetAppContext().m_Profile.FindSection("version")->GetInt(CGameSettings::VersionKey(), 0), INT32_MAX);
 }
 
 TEST_F(ProfilesTest, UnwritableNewProfileIsAFailureAndNotListed) {
@@ -267,6 +367,48 @@ TEST_F(ProfilesTest, DeleteWithoutMoveRemovesTheFileAndName) {
   EXPECT_FALSE(Exists(ErrorFile(2)));
   EXPECT_TRUE(ListedName(2).IsEmpty());
   EXPECT_EQ(app->Settings().GetInt("users", "count", 0), 2);
+}
+
+// The player's running game is part of what leaving a profile keeps: the
+// manager's save goes into the profile, and the profile onto the disk.
+class SavingManager : public IMiniGamesManager {
+ public:
+  void ShowManager(int32_t) override {}
+  void Reset() override {}
+  int32_t LoadGames() override { return 0; }
+  int32_t LoadUserProgress(int32_t, int32_t) override { return 0; }
+  int32_t SaveGame() override {
+    if (SIniSectionInfo* saved = FindOrAddProfileSection(0, "save_mg_manager")) {
+      saved->DeleteKey("running");
+      saved->SetInt("running", 7);
+    }
+    return 1;
+  }
+  int32_t RestoreGame() override { return 0; }
+  int32_t StartGame(uint32_t, uint32_t) override { return 0; }
+  int32_t CloseGame() override { return 0; }
+  void OnGameFinished(int32_t) override {}
+  int32_t IsGameRunning() const override { return 1; }
+  void PauseGame() override {}
+  void ResumeGame() override {}
+  void HideGameField(int32_t) override {}
+  CString GetCurrentGameName() const override { return CString(L"Game"); }
+  uint32_t GetCurrentGameLogoId() const override { return 0; }
+  uint32_t GetRunFlags() const override { return 1; }
+};
+
+TEST_F(ProfilesTest, LeavingAProfileSavesItsRunningGame) {
+  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  SavingManager manager;
+  g_pMiniGamesManager = &manager;
+  ASSERT_EQ(main->CloseUser(), 0);
+  g_pMiniGamesManager = nullptr;
+  CeIniParser saved;
+  saved.SetScramble(1);
+  ASSERT_GE(saved.LoadFile(UserProfilePath(1), -1), 0);
+  SIniSectionInfo* game = saved.FindSection("save_mg_manager");
+  ASSERT_NE(game, nullptr) << "the running game did not reach the file";
+  EXPECT_EQ(game->GetInt("running", 0), 7);
 }
 
 }  // namespace

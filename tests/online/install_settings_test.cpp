@@ -4,6 +4,7 @@
 // from --config, else the data folder.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "online/install_settings.h"
@@ -93,6 +94,49 @@ TEST_F(InstallSettingsFileTest, ConfigOptionWinsOverTheDataFolder) {
   Write(DataDir() + "other.conf", "option.example");
   EGetProcessOptions().configPath = DataDir() + "other.conf";
   EXPECT_EQ(LoadInstallSettings().certificateHost, "option.example");
+}
+
+// A file that is there but cannot be used is said on standard error, with
+// what was ignored; a missing file is no fault.
+TEST_F(InstallSettingsFileTest, AnUnusableFileIsReported) {
+  const std::string path = DataDir() + "tovali.conf";
+  struct Case {
+    const char* what;
+    std::string content;  // "<folder>": a folder at the name
+    const char* said;     // empty: nothing said
+    const char* host;     // the certificate host taken
+  } cases[] = {
+      {"usable", "certificate_host = a.example\n# comment\n", "", "a.example"},
+      {"a folder", "<folder>", "cannot be read", ""},
+      {"not text", std::string("certificate_host = a.example\n\0\x01", 31), "not UTF-8 text", ""},
+      {"not UTF-8", "certificate_host = a.example\n\xFF\xFE\n", "not UTF-8 text", ""},
+      {"a line without =", "certificate_host = a.example\ncertificate_template\n", "line 2 of", "a.example"},
+      {"a misspelt name", "\xEF\xBB\xBF" "certificate_host = a.example\ncertifcate_template = x\n",
+       "(\"certifcate_template\")", "a.example"},
+      {"a bad value", "certificate_host = a/b\n", "\"certificate_host\" is not usable", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(path);
+    if (c.content == "<folder>") {
+      std::filesystem::create_directory(path);
+    } else {
+      std::ofstream(path, std::ios::binary) << c.content;
+    }
+    testing::internal::CaptureStderr();
+    SInstallSettings settings = LoadInstallSettings();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settings.certificateHost, c.host);
+    if (*c.said == '\0') {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_NE(err.find(c.said), std::string::npos) << err;
+    }
+  }
+  std::filesystem::remove_all(path);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(LoadInstallSettings().certificateHost.empty());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no file is no fault";
 }
 
 }  // namespace

@@ -52,6 +52,18 @@ class OptionsTest : public OnlineShellTest {
   std::filesystem::file_time_type GameIniTime() {
     return std::filesystem::last_write_time(DataDir() + "Game.ino");
   }
+  // The stored volumes on the speaker, as the session's start sets them.
+  void StartVolumes() {
+    app_->Speaker().SetVolume(static_cast<int32_t>(GetAppContext().GetSoundVolume()));
+    app_->Speaker().SetMusicVolume(static_cast<int32_t>(GetAppContext().GetMusicVolume()));
+  }
+  // A key of "settings" in Game.ino as it is on disk; -1 when missing.
+  int32_t SavedSetting(const char* key) {
+    CGameSettings reread;
+    CString id;
+    if (reread.Load(GetDataPath(), &id) != 1) return -2;
+    return reread.GetInt("settings", key, -1);
+  }
   // Pen on the strip, in the panel's coordinates, as the framework hands it.
   void PenOnStrip(COptionsWnd* panel, int32_t x, int32_t kind) {
     efcPoint pt{x, panel->GetVolumeStrip().top + 1};
@@ -104,10 +116,11 @@ TEST_F(OptionsTest, SoundOffThenOnGivesFifty) {
 
 TEST_F(OptionsTest, ClosingWritesGameIniOnlyAfterAChange) {
   MakeOnlineMain();
-  // The settings as one earlier closing stored them (no music is played).
-  GetAppContext().SetMusicVolume(0);
+  // A first start's settings (no volume stored: the defaults), handed to
+  // the speaker as the session's start does. No music is played, and its
+  // volume once read back as 0: every closing wrote Game.ino.
   ASSERT_EQ(SaveGameSettings(), 1);
-  app_->Speaker().SetVolume(static_cast<int32_t>(GetAppContext().GetSoundVolume()));
+  StartVolumes();
   const auto before = GameIniTime();
   std::filesystem::last_write_time(DataDir() + "Game.ino", before - std::chrono::seconds(10));
   const auto unchanged = GameIniTime();
@@ -127,6 +140,31 @@ TEST_F(OptionsTest, ClosingWritesGameIniOnlyAfterAChange) {
   CString id;
   ASSERT_EQ(reread.Load(GetDataPath(), &id), 1);
   EXPECT_EQ(reread.GetInt("settings", "sound_vol", -1), 0);
+}
+
+// What the panel stores is the speaker's: a music volume set elsewhere is
+// kept with the next closing, and so is a panel still open when the game
+// ends.
+TEST_F(OptionsTest, TheMusicVolumeAloneIsSaved) {
+  MakeOnlineMain();
+  StartVolumes();
+  app_->Speaker().SetMusicVolume(20);
+  ASSERT_NE(Open(), nullptr);
+  Box().ShowMsg(TP_OPTIONS);
+  EXPECT_EQ(SavedSetting("music_vol"), 20);
+  EXPECT_EQ(SavedSetting("sound_vol"), 50);
+}
+
+TEST_F(OptionsTest, APanelOpenWhenTheGameEndsIsSaved) {
+  MakeOnlineMain();
+  StartVolumes();
+  COptionsWnd* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  panel->GetSoundCheckBox()->Toggle();
+  SendMessage(panel, CEM_COMMAND, panel->GetSoundCheckBox(), CMD_OPTIONS_SOUND);
+  main_.reset();  // the exit's release of the windows
+  FlushDestroyQueue();
+  EXPECT_EQ(SavedSetting("sound_vol"), 0);
 }
 
 TEST_F(OptionsTest, BacklightIsReadWhenClosing) {

@@ -283,6 +283,40 @@ TEST_F(ProfileScreenTest, LoadWaitsForTheNextTick) {
   EXPECT_EQ(CurrentMenu(), IDM_BRAIN_TRAIN);
 }
 
+// A damaged profile chosen here is kept aside and said; the game goes on
+// with the player who was playing, on the list without the damaged one.
+TEST_F(ProfileScreenTest, ChoosingADamagedProfileKeepsTheGameRunning) {
+  Make(kPlain);
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(1);
+  ASSERT_NE(screen, nullptr);
+  std::filesystem::resize_file(DataDir() + "User_2.ino", 30);
+  SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 2);
+  screen->OnCommand(CMD_PROFILE_LOAD, nullptr);
+  Tick(1);
+  FlushDestroyQueue();
+  EXPECT_EQ(FindWndById(IDW_ERROR_BOX), nullptr) << "no box that ends the game";
+  EXPECT_NE(GetRootWnd()->m_nResult, RESULT_EXIT);
+  EXPECT_NE(GetRootWnd()->m_nResult, RESULT_QUIT);
+  EXPECT_TRUE(std::filesystem::exists(DataDir() + "User_2_error.err"));
+  EXPECT_TRUE(Listed(2).empty());
+  EXPECT_EQ(GetActiveUser().index, 1);
+  ASSERT_EQ(CurrentMenu(), IDM_PROFILES);
+  auto* rebuilt = dynamic_cast<CProfileMenuWnd*>(g_pMenuManager->GetCurrentMenu());
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(RowIndexes(*rebuilt), (std::vector<int32_t>{1}));
+}
+
+// "count" lowered by hand hides nobody: a listed name above it is a player.
+TEST_F(ProfileScreenTest, NamesAboveALoweredCountAreListed) {
+  Make(kPlain);
+  MakePlayer(1, L"Ann");
+  MakePlayer(2, L"Bob");
+  app_->Settings().SetInt("users", "count", 1);
+  CProfileMenuWnd* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(RowIndexes(*screen), (std::vector<int32_t>{1, 2}));
+}
+
 TEST_F(ProfileScreenTest, CreateClosesTheProfileAndAsksForAName) {
   Make(kPlain);
   MakePlayer(1, L"Ann");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -479,11 +480,17 @@ TEST(KeyValueReader, ParsesNameValueLines) {
 TEST(KeyValueReader, CutsValuesToTheBuffer) {
   EKeyValueReader reader;
   ASSERT_EQ(reader.OpenText("key = abcdef\n"), 1);
-  char buf[4];
+  // The bytes behind the buffer are watched: one written past its end is a
+  // failure here, not only under a sanitizer.
+  char guarded[8];
+  std::memset(guarded, '#', sizeof guarded);
+  char* buf = guarded;
   EXPECT_EQ(reader.GetValue("key", buf, 4), 1);
   EXPECT_STREQ(buf, "abc");
+  EXPECT_EQ(std::string(guarded + 4, 4), "####") << "written past the buffer";
   EXPECT_EQ(reader.GetValue("key", buf, 1), 1);
   EXPECT_STREQ(buf, "");
+  EXPECT_EQ(guarded[1], 'b') << "written past a buffer of one";
   EXPECT_EQ(reader.GetValue("key", buf, 0), 0);
   reader.Close();
   EXPECT_EQ(reader.GetValue("key", buf, 4), 0);

@@ -78,6 +78,36 @@ TEST_F(GameSettingsTest, MissingRandIsWrittenAsZero) {
   EXPECT_EQ(Raw(settings, "version", CGameSettings::VersionKey()), "5");
 }
 
+TEST_F(GameSettingsTest, TheStartCounterStopsAtItsLargestValue) {
+  tovali::test::WriteTempFile("Game.ino", tovali::test::RecordImage(
+      "[main]\nguid = {X}\nrand = 0\n[version]\nVersion 2.1 (3644) = 2147483647\n", true, true));
+  CGameSettings settings;
+  CString guid;
+  ASSERT_EQ(settings.Load(Folder(), &guid), 1);
+  EXPECT_EQ(Raw(settings, "version", CGameSettings::VersionKey()), "2147483647");
+  EXPECT_EQ(CountOneMore(-2), -1);
+}
+
+// A folder standing at "Game.ino.tmp" can be neither removed nor written;
+// it once made every later save of Game.ino fail.
+TEST_F(GameSettingsTest, AFolderAtTheTemporaryNameDoesNotBlockSaves) {
+  ASSERT_EQ(EDataFile::CreateFolder(TempPath("Game.ino.tmp").c_str()), 1);
+  CGameSettings settings;
+  CString guid;
+  ASSERT_EQ(settings.Load(Folder(), &guid), 1);
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(settings.Save(), 1);
+  settings.SetInt("s", "n", 5);
+  ASSERT_EQ(settings.Save(), 1);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Game.ino.tmp\" is a folder"), std::string::npos) << err;
+  EXPECT_EQ(err.find("is a folder"), err.rfind("is a folder")) << "said once:\n" << err;
+  EXPECT_NE(Dump().find("n = 5"), std::string::npos);
+  EXPECT_EQ(EDataFile::GetAttributes(TempPath("Game.ino.tmp2").c_str()), 0u) << "nothing left behind";
+  rmdir(TempPath("Game.ino.tmp").c_str());
+  EDataFile::Delete(TempPath("Game.ino").c_str());
+}
+
 TEST_F(GameSettingsTest, ADamagedFileIsKeptAsideBeforeANewOneIsWritten) {
   std::string damaged = tovali::test::RecordImage("[users]\ncount = 3\n1_name = Ann\n", true, true);
   damaged[damaged.size() - 3] ^= 0x55;

@@ -2,7 +2,13 @@
 // numbering, manifests and archives as the program will read them.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
 #include "tools/respack/archive_writer.h"
@@ -105,6 +111,34 @@ TEST(RecordImages, DumpShowsScrambledFilesAndDamage) {
   std::string cut = image.substr(0, image.size() - 3);
   EXPECT_FALSE(DumpRecordImage(cut, &image, &error));
   EXPECT_NE(error.find("damaged record"), std::string::npos);
+}
+
+// "respack dump" on a FIFO or a device once waited for a writer, or read
+// forever; only regular files are read.
+TEST(Files, OnlyRegularFilesAreRead) {
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(WriteTempFile("plain.bin", "abc"), &bytes));
+  EXPECT_EQ(bytes, "abc");
+  EXPECT_FALSE(ReadWholeFile("/dev/null", &bytes)) << "a device";
+  EXPECT_FALSE(ReadWholeFile(TempPath(""), &bytes)) << "a folder";
+  EXPECT_FALSE(ReadWholeFile(TempPath("missing.bin"), &bytes));
+  // A FIFO with a writer that has written but not closed: a reader that
+  // took it would wait for the writer to end. It ends after the read, so a
+  // reader that takes the FIFO gets its bytes and fails the test instead of
+  // hanging it.
+  const std::string fifo = TempPath("pipe");
+  unlink(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int writer = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(write(writer, "xyz", 3), 3);
+  std::thread closer([writer] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    close(writer);
+  });
+  EXPECT_FALSE(ReadWholeFile(fifo, &bytes)) << "a FIFO";
+  closer.join();
+  unlink(fifo.c_str());
 }
 
 TEST(LanguageSources, BecomeUtf16WithTheHeaderFirst) {

@@ -36,7 +36,8 @@ inline uint32_t GetU32(std::string_view bytes, size_t offset) {
   return value;
 }
 
-// Reads a whole file; false when it cannot be read.
+// Reads a whole regular file; false when it cannot be read or is no
+// regular file (a folder, a FIFO, a device).
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 // Writes through a temporary file and a rename, so a failed build never leaves
 // half an archive where the program looks for archives.
