@@ -69,8 +69,7 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
     *format = text->m_strText;
     text->Show(0);
   }
-  section->GetRectRaw("mg_logo_rect", &m_rcLogo);
-  if (m_rcLogo.right == 0 && m_rcLogo.bottom == 0) section->GetRect("mg_logo_rect", &m_rcLogo);
+  section->GetRect("mg_logo_rect", &m_rcLogo);
 
   SScrollerParts parts;
   parts.list = &m_Scroller;
