@@ -384,7 +384,7 @@ void CBrainTrain2MenuWnd::StartOrAsk() {
     return;
   }
   ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back", 0,
-              CMD_BT_PLAY_ANYWAY, 0);
+              L"Next", CMD_BT_PLAY_ANYWAY, 0);
 }
 
 void CBrainTrain2MenuWnd::StartSelectedGame() {

@@ -179,7 +179,7 @@ int32_t CBrainTrainMenuWnd::UpdateTrainingProgress() {
   m_bAllDone = m_Plan.IsComplete();
   if (m_bAllDone && GetMiniGamesManager() != nullptr) m_Plan.WriteCompletion();
   if (m_bAllDone && !m_Plan.CalendarShown()) {
-    ShowMessage("b_train_all_done", nullptr, 0, CMD_BT_ALL_DONE, 0);
+    ShowMessage("b_train_all_done", nullptr, 0, L"Next", CMD_BT_ALL_DONE, 0);
   }
   UpdateProgressLine();
   return 0;
@@ -298,8 +298,8 @@ void CBrainTrainMenuWnd::StartOrAsk() {
     StartSelectedGame();
     return;
   }
-  ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back", 0, CMD_BT_PLAY_ANYWAY,
-              0);
+  ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back", 0, L"Next",
+              CMD_BT_PLAY_ANYWAY, 0);
 }
 
 void CBrainTrainMenuWnd::StartSelectedGame() {

@@ -111,6 +111,10 @@ pres_ID = 11004 0 0 0
 parent = b_train_game_btn
 [b_train_blocked_game_btn]
 parent = b_train_game_btn
+[b_train_create_new_train]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = A new day?
 [b_train_start_new_train]
 item_count = 1
 1_type = 1 1 0 0 -1 40 0 0
@@ -296,6 +300,31 @@ TEST_F(TrainingScreensTest, TheChosenGamesLogoIsDrawnAtItsPlace) {
   }
   EXPECT_EQ(back.GetPixel(340, 420), plain) << "the logo keeps its own size";
   EXPECT_EQ(back.GetPixel(320, 399), plain);
+}
+
+// Yesterday's unfinished plan: the question offers Yes and No from the
+// start; No keeps the old plan, Yes makes today's.
+TEST_F(TrainingScreensTest, AnUnfinishedEarlierDayAsksYesOrNo) {
+  SIniSectionInfo* plan = AddProfileSection("brain_train");
+  plan->SetValue("date", "20261213");
+  plan->SetInt("train_items_count", 2);
+  plan->SetInt("done_counter", 1);
+  plan->SetValue("done_1_mgid", "9010");
+  CBrainTrainMenuWnd* screen = Training();
+  EXPECT_STREQ(ShownSection(), "b_train_create_new_train");
+  auto caption = [](CeButton* button) {
+    CString text;
+    if (button != nullptr && button->m_bShown) button->GetText(text);
+    return std::wstring(text.GetString());
+  };
+  EXPECT_EQ(caption(box().GetLeftButton()), L"Yes");
+  EXPECT_EQ(caption(box().GetRightButton()), L"No");
+  Answer(screen, MSG_TRAINER_NEXT, CMD_BT_NO);
+  EXPECT_EQ(Value("brain_train", "date"), "20261213");
+  EXPECT_EQ(screen->Plan().DoneCount(), 1);
+  Answer(screen, MSG_TRAINER_BACK, CMD_BT_YES);
+  EXPECT_EQ(Value("brain_train", "date"), "20261214");
+  EXPECT_EQ(screen->Plan().DoneCount(), 0);
 }
 
 TEST_F(TrainingScreensTest, AGameThatCannotStartLeavesNoRunWaiting) {
