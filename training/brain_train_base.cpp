@@ -55,7 +55,7 @@ int32_t CBrainTrainBaseWnd::FinishCreate(SScrollerParts& parts) {
   UpdateTrainingProgress();
   OnListReady();
   if (m_pSelItem == nullptr) SelectGameItem(0, 1);
-  SetUpHelp("b_train_help");
+  SetUpHelp(HelpSection());
   return 0;
 }
 
@@ -154,7 +154,7 @@ int32_t CBrainTrainBaseWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
 
 void CBrainTrainBaseWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
-  SetUpHelp("b_train_help");
+  SetUpHelp(HelpSection());
   if (param == MGR_ABORTED) OnRunAborted();
   AcceptRunResult(param);
 }

@@ -93,6 +93,8 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
                    const wchar_t* nextCaption, intptr_t nextId, int32_t center);
   void HideMessage();
   void SetUpHelp(const char* section);
+  // The trainer's help text of the form.
+  virtual const char* HelpSection() const { return "b_train_help"; }
   void FocusList();
   // Counts a finished run (the menu parameter) once and answers the index of
   // the game to select; `counted` tells whether the day's count moved.

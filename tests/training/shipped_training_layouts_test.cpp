@@ -66,6 +66,10 @@ const std::map<std::string, std::vector<const char*>> kSections = {
     {"b_train_graphic_press_btn", {"rel_ID"}},
     {"b_train_locked_game", {"item_count"}},
     {"b_train_training_nothing_publish", {"item_count"}},
+    {"b_train2_help", {"item_count"}},
+    {"b_train2_start_new_train", {"item_count"}},
+    {"b_train2_all_done", {"item_count"}},
+    {"b_train2_publish_btn", {"rect", "text_font"}},
     {"awards_list_wnd", {"rect", "head_text", "main_backRCID", "scroller_wnd_rect", "scroller_bar_rect"}},
     {"awards_list_scroll_up_btn", {"rect", "rel_ID"}},
     {"awards_list_scroll_down_btn", {"rect", "rel_ID"}},
@@ -172,6 +176,24 @@ const std::map<std::string, std::vector<const char*>> kSections = {
     {"graphics_bottom_border", {"fill_rect"}},
     {"graphics_help", {"item_count"}},
 };
+
+// The language key of an item's value: a placeholder the screen empties
+// ("@PUBLISH", "@HINT") may stand before or after it; a value that is only a
+// placeholder is filled by the screen (a hint, an icon) and has no key.
+std::string KeyOfValue(std::string value) {
+  const auto placeholder = [](char c) { return (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (!value.empty() && value[0] == '@') {
+    size_t end = 1;
+    while (end < value.size() && placeholder(value[end])) ++end;
+    value.erase(0, end);
+  }
+  const size_t at = value.rfind('@');
+  if (at != std::string::npos && at + 1 < value.size() &&
+      std::all_of(value.begin() + static_cast<std::ptrdiff_t>(at) + 1, value.end(), placeholder)) {
+    value.erase(at);
+  }
+  return value;
+}
 
 // The printf conversions of a text, in order.
 std::vector<std::string> Conversions(const std::string& text) {
@@ -356,8 +378,11 @@ TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensV
                                                         k.find("_text") != std::string::npos));
       // "^" marks a literal text (an empty caption the screen fills in).
       if (!shown || value[0] == '\0' || value[0] == '^') continue;
+      const std::string languageKey = KeyOfValue(value);
+      if (languageKey.empty()) continue;
       CString text;
-      ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(value), &text)) << name << "." << k << ": \"" << value << '"';
+      ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(languageKey.c_str()), &text))
+          << name << "." << k << ": \"" << value << '"';
       auto expected = formats.find(name + "." + k);
       EXPECT_EQ(Conversions(CUtf8String(text).GetText()),
                 expected == formats.end() ? std::vector<std::string>{} : expected->second)
