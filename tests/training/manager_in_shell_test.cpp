@@ -1,6 +1,8 @@
 // The mini-games manager inside the real main window, reached by the trainer
-// through the shell's own host rather than a stand-in: a game started under
-// an open box shows behind it.
+// through the shell's own host rather than a stand-in: the pause button and
+// the box stop and restart the running game's clock, a game started under an
+// open box shows behind it, and a profile's load leaves the facts of a
+// current profile alone.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -85,6 +87,34 @@ class ManagerInShellTest : public ShellTest {
   SIniSectionInfo* Facts() { return GetAppContext().m_Profile.FindSection("interesting_facts"); }
 };
 
+TEST_F(ManagerInShellTest, PauseStopsTheGameClockAndPlayRestartsIt) {
+  PlayQuickly();
+  EXPECT_EQ(ClockOver(3), 3);
+  Press(Top().GetPauseButton());
+  EXPECT_EQ(ClockOver(5), 0);
+  Press(Top().GetPlayButton());
+  EXPECT_EQ(ClockOver(2), 2);
+}
+
+// The help opened on a paused game closes onto the paused game: the clock
+// still stands and the play button is still the way back.
+TEST_F(ManagerInShellTest, APauseBeforeAMessageStaysAfterItCloses) {
+  PlayQuickly();
+  Press(Top().GetPauseButton());
+  Press(Top().GetHelpButton());
+  ASSERT_TRUE(Box().IsShown());
+  EXPECT_EQ(Box().GetTopEntry(), 1) << "the game's help";
+  EXPECT_EQ(ClockOver(2), 0);
+  Next();
+  EXPECT_EQ(ClockOver(3), 0);
+  EXPECT_FALSE(Box().IsShown());
+  EXPECT_TRUE(Top().IsPaused());
+  ASSERT_NE(Top().GetPlayButton(), nullptr);
+  EXPECT_TRUE(Top().GetPlayButton()->m_bShown);
+  Press(Top().GetPlayButton());
+  EXPECT_EQ(ClockOver(2), 2);
+}
+
 // A question of the launching screen is open when the game starts (quick
 // play, the assessment): the game's help then stands over the game's own
 // background, darkened, not over a copy of the screen that asked.
@@ -106,6 +136,46 @@ TEST_F(ManagerInShellTest, AGameStartedUnderAnOpenBoxShowsBehindIt) {
   const ECOLOR behind = Pixel(240, 500);
   EXPECT_GT(EBlue(behind), ERed(behind) + 20) << "the game's blue background, darkened";
   EXPECT_LT(EBlue(behind), 120u);
+}
+
+// A profile of this version keeps its facts on every load, also without the
+// games manager's section; one of an earlier version is converted, which
+// starts its facts again.
+TEST_F(ManagerInShellTest, OnlyAnEarlierVersionsProfileHasItsFactsStartedAgain) {
+  struct Case {
+    const char* what;
+    bool earlierVersion;
+    int32_t facts;
+  } cases[] = {
+      {"this version, no manager's section", false, 7},
+      {"an earlier version", true, 3},
+  };
+  for (const Case& c : cases) {
+    SIniSectionInfo* facts = Facts();
+    ASSERT_NE(facts, nullptr);
+    facts->DeleteKey("last_opened_fact_index");
+    facts->SetInt("last_opened_fact_index", 7);
+    ASSERT_EQ(main_->CloseUser(), 0);
+    // The file as such a player's device holds it.
+    CeIniParser file;
+    file.SetScramble(1);
+    const int32_t index = file.LoadFile(UserProfilePath(1), -1);
+    ASSERT_GE(index, 0) << c.what;
+    const int position = file.FindSectionIndex("save_mg_manager");
+    ASSERT_GE(position, 0) << c.what;
+    file.RemoveSection(position);
+    if (c.earlierVersion) {
+      ASSERT_TRUE(file.RemoveSection(file.FindSectionIndex("version"))) << c.what;
+      SIniSectionInfo* version = file.GetSection(file.AddSection(index, "version", 512));
+      ASSERT_NE(version, nullptr) << c.what;
+      ASSERT_GE(version->SetInt("Version 1.4 (2210)", 3), 0) << c.what;
+    }
+    ASSERT_EQ(file.SaveFile(index, UserProfilePath(1)), 1) << c.what;
+
+    ASSERT_EQ(main_->LoadUserSettings(1, 0), PROFILE_LOADED) << c.what;
+    ASSERT_NE(Facts(), nullptr) << c.what;
+    EXPECT_EQ(Facts()->GetInt("last_opened_fact_index", 0), c.facts) << c.what;
+  }
 }
 
 }  // namespace
