@@ -177,8 +177,8 @@ int32_t CBrainTrain2MenuWnd::CreateGameCard(int32_t position, const SListGameIte
     if (icon.LoadFromResource(item.icon_img) == 0)
       icon.Draw(card, 0, rect.left, rect.top, nullptr, EFX_COLORKEY);
   }
-  // The button's caption cannot leave room for the icon: the card names the
-  // game itself.
+  // A layout that gives "mg_name_rect" names the game on the card itself
+  // rather than by the button's caption.
   DrawTextAt(this, card, section, item.short_name, "mg_name_rect", "mg_name_font_id");
   if (!item.Playable()) {
     CString text;
