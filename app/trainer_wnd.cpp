@@ -196,6 +196,14 @@ void CTrainerWnd::DiscardPauseScreen() {
   if (m_surfSnapshot.GetWidth() != 0) ReleaseSnapshot();
 }
 
+void CTrainerWnd::RetakeCoveredScreen() {
+  // Only the box's darkened copy; a pause picture belongs to its own game.
+  if (!m_bOvershadowDrawn) return;
+  m_bOvershadowDrawn = 0;
+  ReleaseSnapshot();
+  InvalidateRoot();
+}
+
 void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*param*/) {
   if (surface == nullptr) return;
   CeWnd* root = GetRootWnd();

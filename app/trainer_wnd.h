@@ -127,6 +127,10 @@ class CTrainerWnd : public CeWnd {
   // Forgets the cached pause picture so the next pause screen is drawn afresh
   // (a game whose field changes under the pause screen asks for it).
   void DiscardPauseScreen();
+  // What stands behind the open box changed (a game started under a
+  // question of the screen that launched it): the next paint darkens a
+  // fresh copy instead of keeping the old screen's.
+  void RetakeCoveredScreen();
 
  private:
   void PaintPauseScreen();

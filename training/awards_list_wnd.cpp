@@ -116,9 +116,9 @@ int32_t CAwardsListMenuWnd::PrepareBackground() {
   if (m_BackSurface.GetWidth() > 0) return 1;
   const SIniSectionInfo* section = m_pMenuSection;
   if (!section->LoadSurface(&m_BackSurface, "main_backRCID")) {
-    if (!m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
-                              static_cast<uint32_t>(std::max(GetHeight(), 1)),
-                              E_PIXELFORMAT_XRGB)) {
+    if (m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
+                             static_cast<uint32_t>(std::max(GetHeight(), 1)),
+                             E_PIXELFORMAT_XRGB) != E_SURFACE_OK) {
       return 0;
     }
     m_BackSurface.FillRect(nullptr, 0);

@@ -30,6 +30,11 @@ namespace {
 
 constexpr uint32_t kCardButtonFlags = 0x1100002;
 constexpr int32_t kSpacerBase = 2010;
+// This form's own messages: the first form's speak of its Start button and
+// its calendar, and take none of this form's values.
+constexpr const char* kHelpSection = "b_train2_help";
+constexpr const char* kNewPlanSection = "b_train2_start_new_train";
+constexpr const char* kDayCompleteSection = "b_train2_all_done";
 
 void DrawSpriteAt(E2DSurface* target, const SIniSectionInfo* section, const char* imageKey,
                   const char* rectKey) {
@@ -172,8 +177,8 @@ int32_t CBrainTrain2MenuWnd::CreateGameCard(int32_t position, const SListGameIte
     if (icon.LoadFromResource(item.icon_img) == 0)
       icon.Draw(card, 0, rect.left, rect.top, nullptr, EFX_COLORKEY);
   }
-  // The button's caption cannot leave room for the icon: the card names the
-  // game itself.
+  // A layout that gives "mg_name_rect" names the game on the card itself
+  // rather than by the button's caption.
   DrawTextAt(this, card, section, item.short_name, "mg_name_rect", "mg_name_font_id");
   if (!item.Playable()) {
     CString text;
@@ -230,7 +235,7 @@ void CBrainTrain2MenuWnd::ShowNewPlanMessage() {
   CString count;
   count.Format(L"%d", m_Plan.ItemsCount());
   box.AddMsgParam(0, L"@GM_COUNT", count.GetString(), -1);
-  const SIniSectionInfo* message = GetShellIni().FindSection("b_train_start_new_train");
+  const SIniSectionInfo* message = GetShellIni().FindSection(kNewPlanSection);
   const int32_t hint = message ? m_Plan.ChooseHint() : 0;
   const SListGameItem* item = hint != 0 ? m_Plan.GetItem(m_Plan.FindGame(hint)) : nullptr;
   const SIniSectionInfo* hints = GetGamesIni().FindSection("hints_for_games");
@@ -282,7 +287,7 @@ void CBrainTrain2MenuWnd::ShowDayComplete() {
   if (trainer == nullptr) return;
   CTrainerMsgBox& box = trainer->MsgBox();
   box.ClearMsg(0);
-  const SIniSectionInfo* message = GetShellIni().FindSection("b_train_all_done");
+  const SIniSectionInfo* message = GetShellIni().FindSection(kDayCompleteSection);
   box.SetMsgText(0, message, 0);
   if (message != nullptr) {
     box.PlayMsgSound(message->GetUInt("show_trainer_sound", 0));
@@ -296,12 +301,18 @@ void CBrainTrain2MenuWnd::ShowDayComplete() {
   CString score;
   score.Format(L"%d", active[3]);
   box.AddMsgParam(0, L"@SCORE", score.GetString(), -1);
-  if (StorePublishRequest(active[3], active[1])) box.AddMsgParam(0, L"@PUBLISH", L"", -1);
+  // The offer is a link to the publish panel: without one it would lead
+  // nowhere.
+  if (StorePublishRequest(active[3], active[1]) && HasTrainerPanel(TP_PUBLISH)) {
+    box.AddMsgParam(0, L"@PUBLISH", L"", -1);
+  }
   box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
   box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_ALL_DONE, 1);
   trainer->Show(1);
   box.ShowMsg(0);
 }
+
+const char* CBrainTrain2MenuWnd::HelpSection() const { return kHelpSection; }
 
 int32_t CBrainTrain2MenuWnd::StorePublishRequest(int32_t brainPower, int32_t trainingNumber) {
   CGameSettings* settings = GetGameSettings();
@@ -384,7 +395,7 @@ void CBrainTrain2MenuWnd::StartOrAsk() {
     return;
   }
   ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back", 0,
-              CMD_BT_PLAY_ANYWAY, 0);
+              L"Next", CMD_BT_PLAY_ANYWAY, 0);
 }
 
 void CBrainTrain2MenuWnd::StartSelectedGame() {

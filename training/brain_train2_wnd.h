@@ -61,6 +61,7 @@ class CBrainTrain2MenuWnd : public CBrainTrainBaseWnd {
 
  private:
   int32_t PrepareBackground() override;
+  const char* HelpSection() const override;
   void FillColumn(CeScrollWnd& list);
   int32_t AddGameItem(int32_t index, int32_t position, SListGameItem* item, int32_t count);
   int32_t CreateGameCard(int32_t position, const SListGameItem& item, int32_t count, efcRect* out);

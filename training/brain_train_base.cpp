@@ -55,7 +55,7 @@ int32_t CBrainTrainBaseWnd::FinishCreate(SScrollerParts& parts) {
   UpdateTrainingProgress();
   OnListReady();
   if (m_pSelItem == nullptr) SelectGameItem(0, 1);
-  SetUpHelp("b_train_help");
+  SetUpHelp(HelpSection());
   return 0;
 }
 
@@ -71,8 +71,7 @@ void CBrainTrainBaseWnd::DayBoundary() {
       ShowNewPlanMessage();
       break;
     case EDayBoundary::AskUnfinished:
-      ShowMessage("b_train_create_new_train", L"Yes", CMD_BT_YES, CMD_BT_NO, 0);
-      if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().SetMsgNextBtn(0, 1, this, L"No", CMD_BT_NO, 0);
+      ShowMessage("b_train_create_new_train", L"Yes", CMD_BT_YES, L"No", CMD_BT_NO, 0);
       break;
     default:
       break;
@@ -120,8 +119,8 @@ void CBrainTrainBaseWnd::UpdateProgressLine() {
   if (m_pNewTrainingBtn) m_pNewTrainingBtn->Show(m_bAllDone ? 1 : 0);
 }
 
-void CBrainTrainBaseWnd::ShowMessage(const char* section, const wchar_t* backCaption,
-                                     intptr_t backId, intptr_t nextId, int32_t center) {
+void CBrainTrainBaseWnd::ShowMessage(const char* section, const wchar_t* backCaption, intptr_t backId,
+                                     const wchar_t* nextCaption, intptr_t nextId, int32_t center) {
   CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   CTrainerMsgBox& box = trainer->MsgBox();
@@ -129,7 +128,7 @@ void CBrainTrainBaseWnd::ShowMessage(const char* section, const wchar_t* backCap
   box.ClearMsg(0);
   box.SetMsgText(0, GetShellIni().FindSection(section), 0);
   box.SetMsgBackBtn(0, backCaption ? 1 : 0, this, backCaption, backId, center);
-  box.SetMsgNextBtn(0, 1, this, nextId == CMD_BT_OK ? L"OK" : L"Next", nextId, center);
+  box.SetMsgNextBtn(0, 1, this, nextCaption, nextId, center);
   box.ShowMsg(0);
 }
 
@@ -155,7 +154,7 @@ int32_t CBrainTrainBaseWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
 
 void CBrainTrainBaseWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
-  SetUpHelp("b_train_help");
+  SetUpHelp(HelpSection());
   if (param == MGR_ABORTED) OnRunAborted();
   AcceptRunResult(param);
 }

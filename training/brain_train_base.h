@@ -87,11 +87,14 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   void CreateProgressLine();
   void UpdateProgressLine();
   // Slot 0 of the trainer's box with a text section and its buttons, both
-  // aimed at this screen.
+  // aimed at this screen; no back caption hides the left button. The box
+  // takes the captions when it is shown, so both are set before.
   void ShowMessage(const char* section, const wchar_t* backCaption, intptr_t backId,
-                   intptr_t nextId, int32_t center);
+                   const wchar_t* nextCaption, intptr_t nextId, int32_t center);
   void HideMessage();
   void SetUpHelp(const char* section);
+  // The trainer's help text of the form.
+  virtual const char* HelpSection() const { return "b_train_help"; }
   void FocusList();
   // Counts a finished run (the menu parameter) once and answers the index of
   // the game to select; `counted` tells whether the day's count moved.

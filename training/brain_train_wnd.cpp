@@ -69,8 +69,7 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
     *format = text->m_strText;
     text->Show(0);
   }
-  section->GetRectRaw("mg_logo_rect", &m_rcLogo);
-  if (m_rcLogo.right == 0 && m_rcLogo.bottom == 0) section->GetRect("mg_logo_rect", &m_rcLogo);
+  section->GetRect("mg_logo_rect", &m_rcLogo);
 
   SScrollerParts parts;
   parts.list = &m_Scroller;
@@ -180,7 +179,7 @@ int32_t CBrainTrainMenuWnd::UpdateTrainingProgress() {
   m_bAllDone = m_Plan.IsComplete();
   if (m_bAllDone && GetMiniGamesManager() != nullptr) m_Plan.WriteCompletion();
   if (m_bAllDone && !m_Plan.CalendarShown()) {
-    ShowMessage("b_train_all_done", nullptr, 0, CMD_BT_ALL_DONE, 0);
+    ShowMessage("b_train_all_done", nullptr, 0, L"Next", CMD_BT_ALL_DONE, 0);
   }
   UpdateProgressLine();
   return 0;
@@ -299,8 +298,8 @@ void CBrainTrainMenuWnd::StartOrAsk() {
     StartSelectedGame();
     return;
   }
-  ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back", 0, CMD_BT_PLAY_ANYWAY,
-              0);
+  ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back", 0, L"Next",
+              CMD_BT_PLAY_ANYWAY, 0);
 }
 
 void CBrainTrainMenuWnd::StartSelectedGame() {

@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/main_wnd.h"
 #include "app/profiles.h"
+#include "app/trainer_wnd.h"
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
 #include "foundation/narrow_string.h"
@@ -283,6 +284,10 @@ int32_t CMiniGames_ManagerWnd::StartGame(uint32_t mgid, uint32_t flags) {
   m_pCurGame = description;
   Activate(shell);
   shell->SetGameState(0);
+  // A run starts from a question of its screen (quick play, the assessment)
+  // or from the previous run's last message with the box still open: the
+  // help and ready texts stand over this game, not over that screen.
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->RetakeCoveredScreen();
   return 0;
 }
 

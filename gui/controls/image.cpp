@@ -76,11 +76,11 @@ int32_t CeImage::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint
   if (section->GetInt4("animpar", values)) {
     record = SAnimRecord{values[0], values[1], values[2], values[3]};
   } else {
-    // A declared speed without a record animates forward and loops. Without
-    // either the picture stands still: a step of 1 at 0 ticks per frame
-    // would change its frame on every tick.
-    const bool speed = section->GetValue("image_speed") != nullptr;
-    record = SAnimRecord{0, speed ? 1 : 0, section->GetInt("image_speed", 0), 0};
+    // A speed without a record animates forward and loops. A speed of 0 (or
+    // none) is a still picture: a step of 1 at 0 ticks per frame would
+    // change its frame on every tick.
+    const int32_t speed = section->GetInt("image_speed", 0);
+    record = SAnimRecord{0, speed > 0 ? 1 : 0, speed, 0};
   }
   m_nTile = section->GetInt("tile", 0);
   if (section->GetBool("transp", 0)) m_bTransparent = 1;

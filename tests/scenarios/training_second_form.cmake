@@ -36,9 +36,11 @@ if(NOT status EQUAL 0)
 endif()
 set(RES_DIR ${WORK}/res)
 
-# ---- a new player, through the first start onto the daily training
+# ---- a new player, through the first start onto the daily training, whose
+# first day opens with this form's own start-of-day message
 run_program(first_start.txt 50)
 pass_first_start()
+expect_trace("^trainer b_train2_start_new_train$" "^buttons - / OK$" "^menu 20150 0$")
 
 # ---- the returning player on the second form: its index graph has nothing
 # to publish yet and the trainer says so; the first card starts its game,

@@ -59,6 +59,8 @@ modal = 0
 center = 0
 head_text = Awards
 scroller_wnd_rect = 10 10 400 @HEIGHT@
+scroller_wnd_border_color = 255 0 0 0
+scroller_wnd_border_tick = 2
 btn_start_offset = 0
 [awards_list_bt_back_img]
 image_rect = 0 0 400 100
@@ -237,6 +239,19 @@ TEST_F(AwardsListTest, SeenCertificatesOpenTheDiplomaAndMasteredGamesAreMarkedOn
   Tap(CMD_AWL_BT_CERT);
   EXPECT_EQ(shell_.menus.size(), 1u);
   EXPECT_STREQ(ShownSection(), "awards_bt_trainer_help");
+}
+
+// Without a background picture the screen is a plain one with the list's
+// frame painted around it.
+TEST_F(AwardsListTest, WithoutABackgroundPictureTheListStillHasItsFrame) {
+  Make();
+  Frame();
+  const auto red = [](ECOLOR pixel) { return (pixel & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 60; };
+  // The list starts at (10, 10) of the screen, which starts 96 down.
+  for (auto [x, y] : {std::pair{9, 96 + 50}, std::pair{8, 96 + 50}, std::pair{200, 96 + 9}}) {
+    EXPECT_TRUE(red(Pixel(x, y))) << x << "," << y;
+  }
+  EXPECT_FALSE(red(Pixel(7, 96 + 50))) << "two pixels thick";
 }
 
 TEST_F(AwardsListTest, TheListScrollsOnlyWhenItsRowsOverflow) {

@@ -11,9 +11,13 @@
 
 #include "app/menu_manager.h"
 #include "app/trainer_host.h"
+#include "foundation/narrow_string.h"
 #include "gui/controls/image.h"
 #include "platform/clock.h"
+#include "platform/memory.h"
 #include "resources/game_settings.h"
+#include "resources/localizer.h"
+#include "resources/res_file.h"
 #include "tests/app/shell_test_support.h"
 #include "tests/games/common/minigame_test_support.h"
 #include "tests/training/training_shell_recorder.h"
@@ -40,6 +44,45 @@ std::string ThreeGames(int32_t count = 3) {
             "\nlevel_up_param = 5 10 4 " + (i == 1 ? "3" : "0") + "\n";
   }
   return text;
+}
+
+// Two games the shipped hints name (AntHead 101, CR 102), each with an icon.
+constexpr const char* kHintedGames = R"([mini_games]
+def_opened_gmid_arr = 2 1010 1020
+total_games_count = 2
+game = ant_easy
+game = cr_easy
+[ant_easy]
+mg_id = 1010
+ID = 101
+diff = 0
+short_name = AntHead
+level_up_param = 5 10 4 0
+icon_img = 12002
+[cr_easy]
+mg_id = 1020
+ID = 102
+diff = 0
+short_name = CR
+level_up_param = 5 10 4 0
+icon_img = 12002
+)";
+
+// One entry of a built archive, loaded as the program loads it.
+void LoadShippedEntry(const char* archive, const char* name, const char* tag, void** buffer, uint32_t* size) {
+  const std::string path = std::string(TOVALI_TEST_RES_DIR) + archive;
+  CeResFile file;
+  ASSERT_EQ(file.Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
+  ASSERT_EQ(file.LoadByName(name, tag, buffer, size), 1) << name;
+}
+
+void AddShippedLayout(const char* archive, const char* name, CeIniParser& parser) {
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  LoadShippedEntry(archive, name, "INI", &buffer, &size);
+  ASSERT_GE(parser.AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3), 0)
+      << name;
+  parser.LinkParents(-1);
 }
 
 constexpr const char* kScreen = R"(
@@ -84,10 +127,6 @@ index_text = Index @VALUE
 index_text_na = No index yet
 [b_train_graphic_press_btn]
 rel_ID = 11004 0 0 0
-[b_train_all_done]
-item_count = 1
-1_type = 1 1 0 0 -1 40 0 0
-1_value = Done @SCORE
 [b_train_locked_game]
 item_count = 1
 1_type = 1 1 0 0 -1 40 0 0
@@ -117,6 +156,15 @@ class BrainTrain2Test : public MiniGameTest {
     MakeManager(ThreeGames());
     g_pMiniGamesManager = manager_.get();
     ShellLayout(kScreen);
+    // The form's messages are the shipped ones, in English: the screen's
+    // own sections above come first and keep the test's geometry.
+    AddShippedLayout("Shell_R_480x800.erc", "TRAINING2_LAYOUT", GetShellIni());
+    AddShippedLayout("Shell_R_480x800.erc", "CONTROLS_LAYOUT", GetShellIni());
+    void* english = nullptr;
+    uint32_t size = 0;
+    LoadShippedEntry("languages.erc", "EN_TXT", "TXT", &english, &size);
+    ASSERT_NE(GetLocalizer(0), nullptr);
+    ASSERT_EQ(GetLocalizer(0)->ParseLanguageText(english, static_cast<int32_t>(size) + 2), 1);
   }
   void TearDown() override {
     screen_.reset();
@@ -164,6 +212,42 @@ class BrainTrain2Test : public MiniGameTest {
       }
     }
     return false;
+  }
+  // What the box shows: its texts, in order, joined by line breaks, and the
+  // links of its buttons and the pictures of its images.
+  struct BoxContent {
+    std::vector<std::wstring> texts;
+    std::wstring joined;
+    std::vector<std::string> links;
+    std::vector<uint32_t> pictures;
+  };
+  BoxContent Shown() {
+    BoxContent content;
+    CeScrollWnd* scroller = box().GetScroller();
+    for (int32_t i = 0; scroller != nullptr && i < scroller->GetItemCount(); ++i) {
+      CeWnd* item = scroller->GetItem(i);
+      if (!IsValidWnd(item)) continue;
+      if (item->m_nClassType == CE_TYPE_TEXT) {
+        content.texts.push_back(static_cast<CeText*>(item)->m_strText.GetString());
+        content.joined += content.texts.back() + L"\n";
+      } else if (item->m_nClassType == CE_TYPE_IMAGE) {
+        content.pictures.push_back(static_cast<CeImage*>(item)->m_dwResId);
+      } else if (!item->m_strLink.IsEmpty()) {
+        content.links.push_back(CUtf8String(item->m_strLink).GetText());
+      }
+    }
+    return content;
+  }
+  static std::wstring English(const wchar_t* key) { return TranslateText(key).GetString(); }
+  // Plays each playable game of the day once, in list order, to the end of
+  // the day.
+  void CompleteTheDay() {
+    for (int32_t record = 0; record < screen_->Plan().GetCount() && !screen_->IsAllDone(); ++record) {
+      if (!screen_->Plan().GetItem(record)->Playable()) continue;
+      screen_->ProcessMessage(CEM_COMMAND, nullptr, IDC_BT_FIRST_GAME + record);
+      screen_->SetMenuParam(MGR_SCORED);
+    }
+    ASSERT_TRUE(screen_->IsAllDone());
   }
   std::string LayoutOf(int32_t id) {
     CeWnd* item = screen_->Scroller().FindItemById(id);
@@ -359,7 +443,7 @@ TEST_F(BrainTrain2Test, ACompletedDayLeadsThroughTheFactToTheDiplomaOrAFreshScre
       screen_->SetMenuParam(MGR_SCORED);
     }
     ASSERT_TRUE(screen_->IsAllDone()) << c.what;
-    EXPECT_STREQ(ShownSection(), "b_train_all_done") << c.what;
+    EXPECT_STREQ(ShownSection(), "b_train2_all_done") << c.what;
     EXPECT_NE(Replacement(L"@SCORE"), L"<none>") << c.what;
     Answer(screen_.get(), CMD_BT_ALL_DONE);
     if (!c.allFactsOpened) {
@@ -374,6 +458,71 @@ TEST_F(BrainTrain2Test, ACompletedDayLeadsThroughTheFactToTheDiplomaOrAFreshScre
     screen_.reset();
     RegisterMenuScreen(IDM_DIPLOMA, nullptr);
   }
+}
+
+// The form's own help and start of a day, as they ship: no Start button
+// to press, no placeholder left raw, and the day's hint with its game's icon.
+TEST_F(BrainTrain2Test, TheHelpAndTheStartOfADayAreTheFormsOwnShippedTexts) {
+  manager_.reset();
+  GetGamesIni().FreeAll();
+  AddShippedLayout("Games_R_480x800.erc", "HINTS_LAYOUT", GetGamesIni());
+  MakeManager(kHintedGames, false);
+  g_pMiniGamesManager = manager_.get();
+  Make();
+
+  ASSERT_STREQ(ShownSection(), "b_train2_start_new_train");
+  BoxContent start = Shown();
+  EXPECT_EQ(start.joined.find(L'@'), std::wstring::npos) << start.joined;
+  ASSERT_GE(start.texts.size(), 4u) << start.joined;
+  EXPECT_EQ(start.texts[0], English(L"bt2_start_title"));
+  std::wstring count = English(L"bt2_start_text");
+  count.replace(count.find(L"@GM_COUNT"), 9, L"2");
+  EXPECT_EQ(start.texts[1], count);
+  EXPECT_EQ(start.texts[2], English(L"bt2_hint_title"));
+  // The hint names the game the screen remembered choosing.
+  efcArray<int32_t, int32_t> last;
+  ASSERT_TRUE(GetAppContext().m_Profile.FindSection("bt_hints")->GetIntList("last", &last));
+  ASSERT_GE(last.GetSize(), 1);
+  EXPECT_EQ(start.texts[3], English(last[0] == 101 ? L"hint_anthead" : L"hint_cr")) << last[0];
+  EXPECT_EQ(start.pictures, (std::vector<uint32_t>{kMark})) << "the game's icon";
+
+  box().CloseMsgBoxNow();
+  ASSERT_FALSE(box().IsMsgEmpty(1));
+  box().ShowMsg(1);
+  const BoxContent help = Shown();
+  ASSERT_GE(help.texts.size(), 2u);
+  EXPECT_EQ(help.texts[1], English(L"bt2_help_text"));
+  EXPECT_EQ(help.joined.find(L"Start"), std::wstring::npos) << "this form has no Start button: " << help.joined;
+}
+
+// The end of a day, as it ships: the day's Vizaz Izaze, no calendar (this
+// form opens none), and the publish link only where publishing is in the
+// game.
+TEST_F(BrainTrain2Test, TheDayCompleteMessageGivesTheValueAndOffersToPublishIt) {
+  auto app = std::make_unique<CAppCore>();
+  ASSERT_GE(app->Settings().GetParser().NewFile(1, -1), 0);
+  for (bool publishing : {true, false}) {
+    SCOPED_TRACE(publishing ? "publishing" : "no publishing");
+    GetAppContext().m_Profile.FreeAll();
+    GetAppContext().m_Profile.NewFile(1, -1);
+    TrainerPanelMaker panel = nullptr;
+    if (publishing) panel = [](int32_t) -> CTrainerPanel* { return nullptr; };
+    RegisterTrainerPanel(TP_PUBLISH, panel);
+    Make();
+    CompleteTheDay();
+    ASSERT_STREQ(ShownSection(), "b_train2_all_done");
+    const std::wstring value = Replacement(L"@SCORE");
+    ASSERT_NE(value, L"<none>");
+    const BoxContent done = Shown();
+    std::wstring text = English(L"bt2_all_done_text");
+    text.replace(text.find(L"@SCORE"), 6, value);
+    EXPECT_NE(done.joined.find(text), std::wstring::npos) << done.joined;
+    EXPECT_EQ(done.joined.find(L'@'), std::wstring::npos) << done.joined;
+    EXPECT_EQ(done.joined.find(L"calendar"), std::wstring::npos) << done.joined;
+    EXPECT_EQ(done.links, publishing ? std::vector<std::string>{"^publish_btn"} : std::vector<std::string>{});
+    screen_.reset();
+  }
+  app.reset();
 }
 
 }  // namespace

@@ -67,6 +67,10 @@ const std::map<std::string, std::vector<const char*>> kSections = {
     {"b_train_graphic_press_btn", {"rel_ID"}},
     {"b_train_locked_game", {"item_count"}},
     {"b_train_training_nothing_publish", {"item_count"}},
+    {"b_train2_help", {"item_count"}},
+    {"b_train2_start_new_train", {"item_count"}},
+    {"b_train2_all_done", {"item_count"}},
+    {"b_train2_publish_btn", {"rect", "text_font"}},
     {"awards_list_wnd", {"rect", "head_text", "main_backRCID", "scroller_wnd_rect", "scroller_bar_rect"}},
     {"awards_list_scroll_up_btn", {"rect", "rel_ID"}},
     {"awards_list_scroll_down_btn", {"rect", "rel_ID"}},
@@ -173,6 +177,24 @@ const std::map<std::string, std::vector<const char*>> kSections = {
     {"graphics_bottom_border", {"fill_rect"}},
     {"graphics_help", {"item_count"}},
 };
+
+// The language key of an item's value: a placeholder the screen empties
+// ("@PUBLISH", "@HINT") may stand before or after it; a value that is only a
+// placeholder is filled by the screen (a hint, an icon) and has no key.
+std::string KeyOfValue(std::string value) {
+  const auto placeholder = [](char c) { return (c >= 'A' && c <= 'Z') || c == '_'; };
+  if (!value.empty() && value[0] == '@') {
+    size_t end = 1;
+    while (end < value.size() && placeholder(value[end])) ++end;
+    value.erase(0, end);
+  }
+  const size_t at = value.rfind('@');
+  if (at != std::string::npos && at + 1 < value.size() &&
+      std::all_of(value.begin() + static_cast<std::ptrdiff_t>(at) + 1, value.end(), placeholder)) {
+    value.erase(at);
+  }
+  return value;
+}
 
 // The printf conversions of a text, in order.
 std::vector<std::string> Conversions(const std::string& text) {
@@ -360,8 +382,11 @@ TEST_F(ShippedTrainingLayoutsTest, ShownTextsHaveEnglishEntriesTakingTheScreensV
                                                         k.find("_text") != std::string::npos));
       // "^" marks a literal text (an empty caption the screen fills in).
       if (!shown || value[0] == '\0' || value[0] == '^') continue;
+      const std::string languageKey = KeyOfValue(value);
+      if (languageKey.empty()) continue;
       CString text;
-      ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(value), &text)) << name << "." << k << ": \"" << value << '"';
+      ASSERT_TRUE(english.GetTable().Find(Utf8ToCString(languageKey.c_str()), &text))
+          << name << "." << k << ": \"" << value << '"';
       auto expected = formats.find(name + "." + k);
       EXPECT_EQ(Conversions(CUtf8String(text).GetText()),
                 expected == formats.end() ? std::vector<std::string>{} : expected->second)
@@ -548,6 +573,63 @@ TEST_F(ShippedTrainingControlsTest, TheCalendarCountStaysInsideItsDayCell) {
   EXPECT_GE(centre - textWidth / 2, 0);
   EXPECT_LE(centre + (textWidth + 1) / 2, width);
   EXPECT_LE(count.top + textHeight, height);
+}
+
+// The second form's texts fit their places: the graph's heading (with no
+// value yet, and with a three-digit one) within its rectangle, and the
+// caption a card's button puts over the card clear of what the card draws
+// (its level, the lock's words, the marks).
+TEST_F(ShippedTrainingControlsTest, TheSecondFormsTextsFitTheirPlaces) {
+  CeKestroLocalizer english;
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(archives_["languages.erc"].LoadByName("EN_TXT", "TXT", &buffer, &size), 1);
+  ASSERT_EQ(english.ParseLanguageText(buffer, static_cast<int32_t>(size) + 2), 1);
+  const auto translated = [&](const SIniSectionInfo* section, const char* key) {
+    CString text;
+    english.GetTable().Find(Utf8ToCString(section->GetValue(key)), &text);
+    return text;
+  };
+
+  const SIniSectionInfo* graph = shell_.FindSection("b_train_index_graphic");
+  efcRect heading{};
+  ASSERT_TRUE(graph->GetRect("index_text_rect", &heading));
+  CeGLFont* font = fonts_.GetFont(graph->GetUInt("index_text_font_id", 0), 1);
+  ASSERT_NE(font, nullptr);
+  CString valued = translated(graph, "index_text");
+  valued.Replace(L"@VALUE", L"100");
+  for (const CString& text : {translated(graph, "index_text_na"), valued}) {
+    int32_t width = 0;
+    font->GetTextWidth(text.GetString(), &width);
+    EXPECT_LE(width, heading.right - heading.left) << CUtf8String(text).GetText();
+  }
+
+  const SIniSectionInfo* screen = shell_.FindSection("b_train2_wnd");
+  CeButton* card = Button("b_train_game_cent_btn");
+  ASSERT_NE(card, nullptr);
+  for (const wchar_t* name : {L"Geometry", L"Matches", L"CC"}) {
+    card->SetText(name, -1);
+    ASSERT_NE(card->GetCaption(), nullptr);
+    const efcRect caption = card->GetCaption()->m_rcWnd;
+    for (const char* key : {"lev_lock_rect", "lev_dif_text_rect", "lev_dif_back_rect", "lev_done_rect",
+                            "mark_game_l_rect", "mark_game_v_rect", "mark_game_medal_rect", "mg_icon_rect"}) {
+      efcRect drawn{};
+      ASSERT_TRUE(screen->GetRect(key, &drawn)) << key;
+      const bool apart = caption.right <= drawn.left || drawn.right <= caption.left ||
+                         caption.bottom <= drawn.top || drawn.bottom <= caption.top;
+      EXPECT_TRUE(apart) << CUtf8String(CString(name)).GetText() << " over " << key << ": caption " << caption.left
+                         << "," << caption.top << "," << caption.right << "," << caption.bottom;
+    }
+    // "Opens later" ends inside the card, before the lock.
+    CString later = translated(screen, "lev_lock_text");
+    efcRect lock{};
+    ASSERT_TRUE(screen->GetRect("lev_lock_rect", &lock));
+    CeGLFont* lockFont = fonts_.GetFont(screen->GetUInt("lev_lock_font_id", 0), 1);
+    ASSERT_NE(lockFont, nullptr);
+    int32_t width = 0;
+    lockFont->GetTextWidth(later.GetString(), &width);
+    EXPECT_LE(width, lock.right - lock.left);
+  }
 }
 
 // Every game of the registry has a start-of-day hint, and every hint a text.

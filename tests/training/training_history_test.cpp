@@ -102,6 +102,7 @@ TEST(Facts, Cropping) {
       {"halved for a wide language", thirty, 10, L"abcdefghij..."},
       {"an 'n' at the cut: one fewer", L"abcdefghijklmnopqrsnuvwxyz", 19, L"abcdefghijklmnopqr..."},
       {"short enough: whole", L"short", 20, L"short"},
+      {"exactly the length: whole", L"abcdefghijklmnopqrst", 20, L"abcdefghijklmnopqrst"},
       {"negative: only dots", L"text", -1, L"..."},
   };
   for (const Case& c : cases) EXPECT_STREQ(CropFactText(c.text, c.letters).GetString(), c.expected) << c.what;

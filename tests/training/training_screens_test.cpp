@@ -35,6 +35,7 @@ diff = 0
 name = Alpha easy
 short_name = Alpha
 level_up_param = 5 10 4 0
+logo_img = 11004
 [b_easy]
 mg_id = 9020
 ID = 902
@@ -65,6 +66,7 @@ dif_0 = Easy
 dif_1 = Medium
 lev_dif_item_rect = 250 300 40 24
 lev_dif_item_count = 5
+mg_logo_rect = 300 400 40 40
 head_text = Training
 [b_train_train_train_text]
 text_rect = 10 4 400 30
@@ -109,6 +111,10 @@ pres_ID = 11004 0 0 0
 parent = b_train_game_btn
 [b_train_blocked_game_btn]
 parent = b_train_game_btn
+[b_train_create_new_train]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = A new day?
 [b_train_start_new_train]
 item_count = 1
 1_type = 1 1 0 0 -1 40 0 0
@@ -280,6 +286,45 @@ TEST_F(TrainingScreensTest, PlayableGamesComeFirstAndALockedGameCannotStart) {
   ASSERT_EQ(shell_.starts.size(), 1u);
   EXPECT_EQ(shell_.starts[0], (std::pair<uint32_t, uint32_t>{9010, MGF_TRAINING}));
   EXPECT_EQ(Value("bt_load_mg", "MGID"), "9010");
+}
+
+// The chosen game's logo is drawn at the layout's rectangle, which the
+// layout writes as x y w h like every other one.
+TEST_F(TrainingScreensTest, TheChosenGamesLogoIsDrawnAtItsPlace) {
+  CBrainTrainMenuWnd* screen = Training();
+  ASSERT_EQ(screen->SelectGameItem(0, 0), 1);
+  const CeGLSurface& back = screen->Background();
+  const ECOLOR plain = back.GetPixel(299, 420);
+  for (auto [x, y] : {std::pair{300, 400}, std::pair{339, 439}, std::pair{320, 420}}) {
+    EXPECT_NE(back.GetPixel(x, y), plain) << x << "," << y;
+  }
+  EXPECT_EQ(back.GetPixel(340, 420), plain) << "the logo keeps its own size";
+  EXPECT_EQ(back.GetPixel(320, 399), plain);
+}
+
+// Yesterday's unfinished plan: the question offers Yes and No from the
+// start; No keeps the old plan, Yes makes today's.
+TEST_F(TrainingScreensTest, AnUnfinishedEarlierDayAsksYesOrNo) {
+  SIniSectionInfo* plan = AddProfileSection("brain_train");
+  plan->SetValue("date", "20261213");
+  plan->SetInt("train_items_count", 2);
+  plan->SetInt("done_counter", 1);
+  plan->SetValue("done_1_mgid", "9010");
+  CBrainTrainMenuWnd* screen = Training();
+  EXPECT_STREQ(ShownSection(), "b_train_create_new_train");
+  auto caption = [](CeButton* button) {
+    CString text;
+    if (button != nullptr && button->m_bShown) button->GetText(text);
+    return std::wstring(text.GetString());
+  };
+  EXPECT_EQ(caption(box().GetLeftButton()), L"Yes");
+  EXPECT_EQ(caption(box().GetRightButton()), L"No");
+  Answer(screen, MSG_TRAINER_NEXT, CMD_BT_NO);
+  EXPECT_EQ(Value("brain_train", "date"), "20261213");
+  EXPECT_EQ(screen->Plan().DoneCount(), 1);
+  Answer(screen, MSG_TRAINER_BACK, CMD_BT_YES);
+  EXPECT_EQ(Value("brain_train", "date"), "20261214");
+  EXPECT_EQ(screen->Plan().DoneCount(), 0);
 }
 
 TEST_F(TrainingScreensTest, AGameThatCannotStartLeavesNoRunWaiting) {

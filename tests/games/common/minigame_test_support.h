@@ -136,6 +136,17 @@ item_count = 1
 )";
 }
 
+// Parses ini text into the games layout set.
+inline void LoadGamesLayout(const std::string& text) {
+  respack::IniDocument document;
+  std::string image, error;
+  ASSERT_TRUE(respack::ParseIniText(text, nullptr, &document, &error)) << error;
+  ASSERT_TRUE(respack::BuildRecordImage(document, {}, &image, &error)) << error;
+  auto* copy = static_cast<uint8_t*>(EMemAlloc(static_cast<uint32_t>(image.size())));
+  std::memcpy(copy, image.data(), image.size());
+  ASSERT_GE(GetGamesIni().AddFileFromMemory(copy, static_cast<int32_t>(image.size()), L"games", 255), 0);
+}
+
 // The manager, writing down how each run ended.
 class RecordingManager : public CMiniGames_ManagerWnd {
  public:
@@ -166,15 +177,7 @@ class MiniGameTest : public TrainerTest {
     TrainerTest::TearDown();
   }
   // Parses ini text into the games layout set.
-  void GamesLayout(const std::string& text) {
-    respack::IniDocument document;
-    std::string image, error;
-    ASSERT_TRUE(respack::ParseIniText(text, nullptr, &document, &error)) << error;
-    ASSERT_TRUE(respack::BuildRecordImage(document, {}, &image, &error)) << error;
-    auto* copy = static_cast<uint8_t*>(EMemAlloc(static_cast<uint32_t>(image.size())));
-    std::memcpy(copy, image.data(), image.size());
-    ASSERT_GE(GetGamesIni().AddFileFromMemory(copy, static_cast<int32_t>(image.size()), L"games", 255), 0);
-  }
+  void GamesLayout(const std::string& text) { LoadGamesLayout(text); }
   // The trainer, the games layout and a manager with the fake row, registry
   // loaded for the current profile.
   void MakeManager(const std::string& games = GamesLayoutText(), bool withTrainer = true) {

@@ -37,6 +37,9 @@ image = 10002
 image_speed = 1
 [frames_still]
 image = 10002
+[speed_zero]
+image = 10002
+image_speed = 0
 [tiled]
 image_rect = 0 0 100 12
 image = 10003
@@ -93,13 +96,17 @@ TEST_F(ImageTest, ASpeedWithoutARecordStillAnimates) {
   EXPECT_EQ(EndMessages(), 0);
 }
 
+// Without a speed, and with a speed of 0, a picture of several frames is a
+// still picture.
 TEST_F(ImageTest, APictureOfSeveralFramesWithoutSpeedOrRecordStandsStill) {
-  CeImage image;
-  ASSERT_EQ(image.LoadLayout(1, nullptr, ownerWnd_.get(), 0, Section("frames_still")), 0);
-  ASSERT_EQ(image.m_spr.GetFrameCount(), 3);
-  for (int32_t tick = 0; tick < 5; ++tick) {
-    Tick(1);
-    EXPECT_EQ(image.m_spr.GetCurrentFrame(), 0) << "after tick " << tick + 1;
+  for (const char* section : {"frames_still", "speed_zero"}) {
+    CeImage image;
+    ASSERT_EQ(image.LoadLayout(1, nullptr, ownerWnd_.get(), 0, Section(section)), 0);
+    ASSERT_EQ(image.m_spr.GetFrameCount(), 3);
+    for (int32_t tick = 0; tick < 5; ++tick) {
+      Tick(1);
+      EXPECT_EQ(image.m_spr.GetCurrentFrame(), 0) << section << " after tick " << tick + 1;
+    }
   }
 }
 
