@@ -8,9 +8,11 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
 #include "gui/display.h"
 #include "gui/font.h"
+#include "gui/screens/message_box.h"
 #include "gui/window.h"
 #include "platform/net.h"
 #include "platform/surface.h"
@@ -164,19 +166,48 @@ int32_t CMyApp::OnNextFrame(EScreenDevice* display, uint32_t ms) {
 
 int32_t FoldPenCoordinate(int32_t value) { return value > 32767 ? value - 65536 : value; }
 
+namespace {
+
+// Tab is the desktop's next-area key: it stands for the handheld's (the
+// first assigned key, Z), so whatever Z does, raw or mapped, Tab does too.
+int32_t DesktopKey(int32_t key) {
+  if (key != EKEY_TAB) return key;
+  const int32_t nextArea = GetFrameworkKeys().key[0];
+  return nextArea != 0 ? nextArea : key;
+}
+
+// Escape backs out where the pen's Back or Cancel would: of a message box
+// over everything, else of the trainer's box. Elsewhere it goes its usual way
+// (an edit box takes it).
+bool BackOutOfBox() {
+  CeWnd* top = GetModalTop();
+  if (top != nullptr && IsValidWnd(top) && top->m_nClassType == CE_TYPE_MESSAGEBOX) {
+    return static_cast<CeMessageBox*>(top)->BackOut();
+  }
+  CTrainerWnd* trainer = GetTrainer();
+  if (trainer == nullptr || top != trainer || !trainer->MsgBox().IsShown()) return false;
+  return trainer->MsgBox().BackOut();
+}
+
+}  // namespace
+
 void CMyApp::OnKeyDown(int32_t key, EKeyAssignments* keys) {
   if (!m_pCurrentWnd) return;
   if (keys && keys->key[14] != 0 && key == keys->key[14]) {
     if (HandleWindowResult(RESULT_EXIT) && m_pCurrentWnd) m_pCurrentWnd->m_nResult = 0;
     return;
   }
-  m_pCurrentWnd->RouteKeyDown(key);
+  if (key == EKEY_ESCAPE && BackOutOfBox()) {
+    HandleCurrentResult();
+    return;
+  }
+  m_pCurrentWnd->RouteKeyDown(DesktopKey(key));
   HandleCurrentResult();
 }
 
 void CMyApp::OnKeyUp(int32_t key, EKeyAssignments*) {
   if (!m_pCurrentWnd) return;
-  m_pCurrentWnd->RouteKeyUp(key);
+  m_pCurrentWnd->RouteKeyUp(DesktopKey(key));
   HandleCurrentResult();
 }
 

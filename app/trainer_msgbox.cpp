@@ -229,6 +229,12 @@ void CTrainerMsgBox::ArrangeLayout(int32_t slotText) {
     } else {
       m_pLeftBtn = &m_btnLeft;
       m_pRightBtn = &m_btnRight;
+      // Left shown by an earlier two-button entry, they would stay in the
+      // keys' walk unseen under this entry's own buttons.
+      if (m_b2BtnMade) {
+        if (m_btnLeft2.m_bShown) m_btnLeft2.Show(0);
+        if (m_btnRight2.m_bShown) m_btnRight2.Show(0);
+      }
     }
     CeButton* left = m_pLeftBtn;
     CeButton* right = m_pRightBtn;
@@ -332,6 +338,7 @@ void CTrainerMsgBox::OnTimer(int32_t /*tickMs*/) {
 
 void CTrainerMsgBox::EndSlideIn() {
   if (m_bScrollerMade && !m_Scroller.m_bShown) m_Scroller.Show(1);
+  HoldButtonKeys(false);
   MoveWindow(m_rcWnd.left, m_nTarget);
   m_bShowSoundPending = 0;
   m_nDirection = 0;
@@ -341,6 +348,7 @@ void CTrainerMsgBox::EndSlideIn() {
 
 void CTrainerMsgBox::EndSlideOut() {
   EmptyScroller();
+  HoldButtonKeys(false);
   m_nStylusMode = 1;
   Show(0);
   MoveWindow(m_rcWnd.left, m_nRestTop);
@@ -361,6 +369,7 @@ void CTrainerMsgBox::DecideSliding() {
 
 void CTrainerMsgBox::CloseMsgBoxNow() {
   EmptyScroller();
+  HoldButtonKeys(false);
   m_nStylusMode = 1;
   Show(0);
   m_nDirection = 0;
@@ -376,19 +385,64 @@ void CTrainerMsgBox::CloseMsgBoxNow() {
   InvalidateRoot();
 }
 
+namespace {
+
+bool Usable(CeButton* button) {
+  return button != nullptr && IsValidWnd(button) && button->m_bShown && button->IsFocusable();
+}
+
+}  // namespace
+
 int32_t CTrainerMsgBox::OnKeyDown(int32_t code) {
   int32_t direction = 0;
   if (code == 2 || code == 4 || code == 9) direction = 1;
   if (code == 1 || code == 3) direction = -1;
   if (direction == 0) return 0;
-  if (GetFocusWnd() != nullptr) {
+  CeWnd* focus = GetFocusWnd();
+  if (focus != nullptr && focus->GetParent() == this) {
     MoveFocus(direction);
-  } else if (IsValidWnd(m_pRightBtn) && m_pRightBtn->m_bShown && m_pRightBtn->IsFocusable()) {
-    SetFocus(m_pRightBtn);
-  } else {
-    MoveFocus(direction);
+    return 1;
   }
+  // Nothing of the box has the focus: the first key puts it on a shown
+  // button, the right one first, else the left one (a box with only a left
+  // button, as About, could not be closed by keys otherwise).
+  for (CeButton* button : {m_pRightBtn, m_pLeftBtn}) {
+    if (Usable(button)) {
+      SetFocus(button);
+      return 1;
+    }
+  }
+  MoveFocus(direction);
   return 1;
+}
+
+bool CTrainerMsgBox::BackOut() {
+  if (!m_bShown || IsSliding()) return false;
+  const int32_t kind = GetTopEntry();
+  // A message's Back is its left button, else a plain closing OK (help, a
+  // downloaded list); a panel closes or cancels with its right one. A Next
+  // that goes on, the results and the choice of a player have no way back.
+  CeButton* button = nullptr;
+  if (IsSlot(kind)) {
+    button = m_pLeftBtn;
+    if (!Usable(button) && m_aSlot[kind].next.id == CMD_HELP_OK) button = m_pRightBtn;
+  } else if (kind != TP_RESULTS && kind != TP_SELECT_PROFILE) {
+    button = m_pRightBtn;
+  }
+  if (!Usable(button)) return false;
+  const CeWndRef self(this);
+  if (button->OnKeyDown(5) != 0 && self.Get() != nullptr && IsValidWnd(button)) button->OnKeyUp(5);
+  return true;
+}
+
+void CTrainerMsgBox::HoldButtonKeys(bool hold) {
+  // While the box slides in, a key pressed before the player could see it
+  // (a second select right after the one that ended a game) must not answer
+  // it: its buttons take keys once it rests.
+  for (CeWnd* control : {static_cast<CeWnd*>(&m_btnLeft), static_cast<CeWnd*>(&m_btnLeft2),
+                         static_cast<CeWnd*>(&m_btnRight), static_cast<CeWnd*>(&m_btnRight2)}) {
+    if (IsValidWnd(control)) control->m_bKeysEnabled = hold ? 0 : 1;
+  }
 }
 
 void CTrainerMsgBox::PlaceFocus(int32_t mode) {
@@ -411,7 +465,9 @@ void CTrainerMsgBox::AddToTabOrder(CeWnd* wnd) {
   for (CeWnd* control : {static_cast<CeWnd*>(&m_Scroller), static_cast<CeWnd*>(&m_btnLeft),
                          static_cast<CeWnd*>(&m_btnLeft2), static_cast<CeWnd*>(&m_btnRight),
                          static_cast<CeWnd*>(&m_btnRight2)}) {
-    if (IsValidWnd(control)) wnd->AddTabStop(control);
+    // A part the layout did not ask for (the two-button pair) is never
+    // made: in the order it would take the focus unseen.
+    if (IsValidWnd(control) && control->IsCreated()) wnd->AddTabStop(control);
   }
 }
 

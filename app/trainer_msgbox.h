@@ -101,6 +101,10 @@ class CTrainerMsgBox : public CeWnd {
   void PlaceFocus(int32_t mode);
   void AddToTabOrder(CeWnd* wnd);
   void DecideSliding();
+  // Escape: presses the button that backs out of the shown message (its
+  // Back) or panel (its OK or Cancel); false when there is none or the box
+  // still slides.
+  bool BackOut();
 
   // ---- slots, stack and panels ----
   void ClearMsg(int32_t slot);
@@ -198,6 +202,7 @@ class CTrainerMsgBox : public CeWnd {
   int32_t m_nMaxHeight = 0;
   int32_t m_nScrollerToBtn = 5;
   int32_t m_nBtnToBorder = 5;
+  void HoldButtonKeys(bool hold);
   int32_t m_nDirection = 0;
   int32_t m_nDistance = 0;
   int32_t m_nTarget = 0;

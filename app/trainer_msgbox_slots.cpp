@@ -378,6 +378,7 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
   }
   m_nDirection = 1;
   StartSlide(before);
+  HoldButtonKeys(true);
   if (!m_bShown) Show(1);
   m_nStylusMode = 0;
   SendToParent(MSG_TRAINER_MODAL, nullptr, 0);

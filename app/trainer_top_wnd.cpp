@@ -142,6 +142,25 @@ void CTrainerTopWnd::AddButtonsToFocusChain(CeWnd* wnd) {
   }
 }
 
+void CTrainerTopWnd::HoldFocusBehindBox(bool hold) {
+  // While the box is up the bar lies dimmed behind it: its buttons leave the
+  // keys' walk, so a Return never lands on one the player cannot see chosen
+  // (the power button, the sound). Each gets back what it had.
+  if (hold == m_bFocusHeld) return;
+  m_bFocusHeld = hold;
+  CeButton* buttons[] = {&m_btnMenu, &m_btnPause, &m_btnExMenu, &m_btnPlay, &m_btnHelp, &m_btnExit};
+  for (int32_t i = 0; i < 6; ++i) {
+    if (!m_bMade[i]) continue;
+    if (hold) {
+      m_aFocusableBehind[i] = buttons[i]->m_bFocusable;
+      buttons[i]->m_bFocusable = 0;
+      if (GetFocusWnd() == buttons[i]) SetFocus(nullptr);
+    } else {
+      buttons[i]->m_bFocusable = m_aFocusableBehind[i];
+    }
+  }
+}
+
 void CTrainerTopWnd::SetHeadText(const wchar_t* text) {
   if (m_bHeadMade) m_txtHead.SetText(text != nullptr ? text : L"");
 }

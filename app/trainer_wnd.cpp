@@ -170,11 +170,13 @@ int32_t CTrainerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       covering.bottom = root != nullptr ? root->m_rcWnd.bottom - root->m_rcWnd.top : 800;
       if (covering != m_rcWnd) SetWindowRect(&covering);
       if (GetModalTop() != this) PushModal(this);
+      m_TopWnd.HoldFocusBehindBox(true);
       NextTabStop(-1000);
       InvalidateRoot();
       return CE_MSG_HANDLED;
     }
     case MSG_TRAINER_RESTORE:
+      m_TopWnd.HoldFocusBehindBox(false);
       if (m_rcSaved != m_rcWnd) SetWindowRect(&m_rcSaved);
       if (GetModalTop() == this) PopModal();
       ReturnFocusToGame();

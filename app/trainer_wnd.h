@@ -53,6 +53,8 @@ class CTrainerTopWnd : public CeWnd {
   void RestorePauseState();
   void SetHelpMode(int32_t enabled);
   void AddButtonsToFocusChain(CeWnd* wnd);
+  // True while the trainer's box covers the screen: the bar's buttons take no focus.
+  void HoldFocusBehindBox(bool hold);
   void SetHeadText(const wchar_t* text);
 
   // The bar shows the paused state (the play button is shown).
@@ -88,6 +90,8 @@ class CTrainerTopWnd : public CeWnd {
   efcRect m_rcHide{0, 0, 0, 0};
   CeGLSprite m_sprHide;
   int32_t m_bMade[6] = {0, 0, 0, 0, 0, 0};
+  bool m_bFocusHeld = false;
+  int32_t m_aFocusableBehind[6] = {0, 0, 0, 0, 0, 0};
   int32_t m_bHeadMade = 0;
 };
 

@@ -222,7 +222,9 @@ int32_t CHighscoresMenuWnd::DownloadHighscores(int32_t rowId, int32_t focus, int
       settings->SetInt("download_from_web", "type", item->type);
       settings->SetInt("download_from_web", "MGID", item->game_id * 10);
       settings->SetInt("download_from_web", "down_type", m_nListMode == kAllTime ? 1 : 0);
-      OpenDownloadProcessWnd(IDW_DOWNLOAD_PROCESS);
+      // The download window takes the focus to its button: the list under
+      // it must not take it back.
+      if (OpenDownloadProcessWnd(IDW_DOWNLOAD_PROCESS) != nullptr) focus = 0;
     }
   }
   if (CeButton* button = item->button.Get()) m_List.ScrollToItem(button->m_dwId, 0, -1);
@@ -243,6 +245,9 @@ int32_t CHighscoresMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
       if (n >= CMD_HS_FIRST_ROW && n <= static_cast<intptr_t>(CMD_HS_FIRST_ROW) + m_nNextItemId) {
         DownloadHighscores(static_cast<int32_t>(n - CMD_HS_FIRST_ROW), 0, 0);
       }
+      return CE_MSG_NOT_HANDLED;
+    case CEM_KEY_COMMAND:
+      MoveFocusOnFromList(m_List);
       return CE_MSG_NOT_HANDLED;
     case CEM_MSGBOX_RESULT: {
       auto* box = static_cast<CeWnd*>(p);

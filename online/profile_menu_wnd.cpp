@@ -289,6 +289,9 @@ int32_t CProfileMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     case CEM_ITEM_FOCUSED:
       if (int32_t index = rowIndex(n); index >= 0) SelectProfile(index, 0, 0);
       return CE_MSG_NOT_HANDLED;
+    case CEM_KEY_COMMAND:
+      MoveFocusOnFromList(m_List);
+      return CE_MSG_NOT_HANDLED;
     case CEM_QUERY_FOCUS_ITEM: {
       // The list focuses the chosen row, not its first one.
       CeButton* button = m_pSelItem != nullptr ? m_pSelItem->button.Get() : nullptr;

@@ -44,6 +44,14 @@ void AddListSpacer(CeScrollWnd& list, int32_t id, int32_t y, int32_t gap) {
   delete spacer;
 }
 
+void MoveFocusOnFromList(CeScrollWnd& list) {
+  // Only a row of the list hands the focus on: a select that opened a window
+  // over the screen (a download, a panel) must not pull it back underneath.
+  CeWnd* focus = GetFocusWnd();
+  if (focus == nullptr || focus->GetParent() != &list) return;
+  list.OnKeyDown(kListKeyNextArea);
+}
+
 bool PrepareScreenBackground(CeGLSurface& surface, const SIniSectionInfo* screenSection, const CeWnd& screen,
                              std::initializer_list<const char*> paintings) {
   if (screenSection == nullptr) return false;

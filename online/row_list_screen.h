@@ -37,6 +37,11 @@ void AddListArrows(CeMenuWnd& screen, CeScrollWnd& list, const char* upSection, 
 // of its bottom edge.
 void AddListSpacer(CeScrollWnd& list, int32_t id, int32_t y, int32_t gap);
 
+// A row chosen with the select key sends CEM_KEY_COMMAND after its command:
+// the list gets the next-area key and moves the focus on from the rows.
+constexpr int32_t kListKeyNextArea = 9;
+void MoveFocusOnFromList(CeScrollWnd& list);
+
 // The screen's background, made once: the picture "main_backRCID" names (else
 // black at the screen's size), with the sections of `paintings` painted over
 // it. False when there is no surface to show.

@@ -235,10 +235,10 @@ int32_t CCCGameWnd::OnKeyDown(int32_t code) {
   int32_t steps = 0;
   if (!CCC_GameModel::PadFocusSteps(code, m_nTabPos, m_nPadFirst, m_nPadLast, &steps)) return 0;
   // After pen input the focus is on this window, the tab position on the
-  // pad's centre: the first arrow key shows the focus there rather than
-  // walking from a place the player cannot see.
+  // pad's centre: the first arrow walks from that centre, which the player
+  // knows, instead of only showing the focus on it and needing a second press.
   CeWnd* current = GetTabStop(m_nTabPos);
-  if (current != nullptr && GetFocusWnd() != current && FocusTabStop(current, 1)) return 1;
+  if (current != nullptr && GetFocusWnd() != current) FocusTabStop(current, 1);
   const int32_t direction = steps < 0 ? -1 : 1;
   for (int32_t i = 0; i < steps * direction; ++i) NextTabStop(direction);
   return 1;

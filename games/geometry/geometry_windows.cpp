@@ -500,6 +500,13 @@ int32_t CGeometry_GameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) 
 int32_t CGeometry_GameWnd::OnKeyDown(int32_t code) {
   if (code == 0) return 0;
   if (code == 9) {
+    // A drawing being edited is finished with OK: the next-area key goes
+    // straight there instead of through the trainer's buttons first.
+    CGeometry_GameMenuBottom* bar = Bar();
+    if (m_nPhase == kGeometryPhaseEdit && bar != nullptr && GetFocusWnd() != &bar->OkNextButton() &&
+        FocusTabStop(&bar->OkNextButton(), 1)) {
+      return 1;
+    }
     NextTabStop(1);
     return 1;
   }

@@ -1,7 +1,9 @@
 // Sudoku's game window and shell (games/sudoku/sudoku_game_wnd.h).
 #include "games/sudoku/sudoku_game_wnd.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "app/application.h"
 #include "app/error_box.h"
@@ -220,7 +222,7 @@ int32_t CSudokuGameWnd::OnKeyDown(int32_t code) {
   if (code >= 1 && code <= 5) {
     if (board != nullptr && GetFocusWnd() == board) return board->OnKeyDown(code);
     if (code == 5) return 0;
-    NextTabStop(code == 1 || code == 3 ? -1 : 1);
+    WalkGameStops(code == 1 || code == 3 ? -1 : 1);
     return 1;
   }
   if (code == 9) {
@@ -232,6 +234,31 @@ int32_t CSudokuGameWnd::OnKeyDown(int32_t code) {
     return 1;
   }
   return 0;
+}
+
+void CSudokuGameWnd::WalkGameStops(int32_t step) {
+  // The trainer's top buttons share the tab order: the arrows cycle over the
+  // board and the bar only, or a walk past the last tool would end on the
+  // settings and Return would open them unseen. Next-area (9) still visits them.
+  efcArray<CeWnd*, CeWnd*> all;
+  GetTabStops(&all);
+  std::vector<CeWnd*> stops;
+  for (int32_t i = 0; i < all.GetSize(); ++i) {
+    CeWnd* member = all[i];
+    if ((member == Board() || member->GetParent() == Bottom()) && member->IsShownRecursively()) {
+      stops.push_back(member);
+    }
+  }
+  if (stops.empty()) return;
+  const auto count = static_cast<int32_t>(stops.size());
+  const auto at = std::find(stops.begin(), stops.end(), GetFocusWnd());
+  const int32_t from = at != stops.end() ? static_cast<int32_t>(at - stops.begin()) : (step > 0 ? -1 : 0);
+  CeWnd* next = stops[static_cast<size_t>(((from + step) % count + count) % count)];
+  if (next == Board()) {
+    FocusBoard();
+  } else {
+    FocusTabStop(next, 1);
+  }
 }
 
 int32_t CSudokuGameWnd::OnKeyUp(int32_t code) {
@@ -331,7 +358,12 @@ int32_t CSudokuGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     case CMD_SUDOKU_ONE_TIME_FILL: ShowPencilmarkCostBox(); return CE_MSG_NOT_HANDLED;
     case CEM_MSGBOX_RESULT: {
       auto* box = static_cast<CeWnd*>(p);
-      if (box != nullptr && IsValidWnd(box) && box->m_dwId == IDW_SUDOKU_COST_BOX && n == IDYES) BuyFill();
+      if (box != nullptr && IsValidWnd(box) && box->m_dwId == IDW_SUDOKU_COST_BOX) {
+        if (n == IDYES) BuyFill();
+        // The box's button had the focus and goes with the box: either answer
+        // goes on at the board, where the cursor shows it.
+        FocusBoard();
+      }
       return CE_MSG_HANDLED;
     }
     default: break;

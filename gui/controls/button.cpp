@@ -789,7 +789,12 @@ void CeButton::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
     if (clip) surface->SetClipRect(&saved);
   };
 
-  if (m_nState == CE_BS_NORMAL && m_nFocusMode == 1 && focused) drawFocus();
+  // A check or radio box rests pressed while it is on: its focus shows in
+  // that state too, or the keys would walk onto it unseen.
+  const bool toggle = m_nClassType == CE_TYPE_CHECKBOX || m_nClassType == CE_TYPE_RADIOBUTTON;
+  const bool showsFocus =
+      focused && (m_nState == CE_BS_NORMAL || (toggle && m_nState == CE_BS_PRESSED));
+  if (showsFocus && m_nFocusMode == 1) drawFocus();
 
   if (m_dwCreateFlags & CE_BTN_PLAIN_FRAMES) {
     ERect rect{x, y, x + GetWidth(), y + GetHeight()};
@@ -827,7 +832,7 @@ void CeButton::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
     }
   }
 
-  if (m_nState == CE_BS_NORMAL && m_nFocusMode == 0 && focused) drawFocus();
+  if (showsFocus && m_nFocusMode == 0) drawFocus();
 }
 
 int32_t CeButton::ProcessMessage(int32_t message, void* p, intptr_t n) {

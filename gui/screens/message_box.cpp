@@ -340,6 +340,21 @@ int32_t CeMessageBox::OnKeyDown(int32_t code) {
   return 1;
 }
 
+bool CeMessageBox::BackOut() {
+  CeButton* button = nullptr;
+  for (CeButton* candidate : {&m_SecondButton, &m_FirstButton}) {
+    if (candidate->IsCreated() && candidate->m_bShown && candidate->GetState() != CE_BS_DISABLED) {
+      button = candidate;
+      break;
+    }
+  }
+  if (button == nullptr) return false;
+  // The answer may close the box: the release goes only to a button still there.
+  const CeWndRef self(this);
+  if (button->OnKeyDown(5) != 0 && self.Get() != nullptr) button->OnKeyUp(5);
+  return true;
+}
+
 int32_t CeMessageBox::SendResult(int32_t message, void* p, intptr_t n) {
   if (IsValidWnd(m_pNotify)) return ::SendMessage(m_pNotify, message, p, n);
   return SendToParent(message, p, n);

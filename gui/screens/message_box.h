@@ -60,6 +60,9 @@ class CeMessageBox : public CeWnd {
   ~CeMessageBox() override;
 
   int32_t OnKeyDown(int32_t code) override;
+  // Escape: presses the answer that backs out (the second button of a
+  // two-button box: No, Cancel; else the only one). False when none is shown.
+  bool BackOut();
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;

@@ -6,6 +6,8 @@
 // text shown has an English entry whose placeholders match its key's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -346,6 +348,118 @@ TEST_F(ShippedLayoutsTest, KeyboardRowsMakeWorkingKeys) {
       EXPECT_NE(typed[set].find(wanted), std::string::npos) << wanted;
     }
     for (char digit = '0'; digit <= '9'; ++digit) EXPECT_NE(typed[set].find(digit), std::string::npos) << digit;
+    // A microblog login is often a mail address: a pen-only player types it here.
+    for (char sign : {'@', '.'}) EXPECT_NE(typed[set].find(sign), std::string::npos) << sign;
+  }
+}
+
+// Picture buttons of the shipped layouts without a focus picture, each with
+// the reason ("to do": a known gap, listed so that no new one comes in
+// unseen). Every other one must name a focus picture that loads: the keyboard
+// player sees which control Return will press.
+const std::map<std::string, const char*>& ButtonsWithoutFocusLook() {
+  static const std::map<std::string, const char*> exempt = {
+      {"ctl_list_up_btn", "list arrows: the screens make them unfocusable (the list's keys scroll)"},
+      {"ctl_list_down_btn", "list arrows: the screens make them unfocusable (the list's keys scroll)"},
+      {"profile_scroll_up_btn", "list arrows: made unfocusable with the list"},
+      {"profile_scroll_down_btn", "list arrows: made unfocusable with the list"},
+      {"highscores_scroll_up_btn", "list arrows: made unfocusable with the list"},
+      {"highscores_scroll_down_btn", "list arrows: made unfocusable with the list"},
+      {"trainer_msgbox_scroll_up_btn", "the box's arrows: made unfocusable by the box"},
+      {"trainer_msgbox_scroll_down_btn", "the box's arrows: made unfocusable by the box"},
+      // The daily training's rows: the focused row is the selected one, drawn
+      // with the selection's amber outline.
+      {"b_train_game_btn", "the focused row is drawn selected"},
+      {"b_train_done_game_btn", "the focused row is drawn selected"},
+      {"b_train_blocked_game_btn", "the focused row is drawn selected"},
+      // Still without a focus look of their own (to be drawn): the screens
+      // reached from the extra menu's lists and Numbers' accept button.
+      {"b_train_scroll_up_btn", "to do"},
+      {"b_train_scroll_down_btn", "to do"},
+      {"awards_list_scroll_up_btn", "to do"},
+      {"awards_list_scroll_down_btn", "to do"},
+      {"awards_cert_btn", "to do"},
+      {"awards_list_bt_btn", "to do"},
+      {"awards_list_bm_btn", "to do"},
+      {"awards_list_game_btn", "to do"},
+      {"calendar_left_btn", "to do"},
+      {"calendar_right_btn", "to do"},
+      {"calendar_day_btn", "to do"},
+      {"calendar_day_tick_btn", "to do"},
+      {"int_fact_scroll_up_btn", "to do"},
+      {"int_fact_scroll_down_btn", "to do"},
+      {"int_fact_btn", "to do"},
+      {"int_fact_top_btn", "to do"},
+      {"int_fact_cent_btn", "to do"},
+      {"int_fact_bott_btn", "to do"},
+      {"graphics_left_btn", "to do"},
+      {"graphics_right_btn", "to do"},
+      {"numbers_bottom_accept_move_btn", "to do"},
+  };
+  return exempt;
+}
+
+// Relative luminance of a 0x00BBGGRR colour, as contrast ratios measure it.
+double Luminance(uint32_t colour) {
+  auto channel = [](uint32_t value) {
+    const double c = static_cast<double>(value & 0xFF) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(colour) + 0.7152 * channel(colour >> 8) + 0.0722 * channel(colour >> 16);
+}
+
+TEST_F(ShippedLayoutsTest, EveryPictureButtonShowsTheKeyboardFocus) {
+  shell_.LinkParents(-1);
+  games_.LinkParents(-1);
+  int checked = 0;
+  for (CeIniParser* set : {&shell_, &games_}) {
+    for (int i = 0; i < set->GetSectionCount(); ++i) {
+      const SIniSectionInfo* section = set->GetSection(i);
+      const std::string name = section->name != nullptr ? section->name : "";
+      if (section->GetValue("rel_ID") == nullptr && section->GetValue("pres_ID") == nullptr) continue;
+      if (ButtonsWithoutFocusLook().count(name) != 0) continue;
+      ++checked;
+      int32_t focus[8] = {};
+      if (!section->GetInt8("focus_ID", focus) || focus[0] == 0) {
+        ADD_FAILURE() << name << ": a button the keys can reach shows no focus (\"focus_ID\")";
+        continue;
+      }
+      CeGLSprite picture;
+      const auto id = static_cast<uint32_t>(focus[0]);
+      EXPECT_EQ(picture.LoadFromResource(ArchiveOf(id), id), 0) << name << ": its focus picture does not load";
+    }
+  }
+  EXPECT_GT(checked, 50);
+}
+
+TEST_F(ShippedLayoutsTest, AFocusedRowsCaptionStaysReadableOnItsFocusPicture) {
+  // A focused button's caption turns to its font's first highlight colour;
+  // the focus picture under the caption must keep it readable (contrast 3:1).
+  shell_.LinkParents(-1);
+  const struct {
+    const char* section;
+    const char* font;
+  } rows[] = {{"highscores_top_btn", "font_text"}, {"highscores_cent_btn", "font_text"},
+              {"highscores_bott_btn", "font_text"}, {"profile_top_btn", "font_text"},
+              {"profile_cent_btn", "font_text"},    {"profile_bott_btn", "font_text"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.section);
+    const SIniSectionInfo* section = Shell(row.section);
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(section->GetInt("text_font", -1), 3) << "the table names font 3's section";
+    uint32_t ink = 0;
+    ASSERT_TRUE(Shell(row.font) != nullptr && Shell(row.font)->GetColor("font0_highlite1_color", &ink));
+    int32_t focus[8] = {};
+    ASSERT_TRUE(section->GetInt8("focus_ID", focus));
+    CeGLSprite picture;
+    const auto id = static_cast<uint32_t>(focus[0]);
+    ASSERT_EQ(picture.LoadFromResource(ArchiveOf(id), id), 0);
+    const efcRect text = Rect(section, "text_rect");
+    const ECOLOR under = picture.GetPixel((text.left + text.right) / 2, text.top + 2, 0);
+    const double a = Luminance(under & 0xFFFFFF);
+    const double b = Luminance(ink & 0xFFFFFF);
+    const double contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    EXPECT_GE(contrast, 3.0) << std::hex << "caption 0x" << (ink & 0xFFFFFF) << " on 0x" << (under & 0xFFFFFF);
   }
 }
 

@@ -496,6 +496,63 @@ TEST_F(TrainerMsgBoxTest, KeysWithoutFocusGoToTheRightButtonFirst) {
   }
 }
 
+TEST_F(TrainerMsgBoxTest, ABoxWithOnlyALeftButtonTakesTheKeysToIt) {
+  // As About: its only button on the left, nothing of the box focused.
+  for (int32_t key : {2, 4, 9, 1, 3}) {
+    MakeTrainer();
+    box().ClearMsg(2);
+    box().SetMsgText(2, Section("text_a"), 0);
+    box().SetMsgBackBtn(2, 1, nullptr, nullptr, 0, 0);
+    box().SetMsgNextBtn(2, 0, nullptr, nullptr, 0, 0);
+    box().ShowMsg(2);
+    Tick(1);
+    SetFocus(nullptr);
+    box().GetLeftButton()->m_bFocusable = 1;
+    ASSERT_FALSE(box().GetRightButton()->m_bShown);
+    EXPECT_EQ(box().OnKeyDown(key), 1);
+    EXPECT_EQ(GetFocusWnd(), box().GetLeftButton()) << key;
+    trainer_.reset();
+  }
+}
+
+TEST_F(TrainerMsgBoxTest, ButtonsTakeKeysOnlyOnceTheBoxRests) {
+  MakeSlidingTrainer("slide_speed = 20");
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  Tick(1);
+  ASSERT_TRUE(box().IsSliding());
+  CeButton* next = box().GetRightButton();
+  next->m_bFocusable = 1;
+  SetFocus(next);
+  // A select pressed while the box still slides in answers nothing, down or up.
+  EXPECT_FALSE(next->AcceptsKeys(5, EKEY_RETURN, 0));
+  SettleBox();
+  EXPECT_TRUE(next->AcceptsKeys(5, EKEY_RETURN, 0)) << "at rest the next press counts";
+}
+
+TEST_F(TrainerMsgBoxTest, EscapeBacksOutWithTheMessagesBackOnceTheBoxRests) {
+  MakeSlidingTrainer("slide_speed = 20");
+  OwnerWnd target;
+  target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+  Prepare(0, "text_a", &target, 4242);
+  box().SetMsgBackBtn(0, 1, &target, nullptr, 4343, 0);
+  box().ShowMsg(0);
+  Tick(1);
+  EXPECT_FALSE(box().BackOut()) << "still sliding in";
+  SettleBox();
+  EXPECT_TRUE(box().BackOut());
+  ASSERT_EQ(target.Codes(), (std::vector<int32_t>{MSG_TRAINER_BACK}));
+  EXPECT_EQ(target.messages[0].p, 4343);
+
+  // Without a Back (the results' way) Escape leaves the message up.
+  Prepare(0, "text_a", &target, 4242);
+  box().SetMsgBackBtn(0, 0, &target, nullptr, 4343, 0);
+  box().ShowMsg(0);
+  SettleBox();
+  EXPECT_FALSE(box().BackOut());
+  EXPECT_EQ(target.Codes().size(), 1u);
+}
+
 TEST_F(TrainerMsgBoxTest, ClosingAtOnceResumesGameAndMenuWhateverWasRemembered) {
   MakeTrainer();
   box().SetMsgHelpFlag(1, 1);  // a game that offers help while it runs can be paused

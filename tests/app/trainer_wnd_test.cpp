@@ -344,5 +344,33 @@ TEST_F(TrainerWndTest, KeysWalkTheTrainersTabOrder) {
   EXPECT_EQ(trainer_->OnKeyDown(5), 0);
 }
 
+TEST_F(TrainerWndTest, WhileTheBoxIsUpKeysWalkOnlyItsOwnButtons) {
+  MakeTrainer();
+  for (CeButton* b : {top().GetMenuButton(), top().GetExMenuButton(), top().GetPauseButton()}) b->m_bFocusable = 1;
+  Prepare(0, "text_a");
+  box().SetMsgBackBtn(0, 1, nullptr, nullptr, 0, 0);
+  box().ShowMsg(0);
+  SettleBox();
+  for (CeButton* b : {box().GetLeftButton(), box().GetRightButton()}) b->m_bFocusable = 1;
+  SetFocus(nullptr);
+  // The bar's buttons behind the box come first in the order: every key,
+  // either way round, must land on the box's own controls instead.
+  auto inBox = [this](CeWnd* wnd) {
+    for (CeWnd* at = wnd; at != nullptr; at = at->GetParent()) {
+      if (at == &box()) return true;
+    }
+    return false;
+  };
+  for (int32_t key : {2, 2, 2, 4, 1, 1, 1, 3, 9, 9}) {
+    ASSERT_EQ(trainer_->OnKeyDown(key), 1);
+    EXPECT_TRUE(inBox(GetFocusWnd())) << "key " << key;
+  }
+  // With the box gone the bar is in the walk again.
+  box().CloseMsgBoxNow();
+  trainer_->NextTabStop(-1000);
+  EXPECT_EQ(trainer_->OnKeyDown(2), 1);
+  EXPECT_EQ(GetFocusWnd(), top().GetMenuButton());
+}
+
 }  // namespace
 }  // namespace tovali::test

@@ -343,6 +343,22 @@ TEST_F(ProfileScreenTest, ActionPanelCommandsComeBackToTheScreen) {
   EXPECT_EQ(GetActiveUser().index, 2);
 }
 
+TEST_F(ProfileScreenTest, ARowChosenBySelectHandsTheFocusOnFromTheList) {
+  Make(kPlain);
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(1);
+  ASSERT_NE(screen, nullptr);
+  CeButton* row = screen->GetItem(1).button.Get();
+  ASSERT_NE(row, nullptr);
+  SetFocus(row);
+  // The select key's click: the command, then the "move focus on" message.
+  SendMessage(screen, CEM_COMMAND, nullptr, row->m_dwId);
+  SetFocus(row);
+  SendMessage(screen, CEM_KEY_COMMAND, nullptr, row->m_dwId);
+  CeWnd* focus = GetFocusWnd();
+  EXPECT_NE(focus, row);
+  EXPECT_FALSE(focus != nullptr && focus->GetParent() == &screen->List()) << "the focus left the rows";
+}
+
 // The list of sixteen players, too long for its frame, with its arrows at
 // `up` and `down`: the list's top and bottom.
 class ProfileArrowsTest : public ProfileScreenTest {

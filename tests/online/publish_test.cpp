@@ -762,9 +762,21 @@ TEST_F(HighscoresTest, ATappedRowWritesTheRequestAndDownloadsIntoTheBox) {
     EXPECT_EQ(written, c.request);
     CDownloadProcessWnd* wnd = DownloadWnd();
     ASSERT_NE(wnd, nullptr);
+    // The window over the list holds the focus: Return alone answers it, and
+    // the select key's second message does not pull the focus back.
+    EXPECT_EQ(GetFocusWnd(), &wnd->Button());
+    SendMessage(screen, CEM_KEY_COMMAND, nullptr, CMD_HS_FIRST_ROW + c.row);
+    EXPECT_EQ(GetFocusWnd(), &wnd->Button());
     Press(wnd);
     Tick(1);
   }
+  // A row chosen by the select key hands the focus on from the list.
+  CeButton* row = screen->GetItem(1).button.Get();
+  ASSERT_NE(row, nullptr);
+  SetFocus(row);
+  SendMessage(screen, CEM_KEY_COMMAND, nullptr, row->m_dwId);
+  EXPECT_NE(GetFocusWnd(), row);
+  EXPECT_FALSE(GetFocusWnd() != nullptr && GetFocusWnd()->GetParent() == &screen->List()) << "off the list";
   // Focus moves without a download; ids past the rows are ignored.
   Settings().DeleteKey("download_from_web", nullptr);
   SendMessage(screen, CEM_ITEM_FOCUSED, nullptr, CMD_HS_FIRST_ROW + 2);

@@ -110,12 +110,14 @@ TEST_F(CCGameTest, ArrowKeysWalkThePadAsAThreeColumnGrid) {
   }
   EXPECT_FALSE(game->IsPenMode());
   EXPECT_EQ(game->OnKeyDown(7), 0);
-  // After pen input the first arrow key shows the focus on the centre.
-  game->ProcessMessage(MSG_CC_FOCUS_PAD, nullptr, 0);
-  EXPECT_EQ(game->OnKeyDown(2), 1);
-  EXPECT_EQ(GetFocusWnd(), pad[5]);
-  EXPECT_EQ(game->OnKeyDown(2), 1);
-  EXPECT_EQ(GetFocusWnd(), pad[8]);
+  // After pen input the first arrow already walks from the centre, where the
+  // player knows the focus to be: no press is spent only showing it.
+  const Case afterPen[] = {{5, 2, 8}, {5, 1, 2}, {5, 3, 4}, {5, 4, 6}};
+  for (const Case& c : afterPen) {
+    game->ProcessMessage(MSG_CC_FOCUS_PAD, nullptr, 0);
+    EXPECT_EQ(game->OnKeyDown(c.code), 1);
+    EXPECT_EQ(GetFocusWnd(), pad[c.to]) << "first key " << c.code << " after pen input";
+  }
 }
 
 TEST_F(CCGameTest, FocusGoesBackToThePadCentreAfterPenInputOnly) {

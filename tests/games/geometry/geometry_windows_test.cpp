@@ -180,6 +180,30 @@ TEST_F(GeometryWindowTest, ARunByPenGoesThroughEveryPhaseToTheResult) {
   EXPECT_EQ(info_.PlayerScore, 100 + secondPoints - played / 30);
 }
 
+TEST_F(GeometryWindowTest, FiguresAreFinishedByKeysAlone) {
+  EKeyAssignments keys;
+  EInputState::GetDefaultKeys(&keys);
+  SetDefaultKeyMap(keys);
+  MapKey(keys.key[0], 9);
+  Make();
+  CeButton& ok = game_->Bar()->OkNextButton();
+  for (int32_t figure = 1; figure <= 2; ++figure) {
+    SCOPED_TRACE("figure " + std::to_string(figure));
+    for (int32_t i = 0; i < 100 && game_->Phase() >= 0; ++i) Tick(1);
+    ASSERT_EQ(game_->Phase(), kGeometryPhaseDraw);
+    TapCorners();
+    Tick(2);
+    ASSERT_EQ(game_->Phase(), kGeometryPhaseEdit);
+    // One press of the next-area key: OK, not the trainer's buttons first.
+    KeyPress(keys.key[0]);
+    EXPECT_EQ(GetFocusWnd(), &ok);
+    // Return on the ringed OK is OK's, not the drawing's.
+    KeyPress(EKEY_RETURN);
+    ASSERT_EQ(game_->Phase(), kGeometryPhaseCompare);
+    KeyPress(EKEY_RETURN);
+  }
+}
+
 TEST_F(GeometryWindowTest, BarShowsThePhasesControls) {
   Make();
   CGeometry_GameMenuBottom& bar = *game_->Bar();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gui/screens/message_box.h"
 #include "tests/games/sudoku/sudoku_window_support.h"
@@ -96,6 +97,43 @@ TEST_F(SudokuGameWndTest, EachYesBuysOneFillOfThePencilMarksAtItsShownCost) {
   }
   // (0, 2): row 5 3 7, column 8 9, box 5 3 6 9 8 leave 1 2 4.
   EXPECT_EQ(Puzzle().m_CellsField.GetCell(0, 2)->GetCandidateCount(), 3);
+}
+
+TEST_F(SudokuGameWndTest, EitherAnswerToTheCostBoxGoesOnAtTheBoard) {
+  ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2));
+  for (int32_t answer : {IDNO, IDYES}) {
+    game_->FocusTabStop(&Bar().OneTimeFill(), 1);
+    PressOneTimeFill();
+    SetFocus(&static_cast<CeMessageBox*>(game_->CostBox())->FirstButton());
+    ASSERT_NO_FATAL_FAILURE(AnswerCostBox(answer));
+    EXPECT_EQ(GetFocusWnd(), &Board()) << "answer " << answer << ": the focus is where the cursor shows it";
+  }
+}
+
+TEST_F(SudokuGameWndTest, ArrowsCycleOverTheBoardAndTheBarNeverOntoTheTrainer) {
+  ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2));
+  std::vector<CeWnd*> order{&Board()};
+  for (const auto& digit : Bar().Digits()) order.push_back(digit.get());
+  for (CeWnd* tool : {static_cast<CeWnd*>(&Bar().PencilBox()), static_cast<CeWnd*>(&Bar().Eraser()),
+                      static_cast<CeWnd*>(&Bar().OneTimeFill())}) {
+    order.push_back(tool);
+  }
+  const auto count = static_cast<int32_t>(order.size());
+  // Along the bar from one end to the other, then one more: the board, not
+  // the trainer's buttons that share the tab order (the board keeps the
+  // arrows for its cursor from there).
+  for (int32_t key : {4, 2, 3, 1}) {
+    const bool forward = key == 2 || key == 4;
+    int32_t at = forward ? 1 : count - 1;
+    game_->FocusTabStop(order[static_cast<size_t>(at)], 1);
+    for (int32_t i = 1; i < count - 1; ++i) {
+      ASSERT_EQ(game_->OnKeyDown(key), 1);
+      at += forward ? 1 : -1;
+      ASSERT_EQ(GetFocusWnd(), order[static_cast<size_t>(at)]) << "key " << key << " step " << i;
+    }
+    ASSERT_EQ(game_->OnKeyDown(key), 1);
+    EXPECT_EQ(GetFocusWnd(), &Board()) << "key " << key << " past the bar's end";
+  }
 }
 
 TEST_F(SudokuGameWndTest, KeysWalkTheTabOrderAwayFromTheBoardAndKeyEightTogglesThePencil) {

@@ -49,7 +49,7 @@ rect = 36 68 403 56
 
 // The name dialog's keyboard: every key lies where its row says, so a tap at
 // a key's middle presses that key, and together the two sets offer what a
-// name is made of.
+// name or a login is made of.
 TEST_F(KeyboardResourcesTest, NameDialogKeyboardHasLetterDigitAndFunctionRows) {
   AddShippedLayout(resid::SCREENS_LAYOUT, L"screens");
   CeKeyboard keyboard;
@@ -59,7 +59,7 @@ TEST_F(KeyboardResourcesTest, NameDialogKeyboardHasLetterDigitAndFunctionRows) {
   EXPECT_EQ(keyboard.GetWidth(), 460);
   ASSERT_EQ(keyboard.m_arrLines.size(), 5u);
 
-  const int32_t keysPerRow[5] = {10, 10, 10, 10, 2};
+  const int32_t keysPerRow[5] = {10, 10, 10, 10, 4};
   for (int32_t set = 0; set < 2; ++set) {
     std::set<int32_t> codes;
     for (size_t row = 0; row < keyboard.m_arrLines.size(); ++row) {
@@ -82,7 +82,10 @@ TEST_F(KeyboardResourcesTest, NameDialogKeyboardHasLetterDigitAndFunctionRows) {
     for (int32_t c = '0'; c <= '9'; ++c) EXPECT_TRUE(codes.count(c)) << static_cast<char>(c);
     const int32_t first = set == 0 ? 'a' : 'A';
     for (int32_t c = first; c < first + 26; ++c) EXPECT_TRUE(codes.count(c)) << static_cast<char>(c);
-    for (int32_t c : {int32_t{'-'}, int32_t{'_'}, int32_t{' '}, CE_KB_ENTER, CE_KB_SHIFT}) EXPECT_TRUE(codes.count(c)) << c;
+    // "@" and "." for the publishing services' logins (mail addresses).
+    for (int32_t c : {int32_t{'-'}, int32_t{'_'}, int32_t{' '}, int32_t{'@'}, int32_t{'.'}, CE_KB_ENTER, CE_KB_SHIFT}) {
+      EXPECT_TRUE(codes.count(c)) << c;
+    }
   }
 }
 
