@@ -28,7 +28,7 @@ endfunction()
 # test case in its own process; every case gets its own temporary folder
 # either way (tests/support/test_main.cpp).
 function(tovali_add_test name)
-  if(TOVALI_FUZZ)
+  if(TOVALI_FUZZ OR NOT TOVALI_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "PER_CASE" "" "SOURCES;LIBS" ${ARGN})
@@ -59,6 +59,9 @@ endfunction()
 # driver runs it. Except in TOVALI_FUZZ (no tests), ctest replays every input
 # of fuzz/corpus/<NAME>/ (crashes found included) on every build.
 function(tovali_add_fuzzer name source)
+  if(NOT TOVALI_FUZZ AND NOT TOVALI_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   set(target fuzz_${name})
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})

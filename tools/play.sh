@@ -4,11 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build -G Ninja >/dev/null
+# A build folder already configured (by tools/test.sh, CI or a plain
+# `cmake -S . -B build`) keeps its generator; CMake refuses to switch one.
+generator=()
+[ -f build/CMakeCache.txt ] || generator=(-G Ninja)
+cmake -S . -B build "${generator[@]}" >/dev/null
 cmake --build build --parallel "$(nproc)"
-if [ ! -x build/program/tovali ]; then
-  echo "The game cannot start yet: the application arrives with the start-up milestone."
-  exit 0
-fi
 # The archives are built into build/res/; an installed game finds its own.
 exec build/program/tovali --res-dir build/res "$@"
