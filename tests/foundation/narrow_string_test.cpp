@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/text_codec.h"
+
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -53,6 +55,24 @@ TEST(CStrConv, UnconvertibleTextStopsWhereItFailed) {
   CStrConv c;
   ASSERT_EQ(c.Convert(L"ab\u4E2Dcd", 5, CP_UTF32LE, 1252), 1);
   EXPECT_STREQ(c.AsChars(), "ab");
+}
+
+// Conversion descriptors are kept between calls: each conversion must still
+// start from the initial state, whatever the last one on the pair left.
+TEST(IconvConvert, EachConversionStartsAfresh) {
+  using foundation_detail::IconvConvert;
+  std::string first, second;
+  ASSERT_TRUE(IconvConvert("UTF-16", "UTF-32LE", L"a", sizeof(wchar_t), &first));
+  ASSERT_TRUE(IconvConvert("UTF-16", "UTF-32LE", L"a", sizeof(wchar_t), &second));
+  EXPECT_EQ(first.size(), 4u) << "a byte-order mark, then the character";
+  EXPECT_EQ(second, first) << "every text gets its own mark";
+  std::string cut, whole;
+  EXPECT_FALSE(IconvConvert("CP1252", "UTF-32LE", L"a\u4E2D", 2 * sizeof(wchar_t), &cut));
+  EXPECT_EQ(cut, "a");
+  EXPECT_TRUE(IconvConvert("CP1252", "UTF-32LE", L"bc", 2 * sizeof(wchar_t), &whole));
+  EXPECT_EQ(whole, "bc");
+  std::string unknown;
+  EXPECT_FALSE(IconvConvert("NO-SUCH-CODE", "UTF-32LE", L"a", sizeof(wchar_t), &unknown));
 }
 
 TEST(CodePages, Names) {
