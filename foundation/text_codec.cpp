@@ -9,6 +9,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace foundation_detail {
@@ -61,11 +62,44 @@ class DescriptorCache {
   size_t next_ = 0;
 };
 
+// Wide text to UTF-8, how every text is written into the game's files, done
+// here as iconv does it: stops at a surrogate, a value beyond Unicode or a
+// cut-off last character, keeping what came before.
+bool Utf32LeToUtf8(const void* in, size_t inBytes, std::string* out) {
+  const auto* p = static_cast<const unsigned char*>(in);
+  const size_t count = inBytes / 4;
+  out->reserve(out->size() + count);
+  for (size_t i = 0; i < count; ++i, p += 4) {
+    const uint32_t c = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+    if (c < 0x80) {
+      out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      return false;
+    } else if (c < 0x10000) {
+      out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c <= 0x10FFFF) {
+      out->push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      return false;
+    }
+  }
+  return inBytes % 4 == 0;
+}
+
 }  // namespace
 
 bool IconvConvert(const char* to, const char* from, const void* in, size_t inBytes,
                   std::string* out) {
   if (inBytes == 0) return true;
+  if (std::strcmp(to, "UTF-8") == 0 && std::strcmp(from, "UTF-32LE") == 0) return Utf32LeToUtf8(in, inBytes, out);
   thread_local DescriptorCache cache;
   iconv_t cd = cache.Get(to, from);
   if (cd == kNoDescriptor) return false;

@@ -75,6 +75,22 @@ TEST(IconvConvert, EachConversionStartsAfresh) {
   EXPECT_FALSE(IconvConvert("NO-SUCH-CODE", "UTF-32LE", L"a", sizeof(wchar_t), &unknown));
 }
 
+// Wide text to UTF-8 is converted without iconv: it must give what iconv
+// gives (reached here by another name of the encoding), stops included.
+TEST(IconvConvert, WideToUtf8AgreesWithIconv) {
+  using foundation_detail::IconvConvert;
+  const std::u32string texts[] = {U"plain", U"\u00E9t\u00E9 \u4E2D\u6587 \U0001F600", U"a\xD800" U"b", U"a\x110000" U"b"};
+  for (const std::u32string& text : texts) {
+    std::string ours, theirs;
+    const bool whole = IconvConvert("UTF-8", "UTF-32LE", text.data(), text.size() * 4, &ours);
+    EXPECT_EQ(whole, IconvConvert("UTF8", "UTF-32LE", text.data(), text.size() * 4, &theirs));
+    EXPECT_EQ(ours, theirs);
+  }
+  std::string cut;
+  EXPECT_FALSE(IconvConvert("UTF-8", "UTF-32LE", U"ab", 6, &cut)) << "half a character at the end";
+  EXPECT_EQ(cut, "a");
+}
+
 TEST(CodePages, Names) {
   char name[16];
   struct Case {
