@@ -41,24 +41,11 @@ namespace {
 // margin: after this many frames the first screen waits for the player.
 constexpr uint64_t kSettleFrames = 120;
 
-void PrepareFolders() { tovali::bench::UseBenchFolders(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_app_bench_XXXXXX"); }
-
-void ResetWorld() { tovali::bench::ResetProgramWorld(); }
-
 std::unique_ptr<EHeadless> StartProgram() {
-  ResetWorld();
-  PrepareFolders();
-  InstallProgramParts();
-  auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
-  if (driver->Start() != 0) return nullptr;
-  return driver;
+  return tovali::bench::StartHeadlessProgram(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_app_bench_XXXXXX");
 }
 
-void FinishProgram(std::unique_ptr<EHeadless> driver) {
-  if (driver) driver->Finish();
-  driver.reset();
-  ResetWorld();
-}
+void FinishProgram(std::unique_ptr<EHeadless> driver) { tovali::bench::FinishHeadlessProgram(std::move(driver)); }
 
 // Peak resident set of this process in kB ("VmHWM" of /proc/self/status).
 long PeakResidentKb() {

@@ -72,19 +72,10 @@ void Answer(EHeadless& driver, const std::string& name) {
 }
 
 std::unique_ptr<EHeadless> StartProgram() {
-  tovali::bench::ResetProgramWorld();
-  tovali::bench::UseBenchFolders(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_transitions_bench_XXXXXX");
-  InstallProgramParts();
-  auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
-  if (driver->Start() != 0) return nullptr;
-  return driver;
+  return tovali::bench::StartHeadlessProgram(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_transitions_bench_XXXXXX");
 }
 
-void FinishProgram(std::unique_ptr<EHeadless> driver) {
-  if (driver) driver->Finish();
-  driver.reset();
-  tovali::bench::ResetProgramWorld();
-}
+void FinishProgram(std::unique_ptr<EHeadless> driver) { tovali::bench::FinishHeadlessProgram(std::move(driver)); }
 
 // A new player's first steps, as the first-start scenario walks them.
 void WalkFirstStart() {
