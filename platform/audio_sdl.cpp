@@ -5,7 +5,8 @@
 // SDL itself decodes, converts and mixes. A general mixer library would bring
 // dozens of music decoders the game never uses into every start, and would
 // keep its mixing running while nothing plays; here the output is paused
-// while every channel is silent and resumed by the next sound.
+// while every channel is silent, closed after a longer silence, and resumed
+// by the next sound.
 #include <SDL.h>
 
 #include <algorithm>
@@ -39,6 +40,11 @@ struct Channel {
 // Frames of silence before the output pauses: long enough for the device to
 // have played out the last mixed sound, short enough to cost nothing idle.
 constexpr int32_t kSilentFramesBeforePause = 15;
+// SDL's output thread keeps waking to write silence while paused; after a
+// longer silence (a player reading, thinking, away) the device is closed,
+// and the next sound opens it again, which a sound server does within a
+// buffer or two.
+constexpr int32_t kSilentFramesBeforeClose = 150;
 
 class SdlAudioBackend : public EAudioBackend {
  public:
@@ -53,7 +59,7 @@ class SdlAudioBackend : public EAudioBackend {
   void QuitAudio() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 
   int OpenAudio(int32_t frequency, uint16_t format, int32_t channels, int32_t chunkSize) override {
-    if (device_ != 0) return 0;
+    if (device_ != 0 || closedWhileSilent_) return 0;
     if (Open(frequency, format, channels, chunkSize)) return 0;
     // The handheld always had its speaker; a desktop may have no sound
     // device at all. SDL 2.26 does not fall back to silence by itself, so
@@ -64,15 +70,15 @@ class SdlAudioBackend : public EAudioBackend {
   }
 
   void CloseAudio() override {
-    if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
     device_ = 0;
+    closedWhileSilent_ = false;
     for (Channel& channel : channels_) channel = Channel{};
   }
 
   EAudioChunk* LoadWav(const void* bytes, uint32_t n) override {
     if (bytes == nullptr || n == 0 || n > INT32_MAX) return nullptr;
-    if (device_ == 0) {
+    if (!IsOpen()) {
       SDL_SetError("the audio output is not open");
       return nullptr;
     }
@@ -116,7 +122,7 @@ class SdlAudioBackend : public EAudioBackend {
   }
 
   int32_t PlayChannel(EAudioChunk* chunk) override {
-    if (chunk == nullptr || device_ == 0) return -1;
+    if (chunk == nullptr || !IsOpen()) return -1;
     auto* samples = static_cast<const Samples*>(chunk->native);
     int32_t found = -1;
     {
@@ -131,7 +137,10 @@ class SdlAudioBackend : public EAudioBackend {
         found = i;
       }
     }
-    if (found >= 0) WakeOutput();
+    if (found >= 0 && !WakeOutput()) {
+      channels_[found] = Channel{nullptr, 0, channels_[found].volume, false, false};
+      return -1;
+    }
     return found;
   }
 
@@ -181,7 +190,7 @@ class SdlAudioBackend : public EAudioBackend {
   const char* LastError() override { return SDL_GetError(); }
 
   void OnFrame() override {
-    if (device_ == 0 || outputPaused_) return;
+    if (device_ == 0) return;
     bool sounding = false;
     {
       Lock lock(device_);
@@ -191,12 +200,19 @@ class SdlAudioBackend : public EAudioBackend {
       silentFrames_ = 0;
       return;
     }
-    if (++silentFrames_ < kSilentFramesBeforePause) return;
-    SDL_PauseAudioDevice(device_, 1);
-    outputPaused_ = true;
+    ++silentFrames_;
+    if (silentFrames_ >= kSilentFramesBeforeClose) {
+      // The channels are this back end's own: a paused one keeps its place.
+      SDL_CloseAudioDevice(device_);
+      device_ = 0;
+      closedWhileSilent_ = true;
+    } else if (silentFrames_ >= kSilentFramesBeforePause && !outputPaused_) {
+      SDL_PauseAudioDevice(device_, 1);
+      outputPaused_ = true;
+    }
   }
 
-  bool IsOutputPaused() const override { return device_ != 0 && outputPaused_; }
+  bool IsOutputPaused() const override { return closedWhileSilent_ || (device_ != 0 && outputPaused_); }
 
  private:
   // The channels are shared with the output's thread.
@@ -215,7 +231,17 @@ class SdlAudioBackend : public EAudioBackend {
     SDL_AudioDeviceID device_;
   };
 
+  bool IsOpen() const { return device_ != 0 || closedWhileSilent_; }
+
   bool Open(int32_t frequency, uint16_t format, int32_t channels, int32_t chunkSize) {
+    wanted_ = {frequency, format, channels, chunkSize};
+    if (!OpenDevice()) return false;
+    for (Channel& channel : channels_) channel = Channel{};
+    return true;
+  }
+
+  bool OpenDevice() {
+    const auto [frequency, format, channels, chunkSize] = wanted_;
     SDL_AudioSpec wanted{};
     wanted.freq = frequency;
     wanted.format = format;
@@ -227,21 +253,23 @@ class SdlAudioBackend : public EAudioBackend {
     // converted to exactly this at load.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
     if (device_ == 0) return false;
-    for (Channel& channel : channels_) channel = Channel{};
     // Nothing plays yet: the output starts paused and the first sound wakes it.
     outputPaused_ = true;
     silentFrames_ = 0;
+    closedWhileSilent_ = false;
     return true;
   }
 
-  // Unpauses the output for a sound just started or resumed. The output
-  // stood on silence, so the sound starts as it would have anyway, within
-  // one buffer.
-  void WakeOutput() {
+  // Unpauses (or reopens) the output for a sound just started or resumed.
+  // The output stood on silence, so the sound starts as it would have
+  // anyway, within a buffer. False when a closed output cannot reopen.
+  bool WakeOutput() {
     silentFrames_ = 0;
-    if (device_ == 0 || !outputPaused_) return;
+    if (closedWhileSilent_ && !OpenDevice()) return false;
+    if (device_ == 0 || !outputPaused_) return true;
     SDL_PauseAudioDevice(device_, 0);
     outputPaused_ = false;
+    return true;
   }
 
   bool Convert(const SDL_AudioSpec& wav, const Uint8* data, Uint32 length, Samples* out) const {
@@ -335,8 +363,16 @@ class SdlAudioBackend : public EAudioBackend {
     return true;
   }
 
+  struct Wanted {
+    int32_t frequency = 0;
+    uint16_t format = 0;
+    int32_t channels = 0;
+    int32_t chunkSize = 0;
+  };
+  Wanted wanted_;
   SDL_AudioDeviceID device_ = 0;
   SDL_AudioSpec spec_{};
+  bool closedWhileSilent_ = false;
   Channel channels_[EAUDIO_CHANNELS];
   bool outputPaused_ = false;
   int32_t silentFrames_ = 0;

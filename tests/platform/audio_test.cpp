@@ -134,7 +134,8 @@ TEST(SdlAudio, PlaysOnTheDummyDriver) {
 }
 
 // An idle output costs a thread mixing silence: it pauses once nothing has
-// sounded for a while, and the next sound (or a resumed channel) wakes it.
+// sounded for a while, closes after a long silence, and the next sound (or
+// a resumed channel) wakes it.
 // The sound also plays out on its own: the mixer consumes it.
 TEST(SdlAudio, OutputPausesWhileSilentAndWakesForTheNextSound) {
   std::unique_ptr<EAudioBackend> audio = ECreateSdlAudioBackend();
@@ -154,13 +155,20 @@ TEST(SdlAudio, OutputPausesWhileSilentAndWakesForTheNextSound) {
   EXPECT_FALSE(audio->IsOutputPaused()) << "a short gap keeps the output running";
   audio->OnFrame();
   EXPECT_TRUE(audio->IsOutputPaused());
+  // A long silence closes the device; the next sound opens it again.
+  for (int frame = 0; frame < 150; ++frame) audio->OnFrame();
+  EXPECT_TRUE(audio->IsOutputPaused());
+  ASSERT_EQ(audio->PlayChannel(chunk), channel);
+  EXPECT_FALSE(audio->IsOutputPaused());
+  for (int i = 0; i < 400 && audio->Playing(channel) != 0; ++i) SDL_Delay(5);
+  EXPECT_EQ(audio->Playing(channel), 0) << "the reopened output plays the sound out";
 
   // A paused channel is silence too; resuming it wakes the output.
   ASSERT_EQ(audio->PlayChannel(chunk), channel);
   audio->Pause(channel);
-  for (int frame = 0; frame < 15; ++frame) audio->OnFrame();
+  for (int frame = 0; frame < 200; ++frame) audio->OnFrame();
   EXPECT_TRUE(audio->IsOutputPaused());
-  EXPECT_EQ(audio->Playing(channel), 1) << "pausing the output keeps the channel's place";
+  EXPECT_EQ(audio->Playing(channel), 1) << "closing the output keeps the channel's place";
   audio->Resume(channel);
   EXPECT_FALSE(audio->IsOutputPaused());
   audio->OnFrame();
