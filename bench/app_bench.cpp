@@ -207,7 +207,7 @@ BENCHMARK(IdleWindow_CpuPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)
 #endif
 
 void StartUpToFirstPresentedFrame(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 150000);
+  tovali::bench::SetBudgetMicroseconds(state, 120000);
   for (auto _ : state) {
     std::unique_ptr<EHeadless> driver = StartProgram();
     if (driver == nullptr) {
@@ -243,7 +243,7 @@ void ReportIdle(benchmark::State& state, uint64_t allocations, const EHeadless& 
 // The application's own frame (ticks, dirty areas, painting, presenting)
 // with nothing to repaint: it must neither allocate nor present.
 void IdleFrame(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 50);
+  tovali::bench::SetBudgetMicroseconds(state, 1.5);
   std::unique_ptr<EHeadless> driver = SettledProgram(state);
   if (driver == nullptr) return;
   ClassEdge* app = driver->App();
@@ -259,7 +259,7 @@ BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frame as the run loop drives it, network delivery included.
 void IdleFrame_WholeLoop(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 50);
+  tovali::bench::SetBudgetMicroseconds(state, 1.5);
   std::unique_ptr<EHeadless> driver = SettledProgram(state);
   if (driver == nullptr) return;
   uint64_t before = tovali::bench::AllocationCount();
@@ -325,7 +325,7 @@ BENCHMARK(NameEntry_FullRepaint)->Unit(benchmark::kMicrosecond);
 // The application's frame in which the caret blinks: the edit box's counter is
 // set so that every tick turns the caret on or off, as every fifteenth does.
 void NameEntry_CaretBlinkFrame(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 100);
+  tovali::bench::SetBudgetMicroseconds(state, 20);
   CeEditBox* edit = nullptr;
   std::unique_ptr<EHeadless> driver = ProgramAtNameEntry(state, &edit);
   if (driver == nullptr) return;
