@@ -1,5 +1,5 @@
-# The whole program's benchmarks (start-up, an idle frame, resident memory)
-# and its scenario runs; both read the archives this build makes. The
+# The whole program's benchmarks (start-up, an idle frame, resident memory,
+# the worst frame of each screen change) and its scenario runs; both read the archives this build makes. The
 # archives' targets are declared after this folder, so the links to them are
 # made once the whole tree is read.
 tovali_add_benchmark(app_bench
@@ -8,9 +8,16 @@ tovali_add_benchmark(app_bench
 if(TARGET app_bench)
   target_compile_definitions(app_bench PRIVATE TOVALI_APP_BENCH_RES_DIR="${CMAKE_BINARY_DIR}/res/")
 endif()
+tovali_add_benchmark(transitions_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/transitions_bench.cpp LIBS tovali_program)
+if(TARGET transitions_bench)
+  target_compile_definitions(transitions_bench PRIVATE TOVALI_APP_BENCH_RES_DIR="${CMAKE_BINARY_DIR}/res/")
+endif()
 function(tovali_link_app_archives)
   if(TARGET app_bench AND TARGET tovali_archives)
     add_dependencies(app_bench tovali_archives)
+  endif()
+  if(TARGET transitions_bench AND TARGET tovali_archives)
+    add_dependencies(transitions_bench tovali_archives)
   endif()
   # The windowed run measures the real program in its own process.
   if(TARGET app_bench AND TARGET tovali)

@@ -189,7 +189,10 @@ int32_t CTrainerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
 
 bool CTrainerWnd::HasSnapshot() const { return m_surfSnapshot.IsValid(); }
 
-void CTrainerWnd::ReleaseSnapshot() { m_surfSnapshot.Free(); }
+void CTrainerWnd::ReleaseSnapshot() {
+  if (m_surfSnapshot.IsValid()) m_surfSnapshotSpare.SwapPixels(m_surfSnapshot);
+  m_surfSnapshot.Free();
+}
 
 void CTrainerWnd::DiscardPauseScreen() {
   m_bPauseDrawn = 0;
@@ -222,8 +225,10 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
   auto makeSnapshot = [&](int32_t bandHeight) {
     EScreenDevice* display = GetWndDisplay();
     if (display == nullptr || screenWidth <= 0 || screenHeight <= 0) return;
+    // Filled below: the kept pixels serve again when the screen's size is.
+    m_surfSnapshot.SwapPixels(m_surfSnapshotSpare);
     if (display->CreateSurface(&m_surfSnapshot, static_cast<uint32_t>(screenWidth),
-                               static_cast<uint32_t>(screenHeight)) != 0) {
+                               static_cast<uint32_t>(screenHeight), 0, false) != 0) {
       m_surfSnapshot.Free();
       return;
     }

@@ -150,6 +150,9 @@ class CTrainerWnd : public CeWnd {
   CeWndPtr<CeWnd> m_pGameWnd;
   int32_t m_bGameFocus = 1;
   CeGLSurface m_surfSnapshot;
+  // The pixels of the last snapshot let go, for the next one: a screen's
+  // worth of fresh memory costs milliseconds of page faults per message.
+  CeGLSurface m_surfSnapshotSpare;
   int32_t m_bPauseDrawn = 0;
   int32_t m_bOvershadowDrawn = 0;
   int32_t m_bSnapshotUsed = 0;

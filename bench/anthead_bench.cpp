@@ -1,9 +1,9 @@
 // What an AntHead player waits for, measured on the shipped game: a new
 // board generated to its level record's quotas and placed (the most
-// demanding record of the shipped layout, under 5 ms), and the full repaint
+// demanding record of the shipped layout, within 25 us), and the full repaint
 // of the game window after a right pick on the busiest board (the hard
 // level's creatures drawn into the background, the bar's features, the blit
-// to the screen; within 2 ms). The plain blit of the same window is measured
+// to the screen; within 0.6 ms). The plain blit of the same window is measured
 // beside it, so the ratio shows what the creatures cost.
 #include <benchmark/benchmark.h>
 
@@ -69,7 +69,7 @@ void BM_AntHeadBoardWorstShippedRecord(benchmark::State& state) {
     benchmark::DoNotOptimize(board.ItemCount());
   }
   state.counters["creatures"] = board.m_GenVar[2];
-  tovali::bench::SetBudgetMicroseconds(state, 5000);
+  tovali::bench::SetBudgetMicroseconds(state, 25);
 }
 BENCHMARK(BM_AntHeadBoardWorstShippedRecord);
 
@@ -85,7 +85,7 @@ void BM_AntHeadRepaintBusiestBoard(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.counters["creatures"] = game.Model().Field().ItemCount();
-  tovali::bench::SetBudgetMicroseconds(state, 2000);
+  tovali::bench::SetBudgetMicroseconds(state, 600);
 }
 BENCHMARK(BM_AntHeadRepaintBusiestBoard);
 

@@ -1,17 +1,21 @@
 // The whole program, headless, on the build's archives: the start up to the
-// first presented frame, an idle frame once the first screen has settled
+// first presented frame (in the process and as a whole process), a window's
+// idle cost, an idle frame once the first screen has settled
 // (which must allocate nothing), the resident memory of a short run, and the
 // busiest screen a player meets today, the name entry: a full repaint and a
 // caret-blink frame. Later screens and game boards add their case here.
 //
 // Allocations are counted by replacing operator new and the C allocator of
 // this executable: the window framework keeps its lists in malloc'ed arrays.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,24 +41,11 @@ namespace {
 // margin: after this many frames the first screen waits for the player.
 constexpr uint64_t kSettleFrames = 120;
 
-void PrepareFolders() { tovali::bench::UseBenchFolders(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_app_bench_XXXXXX"); }
-
-void ResetWorld() { tovali::bench::ResetProgramWorld(); }
-
 std::unique_ptr<EHeadless> StartProgram() {
-  ResetWorld();
-  PrepareFolders();
-  InstallProgramParts();
-  auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
-  if (driver->Start() != 0) return nullptr;
-  return driver;
+  return tovali::bench::StartHeadlessProgram(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_app_bench_XXXXXX");
 }
 
-void FinishProgram(std::unique_ptr<EHeadless> driver) {
-  if (driver) driver->Finish();
-  driver.reset();
-  ResetWorld();
-}
+void FinishProgram(std::unique_ptr<EHeadless> driver) { tovali::bench::FinishHeadlessProgram(std::move(driver)); }
 
 // Peak resident set of this process in kB ("VmHWM" of /proc/self/status).
 long PeakResidentKb() {
@@ -125,8 +116,98 @@ void ResidentMemoryOfAWindowedRun(benchmark::State& state) {
 BENCHMARK(ResidentMemoryOfAWindowedRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif
 
+#ifdef TOVALI_APP_BENCH_PROGRAM
+// The CPU time (user and system, every thread) of a child process running
+// the program with `arguments`; -1 when it did not run to its end. `env`
+// names variables to set in the child.
+double ProgramCpuUs(const std::vector<std::string>& arguments,
+                    const std::vector<std::pair<const char*, const char*>>& env = {}) {
+  pid_t child = fork();
+  if (child == 0) {
+    for (const auto& [name, value] : env) setenv(name, value, 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(TOVALI_APP_BENCH_PROGRAM));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(TOVALI_APP_BENCH_PROGRAM, argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  auto us = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+  return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+std::string FreshDataFolder() {
+  char pattern[] = "/tmp/tovali_process_bench_XXXXXX";
+  const char* made = mkdtemp(pattern);
+  return std::string(made ? made : "/tmp") + "/";
+}
+
+// A whole start as a player's process pays it, the loader's mapping of the
+// shared libraries included (which an in-process start never sees): the
+// headless program up to its first frame, CPU time of all its threads, the
+// median of the runs.
+void StartOfTheProgramProcess(benchmark::State& state) {
+  const std::string data = FreshDataFolder();
+  std::vector<double> runs;
+  for (auto _ : state) {
+    const double cpu = ProgramCpuUs({"--headless", "--frames", "1", "--res-dir", TOVALI_APP_BENCH_RES_DIR,
+                                     "--data-dir", data});
+    if (cpu < 0) {
+      state.SkipWithError("the program did not run to its end");
+      return;
+    }
+    runs.push_back(cpu);
+  }
+  tovali::bench::SetBudgetMicroseconds(state, 100000);
+  tovali::bench::SetMeasuredMicroseconds(state, Median(runs));
+}
+BENCHMARK(StartOfTheProgramProcess)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// What a window waiting on its first screen costs while the player does
+// nothing: the real program in a window (SDL's dummy audio driver, as a
+// machine without a sound device has it), run for 3 s and for 13 s; the
+// difference of their CPU times over the 10 s between is the idle cost, in
+// CPU microseconds per second (5000 = half a percent of a core). Needs a
+// display: SDL's dummy video driver polls for events every millisecond, which
+// no desktop does.
+void IdleWindow_CpuPerSecond(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    state.SkipWithError("no display to open a window on (run under X or xvfb-run)");
+    return;
+  }
+  const std::vector<std::pair<const char*, const char*>> env = {{"SDL_AUDIODRIVER", "dummy"}};
+  const std::string data = FreshDataFolder();
+  auto run = [&](const char* frames) {
+    return ProgramCpuUs({"--frames", frames, "--res-dir", TOVALI_APP_BENCH_RES_DIR, "--data-dir", data}, env);
+  };
+  double perSecond = 0;
+  for (auto _ : state) {
+    const double shortRun = run("90");
+    const double longRun = run("390");
+    if (shortRun < 0 || longRun < 0) {
+      state.SkipWithError("the windowed program did not run to its end");
+      return;
+    }
+    perSecond = std::max(0.0, longRun - shortRun) / 10.0;
+  }
+  tovali::bench::SetBudgetMicroseconds(state, 5000);
+  tovali::bench::SetMeasuredMicroseconds(state, perSecond);
+}
+BENCHMARK(IdleWindow_CpuPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
+
 void StartUpToFirstPresentedFrame(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 150000);
+  tovali::bench::SetBudgetMicroseconds(state, 120000);
   for (auto _ : state) {
     std::unique_ptr<EHeadless> driver = StartProgram();
     if (driver == nullptr) {
@@ -162,7 +243,7 @@ void ReportIdle(benchmark::State& state, uint64_t allocations, const EHeadless& 
 // The application's own frame (ticks, dirty areas, painting, presenting)
 // with nothing to repaint: it must neither allocate nor present.
 void IdleFrame(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 50);
+  tovali::bench::SetBudgetMicroseconds(state, 1.5);
   std::unique_ptr<EHeadless> driver = SettledProgram(state);
   if (driver == nullptr) return;
   ClassEdge* app = driver->App();
@@ -178,7 +259,7 @@ BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);
 
 // The same frame as the run loop drives it, network delivery included.
 void IdleFrame_WholeLoop(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 50);
+  tovali::bench::SetBudgetMicroseconds(state, 1.5);
   std::unique_ptr<EHeadless> driver = SettledProgram(state);
   if (driver == nullptr) return;
   uint64_t before = tovali::bench::AllocationCount();
@@ -244,7 +325,7 @@ BENCHMARK(NameEntry_FullRepaint)->Unit(benchmark::kMicrosecond);
 // The application's frame in which the caret blinks: the edit box's counter is
 // set so that every tick turns the caret on or off, as every fifteenth does.
 void NameEntry_CaretBlinkFrame(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 100);
+  tovali::bench::SetBudgetMicroseconds(state, 20);
   CeEditBox* edit = nullptr;
   std::unique_ptr<EHeadless> driver = ProgramAtNameEntry(state, &edit);
   if (driver == nullptr) return;

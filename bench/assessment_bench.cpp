@@ -86,7 +86,7 @@ void AssessmentHistoryGraph(benchmark::State& state) {
 BENCHMARK(AssessmentHistoryGraph)->Unit(benchmark::kMicrosecond);
 
 void AssessmentFullRepaint(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 2000);
+  tovali::bench::SetBudgetMicroseconds(state, 1500);
   std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_BRAIN_MARK);
   if (!driver) return;
   for (auto _ : state) {
@@ -98,7 +98,7 @@ void AssessmentFullRepaint(benchmark::State& state) {
 BENCHMARK(AssessmentFullRepaint)->Unit(benchmark::kMicrosecond);
 
 void GraphsMonth(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 2000);
+  tovali::bench::SetBudgetMicroseconds(state, 400);
   std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_GRAPHICS);
   if (!driver) return;
   auto* graphs = dynamic_cast<CGraphicsMenuWnd*>(g_pMenuManager->GetCurrentMenu());

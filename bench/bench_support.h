@@ -3,7 +3,9 @@
 // are information for the issue notes, never a CI gate.
 //
 // Two ways to state one:
-//  - SetBudgetMicroseconds(state, 2000): the mean real time of one iteration.
+//  - SetBudgetMicroseconds(state, 2000): the mean CPU time of one iteration
+//    in the thread that runs it (a loaded machine stretches wall time, not
+//    this), or the figure given by SetMeasuredMicroseconds.
 //  - a pair of benchmarks named "<Name>_Ours" and "<Name>_Peer" measuring the
 //    same work, with SetMaxRatio(state, 1.5) on the "_Ours" one: absolute times
 //    drift on a shared machine, ratios hold.
@@ -15,6 +17,12 @@ namespace tovali::bench {
 
 inline void SetBudgetMicroseconds(benchmark::State& state, double microseconds) {
   state.counters["budget_us"] = benchmark::Counter(microseconds);
+}
+
+// A figure the benchmark works out itself (the worst of many frames, a share
+// of a core) judged against the budget instead of the iteration's time.
+inline void SetMeasuredMicroseconds(benchmark::State& state, double microseconds) {
+  state.counters["measured_us"] = benchmark::Counter(microseconds);
 }
 
 inline void SetMaxRatio(benchmark::State& state, double ratio) {

@@ -1,10 +1,10 @@
 // Numbers and Znax: what a player pays for when a board is made and when a
 // field repaints (a Pairs deal is a shuffle of at most 48 cards, too cheap to
-// budget). Numbers: a new hard board with its first target choice under
-// 0.5 ms; a full repaint of a hard field, shipped pictures, with digits
-// vanishing and the floating score text shown, under 1 ms. Znax: a new board
-// and a refill after a large removal with the shipped hard record, each
-// under 1 ms, since a refill happens between two ticks of play.
+// budget). Numbers: a new hard board with its first target choice within
+// 10 us; a full repaint of a hard field, shipped pictures, with digits
+// vanishing and the floating score text shown, within 0.5 ms. Znax: a new board
+// and a refill after a large removal with the shipped hard record, within
+// 0.2 and 0.03 ms, since a refill happens between two ticks of play.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -66,7 +66,7 @@ class ShippedGames {
 // ---- Numbers
 
 void BM_NumbersNewHardBoard(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 500);
+  tovali::bench::SetBudgetMicroseconds(state, 10);
   uint32_t seed = 7;
   CNumbers_Board board([&seed] { return NextDraw(seed); });
   int64_t targets = 0;
@@ -79,7 +79,7 @@ void BM_NumbersNewHardBoard(benchmark::State& state) {
 BENCHMARK(BM_NumbersNewHardBoard);
 
 void BM_NumbersRepaintHardFieldWithVanishingDigits(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 1000);
+  tovali::bench::SetBudgetMicroseconds(state, 500);
   ShippedGames games;
   if (!games.Ready(state)) return;
   uint32_t seed = 11;
@@ -131,7 +131,7 @@ std::unique_ptr<CZnaxBoard> HardZnaxBoard(benchmark::State& state, std::unique_p
 }
 
 void BM_ZnaxNewHardBoard(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 1000);
+  tovali::bench::SetBudgetMicroseconds(state, 200);
   std::unique_ptr<CeIniParser> games;
   std::unique_ptr<CZnaxBoard> board = HardZnaxBoard(state, &games);
   if (!board) return;
@@ -144,7 +144,7 @@ void BM_ZnaxNewHardBoard(benchmark::State& state) {
 BENCHMARK(BM_ZnaxNewHardBoard)->Unit(benchmark::kMicrosecond);
 
 void BM_ZnaxRefillHalfTheHardBoard(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 1000);
+  tovali::bench::SetBudgetMicroseconds(state, 30);
   std::unique_ptr<CeIniParser> games;
   std::unique_ptr<CZnaxBoard> board = HardZnaxBoard(state, &games);
   if (!board) return;

@@ -50,7 +50,7 @@ bool OpenShippedGames() {
 }
 
 void BM_CRDemoFieldFrame(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 2000);
+  tovali::bench::SetBudgetMicroseconds(state, 250);
   EScreenDevice display;
   display.Open(EScreenConfig{}, nullptr);
   SetDisplay(&display);

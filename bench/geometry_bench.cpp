@@ -1,8 +1,8 @@
 // What a Geometry player waits for, measured on the shipped game: the
 // compare phase's repaint of the field with the largest shipped figure (the
 // model and the drawing as thick anti-aliased lines with their vertex
-// pictures; within 1 ms), and one comparison of two eight-vertex figures
-// (within 20 us).
+// pictures; within 0.3 ms), and one comparison of two eight-vertex figures
+// (within 5 us).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -75,7 +75,7 @@ void BM_GeometryRepaintComparePhase(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.counters["vertices"] = static_cast<double>(largest.size());
-  tovali::bench::SetBudgetMicroseconds(state, 1000);
+  tovali::bench::SetBudgetMicroseconds(state, 300);
 }
 BENCHMARK(BM_GeometryRepaintComparePhase);
 
@@ -84,7 +84,7 @@ void BM_GeometryCompareEightVertices(benchmark::State& state) {
   GeometryFigure drawing;
   for (auto it = model.rbegin(); it != model.rend(); ++it) drawing.push_back(efcPoint{it->x * 3 + 4, it->y * 3 - 2});
   for (auto _ : state) benchmark::DoNotOptimize(FigureAccuracy(model, drawing, 50));
-  tovali::bench::SetBudgetMicroseconds(state, 20);
+  tovali::bench::SetBudgetMicroseconds(state, 5);
 }
 BENCHMARK(BM_GeometryCompareEightVertices);
 

@@ -5,13 +5,17 @@
 
 #include <stdlib.h>
 
+#include <memory>
 #include <string>
 
 #include "gui/display.h"
 #include "gui/sprite.h"
 #include "gui/window.h"
 #include "gui/window_registry.h"
+#include "platform/application.h"
+#include "platform/headless.h"
 #include "platform/options.h"
+#include "program/program_parts.h"
 #include "resources/app_context.h"
 
 namespace tovali::bench {
@@ -36,6 +40,24 @@ inline void UseBenchFolders(const char* resDir, const char* pattern) {
   options.resDir = resDir;
   options.dataDir = data;
   EResetFolders();
+}
+
+// The whole program started headless on those folders, as a new process
+// would start it; null when it did not start.
+inline std::unique_ptr<EHeadless> StartHeadlessProgram(const char* resDir, const char* pattern) {
+  ResetProgramWorld();
+  UseBenchFolders(resDir, pattern);
+  InstallProgramParts();
+  auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
+  if (driver->Start() != 0) return nullptr;
+  return driver;
+}
+
+// The exit path of such a run, and what it leaves process-wide reset.
+inline void FinishHeadlessProgram(std::unique_ptr<EHeadless> driver) {
+  if (driver) driver->Finish();
+  driver.reset();
+  ResetProgramWorld();
 }
 
 }  // namespace tovali::bench

@@ -1,7 +1,7 @@
 // What a Matches player pays for: on each accept, the check of the board
 // against every solution, its mirrors and quarter turns, on the shipped
 // level with the most solutions and a board that matches none of them (the
-// whole list is compared), budget 50 microseconds; and a full repaint of the
+// whole list is compared), budget 5 microseconds; and a full repaint of the
 // game window built from the shipped archives with a busy board (a match on
 // every position of the lattice, the cursor shown, the mini-map drawn),
 // budget 1 millisecond.
@@ -25,7 +25,7 @@
 namespace {
 
 void BM_MatchesCheckSolutionOfTheBusiestLevel(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 50);
+  tovali::bench::SetBudgetMicroseconds(state, 5);
   std::string error;
   std::unique_ptr<CeIniParser> games = tovali::test::BuiltGamesLayout(&error);
   if (!games) {

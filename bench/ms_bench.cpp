@@ -1,8 +1,8 @@
 // MS: what a player pays for at the first tap and while the board is
 // zoomed. Placing the bombs of a hard board (15 x 15, 26 bombs) and opening
 // the first cell with its flood should take well under a frame: budget
-// 100 microseconds. A full repaint of the zoomed view of a hard board, with
-// the shipped cell pictures, at most 1 millisecond.
+// 25 microseconds. A full repaint of the zoomed view of a hard board, with
+// the shipped cell pictures, at most 0.25 milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 namespace {
 
 void BM_MSPlaceAndFloodHardBoard(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 100);
+  tovali::bench::SetBudgetMicroseconds(state, 25);
   uint32_t seed = 7;
   CMSField field([&seed] {
     return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 17) & 0x7FFF;
@@ -38,7 +38,7 @@ void BM_MSPlaceAndFloodHardBoard(benchmark::State& state) {
 BENCHMARK(BM_MSPlaceAndFloodHardBoard);
 
 void BM_MSRepaintZoomedHardBoard(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 1000);
+  tovali::bench::SetBudgetMicroseconds(state, 250);
   tovali::bench::ShippedGamesScreen shipped(TOVALI_MS_BENCH_RES_DIR);
   CMSTheme theme;
   if (!shipped.Opened() || theme.Load(1) != 0) {

@@ -1,6 +1,6 @@
 // A top list of 1000 entries, the most the client keeps, read from its reply
 // body and written as the trainer's list items: what a player waits for
-// after the download. Budget 5 ms.
+// after the download. Budget 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,7 +12,7 @@
 namespace {
 
 void BM_TopListOf1000Entries(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 5000);
+  tovali::bench::SetBudgetMicroseconds(state, 2000);
   std::wstring body = L"VER-1.0;\r\nOK\r\n500\r\n";
   for (int place = 1; place <= 1000; ++place) {
     body += std::to_wstring(place) + L";" + std::to_wstring(place) + L";" + std::to_wstring(place % 4) + L";" +

@@ -1,11 +1,11 @@
 // RB's ball on every tick: one push and the roll, step by step, across the
 // widest field (18 cells at 12 pixels a tick, 35 steps) to the block at its
 // far end. The model allocates nothing per step, so a whole roll should
-// cost well under a microsecond a step: budget 5 microseconds.
+// cost well under a microsecond a step: budget 1 microsecond.
 // And what a player pays when the whole board is repainted (a level's
 // start, a restored run): the 18 x 22 cells of a shipped hard level with
 // its one-way cells, the ball and the direction arrows beside it, drawn with
-// the shipped pictures, within 1 millisecond.
+// the shipped pictures, within 0.3 milliseconds.
 #include <benchmark/benchmark.h>
 
 #include "app/application.h"
@@ -20,7 +20,7 @@
 namespace {
 
 void BM_RBMoveBallAcrossTheWidestField(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 5);
+  tovali::bench::SetBudgetMicroseconds(state, 1);
   auto layout = tovali::test::LayoutFromText("[lev]\nrbrow_1 = *................+\nrbrow_2 = ..>..<..v..^..+...\n");
   SRBRunState run;
   run.g_RBCellSize = efcPoint{24, 24};
@@ -37,7 +37,7 @@ void BM_RBMoveBallAcrossTheWidestField(benchmark::State& state) {
 BENCHMARK(BM_RBMoveBallAcrossTheWidestField);
 
 void BM_RBRepaintHardBoard(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 1000);
+  tovali::bench::SetBudgetMicroseconds(state, 300);
   tovali::bench::ShippedGamesScreen shipped(TOVALI_RB_BENCH_RES_DIR);
   CeIniParser profile;
   SRBGameOptions options;

@@ -35,7 +35,7 @@ int AddEntry(CeResFile* reader, uint32_t id, CeIniParser& parser, int kind) {
 }
 
 void BM_OpenArchivesAndParseLayouts(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 20000);
+  tovali::bench::SetBudgetMicroseconds(state, 15000);
   std::vector<std::wstring> paths = ArchivePaths();
   int64_t sections = 0;
   for (auto _ : state) {

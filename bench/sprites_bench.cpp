@@ -65,7 +65,7 @@ void BM_ScreenOfSprites(benchmark::State& state) {
                       ERgb(230, 159, 0), 3);
     benchmark::ClobberMemory();
   }
-  tovali::bench::SetBudgetMicroseconds(state, 1000);
+  tovali::bench::SetBudgetMicroseconds(state, 400);
   tokens.clear();
   panel.Release(1);
   CeGLSprite::ClearCache();

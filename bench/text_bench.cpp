@@ -50,7 +50,7 @@ void Wrap(benchmark::State& state, uint32_t flags, bool blanks) {
 }
 
 void BM_WrapBreakAnywhere(benchmark::State& state) {
-  if (state.range(0) == 4000) tovali::bench::SetBudgetMicroseconds(state, 1000);
+  if (state.range(0) == 4000) tovali::bench::SetBudgetMicroseconds(state, 100);
   Wrap(state, CE_TEXT_BREAK_ANYWHERE, false);
 }
 BENCHMARK(BM_WrapBreakAnywhere)->Arg(500)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);

@@ -202,7 +202,7 @@ void CalendarFullMonth(benchmark::State& state) {
 BENCHMARK(CalendarFullMonth)->Unit(benchmark::kMicrosecond);
 
 void SecondFormFullRepaint(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 2000);
+  tovali::bench::SetBudgetMicroseconds(state, 1800);
   // The graph's picture and button, twelve cards and their buttons.
   FullRepaint<CBrainTrain2MenuWnd>(state, ProgramOn(state, IDM_BRAIN_TRAIN, true, 1000), 1 + 24,
                                    "the second form with twelve cards is not shown");

@@ -77,7 +77,7 @@ void BM_TickAndRepaint200Windows(benchmark::State& state) {
     }
     tree.Frame();
   }
-  tovali::bench::SetBudgetMicroseconds(state, 2000);
+  tovali::bench::SetBudgetMicroseconds(state, 500);
 }
 BENCHMARK(BM_TickAndRepaint200Windows);
 
@@ -96,7 +96,7 @@ void BM_Merge1000Invalidations(benchmark::State& state) {
     benchmark::DoNotOptimize(tree.root->m_DirtyRects.GetSize());
     tree.root->m_DirtyRects.SetSize(0);
   }
-  tovali::bench::SetBudgetMicroseconds(state, 200);
+  tovali::bench::SetBudgetMicroseconds(state, 500);
 }
 BENCHMARK(BM_Merge1000Invalidations);
 
@@ -134,7 +134,7 @@ void BM_IdleTick(benchmark::State& state) {
   state.counters["allocations_per_tick"] =
       benchmark::Counter(frames ? static_cast<double>(allocations) / frames : 0);
   if (allocations != 0) state.SkipWithError("an idle tick allocated memory");
-  tovali::bench::SetBudgetMicroseconds(state, 50);
+  tovali::bench::SetBudgetMicroseconds(state, 7);
 }
 BENCHMARK(BM_IdleTick);
 

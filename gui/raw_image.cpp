@@ -246,11 +246,14 @@ int32_t Decode(Surface* surface, uint32_t flags, void* data, uint32_t size, cons
     if (end > size) return E_SURFACE_BAD_IMAGE;
   }
 
+  // Every pixel is written below, but for grey pictures on surfaces with
+  // alpha, which stay as created: zeroing them all first would only double
+  // the writes.
   int32_t created;
   if constexpr (kAlpha)
-    created = display->CreateSurfaceRGBA(surface, width, height, flags);
+    created = display->CreateSurfaceRGBA(surface, width, height, flags, layout == Layout::Grey8);
   else
-    created = display->CreateSurface(surface, width, height, flags);
+    created = display->CreateSurface(surface, width, height, flags, false);
   if (created != 0) return created;
 
   ESurfaceInfo info;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <new>
 
 #include "foundation/array.h"
@@ -53,6 +54,66 @@ void RemoveEntryOf(const CeFrameSet* set) {
   if (set->m_nCacheKey == 0) return;
   int32_t i = Search(set->m_nCacheKey, nullptr);
   if (i >= 0 && Cache()[i].set == set) Cache().RemoveAt(i);
+}
+
+// Sets no sprite holds any more but that a screen is likely to show again
+// (a game's second run, the trainer's next message, a panel opened anew):
+// they stay cached, the least recently let go first to leave, so showing
+// them again costs no decoding and no fresh memory. The bound keeps a few
+// screens' worth of pictures. Never destroyed: the sets stay reachable until
+// ClearCache frees them.
+constexpr uint64_t kKeptBytes = 16u << 20;
+
+struct KeptSets {
+  std::deque<CeFrameSet*> sets;
+  uint64_t bytes = 0;
+};
+
+KeptSets& Kept() {
+  static KeptSets* kept = new KeptSets;
+  return *kept;
+}
+
+uint64_t PixelBytes(const CeFrameSet& set) {
+  uint64_t bytes = 0;
+  for (int32_t i = 0; i < set.m_nCount; ++i) {
+    const E2DSurfaceBase& frame = set.m_pFramesRGBA ? static_cast<const E2DSurfaceBase&>(set.m_pFramesRGBA[i])
+                                                    : static_cast<const E2DSurfaceBase&>(set.m_pFrames[i]);
+    bytes += uint64_t{frame.GetPitch()} * frame.GetHeight();
+  }
+  return bytes;
+}
+
+// Takes a set out of the kept ones (a sprite holds it again, or it goes).
+void Unkeep(CeFrameSet* set) {
+  KeptSets& kept = Kept();
+  auto at = std::find(kept.sets.begin(), kept.sets.end(), set);
+  if (at == kept.sets.end()) return;
+  kept.sets.erase(at);
+  kept.bytes -= PixelBytes(*set);
+}
+
+void DropOldestKept() {
+  KeptSets& kept = Kept();
+  CeFrameSet* oldest = kept.sets.front();
+  kept.sets.pop_front();
+  kept.bytes -= PixelBytes(*oldest);
+  RemoveEntryOf(oldest);
+  delete oldest;
+}
+
+// A set whose last sprite let go: kept when the cache lists it, else false
+// and the caller frees it.
+bool KeepReleased(CeFrameSet* set) {
+  if (set->m_nCacheKey == 0 || set->m_nCount == 0) return false;
+  const int32_t i = Search(set->m_nCacheKey, nullptr);
+  if (i < 0 || Cache()[i].set != set) return false;
+  set->m_nRefs = 0;
+  KeptSets& kept = Kept();
+  kept.sets.push_back(set);
+  kept.bytes += PixelBytes(*set);
+  while (kept.bytes > kKeptBytes && !kept.sets.empty()) DropOldestKept();
+  return true;
 }
 
 // The buffer a load was handed; released once, unless a decoder took it.
@@ -126,7 +187,7 @@ void CeGLSprite::SetDefaults() {
 
 void CeGLSprite::Release(int32_t reset) {
   if (m_pFrameSet != nullptr) {
-    if (--m_pFrameSet->m_nRefs <= 0) {
+    if (--m_pFrameSet->m_nRefs <= 0 && !KeepReleased(m_pFrameSet)) {
       RemoveEntryOf(m_pFrameSet);
       delete m_pFrameSet;
     }
@@ -162,6 +223,7 @@ void CeGLSprite::AttachCached(CeFrameSet* set) {
   if (set == m_pFrameSet) return;
   Release(1);
   m_pFrameSet = set;
+  if (set->m_nRefs <= 0) Unkeep(set);
   ++set->m_nRefs;
 }
 
@@ -299,7 +361,7 @@ int32_t CeGLSprite::LoadImage(void* buffer, uint32_t size, int32_t extraFrames, 
       const int32_t height = static_cast<int32_t>(strip.GetHeight());
       for (uint32_t i = 0; i < frames; ++i) {
         CeGLSurface& frame = set->m_pFrames[i];
-        result = display->CreateSurface(&frame, header.frameWidth, strip.GetHeight(), flags);
+        result = display->CreateSurface(&frame, header.frameWidth, strip.GetHeight(), flags, false);
         if (result == 0) {
           ERect band{static_cast<int32_t>(i) * fw, 0, static_cast<int32_t>(i + 1) * fw, height};
           result = frame.Blit(0, 0, &strip, &band, 0, 0);
@@ -340,10 +402,20 @@ void CeGLSprite::AddToCache(CeFrameSet* set, uint32_t key) {
 
 void CeGLSprite::RemoveFromCache(uint32_t key) {
   int32_t i = FindInCache(key);
-  if (i >= 0) Cache().RemoveAt(i);
+  if (i < 0) return;
+  CeFrameSet* set = Cache()[i].set;
+  Cache().RemoveAt(i);
+  // A kept set has no holder left to free it.
+  if (set != nullptr && set->m_nRefs <= 0) {
+    Unkeep(set);
+    delete set;
+  }
 }
 
-void CeGLSprite::ClearCache() { Cache().SetSize(0); }
+void CeGLSprite::ClearCache() {
+  while (!Kept().sets.empty()) DropOldestKept();
+  Cache().SetSize(0);
+}
 
 int32_t CeGLSprite::GetCacheSize() { return Cache().GetSize(); }
 

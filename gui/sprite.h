@@ -5,8 +5,10 @@
 // inside the image.
 //
 // Frame sets decoded from a resource are kept in one process-wide cache keyed
-// by resource id, so every sprite showing the same image shares its pixels
-// while at least one of them holds it. The cache holds no reference of its own.
+// by resource id, so every sprite showing the same image shares its pixels.
+// When the last sprite lets a cached set go, the set stays cached for the
+// next sprite to show it, within a bound on their pixels (oldest first out);
+// ClearCache frees such sets.
 #pragma once
 
 #include <cstdint>

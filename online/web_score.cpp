@@ -2,7 +2,9 @@
 #include "online/web_score.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <cwchar>
 #include <map>
@@ -58,12 +60,15 @@ CString CleanName(const wchar_t* start, const wchar_t* end) {
   return name;
 }
 
+// A list holds thousands of items: their keys are written without the
+// formatter.
 void AddItem(SIniSectionInfo* section, int32_t* count, const char* type, const CString& value) {
   ++*count;
   char key[32];
-  std::snprintf(key, sizeof key, "%d_type", static_cast<int>(*count));
+  char* digits = std::to_chars(key, key + 16, *count).ptr;
+  std::memcpy(digits, "_type", 6);
   section->SetValue(key, type != nullptr ? type : "");
-  std::snprintf(key, sizeof key, "%d_value", static_cast<int>(*count));
+  std::memcpy(digits, "_value", 7);
   section->SetString(key, value);
 }
 

@@ -282,8 +282,6 @@ ENetLink::~ENetLink() { StopServer(); }
 
 int ENetLink::Init(int32_t mode, ClassEdge* app) {
   if (mode != 1) return -1;
-  std::call_once(g_curlOnce, [] { g_curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-  if (!g_curlReady) return -2;
   initialised_ = true;
   app_ = app;
   return 0;
@@ -297,6 +295,11 @@ void ENetLink::SetTimeouts(int32_t connectMs, int32_t totalMs) {
 int ENetLink::SendPost(const EWebRequest* request) {
   if (!initialised_ || request == nullptr || !request->IsValid()) return -1;
   if (EGetProcessOptions().offline) return -2;
+  // libcurl is opened with the first request, not when a profile's clients
+  // attach: loading it is tens of milliseconds that a start or a new
+  // player's first frame would pay for a request most runs never make.
+  std::call_once(g_curlOnce, [] { g_curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+  if (!g_curlReady) return -2;
   ENetTarget target;
   if (!EParseNetTarget(request->Host(), request->Port(), &target)) return -3;
   ENetMapping mapping;

@@ -136,8 +136,9 @@ class ENetLink {
   // undelivered events are dropped). 0 started: the events follow in later
   // frames (about to send, connected, data pieces, disconnected; on any
   // failure disconnected without data). Nonzero refused at once, nothing
-  // queued: not initialised, an invalid request, --offline, or a host
-  // setting that names no host.
+  // queued: not initialised, an invalid request, --offline, libcurl not
+  // loadable (it is opened with the first request), or a host setting that
+  // names no host.
   int SendPost(const EWebRequest* request);
   // Closes the link's request whatever `client` is and queues exactly one
   // disconnected event (ENET_CLOSED_FAILED) for it.

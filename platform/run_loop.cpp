@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "platform/audio.h"
 #include "platform/debug.h"
 #include "platform/net.h"
 #include "platform/options.h"
@@ -129,6 +130,7 @@ void ERunLoop::RunOneFrame(uint32_t ms) {
     fpsWindowFrames_ = 0;
   }
   int32_t result = app_->OnNextFrame(display_, ms);
+  EGetAudioBackend().OnFrame();
   if (result != 0) {
     app_->Quit();
     return;

@@ -167,22 +167,23 @@ int32_t EScreenDevice::FormatFromFlags(uint32_t flags) const {
   }
 }
 
-int EScreenDevice::CreateSurface(E2DSurface* surface, uint32_t width, uint32_t height, uint32_t flags) {
+int EScreenDevice::CreateSurface(E2DSurface* surface, uint32_t width, uint32_t height, uint32_t flags,
+                                 bool zeroed) {
   if (!surface) return E_SURFACE_BAD_ARGUMENT;
   int32_t format = FormatFromFlags(flags);
   if (format == 0) {
     surface->Free();
     return E_SURFACE_UNSUPPORTED;
   }
-  return surface->Create(width, height, format);
+  return surface->Create(width, height, format, zeroed);
 }
 
-int EScreenDevice::CreateSurfaceRGBA(E2DSurfaceRGBA* surface, uint32_t width, uint32_t height,
-                                     uint32_t flags) {
+int EScreenDevice::CreateSurfaceRGBA(E2DSurfaceRGBA* surface, uint32_t width, uint32_t height, uint32_t flags,
+                                     bool zeroed) {
   if (!surface) return E_SURFACE_BAD_ARGUMENT;
   // RGBA surfaces default to 0xAARRGGBB whatever the display uses.
   int32_t format = (flags & E_SURFACE_FORMAT_MASK) ? FormatFromFlags(flags) : E_PIXELFORMAT_XRGB;
-  return surface->Create(width, height, format);
+  return surface->Create(width, height, format, zeroed);
 }
 
 int EScreenDevice::LoadSurfaceFromMemory(E2DSurface* surface, const void* data, uint32_t size,
@@ -199,7 +200,7 @@ int EScreenDevice::LoadSurfaceFromMemory(E2DSurface* surface, const void* data, 
   }
   EDecodedImage image;
   int result = EDecodeImage(std::span(static_cast<const uint8_t*>(data), size), &image);
-  if (result == E_SURFACE_OK) result = surface->Create(image.width, image.height, format);
+  if (result == E_SURFACE_OK) result = surface->Create(image.width, image.height, format, false);
   if (result != E_SURFACE_OK) {
     surface->Free();
     return result;
@@ -222,7 +223,7 @@ int EScreenDevice::LoadSurfaceRGBAFromMemory(E2DSurfaceRGBA* surface, const void
   }
   EDecodedImage image;
   int result = EDecodeImage(std::span(static_cast<const uint8_t*>(data), size), &image);
-  if (result == E_SURFACE_OK) result = surface->Create(image.width, image.height, format);
+  if (result == E_SURFACE_OK) result = surface->Create(image.width, image.height, format, false);
   if (result != E_SURFACE_OK) {
     surface->Free();
     return result;

@@ -93,11 +93,12 @@ class EScreenDevice {
   // Replaces whatever `surface` held by width x height zeroed pixels, clip =
   // whole, key magenta. Flags bits 8-15 pick the layout (0x100, 0x400, 0x700,
   // 0x800; 0 = the display's). 0; 1 other layout; 2 no memory; 4 null surface,
-  // a side of 0 or above 16384.
-  int CreateSurface(E2DSurface* surface, uint32_t width, uint32_t height, uint32_t flags = 0);
+  // a side of 0 or above 16384. Not zeroed: for a caller that writes every
+  // pixel at once (see E2DSurface::Create).
+  int CreateSurface(E2DSurface* surface, uint32_t width, uint32_t height, uint32_t flags = 0, bool zeroed = true);
   // The same with alpha 0; layouts 7 (default) and 8 only.
-  int CreateSurfaceRGBA(E2DSurfaceRGBA* surface, uint32_t width, uint32_t height,
-                        uint32_t flags = 0);
+  int CreateSurfaceRGBA(E2DSurfaceRGBA* surface, uint32_t width, uint32_t height, uint32_t flags = 0,
+                        bool zeroed = true);
   // Decodes PNG or BMP bytes (kept by the caller) into a surface in the
   // requested or the display's layout, key magenta; PNG pixels with alpha
   // below 128 become the key colour. 0; 1 layout; 2 no memory; 3 unrecognised

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <numbers>
@@ -236,6 +237,8 @@ int32_t EBytesPerPixel(int32_t format) {
 
 E2DSurfaceBase::~E2DSurfaceBase() = default;
 
+void E2DSurfaceBase::FreePixels::operator()(uint8_t* pixels) const noexcept { std::free(pixels); }
+
 void E2DSurfaceBase::Free() {
   pixels_.reset();
   width_ = height_ = pitch_ = 0;
@@ -254,7 +257,12 @@ void E2DSurfaceBase::SwapPixels(E2DSurfaceBase& other) {
   std::swap(clip_, other.clip_);
 }
 
-int E2DSurfaceBase::Allocate(uint32_t width, uint32_t height, int32_t format) {
+int E2DSurfaceBase::Allocate(uint32_t width, uint32_t height, int32_t format, bool zeroed) {
+  if (!zeroed && pixels_ && width == width_ && height == height_ && format == format_) {
+    lockCount_ = 0;
+    clip_ = ERect{0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
+    return E_SURFACE_OK;
+  }
   Free();
   int32_t bytes = EBytesPerPixel(format);
   if (bytes == 0) return E_SURFACE_UNSUPPORTED;
@@ -262,7 +270,9 @@ int E2DSurfaceBase::Allocate(uint32_t width, uint32_t height, int32_t format) {
     return E_SURFACE_BAD_ARGUMENT;
   }
   size_t pitch = static_cast<size_t>(width) * bytes;
-  pixels_.reset(new (std::nothrow) uint8_t[pitch * height]());
+  // new[]() would write every byte before the caller writes them again; a
+  // fresh mapping already reads as zero, which calloc knows and new[] not.
+  pixels_.reset(static_cast<uint8_t*>(zeroed ? std::calloc(pitch * height, 1) : std::malloc(pitch * height)));
   if (!pixels_) return E_SURFACE_NO_DATA;
   width_ = width;
   height_ = height;
@@ -315,9 +325,9 @@ uint32_t E2DSurfaceBase::ReadWord(int32_t x, int32_t y) const {
 
 E2DSurface::~E2DSurface() = default;
 
-int E2DSurface::Create(uint32_t width, uint32_t height, int32_t format) {
+int E2DSurface::Create(uint32_t width, uint32_t height, int32_t format, bool zeroed) {
   colorKey_ = E_COLOR_KEY;
-  return Allocate(width, height, format);
+  return Allocate(width, height, format, zeroed);
 }
 
 ECOLOR E2DSurface::GetPixel(int32_t x, int32_t y) const {
@@ -455,9 +465,36 @@ void CopyRowKeyed32(const uint32_t* s, uint32_t* d, size_t n, uint32_t key) {
   }
 }
 
+#if defined(__SSE2__)
+// Opacity 128, the half-and-half that dimmed screens and fades use most, in
+// one rounding average per byte: (128 s + 127 d) / 255 rounded is the
+// average of s and d, rounded up where s is the larger and down where d is
+// (an odd sum leaves a half that the small share (s - d) / 510 tips). Sixteen
+// bytes a step without a multiply, and exactly the general rule's result.
+size_t HalfBlendRow32(const uint32_t* s, uint32_t* d, size_t n) {
+  const __m128i low = _mm_set1_epi8(1);
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i up = _mm_avg_epu8(a, b);
+    const __m128i sourceSmaller = _mm_cmpeq_epi8(_mm_min_epu8(a, b), a);
+    const __m128i down = _mm_and_si128(_mm_and_si128(_mm_xor_si128(a, b), low), sourceSmaller);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_sub_epi8(up, down));
+  }
+  return i;
+}
+#endif
+
 void BlendRow32(const uint32_t* s, uint32_t* d, size_t n, uint32_t o) {
   size_t i = 0;
 #if defined(__SSE2__)
+  if (o == 128) {
+    i = HalfBlendRow32(s, d, n);
+    BlendBytes(reinterpret_cast<const uint8_t*>(s + i), reinterpret_cast<const uint8_t*>(d + i),
+               reinterpret_cast<uint8_t*>(d + i), (n - i) * 4, o);
+    return;
+  }
   // Eight pixels a step in 16-bit lanes: s x o + d x (255 - o) + 127 fits,
   // and x / 255 is (x + 1 + (x >> 8)) >> 8, the rule of BlendBytes.
   const __m128i zero = _mm_setzero_si128();
@@ -534,7 +571,7 @@ void BlendRowKeyed32(const uint32_t* s, uint32_t* d, size_t n, uint32_t o, uint3
 // a blit from a surface onto itself reads the pixels as they were.
 bool CopyArea(const E2DSurface& from, int64_t left, int64_t top, int64_t width, int64_t height,
               E2DSurface* to) {
-  if (to->Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), from.GetFormat()) != 0) {
+  if (to->Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), from.GetFormat(), false) != 0) {
     return false;
   }
   to->SetColorKey(from.GetColorKey());
@@ -854,12 +891,12 @@ int E2DSurface::BlitRotatedScaled(int32_t cx, int32_t cy, const E2DSurface* src,
 
 E2DSurfaceRGBA::~E2DSurfaceRGBA() = default;
 
-int E2DSurfaceRGBA::Create(uint32_t width, uint32_t height, int32_t format) {
+int E2DSurfaceRGBA::Create(uint32_t width, uint32_t height, int32_t format, bool zeroed) {
   if (format != E_PIXELFORMAT_XRGB && format != E_PIXELFORMAT_XBGR) {
     Free();
     return E_SURFACE_UNSUPPORTED;
   }
-  return Allocate(width, height, format);
+  return Allocate(width, height, format, zeroed);
 }
 
 ECOLOR E2DSurfaceRGBA::GetPixel(int32_t x, int32_t y) const {

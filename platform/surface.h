@@ -120,13 +120,19 @@ class E2DSurfaceBase {
   explicit E2DSurfaceBase(bool hasAlpha) : hasAlpha_(hasAlpha) {}
   // Replaces the pixels by zeroed ones of the given size and layout; the clip
   // becomes the whole surface. Codes 0, 1, 2, 4 (4 for a side of 0 or above
-  // E_SURFACE_MAX_SIDE). On failure the surface is left empty.
-  int Allocate(uint32_t width, uint32_t height, int32_t format);
+  // E_SURFACE_MAX_SIDE). On failure the surface is left empty. Unzeroed
+  // pixels are for a caller that writes every one at once: zeroing a screen
+  // of them first costs as much again, and pixels of the same size and
+  // layout are then kept instead of being given back and faulted in anew.
+  int Allocate(uint32_t width, uint32_t height, int32_t format, bool zeroed = true);
   // The colour word (with bits 24-31 of 32-bit layouts) at a pixel inside.
   uint32_t ReadWord(int32_t x, int32_t y) const;
 
  private:
-  std::unique_ptr<uint8_t[]> pixels_;
+  struct FreePixels {
+    void operator()(uint8_t* pixels) const noexcept;
+  };
+  std::unique_ptr<uint8_t, FreePixels> pixels_;
   uint32_t width_ = 0;
   uint32_t height_ = 0;
   uint32_t pitch_ = 0;
@@ -149,7 +155,8 @@ class E2DSurface : public E2DSurfaceBase {
 
   // width x height zeroed pixels in layout `format` (one of the four codes);
   // clip = whole, key magenta. 0; 1 unknown layout; 2 no memory; 4 bad size.
-  int Create(uint32_t width, uint32_t height, int32_t format);
+  // Not zeroed: pixels of no set value, for a caller that overwrites them all.
+  int Create(uint32_t width, uint32_t height, int32_t format, bool zeroed = true);
 
   // Stored as given; compared in the surface's layout (24 bits for 32-bit
   // layouts, after reduction to 5-6-5 or grey for the others).
@@ -192,8 +199,9 @@ class E2DSurfaceRGBA : public E2DSurfaceBase {
   E2DSurfaceRGBA() : E2DSurfaceBase(true) {}
   ~E2DSurfaceRGBA() override;
 
-  // 0; 1 a layout other than 7 or 8; 2 no memory; 4 bad size. Alpha starts at 0.
-  int Create(uint32_t width, uint32_t height, int32_t format = E_PIXELFORMAT_XRGB);
+  // 0; 1 a layout other than 7 or 8; 2 no memory; 4 bad size. Alpha starts at
+  // 0 unless not zeroed (see E2DSurface::Create).
+  int Create(uint32_t width, uint32_t height, int32_t format = E_PIXELFORMAT_XRGB, bool zeroed = true);
   // The colour word with alpha in bits 24-31; 0 outside the surface.
   ECOLOR GetPixel(int32_t x, int32_t y) const;
 };

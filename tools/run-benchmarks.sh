@@ -7,10 +7,16 @@ bash tools/install-deps.sh
 build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
+# The windowed cases need a display; a machine without one gets a virtual
+# one when xvfb-run is there (they report a skip otherwise).
+display=()
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  display=(xvfb-run -a)
+fi
 found=0
 while IFS= read -r -d '' bench; do
   found=1
   echo "== $(basename "$bench")"
-  "$bench" "$@"
+  "${display[@]}" "$bench" "$@"
 done < <(find "$build" -type f -perm -u+x -name '*_bench' -print0 | sort -z)
 [ "$found" -eq 1 ] || echo "no benchmarks built"

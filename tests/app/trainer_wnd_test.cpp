@@ -220,6 +220,29 @@ TEST_F(TrainerWndTest, TheBoxCoversTheScreenWithADarkenedCopy) {
   EXPECT_EQ(trainer_->m_rcWnd, trainer_->GetSavedRect());
 }
 
+// The snapshot's pixels are kept for the next box: what it shows must still
+// be the screen of its own moment, never the last box's copy.
+TEST_F(TrainerWndTest, TheNextBoxCopiesTheScreenAnew) {
+  MakeTrainer("", "back_overshadow_transp = 128\nback_overshadow_color = 0 0 0 0");
+  ERect below{0, 400, kScreenWidth, 500};
+  ECOLOR shown[2] = {0, 0};
+  const ECOLOR grounds[2] = {ERgb(40, 40, 40), ERgb(240, 240, 240)};
+  for (int round = 0; round < 2; ++round) {
+    Screen()->FillRect(&below, grounds[round]);
+    Prepare(0, "text_a");
+    box().ShowMsg(0);
+    Frame(1);
+    ASSERT_TRUE(trainer_->HasSnapshot());
+    shown[round] = Pixel(10, 450);
+    box().HideMsg();
+    Frame(1);
+    Frame(1);
+    EXPECT_FALSE(trainer_->HasSnapshot());
+  }
+  EXPECT_EQ(shown[0], ERgb(20, 20, 20)) << "half of the dark ground";
+  EXPECT_EQ(shown[1], ERgb(120, 120, 120)) << "half of the light ground, not the last box's copy";
+}
+
 TEST_F(TrainerWndTest, FocusGoesBackToTheRememberedGameWindow) {
   MakeTrainer();
   CeWnd game;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/text_codec.h"
+
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -53,6 +55,40 @@ TEST(CStrConv, UnconvertibleTextStopsWhereItFailed) {
   CStrConv c;
   ASSERT_EQ(c.Convert(L"ab\u4E2Dcd", 5, CP_UTF32LE, 1252), 1);
   EXPECT_STREQ(c.AsChars(), "ab");
+}
+
+// Conversion descriptors are kept between calls: each conversion must still
+// start from the initial state, whatever the last one on the pair left.
+TEST(IconvConvert, EachConversionStartsAfresh) {
+  using foundation_detail::IconvConvert;
+  std::string first, second;
+  ASSERT_TRUE(IconvConvert("UTF-16", "UTF-32LE", L"a", sizeof(wchar_t), &first));
+  ASSERT_TRUE(IconvConvert("UTF-16", "UTF-32LE", L"a", sizeof(wchar_t), &second));
+  EXPECT_EQ(first.size(), 4u) << "a byte-order mark, then the character";
+  EXPECT_EQ(second, first) << "every text gets its own mark";
+  std::string cut, whole;
+  EXPECT_FALSE(IconvConvert("CP1252", "UTF-32LE", L"a\u4E2D", 2 * sizeof(wchar_t), &cut));
+  EXPECT_EQ(cut, "a");
+  EXPECT_TRUE(IconvConvert("CP1252", "UTF-32LE", L"bc", 2 * sizeof(wchar_t), &whole));
+  EXPECT_EQ(whole, "bc");
+  std::string unknown;
+  EXPECT_FALSE(IconvConvert("NO-SUCH-CODE", "UTF-32LE", L"a", sizeof(wchar_t), &unknown));
+}
+
+// Wide text to UTF-8 is converted without iconv: it must give what iconv
+// gives (reached here by another name of the encoding), stops included.
+TEST(IconvConvert, WideToUtf8AgreesWithIconv) {
+  using foundation_detail::IconvConvert;
+  const std::u32string texts[] = {U"plain", U"\u00E9t\u00E9 \u4E2D\u6587 \U0001F600", U"a\xD800" U"b", U"a\x110000" U"b"};
+  for (const std::u32string& text : texts) {
+    std::string ours, theirs;
+    const bool whole = IconvConvert("UTF-8", "UTF-32LE", text.data(), text.size() * 4, &ours);
+    EXPECT_EQ(whole, IconvConvert("UTF8", "UTF-32LE", text.data(), text.size() * 4, &theirs));
+    EXPECT_EQ(ours, theirs);
+  }
+  std::string cut;
+  EXPECT_FALSE(IconvConvert("UTF-8", "UTF-32LE", U"ab", 6, &cut)) << "half a character at the end";
+  EXPECT_EQ(cut, "a");
 }
 
 TEST(CodePages, Names) {

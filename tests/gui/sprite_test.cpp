@@ -207,11 +207,42 @@ TEST_F(SpriteTest, SpritesOfOneResourceShareOneSet) {
   EXPECT_EQ(second->Draw(&screen_, 1, 0, 0, nullptr, 0, 0), 0);
   EXPECT_EQ(screen_.GetPixel(0, 0), ERgb(20, 0, 0));
   EXPECT_GE(CeGLSprite::FindInCache(500), 0);
+  CeFrameSet* set = second->GetFrameSet();
   second.reset();
-  EXPECT_EQ(CeGLSprite::FindInCache(500), -1);
-  // Without a cached set the archive is needed.
+  // Let go by every sprite, the set stays for the next one to show it.
+  ASSERT_EQ(CeGLSprite::GetFromCache(500), set);
   CeGLSprite third;
+  ASSERT_EQ(third.LoadFromResource(nullptr, 500), 0);
+  EXPECT_EQ(third.GetFrameSet(), set);
+  EXPECT_EQ(set->m_nRefs, 1);
+  third.Release(1);
+  // Cleared, the kept set goes: without it the archive is needed.
+  ClearSpriteCache();
+  EXPECT_EQ(CeGLSprite::FindInCache(500), -1);
   EXPECT_EQ(third.LoadFromResource(nullptr, 500), E_SURFACE_BAD_ARGUMENT);
+}
+
+// Kept sets are bounded by their pixels: the least recently let go leave
+// first, and one a sprite holds again is not counted while it is held.
+TEST_F(SpriteTest, KeptSetsLeaveOldestFirstBeyondTheirBound) {
+  // 1024 x 1024 x 4 bytes: four such pictures fill the bound.
+  const std::vector<uint8_t> big = MakeEbm("32-", RgbaImage(1024, 1024, Rgba(1, 2, 3)));
+  for (uint32_t key = 1; key <= 5; ++key) {
+    CeGLSprite sprite;
+    ASSERT_EQ(Load(sprite, big, key), 0);
+    if (key == 3) {
+      // Shown again before it could leave: it becomes the newest.
+      CeGLSprite again;
+      ASSERT_EQ(again.LoadFromResource(nullptr, 1), 0);
+    }
+  }
+  EXPECT_EQ(CeGLSprite::FindInCache(2), -1) << "the oldest let go left first";
+  for (uint32_t key : {1u, 3u, 4u, 5u}) EXPECT_GE(CeGLSprite::FindInCache(key), 0) << key;
+  // A set cut from the cache while kept is freed with its entry.
+  CeGLSprite::RemoveFromCache(4);
+  EXPECT_EQ(CeGLSprite::FindInCache(4), -1);
+  ClearSpriteCache();
+  EXPECT_EQ(CeGLSprite::GetCacheSize(), 0);
 }
 
 TEST_F(SpriteTest, CacheStaysSortedAndUnique) {
@@ -269,7 +300,8 @@ TEST_F(SpriteTest, CacheKeyChanges) {
   EXPECT_EQ(CeGLSprite::FindInCache(601), -1);
   EXPECT_EQ(CeGLSprite::GetFromCache(602), first.GetFrameSet());
   first.Release(1);
-  EXPECT_EQ(CeGLSprite::FindInCache(602), -1);
+  EXPECT_EQ(CeGLSprite::FindInCache(601), -1);
+  EXPECT_GE(CeGLSprite::FindInCache(602), 0) << "kept under the key it carries";
   EXPECT_EQ(first.SetCacheKey(5), 0);
 }
 

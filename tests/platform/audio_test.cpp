@@ -1,4 +1,4 @@
-// The audio back ends: the recording fake and SDL2_mixer on SDL's dummy
+// The audio back ends: the recording fake and the SDL one on SDL's dummy
 // driver (the test runner sets SDL_AUDIODRIVER=dummy).
 #include "platform/audio.h"
 
@@ -131,6 +131,59 @@ TEST(SdlAudio, PlaysOnTheDummyDriver) {
   audio->CloseAudio();
   audio->QuitAudio();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+// An idle output costs a thread mixing silence: it pauses once nothing has
+// sounded for a while, closes after a long silence, and the next sound (or
+// a resumed channel) wakes it.
+// The sound also plays out on its own: the mixer consumes it.
+TEST(SdlAudio, OutputPausesWhileSilentAndWakesForTheNextSound) {
+  std::unique_ptr<EAudioBackend> audio = ECreateSdlAudioBackend();
+  ASSERT_EQ(audio->InitAudio(), 0) << audio->LastError();
+  ASSERT_EQ(audio->OpenAudio(22050, EAUDIO_S16LSB, 2, 256), 0) << audio->LastError();
+  EXPECT_TRUE(audio->IsOutputPaused()) << "nothing plays yet";
+  std::vector<uint8_t> wav = Wav(2205);
+  EAudioChunk* chunk = audio->LoadWav(wav.data(), static_cast<uint32_t>(wav.size()));
+  ASSERT_NE(chunk, nullptr) << audio->LastError();
+
+  const int32_t channel = audio->PlayChannel(chunk);
+  ASSERT_GE(channel, 0);
+  EXPECT_FALSE(audio->IsOutputPaused());
+  for (int i = 0; i < 400 && audio->Playing(channel) != 0; ++i) SDL_Delay(5);
+  EXPECT_EQ(audio->Playing(channel), 0) << "a tenth of a second of sound plays out";
+  for (int frame = 0; frame < 14; ++frame) audio->OnFrame();
+  EXPECT_FALSE(audio->IsOutputPaused()) << "a short gap keeps the output running";
+  audio->OnFrame();
+  EXPECT_TRUE(audio->IsOutputPaused());
+  // A long silence closes the device; the next sound opens it again.
+  for (int frame = 0; frame < 150; ++frame) audio->OnFrame();
+  EXPECT_TRUE(audio->IsOutputPaused());
+  ASSERT_EQ(audio->PlayChannel(chunk), channel);
+  EXPECT_FALSE(audio->IsOutputPaused());
+  for (int i = 0; i < 400 && audio->Playing(channel) != 0; ++i) SDL_Delay(5);
+  EXPECT_EQ(audio->Playing(channel), 0) << "the reopened output plays the sound out";
+
+  // A paused channel is silence too; resuming it wakes the output.
+  ASSERT_EQ(audio->PlayChannel(chunk), channel);
+  audio->Pause(channel);
+  for (int frame = 0; frame < 200; ++frame) audio->OnFrame();
+  EXPECT_TRUE(audio->IsOutputPaused());
+  EXPECT_EQ(audio->Playing(channel), 1) << "closing the output keeps the channel's place";
+  audio->Resume(channel);
+  EXPECT_FALSE(audio->IsOutputPaused());
+  audio->OnFrame();
+  EXPECT_FALSE(audio->IsOutputPaused()) << "a sound is playing";
+
+  EXPECT_EQ(audio->Volume(-1, 64), 128);
+  EXPECT_EQ(audio->Volume(5, -1), 64) << "-1 only asks";
+  EXPECT_EQ(audio->Volume(5, 500), 64);
+  EXPECT_EQ(audio->Volume(5, -1), 128) << "clamped";
+
+  audio->FreeChunk(chunk);
+  EXPECT_EQ(audio->Playing(-1), 0) << "freeing a sound stops it";
+  audio->CloseAudio();
+  EXPECT_EQ(audio->LoadWav(wav.data(), static_cast<uint32_t>(wav.size())), nullptr) << "no output to convert for";
+  audio->QuitAudio();
 }
 
 TEST(SdlAudio, MissingSoundDeviceFallsBackToSilenceAndKeepsVideo) {

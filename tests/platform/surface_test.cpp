@@ -90,6 +90,33 @@ TEST(SurfaceCreate, ResultsAndEmptyState) {
   EXPECT_EQ(rgba.GetPixel(0, 0), 0u);
 }
 
+// Pixels a caller overwrites at once are not zeroed, and a surface of the
+// same size and layout keeps its memory; an ordinary creation still starts
+// from zero, whatever the surface held before.
+TEST(SurfaceCreate, UnzeroedKeepsTheMemoryOfTheSameSizeOnly) {
+  E2DSurface s;
+  ASSERT_EQ(s.Create(4, 3, E_PIXELFORMAT_XBGR), E_SURFACE_OK);
+  s.FillRect(nullptr, 0x123456);
+  const ERect small{1, 1, 2, 2};
+  s.SetClipRect(&small);
+  const uint8_t* before = s.Row(0);
+  ASSERT_EQ(s.Create(4, 3, E_PIXELFORMAT_XBGR, false), E_SURFACE_OK);
+  EXPECT_EQ(s.Row(0), before) << "same size and layout: the memory is kept";
+  ERect clip;
+  s.GetClipRect(&clip);
+  EXPECT_EQ(clip.right, 4);
+  EXPECT_EQ(clip.bottom, 3);
+  EXPECT_EQ(s.GetColorKey(), E_COLOR_KEY);
+  ASSERT_EQ(s.Create(4, 3, E_PIXELFORMAT_XBGR), E_SURFACE_OK);
+  EXPECT_EQ(s.GetPixel(3, 2), 0u) << "a zeroed creation never shows old pixels";
+  ASSERT_EQ(s.Create(5, 3, E_PIXELFORMAT_XBGR, false), E_SURFACE_OK);
+  EXPECT_EQ(s.GetWidth(), 5u);
+  ASSERT_EQ(s.Create(5, 3, E_PIXELFORMAT_RGB565, false), E_SURFACE_OK);
+  EXPECT_EQ(s.GetPitch(), 10u);
+  EXPECT_EQ(s.Create(0, 3, E_PIXELFORMAT_RGB565, false), E_SURFACE_BAD_ARGUMENT);
+  EXPECT_FALSE(s.IsValid());
+}
+
 TEST(SurfaceLock, LayoutPerFormat) {
   for (int32_t format : kFormats) {
     E2DSurface s;
@@ -356,6 +383,29 @@ TEST(SurfaceBlit, FastAndGeneralPathsAgree) {
       for (int x = 0; x < 33; ++x) {
         ASSERT_EQ(fast.GetPixel(x, y), general.GetPixel(x, y)) << "flags " << flags << " at " << x << "," << y;
       }
+    }
+  }
+}
+
+// Opacity 128 has a path of its own: every pair of channel values must come
+// out as the general rule has it, on the vector steps and the row's tail.
+TEST(SurfaceBlit, HalfOpacityFollowsTheRuleForEveryPairOfValues) {
+  E2DSurface src, dst;
+  Make(&src, 259, 256, E_PIXELFORMAT_XBGR);
+  Make(&dst, 259, 256, E_PIXELFORMAT_XBGR);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 259; ++x) {
+      const uint32_t v = static_cast<uint32_t>(x & 0xFF), w = static_cast<uint32_t>(y);
+      src.PutPixel(x, y, ERgb(v, w, 255 - v));
+      dst.PutPixel(x, y, ERgb(w, v, (v * 7) & 0xFF));
+    }
+  }
+  ASSERT_EQ(dst.Blit(0, 0, &src, nullptr, EFX_OPACITY, 128), E_SURFACE_OK);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 259; ++x) {
+      const uint32_t v = static_cast<uint32_t>(x & 0xFF), w = static_cast<uint32_t>(y);
+      ASSERT_EQ(dst.GetPixel(x, y), MixWord(ERgb(v, w, 255 - v), ERgb(w, v, (v * 7) & 0xFF), 128))
+          << "at " << x << "," << y;
     }
   }
 }
