@@ -51,9 +51,8 @@ std::u16string Wide(const EChar16* text) {
 
 bool Resolve(std::string path, bool relativeToProgram, std::string* out) {
   if (path.empty()) return false;
-  // The handheld's paths used '\' as a separator; nothing here names a
-  // file with a backslash in it.
-  std::replace(path.begin(), path.end(), '\\', '/');
+  // '\' is an ordinary character of a name here, as the system has it: a
+  // folder named with one is used as named, never split into other folders.
   if (relativeToProgram && path[0] != '/') path = EGetProgramFolder() + path;
   *out = std::move(path);
   return true;
@@ -93,7 +92,6 @@ int CreateFolderResolved(const std::string& path, uint32_t mode) {
 int Find(std::string folder, const std::string& pattern, std::vector<std::string>* found) {
   found->clear();
   if (folder.empty()) folder.push_back('.');
-  std::replace(folder.begin(), folder.end(), '\\', '/');
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return 0;
   if (folder.back() != '/') folder.push_back('/');

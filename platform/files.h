@@ -3,7 +3,8 @@
 // scans) and EKeyValueReader (name = value text files).
 //
 // Every path operation takes UTF-16 or UTF-8. A UTF-16 path with an unpaired
-// surrogate fails the operation; '\' is read as '/'. Relative paths resolve
+// surrogate fails the operation; '\' is an ordinary character of a name, as
+// on every Linux file system. Relative paths resolve
 // against the program folder with EFILE_RELATIVE (mode bit 4), else against
 // the working directory. Results: 1 success, 0 failure.
 #pragma once
@@ -139,8 +140,8 @@ bool EIsReadableByOthers(const std::string& path);
 
 // Helpers shared by the path operations (exposed for the layer's other units
 // and for tests).
-// UTF-16 path to a UTF-8 file-system path: '\' becomes '/', relative paths
-// are joined to the program folder when relativeToProgram. False for an
+// UTF-16 path to a UTF-8 file-system path (bytes kept as they are), relative
+// paths joined to the program folder when relativeToProgram. False for an
 // unpaired surrogate or an empty path.
 bool EPathFromUtf16(const EChar16* path, bool relativeToProgram, std::string* out);
 bool EPathFromUtf8(const char* path, bool relativeToProgram, std::string* out);
