@@ -272,7 +272,8 @@ int CeIniParser::BuildImage(int fileIndex, uint8_t** image, int32_t* size) {
 }
 
 int CeIniParser::SaveFile(int fileIndex, const wchar_t* path) {
-  if (!path || std::wcslen(path) > 251) return -1;
+  // The system alone limits a path's length: the data folder may be deep.
+  if (!path) return -1;
   uint8_t* image = nullptr;
   int32_t size = 0;
   if (BuildImage(fileIndex, &image, &size) != 1) return -3;

@@ -237,6 +237,22 @@ TEST_F(IniParserTest, ASaveInterruptedAtAnyStepLeavesALoadableFile) {
   }
 }
 
+// The handheld refused paths over 251 characters; here only the system
+// limits them, and a data folder deeper than that must still save.
+TEST_F(IniParserTest, PathsLongerThanTheHandheldsSaveAndLoad) {
+  std::string folder = TempPath(std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(60, 'c'));
+  ASSERT_EQ(EDataFile::CreateFolder(folder.c_str()), 1);
+  std::string path = folder + "/User_1.ino";
+  ASSERT_GT(path.size(), 300u);
+  CeIniParser writer;
+  int file = FillFile(writer, 1);
+  ASSERT_EQ(writer.SaveFile(file, Wide(path).c_str()), 1);
+  CeIniParser reader;
+  reader.SetScramble(1);
+  ASSERT_GE(reader.LoadFile(Wide(path).c_str(), -1), 0);
+  EXPECT_EQ(Value(reader, "main", "rand"), "0");
+}
+
 TEST_F(IniParserTest, ASaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
   // The order that makes a save survive a power cut: the new bytes on the
   // disk before the name points at them, then the name itself on the disk.
