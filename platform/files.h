@@ -9,6 +9,7 @@
 // the working directory. Results: 1 success, 0 failure.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -69,6 +70,11 @@ class EDataFile {
   // be on the disk, and a saver should not rename the file over a good one.
   int Close();
   bool IsOpen() const { return fd_ >= 0; }
+
+  // The system's error number (errno) of this thread's last failed call, so
+  // a saver can tell the player why (a full disk, no permission ...); the
+  // injected faults give their own. 0 before any failure.
+  static int LastError();
 
   static int Delete(const EChar16* path);
   static int Delete(const char* path);
@@ -167,8 +173,9 @@ class EFileFaults {
  public:
   // After `skip` matching calls succeed, the next `count` fail. An empty
   // suffix matches every path. Several rules may be armed at once.
+  // `error` is what EDataFile::LastError() answers for them.
   static void FailNext(EFileOp op, uint32_t count = 1, const std::string& pathSuffix = "",
-                       uint32_t skip = 0);
+                       uint32_t skip = 0, int error = EIO);
   static void Clear();
   // Number of calls failed by injection since the last Clear().
   static uint32_t Injected();

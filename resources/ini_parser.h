@@ -112,6 +112,9 @@ class CeIniParser {
   // -10 rename failed. The file at the path is never removed before the new
   // one is complete.
   int SaveFile(int fileIndex, const wchar_t* path);
+  // Why the last SaveFile failed, as the system's error number (ENOSPC a
+  // full disk, EACCES no permission ...); 0 after a save that went through.
+  int LastSaveError() const { return lastSaveError_; }
   void SetScramble(int flag) { scramble_ = flag ? 1 : 0; }
   int GetScramble() const { return scramble_; }
   SIniFile* GetFile(int index);
@@ -151,6 +154,7 @@ class CeIniParser {
   std::vector<std::unique_ptr<SIniFile>> files_;
   int32_t fileFilter_ = -1;
   int32_t scramble_ = 0;
+  int lastSaveError_ = 0;
 };
 
 // True when the records of an image walk cleanly to its end: every length at
