@@ -199,8 +199,11 @@ int32_t CGameShellWnd::LoadGameState(SIniSectionInfo* section) {
   } else if (state > GS_PLAY) {
     RetireGameField();
   }
-  SetGameState(state);
+  // The fresh start already moved on from state 0 (its help skipped, say):
+  // the saved state is the one every later Next and Back goes from, and a
+  // state with nothing to show passes on from it, not from the fresh one.
   m_nGameState = state;
+  SetGameState(state);
   if (m_pGameField != nullptr && IsValidWnd(m_pGameField)) {
     return static_cast<CMiniGame_BaseWnd*>(m_pGameField.Get())->LoadGameState(section);
   }
