@@ -115,7 +115,7 @@ int32_t CGameShellWnd::SetGameState(int32_t state) {
       break;
     case GS_BEST_SCORES:
       ShowBack(1);
-      if ((m_Traits.ownModeAborts && m_pGameInfo != nullptr && m_pGameInfo->param[7] == 1) || !ShowBestScoresMsg()) {
+      if (RunEndsAborted() || !ShowBestScoresMsg()) {
         NextGameState(-1);
       }
       break;
@@ -124,7 +124,7 @@ int32_t CGameShellWnd::SetGameState(int32_t state) {
         trainer->MsgBox().ClearMsg(0);
         trainer->MsgBox().HideMsg();
       }
-      FinishGame(m_Traits.ownModeAborts && m_pGameInfo != nullptr && m_pGameInfo->param[7] == 1 ? 1 : 0);
+      FinishGame(RunEndsAborted() ? 1 : 0);
       break;
     case GS_LOSE:
       ShowBack(0);
@@ -137,6 +137,10 @@ int32_t CGameShellWnd::SetGameState(int32_t state) {
 }
 
 void CGameShellWnd::OnLoseNext() { NextGameState(GS_FINISH); }
+
+bool CGameShellWnd::RunEndsAborted() const {
+  return m_Traits.ownModeAborts && m_pGameInfo != nullptr && m_pGameInfo->param[7] == 1;
+}
 
 int32_t CGameShellWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CMiniGame_BaseWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
