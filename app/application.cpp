@@ -75,8 +75,7 @@ int SaveGameSettings() {
   if (settings->Save()) return 1;
   // Reported as a profile that cannot be written is: the player's list and
   // options would otherwise be lost without a word.
-  CUtf8String path(settings->GetPath());
-  std::fprintf(stderr, "tovali: the settings file \"%s\" could not be written\n", path.GetText());
+  ReportSaveFailure(settings->GetPath(), settings->GetParser().LastSaveError());
   return 0;
 }
 

@@ -1,13 +1,47 @@
 // The shell's error boxes (see error_box.h).
 #include "app/error_box.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "app/application.h"
+#include "app/main_wnd.h"
+#include "foundation/checked_format.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "gui/screens/message_box.h"
+#include "platform/debug.h"
+#include "resources/localizer.h"
+
+namespace {
+
+enum ESaveFailureKind { SAVE_DISK_FULL, SAVE_NOT_ALLOWED, SAVE_OTHER, SAVE_KIND_COUNT };
+
+ESaveFailureKind KindOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return SAVE_DISK_FULL;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return SAVE_NOT_ALLOWED;
+    default:
+      return SAVE_OTHER;
+  }
+}
+
+bool g_saveFailureShown[SAVE_KIND_COUNT] = {};
+
+CString Translated(const wchar_t* key) {
+  CeKestroLocalizer* localizer = GetLocalizer(0);
+  return localizer != nullptr ? localizer->Translate(key) : CString(key);
+}
+
+}  // namespace
 
 CeMessageBox* ShowShellErrorBox(int32_t id, const wchar_t* head, const CString& text) {
   CUtf8String head8(head);
@@ -31,5 +65,41 @@ CeMessageBox* ShowShellErrorBox(int32_t id, const wchar_t* head, const CString& 
   }
   box->m_pNotify = root;
   box->m_bAutoClose = 1;
+  ETrace("box %s", head8.GetText());
   return box;
+}
+
+void ReportSaveFailure(const CString& path, int error) {
+  CUtf8String path8(path);
+  const char* reason = error != 0 ? std::strerror(error) : "unknown error";
+  std::fprintf(stderr, "tovali: \"%s\" could not be written: %s\n", path8.GetText(), reason);
+  const ESaveFailureKind kind = KindOf(error);
+  // While the shell closes, its windows are going: a box would outlive them.
+  if (g_saveFailureShown[kind] || g_pMainWnd == nullptr || !IsValidWnd(g_pMainWnd) || g_pMainWnd->IsClosing()) {
+    return;
+  }
+  const wchar_t* slash = std::wcsrchr(path.GetString(), L'/');
+  const CString name(slash != nullptr ? slash + 1 : path.GetString());
+  CString text;
+  switch (kind) {
+    case SAVE_DISK_FULL:
+      text = Translated(L"Your progress could not be saved: the disk is full.");
+      break;
+    case SAVE_NOT_ALLOWED:
+      text = FormatFromData(
+          Translated(L"Your progress could not be saved: %ls may not be written (no permission, or a read-only disk).")
+              .GetString(),
+          {name});
+      break;
+    default:
+      text = FormatFromData(Translated(L"Your progress could not be saved: %ls could not be written (%ls).").GetString(),
+                            {name, Utf8ToCString(reason)});
+      break;
+  }
+  const CString head = Translated(L"Progress not saved");
+  if (ShowShellErrorBox(IDW_NOTICE_BOX, head.GetString(), text) != nullptr) g_saveFailureShown[kind] = true;
+}
+
+void ResetSaveFailureReports() {
+  for (bool& shown : g_saveFailureShown) shown = false;
 }

@@ -19,3 +19,12 @@ class CeMessageBox;
 // Shows the box and prints "tovali: HEAD: TEXT" on stderr. The box, or null
 // when it could not be made (the line is printed all the same).
 CeMessageBox* ShowShellErrorBox(int32_t id, const wchar_t* head, const CString& text);
+
+// A save that failed (`path` the file, `error` the system's error number):
+// said on stderr every time, and on screen once per kind of failure (a full
+// disk, no permission, anything else) while the main window is up, so that
+// no screen looks as if the progress was kept, without a box at every later
+// save that fails the same way.
+void ReportSaveFailure(const CString& path, int error);
+// Forgets which kinds were shown (a test's fresh start).
+void ResetSaveFailureReports();

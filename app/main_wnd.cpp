@@ -29,6 +29,7 @@ CMainWnd::CMainWnd() {
 }
 
 CMainWnd::~CMainWnd() {
+  m_bClosing = true;
   DeleteWebClients();
   SaveUserState(1, 1);
   DestroyMenuManagerAndTrainer();

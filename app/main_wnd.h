@@ -64,6 +64,8 @@ class CMainWnd : public CeWnd {
   int32_t DeleteUserProfile(int32_t index, int32_t moveAside);
 
   int32_t GetExitCountdown() const { return m_nExitCountdown; }
+  // True once the window is being destroyed: nothing may be opened on it.
+  bool IsClosing() const { return m_bClosing; }
   int32_t GetProfileFileIndex() const { return m_nProfileFile; }
 
  private:
@@ -97,6 +99,7 @@ class CMainWnd : public CeWnd {
   int32_t m_nProfileFile = -1;
   CString m_strProfilePath;
   int32_t m_nExitCountdown = -1;
+  bool m_bClosing = false;
   int32_t m_nMenuShown = -1;
   int32_t m_nGamesShown = -1;
   std::unique_ptr<IWebClient> m_pWebClients[WEB_CLIENT_COUNT];

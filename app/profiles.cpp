@@ -451,8 +451,7 @@ void CMainWnd::SaveUserState(int32_t saveState, int32_t writeFile) {
   }
   if (writeFile && m_nProfileFile >= 0 && !m_strProfilePath.IsEmpty()) {
     if (ProfileStore().SaveFile(m_nProfileFile, m_strProfilePath) <= 0) {
-      CUtf8String path(m_strProfilePath);
-      std::fprintf(stderr, "tovali: the profile \"%s\" could not be written\n", path.GetText());
+      ReportSaveFailure(m_strProfilePath, ProfileStore().LastSaveError());
     }
   }
 }

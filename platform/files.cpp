@@ -25,7 +25,18 @@ struct FaultRule {
   uint32_t count;
   uint32_t skip;
   std::string suffix;
+  int error;
 };
+
+// Per thread, as errno is: a save on another thread must not change the
+// reason this one reports.
+thread_local int t_lastError = 0;
+
+// Keeps errno as the reason of a failure the caller reports; 0 for the caller.
+int Failed() {
+  t_lastError = errno != 0 ? errno : EIO;
+  return 0;
+}
 
 struct FaultState {
   std::mutex mutex;
@@ -51,9 +62,8 @@ std::u16string Wide(const EChar16* text) {
 
 bool Resolve(std::string path, bool relativeToProgram, std::string* out) {
   if (path.empty()) return false;
-  // The handheld's paths used '\' as a separator; nothing here names a
-  // file with a backslash in it.
-  std::replace(path.begin(), path.end(), '\\', '/');
+  // '\' is an ordinary character of a name here, as the system has it: a
+  // folder named with one is used as named, never split into other folders.
   if (relativeToProgram && path[0] != '/') path = EGetProgramFolder() + path;
   *out = std::move(path);
   return true;
@@ -93,7 +103,6 @@ int CreateFolderResolved(const std::string& path, uint32_t mode) {
 int Find(std::string folder, const std::string& pattern, std::vector<std::string>* found) {
   found->clear();
   if (folder.empty()) folder.push_back('.');
-  std::replace(folder.begin(), folder.end(), '\\', '/');
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return 0;
   if (folder.back() != '/') folder.push_back('/');
@@ -146,10 +155,10 @@ bool EMatchPattern(const char* pattern, const char* name) {
 }
 
 void EFileFaults::FailNext(EFileOp op, uint32_t count, const std::string& pathSuffix,
-                           uint32_t skip) {
+                           uint32_t skip, int error) {
   FaultState& state = Faults();
   std::lock_guard<std::mutex> lock(state.mutex);
-  state.rules.push_back(FaultRule{op, count, skip, pathSuffix});
+  state.rules.push_back(FaultRule{op, count, skip, pathSuffix, error});
 }
 
 void EFileFaults::Clear() {
@@ -193,6 +202,7 @@ bool EFileFaults::ShouldFail(EFileOp op, const std::string& path) {
     }
     --rule.count;
     fail = true;
+    t_lastError = rule.error;
     break;
   }
   state.rules.erase(std::remove_if(state.rules.begin(), state.rules.end(),
@@ -203,6 +213,8 @@ bool EFileFaults::ShouldFail(EFileOp op, const std::string& path) {
 }
 
 EDataFile::EDataFile() = default;
+
+int EDataFile::LastError() { return t_lastError; }
 
 EDataFile::~EDataFile() { Close(); }
 
@@ -225,11 +237,13 @@ int EDataFile::OpenResolved(const std::string& path, uint32_t mode, CreateKind c
   do {
     fd = ::open(path.c_str(), flags, 0600);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return 0;
-  struct stat st;
+  if (fd < 0) return Failed();
+  struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
-    return 0;
+    errno = folder ? EISDIR : EINVAL;
+    return Failed();
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
@@ -291,7 +305,8 @@ int EDataFile::Read(void* buffer, uint32_t n) {
   while (done < n) {
     ssize_t got = ::read(fd_, out + done, std::min<uint32_t>(n - done, INT_MAX));
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return 0;
+    if (got < 0) return Failed();
+    if (got == 0) return 0;
     done += static_cast<uint32_t>(got);
   }
   return 1;
@@ -306,7 +321,11 @@ int EDataFile::Write(const void* buffer, uint32_t n) {
   while (done < n) {
     ssize_t put = ::write(fd_, in + done, std::min<uint32_t>(n - done, INT_MAX));
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return 0;
+    if (put <= 0) {
+      // A write that takes nothing has found no room.
+      if (put == 0) errno = ENOSPC;
+      return Failed();
+    }
     done += static_cast<uint32_t>(put);
   }
   return 1;
@@ -349,10 +368,17 @@ uint32_t EDataFile::GetSize(const char* path) {
 int EDataFile::Close() {
   int result = 1;
   if (fd_ >= 0) {
-    if (written_ && (EFileFaults::ShouldFail(EFileOp::Close, path_) || fsync(fd_) != 0)) result = 0;
+    if (written_) {
+      // An injected failure keeps the error it was given.
+      if (EFileFaults::ShouldFail(EFileOp::Close, path_)) {
+        result = 0;
+      } else if (fsync(fd_) != 0) {
+        result = Failed();
+      }
+    }
     // close() is not retried on EINTR: on Linux the descriptor is gone
     // either way, and a retry could close one another thread just opened.
-    if (::close(fd_) != 0 && written_) result = 0;
+    if (::close(fd_) != 0 && written_) result = Failed();
   }
   fd_ = -1;
   written_ = false;
@@ -364,7 +390,7 @@ namespace {
 
 int DeleteResolved(const std::string& path) {
   if (EFileFaults::ShouldFail(EFileOp::Delete, path)) return 0;
-  return unlink(path.c_str()) == 0 ? 1 : 0;
+  return unlink(path.c_str()) == 0 ? 1 : Failed();
 }
 
 // A rename is only durable once the folder that holds the new name is on
@@ -386,7 +412,7 @@ int RenameResolved(const std::string& newPath, const std::string& existingPath) 
       (newPath != existingPath && EFileFaults::ShouldFail(EFileOp::Rename, newPath))) {
     return 0;
   }
-  if (rename(existingPath.c_str(), newPath.c_str()) != 0) return 0;
+  if (rename(existingPath.c_str(), newPath.c_str()) != 0) return Failed();
   SyncContainingFolder(newPath);
   return 1;
 }

@@ -3,11 +3,13 @@
 // scans) and EKeyValueReader (name = value text files).
 //
 // Every path operation takes UTF-16 or UTF-8. A UTF-16 path with an unpaired
-// surrogate fails the operation; '\' is read as '/'. Relative paths resolve
+// surrogate fails the operation; '\' is an ordinary character of a name, as
+// on every Linux file system. Relative paths resolve
 // against the program folder with EFILE_RELATIVE (mode bit 4), else against
 // the working directory. Results: 1 success, 0 failure.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -68,6 +70,11 @@ class EDataFile {
   // be on the disk, and a saver should not rename the file over a good one.
   int Close();
   bool IsOpen() const { return fd_ >= 0; }
+
+  // The system's error number (errno) of this thread's last failed call, so
+  // a saver can tell the player why (a full disk, no permission ...); the
+  // injected faults give their own. 0 before any failure.
+  static int LastError();
 
   static int Delete(const EChar16* path);
   static int Delete(const char* path);
@@ -139,8 +146,8 @@ bool EIsReadableByOthers(const std::string& path);
 
 // Helpers shared by the path operations (exposed for the layer's other units
 // and for tests).
-// UTF-16 path to a UTF-8 file-system path: '\' becomes '/', relative paths
-// are joined to the program folder when relativeToProgram. False for an
+// UTF-16 path to a UTF-8 file-system path (bytes kept as they are), relative
+// paths joined to the program folder when relativeToProgram. False for an
 // unpaired surrogate or an empty path.
 bool EPathFromUtf16(const EChar16* path, bool relativeToProgram, std::string* out);
 bool EPathFromUtf8(const char* path, bool relativeToProgram, std::string* out);
@@ -166,8 +173,9 @@ class EFileFaults {
  public:
   // After `skip` matching calls succeed, the next `count` fail. An empty
   // suffix matches every path. Several rules may be armed at once.
+  // `error` is what EDataFile::LastError() answers for them.
   static void FailNext(EFileOp op, uint32_t count = 1, const std::string& pathSuffix = "",
-                       uint32_t skip = 0);
+                       uint32_t skip = 0, int error = EIO);
   static void Clear();
   // Number of calls failed by injection since the last Clear().
   static uint32_t Injected();

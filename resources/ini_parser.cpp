@@ -2,6 +2,7 @@
 // scrambling, saving and freeing record images (see ini_parser.h).
 #include "resources/ini_parser.h"
 
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
 
@@ -272,10 +273,15 @@ int CeIniParser::BuildImage(int fileIndex, uint8_t** image, int32_t* size) {
 }
 
 int CeIniParser::SaveFile(int fileIndex, const wchar_t* path) {
-  if (!path || std::wcslen(path) > 251) return -1;
+  // The system alone limits a path's length: the data folder may be deep.
+  lastSaveError_ = EINVAL;
+  if (!path) return -1;
   uint8_t* image = nullptr;
   int32_t size = 0;
-  if (BuildImage(fileIndex, &image, &size) != 1) return -3;
+  if (BuildImage(fileIndex, &image, &size) != 1) {
+    lastSaveError_ = ENOMEM;
+    return -3;
+  }
   if (!image || size == 0) return -4;
   std::string target = Utf8Path(path);
   std::string temporary = target + temporarySuffix_;
@@ -287,6 +293,7 @@ int CeIniParser::SaveFile(int fileIndex, const wchar_t* path) {
     // that name, a link included, is never written through.
     EDataFile::Delete(temporary.c_str());
     if (file.CreateNew(temporary.c_str())) break;
+    lastSaveError_ = EDataFile::LastError();
     file.Close();
     if (--attempts <= 0) {
       EMemFree(image);
@@ -301,19 +308,27 @@ int CeIniParser::SaveFile(int fileIndex, const wchar_t* path) {
       written = true;
       break;
     }
+    lastSaveError_ = EDataFile::LastError();
     if (--attempts > 0) ESleepMs(1000);
   }
   EMemFree(image);
   // Close flushes to the disk; a file whose flush failed must not replace
   // the good one.
-  if (!file.Close()) written = false;
+  if (!file.Close()) {
+    if (written) lastSaveError_ = EDataFile::LastError();
+    written = false;
+  }
   if (!written) {
     EDataFile::Delete(temporary.c_str());
     return -2;
   }
   // rename() replaces the old file in one step: at every moment the path
   // holds either the old or the new complete image.
-  if (!EDataFile::Rename(target.c_str(), temporary.c_str())) return -10;
+  if (!EDataFile::Rename(target.c_str(), temporary.c_str())) {
+    lastSaveError_ = EDataFile::LastError();
+    return -10;
+  }
+  lastSaveError_ = 0;
   return 1;
 }
 

@@ -116,6 +116,9 @@ class CeIniParser {
   // What SaveFile appends to the path for its temporary file (".tmp"
   // unless a caller must avoid something standing at that name).
   void SetTemporarySuffix(const char* suffix) { temporarySuffix_ = suffix; }
+  // Why the last SaveFile failed, as the system's error number (ENOSPC a
+  // full disk, EACCES no permission ...); 0 after a save that went through.
+  int LastSaveError() const { return lastSaveError_; }
   void SetScramble(int flag) { scramble_ = flag ? 1 : 0; }
   int GetScramble() const { return scramble_; }
   SIniFile* GetFile(int index);
@@ -156,6 +159,7 @@ class CeIniParser {
   int32_t fileFilter_ = -1;
   int32_t scramble_ = 0;
   std::string temporarySuffix_ = ".tmp";
+  int lastSaveError_ = 0;
 };
 
 // True when the records of an image walk cleanly to its end: every length at

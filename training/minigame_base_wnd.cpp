@@ -73,7 +73,11 @@ int32_t CMiniGame_BaseWnd::ProcessMessage(int32_t message, void* p, intptr_t n) 
   auto* sender = static_cast<CeWnd*>(p);
   if (sender == nullptr || !IsValidWnd(sender)) return CE_MSG_HANDLED;
   RetireGameField();
-  NextGameState(-1);
+  // The run is on disk before its results show, named by the state it
+  // shows next: a restart then brings the results back, not the play.
+  ++m_nGameState;
+  if (m_nGameState == GS_RESULTS && !RunEndsAborted()) SendToParent(MSG_MG_PLAY_ENDED, this, 0);
+  SetGameState(m_nGameState);
   return CE_MSG_HANDLED;
 }
 

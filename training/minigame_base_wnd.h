@@ -50,11 +50,16 @@ class CMiniGame_BaseWnd : public CeWnd {
   int32_t ShowResultsMsg(const char* section);
   int32_t ShowLoseMsg();
   int32_t SetPlayHelpMsg(const char* section);
-  // Where the run's score would stand among the variant's best three, with
+  // Where the run's score stands among the variant's best three (the list as
+  // it stands once the run is recorded, which it is when its play ends), with
   // the offer to publish it (the request is written to the settings store).
   // 0 when skipped: no score, an assessment run, or the variant's first
-  // scored result (its list is made only when the run is recorded).
+  // scored result (the list holds nothing else).
   virtual int32_t ShowBestScoresMsg();
+
+  // True when the run, its play over, ends as aborted all the same (it is
+  // then not recorded).
+  virtual bool RunEndsAborted() const { return false; }
 
   int32_t GetGameState() const { return m_nGameState; }
   CeWnd* GetGameField() const { return m_pGameField; }

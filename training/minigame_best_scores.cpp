@@ -15,6 +15,7 @@
 #include "resources/localizer.h"
 #include "app/application.h"
 #include "training/minigame_base_wnd.h"
+#include "training/minigames_manager.h"
 #include "training/results_records.h"
 
 namespace {
@@ -58,13 +59,31 @@ int32_t CMiniGame_BaseWnd::ShowBestScoresMsg() {
   const SIniSectionInfo* list = settings != nullptr ? settings->GetParser().FindSection(listName.c_str()) : nullptr;
   if (list == nullptr || list->GetValue("1_name") == nullptr) return 0;
 
-  box.AddMsgParam(0, L"@UNITS", GetPointsUnitText(1), -1);
   std::vector<SBestRow> rows = ReadBestRows(settings, listName.c_str());
-  const int32_t position = CResultsRecords::BestRowPosition(rows, info->PlayerScore);
-  SBestRow mine;
-  mine.name = GetActiveUser().name;
-  mine.score = info->PlayerScore;
-  rows.insert(rows.begin() + position, mine);
+  int32_t position = 0;
+  // The shell's parent is the manager that runs it.
+  const auto* manager = dynamic_cast<const CMiniGames_ManagerWnd*>(m_pParent);
+  if (manager != nullptr && manager->IsRunRecorded()) {
+    // The run is in the list already when it made the best three. The list
+    // puts a new score after those it equals, so the last row of this
+    // player with this score is the run's.
+    position = static_cast<int32_t>(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].score == info->PlayerScore && rows[i].userId == GetActiveUser().index) {
+        position = static_cast<int32_t>(i);
+      }
+    }
+    // The list holding only this run was made by it: the variant's first
+    // scored result, which shows no best three.
+    if (rows.size() == 1 && position == 0) return 0;
+  } else {
+    position = CResultsRecords::BestRowPosition(rows, info->PlayerScore);
+    SBestRow mine;
+    mine.name = GetActiveUser().name;
+    mine.score = info->PlayerScore;
+    rows.insert(rows.begin() + position, mine);
+  }
+  box.AddMsgParam(0, L"@UNITS", GetPointsUnitText(1), -1);
 
   const SIniSectionInfo* text = GetGamesIni().FindSection("trainer_msg_best_scores");
   if (text != nullptr) {

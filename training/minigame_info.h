@@ -55,6 +55,9 @@ enum EGameState : int32_t {
 
 constexpr int32_t MSG_MG_START = 66089;
 constexpr int32_t MSG_MG_FINISHED = 66090;
+// A shell's play ended (p = the shell): its run is recorded and saved now,
+// before anything of its end shows.
+constexpr int32_t MSG_MG_PLAY_ENDED = 66091;
 
 // A variant is a game at one difficulty: MGID = game id x 10 + difficulty.
 constexpr uint32_t MakeMGID(uint32_t gameId, int32_t difficulty) {

@@ -97,6 +97,9 @@ int32_t CMiniGames_ManagerWnd::ProcessMessage(int32_t message, void* p, intptr_t
     case MSG_MG_FINISHED:
       if (p != nullptr && IsValidWnd(static_cast<CeWnd*>(p))) OnGameFinished(static_cast<int32_t>(n));
       return CE_MSG_HANDLED;
+    case MSG_MG_PLAY_ENDED:
+      if (p != nullptr && p == static_cast<void*>(m_pGameWnd.Get())) OnPlayEnded();
+      return CE_MSG_HANDLED;
     case CEM_COMMAND:
       if (n == CMD_EXIT) SendToParent(CMD_QUIT, nullptr, 0);
       return CE_MSG_HANDLED;
@@ -282,6 +285,7 @@ int32_t CMiniGames_ManagerWnd::StartGame(uint32_t mgid, uint32_t flags) {
   m_nCurMGID = mgid;
   m_dwCurFlags = flags;
   m_pCurGame = description;
+  m_bRunRecorded = false;
   Activate(shell);
   shell->SetGameState(0);
   // A run starts from a question of its screen (quick play, the assessment)
@@ -392,6 +396,7 @@ int32_t CMiniGames_ManagerWnd::SaveGame() {
   section->SetInt("PlayerScore", info.PlayerScore);
   section->SetUInt("PlayerFlags", info.PlayerFlags);
   section->SetInt8("param", info.param);
+  if (m_bRunRecorded) section->SetInt("RunRecorded", 1);
   m_pGameWnd->SaveGameState(section);
   return 1;
 }
@@ -414,6 +419,9 @@ int32_t CMiniGames_ManagerWnd::RestoreGame() {
   info.PlayerFlags = section->GetUInt("PlayerFlags", 0);
   int32_t param[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   if (section->GetInt8("param", param)) std::memcpy(info.param, param, sizeof(param));
+  // Known before the state is entered: a restored end of an assessment's game
+  // finishes the run at once.
+  m_bRunRecorded = section->GetInt("RunRecorded", 0) != 0;
   m_pGameWnd->LoadGameState(section);
   int position = Profile().FindSectionIndex(kSaveSection);
   if (position >= 0) Profile().RemoveSection(position);

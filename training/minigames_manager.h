@@ -92,10 +92,19 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   // today's date.
   CResultsRecords MakeRecords() const;
 
+  // The running run's result is in the profile (recorded when its play
+  // ended, or restored from a save that says so): it is not recorded again.
+  bool IsRunRecorded() const { return m_bRunRecorded; }
+
   // The codes of "pregames", in table order (all twelve games, built or not).
   static const char* GameCode(uint32_t gameId);
 
  private:
+  // Records the running run's result once (statistics, best three, logs, the
+  // assessment's or the day's record); true when it did now.
+  bool RecordRun();
+  // MSG_MG_PLAY_ENDED: the run recorded and saved before its results show.
+  void OnPlayEnded();
   int32_t ProfileFileIndex() const;
   void ReadPregames(CString* pregames) const;
   void ApplyHiddenCode(CString* pregames) const;
@@ -111,6 +120,7 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   int32_t m_nNextIndex = 1;
   efcArray<SMiniGameDescription*, SMiniGameDescription*> m_arrGames;
   int32_t m_nTotalGamesCount = 0;
+  bool m_bRunRecorded = false;
 };
 
 // The process-wide manager as the training screens use it; null while none

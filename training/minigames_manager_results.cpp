@@ -14,6 +14,7 @@
 #include "resources/ini_parser.h"
 #include "training/minigame_base_wnd.h"
 #include "training/minigames_manager.h"
+#include "training/training_shell.h"
 
 CMiniGames_ManagerWnd* GetMiniGamesManager() {
   return IsValidWnd(g_pMiniGamesManager) ? dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager) : nullptr;
@@ -25,37 +26,66 @@ CResultsRecords CMiniGames_ManagerWnd::MakeRecords() const {
                          static_cast<uint32_t>(GetDateNumber()), player);
 }
 
+namespace {
+
+// Aborted runs count as passes too: the pass count numbers the runs.
+void CountPass(SMiniGameDescription* game, SMiniGameInfo* info) {
+  if (info == nullptr || game == nullptr || game->mg_id != info->MGID) return;
+  ++game->pass_count;
+  info->PassGameCount = game->pass_count;
+}
+
+}  // namespace
+
+bool CMiniGames_ManagerWnd::RecordRun() {
+  CMiniGame_BaseWnd* shell = m_pGameWnd != nullptr && IsValidWnd(m_pGameWnd) ? m_pGameWnd : nullptr;
+  SMiniGameInfo* info = shell != nullptr ? shell->GetGameInfo() : nullptr;
+  if (m_bRunRecorded || info == nullptr || GetTrainer() == nullptr) return false;
+  CountPass(m_pCurGame, info);
+  CResultsRecords records = MakeRecords();
+  records.WriteDailyLog(*info);
+  if ((info->MGFlags & MGF_FREE_PLAY) != 0) {
+    records.UpdateStats(*info, 0);
+  } else if ((info->MGFlags & MGF_BRAIN_MARK) != 0) {
+    records.RecordAssessmentRun(*info);
+  } else if ((info->MGFlags & MGF_TRAINING) != 0) {
+    records.RecordTrainingRun(*info, m_arrGames, &m_nLevelUpCounter);
+  }
+  m_bRunRecorded = true;
+  return true;
+}
+
+void CMiniGames_ManagerWnd::OnPlayEnded() {
+  // Saved with the shell already in its results state: a kill on the
+  // results panel loses nothing, and the save it leaves says the run is
+  // recorded, so neither it nor an older save of the run counts twice.
+  if (RecordRun()) GetTrainingShell().SaveAll();
+}
+
 void CMiniGames_ManagerWnd::OnGameFinished(int32_t aborted) {
   int32_t result = 0;
   CMiniGame_BaseWnd* shell = m_pGameWnd != nullptr && IsValidWnd(m_pGameWnd) ? m_pGameWnd : nullptr;
+  bool ended = false;
   if (shell != nullptr && GetTrainer() != nullptr) {
     if (shell->m_bShown) shell->Show(0);
     SMiniGameInfo* info = shell->GetGameInfo();
-    // Aborted runs count as passes too: the pass count numbers the runs.
-    if (info != nullptr && m_pCurGame != nullptr && m_pCurGame->mg_id == info->MGID) {
-      ++m_pCurGame->pass_count;
-      info->PassGameCount = m_pCurGame->pass_count;
-    }
     if (aborted) {
+      if (!m_bRunRecorded) CountPass(m_pCurGame, info);
       result = MGR_ABORTED;
     } else if (info != nullptr) {
+      // Recorded when its play ended; a run restored from a save made
+      // before that rule is recorded now.
+      RecordRun();
       result = info->PlayerScore > 0 ? MGR_SCORED : MGR_NO_SCORE;
-      CResultsRecords records = MakeRecords();
-      records.WriteDailyLog(*info);
-      if ((info->MGFlags & MGF_FREE_PLAY) != 0) {
-        records.UpdateStats(*info, 0);
-      } else if ((info->MGFlags & MGF_BRAIN_MARK) != 0) {
-        records.RecordAssessmentRun(*info);
-      } else if ((info->MGFlags & MGF_TRAINING) != 0) {
-        records.RecordTrainingRun(*info, m_arrGames, &m_nLevelUpCounter);
-      }
     }
+    ended = true;
   }
   // The shell goes in every case, trainer or not: a run that ended leaves
   // nothing running behind the screen it returns to.
   CloseGame();
   *m_pGameInfo = SMiniGameInfo{};
   m_pCurGame = nullptr;
+  m_bRunRecorded = false;
   // The trainer's darkened copy of the screen shows the game. A message the
   // returning screen shows at once (the day complete) would find the box
   // still sliding out and keep that copy behind it; taken afresh, the copy
@@ -64,6 +94,10 @@ void CMiniGames_ManagerWnd::OnGameFinished(int32_t aborted) {
     trainer->DiscardPauseScreen();
   }
   GetTrainerHost().ActivateMenu(IDM_CURRENT, result);
+  // The screen has taken the result back (the day's plan, the next game of
+  // the assessment): saved now, the disk no longer holds the run's last
+  // save, which a restart would bring back.
+  if (ended) GetTrainingShell().SaveAll();
 }
 
 int32_t CMiniGames_ManagerWnd::WriteDailyLog(const SMiniGameInfo* info) {

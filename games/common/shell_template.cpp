@@ -115,7 +115,7 @@ int32_t CGameShellWnd::SetGameState(int32_t state) {
       break;
     case GS_BEST_SCORES:
       ShowBack(1);
-      if ((m_Traits.ownModeAborts && m_pGameInfo != nullptr && m_pGameInfo->param[7] == 1) || !ShowBestScoresMsg()) {
+      if (RunEndsAborted() || !ShowBestScoresMsg()) {
         NextGameState(-1);
       }
       break;
@@ -124,7 +124,7 @@ int32_t CGameShellWnd::SetGameState(int32_t state) {
         trainer->MsgBox().ClearMsg(0);
         trainer->MsgBox().HideMsg();
       }
-      FinishGame(m_Traits.ownModeAborts && m_pGameInfo != nullptr && m_pGameInfo->param[7] == 1 ? 1 : 0);
+      FinishGame(RunEndsAborted() ? 1 : 0);
       break;
     case GS_LOSE:
       ShowBack(0);
@@ -137,6 +137,10 @@ int32_t CGameShellWnd::SetGameState(int32_t state) {
 }
 
 void CGameShellWnd::OnLoseNext() { NextGameState(GS_FINISH); }
+
+bool CGameShellWnd::RunEndsAborted() const {
+  return m_Traits.ownModeAborts && m_pGameInfo != nullptr && m_pGameInfo->param[7] == 1;
+}
 
 int32_t CGameShellWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CMiniGame_BaseWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
@@ -199,8 +203,11 @@ int32_t CGameShellWnd::LoadGameState(SIniSectionInfo* section) {
   } else if (state > GS_PLAY) {
     RetireGameField();
   }
-  SetGameState(state);
+  // The fresh start already moved on from state 0 (its help skipped, say):
+  // the saved state is the one every later Next and Back goes from, and a
+  // state with nothing to show passes on from it, not from the fresh one.
   m_nGameState = state;
+  SetGameState(state);
   if (m_pGameField != nullptr && IsValidWnd(m_pGameField)) {
     return static_cast<CMiniGame_BaseWnd*>(m_pGameField.Get())->LoadGameState(section);
   }

@@ -48,6 +48,7 @@ class CGameShellWnd : public CMiniGame_BaseWnd {
   int32_t SetGameState(int32_t state) override;
   int32_t SaveGameState(SIniSectionInfo* section) override;
   int32_t LoadGameState(SIniSectionInfo* section) override;
+  bool RunEndsAborted() const override;
 
   const SGameShellTraits& Traits() const { return m_Traits; }
   CeImage& BackImage() { return m_BackImg; }

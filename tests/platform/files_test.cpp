@@ -122,19 +122,31 @@ TEST_F(FilesTest, RelativePathsResolveAgainstTheProgramFolderOnlyWithModeBit4) {
   WriteTempFile("prog/sub/side.txt", "program");
   EDataFile file;
   EXPECT_EQ(file.Open("sub/side.txt", EFILE_READ | EFILE_RELATIVE), 1);
-  EXPECT_EQ(file.Open(u"sub\\side.txt", EFILE_READ | EFILE_RELATIVE), 1) << "'\\' is a separator";
   EXPECT_EQ(file.Open("sub/side.txt", EFILE_READ), 0) << "working folder, not the program's";
   // An absolute path is not touched by the bit.
   EXPECT_EQ(file.Open(TempPath("prog/sub/side.txt").c_str(), EFILE_READ | EFILE_RELATIVE), 1);
 }
 
-TEST_F(FilesTest, BackslashesAreSeparators) {
-  std::string path = WriteTempFile("back.txt", "x");
-  std::string windowsStyle = path;
-  for (char& c : windowsStyle) {
-    if (c == '/') c = '\\';
-  }
-  EXPECT_EQ(EDataFile::GetAttributes(windowsStyle.c_str()), EFILE_ATTR_FILE);
+TEST_F(FilesTest, BackslashIsAnOrdinaryCharacterOfAName) {
+  // A folder named "a\b" is one folder: nothing is made at "a/b", and a
+  // name of "x\..\..\y" cannot climb out of the folder it names.
+  ASSERT_EQ(EDataFile::CreateFolder(TempPath("a\\b").c_str()), 1);
+  EXPECT_EQ(EDataFile::GetAttributes(TempPath("a\\b").c_str()), EFILE_ATTR_FOLDER);
+  EXPECT_EQ(EDataFile::GetAttributes(TempPath("a").c_str()), 0u);
+  EDataFile file;
+  ASSERT_EQ(file.Create(TempPath("a\\b/x\\..\\..\\y.txt").c_str()), 1);
+  file.Close();
+  EXPECT_EQ(EDataFile::GetAttributes(TempPath("y.txt").c_str()), 0u);
+  char name[64];
+  ASSERT_EQ(file.FindFirst(TempPath("a\\b").c_str(), "*", name, sizeof name), 1);
+  EXPECT_STREQ(name, "x\\..\\..\\y.txt");
+  file.FindClose();
+  // Through the UTF-16 road too, relative to the program folder.
+  EGetProcessOptions().programDir = TempPath("prog");
+  EResetFolders();
+  ASSERT_EQ(EDataFile::CreateFolder(TempPath("prog/sub").c_str()), 1);
+  WriteTempFile("prog/sub/side.txt", "program");
+  EXPECT_EQ(file.Open(u"sub\\side.txt", EFILE_READ | EFILE_RELATIVE), 0);
 }
 
 TEST_F(FilesTest, UnpairedSurrogateFailsEveryPathOperation) {

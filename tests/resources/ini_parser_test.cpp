@@ -3,6 +3,8 @@
 #include "resources/ini_parser.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,12 +201,12 @@ TEST_F(IniParserTest, ASaveInterruptedAtAnyStepLeavesALoadableFile) {
     EFileOp op;
     uint32_t count;
     int expected;
-    uint32_t skip = 0;
+    int error;  // what the saver is told, for the player
   } steps[] = {
-      {"temporary file never created", EFileOp::Create, 2, -1},
-      {"writing failed twice", EFileOp::Write, 2, -2},
-      {"flushing the temporary file failed", EFileOp::Close, 1, -2},
-      {"rename failed", EFileOp::Rename, 1, -10},
+      {"temporary file never created", EFileOp::Create, 2, -1, EACCES},
+      {"writing failed twice", EFileOp::Write, 2, -2, ENOSPC},
+      {"flushing the temporary file failed", EFileOp::Close, 1, -2, EIO},
+      {"rename failed", EFileOp::Rename, 1, -10, EXDEV},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -220,8 +222,9 @@ TEST_F(IniParserTest, ASaveInterruptedAtAnyStepLeavesALoadableFile) {
     int copy = editable.CopyAllSectionsFrom(&changed, -1);
     editable.FindSection("main")->DeleteKey("rand");
     editable.FindSection("main")->SetValue("rand", "7");
-    EFileFaults::FailNext(step.op, step.count, ".tmp", step.skip);
+    EFileFaults::FailNext(step.op, step.count, ".tmp", 0, step.error);
     EXPECT_EQ(editable.SaveFile(copy, Wide(path).c_str()), step.expected);
+    EXPECT_EQ(editable.LastSaveError(), step.error);
     EFileFaults::Clear();
 
     CeIniParser reader;
@@ -234,7 +237,24 @@ TEST_F(IniParserTest, ASaveInterruptedAtAnyStepLeavesALoadableFile) {
     after.SetScramble(1);
     ASSERT_GE(after.LoadFile(Wide(path).c_str(), -1), 0);
     EXPECT_EQ(Value(after, "main", "rand"), "7");
+    EXPECT_EQ(editable.LastSaveError(), 0);
   }
+}
+
+// The handheld refused paths over 251 characters; here only the system
+// limits them, and a data folder deeper than that must still save.
+TEST_F(IniParserTest, PathsLongerThanTheHandheldsSaveAndLoad) {
+  std::string folder = TempPath(std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(60, 'c'));
+  ASSERT_EQ(EDataFile::CreateFolder(folder.c_str()), 1);
+  std::string path = folder + "/User_1.ino";
+  ASSERT_GT(path.size(), 300u);
+  CeIniParser writer;
+  int file = FillFile(writer, 1);
+  ASSERT_EQ(writer.SaveFile(file, Wide(path).c_str()), 1);
+  CeIniParser reader;
+  reader.SetScramble(1);
+  ASSERT_GE(reader.LoadFile(Wide(path).c_str(), -1), 0);
+  EXPECT_EQ(Value(reader, "main", "rand"), "0");
 }
 
 TEST_F(IniParserTest, ASaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {

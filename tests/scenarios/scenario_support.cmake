@@ -59,7 +59,11 @@ function(run_program script frames)
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err
     TIMEOUT 120)
-  if(NOT status EQUAL 0)
+  if(expect_killed)
+    if(status EQUAL 0)
+      message(FATAL_ERROR "${script}: the program was not killed\n${out}\n${err}")
+    endif()
+  elseif(NOT status EQUAL 0)
     message(FATAL_ERROR "${script}: the program ended with ${status}\n${out}\n${err}")
   endif()
   if(err MATCHES "ERROR|runtime error|did not run")
@@ -74,6 +78,30 @@ function(run_program script frames)
   set(program_output "${out}${err}" PARENT_SCOPE)
   set(program_stdout "${out}" PARENT_SCOPE)
   set(program_trace "${trace}" PARENT_SCOPE)
+endfunction()
+
+# As run_program, for a script that ends with `kill`: the program must die by
+# the signal, as in a crash or a power cut, with nothing saved at exit; what
+# the data folder holds afterwards is what the program had saved before.
+function(run_killed_program script frames)
+  set(expect_killed TRUE)
+  run_program(${script} ${frames} ${ARGN})
+  set(program_output "${program_output}" PARENT_SCOPE)
+  set(program_stdout "${program_stdout}" PARENT_SCOPE)
+  set(program_trace "${program_trace}" PARENT_SCOPE)
+endfunction()
+
+# The script `script` with its line "<frame> quit" made "<frame> kill",
+# written under the scratch folder; `out_var` gets its path.
+function(killed_script script frame out_var)
+  file(READ ${script} text)
+  string(REPLACE "\n${frame} quit\n" "\n${frame} kill\n" killed "${text}")
+  if(killed STREQUAL text)
+    message(FATAL_ERROR "${script} has no line \"${frame} quit\"")
+  endif()
+  get_filename_component(name ${script} NAME_WE)
+  file(WRITE ${WORK}/${name}_killed.txt "${killed}")
+  set(${out_var} ${WORK}/${name}_killed.txt PARENT_SCOPE)
 endfunction()
 
 # A scrambled file of the data folder as the packer shows it.

@@ -1,7 +1,9 @@
 # A new player's first day in the real program: the first start leads into
 # the assessment and its six games are played one after another by pen and
 # keys, each in a run of its own (the program saves the test with its
-# current game and brings it back at the next start), the mark is shown,
+# current game and brings it back at the next start; the runs of the first
+# two games and one in the middle of the third end killed, so the test must
+# be on disk after each finished game without a save at exit), the mark is shown,
 # the hand-over opens the assessment screen and its button the daily
 # training. After each game the test's record holds the results of the
 # games played so far, the last with the score the game traced; the mark
@@ -60,14 +62,38 @@ macro(expect_game_played id done)
 endmacro()
 
 # ---- the six games, each by the player's input to its end
-run_program(${CMAKE_CURRENT_LIST_DIR}/first_day_anthead.txt 310 --seed 7)
+killed_script(${CMAKE_CURRENT_LIST_DIR}/first_day_anthead.txt 300 anthead_killed)
+run_killed_program(${anthead_killed} 310 --seed 7)
 expect_game_played(101 "^anthead finished score ([0-9]+) time [0-9]+ right 4 wrong [0-9]+$"
                    "^shell 102 0$" "^trainer cr_help$")
 
-run_program(${CMAKE_CURRENT_LIST_DIR}/first_day_cr.txt 210 --seed 7)
+killed_script(${CMAKE_CURRENT_LIST_DIR}/first_day_cr.txt 200 cr_killed)
+run_killed_program(${cr_killed} 210 --seed 7)
 expect_game_played(102 "^cr finished score (-?[0-9]+) time [0-9]+ right 4 wrong 0$" "^shell 103 0$" "^trainer cc_help$")
 
+# Killed in the middle of the third game: the first two results stay, and
+# the next start resumes the test with the third game, from its start.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/first_day_cc.txt cc_lines REGEX "^([0-9]|[1-9][0-9]|1[01][0-9]) ")
+list(JOIN cc_lines "\n" cc_cut)
+file(WRITE ${WORK}/first_day_cc_cut.txt "${cc_cut}\n120 kill\n")
+run_killed_program(${WORK}/first_day_cc_cut.txt 130 --seed 7)
+expect_trace("^shell 103 2$")
+dump(User_1.ino profile)
+dump_section("${profile}" brain_mark record)
+string(REGEX MATCHALL "[0-9]+_res =" keys "${record}")
+if(NOT keys STREQUAL "101_res =;102_res =" OR record MATCHES "PlayerBM")
+  message(FATAL_ERROR "killed during the third game, the test does not hold the first two results:\n${record}")
+endif()
+
 run_program(${CMAKE_CURRENT_LIST_DIR}/first_day_cc.txt 290 --seed 7)
+foreach(line IN LISTS program_trace)
+  if(line MATCHES "^shell ")
+    if(NOT line STREQUAL "shell 103 0")
+      message(FATAL_ERROR "the restarted test did not resume with the third game: ${line}")
+    endif()
+    break()
+  endif()
+endforeach()
 expect_game_played(103 "^cc done (-?[0-9]+) 8 0 [0-9]+$" "^shell 106 0$")
 
 run_program(${CMAKE_CURRENT_LIST_DIR}/first_day_matches.txt 140 --seed 7)

@@ -12,9 +12,11 @@
 #include "platform/clock.h"
 #include "resources/game_settings.h"
 #include "tests/games/common/minigame_test_support.h"
+#include "tests/training/training_shell_recorder.h"
 #include "training/results_panel.h"
 #include "training/results_records.h"
 #include "training/training_parts.h"
+#include "training/training_shell.h"
 
 namespace tovali::test {
 namespace {
@@ -86,6 +88,16 @@ class ResultsFlowTest : public MiniGameTest {
     return value != nullptr ? value : "<none>";
   }
   int32_t LastResult() { return host_.menus.empty() ? -100 : host_.menus.back().second; }
+  int32_t CountKeys(const char* section, const char* key) {
+    const SIniSectionInfo* found = ProfileSection(section);
+    int32_t count = 0;
+    const char* name = nullptr;
+    for (int offset = found != nullptr ? found->EnumKeys(&name, nullptr, 0) : -1; offset > 0;
+         offset = found->EnumKeys(&name, nullptr, offset)) {
+      if (name != nullptr && std::string(name) == key) ++count;
+    }
+    return count;
+  }
 
   std::unique_ptr<CAppCore> app_;
 };
@@ -123,6 +135,81 @@ TEST_F(ResultsFlowTest, FinishedRunsAreRecordedByKind) {
     FlushDestroyQueue();
     GetGamesIni().FreeAll();
     layout_.FreeAll();
+    GetAppContext().m_Profile.FreeAll();
+    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+    Settings().DeleteKey("best_fake_easy", nullptr);
+  }
+}
+
+// A finished run is on disk before its results panel shows, so a kill
+// there loses nothing; the save says it is recorded, so the run restored
+// from it is not counted again, and the screen's take-back is saved too.
+TEST_F(ResultsFlowTest, ARunIsSavedWhenItsPlayEndsAndCountedOnceAfterARestart) {
+  RecordingShell shell;
+  SetTrainingShell(&shell);
+  struct Uninstall {
+    ~Uninstall() { SetTrainingShell(nullptr); }
+  } uninstall;
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    int32_t score;
+  } cases[] = {
+      {"quick play", MGF_FREE_PLAY, 250},
+      {"training", MGF_TRAINING, 120},
+      {"a run scoring less than nothing", MGF_TRAINING, -40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell.saves = 0;
+    MakeManager();
+    Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
+    RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+    AddProfileSection("brain_train");
+    // What the save writes, as SaveAll has the manager write it.
+    std::string savedState;
+    std::string savedRecorded;
+    shell.onSave = [&] {
+      manager_->SaveGame();
+      savedState = Value("save_mg_manager", "mg_game_state");
+      savedRecorded = Value("save_mg_manager", "RunRecorded");
+    };
+    ASSERT_EQ(manager_->StartGame(9010, c.flags), 0);
+    while (Shell()->GetGameState() < GS_PLAY) Next();
+    Game()->Finish(c.score);
+    ASSERT_EQ(Shell()->GetGameState(), GS_RESULTS);
+    EXPECT_EQ(shell.saves, 1) << "saved before the results show";
+    EXPECT_EQ(savedState, "3");
+    EXPECT_EQ(savedRecorded, "1");
+    EXPECT_EQ(Value("dlog_fake_easy", "20261214"), std::to_string(c.score) + " 0 0 1");
+
+    // Killed on the results panel: the next start restores that save.
+    shell.onSave = nullptr;
+    manager_->SaveGame();
+    manager_.reset();
+    trainer_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    MakeManager();
+    ASSERT_EQ(manager_->RestoreGame(), 1);
+    ASSERT_EQ(Shell()->GetGameState(), GS_RESULTS);
+    EXPECT_TRUE(manager_->IsRunRecorded());
+    shell.saves = 0;
+    while (Shell() != nullptr && manager_->IsGameRunning()) Next();
+    EXPECT_EQ(shell.saves, 1) << "the take-back is saved";
+    EXPECT_EQ(CountKeys("dlog_fake_easy", "20261214"), 1);
+    EXPECT_EQ(manager_->FindGame(9010)->pass_count, 1u);
+    if (c.flags == MGF_TRAINING) {
+      EXPECT_EQ(CountKeys("log_fake_easy", "res"), 1);
+    }
+    EXPECT_EQ(Settings().GetString("best_fake_easy", "2_name", L"-") == L"-", true) << "one row of the run at most";
+
+    manager_.reset();
+    trainer_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    layout_.FreeAll();
+    ClearTrainerPanels();
     GetAppContext().m_Profile.FreeAll();
     profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
     Settings().DeleteKey("best_fake_easy", nullptr);
@@ -280,6 +367,35 @@ TEST_F(ResultsFlowTest, BestThreeMessageShowsWhereTheScoreWillStand) {
   ASSERT_EQ(Shell()->ShowBestScoresMsg(), 1);
   ASSERT_TRUE(ReadPublishRequest(Settings(), &request));
   EXPECT_STREQ(request.msg.GetString(), L"I scored 400 points in Fake hard with Tovali");
+}
+
+// Recorded before its best three shows, the run is in the list already:
+// shown where it stands, not a second time, and the variant's first scored
+// result still shows no best three.
+TEST_F(ResultsFlowTest, BestThreeOfARecordedRunShowTheListAsItStands) {
+  MakeManager(GamesLayoutText() + kBestTexts);
+  ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
+  while (Shell()->GetGameState() < GS_PLAY) Next();
+  Game()->Finish(400);
+  EXPECT_FALSE(manager_->IsGameRunning()) << "the first scored result: no best three";
+
+  Settings().DeleteKey("best_fake_easy", nullptr);
+  Settings().SetString("best_fake_easy", "1_name", CString(L"Bo"));
+  Settings().SetInt("best_fake_easy", "1_score", 500);
+  Settings().SetInt("best_fake_easy", "1_user_id", 2);
+  Settings().SetString("best_fake_easy", "2_name", CString(L"Ann"));
+  Settings().SetInt("best_fake_easy", "2_score", 400);
+  Settings().SetInt("best_fake_easy", "2_user_id", 1);
+  ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
+  while (Shell()->GetGameState() < GS_PLAY) Next();
+  Game()->Finish(400);
+  ASSERT_EQ(Shell()->GetGameState(), GS_BEST_SCORES);
+  EXPECT_EQ(Replacement(L"@PL1"), L"Bo" + std::wstring(74, L' '));
+  EXPECT_EQ(ReplacementFont(L"@PL2"), -1) << "the earlier equal score keeps its place";
+  EXPECT_EQ(Replacement(L"@PL3"), L"Ann" + std::wstring(74, L' '));
+  EXPECT_EQ(ReplacementFont(L"@PL3"), 7);
+  EXPECT_EQ(Replacement(L"@PS3"), L"400");
+  EXPECT_EQ(Replacement(L"@PL4"), L"<none>");
 }
 
 TEST_F(ResultsFlowTest, BestThreeMessageIsSkipped) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "foundation/result_codes.h"
+#include "app/trainer_host.h"
 #include "tests/games/common/minigame_test_support.h"
+#include "training/results_panel.h"
 
 namespace tovali::test {
 namespace {
@@ -165,6 +167,67 @@ TEST_F(ShellTest, SaveAndRestoreAtEachLaterState) {
       // Results and best three pass on (nothing to show yet): the run ends,
       // and the live game window was retired first.
       EXPECT_FALSE(manager_->IsGameRunning()) << state;
+    }
+    StartOver();
+  }
+}
+
+// A restart brings a run back into its saved state while the fresh start
+// already stands at its help, or at its ready message when the help is
+// skipped: the saved state is entered as itself, and a state with nothing
+// to show passes on from there, never from the fresh start's state.
+TEST_F(ShellTest, RestoreIntoEachStateFromAShellNotYetPlaying) {
+  struct Case {
+    const char* what;
+    int32_t saved;
+    uint32_t passes;      // 3 and more: the fresh start skipped its help
+    bool resultsPanel;
+    int32_t state;        // where the run stands afterwards, -1: it ended
+    const char* message;  // the section the box shows then
+  } cases[] = {
+      {"help", GS_HELP, 0, false, GS_HELP, "fake_help"},
+      {"ready", GS_READY, 0, false, GS_READY, "trainer_msg_ready_begin"},
+      {"play, from the ready message", GS_PLAY, 3, false, GS_PLAY, nullptr},
+      {"results shown", GS_RESULTS, 3, true, GS_RESULTS, "fake_show_results"},
+      {"results without their panel", GS_RESULTS, 3, false, -1, nullptr},
+      {"best three without a list, from the help", GS_BEST_SCORES, 0, false, -1, nullptr},
+      {"finish", GS_FINISH, 3, false, -1, nullptr},
+      {"lose", GS_LOSE, 3, false, GS_LOSE, "trainer_msg_lose"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetPasses("fake_easy", c.passes);
+    MakeManager();
+    ClearTrainerPanels();
+    if (c.resultsPanel) {
+      Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
+      RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+    }
+    ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
+    SIniSectionInfo* section = AddProfileSection("save_mg_manager");
+    section->Clear();
+    section->SetInt("mg_game_state", c.saved);
+    Shell()->LoadGameState(section);
+    if (c.state < 0) {
+      EXPECT_FALSE(manager_->IsGameRunning());
+      EXPECT_EQ(manager_->finished, std::vector<int32_t>{0}) << "ended as played, not aborted";
+      StartOver();
+      continue;
+    }
+    ASSERT_TRUE(manager_->IsGameRunning());
+    EXPECT_EQ(Shell()->GetGameState(), c.state);
+    EXPECT_EQ(Game() != nullptr, c.state == GS_PLAY);
+    if (c.message != nullptr) {
+      EXPECT_EQ(Slot(0).section, GetGamesIni().FindSection(c.message));
+      EXPECT_TRUE(box().IsShown());
+    }
+    if (c.state > GS_PLAY) {
+      // Back leaves only the help and the ready message; Next moves on to
+      // the run's end.
+      Back();
+      EXPECT_TRUE(manager_->IsGameRunning());
+      while (manager_->IsGameRunning()) Next();
+      EXPECT_EQ(manager_->finished, std::vector<int32_t>{0});
     }
     StartOver();
   }
