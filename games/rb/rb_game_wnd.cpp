@@ -151,6 +151,7 @@ void CRBGameWnd::WriteResults() {
     m_pGameInfo->PlayerDistance = results.PlayerDistance;
     m_pGameInfo->PlayerTime = results.PlayerTime;
     m_pGameInfo->param[0] = results.param0;
+    m_pGameInfo->param[1] = results.param1;
     m_pGameInfo->PlayerFlags &= ~static_cast<uint32_t>(PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_UP);
     m_pGameInfo->PlayerFlags |=
         results.rule == ERBLevelRule::kForceLevelUp ? PF_FORCE_LEVEL_UP : PF_NO_LEVEL_RULE;
