@@ -4,6 +4,8 @@
 // as the profile's shuffle bag ("not_done_lev", "dif"). A figure is chosen,
 // placed, redrawn and compared, and the save laid over the run; nothing may
 // crash and every accuracy must stay a percent.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 
@@ -29,7 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.SetFieldSize(efcSize{456, 504});
   model.InitLevel(0);
   model.ChooseLevel();
-  for (const efcPoint& p : model.Model()) model.Drawing().push_back(efcPoint{p.y / 2, p.x + 3});
+  // The figure's points are bounded by the field; the harness's own sums are
+  // worked out wide all the same, so a fault shows as the model's, not ours.
+  for (const efcPoint& p : model.Model()) {
+    if (std::llabs(p.x) > 4 * 456 || std::llabs(p.y) > 4 * 504) std::abort();
+    model.Drawing().push_back(efcPoint{p.y / 2, static_cast<int32_t>(std::min<int64_t>(int64_t{p.x} + 3, INT32_MAX))});
+  }
   const int32_t accuracy = model.CompareFigures();
   if (accuracy < 0 || accuracy > 100) std::abort();
   model.FindResultLevel(accuracy, nullptr, nullptr);

@@ -90,6 +90,14 @@ CString Explain(const CString& text, int32_t points, const SMiniGameInfo& info, 
     *value = info.PlayerDistance;
     return CString();
   }
+  // "@DIST@P" + k: the distance, explained by the counter it is the sum of
+  // (levels played) where the parts are worth different points, so that no
+  // one "count x points" multiplies out to it.
+  if (text.GetLength() == 8 && IsTag(text.Mid(0, 5), L"@DIST") && text[5] == L'@' && text[6] == L'P' &&
+      text[7] >= L'1' && text[7] <= L'8') {
+    *value = info.PlayerDistance;
+    return FormatFromData(L"%d", {info.param[text[7] - L'1']});
+  }
   return text;
 }
 
@@ -230,7 +238,10 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
     // single row would lose its ends, the number among them.
     if (auto* wnd = MakeLineWindow<CeText>(scroller, totalLayout, 2015 + 10 * count,
                                            CE_TEXT_HEIGHT_FOLLOWS | CE_TEXT_WRAP, y, &bottom)) {
-      wnd->SetText(FormatFromData(total.GetString(), {Number(info->PlayerScore, 1)}));
+      // -1 marks a run without a result (nothing removed): no line adds up
+      // to it, and the player is shown none.
+      const int32_t shown = info->PlayerScore == -1 ? 0 : info->PlayerScore;
+      wnd->SetText(FormatFromData(total.GetString(), {Number(shown, 1)}));
       item.wnds.push_back(wnd);
     }
     m_arrItems.push_back(std::move(item));

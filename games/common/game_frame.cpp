@@ -1,10 +1,13 @@
 // The game-window frame: see game_frame.h.
 #include "games/common/game_frame.h"
 
+#include <string>
+
 #include "app/application.h"
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
 #include "gui/screens/background_painter.h"
+#include "platform/debug.h"
 #include "platform/surface.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
@@ -204,6 +207,22 @@ int32_t CGameFrameWnd::OnKeyUp(int32_t code) {
 
 void CGameFrameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface != nullptr && m_surfBack.GetWidth() != 0) surface->Blit(x, y, &m_surfBack);
+}
+
+int32_t CGameFrameWnd::SavedRunDifficulty(const SIniSectionInfo* section, int32_t last) const {
+  int32_t difficulty = m_pGameInfo != nullptr ? m_pGameInfo->Difficulty : m_nDifficulty;
+  if (section != nullptr) difficulty = section->GetInt("m_nDifficulty", difficulty);
+  return difficulty < 0 ? 0 : (difficulty > last ? last : difficulty);
+}
+
+void CGameFrameWnd::RefuseSavedRun(const char* game, const char* problem, const SIniSectionInfo* section,
+                                   int32_t lastDifficulty) {
+  std::string line = game;
+  line += ": the saved run is refused (";
+  line += problem != nullptr ? problem : "damaged";
+  line += "); a fresh level of the run's difficulty starts.";
+  EDebugPrintUtf8(line.c_str());
+  StartFreshLevel(SavedRunDifficulty(section, lastDifficulty));
 }
 
 int32_t CGameFrameWnd::StandardScore(int32_t right, int32_t wrong, int32_t seconds) const {

@@ -119,6 +119,10 @@ class CGameFrameWnd : public CMiniGame_BaseWnd {
   CScoreArray m_WrongMovePoints;
   CScoreArray m_TimePenalty;
 
+  // The difficulty a saved run was played at: its "m_nDifficulty" (the run
+  // record's without one), held into 0..last.
+  int32_t SavedRunDifficulty(const SIniSectionInfo* section, int32_t last = 2) const;
+
   CGameFieldWnd* GetField() const { return m_pField; }
   CGameBarWnd* GetBar() const { return m_pBar; }
   const SGameFrameTraits& FrameTraits() const { return m_Traits; }
@@ -134,6 +138,15 @@ class CGameFrameWnd : public CMiniGame_BaseWnd {
   virtual bool LoadBackground(const SIniSectionInfo* section);
   // The standard score: right x good + wrong x wrong + seconds x penalty.
   int32_t StandardScore(int32_t right, int32_t wrong, int32_t seconds) const;
+  // One rule for every game: a saved run that fails any check is refused
+  // whole. The reason goes where a maintainer looks, and a fresh level of
+  // the run's own difficulty starts, whatever the saved keys claimed: a
+  // damaged difficulty must not leave a board that can never end.
+  void RefuseSavedRun(const char* game, const char* problem, const SIniSectionInfo* section,
+                      int32_t lastDifficulty = 2);
+  // The fresh level of a refused run; a game whose levels start otherwise
+  // says how.
+  virtual void StartFreshLevel(int32_t difficulty) { StartLevel(difficulty, 0); }
   // Deletes the bar, then the field. A game whose field or bar holds its
   // own members calls it from its destructor, before those members go.
   void DeleteFieldAndBar();

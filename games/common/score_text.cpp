@@ -10,6 +10,13 @@
 #include "platform/screen_device.h"
 #include "resources/ini_parser.h"
 
+namespace {
+
+// DrawText's blit flag that draws every glyph in the value's colour.
+constexpr uint32_t kDrawInColor = 2;
+
+}  // namespace
+
 void CFloatingScoreText::Load(const SIniSectionInfo* section) {
   if (section == nullptr) return;
   m_bInc = section->LoadSprite(&m_sprInc, "inc_scores_tile", 0) == 1 && m_sprInc.SetSliceMode(1) == 0;
@@ -45,7 +52,17 @@ void CFloatingScoreText::Show(CeWnd* wnd, int32_t x, int32_t y, int32_t points, 
       display->CreateSurface(&m_surfText, static_cast<uint32_t>(width), static_cast<uint32_t>(height)) != 0)
     return;
   if (tiled) tile.DrawStretched(&m_surfText, 0, 0, 0, width, height);
-  DrawTextExplicit(&m_surfText, m_TextParam[1] + width / 2, m_TextParam[2], text, font, CE_TEXT_CENTER, 0, 0);
+  // A light ring around the glyphs keeps the digits readable while the
+  // text is still faint and the cells show through it.
+  const int32_t textX = m_TextParam[1] + width / 2;
+  for (int32_t dy = -1; dy <= 1; ++dy) {
+    for (int32_t dx = -1; dx <= 1; ++dx) {
+      if (dx == 0 && dy == 0) continue;
+      DrawTextExplicit(&m_surfText, textX + dx, m_TextParam[2] + dy, text, font, CE_TEXT_CENTER, kDrawInColor,
+                       kScoreOutlineColor);
+    }
+  }
+  DrawTextExplicit(&m_surfText, textX, m_TextParam[2], text, font, CE_TEXT_CENTER, 0, 0);
 
   efcRect place{x - width / 2, y - height / 2, x + width / 2 + width % 2, y + height / 2 + height % 2};
   const auto keepInside = [](int32_t& low, int32_t& high, int32_t limit) {

@@ -19,6 +19,9 @@
 struct SIniSectionInfo;
 class CeWnd;
 
+// The ring drawn around the score's glyphs (white).
+constexpr ECOLOR kScoreOutlineColor = 0x00FFFFFF;
+
 class CFloatingScoreText {
  public:
   CFloatingScoreText() = default;

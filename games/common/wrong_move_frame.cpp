@@ -1,6 +1,7 @@
 // The wrong-move frame: see wrong_move_frame.h.
 #include "games/common/wrong_move_frame.h"
 
+#include "gui/screens/background_painter.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
 
@@ -11,6 +12,18 @@ void CWrongMoveFrame::Load(const SIniSectionInfo* section) {
   uint32_t color = 0;
   if (section->GetColor("wrong_move_color", &color)) m_clrFrame = color & 0xFFFFFF;
   m_nThick = section->GetInt("wrong_move_thick", m_nThick);
+  int32_t edges[4] = {0, 0, 0, 0};
+  m_bEdges = m_nThick == 0 && section->GetInt4("wrong_move_tiles", edges);
+  if (m_bEdges) {
+    for (int32_t i = 0; i < 4; ++i) {
+      m_sprEdges[i].Release(1);
+      // Left and right (0 and 2) stretch downwards, top and bottom sideways.
+      if (edges[i] != 0 && m_sprEdges[i].LoadFromResource(static_cast<uint32_t>(edges[i])) == 0) {
+        m_sprEdges[i].SetSliceMode(i % 2 == 0 ? 2 : 1);
+      }
+    }
+    return;
+  }
   if (m_nThick < 1) m_nThick = 1;
   m_bTiles = section->GetValue("wrong_move_tiles") != nullptr &&
              section->LoadSprite(&m_sprTiles, "wrong_move_tiles", 0) == 1 && m_sprTiles.GetFrameCount() >= 8;
@@ -30,6 +43,11 @@ void CWrongMoveFrame::Paint(E2DSurface* surface, int32_t x, int32_t y) const {
   int32_t right = x + m_rcFrame.right;
   int32_t bottom = y + m_rcFrame.bottom;
   if (right <= left || bottom <= top) return;
+  if (m_bEdges) {
+    efcRect frame{left, top, right, bottom};
+    DrawBorderSprites(surface, &frame, &m_sprEdges[0], &m_sprEdges[1], &m_sprEdges[2], &m_sprEdges[3]);
+    return;
+  }
   if (m_bTiles) {
     int32_t w = 0;
     int32_t h = 0;

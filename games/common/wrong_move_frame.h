@@ -3,8 +3,11 @@
 // field's section: "wrong_move_time" (ticks it stays), "wrong_move_rect"
 // (x y w h in the field), "wrong_move_color" (r g b a), "wrong_move_thick"
 // (line width in pixels) and, for the fields that draw it with pictures,
-// "wrong_move_tiles" (a picture whose frames are the corner and edge tiles:
-// top-left, top, top-right, right, bottom-right, bottom, bottom-left, left).
+// "wrong_move_tiles": either one picture whose frames are the corner and
+// edge tiles (top-left, top, top-right, right, bottom-right, bottom,
+// bottom-left, left), or, with a thickness of 0, four pictures for the left,
+// top, right and bottom edges, each stretched along its edge (three-slice:
+// left and right sliced downwards, top and bottom sideways).
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,10 @@ class CWrongMoveFrame {
   int32_t m_nThick = 2;
   CeGLSprite m_sprTiles;
   bool m_bTiles = false;
+  // The four-edge form: left, top, right, bottom; a picture that does not
+  // load leaves its edge bare.
+  CeGLSprite m_sprEdges[4];
+  bool m_bEdges = false;
 
  private:
   int32_t m_nTicksLeft = 0;

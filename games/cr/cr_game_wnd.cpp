@@ -388,6 +388,12 @@ int32_t CCRGameWnd::SaveGameState(SIniSectionInfo* section) {
     if (question.m_nRightPicks > 0) saved.m_Clock.m_nRightAnswersCount -= question.m_nRightPicks;
     if (question.m_nWrongPicks > 0) saved.m_Clock.m_nWrongAnswersCount -= question.m_nWrongPicks;
   }
+  // A right how-much answer is counted at once, but its question closes
+  // only when the done delay runs out: saved in between, the question is
+  // still open and is asked again, so its right answer is left out too.
+  if (m_pHowmuchField != nullptr && m_pHowmuchField->m_bDone && saved.m_Clock.m_nRightAnswersCount > 0) {
+    --saved.m_Clock.m_nRightAnswersCount;
+  }
   return saved.SaveGameState(section);
 }
 

@@ -35,6 +35,14 @@ int32_t Saturated(int64_t value) { return static_cast<int32_t>(std::clamp<int64_
 
 void FigureKey(char* key, size_t size, int32_t index) { std::snprintf(key, size, "%d_fig", static_cast<int>(index)); }
 
+// The space the figures' points are given in ("field_size"); one that is
+// not positive is the default one.
+efcSize FigureSpace(const SIniSectionInfo* figures) {
+  int32_t size[2] = {100, 100};
+  if (figures != nullptr) figures->GetIntPair("field_size", size);
+  return efcSize{size[0] > 0 ? size[0] : 100, size[1] > 0 ? size[1] : 100};
+}
+
 bool ReadFigure(const SIniSectionInfo* figures, int32_t index, GeometryFigure* out) {
   char key[24];
   FigureKey(key, sizeof key, index);
@@ -43,6 +51,13 @@ bool ReadFigure(const SIniSectionInfo* figures, int32_t index, GeometryFigure* o
   // A figure the player could not redraw, and whose comparison would take
   // cubic time in its corners, is damaged data: treated as missing.
   if (points.GetSize() > kGeometryMaxVertices) return false;
+  // So is one with a point outside its space: placed on the field it would
+  // land anywhere, up to the ends of the number range.
+  const efcSize space = FigureSpace(figures);
+  for (int32_t i = 0; i < points.GetSize(); ++i) {
+    const efcPoint& p = points[i];
+    if (p.x < 0 || p.y < 0 || p.x > space.width || p.y > space.height) return false;
+  }
   out->clear();
   for (int32_t i = 0; i < points.GetSize(); ++i) out->push_back(points[i]);
   return true;
@@ -274,10 +289,8 @@ void CGeometryModel::ChooseLevel() {
   }
   if (!found) return;
   figureIndex_ = index;
-  int32_t size[2] = {100, 100};
-  figures->GetIntPair("field_size", size);
   const int32_t angle = turn_ ? turn_(0, 4095) : 0;
-  model_ = PlaceFigure(figure, efcSize{size[0], size[1]}, field_, angle);
+  model_ = PlaceFigure(figure, FigureSpace(figures), field_, angle);
 }
 
 int32_t CGeometryModel::CompareFigures() {

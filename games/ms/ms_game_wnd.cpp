@@ -1,8 +1,6 @@
 // MS's game window and shell.
 #include "games/ms/ms_game_wnd.h"
 
-#include <string>
-
 #include "app/application.h"
 #include "app/trainer_wnd.h"
 #include "foundation/date_time.h"
@@ -217,13 +215,7 @@ int32_t CMSGameWnd::LoadGameState(SIniSectionInfo* section) {
   SetFocus(this);
   const char* problem = nullptr;
   if (m_Play.LoadGameState(section, &problem) != 1) {
-    // The run has started a new board of the saved difficulty; the player
-    // plays on, and the reason is left where a maintainer looks.
-    std::string line = "MS: the saved board could not be restored (";
-    line += problem != nullptr ? problem : "unknown";
-    line += "); a new board of the same difficulty starts.";
-    EDebugPrintUtf8(line.c_str());
-    StartLevel(m_Play.m_nDifficulty, 0);
+    RefuseSavedRun("MS", problem, section);
     return 1;
   }
   m_nDifficulty = m_Play.m_nDifficulty;

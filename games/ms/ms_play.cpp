@@ -238,12 +238,14 @@ int CMSPlay::LoadGameState(const SIniSectionInfo* section, const char** problem)
   const int32_t difficulty = section->GetInt("m_nDifficulty", 0);
   auto refuse = [&](const char* why) {
     *problem = why;
-    // The new board is in play, whatever the damaged run said of its end.
+    // The new board is in play, whatever the damaged run said of its end,
+    // and has cells: a difficulty out of range would leave none.
     m_nGameOverFlag = 0;
     m_cyclesToGameOver = 0;
-    StartLevel(0, difficulty);
+    StartLevel(0, difficulty < 0 ? 0 : (difficulty > 2 ? 2 : difficulty));
     return CE_E_FAIL;
   };
+  if (difficulty < 0 || difficulty > 2) return refuse("m_nDifficulty");
   const int32_t gameOver = section->GetInt("m_nGameOverFlag", 0);
   int32_t cycles = section->GetInt("m_cyclesToGameOver", 0);
   const int32_t firstClick = section->GetInt("bFirstClick", 0);

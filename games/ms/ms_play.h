@@ -93,7 +93,8 @@ class CMSPlay {
   int SaveGameState(SIniSectionInfo* section) const;
   // 0 without section; 1 when restored. A damaged run (the reason in
   // *problem) is refused as a whole: a new board of the saved difficulty
-  // starts with the counters as they were, and the answer is CE_E_FAIL.
+  // (held into easy..hard) starts with the counters as they were, and the
+  // answer is CE_E_FAIL.
   int LoadGameState(const SIniSectionInfo* section, const char** problem = nullptr);
 
   CMSField& Field() { return field_; }

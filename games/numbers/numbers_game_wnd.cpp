@@ -164,12 +164,7 @@ int32_t CNumbers_GameWnd::LoadGameState(SIniSectionInfo* section) {
     m_nLevelNum = section->GetInt("m_nLevelNum", 0);
     m_nDifficulty = field->Board().m_nDifficulty;
   } else {
-    EDebugPrintUtf8((std::string("Err:CNumbers_GameWnd::LoadGameState(): the saved board is refused (") +
-                     (problem != nullptr ? problem : "unknown") + "); a new board starts")
-                        .c_str());
-    int32_t difficulty = section->GetInt("m_nDifficulty", m_nDifficulty);
-    if (difficulty < 0 || difficulty > 2) difficulty = 1;
-    StartLevel(difficulty, 1);
+    RefuseSavedRun("Numbers", problem, section);
     restored = 0;
   }
   field->Invalidate();

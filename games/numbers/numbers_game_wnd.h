@@ -52,7 +52,7 @@ class CNumbers_GameWnd : public CGameFrameWnd {
   int32_t SetGameInfo(SMiniGameInfo* info) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   // 1 when the saved run goes on; a board that does not parse is refused
-  // and a new board of the saved difficulty starts (0).
+  // and a new board of the saved difficulty (held into range) starts (0).
   int32_t LoadGameState(SIniSectionInfo* section) override;
 
   // The accept: plays the move and, after a right one, the next target;
@@ -66,6 +66,8 @@ class CNumbers_GameWnd : public CGameFrameWnd {
  protected:
   CGameFieldWnd* MakeField() override;
   CGameBarWnd* MakeBar() override;
+  // The level number of a Numbers run is always 1.
+  void StartFreshLevel(int32_t difficulty) override { StartLevel(difficulty, 1); }
 
  private:
   CNumbers_Board::RandomSource m_Random;

@@ -73,6 +73,10 @@ void CPairs_GameWnd::CalcResults() {
   m_pGameInfo->PlayerTime = 1;  // Pairs reports no play time
   m_pGameInfo->param[0] = board_.m_nScores;
   m_pGameInfo->param[1] = board_.m_nWrongPairsCount;
+  // The fields and their price, so the results line shows what the points
+  // are made of.
+  m_pGameInfo->param[2] = board_.m_nFieldsCount;
+  m_pGameInfo->param[5] = board_.Params().m_nLevelCost;
   m_pGameInfo->param[6] = wrongCost;
 }
 

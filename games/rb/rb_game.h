@@ -25,6 +25,7 @@ struct SRBResults {
   int32_t PlayerDistance = 0;
   int32_t PlayerTime = 0;
   int32_t param0 = 0;  // wrong answers
+  int32_t param1 = 0;  // levels played, whose points make the distance
   ERBLevelRule rule = ERBLevelRule::kNoLevelRule;
 };
 

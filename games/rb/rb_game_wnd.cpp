@@ -151,6 +151,7 @@ void CRBGameWnd::WriteResults() {
     m_pGameInfo->PlayerDistance = results.PlayerDistance;
     m_pGameInfo->PlayerTime = results.PlayerTime;
     m_pGameInfo->param[0] = results.param0;
+    m_pGameInfo->param[1] = results.param1;
     // A run asks only for its own rule: a flag left from an earlier run of
     // the record must not move the difficulty.
     m_pGameInfo->PlayerFlags &= ~static_cast<uint32_t>(PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_UP | PF_FORCE_LEVEL_DOWN);

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int32_t kAutoPencilmarksEntry = 72;
 constexpr int32_t kShowWrongValuesEntry = 73;
+// The generator's level of a medium run, the hardest its rules describe.
+constexpr int32_t kSudokuHardestGenerated = 1;
 
 void PlayOnce(CePlaySound& sound) {
   sound.Stop();
@@ -62,10 +64,12 @@ int32_t CSudokuGameField::InitLevel(int32_t, int32_t kind) {
     GeneratePuzzle(&rules, kind, &m_Puzzle, m_Random);
   } else if (kind == 2 || kind == 3) {
     // A bank that cannot give a puzzle would leave an empty board nobody can
-    // finish: the level is generated at the same difficulty instead.
+    // finish: the level is generated instead. The generator's rules stop at
+    // medium (the rows past it ask for nothing, which gives a board all but
+    // filled in), and a run scored as hard gets at least that.
     if (m_Puzzle.LoadBankPuzzle(layout, kind, -1, m_Random) != 0) {
       CSudokuRules rules(layout);
-      GeneratePuzzle(&rules, kind, &m_Puzzle, m_Random);
+      GeneratePuzzle(&rules, kSudokuHardestGenerated, &m_Puzzle, m_Random);
     }
   }
   if (kind >= 0 && kind <= 3 && m_pBottom != nullptr) {

@@ -163,8 +163,21 @@ int32_t CSudokuGameMenuBottom::SaveState(SIniSectionInfo* section) const {
   return 0;
 }
 
+const char* CSudokuGameMenuBottom::CheckState(const SIniSectionInfo* section) const {
+  if (section == nullptr) return "there are no saved counters";
+  // A negative clock would show garbage and raise the score every second.
+  if (section->GetInt("m_nPlayTime", 0) < 0) return "m_nPlayTime";
+  if (section->GetInt("m_nSteps", 0) < 0) return "m_nSteps";
+  // A limit of 0 loses at the first digit; a run at its limit is over.
+  const int32_t limit = section->GetInt("m_nMistakesAll", m_nMistakesAll);
+  const int32_t mistakes = section->GetInt("m_nMistakesLeft", m_nMistakesLeft);
+  if (limit < 1) return "m_nMistakesAll";
+  if (mistakes < 0 || mistakes >= limit) return "m_nMistakesLeft";
+  return nullptr;
+}
+
 int32_t CSudokuGameMenuBottom::LoadState(const SIniSectionInfo* section) {
-  if (section == nullptr) return CE_E_FAIL;
+  if (CheckState(section) != nullptr) return CE_E_FAIL;
   m_nPlayTime = section->GetInt("m_nPlayTime", 0);
   m_nSteps = section->GetInt("m_nSteps", 0);
   m_nMistakesAll = section->GetInt("m_nMistakesAll", m_nMistakesAll);

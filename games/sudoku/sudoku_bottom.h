@@ -47,6 +47,10 @@ class CSudokuGameMenuBottom : public CGameBarWnd {
   void TogglePencil();
   void FocusFirstDigit();
   int32_t SaveState(SIniSectionInfo* section) const;
+  // The saved counters' first failed check by key name, or null when they
+  // can be played on.
+  const char* CheckState(const SIniSectionInfo* section) const;
+  // CE_E_FAIL, changing nothing, when CheckState finds a fault.
   int32_t LoadState(const SIniSectionInfo* section);
 
   // "%d"-style minutes and seconds from the clock's layout text.

@@ -406,21 +406,31 @@ int32_t CSudokuGameWnd::LoadGameState(SIniSectionInfo* section) {
   m_bTick = 1;
   if (board == nullptr) return 0;
   if (section == nullptr) return CE_E_FAIL;
+  // Everything is checked before anything of the fresh level goes: a run
+  // that fails a check is refused whole.
+  const int32_t kind = section->GetInt("m_nDifficulty", 0);
+  const int32_t fills = section->GetInt("m_nPMCheatUsed", 0);
+  const char* problem = nullptr;
+  if (kind < 0 || kind > kSudokuLastKind) {
+    problem = "m_nDifficulty";
+  } else if (fills < 0) {
+    problem = "m_nPMCheatUsed";
+  } else if (Bottom() != nullptr) {
+    problem = Bottom()->CheckState(section);
+  }
+  if (problem == nullptr && board->LoadState(section) != 0) problem = "the saved puzzle";
+  if (problem != nullptr) {
+    m_nPMCheatUsed = 0;
+    RefuseSavedRun("Sudoku", problem, section, kSudokuLastKind);
+    return CE_E_FAIL;
+  }
   SMiniGameTuning& tuning = GetMiniGameTuning();
-  m_nDifficulty = section->GetInt("m_nDifficulty", 0);
+  m_nDifficulty = kind;
   SetGameMode(section->GetInt("GetGameMode()", 0));
   tuning[kAutoPencilmarksEntry] = section->GetInt("g_dwAutoPencilmarks", 0);
   tuning[kShowWrongValuesEntry] = section->GetInt("g_dwShowWrongValues", 1);
   SudokuValidationResult() = section->GetInt("g_dwValidationResult", 0);
-  m_nPMCheatUsed = section->GetInt("m_nPMCheatUsed", 0);
-  if (board->LoadState(section) != 0) {
-    // The player gets a puzzle of the kind they were playing rather than an
-    // empty board nobody can finish; the reason goes where a maintainer looks.
-    EDebugPrintUtf8("Sudoku: the saved puzzle could not be restored; a new one of the same kind starts.");
-    m_nPMCheatUsed = 0;
-    StartLevel(1, m_nDifficulty);
-    return CE_E_FAIL;
-  }
+  m_nPMCheatUsed = fills;
   if (CSudokuGameMenuBottom* bar = Bottom()) {
     if (bar->SetMode(GetGameMode(), m_nDifficulty) != 0) return CE_E_FAIL;
     bar->ResetButtons();

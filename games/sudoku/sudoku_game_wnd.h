@@ -50,8 +50,9 @@ class CSudokuGameWnd : public CGameFrameWnd {
   int32_t StartLevel(int32_t gameMode, int32_t kind) override;
   // 1 when the window, the board and the bar wrote their keys, else 0.
   int32_t SaveGameState(SIniSectionInfo* section) override;
-  // 0; CE_E_FAIL without a section or when the bar's keys cannot be read.
-  // A saved puzzle the board refuses starts a new level of the saved kind.
+  // 0; CE_E_FAIL without a section or when the saved run fails a check
+  // (kind, counters, puzzle): it is refused whole and a new level of the
+  // saved kind, held into 0..3, starts.
   int32_t LoadGameState(SIniSectionInfo* section) override;
 
   int32_t GetGameMode() const;
@@ -76,6 +77,7 @@ class CSudokuGameWnd : public CGameFrameWnd {
   CGameBarWnd* MakeBar() override;
   void LoadTuning(const SIniSectionInfo* section) override;
   bool LoadBackground(const SIniSectionInfo* section) override;
+  void StartFreshLevel(int32_t kind) override { StartLevel(1, kind); }
 
  private:
   void FocusBoardTabStop();

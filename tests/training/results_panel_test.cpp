@@ -84,6 +84,10 @@ TEST_F(ResultsPanelTest, TotalAloneShowsTheScoreWithItsUnit) {
   info_.PlayerScore = 0;
   panel = Show("total_title = Total: %ls\ntotal_subzero_title = Nothing: %ls\n");
   EXPECT_EQ(Text(2015), L"Nothing: 0 points");
+  // A run without a result (-1) shows no score the lines could not add up to.
+  info_.PlayerScore = -1;
+  Show("total_title = Total: %ls\ntotal_subzero_title = Nothing: %ls\n");
+  EXPECT_EQ(Text(2015), L"Nothing: 0 points");
   panel = Show("total_title = Total: %ls\n");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->GetLineCount(), 0);
@@ -111,7 +115,7 @@ TEST_F(ResultsPanelTest, ExplanationsAndPointsFollowTheTags) {
   info_.param[7] = 85;
   info_.PlayerTime = 12;
   info_.PlayerDistance = 77;
-  Show(R"(items_count = 6
+  Show(R"(items_count = 7
 i1_title = Found
 i1_points_arr = 3 10 20 30
 i1_text = @P1
@@ -124,6 +128,7 @@ i5_text = @P9
 i5_points_arr = 3 1 1 1
 i6_text = Plain words
 i6_points_arr = @P1
+i7_text = @DIST@P1
 total_title = %ls
 )");
   struct Row {
@@ -138,6 +143,8 @@ total_title = %ls
       {4, L"", L"= 77 points"},
       {5, L"0 x 1", L"= 0 points"},
       {6, L"Plain words", L"= 0 points"},
+      // Levels worth different points: their count explains the distance.
+      {7, L"4", L"= 77 points"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Text(2001 + 10 * row.line), row.text) << row.line;
@@ -146,7 +153,7 @@ total_title = %ls
   EXPECT_EQ(Text(2010), L"Found");
   EXPECT_EQ(Item(2020), nullptr);  // no title key, no title window
   EXPECT_NE(Item(2013), nullptr);  // every line has its splitter
-  EXPECT_EQ(Text(2075), L"57 points");
+  EXPECT_EQ(Text(2085), L"57 points");
 
   // The percentage tag with points per unit from the run, and a difficulty
   // outside the list.

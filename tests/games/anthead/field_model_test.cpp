@@ -239,31 +239,36 @@ TEST(AntHeadPlacement, FreeBoardKeepsTwiceTheSpacingInsideTheField) {
 }
 
 TEST(AntHeadPlacement, CrowdedBoardStandsOnACentredGridWithTheTargetFirst) {
-  // 200 x 200 with s 20: step 42, columns and rows at 20, 62, 104, 146, so
-  // 16 cells for 30 creatures.
-  for (uint32_t seed = 1; seed <= 30; ++seed) {
-    Board board(seed, 200, 200, 20);
-    const int32_t gen[4] = {1234, 4, 30, 5};
-    const int32_t quotas[4] = {0, 0, 0, 0};
-    std::copy(gen, gen + 4, board.model.m_GenVar);
-    std::copy(quotas, quotas + 4, board.model.m_QaGenVar);
-    board.model.GenerateField();
-    ASSERT_TRUE(board.model.m_bUseMashKeySelectMode);
-    ASSERT_EQ(board.model.ItemCount(), 16) << "seed " << seed;
-    EXPECT_TRUE(OnlyTargetHasFeatures(board.model)) << "seed " << seed;
-    std::set<std::pair<int32_t, int32_t>> cells;
-    int32_t minX = 1000, maxX = 0, minY = 1000, maxY = 0;
-    for (int32_t i = 0; i < 16; ++i) {
-      const SAntHeadItem& item = board.model.Item(i);
-      cells.insert({item.x, item.y});
-      minX = std::min(minX, item.x), maxX = std::max(maxX, item.x);
-      minY = std::min(minY, item.y), maxY = std::max(maxY, item.y);
-      EXPECT_EQ((item.x - 37) % 42, 0);
-      EXPECT_EQ((item.y - 37) % 42, 0);
+  // s 20: step 42, columns and rows at 20, 62, 104, 146, so 16 cells for 30
+  // creatures; on 166 x 166 the last ones lie exactly at the field's edge
+  // less s, where the grid still has room.
+  for (int32_t side : {200, 166}) {
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+      Board board(seed, side, side, 20);
+      const int32_t gen[4] = {1234, 4, 30, 5};
+      const int32_t quotas[4] = {0, 0, 0, 0};
+      std::copy(gen, gen + 4, board.model.m_GenVar);
+      std::copy(quotas, quotas + 4, board.model.m_QaGenVar);
+      board.model.GenerateField();
+      ASSERT_TRUE(board.model.m_bUseMashKeySelectMode);
+      ASSERT_EQ(board.model.ItemCount(), 16) << "field " << side << " seed " << seed;
+      EXPECT_TRUE(OnlyTargetHasFeatures(board.model)) << "seed " << seed;
+      std::set<std::pair<int32_t, int32_t>> cells;
+      int32_t minX = 1000, maxX = 0, minY = 1000, maxY = 0;
+      for (int32_t i = 0; i < 16; ++i) {
+        const SAntHeadItem& item = board.model.Item(i);
+        cells.insert({item.x, item.y});
+        minX = std::min(minX, item.x), maxX = std::max(maxX, item.x);
+        minY = std::min(minY, item.y), maxY = std::max(maxY, item.y);
+      }
+      for (int32_t i = 0; i < 16; ++i) {
+        EXPECT_EQ((board.model.Item(i).x - minX) % 42, 0);
+        EXPECT_EQ((board.model.Item(i).y - minY) % 42, 0);
+      }
+      EXPECT_EQ(cells.size(), 16u) << "one creature per cell";
+      EXPECT_EQ(minX + maxX, side);
+      EXPECT_EQ(minY + maxY, side);
     }
-    EXPECT_EQ(cells.size(), 16u) << "one creature per cell";
-    EXPECT_EQ(minX + maxX, 200);
-    EXPECT_EQ(minY + maxY, 200);
   }
 }
 

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio.h"
+#include "resources/sound.h"
 #include "tests/games/cc/cc_window_support.h"
+#include "tests/gui/screens/screen_test_support.h"
 
 namespace tovali::test {
 namespace {
@@ -68,6 +71,39 @@ TEST_F(CCFieldTest, DigitWhileACheckWaitsJudgesOnceAndIsDropped) {
     GetGamesIni().FreeAll();
     trainer_.reset();
   }
+}
+
+// Every right answer rings the good-move sound but the one that ends the
+// chain: the game's end speaks for that one.
+TEST_F(CCFieldTest, TheRightAnswerThatEndsTheChainPlaysNoSound) {
+  constexpr uint32_t kGoodSound = 12101;
+  constexpr uint32_t kWrongSound = 12102;
+  ASSERT_TRUE(OpenArchive({SoundEntry(kGoodSound), SoundEntry(kWrongSound)}, "cc_sounds.erc"));
+  hssSpeaker speaker;
+  ASSERT_EQ(speaker.Open(22050, 16, 0, 0, 0), 0);
+  SetSoundSpeaker(&speaker);
+  SetSoundResources(&GetAppContext().m_Resource);
+  std::string games = CCGamesLayout();
+  const std::string field = "[cc_field]\n";
+  games.insert(games.find(field) + field.size(), "good_move_sound = 12101\nwrong_move_sound = 12102\n");
+  MakeCCManager(games);
+  StartPlay();
+  auto& audio = static_cast<EFakeAudioBackend&>(EGetAudioBackend());
+  for (int32_t answer = 1; answer <= 3; ++answer) {
+    SCOPED_TRACE(answer);
+    audio.ClearCalls();
+    TypeNumber(std::to_string(Answer()));
+    Frame(0);
+    EXPECT_EQ(Game()->Model()->Score().m_nRightAnswersCount, answer);
+    EXPECT_EQ(audio.CountCalls("play"), answer < 3 ? 1 : 0);
+    if (answer < 3) SettleSlide();
+  }
+  cc_.reset();
+  FlushDestroyQueue();
+  SetSoundSpeaker(nullptr);
+  SetSoundResources(nullptr);
+  FreeSoundCaches();
+  speaker.Close();
 }
 
 TEST_F(CCFieldTest, BackspaceTakesTypedDigitsButNeverTheStep) {

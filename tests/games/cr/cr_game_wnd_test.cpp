@@ -238,6 +238,35 @@ TEST_F(CRGameTest, SaveDuringAShowQuestionAndRestore) {
   EXPECT_STREQ(game_->Bottom()->TimeText().m_strText.GetMultiByte(), "00:05");
 }
 
+TEST_F(CRGameTest, SaveInTheDelayAfterARightHowMuchAnswerCountsItOnce) {
+  LoadLayouts();
+  ScriptEasyRound(random_, kCRFirstHowmuchKind);
+  ASSERT_NE(StartGame(0), nullptr);
+  Skip();
+  ASSERT_NE(game_->HowmuchField(), nullptr);
+  CCR_Clock& clock = game_->Model().m_Clock;
+  clock.m_nRightAnswersCount = 6;
+  PressAnswer(true);
+  ASSERT_EQ(clock.m_nRightAnswersCount, 7);
+  Frame(2);
+  ASSERT_NE(game_->HowmuchField(), nullptr) << "saved while the done delay runs";
+  const int32_t howmuchLeft = game_->Model().m_nHowmuchCount;
+
+  CeIniParser store;
+  SIniSectionInfo* section = EmptySection(store);
+  ASSERT_EQ(game_->SaveGameState(section), 1);
+  EXPECT_EQ(section->GetInt("m_nHowmuchCount", -1), howmuchLeft) << "the question is still open";
+  EXPECT_EQ(section->GetInt("m_nRightAnswersCount", -1), 6) << "so its answer is not in the save";
+
+  game_->DeleteWnd();
+  game_ = nullptr;
+  FlushDestroyQueue();
+  ASSERT_NE(StartGame(0), nullptr);
+  ASSERT_EQ(game_->LoadGameState(section), 1);
+  EXPECT_EQ(game_->Model().m_Clock.m_nRightAnswersCount, 6);
+  EXPECT_EQ(game_->Model().m_nHowmuchCount, howmuchLeft) << "asked again, to be counted once";
+}
+
 TEST_F(CRGameTest, ADamagedSaveKeepsTheFreshStart) {
   LoadLayouts();
   ASSERT_NE(StartGame(0), nullptr);

@@ -169,6 +169,20 @@ TEST(CRRound, FewEntriesArePlacedInTurn) {
   }
 }
 
+TEST(CRRound, AsManyObjectsAsKindsShowEveryKindOnce) {
+  // 1 form x 2 colours x 2 states: four kinds for four objects.
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    RoundSetup setup(false, seed);
+    CCR_Round round = setup.Make();
+    ASSERT_TRUE(round.Generate(Level(4, 5, 1, 2, 2), 1, 1, setup.figures, setup.texts));
+    ASSERT_EQ(round.m_nLibSize, 4);
+    std::set<std::pair<int32_t, int32_t>> kinds;
+    for (const CCR_FieldObject* object : Placed(round)) kinds.insert({object->m_nColor, object->m_nState});
+    EXPECT_EQ(Placed(round).size(), 4u);
+    EXPECT_EQ(kinds.size(), 4u) << "seed " << seed;
+  }
+}
+
 TEST(CRRound, QuestionKindFollowsTheQuestionsLeft) {
   struct Case {
     const char* shows;

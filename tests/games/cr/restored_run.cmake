@@ -26,7 +26,7 @@ expect_trace(
   "^cr round kind (6|7|8|9|10) objects [23]$"
   "^cr finished score -?[0-9]+ time [0-9]+ right 4 wrong [0-3]$"
   "^shell 102 5$")
-# 1000 shared by the answers (in tens); a wrong one costs 5 % of a right one.
+# 1000 shared by the answers (in tens); a wrong one costs about 50 % of a right one.
 string(REGEX MATCH "cr finished score (-?[0-9]+) time ([0-9]+) right 4 wrong ([0-9]+)" result "${program_output}")
 set(score ${CMAKE_MATCH_1})
 set(seconds ${CMAKE_MATCH_2})

@@ -244,6 +244,23 @@ TEST(GeometryBag, MissingFigureKeysFallBackToRandomPicks) {
   damaged.model->InitLevel(0);
   damaged.model->ChooseLevel();
   EXPECT_TRUE(damaged.model->Model().empty());
+  // So is a figure with a point outside its space: placed, it could land
+  // anywhere up to the ends of the number range. Its edge still counts.
+  const struct {
+    const char* what;
+    const char* figure;
+    bool refused;
+  } points[] = {{"on the space's far corner", "3 0 0 100 100 0 100", false},
+                {"one past the right edge", "3 0 0 101 100 0 100", true},
+                {"above the top", "3 0 -1 100 100 0 100", true},
+                {"at the end of the number range", "3 0 0 2147483647 100 0 100", true}};
+  for (const auto& c : points) {
+    ModelFixture outside(FieldSection() + "[geometry_fig_d0]\nitem_count = 1\nfield_size = 100 100\n0_fig = " +
+                         c.figure + "\n");
+    outside.model->InitLevel(0);
+    outside.model->ChooseLevel();
+    EXPECT_EQ(outside.model->Model().empty(), c.refused) << c.what;
+  }
 }
 
 TEST(GeometryBag, WithoutAProfileSectionThePickIsRandom) {

@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "tests/games/iv/iv_window_support.h"
 #include "tests/games/section_fixture.h"
+#include "tools/art/ebm_writer.h"
 
 using tovali::test::EmptySection;
 using tovali::test::IVGameTest;
@@ -116,6 +117,51 @@ TEST_F(IVGameTest, PenGivesTheKeysBackToTheGameWindowTheSelectKeyKeepsThem) {
   EXPECT_TRUE(game_->HowmuchField()->WrongMove().IsShown());
   Tick(1);
   EXPECT_FALSE(game_->HowmuchField()->WrongMove().IsShown());
+}
+
+// The frame's second form: a thickness of 0 and four edge pictures, each
+// stretched along its edge (left and right downwards, top and bottom
+// sideways), each its own colour here so the test sees which lies where.
+TEST_F(IVGameTest, AWrongAnswerFrameOfFourEdgePictures) {
+  const uint32_t colours[4] = {tovali::art::Rgba(200, 0, 0), tovali::art::Rgba(0, 200, 0),
+                               tovali::art::Rgba(0, 0, 200), tovali::art::Rgba(200, 200, 0)};
+  for (uint32_t edge = 0; edge < 4; ++edge) {
+    const bool sideways = edge % 2 == 1;
+    const tovali::art::RgbaImage plain(sideways ? 24 : 6, sideways ? 6 : 24, colours[edge]);
+    tovali::art::SliceGuides guides;
+    guides.red = 0;
+    guides.green = 8;
+    guides.blue = 16;
+    const std::vector<uint8_t> bytes = tovali::art::MakeEbm("32_", tovali::art::AddGuides(plain, sideways, guides));
+    pictures_[7001 + edge] = std::string(bytes.begin(), bytes.end());
+  }
+  OpenPictures();
+  LoadLayouts(
+      "[iv_howmuch_field]\nrect = 0 0 480 600\ndraw_clip_rect = 0 0 480 600\nwrong_move_time = 8\n"
+      "wrong_move_rect = 92 216 296 336\nwrong_move_thick = 0\nwrong_move_tiles = 7001 7002 7003 7004\n");
+  ASSERT_NE(StartGame(0), nullptr);
+  Skip();
+  Skip();
+  Frame(1);
+  PickAnswer(false);
+  Frame(1);
+  ASSERT_TRUE(game_->HowmuchField()->WrongMove().IsShown());
+  const efcRect field = game_->HowmuchField()->GetScreenRect();
+  const int32_t left = field.left + 92;
+  const int32_t top = field.top + 216;
+  const int32_t right = field.left + 92 + 296;
+  const int32_t bottom = field.top + 216 + 336;
+  const struct {
+    const char* edge;
+    int32_t x, y;
+    uint32_t colour;
+  } samples[] = {{"left, halfway down", left + 2, (top + bottom) / 2, colours[0]},
+                 {"top, halfway along", (left + right) / 2, top + 2, colours[1]},
+                 {"right, halfway down", right - 3, (top + bottom) / 2, colours[2]},
+                 {"bottom, halfway along", (left + right) / 2, bottom - 3, colours[3]}};
+  for (const auto& sample : samples) {
+    EXPECT_EQ(Pixel(sample.x, sample.y) & 0xFFFFFFu, sample.colour & 0xFFFFFFu) << sample.edge;
+  }
 }
 
 TEST_F(IVGameTest, SkipCountsOnlyWhileThePagesAreShown) {

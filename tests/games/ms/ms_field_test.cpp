@@ -122,6 +122,8 @@ TEST(MSFieldOpen, FloodStopsAtNumbersFlagsAndBombs) {
        {"...*", "....", "....", "...."}, 3, 0, 0, "ooo#/oooo/oooo/oooo/", 14},
       {"a flag stops the flood, whatever it hides",
        {".F..", ".F..", ".F..", ".F.*"}, 0, 0, 0, "o#../o#../o#../o#../", 3},
+      {"a flagged number on the flood's border stays closed",
+       {"....", "....", "..F.", "...*"}, 0, 0, 0, "oooo/oooo/oo#o/ooo#/", 13},
       {"bomb explodes alone", {"*...", "....", "....", "...."}, 0, 0, MS_BOMB_EXPLODED, "o###/####/####/####/", 0},
       {"flagged cell is refused", {"F...", "....", "....", "...*"}, 0, 0, CE_E_FAIL, "####/####/####/####/", 0},
       {"outside is refused", {"....", "....", "....", "...*"}, 4, 0, CE_E_FAIL, "####/####/####/####/", 0},

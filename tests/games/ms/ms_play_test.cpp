@@ -327,6 +327,8 @@ TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheSavedDifficulty) {
        "m_nDifficulty=2\nbFirstClick=1\n" + board + "ms_saved_field=6 1 0 0 0 0 0 0 0 0 0 0 0\n"},
       {"odd game-over flag", "m_nDifficulty=2\nm_nGameOverFlag=7\nbFirstClick=1\n" + board + emptyCells},
       {"negative counter", "m_nDifficulty=2\nbFirstClick=1\nm_nRightAnswersCount=-3\n" + board + emptyCells},
+      // Held into range: a board of no cells could never end.
+      {"a difficulty past hard", "m_nDifficulty=7\nbFirstClick=1\n" + board + emptyCells},
   };
   for (const Case& c : cases) {
     TestRandom random;

@@ -220,6 +220,56 @@ TEST_F(NumbersBoardTest, ObviousDigitsGoFirstAndHardBoardsAvoidDigitsThatFitMany
   }
 }
 
+// Each step of the target choice decides on a board of its own: every
+// digit a draw can give is collected.
+TEST_F(NumbersBoardTest, EachStepOfTheTargetChoiceNarrowsTheDigits) {
+  struct Case {
+    const char* what;
+    int32_t difficulty;
+    std::initializer_list<const char*> rows;
+    std::set<int32_t> digits;
+  } cases[] = {
+      // The cells that see two digits or more are kept; the lone 1 and 9
+      // are dropped.
+      {"the depth step keeps the cells with most digits around",
+       1,
+       {"---------", "---------", "---------", "---------", "---------", "-------5-", "---------", "--41---9-",
+        "---------"},
+       {4, 5}},
+      // A 0 beside one other digit makes that digit obvious: 8 goes.
+      {"an obvious zero's digit goes",
+       1,
+       {"---------", "---------", "---3-----", "---------", "---------", "---------", "---------", "---80----",
+        "---------"},
+       {3}},
+      // 3 fits exactly three cells: too many for hard.
+      {"hard drops a digit that fits three cells",
+       2,
+       {"---------", "---------", "---------", "---------", "---------", "---7-21--", "---------", "---------",
+        "---------"},
+       {3, 9}},
+      // 9 fits two cells: hard keeps it beside the 1 and drops the 5, which
+      // fits four. (Dropping the 9 too would leave one digit, undo the step
+      // and let the 5 back.)
+      {"hard keeps a digit that fits two cells",
+       2,
+       {"---------", "---------", "---------", "---------", "----2----", "---3-----", "--2------", "-7---8---",
+        "---------"},
+       {1, 9}},
+  };
+  for (const Case& c : cases) {
+    std::set<int32_t> drawn;
+    for (int32_t draw = 0; draw <= 32767; draw += 128) {
+      board_.InitLevel(c.difficulty);
+      LayBoard(board_, c.rows);
+      random_.Script({draw});
+      board_.ChooseTargetDigit();
+      drawn.insert(board_.GetTargetDigit());
+    }
+    EXPECT_EQ(drawn, c.digits) << c.what;
+  }
+}
+
 TEST_F(NumbersBoardTest, KeysWalkTheLineWithWrapAndPenFindsTheNearestFreeCell) {
   board_.InitLevel(0);
   LayBoard(board_, {"#########", "#########", "-1-1111-#", "#1111111#", "#1111111#", "#1111111#", "#-------#",

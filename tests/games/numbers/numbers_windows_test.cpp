@@ -44,7 +44,10 @@ TEST_F(NumbersWindows, SelectTwiceWithinTwoTicksAcceptsOnceAndArrowsRepeat) {
   game_->OnKeyDown(5);
   game_->OnKeyDown(5);
   EXPECT_EQ(Board().m_nMovesWrong, 1);
-  Tick(2);
+  Tick(1);
+  game_->OnKeyDown(5);
+  EXPECT_EQ(Board().m_nMovesWrong, 1) << "one tick on, the press still bounces";
+  Tick(1);
   game_->OnKeyDown(5);
   EXPECT_EQ(Board().m_nMovesWrong, 2);
   Tick(2);
@@ -117,6 +120,16 @@ TEST_F(NumbersWindows, ScoreTextShowsItsSignOnItsOwnTileInsideTheField) {
   EXPECT_EQ(Board().m_nTotalScores, -7);
   Tick(3);
   EXPECT_EQ(text.Opacity(), 250) << "rises to the top";
+  // The digits stand in a light ring, readable over any cell.
+  Frame(0);
+  int32_t ring = 0;
+  for (int32_t y = text.Place().top; y < text.Place().bottom; ++y) {
+    for (int32_t x = text.Place().left; x < text.Place().right; ++x) {
+      const uint32_t pixel = Pixel(kFieldLeft + x, kFieldTop + y);
+      if ((pixel & 0xFF) >= 245 && ((pixel >> 8) & 0xFF) >= 245 && ((pixel >> 16) & 0xFF) >= 245) ++ring;
+    }
+  }
+  EXPECT_GT(ring, 4);
   Tick(6);
   EXPECT_FALSE(text.IsShown()) << "and fades out";
 }
@@ -157,6 +170,15 @@ TEST_F(NumbersWindows, RunIsRestoredAsSavedAndADamagedOneStartsAFreshBoardOfItsD
   EXPECT_EQ(Board().DigitsLeft(), 49) << "a new hard board";
   EXPECT_EQ(game_->m_dwTimer, 0u);
   EXPECT_EQ(Board().Cursor(), (efcPoint{4, 0}));
+  ResetGame();
+
+  // A difficulty out of range is held into it, as every game does.
+  section->DeleteKey("m_nDifficulty");
+  section->SetInt("m_nDifficulty", 7);
+  MakeGame(0);
+  EXPECT_EQ(game_->LoadGameState(section), 0);
+  EXPECT_EQ(game_->m_nDifficulty, 2) << "hard, the nearest, not medium";
+  EXPECT_EQ(Board().DigitsLeft(), 49);
 }
 
 }  // namespace

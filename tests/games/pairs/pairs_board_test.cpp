@@ -181,6 +181,8 @@ TEST(PairsBoard, MismatchCountsOnlyAfterTheFreeLooksAndOnlyOnce) {
       {"first look of both is free", "", 0, 0},
       {"both seen before", "", 1, 1},
       {"no free look: counted once though it waits 5 ticks", "m_nFreeLooksCount = 0\n", 0, 1},
+      {"two free looks: the second look is still free", "m_nFreeLooksCount = 2\n", 1, 0},
+      {"two free looks: the third counts", "m_nFreeLooksCount = 2\n", 2, 1},
   };
   for (const Case& c : cases) {
     Board b(c.freeLooks);

@@ -96,8 +96,8 @@ TEST_F(RBShippedTest, NamedPicturesAndSoundsLoad) {
 }
 
 // The results panel accounts for the whole score: a line of the levels'
-// points (the run's distance) and one of the tries lost, priced with the
-// coefficients the game scores with.
+// points (the run's distance, explained by the count of levels played) and
+// one of the tries lost, priced with the coefficients the game scores with.
 TEST_F(RBShippedTest, ResultLinesAccountForTheWholeScore) {
   const SIniSectionInfo* results = Section("rb_show_results");
   bool levels = false;
@@ -105,7 +105,7 @@ TEST_F(RBShippedTest, ResultLinesAccountForTheWholeScore) {
   for (int32_t i = 1; i <= results->GetInt("items_count", 0); ++i) {
     const char* text = results->GetValue(("i" + std::to_string(i) + "_text").c_str());
     const std::string tag = text != nullptr ? text : "";
-    if (tag == "@DIST") levels = true;
+    if (tag == "@DIST@P2") levels = true;
     if (tag == "@P1") {
       results->GetIntList(("i" + std::to_string(i) + "_points_arr").c_str(), &triesCost);
     }

@@ -1,7 +1,7 @@
 // The Sudoku data the build ships in the games archive: every bank puzzle
 // loads as a whole board of its level, a fixed sample re-solves to one
-// solution of its class (the bank builder re-solves them all before a bank is
-// committed), and the rules table generates the game's two levels.
+// solution of its class with the technique counts the bank gives it (the bank
+// builder re-solves them all before a bank is committed), and the rules table generates the game's two levels.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -94,6 +94,21 @@ TEST(ShippedSudoku, ASampleOfTheBankResolvesToOneSolutionOfItsClass) {
       puzzle.m_CellsField = givens;
       EXPECT_EQ(puzzle.SolveFull(), 1);
       EXPECT_EQ(puzzle.m_CellsField.r5, level == 3 ? 1 : 0);
+
+      // The entry's counters are those of the full solve of its givens as
+      // written: the order the techniques are tried in decides them, and
+      // with them a puzzle's rating.
+      const SIniSectionInfo* entry =
+          layouts.FindSection((std::to_string(level) + "_puzzle" + std::to_string(number)).c_str());
+      ASSERT_NE(entry, nullptr);
+      CSudokuPuzzle raw;
+      ASSERT_EQ(raw.m_CellsField.LoadFromSection(entry), 0);
+      raw.m_CellsField.ClearCounters();
+      ASSERT_EQ(raw.SolveFull(), 1);
+      const CSudokuCart& solved = raw.m_CellsField;
+      const int32_t counted[6] = {solved.r1, solved.r2, solved.r31, solved.r32, solved.r4, solved.r5};
+      const char* const keys[6] = {"r1", "r2", "r31", "r32", "r4", "r5"};
+      for (int c = 0; c < 6; ++c) EXPECT_EQ(counted[c], entry->GetInt(keys[c], -1)) << keys[c];
     }
   }
 }

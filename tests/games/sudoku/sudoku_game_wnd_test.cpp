@@ -53,12 +53,19 @@ TEST_F(SudokuGameWndTest, WithoutAWaitingPictureTheLevelStartsOnTheFirstTick) {
   EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
 }
 
-TEST_F(SudokuGameWndTest, ABankThatFailsGivesAGeneratedPuzzleOfTheSameKind) {
-  ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2, {{"2_puzzle1", "difficulty = 2\npattern_value = 000\n"}}));
+TEST_F(SudokuGameWndTest, ABankThatFailsGivesAGeneratedPuzzleAtLeastAsHardAsMedium) {
+  // The shipped rules: medium asks for 10 slicing placements and 13
+  // singles at least; the rows past it ask for nothing.
+  const std::string any = "rule1max = 81\nrule2max = 81\nrule3max = 81\nrule4max = 81\nrule5max = 81\n";
+  ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2, {{"2_puzzle1", "difficulty = 2\npattern_value = 000\n"},
+                                              {"diflev_0", "rule1min = 37\nrule1max = 50\n"},
+                                              {"diflev_1", "rule1min = 10\nrule1max = 40\nrule2min = 13\nrule2max = 40\n"},
+                                              {"diflev_2", any}}));
   Puzzle().m_CellsField.CountOpen();
-  EXPECT_GT(Puzzle().m_CellsField.m_nOpenCount, 0);
+  EXPECT_GE(Puzzle().m_CellsField.m_nOpenCount, 23) << "as many open cells as a medium puzzle has at least";
   EXPECT_LT(Puzzle().m_CellsField.m_nOpenCount, 81) << "a board with givens, not an empty one";
   EXPECT_TRUE(sudoku_test::IsCompleteGrid(Puzzle().m_OriginalField));
+  EXPECT_EQ(game_->m_nDifficulty, 2) << "scored as the hard run it is";
 }
 
 TEST_F(SudokuGameWndTest, ASolvedBoardIsScoredAndFinishedOnce) {
@@ -79,6 +86,87 @@ TEST_F(SudokuGameWndTest, ASolvedBoardIsScoredAndFinishedOnce) {
   EXPECT_EQ(info_.param[7], 0);
   Tick(3);
   EXPECT_EQ(Finished(), 1);
+}
+
+TEST_F(SudokuGameWndTest, TheMistakeThatReachesTheLimitLosesTheRun) {
+  ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2));
+  Bar().m_nMistakesAll = 2;
+  Theme().m_Selection = Cell(0, 2);
+  Board().SetDigit(1);  // wrong
+  Tick();
+  EXPECT_EQ(Bar().m_nMistakesLeft, 1);
+  EXPECT_EQ(game_->m_nGameOverFlag, 0) << "one below the limit plays on";
+  Theme().m_Selection = Cell(0, 3);
+  Board().SetDigit(1);  // wrong again: the limit
+  EXPECT_EQ(Bar().m_nMistakesLeft, 2);
+  EXPECT_EQ(game_->m_nGameOverFlag, -1);
+  EXPECT_EQ(info_.PlayerScore, -1);
+  Tick(2);
+  EXPECT_EQ(Finished(), 1);
+}
+
+TEST_F(SudokuGameWndTest, ARestoredRunKeepsItsBoughtFillsAndPaysForThem) {
+  ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2));
+  PressOneTimeFill();
+  ASSERT_NO_FATAL_FAILURE(AnswerCostBox(IDYES));
+  SIniSectionInfo* saved = AddProfileSection("saved_game");
+  ASSERT_EQ(game_->SaveGameState(saved), 1);
+  ResetGame();
+  ResetMiniGameTuning();
+  ASSERT_NO_FATAL_FAILURE(MakeGame(2));
+  ASSERT_EQ(game_->LoadGameState(saved), 0);
+  EXPECT_EQ(game_->m_nPMCheatUsed, 1);
+  Bar().m_nPlayTime = 600;
+  const efcPoint last = FillAllButOne();
+  Theme().m_Selection = last;
+  Board().SetDigit(SolutionAt(last.y, last.x));
+  Tick();
+  EXPECT_EQ(info_.PlayerScore, 40000 - 6000 - 2400);
+  EXPECT_EQ(info_.param[1], 1);
+}
+
+// One rule for a saved run that fails any check: refused whole, and a new
+// level of the run's own kind (held into 0..3) starts with fresh counters.
+TEST_F(SudokuGameWndTest, ASavedRunThatFailsACheckIsRefusedWhole) {
+  struct Case {
+    const char* what;
+    const char* key;
+    int32_t value;
+    int32_t runKind;
+    int32_t freshKind;
+  } cases[] = {
+      {"a kind no board is set up for", "m_nDifficulty", 7, 2, 3},
+      {"a negative play time", "m_nPlayTime", -5, 2, 2},
+      {"a mistake limit of 0", "m_nMistakesAll", 0, 2, 2},
+      {"mistakes already at the limit", "m_nMistakesLeft", kSudokuMistakeLimit, 2, 2},
+      {"negative mistakes", "m_nMistakesLeft", -1, 2, 2},
+      {"a negative count of bought fills", "m_nPMCheatUsed", -1, 2, 2},
+      {"the same on a run of the last kind", "m_nPMCheatUsed", -1, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(MakePlayingGame(c.runKind));
+    Theme().m_Selection = Cell(0, 2);
+    Board().SetDigit(1);  // a mistake and a step the refused run must not bring back
+    Tick(64);
+    SIniSectionInfo* saved = AddProfileSection("saved_game");
+    saved->Clear();
+    ASSERT_EQ(game_->SaveGameState(saved), 1);
+    saved->DeleteKey(c.key);
+    saved->SetInt(c.key, c.value);
+    ResetGame();
+    ResetMiniGameTuning();
+    ASSERT_NO_FATAL_FAILURE(MakeGame(c.runKind));
+    EXPECT_EQ(game_->LoadGameState(saved), CE_E_FAIL);
+    EXPECT_EQ(game_->m_nDifficulty, c.freshKind);
+    EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle) << "a fresh level";
+    EXPECT_EQ(Bar().m_nMistakesAll, kSudokuMistakeLimit);
+    EXPECT_EQ(Bar().m_nMistakesLeft, 0);
+    EXPECT_EQ(Bar().m_nPlayTime, 0);
+    EXPECT_EQ(Bar().m_nSteps, 0);
+    EXPECT_EQ(game_->m_nPMCheatUsed, 0);
+    ResetGame();
+  }
 }
 
 TEST_F(SudokuGameWndTest, EachYesBuysOneFillOfThePencilMarksAtItsShownCost) {

@@ -9,6 +9,7 @@
 # the rest with a tap on the cell and one on the bar's digit button. The
 # results panel shows and is passed by keys; the run is recorded.
 include(${SCRIPTS}/scenario_support.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/saved_puzzle.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #SUDO\n")
 run_program(first_start.txt 50)
@@ -18,18 +19,7 @@ pass_first_start()
 # Sudoku comes third in the list, after the games a new player has opened.
 run_from_training("10 shot sudoku_start.png\n20 quit\n" ROW 2 --seed 7)
 expect_trace("^shell 110 0$" "^trainer sudoku_help$" "^shell 110 2$" "^sudoku level 0 [0-9]+$")
-dump(User_1.ino profile)
-dump_section("${profile}" save_mg_manager saved)
-foreach(key m_CellsField m_OriginalField)
-  if(NOT saved MATCHES "(^|\n)${key} = ([^\n]*)\n")
-    message(FATAL_ERROR "the closed game saved no ${key}:\n${saved}")
-  endif()
-  string(REGEX MATCHALL "[0-9]<[0-9]*\\|[0-4]>" ${key} "${CMAKE_MATCH_2}")
-  list(LENGTH ${key} count)
-  if(NOT count EQUAL 81)
-    message(FATAL_ERROR "${key} holds ${count} cells, not 81:\n${saved}")
-  endif()
-endforeach()
+read_saved_puzzle()
 
 # The open cells, in reading order, with the digit each needs.
 set(open "")

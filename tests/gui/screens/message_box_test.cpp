@@ -411,6 +411,27 @@ TEST_F(MessageBoxTest, RepaintingPartOfTheBoxDimsOnlyThatPart) {
   EXPECT_EQ(Pixel(2, 2), corner) << "a pixel that was not repainted is not dimmed again";
 }
 
+// A clock behind the box repaints only its own rectangle every second; the
+// box lies elsewhere, and the clock must come out shaded all the same.
+TEST_F(MessageBoxTest, AWindowBehindRepaintingItselfStaysDimmed) {
+  root_->fill = true;
+  root_->fillColor = ERgb(200, 200, 200);
+  ProbeWnd clock("clock");
+  clock.fill = true;
+  clock.fillColor = ERgb(240, 240, 240);
+  ASSERT_EQ(clock.Open(root_.get(), {10, 10, 90, 30}), 0);
+  CeMessageBox* box = NewBox();
+  ASSERT_EQ(box->CreateBox(77, L"Head", L"Body", MB_OK), 0);
+  ASSERT_GT(box->GetScreenRect().top, 30) << "the box lies clear of the clock";
+  Frame();
+  const ECOLOR shaded = Pixel(20, 20);
+  ASSERT_EQ(shaded, ERgb(120, 120, 120));
+  clock.Invalidate();
+  Frame(0);
+  EXPECT_EQ(Pixel(20, 20), shaded) << "the clock's own repaint is shaded like the rest";
+  EXPECT_EQ(Pixel(5, 5), ERgb(100, 100, 100)) << "and nothing around it is shaded twice";
+}
+
 TEST_F(MessageBoxTest, LayoutBuildTakesTheBackgroundsSize) {
   CeMessageBox* box = NewBox();
   ASSERT_EQ(box->LoadLayout(77, nullptr, nullptr, MB_OK, Section("message_box_back")), 0);
