@@ -321,7 +321,8 @@ TEST_F(PublishTest, FailuresShowTheirLinesAfterTheSuccessesInArrivalOrder) {
   } cases[] = {
       {"the OK line first though it came second", Reply(200, "OK"), Reply(403), L"Scores ok\n \nTwitter login"},
       {"two errors as they arrive", Reply(503), Reply(403), L"Twitter login\n \nScores server"},
-      {"a reply that is no HTTP", "garbage", Reply(200, "OK"), L"Twitter ok\n \nScores cannot connect"},
+      // The service answered, badly: that is a refusal, not a lost connection.
+      {"a reply that is no HTTP", "garbage", Reply(200, "OK"), L"Twitter ok\n \nScores login"},
   };
   int32_t id = 200;
   for (const Case& c : cases) {
