@@ -371,12 +371,9 @@ TEST_F(ProfilesTest, DeleteWithoutMoveRemovesTheFileAndName) {
 
 // The player's running game is part of what leaving a profile keeps: the
 // manager's save goes into the profile, and the profile onto the disk.
-class SavingManager : public IMiniGamesManager {
+class SavingManager : public tovali::test::FakeGamesManager {
  public:
   void ShowManager(int32_t) override {}
-  void Reset() override {}
-  int32_t LoadGames() override { return 0; }
-  int32_t LoadUserProgress(int32_t, int32_t) override { return 0; }
   int32_t SaveGame() override {
     if (SIniSectionInfo* saved = FindOrAddProfileSection(0, "save_mg_manager")) {
       saved->DeleteKey("running");
@@ -384,16 +381,7 @@ class SavingManager : public IMiniGamesManager {
     }
     return 1;
   }
-  int32_t RestoreGame() override { return 0; }
-  int32_t StartGame(uint32_t, uint32_t) override { return 0; }
-  int32_t CloseGame() override { return 0; }
-  void OnGameFinished(int32_t) override {}
   int32_t IsGameRunning() const override { return 1; }
-  void PauseGame() override {}
-  void ResumeGame() override {}
-  void HideGameField(int32_t) override {}
-  CString GetCurrentGameName() const override { return CString(L"Game"); }
-  uint32_t GetCurrentGameLogoId() const override { return 0; }
   uint32_t GetRunFlags() const override { return 1; }
 };
 
