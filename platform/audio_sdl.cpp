@@ -100,11 +100,14 @@ class SdlAudioBackend : public EAudioBackend {
     if (channel >= EAUDIO_CHANNELS) return 0;
     // Kept here as well: closing the mixer forgets them, and a reopened
     // output must play at the volumes the game set.
-    if (open_) Mix_Volume(channel, volume);
-    if (channel >= 0) return SetVolume(volumes_[channel], volume);
-    int32_t total = 0;
-    for (int32_t& each : volumes_) total += SetVolume(each, volume);
-    return total / EAUDIO_CHANNELS;
+    int32_t previous = 0;
+    if (channel >= 0) {
+      previous = SetVolume(volumes_[channel], volume);
+    } else {
+      for (int32_t& each : volumes_) previous += SetVolume(each, volume);
+      previous /= EAUDIO_CHANNELS;
+    }
+    return open_ ? Mix_Volume(channel, volume) : previous;
   }
 
   // While closed for silence no channel plays or stands paused: the output
