@@ -1,5 +1,5 @@
 // Sound output behind one small interface, so the program's speaker code can
-// run on SDL's audio on the desktop and on a recording fake in tests and the
+// run on SDL2_mixer on the desktop and on a recording fake in tests and the
 // headless back end. Results: 0 success, nonzero failure (as SDL's).
 #pragma once
 
@@ -58,10 +58,10 @@ class EAudioBackend {
   virtual bool IsOutputPaused() const { return false; }
 };
 
-// The process-wide back end: the SDL one unless another was installed.
+// The process-wide back end: the SDL2_mixer one unless another was installed.
 EAudioBackend& EGetAudioBackend();
 // Installs a back end (not taken over; keep it alive while installed); null
-// returns to the SDL back end.
+// returns to the SDL2_mixer back end.
 void ESetAudioBackend(EAudioBackend* backend);
 std::unique_ptr<EAudioBackend> ECreateSdlAudioBackend();
 

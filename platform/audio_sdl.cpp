@@ -1,350 +1,237 @@
-// The SDL audio back end, with a mixer of its own, and the process-wide back
-// end choice.
+// The SDL2_mixer audio back end and the process-wide back end choice.
 //
-// The game plays short WAV effects on eight channels and nothing else, which
-// SDL itself decodes, converts and mixes. A general mixer library would bring
-// dozens of music decoders the game never uses into every start, and would
-// keep its mixing running while nothing plays; here the output is paused
-// while every channel is silent, closed after a longer silence, and resumed
-// by the next sound.
+// The mixer keeps its output running, and so its thread mixing silence, while
+// nothing plays; an idle window should cost next to nothing. So the output
+// device is paused while no channel sounds, closed after a longer silence,
+// and resumed (or reopened) by the next sound.
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
-#include <new>
 #include <string>
-#include <vector>
 
 #include "platform/audio.h"
 #include "platform/debug.h"
 
 namespace {
 
-// A WAV effect converted once, at load, into the output's sample layout.
-struct Samples {
-  SDL_AudioFormat format = 0;
-  uint8_t channels = 0;
-  int frequency = 0;
-  std::vector<uint8_t> bytes;
-};
-
-struct Channel {
-  const Samples* samples = nullptr;
-  uint32_t position = 0;
-  int32_t volume = SDL_MIX_MAXVOLUME;
-  bool playing = false;
-  bool paused = false;
-};
-
 // Frames of silence before the output pauses: long enough for the device to
-// have played out the last mixed sound, short enough to cost nothing idle.
+// have played out the last mixed buffer, short enough to cost nothing idle.
 constexpr int32_t kSilentFramesBeforePause = 15;
 // SDL's output thread keeps waking to write silence while paused; after a
-// longer silence (a player reading, thinking, away) the device is closed,
-// and the next sound opens it again, which a sound server does within a
-// buffer or two.
+// longer silence (a player reading, thinking, away) the mixer is closed, and
+// the next sound opens it again, which a sound server does within a buffer
+// or two.
 constexpr int32_t kSilentFramesBeforeClose = 150;
+// SDL never has more output devices open than this.
+constexpr SDL_AudioDeviceID kMaxDeviceId = 16;
 
 class SdlAudioBackend : public EAudioBackend {
  public:
-  ~SdlAudioBackend() override { CloseAudio(); }
-
   int InitAudio() override {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return 0;
     std::string reason = SDL_GetError();
     return SwitchToSilentDriver(reason) ? 0 : -1;
   }
 
-  void QuitAudio() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+  void QuitAudio() override {
+    // Quitting the subsystem under an open mixer would leave the mixer
+    // believing it is open, and the next OpenAudio would do nothing.
+    CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
 
   int OpenAudio(int32_t frequency, uint16_t format, int32_t channels, int32_t chunkSize) override {
-    if (device_ != 0 || closedWhileSilent_) return 0;
-    if (Open(frequency, format, channels, chunkSize)) return 0;
-    // The handheld always had its speaker; a desktop may have no sound
-    // device at all. SDL 2.26 does not fall back to silence by itself, so
-    // reopen the subsystem on the dummy driver and let the game start mute.
-    std::string reason = SDL_GetError();
-    if (!SwitchToSilentDriver(reason)) return -1;
-    return Open(frequency, format, channels, chunkSize) ? 0 : -1;
+    // One mixer per back end: a second open must not stack a reference that
+    // the idle close would then fail to release.
+    if (open_ || closedWhileSilent_) return 0;
+    if (!Open(frequency, format, channels, chunkSize)) {
+      // The handheld always had its speaker; a desktop may have no sound
+      // device at all. SDL 2.26 does not fall back to silence by itself, so
+      // reopen the subsystem on the dummy driver and let the game start mute.
+      std::string reason = Mix_GetError();
+      if (!SwitchToSilentDriver(reason)) return -1;
+      if (!Open(frequency, format, channels, chunkSize)) return -1;
+    }
+    std::fill(std::begin(volumes_), std::end(volumes_), MIX_MAX_VOLUME);
+    return 0;
   }
 
   void CloseAudio() override {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    device_ = 0;
+    if (open_) Mix_CloseAudio();
+    open_ = false;
     closedWhileSilent_ = false;
-    for (Channel& channel : channels_) channel = Channel{};
+    device_ = 0;
+    outputPaused_ = false;
+    silentFrames_ = 0;
   }
 
   EAudioChunk* LoadWav(const void* bytes, uint32_t n) override {
     if (bytes == nullptr || n == 0 || n > INT32_MAX) return nullptr;
-    if (!IsOpen()) {
-      SDL_SetError("the audio output is not open");
-      return nullptr;
-    }
+    // The mixer converts at load to its open output, so it must be open.
+    if (closedWhileSilent_ && !Reopen()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(n));
     if (rw == nullptr) return nullptr;
-    SDL_AudioSpec wav{};
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &wav, &data, &length) == nullptr) return nullptr;
-    auto* samples = new (std::nothrow) Samples;
-    bool converted = samples != nullptr && Convert(wav, data, length, samples);
-    SDL_FreeWAV(data);
-    if (!converted) {
-      delete samples;
-      return nullptr;
-    }
-    auto* chunk = new (std::nothrow) EAudioChunk;
-    if (chunk == nullptr) {
-      delete samples;
-      return nullptr;
-    }
-    chunk->native = samples;
-    chunk->size = n;
-    return chunk;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    if (chunk == nullptr) return nullptr;
+    EAudioChunk* wrapped = new EAudioChunk;
+    wrapped->native = chunk;
+    wrapped->size = n;
+    return wrapped;
   }
 
   void FreeChunk(EAudioChunk* chunk) override {
     if (chunk == nullptr) return;
-    auto* samples = static_cast<Samples*>(chunk->native);
-    {
-      Lock lock(device_);
-      for (Channel& channel : channels_) {
-        if (channel.samples != samples) continue;
-        channel.samples = nullptr;
-        channel.playing = false;
-        channel.paused = false;
-      }
-    }
-    delete samples;
+    Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk->native));
     delete chunk;
   }
 
   int32_t PlayChannel(EAudioChunk* chunk) override {
-    if (chunk == nullptr || !IsOpen()) return -1;
-    auto* samples = static_cast<const Samples*>(chunk->native);
-    int32_t found = -1;
-    {
-      Lock lock(device_);
-      for (int32_t i = 0; i < EAUDIO_CHANNELS && found < 0; ++i) {
-        Channel& channel = channels_[i];
-        if (channel.playing) continue;
-        channel.samples = samples;
-        channel.position = 0;
-        channel.playing = true;
-        channel.paused = false;
-        found = i;
-      }
-    }
-    if (found >= 0 && !WakeOutput()) {
-      channels_[found] = Channel{nullptr, 0, channels_[found].volume, false, false};
-      return -1;
-    }
-    return found;
+    if (chunk == nullptr) return -1;
+    if (closedWhileSilent_ && !Reopen()) return -1;
+    if (!open_) return -1;
+    const int32_t channel = Mix_PlayChannelTimed(-1, static_cast<Mix_Chunk*>(chunk->native), 0, -1);
+    if (channel >= 0) WakeOutput();
+    return channel;
   }
 
   int32_t Volume(int32_t channel, int32_t volume) override {
     if (channel >= EAUDIO_CHANNELS) return 0;
-    Lock lock(device_);
-    if (channel < 0) {
-      int32_t total = 0;
-      for (Channel& each : channels_) total += SetVolume(each, volume);
-      return total / EAUDIO_CHANNELS;
+    // Kept here as well: closing the mixer forgets them, and a reopened
+    // output must play at the volumes the game set.
+    int32_t previous = 0;
+    if (channel >= 0) {
+      previous = SetVolume(volumes_[channel], volume);
+    } else {
+      for (int32_t& each : volumes_) previous += SetVolume(each, volume);
+      previous /= EAUDIO_CHANNELS;
     }
-    return SetVolume(channels_[channel], volume);
+    return open_ ? Mix_Volume(channel, volume) : previous;
   }
 
-  int32_t Playing(int32_t channel) override {
-    Lock lock(device_);
-    return Count(channel, [](const Channel& c) { return c.playing; });
-  }
-
-  int32_t Paused(int32_t channel) override {
-    Lock lock(device_);
-    return Count(channel, [](const Channel& c) { return c.playing && c.paused; });
-  }
-
+  // While closed for silence no channel plays or stands paused: the output
+  // is closed only once every channel has finished.
+  int32_t Playing(int32_t channel) override { return open_ ? Mix_Playing(channel) : 0; }
+  int32_t Paused(int32_t channel) override { return open_ ? Mix_Paused(channel) : 0; }
   void Pause(int32_t channel) override {
-    Lock lock(device_);
-    Each(channel, [](Channel& c) { c.paused = c.playing; });
+    if (open_) Mix_Pause(channel);
   }
-
   void Resume(int32_t channel) override {
-    {
-      Lock lock(device_);
-      Each(channel, [](Channel& c) { c.paused = false; });
-    }
-    WakeOutput();
+    if (!open_) return;
+    Mix_Resume(channel);
+    if (Sounding()) WakeOutput();
   }
-
   void Halt(int32_t channel) override {
-    Lock lock(device_);
-    Each(channel, [](Channel& c) {
-      c.playing = false;
-      c.paused = false;
-      c.samples = nullptr;
-    });
+    if (open_) Mix_HaltChannel(channel);
   }
-
   const char* LastError() override { return SDL_GetError(); }
 
   void OnFrame() override {
-    if (device_ == 0) return;
-    bool sounding = false;
-    {
-      Lock lock(device_);
-      for (const Channel& channel : channels_) sounding = sounding || (channel.playing && !channel.paused);
-    }
-    if (sounding) {
+    if (!open_) return;
+    if (Sounding()) {
       silentFrames_ = 0;
       return;
     }
     ++silentFrames_;
-    if (silentFrames_ >= kSilentFramesBeforeClose) {
-      // The channels are this back end's own: a paused one keeps its place.
-      SDL_CloseAudioDevice(device_);
+    // A paused channel would be lost with the mixer: it keeps the output
+    // paused, never closed.
+    if (silentFrames_ >= kSilentFramesBeforeClose && Mix_Playing(-1) == 0) {
+      Mix_CloseAudio();
+      open_ = false;
       device_ = 0;
+      outputPaused_ = false;
       closedWhileSilent_ = true;
-    } else if (silentFrames_ >= kSilentFramesBeforePause && !outputPaused_) {
-      SDL_PauseAudioDevice(device_, 1);
-      outputPaused_ = true;
+    } else if (silentFrames_ >= kSilentFramesBeforePause) {
+      PauseOutput();
     }
   }
 
-  bool IsOutputPaused() const override { return closedWhileSilent_ || (device_ != 0 && outputPaused_); }
+  bool IsOutputPaused() const override { return closedWhileSilent_ || (open_ && outputPaused_); }
 
  private:
-  // The channels are shared with the output's thread.
-  class Lock {
-   public:
-    explicit Lock(SDL_AudioDeviceID device) : device_(device) {
-      if (device_ != 0) SDL_LockAudioDevice(device_);
-    }
-    ~Lock() {
-      if (device_ != 0) SDL_UnlockAudioDevice(device_);
-    }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-
-   private:
-    SDL_AudioDeviceID device_;
-  };
-
-  bool IsOpen() const { return device_ != 0 || closedWhileSilent_; }
+  // Whether any channel is playing and not paused.
+  static bool Sounding() { return Mix_Playing(-1) > Mix_Paused(-1); }
 
   bool Open(int32_t frequency, uint16_t format, int32_t channels, int32_t chunkSize) {
-    wanted_ = {frequency, format, channels, chunkSize};
-    if (!OpenDevice()) return false;
-    for (Channel& channel : channels_) channel = Channel{};
+    const SDL_AudioDeviceID before = OpenDevices();
+    if (Mix_OpenAudio(frequency, format, channels, chunkSize) != 0) return false;
+    int gotFrequency = 0;
+    Uint16 gotFormat = 0;
+    int gotChannels = 0;
+    Mix_QuerySpec(&gotFrequency, &gotFormat, &gotChannels);
+    opened_ = {gotFrequency, gotFormat, gotChannels, chunkSize};
+    Opened(before);
     return true;
   }
 
-  bool OpenDevice() {
-    const auto [frequency, format, channels, chunkSize] = wanted_;
-    SDL_AudioSpec wanted{};
-    wanted.freq = frequency;
-    wanted.format = format;
-    wanted.channels = static_cast<Uint8>(std::clamp(channels, 1, 8));
-    wanted.samples = static_cast<Uint16>(std::clamp(chunkSize, 64, 8192));
-    wanted.callback = &SdlAudioBackend::Mix;
-    wanted.userdata = this;
-    // No changes allowed: SDL converts to the device, the effects are
-    // converted to exactly this at load.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
-    if (device_ == 0) return false;
-    // Nothing plays yet: the output starts paused and the first sound wakes it.
-    outputPaused_ = true;
-    silentFrames_ = 0;
+  // Reopens the mixer closed for silence in exactly the format it had:
+  // loaded chunks were converted to that format and stay valid only in it,
+  // so SDL is asked to convert to the device rather than change the format.
+  bool Reopen() {
+    const SDL_AudioDeviceID before = OpenDevices();
+    if (Mix_OpenAudioDevice(opened_.frequency, opened_.format, opened_.channels, opened_.chunkSize, nullptr, 0) != 0) {
+      return false;
+    }
+    int gotFrequency = 0;
+    Uint16 gotFormat = 0;
+    int gotChannels = 0;
+    Mix_QuerySpec(&gotFrequency, &gotFormat, &gotChannels);
+    if (gotFrequency != opened_.frequency || gotFormat != opened_.format || gotChannels != opened_.channels) {
+      Mix_CloseAudio();
+      SDL_SetError("the audio output reopened in another format");
+      return false;
+    }
     closedWhileSilent_ = false;
+    Opened(before);
+    for (int32_t i = 0; i < EAUDIO_CHANNELS; ++i) Mix_Volume(i, volumes_[i]);
     return true;
   }
 
-  // Unpauses (or reopens) the output for a sound just started or resumed.
-  // The output stood on silence, so the sound starts as it would have
-  // anyway, within a buffer. False when a closed output cannot reopen.
-  bool WakeOutput() {
+  // The mixer's output device, told apart from any opened before it. Nothing
+  // plays yet: the output starts paused and the first sound wakes it.
+  void Opened(SDL_AudioDeviceID before) {
+    open_ = true;
     silentFrames_ = 0;
-    if (closedWhileSilent_ && !OpenDevice()) return false;
-    if (device_ == 0 || !outputPaused_) return true;
+    const SDL_AudioDeviceID after = OpenDevices();
+    const SDL_AudioDeviceID added = after & ~before;
+    // Exactly one new device, or none known: then the output only closes.
+    device_ = 0;
+    for (SDL_AudioDeviceID id = 1; id <= kMaxDeviceId; ++id) {
+      if (added == (1u << id)) device_ = id;
+    }
+    outputPaused_ = false;
+    PauseOutput();
+  }
+
+  // A bit for each open output device id.
+  static SDL_AudioDeviceID OpenDevices() {
+    SDL_AudioDeviceID bits = 0;
+    for (SDL_AudioDeviceID id = 1; id <= kMaxDeviceId; ++id) {
+      if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) bits |= 1u << id;
+    }
+    return bits;
+  }
+
+  void PauseOutput() {
+    if (device_ == 0 || outputPaused_) return;
+    SDL_PauseAudioDevice(device_, 1);
+    outputPaused_ = true;
+  }
+
+  // The output stood on silence, so a sound just started plays as it would
+  // have anyway, within a buffer.
+  void WakeOutput() {
+    silentFrames_ = 0;
+    if (device_ == 0 || !outputPaused_) return;
     SDL_PauseAudioDevice(device_, 0);
     outputPaused_ = false;
-    return true;
   }
 
-  bool Convert(const SDL_AudioSpec& wav, const Uint8* data, Uint32 length, Samples* out) const {
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, spec_.format, spec_.channels, spec_.freq) < 0) {
-      return false;
-    }
-    const Uint32 frame = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
-    if (frame == 0) return false;
-    length -= length % frame;
-    if (cvt.len_mult <= 0 || static_cast<uint64_t>(length) * static_cast<uint64_t>(cvt.len_mult) > INT32_MAX) {
-      SDL_SetError("the sound is too long");
-      return false;
-    }
-    out->bytes.resize(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
-    if (length != 0) std::memcpy(out->bytes.data(), data, length);
-    cvt.buf = out->bytes.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) return false;
-    out->bytes.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length);
-    out->format = spec_.format;
-    out->channels = spec_.channels;
-    out->frequency = spec_.freq;
-    return true;
-  }
-
-  static int32_t SetVolume(Channel& channel, int32_t volume) {
-    const int32_t previous = channel.volume;
-    if (volume >= 0) channel.volume = std::min<int32_t>(volume, SDL_MIX_MAXVOLUME);
+  static int32_t SetVolume(int32_t& kept, int32_t volume) {
+    const int32_t previous = kept;
+    if (volume >= 0) kept = std::min<int32_t>(volume, MIX_MAX_VOLUME);
     return previous;
-  }
-
-  template <typename Test>
-  int32_t Count(int32_t channel, Test test) const {
-    if (channel >= EAUDIO_CHANNELS) return 0;
-    if (channel >= 0) return test(channels_[channel]) ? 1 : 0;
-    return static_cast<int32_t>(std::count_if(std::begin(channels_), std::end(channels_), test));
-  }
-
-  template <typename Change>
-  void Each(int32_t channel, Change change) {
-    if (channel >= EAUDIO_CHANNELS) return;
-    if (channel >= 0) {
-      change(channels_[channel]);
-      return;
-    }
-    for (Channel& each : channels_) change(each);
-  }
-
-  // The output's thread: every playing channel added in at its volume.
-  static void SDLCALL Mix(void* user, Uint8* stream, int length) {
-    auto* self = static_cast<SdlAudioBackend*>(user);
-    std::memset(stream, self->spec_.silence, static_cast<size_t>(length));
-    for (Channel& channel : self->channels_) {
-      if (!channel.playing || channel.paused || channel.samples == nullptr) continue;
-      const Samples& samples = *channel.samples;
-      // Effects loaded for another output (before an 8-bit fall-back) are
-      // not mixed as noise.
-      if (samples.format != self->spec_.format || samples.channels != self->spec_.channels ||
-          samples.frequency != self->spec_.freq) {
-        channel.playing = false;
-        continue;
-      }
-      const size_t left = samples.bytes.size() - std::min<size_t>(channel.position, samples.bytes.size());
-      const size_t n = std::min(left, static_cast<size_t>(length));
-      if (n > 0 && channel.volume > 0) {
-        SDL_MixAudioFormat(stream, samples.bytes.data() + channel.position, self->spec_.format,
-                           static_cast<Uint32>(n), channel.volume);
-      }
-      channel.position += static_cast<uint32_t>(n);
-      if (channel.position >= samples.bytes.size()) {
-        channel.playing = false;
-        channel.samples = nullptr;
-      }
-    }
   }
 
   // Closes the audio subsystem (never the whole of SDL: the window lives on)
@@ -363,17 +250,17 @@ class SdlAudioBackend : public EAudioBackend {
     return true;
   }
 
-  struct Wanted {
-    int32_t frequency = 0;
-    uint16_t format = 0;
-    int32_t channels = 0;
-    int32_t chunkSize = 0;
+  struct Format {
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    int chunkSize = 0;
   };
-  Wanted wanted_;
+  Format opened_;
+  int32_t volumes_[EAUDIO_CHANNELS] = {};
   SDL_AudioDeviceID device_ = 0;
-  SDL_AudioSpec spec_{};
+  bool open_ = false;
   bool closedWhileSilent_ = false;
-  Channel channels_[EAUDIO_CHANNELS];
   bool outputPaused_ = false;
   int32_t silentFrames_ = 0;
   bool silent_ = false;

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libfreetype-dev fonts-dejavu-core librsvg2-bin
-  libsdl2-dev
+  libsdl2-dev libsdl2-mixer-dev
   clang libclang-rt-14-dev
   libqqwing-dev
   libcurl4-openssl-dev

@@ -1,4 +1,4 @@
-// The audio back ends: the recording fake and the SDL one on SDL's dummy
+// The audio back ends: the recording fake and SDL2_mixer on SDL's dummy
 // driver (the test runner sets SDL_AUDIODRIVER=dummy).
 #include "platform/audio.h"
 
@@ -133,44 +133,80 @@ TEST(SdlAudio, PlaysOnTheDummyDriver) {
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
+// SDL's own view of its output devices, so the tests see the device itself
+// pause and close, not only the back end's word for it.
+SDL_AudioStatus OutputStatus() {
+  SDL_AudioStatus status = SDL_AUDIO_STOPPED;
+  for (SDL_AudioDeviceID id = 1; id <= 16; ++id) {
+    const SDL_AudioStatus each = SDL_GetAudioDeviceStatus(id);
+    if (each == SDL_AUDIO_PLAYING || (each == SDL_AUDIO_PAUSED && status == SDL_AUDIO_STOPPED)) status = each;
+  }
+  return status;
+}
+
 // An idle output costs a thread mixing silence: it pauses once nothing has
 // sounded for a while, closes after a long silence, and the next sound (or
-// a resumed channel) wakes it.
-// The sound also plays out on its own: the mixer consumes it.
+// a resumed channel) wakes it. The sound also plays out on its own: the
+// mixer consumes it.
 TEST(SdlAudio, OutputPausesWhileSilentAndWakesForTheNextSound) {
   std::unique_ptr<EAudioBackend> audio = ECreateSdlAudioBackend();
   ASSERT_EQ(audio->InitAudio(), 0) << audio->LastError();
   ASSERT_EQ(audio->OpenAudio(22050, EAUDIO_S16LSB, 2, 256), 0) << audio->LastError();
   EXPECT_TRUE(audio->IsOutputPaused()) << "nothing plays yet";
+  EXPECT_EQ(OutputStatus(), SDL_AUDIO_PAUSED);
   std::vector<uint8_t> wav = Wav(2205);
   EAudioChunk* chunk = audio->LoadWav(wav.data(), static_cast<uint32_t>(wav.size()));
   ASSERT_NE(chunk, nullptr) << audio->LastError();
+  auto playOut = [&audio](int32_t channel) {
+    for (int i = 0; i < 400 && audio->Playing(channel) != 0; ++i) SDL_Delay(5);
+    return audio->Playing(channel);
+  };
 
   const int32_t channel = audio->PlayChannel(chunk);
   ASSERT_GE(channel, 0);
   EXPECT_FALSE(audio->IsOutputPaused());
-  for (int i = 0; i < 400 && audio->Playing(channel) != 0; ++i) SDL_Delay(5);
-  EXPECT_EQ(audio->Playing(channel), 0) << "a tenth of a second of sound plays out";
+  EXPECT_EQ(OutputStatus(), SDL_AUDIO_PLAYING);
+  EXPECT_EQ(playOut(channel), 0) << "a tenth of a second of sound plays out";
   for (int frame = 0; frame < 14; ++frame) audio->OnFrame();
   EXPECT_FALSE(audio->IsOutputPaused()) << "a short gap keeps the output running";
   audio->OnFrame();
   EXPECT_TRUE(audio->IsOutputPaused());
-  // A long silence closes the device; the next sound opens it again.
+  EXPECT_EQ(OutputStatus(), SDL_AUDIO_PAUSED);
+
+  // A long silence closes the mixer, which forgets its volumes; the next
+  // sound opens it again in the same format, so the chunk loaded before
+  // still plays, at the volume the game set.
+  EXPECT_EQ(audio->Volume(channel, 40), 128);
   for (int frame = 0; frame < 150; ++frame) audio->OnFrame();
   EXPECT_TRUE(audio->IsOutputPaused());
-  ASSERT_EQ(audio->PlayChannel(chunk), channel);
+  EXPECT_EQ(OutputStatus(), SDL_AUDIO_STOPPED) << "the device is closed";
+  EXPECT_EQ(audio->Playing(-1), 0);
+  EXPECT_EQ(audio->Volume(channel, -1), 40) << "kept while closed";
+  ASSERT_EQ(audio->PlayChannel(chunk), channel) << audio->LastError();
   EXPECT_FALSE(audio->IsOutputPaused());
-  for (int i = 0; i < 400 && audio->Playing(channel) != 0; ++i) SDL_Delay(5);
-  EXPECT_EQ(audio->Playing(channel), 0) << "the reopened output plays the sound out";
+  EXPECT_EQ(OutputStatus(), SDL_AUDIO_PLAYING);
+  EXPECT_EQ(audio->Volume(channel, 128), 40) << "the reopened mixer plays at the set volume";
+  EXPECT_EQ(playOut(channel), 0) << "the reopened output plays the sound out";
 
-  // A paused channel is silence too; resuming it wakes the output.
+  // A sound loaded while closed opens the output again, still paused.
+  for (int frame = 0; frame < 200; ++frame) audio->OnFrame();
+  EAudioChunk* later = audio->LoadWav(wav.data(), static_cast<uint32_t>(wav.size()));
+  ASSERT_NE(later, nullptr) << audio->LastError();
+  EXPECT_TRUE(audio->IsOutputPaused());
+  audio->FreeChunk(later);
+
+  // A paused channel is silence too, but closing the mixer would lose it:
+  // the output only pauses, and resuming the channel wakes it.
   ASSERT_EQ(audio->PlayChannel(chunk), channel);
   audio->Pause(channel);
   for (int frame = 0; frame < 200; ++frame) audio->OnFrame();
   EXPECT_TRUE(audio->IsOutputPaused());
-  EXPECT_EQ(audio->Playing(channel), 1) << "closing the output keeps the channel's place";
+  EXPECT_EQ(OutputStatus(), SDL_AUDIO_PAUSED);
+  EXPECT_EQ(audio->Playing(channel), 1) << "a long pause keeps the channel's place";
+  EXPECT_EQ(audio->Paused(channel), 1);
   audio->Resume(channel);
   EXPECT_FALSE(audio->IsOutputPaused());
+  EXPECT_EQ(OutputStatus(), SDL_AUDIO_PLAYING);
   audio->OnFrame();
   EXPECT_FALSE(audio->IsOutputPaused()) << "a sound is playing";
 
