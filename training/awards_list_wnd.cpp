@@ -105,6 +105,7 @@ int32_t CAwardsListMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   if (trainer) trainer->TopWnd().AddButtonsToFocusChain(this);
   AddTabStop(&m_Scroller);
   FocusTabStop(&m_Scroller, 1);
+  m_Scroller.FocusWhenShown();
   if (trainer) {
     trainer->SetActiveGameWnd(&m_Scroller, 0);
     trainer->SetHelpMsg(GetShellIni().FindSection("awards_list_help"));
@@ -279,5 +280,6 @@ void CAwardsListMenuWnd::UpdateHeadText() {
 void CAwardsListMenuWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
   FocusTabStop(&m_Scroller, 1);
+  m_Scroller.FocusWhenShown();
   if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
 }

@@ -82,6 +82,7 @@ int32_t CInterestingFactsMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd*
     trainer->TopWnd().AddButtonsToFocusChain(this);
     AddTabStop(&m_Scroller);
     FocusTabStop(&m_Scroller, 1);
+    m_Scroller.FocusWhenShown();
     trainer->SetActiveGameWnd(&m_Scroller, 0);
     trainer->SetHelpMsg(GetShellIni().FindSection("int_fact_help"));
   }
@@ -208,5 +209,6 @@ void CInterestingFactsMenuWnd::UpdateHeadText() {
 void CInterestingFactsMenuWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
   FocusTabStop(&m_Scroller, 1);
+  m_Scroller.FocusWhenShown();
   if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
 }

@@ -285,6 +285,19 @@ bool CeScrollWnd::KeepScrolling() {
 }
 
 void CeScrollWnd::OnTimer(int32_t) {
+  if (m_bFocusWhenShown && IsShownRecursively()) {
+    // Again whenever the focus is lost to nothing (a box closing over the
+    // screen refuses it, or drops it as it goes); until something else
+    // takes it.
+    CeWnd* focus = GetFocusWnd();
+    CeWnd* owner = FindTabOwner(this);
+    if (focus == nullptr && IsValidWnd(owner)) {
+      owner->FocusTabStop(this, 1);
+      if (!IsValidWnd(this)) return;
+    } else if (focus != nullptr && focus != this && !IsItem(focus)) {
+      m_bFocusWhenShown = 0;
+    }
+  }
   if (m_bScrollRequested) m_bScrollRequested = KeepScrolling() ? 1 : 0;
 
   const int32_t stepV = m_nHoldFramesV > 0 ? m_speedV.firstStep : m_speedV.fastStep;

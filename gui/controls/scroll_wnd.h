@@ -116,6 +116,12 @@ class CeScrollWnd : public CeWnd {
   // rect null: all zero.
   int32_t Create(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags);
 
+  // A screen built hidden focuses its list before a row can show the focus:
+  // on the first tick the list shows with nothing focused, it takes the
+  // focus from its tab owner and hands it to its first row, and again while
+  // the focus is lost to nothing, until something else takes it.
+  void FocusWhenShown() { m_bFocusWhenShown = 1; }
+
   // Items and layout (scroll_wnd.cpp).
   int32_t AddItem(CeWnd* item, uint32_t placeFlags, CeWnd* anchor);
   int32_t LoadItems(const SIniSectionInfo* section, int32_t clear);
@@ -200,6 +206,7 @@ class CeScrollWnd : public CeWnd {
  private:
   friend class CeScrollGesture;
   int32_t m_bHandingOver = 0;
+  int32_t m_bFocusWhenShown = 0;
   bool IsVisibleItem(CeWnd* wnd) const;
   bool IsItem(CeWnd* wnd) const;
   // Moves the focus to the nearest visible item in a direction; true when

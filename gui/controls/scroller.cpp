@@ -29,8 +29,11 @@ void LoadBarImages(const SIniSectionInfo* section, CeScrollBar& bar) {
   }
 }
 
+// A list's own keys scroll it, so its arrows are the pen's alone: the keys
+// never walk onto them (they would press a picture that shows no focus).
 void ConnectArrow(CeScrollWnd& list, int32_t index, CeWnd* arrow) {
   if (!IsValidWnd(arrow)) return;
+  arrow->SetFocusable(0);
   arrow->m_pNotify = &list;
   list.SetArrowButton(index, arrow->m_dwId);
 }

@@ -354,47 +354,31 @@ TEST_F(ShippedLayoutsTest, KeyboardRowsMakeWorkingKeys) {
 }
 
 // Picture buttons of the shipped layouts without a focus picture, each with
-// the reason ("to do": a known gap, listed so that no new one comes in
-// unseen). Every other one must name a focus picture that loads: the keyboard
+// the reason. Every other one must name a focus picture that loads: the keyboard
 // player sees which control Return will press.
 const std::map<std::string, const char*>& ButtonsWithoutFocusLook() {
   static const std::map<std::string, const char*> exempt = {
-      {"ctl_list_up_btn", "list arrows: the screens make them unfocusable (the list's keys scroll)"},
-      {"ctl_list_down_btn", "list arrows: the screens make them unfocusable (the list's keys scroll)"},
-      {"profile_scroll_up_btn", "list arrows: made unfocusable with the list"},
-      {"profile_scroll_down_btn", "list arrows: made unfocusable with the list"},
-      {"highscores_scroll_up_btn", "list arrows: made unfocusable with the list"},
-      {"highscores_scroll_down_btn", "list arrows: made unfocusable with the list"},
-      {"trainer_msgbox_scroll_up_btn", "the box's arrows: made unfocusable by the box"},
-      {"trainer_msgbox_scroll_down_btn", "the box's arrows: made unfocusable by the box"},
+      // List arrows: a list's own keys scroll it, so the arrows its
+      // scroller connects are made unfocusable (gui/controls/scroller.cpp).
+      {"ctl_list_up_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"ctl_list_down_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"profile_scroll_up_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"profile_scroll_down_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"highscores_scroll_up_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"highscores_scroll_down_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"trainer_msgbox_scroll_up_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"trainer_msgbox_scroll_down_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"b_train_scroll_up_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"b_train_scroll_down_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"awards_list_scroll_up_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"awards_list_scroll_down_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"int_fact_scroll_up_btn", "list arrows: unfocusable, the list's keys scroll"},
+      {"int_fact_scroll_down_btn", "list arrows: unfocusable, the list's keys scroll"},
       // The daily training's rows: the focused row is the selected one, drawn
       // with the selection's amber outline.
       {"b_train_game_btn", "the focused row is drawn selected"},
       {"b_train_done_game_btn", "the focused row is drawn selected"},
       {"b_train_blocked_game_btn", "the focused row is drawn selected"},
-      // Still without a focus look of their own (to be drawn): the screens
-      // reached from the extra menu's lists and Numbers' accept button.
-      {"b_train_scroll_up_btn", "to do"},
-      {"b_train_scroll_down_btn", "to do"},
-      {"awards_list_scroll_up_btn", "to do"},
-      {"awards_list_scroll_down_btn", "to do"},
-      {"awards_cert_btn", "to do"},
-      {"awards_list_bt_btn", "to do"},
-      {"awards_list_bm_btn", "to do"},
-      {"awards_list_game_btn", "to do"},
-      {"calendar_left_btn", "to do"},
-      {"calendar_right_btn", "to do"},
-      {"calendar_day_btn", "to do"},
-      {"calendar_day_tick_btn", "to do"},
-      {"int_fact_scroll_up_btn", "to do"},
-      {"int_fact_scroll_down_btn", "to do"},
-      {"int_fact_btn", "to do"},
-      {"int_fact_top_btn", "to do"},
-      {"int_fact_cent_btn", "to do"},
-      {"int_fact_bott_btn", "to do"},
-      {"graphics_left_btn", "to do"},
-      {"graphics_right_btn", "to do"},
-      {"numbers_bottom_accept_move_btn", "to do"},
   };
   return exempt;
 }

@@ -269,6 +269,23 @@ TEST_F(ScrollWndTest, KeyDownAtTheEndMovesToTheNextTabStopOrWraps) {
   EXPECT_EQ(GetFocusWnd(), &other) << "the next tab stop of the owner";
 }
 
+TEST_F(ScrollWndTest, AListFocusedWhileHiddenFocusesItsFirstRowOnceShown) {
+  // A screen is built hidden: its list takes the focus before any row can.
+  root_->Show(0);
+  OpenList(CE_WF_TRANSPARENT);
+  auto* first = Add(efcRect{0, 0, 200, 50});
+  Add(efcRect{0, 50, 200, 100});
+  list_->RecalcLayout(1, 1);
+  root_->AddTabStop(list_.get());
+  root_->FocusTabStop(list_.get(), 1);
+  list_->FocusWhenShown();
+  list_->OnTimer(33);
+  EXPECT_NE(GetFocusWnd(), first) << "hidden: nothing to show the focus on yet";
+  root_->Show(1);
+  list_->OnTimer(33);
+  EXPECT_EQ(GetFocusWnd(), first) << "shown: the first row takes the focus and shows it";
+}
+
 // --- motion ---
 
 TEST_F(ScrollWndTest, QuickTapReachesTheItemOneEventPerTick) {

@@ -207,6 +207,9 @@ TEST_F(ScrollerTest, HeldArrowButtonsScrollAtTheSectionSpeed) {
   EXPECT_EQ(up_->m_pNotify, list_.get());
   EXPECT_EQ(list_->m_aArrowId[0], kUpId);
   EXPECT_EQ(list_->m_aArrowId[1], kDownId);
+  // The list's keys scroll it: the arrows are the pen's, never a focus stop.
+  EXPECT_EQ(up_->IsFocusable(), 0);
+  EXPECT_EQ(down_->IsFocusable(), 0);
   Frame();
 
   PenDown(280, 280);
