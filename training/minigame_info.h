@@ -39,9 +39,6 @@ enum EPlayerFlags : uint32_t {
   PF_FORCE_LEVEL_DOWN = 4,
   PF_SECOND_TABLES = 8,
 };
-// What the launching screen receives when a run ends.
-enum EMGResult : int32_t { MGR_RESULT_SCORED = 1, MGR_RESULT_NO_SCORE = 2, MGR_RESULT_ABORTED = 3 };
-
 // The states of a game's shell.
 enum EGameState : int32_t {
   GS_HELP = 0,
