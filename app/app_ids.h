@@ -33,10 +33,9 @@ constexpr int32_t IDM_AWARDS_LIST = 20199;
 constexpr int32_t IDM_PROFILES = 20205;
 constexpr int32_t IDM_HIGHSCORES = 20217;
 
-// Menu parameters.
-constexpr int32_t MGR_SCORED = 1;
-constexpr int32_t MGR_NO_SCORE = 2;
-constexpr int32_t MGR_ABORTED = 3;
+// Menu parameters. The first three are how a run ended, which the games
+// manager hands to the screen that started it (EMGResult).
+enum EMGResult : int32_t { MGR_SCORED = 1, MGR_NO_SCORE = 2, MGR_ABORTED = 3 };
 constexpr int32_t INTRO_NEW_PROFILE = 4;
 constexpr int32_t DIPLOMA_BT = 5;
 constexpr int32_t DIPLOMA_BM = 6;

@@ -10,6 +10,7 @@
 
 #include "foundation/array.h"
 #include "foundation/cstring.h"
+#include "training/run_result.h"
 
 enum EGameID : uint32_t {
   GID_ANTHEAD = 101,
@@ -39,9 +40,6 @@ enum EPlayerFlags : uint32_t {
   PF_FORCE_LEVEL_DOWN = 4,
   PF_SECOND_TABLES = 8,
 };
-// What the launching screen receives when a run ends.
-enum EMGResult : int32_t { MGR_RESULT_SCORED = 1, MGR_RESULT_NO_SCORE = 2, MGR_RESULT_ABORTED = 3 };
-
 // The states of a game's shell.
 enum EGameState : int32_t {
   GS_HELP = 0,
@@ -86,7 +84,10 @@ struct SMiniGameDescription {
   uint32_t icon_img = 0;
 };
 
-struct SMiniGameInfo {
+// The result fields come from SRunResult (training/run_result.h); PlayerFlags
+// stays here: the manager sets some of its bits before play, a game only asks
+// for a level rule through the others.
+struct SMiniGameInfo : SRunResult {
   uint32_t ID = 0;
   uint32_t MGID = 0;
   uint32_t MGFlags = 0;
@@ -99,9 +100,9 @@ struct SMiniGameInfo {
   uint32_t PassGameCount = 0;
   const efcArray<int32_t, int32_t>* BMDifArr = nullptr;
   const int32_t* LevelUpParam = nullptr;
-  int32_t PlayerScore = 0;
-  int32_t PlayerDistance = 0;
-  int32_t PlayerTime = 0;
   uint32_t PlayerFlags = 0;
-  int32_t param[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+
+  // A game's finished result, every result field at once: a counter the
+  // game does not fill keeps 0, which is what the manager set.
+  void TakeResult(const SRunResult& result) { static_cast<SRunResult&>(*this) = result; }
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "app/app_ids.h"
 #include "app/main_wnd.h"
 #include "app/minigames_hook.h"
 #include "app/profiles.h"
@@ -238,7 +239,7 @@ int32_t CTrainingPlan::TakeResult(int32_t result, const Registry& registry) {
   const int32_t mgid = load->GetInt("MGID", -1);
   const int32_t quickPlay = load->GetInt("qpMGID", -1);
   RemoveProfileSection(kLoadSection);
-  if (mgid >= 0 && result == MGR_RESULT_SCORED) {
+  if (mgid >= 0 && result == MGR_SCORED) {
     if (SIniSectionInfo* plan = FindOrAdd(kPlanSection)) {
       const int32_t count = DoneRecordCount(plan) + 1;
       WriteInt(plan, "done_counter", count);

@@ -47,12 +47,13 @@ int CAntHead_GameModel::StartLevel(int32_t difficulty, int32_t level) {
 
 SAntHeadResult CAntHead_GameModel::CalcResults(int32_t ticksPerSecond) const {
   SAntHeadResult result;
+  result.PlayerScore = -1;
   if (field_.m_nMovesRight <= 0) return result;
   result.scored = true;
   uint32_t seconds = ticksPerSecond > 0 ? m_dwTimer / static_cast<uint32_t>(ticksPerSecond) : m_dwTimer;
   result.PlayerTime = seconds == 0 ? 1 : ClampToInt32(seconds);
-  result.param[0] = field_.m_nMovesRight;
-  result.param[1] = field_.m_nMovesWrong;
+  result.param[kAntHeadRightPicks] = field_.m_nMovesRight;
+  result.param[kAntHeadWrongPicks] = field_.m_nMovesWrong;
   // Summed wide: a long-paused clock or large arrays must not wrap the score.
   int64_t score = static_cast<int64_t>(field_.m_nMovesRight) * Entry(goodPoints_, m_nDifficulty) +
                   static_cast<int64_t>(field_.m_nMovesWrong) * Entry(wrongPoints_, m_nDifficulty) +

@@ -8,17 +8,19 @@
 
 #include "foundation/array.h"
 #include "games/anthead/field_model.h"
+#include "training/run_result.h"
 
 struct SIniSectionInfo;
 
-// What the run record receives at the end of play. Without a right pick only
-// PlayerScore is written (-1: a run without score).
-struct SAntHeadResult {
+// The run record's counters AntHead fills, by their place in `param`, and
+// their names by the same place ("@P1" is place 0).
+enum EAntHeadResultSlot : int32_t { kAntHeadRightPicks = 0, kAntHeadWrongPicks = 1 };
+inline constexpr const char* kAntHeadResultSlots[] = {"right_picks", "wrong_picks"};
+
+// What the run record receives at the end of play. Without a right pick
+// (not scored) only PlayerScore is written, -1: a run without score.
+struct SAntHeadResult : SRunResult {
   bool scored = false;
-  int32_t PlayerScore = -1;
-  int32_t PlayerDistance = 0;
-  int32_t PlayerTime = 0;
-  int32_t param[2] = {0, 0};  // right picks, wrong picks
 };
 
 class CAntHead_GameModel {

@@ -118,12 +118,11 @@ int32_t CAntHead_GameWnd::CheckGameOver() {
 void CAntHead_GameWnd::CalcResults() {
   if (m_pGameInfo == nullptr || m_pField == nullptr) return;
   const SAntHeadResult result = m_Model.CalcResults(kGameTicksPerSecond);
-  m_pGameInfo->PlayerScore = result.PlayerScore;
-  if (!result.scored) return;
-  m_pGameInfo->PlayerDistance = result.PlayerDistance;
-  m_pGameInfo->PlayerTime = result.PlayerTime;
-  m_pGameInfo->param[0] = result.param[0];
-  m_pGameInfo->param[1] = result.param[1];
+  if (result.scored) {
+    m_pGameInfo->TakeResult(result);
+  } else {
+    m_pGameInfo->PlayerScore = result.PlayerScore;
+  }
 }
 
 int32_t CAntHead_GameWnd::SaveGameState(SIniSectionInfo* section) {

@@ -249,16 +249,11 @@ int32_t CCCGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   switch (message) {
     case MSG_CC_CHAIN_DONE: {
       if (m_pModel == nullptr) return CE_MSG_HANDLED;
-      const SCCResult result = m_pModel->Result();
-      if (m_pGameInfo != nullptr) {
-        m_pGameInfo->PlayerDistance = result.PlayerDistance;
-        m_pGameInfo->PlayerTime = result.PlayerTime;
-        m_pGameInfo->PlayerScore = result.PlayerScore;
-        m_pGameInfo->param[0] = result.param[0];
-        m_pGameInfo->param[1] = result.param[1];
-      }
-      ETrace("cc done %d %d %d %d", static_cast<int>(result.PlayerScore), static_cast<int>(result.param[0]),
-             static_cast<int>(result.param[1]), static_cast<int>(result.PlayerTime));
+      const SRunResult result = m_pModel->Result();
+      if (m_pGameInfo != nullptr) m_pGameInfo->TakeResult(result);
+      ETrace("cc done %d %d %d %d", static_cast<int>(result.PlayerScore),
+             static_cast<int>(result.param[kCCRightAnswers]), static_cast<int>(result.param[kCCWrongAnswers]),
+             static_cast<int>(result.PlayerTime));
       m_bFinished = true;
       return CE_MSG_HANDLED;
     }

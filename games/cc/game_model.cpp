@@ -95,12 +95,12 @@ int CCC_GameModel::StartLevelNumber(int32_t level) {
   return field_.InitLevel(params, level);
 }
 
-SCCResult CCC_GameModel::Result() const {
-  SCCResult result;
+SRunResult CCC_GameModel::Result() const {
+  SRunResult result;
   result.PlayerScore = result.PlayerDistance = score_.CalcScore();
   result.PlayerTime = score_.m_nPlayTime;
-  result.param[0] = score_.m_nRightAnswersCount;
-  result.param[1] = score_.m_nWrongAnswersCount;
+  result.param[kCCRightAnswers] = score_.m_nRightAnswersCount;
+  result.param[kCCWrongAnswers] = score_.m_nWrongAnswersCount;
   return result;
 }
 

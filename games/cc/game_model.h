@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "games/cc/field_model.h"
+#include "training/run_result.h"
 
 class CeIniParser;
 struct SIniSectionInfo;
@@ -43,13 +44,10 @@ class CCC_ScoreModel {
   int32_t m_nTimeCfx = 0;
 };
 
-// What the run record receives when the chain is done.
-struct SCCResult {
-  int32_t PlayerScore = 0;
-  int32_t PlayerDistance = 0;
-  int32_t PlayerTime = 0;
-  int32_t param[2] = {0, 0};  // right answers, wrong answers
-};
+// The run record's counters CC fills, by their place in `param`, and their
+// names by the same place ("@P1" is place 0).
+enum ECCResultSlot : int32_t { kCCRightAnswers = 0, kCCWrongAnswers = 1 };
+inline constexpr const char* kCCResultSlots[] = {"right_answers", "wrong_answers"};
 
 class CCC_GameModel {
  public:
@@ -69,7 +67,8 @@ class CCC_GameModel {
   // The same for a level number (LevelNumber's result).
   int StartLevelNumber(int32_t level);
   void Tick(int32_t ticksPerSecond) { score_.Tick(ticksPerSecond); }
-  SCCResult Result() const;
+  // What the run record receives when the chain is done.
+  SRunResult Result() const;
 
   // The focus steps (NextTabStop by +1 or -1, taken |steps| times) of a
   // logical key over the pad's tab order 1..9, 0, backspace, from tab

@@ -296,16 +296,11 @@ void CCRGameWnd::OnAnswered(intptr_t fieldId) {
   const bool over = m_Model.Answered(show);
   m_nQuestLeft = m_Model.QuestionsLeft();
   if (over) {
-    if (m_pGameInfo != nullptr) {
-      const SCRResult result = m_Model.Result();
-      m_pGameInfo->PlayerScore = result.PlayerScore;
-      m_pGameInfo->PlayerDistance = result.PlayerDistance;
-      m_pGameInfo->PlayerTime = result.PlayerTime;
-      for (int i : {0, 1, 6, 7}) m_pGameInfo->param[i] = result.param[i];
-    }
-    const SCRResult result = m_Model.Result();
+    const SRunResult result = m_Model.Result();
+    if (m_pGameInfo != nullptr) m_pGameInfo->TakeResult(result);
     ETrace("cr finished score %d time %d right %d wrong %d", static_cast<int>(result.PlayerScore),
-           static_cast<int>(result.PlayerTime), static_cast<int>(result.param[0]), static_cast<int>(result.param[1]));
+           static_cast<int>(result.PlayerTime), static_cast<int>(result.param[kCRRightAnswers]),
+           static_cast<int>(result.param[kCRWrongAnswers]));
     StopGameTimer();
     FinishGame(0);
     return;

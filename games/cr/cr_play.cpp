@@ -271,18 +271,18 @@ bool CCR_GameModel::Answered(bool showQuestion) {
   return QuestionsLeft() < 1;
 }
 
-SCRResult CCR_GameModel::Result() const {
+SRunResult CCR_GameModel::Result() const {
   const int32_t base = m_nDifficulty >= 0 && m_nDifficulty <= 2 ? m_nDifficulty : 0;
   const int32_t right = m_Clock.m_nRightAnswersCount;
   const int32_t wrong = m_Clock.m_nWrongAnswersCount;
   const SCRScore score = CalcCRScore(tuning_.levelCost[base], tuning_.wrongCfx[base], right, wrong);
-  SCRResult result;
+  SRunResult result;
   result.PlayerScore = result.PlayerDistance = score.score;
   result.PlayerTime = m_Clock.m_nPlayTime;
-  result.param[0] = right;
-  result.param[1] = wrong;
-  result.param[6] = score.perRight;
-  result.param[7] = score.perWrong;
+  result.param[kCRRightAnswers] = right;
+  result.param[kCRWrongAnswers] = wrong;
+  result.param[kCRPointsPerRight] = score.perRight;
+  result.param[kCRPointsPerWrong] = score.perWrong;
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "games/cr/cr_round.h"
+#include "training/run_result.h"
 
 class CeIniParser;
 struct SIniSectionInfo;
@@ -107,13 +108,12 @@ struct SCRTuning {
   int32_t levelCost[3] = {1000, 1000, 1000};
 };
 
-// What the run record receives when the last question is answered.
-struct SCRResult {
-  int32_t PlayerScore = 0;
-  int32_t PlayerDistance = 0;
-  int32_t PlayerTime = 0;
-  int32_t param[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-};
+// The run record's counters CR fills, by their place in `param`, and their
+// names by the same place ("@P1" is place 0). The points per answer are
+// counters too: the results layout multiplies the answers by them.
+enum ECRResultSlot : int32_t { kCRRightAnswers = 0, kCRWrongAnswers = 1, kCRPointsPerRight = 6, kCRPointsPerWrong = 7 };
+inline constexpr const char* kCRResultSlots[] = {
+    "right_answers", "wrong_answers", nullptr, nullptr, nullptr, nullptr, "points_per_right", "points_per_wrong"};
 
 // The run: difficulty and level, the questions left, the clock.
 class CCR_GameModel {
@@ -134,7 +134,8 @@ class CCR_GameModel {
   // One question answered; true when none is left (score the run).
   bool Answered(bool showQuestion);
   int32_t QuestionsLeft() const { return m_nShowCount + m_nHowmuchCount; }
-  SCRResult Result() const;
+  // What the run record receives when the last question is answered.
+  SRunResult Result() const;
 
   // "m_nDifficulty", "m_nShowCount", "m_nHowmuchCount" and the clock's keys:
   // 1 when written, else 0. The open question is not saved.

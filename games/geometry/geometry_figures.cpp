@@ -316,8 +316,8 @@ int32_t CGeometryModel::GetFiguresLeft() const {
 
 int32_t CGeometryModel::GetTimePenalty() const { return At(timePenalty_, difficulty_, 0); }
 
-SGeometryResults CGeometryModel::CalcResults(uint32_t ticks) const {
-  SGeometryResults results;
+SRunResult CGeometryModel::CalcResults(uint32_t ticks) const {
+  SRunResult results;
   int64_t distance = 0;
   for (int32_t accuracy : m_oFigureAccuracyPercentArr) {
     int32_t points = 0;

@@ -12,6 +12,7 @@
 
 #include "foundation/cstring.h"
 #include "foundation/geometry.h"
+#include "training/run_result.h"
 
 class CeIniParser;
 struct SIniSectionInfo;
@@ -83,11 +84,9 @@ class CGeometryResultTable {
   std::vector<Level> levels_;
 };
 
-struct SGeometryResults {
-  int32_t PlayerScore = 0;
-  int32_t PlayerDistance = 0;
-  int32_t PlayerTime = 1;
-};
+// Geometry fills none of the run record's counters: its results layout shows
+// the distance and the time only.
+inline constexpr RunResultSlotNames kGeometryResultSlots{};
 
 class CGeometryModel {
  public:
@@ -113,7 +112,7 @@ class CGeometryModel {
   int32_t GetFiguresLeft() const;
   int32_t GetTimePenalty() const;
   // The run's result from the game window's ticks.
-  SGeometryResults CalcResults(uint32_t ticks) const;
+  SRunResult CalcResults(uint32_t ticks) const;
 
   // "m_oFigureAccuracyPercentArr" and "m_nCurFigureAccuracyPercent". 1, or 0
   // without a section.

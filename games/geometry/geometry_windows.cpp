@@ -446,10 +446,8 @@ void CGeometry_GameWnd::UpdatePhase() {
 void CGeometry_GameWnd::CalcResults() {
   CGeometry_GameField* field = Field();
   if (field == nullptr || !field->HasModel() || m_pGameInfo == nullptr) return;
-  const SGeometryResults results = field->Model().CalcResults(m_dwTimer);
-  m_pGameInfo->PlayerDistance = results.PlayerDistance;
-  m_pGameInfo->PlayerTime = results.PlayerTime;
-  m_pGameInfo->PlayerScore = results.PlayerScore;
+  const SRunResult results = field->Model().CalcResults(m_dwTimer);
+  m_pGameInfo->TakeResult(results);
   ETrace("geometry finished score %d distance %d time %d figures %d", static_cast<int>(results.PlayerScore),
          static_cast<int>(results.PlayerDistance), static_cast<int>(results.PlayerTime),
          static_cast<int>(field->Model().m_oFigureAccuracyPercentArr.size()));

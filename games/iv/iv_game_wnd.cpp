@@ -324,11 +324,13 @@ void CIVGameWnd::Finish() {
   ETrace("iv finished score %d time %d right %d wrong %d", static_cast<int>(score), static_cast<int>(m_nSeconds),
          static_cast<int>(m_nRight), static_cast<int>(m_nWrong));
   if (m_pGameInfo != nullptr) {
-    m_pGameInfo->PlayerScore = score;
-    m_pGameInfo->PlayerDistance = score;
-    m_pGameInfo->PlayerTime = m_nSeconds;
-    m_pGameInfo->param[0] = m_nRight;
-    m_pGameInfo->param[1] = m_nWrong;
+    SRunResult result;
+    result.PlayerScore = score;
+    result.PlayerDistance = score;
+    result.PlayerTime = m_nSeconds;
+    result.param[kIVRightAnswers] = m_nRight;
+    result.param[kIVWrongAnswers] = m_nWrong;
+    m_pGameInfo->TakeResult(result);
   }
   FinishGame(0);
 }

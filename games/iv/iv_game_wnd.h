@@ -19,6 +19,11 @@
 #include "resources/sound.h"
 #include "training/minigame_base_wnd.h"
 
+// The run record's counters IV fills, by their place in `param`, and their
+// names by the same place ("@P1" is place 0).
+enum EIVResultSlot : int32_t { kIVRightAnswers = 0, kIVWrongAnswers = 1 };
+inline constexpr const char* kIVResultSlots[] = {"right_answers", "wrong_answers"};
+
 class CIVGameWnd : public CMiniGame_BaseWnd {
  public:
   CIVGameWnd();

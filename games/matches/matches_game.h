@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "games/matches/matches_board.h"
+#include "training/run_result.h"
 
 class CeIniParser;
 struct SIniSectionInfo;
@@ -28,12 +29,12 @@ enum EMatchesResultParam : int32_t {
   kMatchesSolved = 4,     // 1 when the level was solved
   kMatchesParamCount = 5,
 };
+// Their names, by the same place ("@P1" is place 0).
+inline constexpr const char* kMatchesResultSlots[kMatchesParamCount] = {"wrong_checks", "resets", "level_points",
+                                                                         "tries_over", "solved"};
 
-struct SMatchesResults {
-  int32_t PlayerScore = 0;
-  int32_t PlayerDistance = 0;
-  int32_t PlayerTime = 0;
-  int32_t param[kMatchesParamCount] = {};
+// The run's result and the level rule it asks the run record for.
+struct SMatchesResults : SRunResult {
   EMatchesLevelRule rule = EMatchesLevelRule::kUntouched;
 };
 

@@ -646,10 +646,7 @@ int32_t CMatches_GameWnd::Command(int32_t command) {
 void CMatches_GameWnd::Finish(bool solved) {
   if (m_pGameInfo != nullptr) {
     const SMatchesResults& results = m_pGame->Results();
-    m_pGameInfo->PlayerScore = results.PlayerScore;
-    m_pGameInfo->PlayerDistance = results.PlayerDistance;
-    m_pGameInfo->PlayerTime = results.PlayerTime;
-    for (int i = 0; i < kMatchesParamCount; ++i) m_pGameInfo->param[i] = results.param[i];
+    m_pGameInfo->TakeResult(results);
     if (results.rule == EMatchesLevelRule::kForceLevelUp) {
       m_pGameInfo->PlayerFlags = (m_pGameInfo->PlayerFlags & ~(PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_DOWN)) |
                                  PF_FORCE_LEVEL_UP;

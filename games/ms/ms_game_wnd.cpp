@@ -176,16 +176,10 @@ int32_t CMSGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CGameFrameWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   if (message != MSG_MS_BOARD_DONE) return CE_MSG_NOT_HANDLED;
   if (CMSGameMenuBottom* bar = Bar()) bar->RemoveButtonsFromTabOrder(this);
-  if (m_pGameInfo != nullptr) {
-    const SMSResult& result = m_Play.Result();
-    m_pGameInfo->PlayerScore = result.PlayerScore;
-    m_pGameInfo->PlayerDistance = result.PlayerDistance;
-    m_pGameInfo->PlayerTime = result.PlayerTime;
-    m_pGameInfo->param[0] = result.param[0];
-    m_pGameInfo->param[1] = result.param[1];
-  }
+  if (m_pGameInfo != nullptr) m_pGameInfo->TakeResult(m_Play.Result());
   ETrace("ms done %d %d %d %d", static_cast<int>(m_Play.Result().PlayerScore),
-         static_cast<int>(m_Play.Result().param[0]), static_cast<int>(m_Play.Result().param[1]),
+         static_cast<int>(m_Play.Result().param[kMSSafeCellsOpened]),
+         static_cast<int>(m_Play.Result().param[kMSBombsExploded]),
          static_cast<int>(m_Play.Result().PlayerTime));
   return CE_MSG_HANDLED;
 }

@@ -72,8 +72,8 @@ bool CMSPlay::CheckEnd(SMSMove* move) {
   result_.PlayerScore = CalcScore();
   result_.PlayerDistance = result_.PlayerScore;
   result_.PlayerTime = m_nPlayTime;
-  result_.param[0] = m_nRightAnswersCount;
-  result_.param[1] = m_nWrongAnswersCount;
+  result_.param[kMSSafeCellsOpened] = m_nRightAnswersCount;
+  result_.param[kMSBombsExploded] = m_nWrongAnswersCount;
   // A pause of 0 or less would never run out.
   m_cyclesToGameOver = tuning_.MS_PAUSE < 1 ? 1 : tuning_.MS_PAUSE;
   m_nGameOverFlag = 1;
@@ -291,8 +291,8 @@ int CMSPlay::LoadGameState(const SIniSectionInfo* section, const char** problem)
     result_.PlayerScore = CalcScore();
     result_.PlayerDistance = result_.PlayerScore;
     result_.PlayerTime = m_nPlayTime;
-    result_.param[0] = m_nRightAnswersCount;
-    result_.param[1] = m_nWrongAnswersCount;
+    result_.param[kMSSafeCellsOpened] = m_nRightAnswersCount;
+    result_.param[kMSBombsExploded] = m_nWrongAnswersCount;
   }
   return 1;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "games/ms/ms_field.h"
+#include "training/run_result.h"
 
 // The game's tuning values by difficulty (easy, medium, hard), handed in by
 // the game window from its layout section.
@@ -35,13 +36,10 @@ struct SMSMove {
   bool boardDone = false;
 };
 
-// What the run record receives when the board is done.
-struct SMSResult {
-  int32_t PlayerScore = 0;
-  int32_t PlayerDistance = 0;
-  int32_t PlayerTime = 0;
-  int32_t param[2] = {0, 0};  // safe cells opened, bombs exploded
-};
+// The run record's counters MS fills, by their place in `param`, and their
+// names by the same place ("@P1" is place 0).
+enum EMSResultSlot : int32_t { kMSSafeCellsOpened = 0, kMSBombsExploded = 1 };
+inline constexpr const char* kMSResultSlots[] = {"safe_cells_opened", "bombs_exploded"};
 
 class CMSPlay {
  public:
@@ -84,7 +82,7 @@ class CMSPlay {
   // coefficient, held within 32 bits.
   int32_t CalcScore() const;
   // The result written when the board was done.
-  const SMSResult& Result() const { return result_; }
+  const SRunResult& Result() const { return result_; }
   // "hh:mm:ss" of the seconds within one day.
   static std::string ClockText(int32_t seconds);
 
@@ -126,5 +124,5 @@ class CMSPlay {
 
   SMSTuning tuning_;
   CMSField field_;
-  SMSResult result_;
+  SRunResult result_;
 };

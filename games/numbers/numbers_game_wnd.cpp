@@ -145,12 +145,14 @@ void CNumbers_GameWnd::CalcResults() {
   if (m_pGameInfo == nullptr || field == nullptr) return;
   const CNumbers_Board& board = field->Board();
   const int32_t seconds = PlayerTimeFromTicks(m_dwTimer);
-  m_pGameInfo->PlayerTime = seconds;
-  m_pGameInfo->param[0] = board.m_nMovesDone;
-  m_pGameInfo->param[1] = board.m_nMovesWrong;
-  m_pGameInfo->param[2] = board.m_nRemovedNumbersCount;
-  m_pGameInfo->PlayerDistance = board.m_nTotalScores;
-  m_pGameInfo->PlayerScore = board.m_nTotalScores + seconds * board.TimePenalty();
+  SRunResult result;
+  result.PlayerTime = seconds;
+  result.param[kNumbersMovesDone] = board.m_nMovesDone;
+  result.param[kNumbersMovesWrong] = board.m_nMovesWrong;
+  result.param[kNumbersRemoved] = board.m_nRemovedNumbersCount;
+  result.PlayerDistance = board.m_nTotalScores;
+  result.PlayerScore = board.m_nTotalScores + seconds * board.TimePenalty();
+  m_pGameInfo->TakeResult(result);
 }
 
 int32_t CNumbers_GameWnd::LoadGameState(SIniSectionInfo* section) {

@@ -68,16 +68,18 @@ void CPairs_GameWnd::CalcResults() {
     return;
   }
   const int32_t wrongCost = board_.Params().m_nWrongPairCost;
-  m_pGameInfo->PlayerScore = board_.m_nScores + board_.m_nWrongPairsCount * wrongCost;
-  m_pGameInfo->PlayerDistance = board_.m_nScores;
-  m_pGameInfo->PlayerTime = 1;  // Pairs reports no play time
-  m_pGameInfo->param[0] = board_.m_nScores;
-  m_pGameInfo->param[1] = board_.m_nWrongPairsCount;
+  SRunResult result;
+  result.PlayerScore = board_.m_nScores + board_.m_nWrongPairsCount * wrongCost;
+  result.PlayerDistance = board_.m_nScores;
+  result.PlayerTime = 1;  // Pairs reports no play time
+  result.param[kPairsPoints] = board_.m_nScores;
+  result.param[kPairsWrongPairs] = board_.m_nWrongPairsCount;
   // The fields and their price, so the results line shows what the points
   // are made of.
-  m_pGameInfo->param[2] = board_.m_nFieldsCount;
-  m_pGameInfo->param[5] = board_.Params().m_nLevelCost;
-  m_pGameInfo->param[6] = wrongCost;
+  result.param[kPairsFields] = board_.m_nFieldsCount;
+  result.param[kPairsPointsPerField] = board_.Params().m_nLevelCost;
+  result.param[kPairsPointsPerWrongPair] = wrongCost;
+  m_pGameInfo->TakeResult(result);
 }
 
 int32_t CPairs_GameWnd::SaveGameState(SIniSectionInfo* section) {

@@ -12,6 +12,19 @@
 
 constexpr int32_t IDW_PAIRS_GAME_WND = 112;
 
+// The run record's counters Pairs fills, by their place in `param`, and their
+// names by the same place ("@P1" is place 0). The points of a field and of a
+// wrong pair are counters too: the results layout multiplies by them.
+enum EPairsResultSlot : int32_t {
+  kPairsPoints = 0,
+  kPairsWrongPairs = 1,
+  kPairsFields = 2,
+  kPairsPointsPerField = 5,
+  kPairsPointsPerWrongPair = 6,
+};
+inline constexpr const char* kPairsResultSlots[] = {
+    "points", "wrong_pairs", "fields", nullptr, nullptr, "points_per_field", "points_per_wrong_pair"};
+
 class CPairs_GameWnd : public CGameFrameWnd {
  public:
   CPairs_GameWnd();

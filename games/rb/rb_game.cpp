@@ -156,14 +156,14 @@ SRBResults CRBGame::Results() const {
   results.PlayerScore =
       Saturated(m_nPlayScore + static_cast<int64_t>(m_nWrongAnswersCount) * static_cast<int64_t>(wrongCoefficient));
   results.PlayerTime = 0;
-  results.param0 = m_nWrongAnswersCount;
+  results.param[kRBWrongAnswers] = m_nWrongAnswersCount;
   // The run's length less the levels still to play: a run cut short by a
   // level that cannot be set up counts what was played.
   char name[24];
   std::snprintf(name, sizeof name, "rb_lev_%d", m_nDifficulty);
   const SIniSectionInfo* run = levelSet_ ? levelSet_->FindSection(name) : nullptr;
   const int32_t length = run ? run->GetInt("m_nFieldsCount", 0) : 0;
-  results.param1 = std::max(0, length - std::max(0, m_nFieldsCount));
+  results.param[kRBLevelsPlayed] = std::max(0, length - std::max(0, m_nFieldsCount));
   results.rule = run_.m_bAllLevelsDone ? ERBLevelRule::kForceLevelUp : ERBLevelRule::kNoLevelRule;
   return results;
 }

@@ -11,6 +11,7 @@
 
 #include "games/rb/rb_field.h"
 #include "games/rb/rb_levels.h"
+#include "training/run_result.h"
 
 class CeIniParser;
 struct SIniSectionInfo;
@@ -20,12 +21,16 @@ enum class ERBLevelRule { kNoLevelRule, kForceLevelUp };
 
 enum class ERBRunEvent { kNone, kNextLevel, kRunFinished };
 
-struct SRBResults {
-  int32_t PlayerScore = 0;
-  int32_t PlayerDistance = 0;
-  int32_t PlayerTime = 0;
-  int32_t param0 = 0;  // wrong answers
-  int32_t param1 = 0;  // levels played, whose points make the distance
+// The run record's counters RB fills, by their place in `param`, and their
+// names by the same place ("@P1" is place 0).
+enum ERBResultSlot : int32_t {
+  kRBWrongAnswers = 0,
+  kRBLevelsPlayed = 1,  // the levels whose points make the distance
+};
+inline constexpr const char* kRBResultSlots[] = {"wrong_answers", "levels_played"};
+
+// The run's result and the level rule it asks the run record for.
+struct SRBResults : SRunResult {
   ERBLevelRule rule = ERBLevelRule::kNoLevelRule;
 };
 

@@ -147,11 +147,7 @@ int32_t CRBGameWnd::OnKeyDown(int32_t code) {
 void CRBGameWnd::WriteResults() {
   const SRBResults results = play_->Results();
   if (m_pGameInfo != nullptr) {
-    m_pGameInfo->PlayerScore = results.PlayerScore;
-    m_pGameInfo->PlayerDistance = results.PlayerDistance;
-    m_pGameInfo->PlayerTime = results.PlayerTime;
-    m_pGameInfo->param[0] = results.param0;
-    m_pGameInfo->param[1] = results.param1;
+    m_pGameInfo->TakeResult(results);
     // A run asks only for its own rule: a flag left from an earlier run of
     // the record must not move the difficulty.
     m_pGameInfo->PlayerFlags &= ~static_cast<uint32_t>(PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_UP | PF_FORCE_LEVEL_DOWN);
@@ -159,7 +155,7 @@ void CRBGameWnd::WriteResults() {
         results.rule == ERBLevelRule::kForceLevelUp ? PF_FORCE_LEVEL_UP : PF_NO_LEVEL_RULE;
   }
   ETrace("rb done %d %d %d", static_cast<int>(results.PlayerScore), static_cast<int>(results.PlayerDistance),
-         static_cast<int>(results.param0));
+         static_cast<int>(results.param[kRBWrongAnswers]));
 }
 
 void CRBGameWnd::OnTimer(int32_t tickMs) {

@@ -284,15 +284,8 @@ void CSudokuGameWnd::CalcResults() {
   const CSudokuGameMenuBottom* bar = Bottom();
   const int32_t seconds = bar != nullptr ? bar->m_nPlayTime : 0;
   const int32_t mistakes = bar != nullptr ? bar->m_nMistakesLeft : 0;
-  const SSudokuResult result = SudokuScore(GetMiniGameTuning(), m_nDifficulty, seconds, mistakes, m_nPMCheatUsed);
-  if (m_pGameInfo != nullptr) {
-    m_pGameInfo->PlayerScore = result.PlayerScore;
-    m_pGameInfo->PlayerDistance = result.PlayerDistance;
-    m_pGameInfo->PlayerTime = result.PlayerTime;
-    m_pGameInfo->param[0] = result.param0;
-    m_pGameInfo->param[1] = result.param1;
-    m_pGameInfo->param[7] = 0;
-  }
+  const SRunResult result = SudokuScore(GetMiniGameTuning(), m_nDifficulty, seconds, mistakes, m_nPMCheatUsed);
+  if (m_pGameInfo != nullptr) m_pGameInfo->TakeResult(result);
   ETrace("sudoku done %d %d %d %d", static_cast<int>(result.PlayerScore), static_cast<int>(seconds),
          static_cast<int>(mistakes), static_cast<int>(bar != nullptr ? bar->m_nSteps : 0));
 }

@@ -12,18 +12,18 @@ int32_t SudokuTuningBase(int32_t kind) {
   return 68;
 }
 
-SSudokuResult SudokuScore(const SMiniGameTuning& tuning, int32_t kind, int32_t seconds, int32_t mistakes,
+SRunResult SudokuScore(const SMiniGameTuning& tuning, int32_t kind, int32_t seconds, int32_t mistakes,
                           int32_t fills) {
   const int32_t base = SudokuTuningBase(kind);
   const int64_t cost = tuning[base];
   const int64_t score = cost + int64_t{seconds} * tuning[base + 2] + int64_t{mistakes} * tuning[base + 1] +
                         int64_t{fills} * tuning[base + 3];
-  SSudokuResult result;
+  SRunResult result;
   result.PlayerScore = static_cast<int32_t>(std::clamp<int64_t>(score, std::numeric_limits<int32_t>::min(),
                                                                 std::numeric_limits<int32_t>::max()));
   result.PlayerDistance = tuning[base];
   result.PlayerTime = seconds > 0 ? seconds : 1;
-  result.param0 = mistakes;
-  result.param1 = kind == 0 || kind == 1 ? 100000 : fills;
+  result.param[kSudokuMistakes] = mistakes;
+  result.param[kSudokuFillsBought] = kind == 0 || kind == 1 ? 100000 : fills;
   return result;
 }

@@ -5,18 +5,23 @@
 
 #include <cstdint>
 
+#include "training/run_result.h"
+
 struct SMiniGameTuning;
 
 constexpr int32_t kSudokuFirstTuning = 60;  // g_nSudEasyLevelCost
 constexpr int32_t kSudokuLastTuning = 71;   // g_nSudHardPMCheatCost
 
-struct SSudokuResult {
-  int32_t PlayerScore = 0;
-  int32_t PlayerDistance = 0;  // the level's worth
-  int32_t PlayerTime = 0;      // seconds, at least 1
-  int32_t param0 = 0;          // mistakes
-  int32_t param1 = 0;          // 100000 for generated kinds, else the fills bought
+// The run record's counters Sudoku fills, by their place in `param`, and
+// their names by the same place ("@P1" is place 0).
+enum ESudokuResultSlot : int32_t {
+  kSudokuMistakes = 0,
+  kSudokuFillsBought = 1,  // 100000 for generated kinds, which sell none
+  // 1 in a mode whose run the shell ends as aborted; the scored road writes 0.
+  kSudokuRunAborts = 7,
 };
+inline constexpr const char* kSudokuResultSlots[] = {"mistakes", "fills_bought", nullptr, nullptr,
+                                                     nullptr,    nullptr,        nullptr, "run_aborts"};
 
 // The four coefficients of a kind: level cost, per mistake, per second, per
 // bought fill. Kinds 0 and 1 have their own; every other kind is scored hard.
@@ -25,5 +30,6 @@ int32_t SudokuTuningBase(int32_t kind);
 // Cost + seconds x time + mistakes x wrong + fills x fill, worked out in 64
 // bits and held to the 32-bit range: a run that lasted days cannot wrap
 // round into a high score.
-SSudokuResult SudokuScore(const SMiniGameTuning& tuning, int32_t kind, int32_t seconds, int32_t mistakes,
+// The distance is the level's worth; the time at least 1 second.
+SRunResult SudokuScore(const SMiniGameTuning& tuning, int32_t kind, int32_t seconds, int32_t mistakes,
                           int32_t fills);

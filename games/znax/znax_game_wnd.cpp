@@ -120,12 +120,14 @@ void CZnax_GameWnd::CalcResults() {
     m_pGameInfo->PlayerScore = -1;
     return;
   }
-  m_pGameInfo->PlayerTime = 1;  // the countdown fixes the playing time
-  m_pGameInfo->PlayerScore = board_.m_nTotalScores;
-  m_pGameInfo->PlayerDistance = board_.m_nTotalScores;
-  m_pGameInfo->param[0] = board_.m_nMovesRight;
-  m_pGameInfo->param[1] = board_.m_nRemovedZnaxCount;
-  m_pGameInfo->param[2] = board_.m_nMovesWrong;
+  SRunResult result;
+  result.PlayerTime = 1;  // the countdown fixes the playing time
+  result.PlayerScore = board_.m_nTotalScores;
+  result.PlayerDistance = board_.m_nTotalScores;
+  result.param[kZnaxMovesRight] = board_.m_nMovesRight;
+  result.param[kZnaxRemoved] = board_.m_nRemovedZnaxCount;
+  result.param[kZnaxMovesWrong] = board_.m_nMovesWrong;
+  m_pGameInfo->TakeResult(result);
 }
 
 int32_t CZnax_GameWnd::SaveGameState(SIniSectionInfo* section) {

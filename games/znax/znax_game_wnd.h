@@ -41,6 +41,11 @@ class CZnax_GameMenuBottom : public CGameBarWnd {
   int32_t m_nWrites = 0;
 };
 
+// The run record's counters Znax fills, by their place in `param`, and their
+// names by the same place ("@P1" is place 0).
+enum EZnaxResultSlot : int32_t { kZnaxMovesRight = 0, kZnaxRemoved = 1, kZnaxMovesWrong = 2 };
+inline constexpr const char* kZnaxResultSlots[] = {"moves_right", "znax_removed", "moves_wrong"};
+
 class CZnax_GameWnd : public CGameFrameWnd {
  public:
   CZnax_GameWnd();

@@ -3,8 +3,9 @@
 // sections, a usable level-up record and a row in the table of shells, and
 // every game can be opened: its easy variant is in the default list or opened
 // by a level-up counter the player reaches (two rises per opened game), and
-// its medium and hard variants open only by rising. Each game keeps this
-// passing as it lands.
+// its medium and hard variants open only by rising; every counter a game's
+// results section shows is one the game names and fills. Each game keeps
+// this passing as it lands.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,13 +14,28 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "games/anthead/game_model.h"
+#include "games/cc/game_model.h"
 #include "games/common/shell_template.h"
+#include "games/cr/cr_play.h"
 #include "games/game_shells.h"
+#include "games/geometry/geometry_figures.h"
+#include "games/iv/iv_game_wnd.h"
+#include "games/matches/matches_game.h"
+#include "games/ms/ms_play.h"
+#include "games/numbers/numbers_game_wnd.h"
+#include "games/pairs/pairs_game_wnd.h"
+#include "games/rb/rb_game.h"
+#include "games/sudoku/sudoku_score.h"
+#include "games/znax/znax_game_wnd.h"
 #include "platform/memory.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
+#include "tests/games/section_fixture.h"
 #include "tests/gui/fixture/gui_fixture.h"
+#include "training/run_result.h"
 
 namespace {
 
@@ -37,6 +53,76 @@ const std::map<uint32_t, int32_t> kOpeningCounter = {
     {101, 0}, {102, 0}, {103, 1}, {114, 2}, {105, 2}, {106, 3},
     {107, 3}, {108, 4}, {112, 4}, {111, 5}, {109, 5}, {110, 6},
 };
+
+// The names each game gives the counters it fills, by game id.
+const std::map<uint32_t, RunResultSlotNames> kResultSlots = {
+    {101, kAntHeadResultSlots}, {102, kCRResultSlots},      {103, kCCResultSlots},
+    {105, kIVResultSlots},      {106, kMatchesResultSlots}, {107, kMSResultSlots},
+    {108, kNumbersResultSlots}, {109, kRBResultSlots},      {110, kSudokuResultSlots},
+    {111, kZnaxResultSlots},    {112, kPairsResultSlots},   {114, kGeometryResultSlots},
+};
+
+// Every counter a results section uses that the game does not fill, as
+// "key: what": a line's text ("@P1", "@DIST@P2") and points ("@P7") name
+// counters, and the second number of a line's "param" (or of "total_param")
+// is the counter that hides the line. Such a line would show a 0 the game
+// never wrote, or hide on a counter that never moves.
+std::vector<std::string> UnnamedCounters(const SIniSectionInfo& section, RunResultSlotNames names) {
+  std::vector<std::string> found;
+  auto check = [&](const std::string& key, int32_t n, const std::string& what) {
+    if (RunResultSlotName(names, n) == nullptr) found.push_back(key + ": " + what);
+  };
+  auto checkTags = [&](const std::string& key) {
+    const char* value = section.GetValue(key.c_str());
+    const std::string text = value != nullptr ? value : "";
+    for (size_t at = text.find("@P"); at != std::string::npos; at = text.find("@P", at + 2)) {
+      size_t end = at + 2;
+      while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+      const std::string tag = text.substr(at, end - at);
+      check(key, end > at + 2 && end - at <= 4 ? std::stoi(tag.substr(2)) : 0, tag);
+    }
+  };
+  auto checkHiding = [&](const std::string& key) {
+    int32_t param[4] = {0, 0, 0, 0};
+    section.GetInt4(key.c_str(), param);
+    if (param[1] != 0) check(key, param[1], "hides by counter " + std::to_string(param[1]));
+  };
+  const int32_t count = section.GetInt("items_count", 0);
+  for (int32_t line = 1; line <= count; ++line) {
+    const std::string prefix = "i" + std::to_string(line) + "_";
+    checkTags(prefix + "text");
+    checkTags(prefix + "points_arr");
+    checkHiding(prefix + "param");
+  }
+  checkHiding("total_param");
+  return found;
+}
+
+TEST(ResultCounters, ALineOnACounterTheGameDoesNotFillIsFound) {
+  static const char* const kNames[] = {"right", nullptr, "fields"};
+  CeIniParser store;
+  const SIniSectionInfo* section = tovali::test::SectionFromText(store,
+                                                                 "[x_show_results]\n"
+                                                                 "items_count = 4\n"
+                                                                 "i1_text = @P1\n"
+                                                                 "i1_points_arr = @P3\n"
+                                                                 "i1_param = 10 3 0\n"
+                                                                 "i2_text = @DIST@P2\n"
+                                                                 "i3_text = @P4\n"
+                                                                 "i3_points_arr = 3 1 1 1\n"
+                                                                 "i4_text = @P\n"
+                                                                 "i4_param = 10 9 0\n"
+                                                                 "i5_text = @P2\n"
+                                                                 "total_param = 10 2 0\n",
+                                                                 "x_show_results");
+  ASSERT_NE(section, nullptr);
+  const std::vector<std::string> expected = {
+      "i2_text: @P2",  // a null entry names nothing
+      "i3_text: @P4",  // beyond the game's names
+      "i4_text: @P",   "i4_param: hides by counter 9", "total_param: hides by counter 2",
+  };
+  EXPECT_EQ(UnnamedCounters(*section, kNames), expected) << "line 5 is beyond items_count and not shown";
+}
 
 class ShippedGamesTest : public tovali::test::GuiFixture {
  protected:
@@ -96,6 +182,7 @@ TEST_F(ShippedGamesTest, EveryListedVariantCanStartAndEveryGameCanBeOpened) {
   for (const SGameShellEntry& row : GetGameShellTable()) rows[row.gameId] = &row;
 
   std::map<uint32_t, int32_t> easyCounter;  // game id -> level_up_param[3] of its easy variant
+  std::set<uint32_t> resultsChecked;  // a game's three variants share its results section
   const char* key = nullptr;
   const char* value = nullptr;
   for (int offset = registry->EnumKeys(&key, &value, 0); offset > 0;
@@ -120,6 +207,13 @@ TEST_F(ShippedGamesTest, EveryListedVariantCanStartAndEveryGameCanBeOpened) {
     const SGameShellTraits& traits = template_shell->Traits();
     for (const char* section : {traits.helpSection, traits.resultsSection, traits.backSection}) {
       EXPECT_NE(games_.FindSection(section), nullptr) << value << ": no section " << section;
+    }
+    ASSERT_TRUE(kResultSlots.count(gameId)) << value << ": the game's counters have no names";
+    const SIniSectionInfo* results = games_.FindSection(traits.resultsSection);
+    if (results != nullptr && resultsChecked.insert(gameId).second) {
+      for (const std::string& unnamed : UnnamedCounters(*results, kResultSlots.at(gameId))) {
+        ADD_FAILURE() << traits.resultsSection << "." << unnamed << ": a counter game " << gameId << " does not fill";
+      }
     }
 
     if (diff == 0) {

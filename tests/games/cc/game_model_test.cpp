@@ -52,7 +52,7 @@ TEST(CCRun, ScoreOfTheCompiledInCoefficients) {
   score.m_nRightAnswersCount = 10;
   score.m_nWrongAnswersCount = 2;
   score.m_nPlayTime = 46;
-  SCCResult result = run.game.Result();
+  SRunResult result = run.game.Result();
   EXPECT_EQ(result.PlayerScore, 440);
   EXPECT_EQ(result.PlayerDistance, 440);
   EXPECT_EQ(result.PlayerTime, 46);

@@ -243,7 +243,7 @@ TEST(CRRun, ResultUsesTheDifficultysTuning) {
   game.m_Clock.m_nRightAnswersCount = 5;
   game.m_Clock.m_nWrongAnswersCount = 2;
   game.m_Clock.m_nPlayTime = 83;
-  SCRResult result = game.Result();
+  SRunResult result = game.Result();
   // 2000 / 7 = 285 -> 280; -100 x 280 / 1000 = -28 -> -280.
   EXPECT_EQ(result.param[6], 280);
   EXPECT_EQ(result.param[7], -280);

@@ -176,7 +176,7 @@ TEST(GeometryRun, ResultCountsLevelsAndTime) {
   EXPECT_EQ(f.model->GetFiguresLeft(), 3);
   f.model->m_oFigureAccuracyPercentArr = {100, 45, 10};
   EXPECT_EQ(f.model->GetFiguresLeft(), 0);
-  const SGeometryResults results = f.model->CalcResults(95 * 30 + 29);
+  const SRunResult results = f.model->CalcResults(95 * 30 + 29);
   EXPECT_EQ(results.PlayerDistance, 800 + 200 + 0);
   EXPECT_EQ(results.PlayerTime, 95);
   EXPECT_EQ(results.PlayerScore, 1000 - 2 * 95);

@@ -78,8 +78,8 @@ TEST(RBGame, RunPlaysItsLengthSolvedOrLostAndScoresEveryLevel) {
   EXPECT_EQ(results.PlayerDistance, 3000) << "the lost level's points count too";
   EXPECT_EQ(results.PlayerScore, 3000 - 9 * 200);
   EXPECT_EQ(results.PlayerTime, 0);
-  EXPECT_EQ(results.param0, 9);
-  EXPECT_EQ(results.param1, 3) << "the levels whose points make the distance";
+  EXPECT_EQ(results.param[kRBWrongAnswers], 9);
+  EXPECT_EQ(results.param[kRBLevelsPlayed], 3) << "the levels whose points make the distance";
   EXPECT_EQ(results.rule, ERBLevelRule::kNoLevelRule) << "quick play never asks for the next difficulty";
   EXPECT_EQ(f.profile->FindSection("rb_levlist"), nullptr);
 }
@@ -139,7 +139,7 @@ TEST(RBGame, StartFailuresAndALaterLevelThatCannotBeSetUp) {
   broken.Solve();
   EXPECT_EQ(broken.game->EndLevelIfOver(), ERBRunEvent::kRunFinished) << "the run ends with what it collected";
   EXPECT_EQ(broken.game->Results().PlayerDistance, 700);
-  EXPECT_EQ(broken.game->Results().param1, 1) << "one level played of three";
+  EXPECT_EQ(broken.game->Results().param[kRBLevelsPlayed], 1) << "one level played of three";
 
   GameFixture firstMissing("[rb_levels]\neasy = 1\n[rb_lev_0]\nm_nFieldsCount = 3\n", {0});
   EXPECT_EQ(firstMissing.game->StartRun(0, true), CE_E_FAIL);

@@ -29,11 +29,11 @@ TEST(SudokuScore, DefaultCoefficientsScoreTheWorkedExamples) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const SSudokuResult result = SudokuScore(tuning, c.kind, c.seconds, c.mistakes, c.fills);
+    const SRunResult result = SudokuScore(tuning, c.kind, c.seconds, c.mistakes, c.fills);
     EXPECT_EQ(result.PlayerScore, c.score);
     EXPECT_EQ(result.PlayerDistance, c.distance);
-    EXPECT_EQ(result.param0, c.mistakes);
-    EXPECT_EQ(result.param1, c.param1);
+    EXPECT_EQ(result.param[kSudokuMistakes], c.mistakes);
+    EXPECT_EQ(result.param[kSudokuFillsBought], c.param1);
     EXPECT_EQ(result.PlayerTime, c.seconds > 0 ? c.seconds : 1);
   }
 }
