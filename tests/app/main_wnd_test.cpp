@@ -37,7 +37,7 @@ TEST_F(MainWndTest, APartThatCannotBeMadeIsShownAndEndsTheRunAsAFailure) {
   ASSERT_EQ(main_->Create(IDW_MAIN, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0), 0);
   ASSERT_EQ(GetRootWnd(), main_.get()) << "the main window is the root, as in the program";
   EXPECT_EQ(GetTrainer(), nullptr);
-  EXPECT_NE(g_pMenuManager, nullptr) << "the other parts are still made";
+  EXPECT_NE(GetShell().MenuManager(), nullptr) << "the other parts are still made";
   auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_NOTICE_BOX));
   ASSERT_NE(box, nullptr);
   EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error Create CTrainerWnd()");
@@ -100,14 +100,14 @@ TEST_F(MainWndTest, ScreensHiddenTwiceComeBackShown) {
   SetMiniGamesManagerMaker([]() -> IMiniGamesManager* { return new FakeGamesManager; });
   MakeMain();
   SetMiniGamesManagerMaker(nullptr);
-  ASSERT_NE(g_pMiniGamesManager, nullptr);
-  ASSERT_EQ(g_pMenuManager->m_bShown, 1) << "the intro shows";
+  ASSERT_NE(GetShell().Games(), nullptr);
+  ASSERT_EQ(GetShell().MenuManager()->m_bShown, 1) << "the intro shows";
   main_->HideManagers(1);
   main_->HideManagers(1);
-  EXPECT_EQ(g_pMenuManager->m_bShown, 0);
+  EXPECT_EQ(GetShell().MenuManager()->m_bShown, 0);
   main_->HideManagers(0);
-  EXPECT_EQ(g_pMenuManager->m_bShown, 1);
-  EXPECT_EQ(g_pMiniGamesManager->m_bShown, 0) << "no game was showing";
+  EXPECT_EQ(GetShell().MenuManager()->m_bShown, 1);
+  EXPECT_EQ(GetShell().Games()->m_bShown, 0) << "no game was showing";
 }
 
 }  // namespace

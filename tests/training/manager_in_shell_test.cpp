@@ -46,7 +46,7 @@ class ManagerInShellTest : public ShellTest {
     LoadGamesLayout(GamesLayoutText() + "[fake_trainer_back_img]\nimage_rect = 0 96 480 704\nimage = 12501\n");
     SetMiniGamesManagerMaker(&MakeRecordingManager);
     MakeMain();
-    ASSERT_NE(g_pMiniGamesManager, nullptr);
+    ASSERT_NE(GetShell().Games(), nullptr);
     GetActiveUser().name = L"Ann";
     ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
     // As the intro leaves the trainer once the player is in.
