@@ -1,6 +1,7 @@
 // The main window on the real shell: a part that cannot be made (error box,
-// countdown, failed exit status), the player list it keeps in Game.ino, and
-// switching the active player from one profile to another.
+// countdown, failed exit status), the player list it keeps in Game.ino,
+// switching the active player from one profile to another, and being the
+// shell every screen reaches while it lives.
 #include "app/main_wnd.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/error_box.h"
+#include "foundation/result_codes.h"
 #include "gui/screens/message_box.h"
 #include "tests/app/fake_games_manager.h"
 #include "tests/app/shell_test_support.h"
@@ -108,6 +110,33 @@ TEST_F(MainWndTest, ScreensHiddenTwiceComeBackShown) {
   main_->HideManagers(0);
   EXPECT_EQ(GetShell().MenuManager()->m_bShown, 1);
   EXPECT_EQ(GetShell().Games()->m_bShown, 0) << "no game was showing";
+}
+
+// Every screen reaches the shell through the main window while it lives; once
+// it is gone the screens must find nothing, never the freed window.
+TEST_F(MainWndTest, TheMainWindowIsTheShellOnlyWhileItLives) {
+  SetMiniGamesManagerMaker([]() -> IMiniGamesManager* { return new FakeGamesManager; });
+  MakeMain();
+  SetMiniGamesManagerMaker(nullptr);
+  IShell& shell = GetShell();
+  EXPECT_EQ(shell.MainWnd(), main_.get());
+  EXPECT_EQ(shell.ProfileFile(), 0) << "no profile yet";
+  GetActiveUser().name = L"Ann";
+  ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
+  EXPECT_EQ(shell.ProfileFile(), main_->GetProfileFileIndex());
+  EXPECT_EQ(shell.ActivateMenu(IDM_INTRO, 0), 0);
+
+  SetRootWnd(nullptr);
+  main_.reset();
+  IShell& after = GetShell();
+  EXPECT_EQ(after.MainWnd(), nullptr);
+  EXPECT_EQ(after.MenuManager(), nullptr);
+  EXPECT_EQ(after.Games(), nullptr);
+  EXPECT_FALSE(after.HasGamesManager());
+  EXPECT_EQ(after.GetShellLayout(), nullptr);
+  EXPECT_EQ(after.ActivateMenu(IDM_INTRO, 0), CE_E_FAIL);
+  EXPECT_EQ(after.StartMiniGame(1, 0), CE_E_FAIL);
+  EXPECT_EQ(after.ProfileFile(), 0);
 }
 
 }  // namespace
