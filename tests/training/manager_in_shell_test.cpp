@@ -1,5 +1,5 @@
 // The mini-games manager inside the real main window, reached by the trainer
-// through the shell's own host rather than a stand-in: the pause button and
+// through the main window itself rather than a stand-in: the pause button and
 // the box stop and restart the running game's clock, a game started under an
 // open box shows behind it, and a profile's load leaves the facts of a
 // current profile alone.
