@@ -75,7 +75,8 @@ void ReportSaveFailure(const CString& path, int error) {
   std::fprintf(stderr, "tovali: \"%s\" could not be written: %s\n", path8.GetText(), reason);
   const ESaveFailureKind kind = KindOf(error);
   // While the shell closes, its windows are going: a box would outlive them.
-  if (g_saveFailureShown[kind] || g_pMainWnd == nullptr || !IsValidWnd(g_pMainWnd) || g_pMainWnd->IsClosing()) {
+  CMainWnd* main = GetShell().MainWnd();
+  if (g_saveFailureShown[kind] || main == nullptr || main->IsClosing()) {
     return;
   }
   const wchar_t* slash = std::wcsrchr(path.GetString(), L'/');

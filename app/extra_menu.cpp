@@ -62,7 +62,7 @@ namespace {
 // reports to the panel; null when its section is missing or unusable.
 CeButton* LoadMenuButton(CeWnd* panel, CeScrollWnd* scroller, const char* sectionName, int32_t command,
                          uint32_t flags) {
-  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  CeIniParser* layout = GetShell().GetShellLayout();
   const SIniSectionInfo* section = layout != nullptr ? layout->FindSection(sectionName) : nullptr;
   if (section == nullptr) return nullptr;
   auto* button = new CeButton();
@@ -76,7 +76,7 @@ CeButton* LoadMenuButton(CeWnd* panel, CeScrollWnd* scroller, const char* sectio
 }
 
 CeText* LoadFrameText(CeScrollWnd* scroller, const char* sectionName) {
-  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  CeIniParser* layout = GetShell().GetShellLayout();
   const SIniSectionInfo* section = layout != nullptr ? layout->FindSection(sectionName) : nullptr;
   if (section == nullptr) return nullptr;
   auto* frame = new CeText();
@@ -109,20 +109,20 @@ void StopGame(CeWnd* panel) {
   // window may take the tab position back.
   if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
   panel->NotifyOwner(CEM_COMMAND, nullptr, MSG_TRAINER_CLOSE);
-  CTrainerHost& host = GetTrainerHost();
-  if (host.HasGamesManager() && host.IsGameRunning()) host.OnGameFinished(1);
+  IShell& shell = GetShell();
+  if (shell.HasGamesManager() && shell.IsGameRunning()) shell.OnGameFinished(1);
 }
 
 void CloseBoxThenActivate(int32_t menu) {
   if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().HideMsg();
-  GetTrainerHost().ActivateMenu(menu, 0);
+  GetShell().ActivateMenu(menu, 0);
 }
 
 }  // namespace
 
 CString BuildStopCaption(const SIniSectionInfo* menuSection, const CString& ownCaption) {
-  CTrainerHost& host = GetTrainerHost();
-  uint32_t runFlags = host.GetRunFlags();
+  IShell& shell = GetShell();
+  uint32_t runFlags = shell.GetRunFlags();
   const char* key = nullptr;
   const wchar_t* runName = nullptr;
   if (runFlags & RUN_FLAG_TRAINING) {
@@ -136,7 +136,7 @@ CString BuildStopCaption(const SIniSectionInfo* menuSection, const CString& ownC
   if (key != nullptr && menuSection != nullptr && menuSection->GetString(key, &caption, 1)) return caption;
   // The caption comes from the language text: it is a format for one text
   // only, and any other conversion in it is shown as written.
-  CString name = runName != nullptr ? CString(runName) : host.GetCurrentGameName();
+  CString name = runName != nullptr ? CString(runName) : shell.GetCurrentGameName();
   FormatFromData(caption, ownCaption.GetString(), {CFormatArg(name)});
   return caption;
 }
@@ -147,8 +147,8 @@ CString CExMenuWnd::BuildStopCaption(const CString& ownCaption) const {
 
 int32_t CExMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& /*slot0*/) {
   if (scroller == nullptr) return 0;
-  CTrainerHost& host = GetTrainerHost();
-  bool gameRunning = host.HasGamesManager() && host.IsGameRunning();
+  IShell& shell = GetShell();
+  bool gameRunning = shell.HasGamesManager() && shell.IsGameRunning();
   CeWnd* anchor = nullptr;
   if (!gameRunning) {
     for (const SMenuCommand& entry : kMenuCommands) {
@@ -218,7 +218,7 @@ CSPMenuWnd::~CSPMenuWnd() = default;
 int32_t CSPMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
   int32_t result = CeWnd::Create(id, rect, parent, flags);
   if (result != 0) return result;
-  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  CeIniParser* layout = GetShell().GetShellLayout();
   m_pSection = layout != nullptr ? layout->FindSection("sp_menu_wnd") : nullptr;
   if (m_pSection == nullptr) return CE_E_FAIL;
   efcRect own;
@@ -232,7 +232,7 @@ int32_t CSPMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot&
   if (scroller == nullptr) return 0;
   m_Buttons.clear();
   m_pSplitter = nullptr;
-  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  CeIniParser* layout = GetShell().GetShellLayout();
   if (const SIniSectionInfo* s = layout != nullptr ? layout->FindSection("sp_menu_splitter_1_img") : nullptr) {
     auto* splitter = new CeImage();
     if (splitter->LoadLayout(IDC_SP_MENU_SPLITTER, nullptr, scroller, 0, s) == 0) {
@@ -254,8 +254,8 @@ int32_t CSPMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot&
     previous = button;
     return button;
   };
-  CTrainerHost& host = GetTrainerHost();
-  if (host.HasGamesManager() && host.IsGameRunning()) {
+  IShell& shell = GetShell();
+  if (shell.HasGamesManager() && shell.IsGameRunning()) {
     add("sp_menu_help_btn", CMD_TRAINER_HELP);
     if (CeButton* stop = add("sp_menu_stop_game_btn", CMD_SP_STOP_GAME)) CaptionStopButton(stop, m_pSection);
   } else {
@@ -307,7 +307,7 @@ int32_t CSPMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       break;
     case CMD_SP_BT_HISTORY:
       // The calendar opens first and the box closes over it.
-      GetTrainerHost().ActivateMenu(IDM_CALENDAR, 0);
+      GetShell().ActivateMenu(IDM_CALENDAR, 0);
       if (trainer != nullptr) trainer->MsgBox().HideMsg();
       break;
     case CMD_SP_AWARDS:

@@ -24,8 +24,6 @@ int32_t CheckFreeSpace() {
   return 1;
 }
 
-CMainWnd* MainWnd() { return g_pMainWnd && IsValidWnd(g_pMainWnd) ? g_pMainWnd : nullptr; }
-
 void SetTopResult(int32_t code) {
   if (CeWnd* root = GetRootWnd()) root->m_nResult = code;
 }
@@ -116,7 +114,7 @@ void CIntroWnd::OnTimer(int32_t tickMs) {
 
 void CIntroWnd::Decide() {
   const int32_t named = GetActiveUser().namedProfiles;
-  CMainWnd* main = MainWnd();
+  CMainWnd* main = GetShell().MainWnd();
   CTrainerWnd* trainer = GetTrainer();
   if (named == 1 && main && m_nFirstNamed > 0) {
     if (main->LoadUserSettings(m_nFirstNamed, 0) != 0) {
@@ -196,7 +194,7 @@ void CIntroWnd::CreateProfile() {
   // Without the name entry the name would be empty, and a profile without a
   // name is never offered again.
   user.name = NewProfileName(user.name);
-  CMainWnd* main = MainWnd();
+  CMainWnd* main = GetShell().MainWnd();
   // Above every listed index and every profile file: a list that lost
   // players must never hand their numbers, or their files, to a new one.
   const int32_t index = NextProfileIndex();

@@ -17,27 +17,20 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 
-CMainWnd* g_pMainWnd = nullptr;
-CM_MenuManager* g_pMenuManager = nullptr;
-
 CeWnd* MakeShellMainWindow() { return new CMainWnd; }
 
-CMainWnd::CMainWnd() {
-  g_pMainWnd = this;
-  g_pMenuManager = nullptr;
-  g_pMiniGamesManager = nullptr;
-}
+CMainWnd::CMainWnd() { SetShell(this); }
 
 CMainWnd::~CMainWnd() {
   m_bClosing = true;
   DeleteWebClients();
   SaveUserState(1, 1);
   DestroyMenuManagerAndTrainer();
-  delete g_pMiniGamesManager;
-  g_pMiniGamesManager = nullptr;
+  delete m_pGamesManager;
+  m_pGamesManager = nullptr;
   SetFocus(nullptr);
   m_strProfilePath.Empty();
-  if (g_pMainWnd == this) g_pMainWnd = nullptr;
+  if (&GetShell() == this) SetShell(nullptr);
 }
 
 void CMainWnd::SetRootResult(int32_t code) {
@@ -73,7 +66,7 @@ int32_t CMainWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_
   IMiniGamesManager* games = nullptr;
   if (MiniGamesManagerMaker maker = GetMiniGamesManagerMaker()) {
     games = maker();
-    g_pMiniGamesManager = games;
+    m_pGamesManager = games;
     if (games != nullptr && games->Create(IDW_GAMES_MANAGER, childRect, this, 0) != 0) {
       ReportChildFailure(L"Error Create CMiniGames_ManagerWnd()");
     }
@@ -90,24 +83,32 @@ int32_t CMainWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_
   return 0;
 }
 
+IMiniGamesManager* CMainWnd::Games() { return IsValidWnd(m_pGamesManager) ? m_pGamesManager : nullptr; }
+
+IMiniGamesManager* CMainWnd::ExchangeGamesManager(IMiniGamesManager* games) {
+  IMiniGamesManager* previous = m_pGamesManager;
+  m_pGamesManager = games;
+  return previous;
+}
+
 int32_t CMainWnd::ActivateMenu(int32_t id, int32_t param) {
   PushModal(nullptr);
-  if (g_pMiniGamesManager) g_pMiniGamesManager->ShowManager(0);
-  if (!g_pMenuManager) return CE_E_FAIL;
+  if (m_pGamesManager) m_pGamesManager->ShowManager(0);
+  if (!m_pMenuManager) return CE_E_FAIL;
   MenuOpen(id, param);
   MenuShow(1);
   return 0;
 }
 
-int32_t CMainWnd::StartMiniGame(int32_t mgid, uint32_t flags) {
+int32_t CMainWnd::StartMiniGame(uint32_t mgid, uint32_t flags) {
   PushModal(nullptr);
   MenuShow(0);
-  if (!g_pMiniGamesManager) return CE_E_FAIL;
-  if (g_pMiniGamesManager->StartGame(mgid, flags) != 0) {
+  if (!m_pGamesManager) return CE_E_FAIL;
+  if (m_pGamesManager->StartGame(mgid, flags) != 0) {
     MenuShow(1);
     return CE_E_FAIL;
   }
-  g_pMiniGamesManager->ShowManager(1);
+  m_pGamesManager->ShowManager(1);
   return 0;
 }
 
@@ -120,13 +121,13 @@ int32_t CMainWnd::RestoreUserScreens() {
   TrainerDeleteSection();
   int32_t result = 0;
   if (MenuRestoreState()) {
-    if (g_pMiniGamesManager) g_pMiniGamesManager->ShowManager(0);
+    if (m_pGamesManager) m_pGamesManager->ShowManager(0);
     MenuShow(1);
     result = 1;
   }
-  if (g_pMiniGamesManager && g_pMiniGamesManager->RestoreGame()) {
+  if (m_pGamesManager && m_pGamesManager->RestoreGame()) {
     MenuShow(0);
-    g_pMiniGamesManager->ShowManager(1);
+    m_pGamesManager->ShowManager(1);
     CeWnd* game = TrainerActiveGameWnd();
     CeWnd* active = GetActiveWnd();
     if (game && IsValidWnd(game) && active && IsValidWnd(active)) active->FocusTabStop(game, 1);
@@ -136,7 +137,7 @@ int32_t CMainWnd::RestoreUserScreens() {
 }
 
 void CMainWnd::HideManagers(int32_t hide) {
-  CeWnd* games = g_pMiniGamesManager;
+  CeWnd* games = m_pGamesManager;
   if (hide) {
     if (m_nMenuShown != -1 || m_nGamesShown != -1) return;
     m_nMenuShown = MenuIsShown();

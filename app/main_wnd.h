@@ -1,7 +1,8 @@
-// CMainWnd: the root of the window tree and the hub of the shell. It creates
-// and owns the menu manager, the mini-games manager and the trainer, owns the
-// active player's profile file (profiles.cpp), answers the quit requests and
-// ends the program when one of its managers cannot be made.
+// CMainWnd: the root of the window tree and the shell (app/shell.h) every
+// screen reaches while it lives. It creates and owns the menu manager, the
+// mini-games manager and the trainer, owns the active player's profile file
+// (profiles.cpp), answers the quit requests and ends the program when one of
+// its managers cannot be made.
 //
 // Files: main_wnd.cpp (creation, menus, games, messages), profiles.cpp
 // (loading, creating, saving and moving profiles aside), main_wnd_links.cpp
@@ -12,14 +13,16 @@
 
 #include <memory>
 
+#include "app/shell.h"
 #include "app/web_client.h"
 #include "foundation/cstring.h"
 #include "gui/window.h"
 #include "gui/window_registry.h"
 
 class CM_MenuManager;
+class IMiniGamesManager;
 
-class CMainWnd : public CeWnd {
+class CMainWnd : public CeWnd, public IShell {
  public:
   static constexpr int32_t kExitCountdownTicks = 60;
 
@@ -38,11 +41,23 @@ class CMainWnd : public CeWnd {
   int32_t OnEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e) override;
   int32_t DispatchEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e) override;
 
-  int32_t ActivateMenu(int32_t id, int32_t param);
-  int32_t StartMiniGame(int32_t mgid, uint32_t flags);
-  void SaveAll();
+  // The shell's answers (app/shell.h).
+  CMainWnd* MainWnd() override { return this; }
+  CM_MenuManager* MenuManager() override;
+  IMiniGamesManager* Games() override;
+  int32_t ActivateMenu(int32_t id, int32_t param) override;
+  int32_t StartMiniGame(uint32_t mgid, uint32_t flags) override;
+  void SaveAll() override;
+  int32_t ProfileFile() override { return m_nProfileFile < 0 ? 0 : m_nProfileFile; }
+  CeIniParser* GetShellLayout() override;
+  CeIniParser* GetGamesLayout() override;
+  void HideManagers(int32_t hide) override;
+  int32_t GetFramesPerSecond() override;
+
   int32_t RestoreUserScreens();
-  void HideManagers(int32_t hide);
+  // Puts another games manager in the place of the one the window keeps (and
+  // deletes when it closes); the previous one, which the caller takes back.
+  IMiniGamesManager* ExchangeGamesManager(IMiniGamesManager* games);
 
   // Web clients (main_wnd_web.cpp): slots 0 and 1 hold the clients, slot 2
   // the publish progress window, which receives every connection event.
@@ -95,6 +110,8 @@ class CMainWnd : public CeWnd {
   void TrainerHidePublishPanel();
   CeWnd* TrainerActiveGameWnd();
 
+  CM_MenuManager* m_pMenuManager = nullptr;
+  IMiniGamesManager* m_pGamesManager = nullptr;
   int32_t m_bGfxReleased = 0;
   int32_t m_nProfileFile = -1;
   CString m_strProfilePath;
@@ -105,7 +122,3 @@ class CMainWnd : public CeWnd {
   std::unique_ptr<IWebClient> m_pWebClients[WEB_CLIENT_COUNT];
   CeWndRef m_PublishWnd;
 };
-
-// Process-wide while the main window exists.
-extern CMainWnd* g_pMainWnd;
-extern CM_MenuManager* g_pMenuManager;

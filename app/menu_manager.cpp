@@ -93,9 +93,7 @@ int32_t CM_MenuManager::SaveMenuState() {
   CeIniParser& profile = Profile();
   SIniSectionInfo* section = profile.FindSection(kSaveSection);
   if (section == nullptr) {
-    int32_t fileIndex = g_pMainWnd ? g_pMainWnd->GetProfileFileIndex() : 0;
-    if (fileIndex < 0) fileIndex = 0;
-    const int position = profile.AddSection(fileIndex, kSaveSection, kSectionRoom);
+    const int position = profile.AddSection(GetShell().ProfileFile(), kSaveSection, kSectionRoom);
     section = position >= 0 ? profile.GetSection(position) : nullptr;
     if (section == nullptr) return 0;
   }

@@ -1,8 +1,6 @@
 // The maker of the mini-games manager: see minigames_hook.h.
 #include "app/minigames_hook.h"
 
-IMiniGamesManager* g_pMiniGamesManager = nullptr;
-
 namespace {
 MiniGamesManagerMaker g_MiniGamesManagerMaker = nullptr;
 }

@@ -1,6 +1,6 @@
 // What the application shell knows of the mini-games manager: the calls the
 // main window, the profiles and the trainer make, and the maker that creates
-// the manager. The manager itself lives above app/ (training/), so app/ never
+// the manager. The shell's Games() (app/shell.h) finds the one that runs. The manager itself lives above app/ (training/), so app/ never
 // includes it; the program's composition root installs the maker.
 #pragma once
 
@@ -41,6 +41,3 @@ class IMiniGamesManager : public CeWnd {
 using MiniGamesManagerMaker = IMiniGamesManager* (*)();
 void SetMiniGamesManagerMaker(MiniGamesManagerMaker maker);
 MiniGamesManagerMaker GetMiniGamesManagerMaker();
-
-// The process-wide manager, set while the main window keeps one.
-extern IMiniGamesManager* g_pMiniGamesManager;

@@ -395,21 +395,21 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
   }
   user.index = index;
 
-  if (g_pMiniGamesManager) {
-    g_pMiniGamesManager->Reset();
-    if (g_pMiniGamesManager->LoadGames() != 0) return PROFILE_REGISTRY_FAILED;
+  if (m_pGamesManager) {
+    m_pGamesManager->Reset();
+    if (m_pGamesManager->LoadGames() != 0) return PROFILE_REGISTRY_FAILED;
   }
 
   SIniSectionInfo* version = ProfileStore().FindSection("version");
   if (version) {
-    if (g_pMiniGamesManager) {
+    if (m_pGamesManager) {
       bool current = false;
       const char* k = nullptr;
       for (int offset = version->EnumKeys(&k, nullptr, 0); offset > 0;
            offset = version->EnumKeys(&k, nullptr, offset)) {
         if (k && std::strncmp(k, "Version 2.", 10) == 0) current = true;
       }
-      if (!current) g_pMiniGamesManager->LoadUserProgress(1, 0);
+      if (!current) m_pGamesManager->LoadUserProgress(1, 0);
     }
   } else {
     version = FindOrAddProfileSection(m_nProfileFile, "version");
@@ -446,7 +446,7 @@ void CMainWnd::SaveUserState(int32_t saveState, int32_t writeFile) {
       marker->Clear();
     }
     MenuSaveState();
-    if (g_pMiniGamesManager) g_pMiniGamesManager->SaveGame();
+    if (m_pGamesManager) m_pGamesManager->SaveGame();
     TrainerResetSection();
   }
   if (writeFile && m_nProfileFile >= 0 && !m_strProfilePath.IsEmpty()) {

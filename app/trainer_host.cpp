@@ -1,16 +1,12 @@
-// The installed trainer host and panel makers, with the empty host used
-// until the main window installs its own.
+// The trainer's panel makers.
 #include "app/trainer_host.h"
 
 #include "foundation/result_codes.h"
 #include "gui/window.h"
-#include "resources/app_context.h"
 #include "resources/ini_parser.h"
 
 namespace {
 
-CTrainerHost g_EmptyHost;
-CTrainerHost* g_pHost = nullptr;
 // Indexed by -kind - 2: the kinds -2 .. -8.
 constexpr int32_t kPanelKinds = 7;
 TrainerPanelMaker g_aPanelMakers[kPanelKinds] = {};
@@ -22,10 +18,6 @@ int32_t PanelSlot(int32_t kind) {
 }
 
 }  // namespace
-
-CTrainerHost& GetTrainerHost() { return g_pHost != nullptr ? *g_pHost : g_EmptyHost; }
-
-void SetTrainerHost(CTrainerHost* host) { g_pHost = host; }
 
 int32_t RegisterTrainerPanel(int32_t kind, TrainerPanelMaker maker) {
   int32_t slot = PanelSlot(kind);
@@ -45,13 +37,11 @@ void ClearTrainerPanels() {
   for (TrainerPanelMaker& maker : g_aPanelMakers) maker = nullptr;
 }
 
-int32_t CTrainerHost::GetAllowTrainerSlide() { return GetAppContext().GetAllowTrainerSlide(); }
-
 const SIniSectionInfo* CreatePanelWindow(CeWnd& wnd, int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags,
                                          const char* sectionName, int32_t* result) {
   *result = wnd.CeWnd::Create(id, rect, parent, flags);
   if (*result != 0) return nullptr;
-  CeIniParser* shell = GetTrainerHost().GetShellLayout();
+  CeIniParser* shell = GetShell().GetShellLayout();
   const SIniSectionInfo* section = shell != nullptr ? shell->FindSection(sectionName) : nullptr;
   if (section == nullptr) {
     *result = CE_E_FAIL;

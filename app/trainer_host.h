@@ -1,66 +1,21 @@
-// What the trainer asks of the shell around it: the layout sets, the main
-// window, its menu manager and its mini-games manager, the application's
-// frame rate, and the panels that other parts of the program build inside the
-// trainer's box. The main window installs one host when it makes the trainer;
-// the defaults describe a shell with nothing around the trainer (no game
-// runs, no menu screen, no layouts), so the trainer never reaches past a
-// window that is not there.
+// The panels that other parts of the program build inside the trainer's box,
+// registered by kind. The trainer reaches the shell around it through
+// app/shell.h.
 #pragma once
 
 #include <cstdint>
 
-#include "foundation/cstring.h"
+#include "app/shell.h"
 
-class CeIniParser;
 class CeScrollWnd;
 class CeWnd;
 struct SIniSectionInfo;
 struct STrainerMsgSlot;
 struct efcRect;
 
-class CTrainerHost {
- public:
-  virtual ~CTrainerHost() = default;
-
-  // Shell and games layout sets (null: none loaded).
-  virtual CeIniParser* GetShellLayout() { return nullptr; }
-  virtual CeIniParser* GetGamesLayout() { return nullptr; }
-
-  // The mini-games manager. Without one no game runs.
-  virtual bool HasGamesManager() { return false; }
-  virtual bool IsGameRunning() { return false; }
-  virtual void PauseGame() {}
-  virtual void ResumeGame() {}
-  virtual void HideGameField(int32_t /*hide*/) {}
-  // Run flags of the running variant (2 daily training, 4 assessment).
-  virtual uint32_t GetRunFlags() { return 0; }
-  virtual CString GetCurrentGameName() { return CString(); }
-  // Resource id of the running variant's logo; 0 none.
-  virtual uint32_t GetCurrentGameLogoId() { return 0; }
-  // Ends the running game; nonzero aborted.
-  virtual void OnGameFinished(int32_t /*aborted*/) {}
-
-  // The menu manager's current screen.
-  virtual void PauseMenu() {}
-  virtual void ResumeMenu() {}
-
-  // The main window.
-  virtual bool HasMainWnd() { return false; }
-  virtual void HideManagers(int32_t /*hide*/) {}
-  virtual void ActivateMenu(int32_t /*menuId*/, int32_t /*param*/) {}
-
-  // Whole frames per second the application measures; negative without an
-  // application.
-  virtual int32_t GetFramesPerSecond() { return -1; }
-  // The stored decision whether the box slides (-1 undecided, 0 no, 1 yes);
-  // the context's setting, which the platform kind may fix.
-  virtual int32_t GetAllowTrainerSlide();
-};
-
-// The installed host (never null: a host with the defaults above when none
-// was installed). The trainer does not own it.
-CTrainerHost& GetTrainerHost();
-void SetTrainerHost(CTrainerHost* host);
+// The box's earlier name for the shell, still used by its per-kind buttons.
+using CTrainerHost = IShell;
+inline IShell& GetTrainerHost() { return GetShell(); }
 
 // A panel of the box that another part of the program builds (profiles,
 // options, results, awards, publishing). The box creates it through its

@@ -47,7 +47,7 @@ CTrainerMsgBox::~CTrainerMsgBox() {
 }
 
 int32_t CTrainerMsgBox::CreateFromLayout(int32_t id, const efcRect* /*rect*/, CeWnd* parent, uint32_t /*flags*/) {
-  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  CeIniParser* layout = GetShell().GetShellLayout();
   const SIniSectionInfo* section = (HaveResources() && layout) ? layout->FindSection("trainer_msgbox") : nullptr;
   efcRect boxRect;
   if (section == nullptr || !section->GetRect("rect", &boxRect)) return CE_E_LAYOUT;
@@ -136,7 +136,7 @@ int32_t CTrainerMsgBox::CreateFromLayout(int32_t id, const efcRect* /*rect*/, Ce
   m_sndShow.Load(section->GetUInt("show_sound", 0), 0);
   m_sndHide.Load(section->GetUInt("hide_sound", 0), 0);
 
-  m_nSlideDecision = GetTrainerHost().GetAllowTrainerSlide();
+  m_nSlideDecision = GetShell().GetAllowTrainerSlide();
   if (m_nSlideDecision == 0) m_nSlideSpeed = kNoSlide;
   Show(0);
   return 0;
@@ -361,7 +361,7 @@ void CTrainerMsgBox::EndSlideOut() {
 
 void CTrainerMsgBox::DecideSliding() {
   if (m_nSlideDecision >= 0) return;
-  int32_t fps = GetTrainerHost().GetFramesPerSecond();
+  int32_t fps = GetShell().GetFramesPerSecond();
   m_nSlideDecision = fps > 14 ? 1 : 0;
   if (m_nSlideDecision == 0) m_nSlideSpeed = kNoSlide;
   GetAppContext().SetAllowTrainerSlide(m_nSlideDecision);
@@ -378,9 +378,9 @@ void CTrainerMsgBox::CloseMsgBoxNow() {
   if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().RestorePauseState();
   // Whatever was remembered before the show, a box closed at once leaves the
   // game and the menu running.
-  CTrainerHost& host = GetTrainerHost();
-  if (host.HasGamesManager()) host.ResumeGame();
-  host.ResumeMenu();
+  IShell& shell = GetShell();
+  if (shell.HasGamesManager()) shell.ResumeGame();
+  shell.ResumeMenu();
   m_arrStack.SetSize(0);
   InvalidateRoot();
 }

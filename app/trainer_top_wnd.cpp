@@ -29,7 +29,7 @@ void CTrainerTopWnd::OnTimer(int32_t) {}
 
 int32_t CTrainerTopWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
   if (!HaveResources()) return CE_E_RESOURCE;
-  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  CeIniParser* layout = GetShell().GetShellLayout();
   const SIniSectionInfo* section = layout ? layout->FindSection("trainer_wnd") : nullptr;
   if (section == nullptr) return CE_E_LAYOUT;
   efcRect wndRect{0, 0, 0, 0};
@@ -74,11 +74,11 @@ bool CTrainerTopWnd::IsPaused() const { return m_bMade[3] && m_btnPlay.m_bShown 
 void CTrainerTopWnd::ShowExMenuButton() {
   CTrainerWnd* trainer = GetTrainer();
   if (!m_bMade[2] || trainer == nullptr) return;
-  CTrainerHost& host = GetTrainerHost();
+  IShell& shell = GetShell();
   // During the first start a game's help offers no Stop: the extra menu is
   // then the only way to skip the assessment, so it stays reachable.
-  const bool gameBlocks = host.IsGameRunning() && !GetAppContext().IsFirstStart();
-  bool show = !trainer->MsgBox().IsShown() && host.HasGamesManager() && !gameBlocks;
+  const bool gameBlocks = shell.IsGameRunning() && !GetAppContext().IsFirstStart();
+  bool show = !trainer->MsgBox().IsShown() && shell.HasGamesManager() && !gameBlocks;
   m_btnExMenu.Show(show ? 1 : 0);
 }
 
@@ -104,16 +104,16 @@ void CTrainerTopWnd::SetPaused(int32_t paused, int32_t remember) {
   CTrainerWnd* trainer = GetTrainer();
   if (m_bHeadMade && trainer != nullptr) m_txtHead.Show(trainer->MsgBox().IsShown() ? 0 : 1);
 
-  CTrainerHost& host = GetTrainerHost();
+  IShell& shell = GetShell();
   if (!paused) {
-    if (host.HasGamesManager()) {
-      host.ResumeGame();
-      host.HideGameField(0);
+    if (shell.HasGamesManager()) {
+      shell.ResumeGame();
+      shell.HideGameField(0);
     }
-    host.ResumeMenu();
+    shell.ResumeMenu();
   } else {
-    if (host.HasGamesManager()) host.PauseGame();
-    host.PauseMenu();
+    if (shell.HasGamesManager()) shell.PauseGame();
+    shell.PauseMenu();
   }
 }
 

@@ -66,7 +66,7 @@ int32_t CTrainerWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
 
 int32_t CTrainerWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
   if (!HaveResources()) return CE_E_RESOURCE;
-  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  CeIniParser* layout = GetShell().GetShellLayout();
   const SIniSectionInfo* section = layout ? layout->FindSection("trainer_wnd") : nullptr;
   if (section == nullptr) return CE_E_LAYOUT;
   g_pTrainer = this;
@@ -217,8 +217,8 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
   int32_t screenHeight = screen.bottom - screen.top;
   ERect savedClip;
   surface->GetClipRect(&savedClip);
-  CTrainerHost& host = GetTrainerHost();
-  bool gameRunning = host.HasGamesManager() && host.IsGameRunning();
+  IShell& shell = GetShell();
+  bool gameRunning = shell.HasGamesManager() && shell.IsGameRunning();
 
   if (gameRunning || GetAppContext().IsFirstStart()) m_sprGamesBack.Draw(surface, -1, x, y);
 
@@ -251,7 +251,7 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
     if (!m_bPauseDrawn) {
       m_bPauseDrawn = 1;
       PaintPauseScreen();
-      host.HideGameField(1);
+      shell.HideGameField(1);
       surface->SetClipRect(nullptr);
     }
     snapshotUsed = true;
@@ -267,7 +267,7 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
         snapshotUsed = false;
       }
       m_bOvershadowDrawn = 0;
-      if (!gameRunning && host.HasMainWnd()) host.HideManagers(0);
+      if (!gameRunning && shell.HasMainWnd()) shell.HideManagers(0);
     }
     if (!snapshotUsed) ReleaseSnapshot();
   } else {
@@ -277,7 +277,7 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
       if (m_surfSnapshot.IsValid()) {
         m_surfSnapshot.FillRect(nullptr, m_clrOvershadow & 0xFFFFFFu, EFX_OPACITY, m_nOvershadowOpacity & 0xFF);
       }
-      if (!gameRunning && host.HasMainWnd()) host.HideManagers(1);
+      if (!gameRunning && shell.HasMainWnd()) shell.HideManagers(1);
       surface->SetClipRect(nullptr);
     }
   }
@@ -287,14 +287,14 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
 
 void CTrainerWnd::PaintPauseScreen() {
   if (!m_surfSnapshot.IsValid()) return;
-  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  CeIniParser* layout = GetShell().GetShellLayout();
   const SIniSectionInfo* section = layout ? layout->FindSection("trainer_pause") : nullptr;
   if (section == nullptr) return;
   DrawPanel(&m_surfSnapshot, section, m_ptPauseOffset.x, m_ptPauseOffset.y);
-  CTrainerHost& host = GetTrainerHost();
+  IShell& shell = GetShell();
   efcRect logoRect;
-  if (host.HasGamesManager() && section->GetRect("logo_rect", &logoRect)) {
-    uint32_t logoId = host.GetCurrentGameLogoId();
+  if (shell.HasGamesManager() && section->GetRect("logo_rect", &logoRect)) {
+    uint32_t logoId = shell.GetCurrentGameLogoId();
     CeGLSprite logo;
     if (logoId != 0 && logo.LoadFromResource(logoId) == 0) {
       logo.Draw(&m_surfSnapshot, -1, logoRect.left + m_ptPauseOffset.x, logoRect.top + m_ptPauseOffset.y);

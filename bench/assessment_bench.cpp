@@ -41,18 +41,18 @@ std::unique_ptr<EHeadless> ProgramOn(benchmark::State& state, int32_t menuId) {
   tovali::bench::UseBenchFolders(TOVALI_ASSESSMENT_BENCH_RES_DIR, "/tmp/tovali_assessment_bench_XXXXXX");
   InstallProgramParts();
   auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
-  if (driver->Start() != 0 || g_pMainWnd == nullptr) {
+  if (driver->Start() != 0 || GetShell().MainWnd() == nullptr) {
     state.SkipWithError("the program did not start (are the archives built?)");
     return nullptr;
   }
   driver->RunFrames(40);
   GetActiveUser().name = L"Bench";
-  if (g_pMainWnd->LoadUserSettings(1, 1) < 0) {
+  if (GetShell().MainWnd()->LoadUserSettings(1, 1) < 0) {
     state.SkipWithError("no profile could be made");
     return nullptr;
   }
-  AddHistory(g_pMainWnd->GetProfileFileIndex());
-  g_pMainWnd->ActivateMenu(menuId, 0);
+  AddHistory(GetShell().MainWnd()->GetProfileFileIndex());
+  GetShell().MainWnd()->ActivateMenu(menuId, 0);
   driver->RunFrames(60);
   if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
   driver->RunFrames(10);
@@ -71,7 +71,7 @@ void AssessmentHistoryGraph(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 2000);
   std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_BRAIN_MARK);
   if (!driver) return;
-  auto* screen = dynamic_cast<CBrainMarkMenuWnd*>(g_pMenuManager->GetCurrentMenu());
+  auto* screen = dynamic_cast<CBrainMarkMenuWnd*>(GetShell().MenuManager()->GetCurrentMenu());
   if (screen == nullptr) {
     state.SkipWithError("the assessment screen is not shown");
     Finish(std::move(driver));
@@ -101,7 +101,7 @@ void GraphsMonth(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 400);
   std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_GRAPHICS);
   if (!driver) return;
-  auto* graphs = dynamic_cast<CGraphicsMenuWnd*>(g_pMenuManager->GetCurrentMenu());
+  auto* graphs = dynamic_cast<CGraphicsMenuWnd*>(GetShell().MenuManager()->GetCurrentMenu());
   if (graphs == nullptr || graphs->LastGraph().points.empty()) {
     state.SkipWithError("the graphs with a month of marks are not shown");
     Finish(std::move(driver));

@@ -24,6 +24,7 @@
 #include "app/application.h"
 #include "app/main_wnd.h"
 #include "app/profiles.h"
+#include "app/shell.h"
 #include "app/trainer_wnd.h"
 #include "bench/bench_support.h"
 #include "bench/headless_program.h"
@@ -33,7 +34,6 @@
 #include "training/minigame_base_wnd.h"
 #include "training/minigame_info.h"
 #include "training/minigames_manager.h"
-#include "training/training_shell.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ void WalkFirstStart() {
 
 void BackToTraining(EHeadless& driver) {
   if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
-  if (g_pMainWnd != nullptr) g_pMainWnd->ActivateMenu(IDM_BRAIN_TRAIN, 0);
+  GetShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
   driver.RunFrames(40);
   if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
   driver.RunFrames(10);
@@ -109,7 +109,7 @@ CMiniGame_BaseWnd* RunningGame() {
 // saved run restored, and its end through the results back to the list.
 void WalkGame(EHeadless& driver, uint32_t mgid, const std::string& id) {
   CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
-  Measure(driver, "Start/" + id, 30, [mgid] { GetTrainingShell().StartMiniGame(mgid, MGF_TRAINING); });
+  Measure(driver, "Start/" + id, 30, [mgid] { GetShell().StartMiniGame(mgid, MGF_TRAINING); });
   if (RunningGame() == nullptr) {
     Worst()["Start/" + id] = -1;
     return;
@@ -132,10 +132,10 @@ void WalkGame(EHeadless& driver, uint32_t mgid, const std::string& id) {
 
 void WalkGames() {
   std::unique_ptr<EHeadless> driver = StartProgram();
-  if (driver == nullptr || g_pMainWnd == nullptr) return;
+  if (driver == nullptr || GetShell().MainWnd() == nullptr) return;
   driver->RunFrames(40);
   GetActiveUser().name = L"Bench";
-  if (g_pMainWnd->LoadUserSettings(1, 1) < 0) {
+  if (GetShell().MainWnd()->LoadUserSettings(1, 1) < 0) {
     FinishProgram(std::move(driver));
     return;
   }

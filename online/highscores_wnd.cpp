@@ -120,7 +120,7 @@ int32_t CHighscoresMenuWnd::FillHighscoresList() {
 
   CString format;
   m_pMenuSection->GetString("item_format", &format, 1);
-  if (auto* games = dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager)) {
+  if (CMiniGames_ManagerWnd* games = GetMiniGamesManager()) {
     for (int32_t i = 0; i < games->GetGameCount(); ++i) {
       const SMiniGameDescription* game = games->GetGame(i);
       if (game == nullptr) continue;

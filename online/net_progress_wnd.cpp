@@ -18,10 +18,8 @@ constexpr uint32_t kButtonFlags = 0x100000;
 // Black over everything below, half covered.
 constexpr uint32_t kDimOpacity = 128;
 
-CMainWnd* MainWnd() { return g_pMainWnd != nullptr && IsValidWnd(g_pMainWnd) ? g_pMainWnd : nullptr; }
-
 IWebClient* Client(int32_t index) {
-  CMainWnd* main = MainWnd();
+  CMainWnd* main = GetShell().MainWnd();
   return main != nullptr ? main->GetWebClient(index) : nullptr;
 }
 
@@ -242,7 +240,7 @@ void CPublishProcessWnd::Send() {
 
 int32_t CPublishProcessWnd::OnEvent(int32_t connId, int32_t clientIndex, int32_t kind, int32_t value,
                                     intptr_t data) {
-  if (MainWnd() == nullptr) return 0;
+  if (GetShell().MainWnd() == nullptr) return 0;
   for (int32_t index = 0; index < WEB_CLIENT_COUNT; ++index) {
     IWebClient* client = Client(index);
     if (client == nullptr || client->GetConnId() != connId || client->GetState() == WEB_CLOSED) continue;
@@ -278,7 +276,7 @@ void CPublishProcessWnd::OnButton() {
     ShowResults();
     return;
   }
-  if (CMainWnd* main = MainWnd(); main != nullptr && main->GetPublishWnd() == this) {
+  if (CMainWnd* main = GetShell().MainWnd(); main != nullptr && main->GetPublishWnd() == this) {
     main->ClosePublishWnd();
   } else {
     ::Destroy(this, 1);
@@ -311,7 +309,7 @@ void CDownloadProcessWnd::Send() {
 
 int32_t CDownloadProcessWnd::OnEvent(int32_t connId, int32_t clientIndex, int32_t kind, int32_t value,
                                      intptr_t data) {
-  IWebClient* client = MainWnd() != nullptr ? ServingClient() : nullptr;
+  IWebClient* client = GetShell().MainWnd() != nullptr ? ServingClient() : nullptr;
   if (client == nullptr || client->GetConnId() != connId || client->GetState() == WEB_CLOSED) return CE_E_FAIL;
   if (client->OnRequestEvent(connId, clientIndex, kind, value, data) == 0) return 0;
   const int32_t state = client->GetState();

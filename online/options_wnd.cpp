@@ -132,8 +132,8 @@ int32_t COptionsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot
   m_pBacklight = backlight;
   if (backlight != nullptr) backlight->SetCheck(GetAppContext().GetBacklightAlwaysOn() ? 1 : 0);
 
-  CTrainerHost& host = GetTrainerHost();
-  const bool gameRunning = host.HasGamesManager() && host.IsGameRunning();
+  IShell& shell = GetShell();
+  const bool gameRunning = shell.HasGamesManager() && shell.IsGameRunning();
   const bool hasAbout = FindShellSection("options_sa_about_btn") != nullptr;
   std::vector<CeButton*> buttons;
   if (hasAbout || gameRunning) {
@@ -277,8 +277,8 @@ void COptionsWnd::StopGame() {
   if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
   // The box saves and closes this panel: nothing of it is touched after.
   NotifyOwner(CEM_COMMAND, nullptr, MSG_TRAINER_CLOSE);
-  CTrainerHost& host = GetTrainerHost();
-  if (host.HasGamesManager() && host.IsGameRunning()) host.OnGameFinished(1);
+  IShell& shell = GetShell();
+  if (shell.HasGamesManager() && shell.IsGameRunning()) shell.OnGameFinished(1);
 }
 
 void COptionsWnd::ShowAbout() {

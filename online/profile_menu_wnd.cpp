@@ -29,8 +29,6 @@ constexpr int32_t kFirstBackgroundId = 8000;
 constexpr int32_t kFirstMarkerId = 6000;
 constexpr int32_t kSpacerIdBase = 2010;
 
-CMainWnd* MainWnd() { return g_pMainWnd != nullptr && IsValidWnd(g_pMainWnd) ? g_pMainWnd : nullptr; }
-
 // Ids of a row's windows; an index from a damaged "count" must not overflow.
 int32_t RowId(int32_t base, int32_t index) {
   return index <= INT32_MAX - base ? base + index : INT32_MAX;
@@ -365,7 +363,7 @@ int32_t CProfileMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl* /*entry*/) 
     }
     case CMD_PROFILE_CREATE: {
       if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
-      CMainWnd* main = MainWnd();
+      CMainWnd* main = GetShell().MainWnd();
       if (main == nullptr) return 1;
       main->CloseUser();
       // Replaces this screen: nothing of it is touched afterwards.
@@ -385,7 +383,7 @@ void CProfileMenuWnd::OnTimer(int32_t tickMs) {
 }
 
 void CProfileMenuWnd::RunPendingLoad() {
-  CMainWnd* main = MainWnd();
+  CMainWnd* main = GetShell().MainWnd();
   if (main == nullptr) return;
   const int32_t index = m_pSelItem->user_index;
   const int32_t previous = GetActiveUser().index;
@@ -445,7 +443,7 @@ void CProfileMenuWnd::Rename(const CString& typed) {
 
 void CProfileMenuWnd::DeleteSelected() {
   HideBoxMessage();
-  CMainWnd* main = MainWnd();
+  CMainWnd* main = GetShell().MainWnd();
   if (m_pSelItem == nullptr || main == nullptr) return;
   const int32_t index = m_pSelItem->user_index;
   if (m_pSelItem->current) {

@@ -18,8 +18,6 @@ namespace {
 
 constexpr uint32_t kPanelButtonFlags = 0x100002;
 
-CMainWnd* MainWnd() { return g_pMainWnd != nullptr && IsValidWnd(g_pMainWnd) ? g_pMainWnd : nullptr; }
-
 std::vector<CeButton*> LiveButtons(const std::vector<CeWndPtr<CeWnd>>& controls) {
   std::vector<CeButton*> buttons;
   for (const CeWndPtr<CeWnd>& control : controls) {
@@ -66,7 +64,7 @@ int32_t CSelectProfileWnd::CreateControls(CeScrollWnd* scroller, const STrainerM
 }
 
 void CSelectProfileWnd::LoadProfile(int32_t index) {
-  CMainWnd* main = MainWnd();
+  CMainWnd* main = GetShell().MainWnd();
   if (main == nullptr) return;
   // Loading replaces the box's content: nothing of this panel is used after.
   if (main->LoadUserSettings(index, 0) < 0) {
@@ -85,14 +83,14 @@ int32_t CSelectProfileWnd::ProcessMessage(int32_t message, void* p, intptr_t n) 
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   if (message == CEM_COMMAND) {
     int32_t highest = GetActiveUser().highestIndex;
-    if (n > CMD_PROFILE_FIRST && n <= static_cast<intptr_t>(CMD_PROFILE_FIRST) + highest && MainWnd() != nullptr) {
+    if (n > CMD_PROFILE_FIRST && n <= static_cast<intptr_t>(CMD_PROFILE_FIRST) + highest && GetShell().MainWnd() != nullptr) {
       LoadProfile(static_cast<int32_t>(n - CMD_PROFILE_FIRST));
       return CE_MSG_HANDLED;
     }
     return CE_MSG_NOT_HANDLED;
   }
   if (message == MSG_TRAINER_NEXT) {
-    CMainWnd* main = MainWnd();
+    CMainWnd* main = GetShell().MainWnd();
     if (main == nullptr) return CE_MSG_NOT_HANDLED;
     main->CloseUser();
     main->ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);

@@ -26,10 +26,8 @@ constexpr const char kEditSection[] = "edit_publish";
 int32_t g_nInetPermission = -1;
 bool g_bRoamingSettled = false;
 
-CMainWnd* MainWnd() { return g_pMainWnd != nullptr && IsValidWnd(g_pMainWnd) ? g_pMainWnd : nullptr; }
-
 IWebClient* Client(int32_t index) {
-  CMainWnd* main = MainWnd();
+  CMainWnd* main = GetShell().MainWnd();
   return main != nullptr ? main->GetWebClient(index) : nullptr;
 }
 
@@ -241,7 +239,7 @@ int32_t EditPublishLogins(int32_t mode) {
   }
   if (counted == 0) return 0;
   if (row == 0) {
-    CMainWnd* main = MainWnd();
+    CMainWnd* main = GetShell().MainWnd();
     return main != nullptr ? main->OpenPublishWnd() : 0;
   }
   settings->SetInt(kEditSection, "bEditIfNeedAndPublish", mode != 0 ? 1 : 0);

@@ -42,8 +42,8 @@ efcRect UnionOfNonEmpty(std::initializer_list<CeWnd*> windows) {
 
 // The first variant of a game in the registry, or null.
 const SMiniGameDescription* FindVariantOfGame(int32_t gameId) {
-  auto* manager = dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager);
-  if (manager == nullptr || !IsValidWnd(manager)) return nullptr;
+  CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
+  if (manager == nullptr) return nullptr;
   for (int32_t i = 0; i < manager->GetGameCount(); ++i) {
     const SMiniGameDescription* game = manager->GetGame(i);
     if (game != nullptr && static_cast<int32_t>(game->ID) == gameId) return game;
@@ -104,7 +104,7 @@ int32_t CShowAwardsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgS
              CMD_AWARDS_BT_DIPLOMA);
   AddDiploma(scroller, m_bBMDiploma, "awards_bm_img", "awards_bm_empty_img", "awards_bm_text",
              CMD_AWARDS_BM_DIPLOMA);
-  if (g_pMiniGamesManager != nullptr && !m_MasteredGames.empty()) {
+  if (GetShell().Games() != nullptr && !m_MasteredGames.empty()) {
     AddImage(scroller, "awards_splitter_img", m_nNextId++, 0, nullptr);
     int32_t offset = 0;
     for (auto it = m_MasteredGames.rbegin(); it != m_MasteredGames.rend(); ++it) {
@@ -156,7 +156,7 @@ int32_t CShowAwardsWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   const bool training = n == CMD_AWARDS_BT_DIPLOMA;
   if (training ? m_bBTDiploma : m_bBMDiploma) {
     if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
-    GetTrainerHost().ActivateMenu(IDM_DIPLOMA, training ? DIPLOMA_BT : DIPLOMA_BM);
+    GetShell().ActivateMenu(IDM_DIPLOMA, training ? DIPLOMA_BT : DIPLOMA_BM);
   } else {
     ShowHelp(training ? "awards_bt_trainer_help" : "awards_bm_trainer_help");
   }

@@ -222,7 +222,7 @@ void CShowDiplomaWnd::MarkDiplomaSeen() {
   }
   m_bAsking = 1;
   // Replaces this screen: nothing of it is touched afterwards.
-  if (g_pMainWnd != nullptr && IsValidWnd(g_pMainWnd)) g_pMainWnd->ActivateMenu(menu, 0);
+  GetShell().ActivateMenu(menu, 0);
 }
 
 int32_t CShowDiplomaWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {

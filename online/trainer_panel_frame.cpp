@@ -36,7 +36,7 @@ Control* LoadItem(CeScrollWnd* scroller, const char* sectionName, int32_t id, ui
 }  // namespace
 
 const SIniSectionInfo* FindShellSection(const char* name) {
-  CeIniParser* layout = GetTrainerHost().GetShellLayout();
+  CeIniParser* layout = GetShell().GetShellLayout();
   return layout != nullptr && name != nullptr ? layout->FindSection(name) : nullptr;
 }
 

@@ -77,5 +77,5 @@ class CTrainerPanelFrame : public CeWnd, public CTrainerPanel {
   std::vector<CeWndPtr<CeWnd>> m_Controls;
 };
 
-// A section of the shell layout set the trainer's host offers (null: none).
+// A section of the shell layout set the shell offers (null: none).
 const SIniSectionInfo* FindShellSection(const char* name);

@@ -61,8 +61,6 @@ bool ReadCredential(const std::string& bytes, const char* key, const char* what,
   return true;
 }
 
-int32_t ProfileFileIndex() { return g_pMainWnd != nullptr ? g_pMainWnd->GetProfileFileIndex() : 0; }
-
 SIniSectionInfo* FindProfileSection(const char* format, const char* key) {
   char name[64];
   std::snprintf(name, sizeof name, format, key);
@@ -72,7 +70,7 @@ SIniSectionInfo* FindProfileSection(const char* format, const char* key) {
 SIniSectionInfo* FindOrAddSection(const char* format, const char* key) {
   char name[64];
   std::snprintf(name, sizeof name, format, key);
-  return FindOrAddProfileSection(ProfileFileIndex(), name);
+  return FindOrAddProfileSection(GetShell().ProfileFile(), name);
 }
 
 }  // namespace
@@ -112,7 +110,7 @@ int CeWebBase::Publish(const wchar_t* message, const SPublishInfo* info) {
     SetState(WEB_ALREADY_PUBLISHED);
     // The publish window collects this result like any other: from a
     // closed connection, reported through the window tree now.
-    if (g_pMainWnd != nullptr) g_pMainWnd->HandleEvent(m_nConnId, 0, ENET_DISCONNECTED, 0, 0);
+    if (CMainWnd* main = GetShell().MainWnd()) main->HandleEvent(m_nConnId, 0, ENET_DISCONNECTED, 0, 0);
     return 1;
   }
   SetState(WEB_IDLE);

@@ -301,12 +301,12 @@ int CeWeb_Kestro::ParseReply() {
       shell.FindSection(type == 1 ? "highscores_games_trainer_info" : "highscores_bm_bt_trainer_info");
   if (layout == nullptr || GetTrainer() == nullptr) return -1;
   SIniSectionInfo* section =
-      FindOrAddProfileSection(g_pMainWnd != nullptr ? g_pMainWnd->GetProfileFileIndex() : -1, "hs_trainer_info");
+      FindOrAddProfileSection(GetShell().ProfileFile(), "hs_trainer_info");
   if (section == nullptr) return -1;
   FillTopListSection(std::move(reply), *layout, m_DownloadInfo, section);
   if (type == 1) {
     // The head names the game variant of the list.
-    auto* games = dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager);
+    CMiniGames_ManagerWnd* games = GetMiniGamesManager();
     SMiniGameDescription* game = games != nullptr ? games->FindGame(static_cast<uint32_t>(m_DownloadInfo.mgid)) : nullptr;
     CString head;
     if (game != nullptr && section->GetPlainString("1_value", &head) && head.Find(L"@GAME") >= 0) {

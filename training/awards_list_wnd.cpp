@@ -1,4 +1,5 @@
 // The awards list (see awards_list_wnd.h).
+#include "app/shell.h"
 #include "training/awards_list_wnd.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include "training/minigame_info.h"
 #include "training/minigames_manager.h"
 #include "training/training_plan.h"
-#include "training/training_shell.h"
 
 namespace {
 
@@ -245,7 +245,7 @@ int32_t CAwardsListMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
     const bool training = n == CMD_AWL_BT_CERT;
     // The diploma screen leads back here for these kinds.
     if ((training ? m_bBtDiploma : m_bBmDiploma) && HasMenuScreen(IDM_DIPLOMA)) {
-      GetTrainingShell().ActivateMenu(IDM_DIPLOMA,
+      GetShell().ActivateMenu(IDM_DIPLOMA,
                                       training ? DIPLOMA_BT_FROM_AWARDS : DIPLOMA_BM_FROM_AWARDS);
     } else {
       ShowTrainerText(training ? "awards_bt_trainer_help" : "awards_bm_trainer_help", nullptr);

@@ -1,4 +1,5 @@
 // The assessment screen (see brain_mark_wnd.h).
+#include "app/shell.h"
 #include "training/brain_mark_wnd.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@
 #include "training/graph_scale.h"
 #include "training/minigames_manager.h"
 #include "training/results_records.h"
-#include "training/training_shell.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ void CBrainMarkMenuWnd::UpdateHeadText() {
 }
 
 void CBrainMarkMenuWnd::SetBrainMarkState(int32_t state) {
-  SIniSectionInfo* runs = FindOrAddProfileSection(GetTrainingShell().ProfileFile(), kAssessmentRunsSection);
+  SIniSectionInfo* runs = FindOrAddProfileSection(GetShell().ProfileFile(), kAssessmentRunsSection);
   if (runs == nullptr) return;
   runs->DeleteKey("GameState");
   runs->SetInt("GameState", state);
@@ -109,11 +109,11 @@ void CBrainMarkMenuWnd::RemoveRunsSection() {
 
 void CBrainMarkMenuWnd::ShowStartError(const wchar_t* head) {
   ShowShellErrorBox(IDW_NOTICE_BOX, head, CString(L"Return EGL_FALSE."));
-  GetTrainingShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
+  GetShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
 }
 
 int32_t CBrainMarkMenuWnd::PrepareTrainingList() {
-  const int32_t file = GetTrainingShell().ProfileFile();
+  const int32_t file = GetShell().ProfileFile();
   SIniSectionInfo* runs = FindOrAddProfileSection(file, kAssessmentRunsSection);
   if (runs == nullptr) {
     ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:PrepareTrainingList()", CString(L"Error create brain_mark section."));
@@ -135,7 +135,7 @@ int32_t CBrainMarkMenuWnd::StartNextMG() {
   if (next.status != 1) return next.status;
   // A game that cannot start is a failure: reporting it as running would
   // leave the player waiting for a result that never comes.
-  return GetTrainingShell().StartMiniGame(next.mgid, MGF_BRAIN_MARK) < 0 ? -1 : 1;
+  return GetShell().StartMiniGame(next.mgid, MGF_BRAIN_MARK) < 0 ? -1 : 1;
 }
 
 void CBrainMarkMenuWnd::ShowMark(int32_t mark) {
@@ -176,8 +176,8 @@ void CBrainMarkMenuWnd::SetMenuParam(int32_t param) {
         ShowMark(mark);
         const SAssessmentRecord record{GetDateNumber(), mark, m_nMarkCount + 1, m_nListIndex};
         ++m_nMarkCount;
-        if (WriteAssessmentHistory(GetTrainingShell().ProfileFile(), record, m_arrList, runs)) {
-          GetTrainingShell().SaveAll();
+        if (WriteAssessmentHistory(GetShell().ProfileFile(), record, m_arrList, runs)) {
+          GetShell().SaveAll();
         }
       }
     }
@@ -189,7 +189,7 @@ void CBrainMarkMenuWnd::SetMenuParam(int32_t param) {
       trainer->MsgBox().HideMsg();
     }
     m_nMenuParam = 0;
-    if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
+    if (CM_MenuManager* menus = GetShell().MenuManager()) menus->m_dwCurActiveMenuParam = 0;
   } else if (param == BRAIN_MARK_FIRST_START) {
     if (m_pStartBtn) {
       RemoveTabStop(m_pStartBtn);
@@ -217,10 +217,10 @@ int32_t CBrainMarkMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
       break;
     }
     case CMD_BM_GO_TRAINING:
-      GetTrainingShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
+      GetShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
       break;
     case CMD_BM_OPEN_GRAPHS:
-      GetTrainingShell().ActivateMenu(IDM_GRAPHICS, 0);
+      GetShell().ActivateMenu(IDM_GRAPHICS, 0);
       break;
     case CMD_BM_PUBLISH:
       Publish();
@@ -293,7 +293,7 @@ int32_t CBrainMarkMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) 
     PrepareBackground();
     UpdateMarkStatus();
     m_nMenuParam = 0;
-    if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
+    if (CM_MenuManager* menus = GetShell().MenuManager()) menus->m_dwCurActiveMenuParam = 0;
     return CE_MSG_HANDLED;
   }
   return CE_MSG_NOT_HANDLED;
@@ -307,7 +307,7 @@ void CBrainMarkMenuWnd::OnTimer(int32_t tickMs) {
   Show(0);
   Invalidate();
   // May replace this screen: nothing of it is touched afterwards.
-  GetTrainingShell().ActivateMenu(IDM_DIPLOMA, DIPLOMA_BM);
+  GetShell().ActivateMenu(IDM_DIPLOMA, DIPLOMA_BM);
 }
 
 void CBrainMarkMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {

@@ -1,6 +1,7 @@
 // The daily training screen, second form (see brain_train2_wnd.h): the
 // screen, its cards and the road after a completed day. The index graph is
 // drawn in brain_train2_graph.cpp.
+#include "app/shell.h"
 #include "training/brain_train2_wnd.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
 #include "training/minigames_manager.h"
-#include "training/training_shell.h"
 
 namespace {
 
@@ -404,7 +404,7 @@ void CBrainTrain2MenuWnd::StartSelectedGame() {
   if (request.mgid == 0) return;
   m_pSelItem = nullptr;
   // May hide this screen; it stays alive for the result.
-  if (GetTrainingShell().StartMiniGame(request.mgid, request.runFlags) == 0) return;
+  if (GetShell().StartMiniGame(request.mgid, request.runFlags) == 0) return;
   // The game did not start: no run is waiting for a result.
   m_Plan.TakeResult(MGR_ABORTED, CurrentRegistry());
   SelectGameItem(m_nSelItem, 1);
@@ -462,7 +462,7 @@ int32_t CBrainTrain2MenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n
         StartSelectedGame();
       } else if (button == CMD_BT_FACT_OK) {
         // Either may replace this screen: nothing of it is touched after.
-        if (!OpenTrainingDiplomaIfDue()) GetTrainingShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
+        if (!OpenTrainingDiplomaIfDue()) GetShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
       }
       break;
     default:

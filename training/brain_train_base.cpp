@@ -1,4 +1,5 @@
 // What both daily training forms share (see brain_train_base.h).
+#include "app/shell.h"
 #include "training/brain_train_base.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include "resources/ini_parser.h"
 #include "training/minigames_manager.h"
 #include "training/training_history.h"
-#include "training/training_shell.h"
 
 CBrainTrainBaseWnd::CBrainTrainBaseWnd(ETrainingForm form) : m_Plan(form) {}
 
@@ -37,7 +37,7 @@ int32_t CBrainTrainBaseWnd::CreateScreen(int32_t id, const efcRect& rect, CeWnd*
                                          const char* layoutName) {
   CeMenuWnd::Create(id, rect, parent, flags);
   if (LoadLayout(&GetShellIni(), layoutName) != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;
-  m_Plan.SetProfileFile(GetTrainingShell().ProfileFile());
+  m_Plan.SetProfileFile(GetShell().ProfileFile());
   CreateProgressLine();
   ClearTabStops();
   if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
@@ -88,7 +88,7 @@ void CBrainTrainBaseWnd::StartNewTraining() {
 }
 
 bool CBrainTrainBaseWnd::HasDaySection() {
-  if (FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "brain_train") != nullptr) return true;
+  if (FindOrAddProfileSection(GetShell().ProfileFile(), "brain_train") != nullptr) return true;
   ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:UpdateGamesList()", CString(L"Error create brain_train section."));
   return false;
 }
@@ -192,8 +192,8 @@ int32_t CBrainTrainBaseWnd::TakeRunResult(int32_t param, bool* counted) {
 
 void CBrainTrainBaseWnd::EndRunResult(int32_t param) {
   m_nMenuParam = 0;
-  if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
-  if (param == MGR_SCORED) GetTrainingShell().SaveAll();
+  if (CM_MenuManager* menus = GetShell().MenuManager()) menus->m_dwCurActiveMenuParam = 0;
+  if (param == MGR_SCORED) GetShell().SaveAll();
 }
 
 void CBrainTrainBaseWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {
@@ -213,7 +213,7 @@ int32_t ShowNextInterestingFact(CeWnd* target, int32_t okCommand) {
   CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr || !IsValidWnd(trainer)) return 0;
   SIniSectionInfo* profileFacts =
-      FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "interesting_facts");
+      FindOrAddProfileSection(GetShell().ProfileFile(), "interesting_facts");
   SIniSectionInfo* plan = GetAppContext().m_Profile.FindSection("brain_train");
   const SIniSectionInfo* layoutFacts = GetShellIni().FindSection("interesting_facts");
   if (profileFacts == nullptr || plan == nullptr || layoutFacts == nullptr) return 0;
@@ -244,11 +244,11 @@ int32_t OpenTrainingDiplomaIfDue() {
   if (!HasMenuScreen(IDM_DIPLOMA)) return 0;
   const CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
   if (manager == nullptr) return 0;
-  if (!TrainingDiplomaDue(GetTrainingShell().ProfileFile(), manager->GetTotalGamesCount(),
+  if (!TrainingDiplomaDue(GetShell().ProfileFile(), manager->GetTotalGamesCount(),
                           CurrentRegistry())) {
     return 0;
   }
-  GetTrainingShell().ActivateMenu(IDM_DIPLOMA, DIPLOMA_BT);
+  GetShell().ActivateMenu(IDM_DIPLOMA, DIPLOMA_BT);
   return 1;
 }
 

@@ -1,4 +1,5 @@
 // The daily training screen, first form (see brain_train_wnd.h).
+#include "app/shell.h"
 #include "training/brain_train_wnd.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "training/minigames_manager.h"
-#include "training/training_shell.h"
 
 namespace {
 
@@ -309,7 +309,7 @@ void CBrainTrainMenuWnd::StartSelectedGame() {
   const int32_t index = m_nSelItem;
   ClearSelection();
   // May hide this screen; it stays alive for the result.
-  if (GetTrainingShell().StartMiniGame(request.mgid, request.runFlags) == 0) return;
+  if (GetShell().StartMiniGame(request.mgid, request.runFlags) == 0) return;
   // The game did not start and the screen stays: no run is waiting for a
   // result, and the player still sees the game they chose.
   m_Plan.TakeResult(MGR_ABORTED, CurrentRegistry());
@@ -320,12 +320,12 @@ void CBrainTrainMenuWnd::AfterCompletion(int32_t step) {
   CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
   if (manager == nullptr) return;
   if (step == 0 && !manager->HasLevelChanges()) {
-    GetTrainingShell().ActivateMenu(IDM_CALENDAR, CALENDAR_AFTER_TRAINING);
+    GetShell().ActivateMenu(IDM_CALENDAR, CALENDAR_AFTER_TRAINING);
     return;
   }
   // Each kind's Next comes back here as CMD_BT_LEVEL_NEXT.
   m_nLevelChangeIndex = manager->ShowLevelChanges(step, this);
-  if (m_nLevelChangeIndex < 0) GetTrainingShell().ActivateMenu(IDM_CALENDAR, CALENDAR_AFTER_TRAINING);
+  if (m_nLevelChangeIndex < 0) GetShell().ActivateMenu(IDM_CALENDAR, CALENDAR_AFTER_TRAINING);
 }
 
 int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
@@ -386,16 +386,16 @@ int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
 int32_t CBrainTrainMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl* entry) {
   switch (commandId) {
     case CMD_BT_TAB_TRAIN:
-      GetTrainingShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
+      GetShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
       return 1;
     case CMD_BT_TAB_MARK:
-      GetTrainingShell().ActivateMenu(IDM_BRAIN_MARK, 0);
+      GetShell().ActivateMenu(IDM_BRAIN_MARK, 0);
       return 1;
     case CMD_BT_TAB_DIARY:
-      GetTrainingShell().ActivateMenu(IDM_GRAPHICS, 0);
+      GetShell().ActivateMenu(IDM_GRAPHICS, 0);
       return 1;
     case CMD_BT_TAB_SETTINGS:
-      GetTrainingShell().ActivateMenu(IDM_PROFILES, 0);
+      GetShell().ActivateMenu(IDM_PROFILES, 0);
       return 1;
     default:
       return CBrainTrainBaseWnd::OnCommand(commandId, entry);

@@ -1,4 +1,5 @@
 // The training calendar (see calendar_wnd.h).
+#include "app/shell.h"
 #include "training/calendar_wnd.h"
 
 #include <algorithm>
@@ -26,7 +27,6 @@
 #include "training/month_page.h"
 #include "training/training_history.h"
 #include "training/training_plan.h"
-#include "training/training_shell.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ void CCalendarMenuWnd::SetMenuParam(int32_t param) {
 void CCalendarMenuWnd::EndAfterTrainingMode() {
   m_bBtMode = false;
   SetInput(true);
-  if (SIniSectionInfo* plan = FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "brain_train")) {
+  if (SIniSectionInfo* plan = FindOrAddProfileSection(GetShell().ProfileFile(), "brain_train")) {
     if (!plan->GetBool("calendar_shown", 0)) plan->SetBool("calendar_shown", 1);
   }
 }
@@ -320,7 +320,7 @@ void CCalendarMenuWnd::ShowDayDetails(int32_t day) {
   CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
   const SIniSectionInfo* templ = GetShellIni().FindSection("calendar_trainer_info");
   if (trainer == nullptr || manager == nullptr || templ == nullptr) return;
-  SIniSectionInfo* info = FindOrAddProfileSection(GetTrainingShell().ProfileFile(), "cal_trainer_info");
+  SIniSectionInfo* info = FindOrAddProfileSection(GetShell().ProfileFile(), "cal_trainer_info");
   if (info == nullptr) return;
   info->Clear();
   info->SetBool("debug_mode", 0);
@@ -386,7 +386,7 @@ int32_t CCalendarMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     const bool diploma = CheckTrainingDiploma() != 0;
     if (m_bBtMode) EndAfterTrainingMode();
     // May replace this screen: nothing of it is touched afterwards.
-    if (!diploma) GetTrainingShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
+    if (!diploma) GetShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
   }
   return CE_MSG_NOT_HANDLED;
 }
@@ -401,19 +401,19 @@ int32_t CCalendarMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
       BuildMonthPage(m_nMonthIndex + 1);
       break;
     case CMD_CAL_AWARDS:
-      GetTrainingShell().ActivateMenu(IDM_AWARDS_LIST, 0);
+      GetShell().ActivateMenu(IDM_AWARDS_LIST, 0);
       break;
     case CMD_CAL_BM_STAT:
-      GetTrainingShell().ActivateMenu(IDM_GRAPHICS, 0);
+      GetShell().ActivateMenu(IDM_GRAPHICS, 0);
       break;
     case CMD_CAL_FACTS:
-      GetTrainingShell().ActivateMenu(IDM_FACTS, 0);
+      GetShell().ActivateMenu(IDM_FACTS, 0);
       break;
     case CMD_CAL_PLAY:
-      GetTrainingShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
+      GetShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
       break;
     case CMD_CAL_SETTINGS:
-      GetTrainingShell().ActivateMenu(IDM_PROFILES, 0);
+      GetShell().ActivateMenu(IDM_PROFILES, 0);
       break;
     default:
       break;

@@ -1,4 +1,5 @@
 // The first start (see first_start_wnd.h).
+#include "app/shell.h"
 #include "training/first_start_wnd.h"
 
 #include "app/app_ids.h"
@@ -12,7 +13,6 @@
 #include "resources/ini_parser.h"
 #include "training/minigames_manager.h"
 #include "training/results_records.h"
-#include "training/training_shell.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void CFirstStartWnd::SetFirstStartState(int32_t state) {
         trainer->MsgBox().HideMsg();
       }
       // Replaces this screen: nothing of it is touched afterwards.
-      GetTrainingShell().ActivateMenu(IDM_BRAIN_MARK, BRAIN_MARK_FIRST_START);
+      GetShell().ActivateMenu(IDM_BRAIN_MARK, BRAIN_MARK_FIRST_START);
       break;
     default:
       break;
@@ -91,14 +91,14 @@ void CFirstStartWnd::SetMenuParam(int32_t param) {
     CeMenuWnd::SetMenuParam(param);
     const SAssessmentRecord record{GetDateNumber(), 0, m_arrList.GetSize() > 0 ? m_arrList.GetSize() - 1 : 0,
                                    m_nListIndex};
-    const bool recorded = WriteAbortRecord(GetTrainingShell().ProfileFile(), record);
+    const bool recorded = WriteAbortRecord(GetShell().ProfileFile(), record);
     // A restart must show the abort again, not record it a second time: the
     // save that holds the record also holds the cleared parameter and the
     // aborted state, since the program may end before it saves again.
     m_nMenuParam = 0;
-    if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
+    if (CM_MenuManager* menus = GetShell().MenuManager()) menus->m_dwCurActiveMenuParam = 0;
     SetFirstStartState(kStateAborted);
-    if (recorded) GetTrainingShell().SaveAll();
+    if (recorded) GetShell().SaveAll();
   } else {
     CBrainMarkMenuWnd::SetMenuParam(param);
   }
@@ -121,7 +121,7 @@ int32_t CFirstStartWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   const intptr_t button = reinterpret_cast<intptr_t>(p);
   if (message == MSG_TRAINER_NEXT && (button == CMD_FS_NEXT || button == CMD_BM_END_NEXT)) {
     if (button == CMD_BM_END_NEXT) {
-      if (g_pMenuManager) g_pMenuManager->m_dwCurActiveMenuParam = 0;
+      if (CM_MenuManager* menus = GetShell().MenuManager()) menus->m_dwCurActiveMenuParam = 0;
       RemoveRunsSection();
     }
     if (CTrainerWnd* trainer = GetTrainer()) {

@@ -1,4 +1,5 @@
 // The statistics graphs (see graphics_wnd.h).
+#include "app/shell.h"
 #include "training/graphics_wnd.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 #include "training/month_page.h"
 #include "training/results_records.h"
 #include "training/training_history.h"
-#include "training/training_shell.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ int32_t CGraphicsMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
       BuildMonthGraph(m_nMonthIndex + 1);
       break;
     case CMD_GR_BACK_TO_BM:
-      GetTrainingShell().ActivateMenu(IDM_BRAIN_MARK, 0);
+      GetShell().ActivateMenu(IDM_BRAIN_MARK, 0);
       break;
     default:
       break;

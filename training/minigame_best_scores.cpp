@@ -101,7 +101,7 @@ int32_t CMiniGame_BaseWnd::ShowBestScoresMsg() {
   }
   box.AddMsgParam(0, L"@SCORE", Number(info->PlayerScore, 1).GetString(), -1);
 
-  if (settings != nullptr && GetTrainerHost().HasMainWnd()) {
+  if (settings != nullptr && GetShell().HasMainWnd()) {
     const bool stored = WritePublishRequest(*settings, MakeMiniGamePublishRequest(*info, PublishMessage(*info))) != 0;
     // Without a publish panel the link would lead nowhere: the request is
     // kept for when one exists, the link is not offered.

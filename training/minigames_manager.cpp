@@ -362,8 +362,7 @@ void CMiniGames_ManagerWnd::HideGameField(int32_t hide) {
 }
 
 int32_t CMiniGames_ManagerWnd::ProfileFileIndex() const {
-  int32_t index = g_pMainWnd != nullptr ? g_pMainWnd->GetProfileFileIndex() : -1;
-  return index < 0 ? 0 : index;
+  return GetShell().ProfileFile();
 }
 
 void CMiniGames_ManagerWnd::SaveGameItems() {

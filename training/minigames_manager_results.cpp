@@ -6,6 +6,7 @@
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/profiles.h"
+#include "app/shell.h"
 #include "app/trainer_host.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
@@ -14,10 +15,9 @@
 #include "resources/ini_parser.h"
 #include "training/minigame_base_wnd.h"
 #include "training/minigames_manager.h"
-#include "training/training_shell.h"
 
 CMiniGames_ManagerWnd* GetMiniGamesManager() {
-  return IsValidWnd(g_pMiniGamesManager) ? dynamic_cast<CMiniGames_ManagerWnd*>(g_pMiniGamesManager) : nullptr;
+  return dynamic_cast<CMiniGames_ManagerWnd*>(GetShell().Games());
 }
 
 CResultsRecords CMiniGames_ManagerWnd::MakeRecords() const {
@@ -59,7 +59,7 @@ void CMiniGames_ManagerWnd::OnPlayEnded() {
   // Saved with the shell already in its results state: a kill on the
   // results panel loses nothing, and the save it leaves says the run is
   // recorded, so neither it nor an older save of the run counts twice.
-  if (RecordRun()) GetTrainingShell().SaveAll();
+  if (RecordRun()) GetShell().SaveAll();
 }
 
 void CMiniGames_ManagerWnd::OnGameFinished(int32_t aborted) {
@@ -93,11 +93,11 @@ void CMiniGames_ManagerWnd::OnGameFinished(int32_t aborted) {
   if (CTrainerWnd* trainer = GetTrainer(); trainer != nullptr && IsValidWnd(trainer)) {
     trainer->DiscardPauseScreen();
   }
-  GetTrainerHost().ActivateMenu(IDM_CURRENT, result);
+  GetShell().ActivateMenu(IDM_CURRENT, result);
   // The screen has taken the result back (the day's plan, the next game of
   // the assessment): saved now, the disk no longer holds the run's last
   // save, which a restart would bring back.
-  if (ended) GetTrainingShell().SaveAll();
+  if (ended) GetShell().SaveAll();
 }
 
 int32_t CMiniGames_ManagerWnd::WriteDailyLog(const SMiniGameInfo* info) {
@@ -169,7 +169,7 @@ int32_t CMiniGames_ManagerWnd::ShowLevelChanges(int32_t step, CeWnd* target) {
 
   for (const SLevelChangeText& text : kLevelChangeTexts) {
     if (text.kind != kind) continue;
-    CeIniParser* shell = GetTrainerHost().GetShellLayout();
+    CeIniParser* shell = GetShell().GetShellLayout();
     const SIniSectionInfo* section = shell != nullptr ? shell->FindSection(text.section) : nullptr;
     box.AddMsgParam(0, text.placeholder, list.GetString(), -1);
     box.SetMsgText(0, section, 0);

@@ -157,7 +157,7 @@ Control* MakeLineWindow(CeScrollWnd* scroller, const SIniSectionInfo* layout, in
 int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo* section, const SMiniGameInfo* info) {
   m_arrItems.clear();
   if (scroller == nullptr || section == nullptr || info == nullptr) return 0;
-  CeIniParser* shell = GetTrainerHost().GetShellLayout();
+  CeIniParser* shell = GetShell().GetShellLayout();
   auto layout = [shell](const char* name) { return shell != nullptr ? shell->FindSection(name) : nullptr; };
   const SIniSectionInfo* titleLayout = layout("mg_results_title");
   const SIniSectionInfo* textLayout = layout("mg_results_text");

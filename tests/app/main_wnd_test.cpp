@@ -1,6 +1,7 @@
 // The main window on the real shell: a part that cannot be made (error box,
-// countdown, failed exit status), the player list it keeps in Game.ino, and
-// switching the active player from one profile to another.
+// countdown, failed exit status), the player list it keeps in Game.ino,
+// switching the active player from one profile to another, and being the
+// shell every screen reaches while it lives.
 #include "app/main_wnd.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "app/error_box.h"
+#include "foundation/result_codes.h"
 #include "gui/screens/message_box.h"
 #include "tests/app/fake_games_manager.h"
 #include "tests/app/shell_test_support.h"
@@ -37,7 +39,7 @@ TEST_F(MainWndTest, APartThatCannotBeMadeIsShownAndEndsTheRunAsAFailure) {
   ASSERT_EQ(main_->Create(IDW_MAIN, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0), 0);
   ASSERT_EQ(GetRootWnd(), main_.get()) << "the main window is the root, as in the program";
   EXPECT_EQ(GetTrainer(), nullptr);
-  EXPECT_NE(g_pMenuManager, nullptr) << "the other parts are still made";
+  EXPECT_NE(GetShell().MenuManager(), nullptr) << "the other parts are still made";
   auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_NOTICE_BOX));
   ASSERT_NE(box, nullptr);
   EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error Create CTrainerWnd()");
@@ -100,14 +102,41 @@ TEST_F(MainWndTest, ScreensHiddenTwiceComeBackShown) {
   SetMiniGamesManagerMaker([]() -> IMiniGamesManager* { return new FakeGamesManager; });
   MakeMain();
   SetMiniGamesManagerMaker(nullptr);
-  ASSERT_NE(g_pMiniGamesManager, nullptr);
-  ASSERT_EQ(g_pMenuManager->m_bShown, 1) << "the intro shows";
+  ASSERT_NE(GetShell().Games(), nullptr);
+  ASSERT_EQ(GetShell().MenuManager()->m_bShown, 1) << "the intro shows";
   main_->HideManagers(1);
   main_->HideManagers(1);
-  EXPECT_EQ(g_pMenuManager->m_bShown, 0);
+  EXPECT_EQ(GetShell().MenuManager()->m_bShown, 0);
   main_->HideManagers(0);
-  EXPECT_EQ(g_pMenuManager->m_bShown, 1);
-  EXPECT_EQ(g_pMiniGamesManager->m_bShown, 0) << "no game was showing";
+  EXPECT_EQ(GetShell().MenuManager()->m_bShown, 1);
+  EXPECT_EQ(GetShell().Games()->m_bShown, 0) << "no game was showing";
+}
+
+// Every screen reaches the shell through the main window while it lives; once
+// it is gone the screens must find nothing, never the freed window.
+TEST_F(MainWndTest, TheMainWindowIsTheShellOnlyWhileItLives) {
+  SetMiniGamesManagerMaker([]() -> IMiniGamesManager* { return new FakeGamesManager; });
+  MakeMain();
+  SetMiniGamesManagerMaker(nullptr);
+  IShell& shell = GetShell();
+  EXPECT_EQ(shell.MainWnd(), main_.get());
+  EXPECT_EQ(shell.ProfileFile(), 0) << "no profile yet";
+  GetActiveUser().name = L"Ann";
+  ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
+  EXPECT_EQ(shell.ProfileFile(), main_->GetProfileFileIndex());
+  EXPECT_EQ(shell.ActivateMenu(IDM_INTRO, 0), 0);
+
+  SetRootWnd(nullptr);
+  main_.reset();
+  IShell& after = GetShell();
+  EXPECT_EQ(after.MainWnd(), nullptr);
+  EXPECT_EQ(after.MenuManager(), nullptr);
+  EXPECT_EQ(after.Games(), nullptr);
+  EXPECT_FALSE(after.HasGamesManager());
+  EXPECT_EQ(after.GetShellLayout(), nullptr);
+  EXPECT_EQ(after.ActivateMenu(IDM_INTRO, 0), CE_E_FAIL);
+  EXPECT_EQ(after.StartMiniGame(1, 0), CE_E_FAIL);
+  EXPECT_EQ(after.ProfileFile(), 0);
 }
 
 }  // namespace

@@ -341,7 +341,7 @@ TEST_F(ProfilesTest, SaveStateAndWriteFileAreSeparate) {
 
 TEST_F(ProfilesTest, OnlyAProfileOfAnEarlierVersionIsConverted) {
   auto* games = new tovali::test::FakeGamesManager;  // the main window deletes it
-  g_pMiniGamesManager = games;
+  main->ExchangeGamesManager(games);
   ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
   EXPECT_EQ(games->conversions, 0) << "a new profile is of this version";
   SIniSectionInfo* version = GetAppContext().m_Profile.FindSection("version");
@@ -388,9 +388,9 @@ class SavingManager : public tovali::test::FakeGamesManager {
 TEST_F(ProfilesTest, LeavingAProfileSavesItsRunningGame) {
   ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
   SavingManager manager;
-  g_pMiniGamesManager = &manager;
+  IMiniGamesManager* before = main->ExchangeGamesManager(&manager);
   ASSERT_EQ(main->CloseUser(), 0);
-  g_pMiniGamesManager = nullptr;
+  main->ExchangeGamesManager(before);
   CeIniParser saved;
   saved.SetScramble(1);
   ASSERT_GE(saved.LoadFile(UserProfilePath(1), -1), 0);

@@ -118,8 +118,8 @@ class ShellTest : public TrainerPicturesTest {
     ASSERT_NE(Intro(), nullptr);
   }
   CIntroWnd* Intro() {
-    if (!g_pMenuManager || g_pMenuManager->m_dwCurActiveMenuID != IDM_INTRO) return nullptr;
-    return static_cast<CIntroWnd*>(g_pMenuManager->GetCurrentMenu());
+    if (!GetShell().MenuManager() || GetShell().MenuManager()->m_dwCurActiveMenuID != IDM_INTRO) return nullptr;
+    return static_cast<CIntroWnd*>(GetShell().MenuManager()->GetCurrentMenu());
   }
   CTrainerMsgBox& Box() { return GetTrainer()->MsgBox(); }
   bool WelcomeShown() {

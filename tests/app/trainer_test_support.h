@@ -1,8 +1,8 @@
 // What the trainer tests share: the controls' headless fixture with pictures
 // for the bar, the games background, the box's back tile and its buttons, a
-// layout of the trainer's sections written as ini text, a host that stands in
-// for the main window and its managers and writes down what the trainer asked
-// of them, and a root window that records the messages it receives.
+// layout of the trainer's sections written as ini text, the stand-in shell
+// (fake_shell.h) installed for the trainer, and a root window that records the
+// messages it receives.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "app/app_ids.h"
 #include "app/trainer_host.h"
 #include "app/trainer_wnd.h"
+#include "tests/app/fake_shell.h"
 #include "tests/gui/controls/controls_test_support.h"
 
 namespace tovali::test {
@@ -25,54 +26,6 @@ inline constexpr uint32_t kBarButton = 11004;
 inline constexpr uint32_t kBoxButton = 11005;
 inline constexpr uint32_t kArrow = 11006;
 inline constexpr uint32_t kWideButton = 11007;
-
-class TestTrainerHost : public CTrainerHost {
- public:
-  CeIniParser* GetShellLayout() override { return shell; }
-  CeIniParser* GetGamesLayout() override { return games; }
-  bool HasGamesManager() override { return gamesManager; }
-  bool IsGameRunning() override { return gameRunning; }
-  void PauseGame() override { calls.push_back("PauseGame"); }
-  void ResumeGame() override { calls.push_back("ResumeGame"); }
-  void HideGameField(int32_t hide) override { calls.push_back(hide ? "HideGameField(1)" : "HideGameField(0)"); }
-  uint32_t GetRunFlags() override { return runFlags; }
-  CString GetCurrentGameName() override { return CString(gameName.c_str()); }
-  void OnGameFinished(int32_t aborted) override {
-    calls.push_back(aborted ? "OnGameFinished(1)" : "OnGameFinished(0)");
-    if (onGameFinished) onGameFinished();
-  }
-  void PauseMenu() override { calls.push_back("PauseMenu"); }
-  void ResumeMenu() override { calls.push_back("ResumeMenu"); }
-  bool HasMainWnd() override { return mainWnd; }
-  void HideManagers(int32_t hide) override { calls.push_back(hide ? "HideManagers(1)" : "HideManagers(0)"); }
-  void ActivateMenu(int32_t menuId, int32_t param) override {
-    menus.emplace_back(menuId, param);
-    if (onActivateMenu) onActivateMenu();
-  }
-  int32_t GetFramesPerSecond() override { return fps; }
-  int32_t GetAllowTrainerSlide() override { return allowSlide; }
-
-  int32_t Count(const std::string& call) const {
-    int32_t n = 0;
-    for (const std::string& c : calls) n += c == call ? 1 : 0;
-    return n;
-  }
-
-  CeIniParser* shell = nullptr;
-  CeIniParser* games = nullptr;
-  bool gamesManager = true;
-  bool gameRunning = false;
-  bool mainWnd = true;
-  uint32_t runFlags = 0;
-  std::wstring gameName = L"Znax";
-  int32_t fps = 30;
-  // The device's answer by default: never slide.
-  int32_t allowSlide = 0;
-  std::vector<std::string> calls;
-  std::vector<std::pair<int32_t, int32_t>> menus;
-  std::function<void()> onGameFinished;
-  std::function<void()> onActivateMenu;
-};
 
 // The root of the test tree: records every message it is sent.
 class RecordingRoot : public OwnerWnd {};
@@ -196,7 +149,7 @@ class TrainerTest : public TrainerPicturesTest {
     ControlsTest::SetUp();
     AddTrainerPictures();
     host_.shell = &layout_;
-    SetTrainerHost(&host_);
+    SetShell(&host_);
     recRoot_ = std::make_unique<RecordingRoot>();
     recRoot_->Create(1, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0);
     SetRootWnd(recRoot_.get());
@@ -206,7 +159,7 @@ class TrainerTest : public TrainerPicturesTest {
     trainer_.reset();
     FlushDestroyQueue();
     recRoot_.reset();
-    SetTrainerHost(nullptr);
+    SetShell(nullptr);
     ClearTrainerPanels();
     ControlsTest::TearDown();
   }
@@ -248,7 +201,7 @@ class TrainerTest : public TrainerPicturesTest {
     return static_cast<CeText*>(item)->m_strText.GetString();
   }
 
-  TestTrainerHost host_;
+  FakeShell host_;
   std::unique_ptr<RecordingRoot> recRoot_;
   std::unique_ptr<CTrainerWnd> trainer_;
 };

@@ -640,7 +640,7 @@ TEST_F(PublishTest, TheOfferToPublishNeedsThePanel) {
 class HighscoresTest : public PublishTest {
  protected:
   CHighscoresMenuWnd* Screen() {
-    return CurrentMenu() == IDM_HIGHSCORES ? dynamic_cast<CHighscoresMenuWnd*>(g_pMenuManager->GetCurrentMenu())
+    return CurrentMenu() == IDM_HIGHSCORES ? dynamic_cast<CHighscoresMenuWnd*>(GetShell().MenuManager()->GetCurrentMenu())
                                            : nullptr;
   }
   std::vector<std::wstring> Captions(CHighscoresMenuWnd* screen) {
@@ -693,8 +693,7 @@ short_name = RB
   CMiniGames_ManagerWnd manager{GameShellTable()};
   ASSERT_EQ(manager.Create(IDW_GAMES_MANAGER, efcRect{0, 0, 480, 700}, main_.get(), 0), 0);
   ASSERT_EQ(manager.LoadGames(), 0);
-  IMiniGamesManager* before = g_pMiniGamesManager;
-  g_pMiniGamesManager = &manager;
+  IMiniGamesManager* before = main_->ExchangeGamesManager(&manager);
   main_->ActivateMenu(IDM_HIGHSCORES, 0);
   screen = Screen();
   ASSERT_NE(screen, nullptr);
@@ -711,7 +710,7 @@ short_name = RB
     EXPECT_EQ(std::wstring(HighscoresRowCaption(CString(c.format), L"RB").GetString()), c.caption) << c.format;
   }
   main_->ActivateMenu(IDM_PROFILES, 0);
-  g_pMiniGamesManager = before;
+  main_->ExchangeGamesManager(before);
   games.FreeAll();
 }
 

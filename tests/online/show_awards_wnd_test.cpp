@@ -49,7 +49,7 @@ class AwardsTest : public MiniGameTest {
     RegisterOnlineParts();
   }
   void TearDown() override {
-    g_pMiniGamesManager = nullptr;
+    host_.games = nullptr;
     RegisterMenuScreen(IDM_PROFILES, nullptr);
     RegisterMenuScreen(IDM_DIPLOMA, nullptr);
     MiniGameTest::TearDown();
@@ -57,7 +57,7 @@ class AwardsTest : public MiniGameTest {
   // The profile's section with these keys, then the panel shown.
   CShowAwardsWnd* Show(const std::vector<std::pair<const char*, const char*>>& keys) {
     MakeManager(kThreeGames);
-    g_pMiniGamesManager = manager_.get();
+    host_.games = manager_.get();
     Layout(kPanelSections);
     if (!keys.empty()) {
       SIniSectionInfo* section = AddProfileSection("all_done_diploma");

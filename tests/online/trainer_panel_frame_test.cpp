@@ -62,7 +62,7 @@ class PanelFrameTest : public TrainerPicturesTest {
     AddTrainerPictures();
     Layout(kFrameLayout);
     host_.shell = &layout_;
-    SetTrainerHost(&host_);
+    SetShell(&host_);
     scroller_ = std::make_unique<CeScrollWnd>();
     ASSERT_EQ(scroller_->Create(50, efcRect{0, 0, 300, 200}, &root(), 0), 0);
   }
@@ -70,7 +70,7 @@ class PanelFrameTest : public TrainerPicturesTest {
     panel_.reset();
     scroller_.reset();
     FlushDestroyQueue();
-    SetTrainerHost(nullptr);
+    SetShell(nullptr);
     ControlsTest::TearDown();
   }
   TestPanel& Build() {
@@ -80,7 +80,7 @@ class PanelFrameTest : public TrainerPicturesTest {
     panel_->CreateControls(scroller_.get(), STrainerMsgSlot());
     return *panel_;
   }
-  TestTrainerHost host_;
+  FakeShell host_;
   std::unique_ptr<CeScrollWnd> scroller_;
   std::unique_ptr<TestPanel> panel_;
 };

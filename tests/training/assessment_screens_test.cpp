@@ -20,13 +20,9 @@
 #include "training/first_start_wnd.h"
 #include "training/graphics_wnd.h"
 #include "training/results_records.h"
-#include "training/training_shell.h"
-#include "tests/training/training_shell_recorder.h"
 
 namespace tovali::test {
 namespace {
-
-using AssessmentShell = RecordingShell;
 
 constexpr const char* kScreens = R"(
 [b_mark_wnd]
@@ -107,15 +103,13 @@ class AssessmentScreensTest : public MiniGameTest {
   void SetUp() override {
     MiniGameTest::SetUp();
     ASSERT_TRUE(EFakeClock::SetNow(2026, 12, 14, 12, 0, 0));
-    SetTrainingShell(&shell_);
     MakeManager();
-    g_pMiniGamesManager = manager_.get();
+    host_.games = manager_.get();
     ShellLayout(kScreens);
   }
   void TearDown() override {
     screen_.reset();
-    g_pMiniGamesManager = nullptr;
-    SetTrainingShell(nullptr);
+    host_.games = nullptr;
     RegisterMenuScreen(IDM_DIPLOMA, nullptr);
     GetAppContext().SetFirstStart(false);
     MiniGameTest::TearDown();
@@ -164,7 +158,7 @@ class AssessmentScreensTest : public MiniGameTest {
     runs->SetValue("901_res", value.c_str());
   }
 
-  AssessmentShell shell_;
+  FakeShell& shell_ = host_;
   std::unique_ptr<CeMenuWnd> screen_;
 };
 
@@ -283,13 +277,13 @@ TEST_F(AssessmentScreensTest, TheFirstStartGuidesIntoTheTestAndHandsOverAfterASk
   CM_MenuManager menus;
   menus.m_dwCurActiveMenuID = IDM_FIRST_START;
   menus.m_dwCurActiveMenuParam = MGR_ABORTED;
-  g_pMenuManager = &menus;
+  host_.menuManager = &menus;
   std::vector<std::pair<int32_t, std::string>> saved;
   shell_.onSave = [&] {
     saved.emplace_back(menus.m_dwCurActiveMenuParam, Value("brain_mark", "GameState") + " " + Value("last_bm", "res"));
   };
   first->SetMenuParam(MGR_ABORTED);
-  g_pMenuManager = nullptr;
+  host_.menuManager = nullptr;
   shell_.onSave = nullptr;
   EXPECT_STREQ(ShownSection(), "f_start_bm_abort");
   EXPECT_EQ(Value("last_bm", "res"), "20261214 0 2 1") << "the list's two entries in the count's place";

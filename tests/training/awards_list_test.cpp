@@ -11,7 +11,6 @@
 #include "app/menu_manager.h"
 #include "tests/app/shell_test_support.h"
 #include "tests/games/common/minigame_test_support.h"
-#include "tests/training/training_shell_recorder.h"
 #include "training/awards_list_wnd.h"
 
 namespace tovali::test {
@@ -120,14 +119,12 @@ class AwardsListTest : public MiniGameTest {
     AddPicture(kCert, 80, 80);
     AddPicture(kMark, 20, 20);
     OpenPictures();
-    SetTrainingShell(&shell_);
     MakeManager(kGames);
-    g_pMiniGamesManager = manager_.get();
+    host_.games = manager_.get();
   }
   void TearDown() override {
     screen_.reset();
-    g_pMiniGamesManager = nullptr;
-    SetTrainingShell(nullptr);
+    host_.games = nullptr;
     RegisterMenuScreen(IDM_DIPLOMA, nullptr);
     MiniGameTest::TearDown();
   }
@@ -170,7 +167,7 @@ class AwardsListTest : public MiniGameTest {
     return L"<none>";
   }
 
-  RecordingShell shell_;
+  FakeShell& shell_ = host_;
   std::unique_ptr<CAwardsListMenuWnd> screen_;
 };
 

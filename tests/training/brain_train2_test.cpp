@@ -20,7 +20,6 @@
 #include "resources/res_file.h"
 #include "tests/app/shell_test_support.h"
 #include "tests/games/common/minigame_test_support.h"
-#include "tests/training/training_shell_recorder.h"
 #include "training/brain_train2_wnd.h"
 #include "training/results_records.h"
 
@@ -152,9 +151,8 @@ class BrainTrain2Test : public MiniGameTest {
     AddPicture(kGraphBack, 200, 100);
     AddPicture(kPoint, 4, 4);
     OpenPictures();
-    SetTrainingShell(&shell_);
     MakeManager(ThreeGames());
-    g_pMiniGamesManager = manager_.get();
+    host_.games = manager_.get();
     ShellLayout(kScreen);
     // The form's messages are the shipped ones, in English: the screen's
     // own sections above come first and keep the test's geometry.
@@ -168,8 +166,7 @@ class BrainTrain2Test : public MiniGameTest {
   }
   void TearDown() override {
     screen_.reset();
-    g_pMiniGamesManager = nullptr;
-    SetTrainingShell(nullptr);
+    host_.games = nullptr;
     RegisterMenuScreen(IDM_DIPLOMA, nullptr);
     RegisterTrainerPanel(TP_PUBLISH, nullptr);
     MiniGameTest::TearDown();
@@ -254,7 +251,7 @@ class BrainTrain2Test : public MiniGameTest {
     return item ? item->m_strLayoutSection.GetText() : "(none)";
   }
 
-  RecordingShell shell_;
+  FakeShell& shell_ = host_;
   std::unique_ptr<CBrainTrain2MenuWnd> screen_;
 };
 
@@ -354,7 +351,7 @@ TEST_F(BrainTrain2Test, CardsTakeTopMiddleAndBottomShapesAndAMissingPictureLeave
 
   // A single game: its card is the top one.
   MakeManager(ThreeGames(1));
-  g_pMiniGamesManager = manager_.get();
+  host_.games = manager_.get();
   GetAppContext().m_Profile.FreeAll();
   GetAppContext().m_Profile.NewFile(1, -1);
   Make();
@@ -467,7 +464,7 @@ TEST_F(BrainTrain2Test, TheHelpAndTheStartOfADayAreTheFormsOwnShippedTexts) {
   GetGamesIni().FreeAll();
   AddShippedLayout("Games_R_480x800.erc", "HINTS_LAYOUT", GetGamesIni());
   MakeManager(kHintedGames, false);
-  g_pMiniGamesManager = manager_.get();
+  host_.games = manager_.get();
   Make();
 
   ASSERT_STREQ(ShownSection(), "b_train2_start_new_train");

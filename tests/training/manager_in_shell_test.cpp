@@ -1,5 +1,5 @@
 // The mini-games manager inside the real main window, reached by the trainer
-// through the shell's own host rather than a stand-in: the pause button and
+// through the main window itself rather than a stand-in: the pause button and
 // the box stop and restart the running game's clock, a game started under an
 // open box shows behind it, and a profile's load leaves the facts of a
 // current profile alone.
@@ -46,7 +46,7 @@ class ManagerInShellTest : public ShellTest {
     LoadGamesLayout(GamesLayoutText() + "[fake_trainer_back_img]\nimage_rect = 0 96 480 704\nimage = 12501\n");
     SetMiniGamesManagerMaker(&MakeRecordingManager);
     MakeMain();
-    ASSERT_NE(g_pMiniGamesManager, nullptr);
+    ASSERT_NE(GetShell().Games(), nullptr);
     GetActiveUser().name = L"Ann";
     ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
     // As the intro leaves the trainer once the player is in.

@@ -12,11 +12,9 @@
 #include "platform/clock.h"
 #include "resources/game_settings.h"
 #include "tests/games/common/minigame_test_support.h"
-#include "tests/training/training_shell_recorder.h"
 #include "training/results_panel.h"
 #include "training/results_records.h"
 #include "training/training_parts.h"
-#include "training/training_shell.h"
 
 namespace tovali::test {
 namespace {
@@ -145,11 +143,7 @@ TEST_F(ResultsFlowTest, FinishedRunsAreRecordedByKind) {
 // there loses nothing; the save says it is recorded, so the run restored
 // from it is not counted again, and the screen's take-back is saved too.
 TEST_F(ResultsFlowTest, ARunIsSavedWhenItsPlayEndsAndCountedOnceAfterARestart) {
-  RecordingShell shell;
-  SetTrainingShell(&shell);
-  struct Uninstall {
-    ~Uninstall() { SetTrainingShell(nullptr); }
-  } uninstall;
+  FakeShell& shell = host_;
   struct Case {
     const char* name;
     uint32_t flags;

@@ -11,11 +11,9 @@
 #include "platform/clock.h"
 #include "tests/app/shell_test_support.h"
 #include "tests/games/common/minigame_test_support.h"
-#include "tests/training/training_shell_recorder.h"
 #include "training/brain_train_wnd.h"
 #include "training/calendar_wnd.h"
 #include "training/facts_wnd.h"
-#include "training/training_shell.h"
 
 namespace tovali::test {
 namespace {
@@ -206,15 +204,13 @@ class TrainingScreensTest : public MiniGameTest {
   void SetUp() override {
     MiniGameTest::SetUp();
     ASSERT_TRUE(EFakeClock::SetNow(2026, 12, 14, 12, 0, 0));
-    SetTrainingShell(&shell_);
     MakeManager(ThreeGames());
-    g_pMiniGamesManager = manager_.get();
+    host_.games = manager_.get();
     ShellLayout(kScreens);
   }
   void TearDown() override {
     screen_.reset();
-    g_pMiniGamesManager = nullptr;
-    SetTrainingShell(nullptr);
+    host_.games = nullptr;
     for (int32_t id : {IDM_DIPLOMA, IDM_BRAIN_MARK}) RegisterMenuScreen(id, nullptr);
     MiniGameTest::TearDown();
   }
@@ -245,7 +241,7 @@ class TrainingScreensTest : public MiniGameTest {
     return v ? v : "(none)";
   }
 
-  RecordingShell shell_;
+  FakeShell& shell_ = host_;
   std::unique_ptr<CeMenuWnd> screen_;
 };
 
@@ -367,7 +363,7 @@ TEST_F(TrainingScreensTest, ResultsCountOnceAndADoneGameAsksBeforeQuickPlay) {
 
   screen->SelectGameItem(0, 0);
   screen->OnCommand(CMD_BT_START_GAME, nullptr);
-  g_pMenuManager = nullptr;
+  host_.menuManager = nullptr;
   screen->SetMenuParam(MGR_SCORED);
   EXPECT_EQ(screen->Plan().DoneCount(), 1);
   EXPECT_EQ(screen->Plan().GetItem(0)->done, 1);

@@ -166,9 +166,9 @@ TEST_F(MatchesShippedTest, ResultsPanelSaysWhetherTheLevelWasSolvedOrTheTriesRan
   std::string error;
   std::unique_ptr<CeIniParser> shell = BuiltLayoutSet("Shell_R_480x800.erc", &error);
   ASSERT_NE(shell, nullptr) << error;
-  TestTrainerHost host;
+  FakeShell host;
   host.shell = shell.get();
-  SetTrainerHost(&host);
+  SetShell(&host);
   struct Case {
     const char* what;
     bool solved;
@@ -200,7 +200,7 @@ TEST_F(MatchesShippedTest, ResultsPanelSaysWhetherTheLevelWasSolvedOrTheTriesRan
               texts.end())
         << "2 x 100 for the level";
   }
-  SetTrainerHost(nullptr);
+  SetShell(nullptr);
 }
 
 }  // namespace

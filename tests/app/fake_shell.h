@@ -1,0 +1,96 @@
+// The one stand-in for the shell (app/shell.h) in the tests of screens that
+// run without the main window: it answers with what the test sets (layouts,
+// a games manager, a running game, the menu manager) and writes down what the
+// screens asked of it (the screens opened, the runs started, the saves, the
+// pauses and resumes), so a test can drive one screen and look at its calls.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/shell.h"
+
+namespace tovali::test {
+
+class FakeShell : public IShell {
+ public:
+  FakeShell() = default;
+  FakeShell(const FakeShell&) = delete;
+  FakeShell& operator=(const FakeShell&) = delete;
+
+  CM_MenuManager* MenuManager() override { return menuManager; }
+  IMiniGamesManager* Games() override { return games; }
+
+  int32_t ActivateMenu(int32_t menuId, int32_t param) override {
+    menus.emplace_back(menuId, param);
+    if (onActivateMenu) onActivateMenu();
+    return 0;
+  }
+  int32_t StartMiniGame(uint32_t mgid, uint32_t runFlags) override {
+    starts.emplace_back(mgid, runFlags);
+    return startResult;
+  }
+  void SaveAll() override {
+    ++saves;
+    if (onSave) onSave();
+  }
+  int32_t ProfileFile() override { return 0; }
+
+  CeIniParser* GetShellLayout() override { return shell; }
+  CeIniParser* GetGamesLayout() override { return gamesLayout; }
+  bool HasGamesManager() override { return gamesManager; }
+  bool IsGameRunning() override { return gameRunning; }
+  void PauseGame() override { calls.push_back("PauseGame"); }
+  void ResumeGame() override { calls.push_back("ResumeGame"); }
+  void HideGameField(int32_t hide) override { calls.push_back(hide ? "HideGameField(1)" : "HideGameField(0)"); }
+  uint32_t GetRunFlags() override { return runFlags; }
+  CString GetCurrentGameName() override { return CString(gameName.c_str()); }
+  void OnGameFinished(int32_t aborted) override {
+    calls.push_back(aborted ? "OnGameFinished(1)" : "OnGameFinished(0)");
+    if (onGameFinished) onGameFinished();
+  }
+  void PauseMenu() override { calls.push_back("PauseMenu"); }
+  void ResumeMenu() override { calls.push_back("ResumeMenu"); }
+  bool HasMainWnd() override { return mainWnd; }
+  void HideManagers(int32_t hide) override { calls.push_back(hide ? "HideManagers(1)" : "HideManagers(0)"); }
+  int32_t GetFramesPerSecond() override { return fps; }
+  int32_t GetAllowTrainerSlide() override { return allowSlide; }
+
+  int32_t Count(const std::string& call) const {
+    int32_t n = 0;
+    for (const std::string& c : calls) n += c == call ? 1 : 0;
+    return n;
+  }
+
+  // What the shell answers.
+  CeIniParser* shell = nullptr;
+  CeIniParser* gamesLayout = nullptr;
+  IMiniGamesManager* games = nullptr;
+  CM_MenuManager* menuManager = nullptr;
+  // The trainer's view of the game: set apart from `games`, so a trainer
+  // test needs no manager.
+  bool gamesManager = true;
+  bool gameRunning = false;
+  bool mainWnd = true;
+  uint32_t runFlags = 0;
+  std::wstring gameName = L"Znax";
+  int32_t fps = 30;
+  // The device's answer by default: never slide.
+  int32_t allowSlide = 0;
+  int32_t startResult = 0;
+
+  // What the screens asked.
+  std::vector<std::string> calls;
+  std::vector<std::pair<int32_t, int32_t>> menus;
+  std::vector<std::pair<uint32_t, uint32_t>> starts;
+  int32_t saves = 0;
+  std::function<void()> onGameFinished;
+  std::function<void()> onActivateMenu;
+  // Looks at what a save would write, when it is written.
+  std::function<void()> onSave;
+};
+
+}  // namespace tovali::test
