@@ -149,26 +149,13 @@ int32_t CAntHead_GameField::ReadLayout(const SIniSectionInfo* section) {
 
 // ---- input ----
 
-int32_t CAntHead_GameField::OnKeyDown(int32_t code) {
-  if (code == 5) {
-    const int32_t cursor = m_Model.m_nCursor;
-    if (cursor >= 0 && cursor < m_Model.ItemCount()) SelectItem(cursor);
-    return 1;
-  }
-  int32_t dx = 0;
-  int32_t dy = 0;
-  if (!CAntHead_FieldModel::KeyDirection(code, m_Model.m_bUseMashKeySelectMode, &dx, &dy)) return 0;
-  m_nRepeatDx = dx;
-  m_nRepeatDy = dy;
-  m_nRepeatCountdown = 10;
-  MoveCursor(dx, dy);
-  return 1;
+bool CAntHead_GameField::KeyDirection(int32_t code, int32_t* dx, int32_t* dy) const {
+  return CAntHead_FieldModel::KeyDirection(code, m_Model.m_bUseMashKeySelectMode, dx, dy);
 }
 
-int32_t CAntHead_GameField::OnKeyUp(int32_t) {
-  m_nRepeatDx = 0;
-  m_nRepeatDy = 0;
-  m_nRepeatCountdown = -1;
+int32_t CAntHead_GameField::SelectAtCursor() {
+  const int32_t cursor = m_Model.m_nCursor;
+  if (cursor >= 0 && cursor < m_Model.ItemCount()) SelectItem(cursor);
   return 1;
 }
 
@@ -234,12 +221,7 @@ int32_t CAntHead_GameField::SelectItem(int32_t index) {
 void CAntHead_GameField::OnTimer(int32_t tickMs) {
   CGameFieldWnd::OnTimer(tickMs);
   if (GameWndHasFocus()) {
-    if (m_nRepeatCountdown > 0) {
-      --m_nRepeatCountdown;
-    } else if (m_nRepeatCountdown == 0) {
-      MoveCursor(m_nRepeatDx, m_nRepeatDy);
-      m_nRepeatCountdown = 5;
-    }
+    TickKeyRepeat();
     if (CursorShown()) {
       int32_t* anim = m_CursorAnim;
       if (anim[0] < anim[1]) {

@@ -12,14 +12,14 @@
 
 #include "foundation/array.h"
 #include "games/anthead/field_model.h"
-#include "games/common/game_frame.h"
+#include "games/common/grid_cursor.h"
 #include "gui/raw_image.h"
 #include "gui/sprite.h"
 #include "resources/sound.h"
 
 class CAntHead_GameWnd;
 
-class CAntHead_GameField : public CGameFieldWnd {
+class CAntHead_GameField : public CGridCursorField {
  public:
   explicit CAntHead_GameField(CAntHead_FieldModel& model);
   ~CAntHead_GameField() override;
@@ -29,8 +29,6 @@ class CAntHead_GameField : public CGameFieldWnd {
   // records cannot make a playable board.
   int32_t CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) override;
   int32_t IsFocusable() override { return 0; }
-  int32_t OnKeyDown(int32_t code) override;
-  int32_t OnKeyUp(int32_t code) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
@@ -64,6 +62,12 @@ class CAntHead_GameField : public CGameFieldWnd {
 
  protected:
   const char* SectionName() const override { return "ant_head_game_field"; }
+  // On a board laid in rows and columns left and right step sideways;
+  // otherwise they step as up and down do.
+  bool KeyDirection(int32_t code, int32_t* dx, int32_t* dy) const override;
+  void StepCursor(int32_t dx, int32_t dy) override { MoveCursor(dx, dy); }
+  // Picks the creature under the cursor, if any; always 1.
+  int32_t SelectAtCursor() override;
 
  private:
   CAntHead_GameWnd* GameWnd() const;
@@ -99,9 +103,6 @@ class CAntHead_GameField : public CGameFieldWnd {
   bool m_bWrongMoveTiles = false;
 
   int32_t m_CursorAnim[4] = {1, -8, 12, 1};  // value, low, high, step
-  int32_t m_nRepeatDx = 0;
-  int32_t m_nRepeatDy = 0;
-  int32_t m_nRepeatCountdown = -1;
 
   CePlaySound m_GoodMoveSound;
   CePlaySound m_WrongMoveSound;

@@ -7,9 +7,6 @@ namespace {
 
 // Ticks a picked match waits before it follows the pen.
 constexpr int32_t kHoldTicks = 5;
-// Ticks before a held arrow repeats, then between repeats.
-constexpr int32_t kFirstRepeat = 10;
-constexpr int32_t kNextRepeat = 5;
 // Pen movement smaller than this on an axis is a shaking hand, not a drag.
 constexpr int32_t kPenSlack = 3;
 
@@ -20,8 +17,7 @@ MatchesInput::MatchesInput(MatchesBoard* board, MatchesView* view) : board_(boar
 void MatchesInput::Reset() {
   penDown_ = false;
   holdCountdown_ = -1;
-  repeat_ = efcPoint{0, 0};
-  repeatDelay_ = -1;
+  repeat_.Cancel();
 }
 
 bool MatchesInput::PenDown(efcPoint pen, const MatchesMaskTest& mask) {
@@ -115,8 +111,8 @@ int32_t MatchesInput::KeyDown(int32_t key) {
     case kMatchesKeySelect: board_->ToggleSelection(); return 1;
     default: return 0;
   }
-  repeat_ = delta;
-  repeatDelay_ = kFirstRepeat;
+  repeatStep_ = delta;
+  repeat_.Press(key);
   const bool moved = board_->Arrow(delta.x, delta.y);
   if (board_->HasSelection()) {
     const SMatchesItem& item = board_->Items()[board_->SelectedIndex()];
@@ -129,19 +125,16 @@ int32_t MatchesInput::KeyDown(int32_t key) {
 
 int32_t MatchesInput::KeyUp(int32_t key) {
   if (key < kMatchesKeyUp || key > kMatchesKeySelect) return 0;
-  repeat_ = efcPoint{0, 0};
-  repeatDelay_ = -1;
+  repeat_.Cancel();
   return 1;
 }
 
 bool MatchesInput::Tick(bool active) {
   bool redraw = false;
   if (active) {
-    const bool repeatNow = repeatDelay_ == 0;
-    if (repeatDelay_ > 0) --repeatDelay_;
-    if (repeatNow) repeatDelay_ = kNextRepeat;
+    const bool repeatNow = repeat_.Tick() != 0;
     if (board_->HasSelection()) {
-      if (repeatNow && board_->MoveSelected(repeat_.x, repeat_.y)) {
+      if (repeatNow && board_->MoveSelected(repeatStep_.x, repeatStep_.y)) {
         const SMatchesItem& item = board_->Items()[board_->SelectedIndex()];
         view_->ScrollToPos(item.x, item.y, EMatchesScroll::kKeyboardMove);
         redraw = true;
@@ -155,7 +148,7 @@ bool MatchesInput::Tick(bool active) {
       if (board_->CursorMode() && view_->EdgeDelay() >= 0) {
         view_->ScrollToPos(board_->Cursor().x, board_->Cursor().y, EMatchesScroll::kTick);
       }
-      if (repeatNow && board_->MoveCursor(repeat_.x, repeat_.y)) {
+      if (repeatNow && board_->MoveCursor(repeatStep_.x, repeatStep_.y)) {
         view_->ScrollToPos(board_->Cursor().x, board_->Cursor().y, EMatchesScroll::kPenOrCursor);
         redraw = true;
       }

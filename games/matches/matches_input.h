@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "foundation/geometry.h"
+#include "games/common/key_repeat.h"
 #include "games/matches/matches_board.h"
 #include "games/matches/matches_view.h"
 
@@ -54,6 +55,7 @@ class MatchesInput {
   efcPoint penStart_;   // relative to the grid origin
   efcPoint grabOffset_;
   efcPoint lastPen_;
-  efcPoint repeat_;
-  int32_t repeatDelay_ = -1;
+  // A held arrow repeats at the pace of every game field.
+  CKeyRepeat repeat_;
+  efcPoint repeatStep_;
 };

@@ -62,7 +62,7 @@ int32_t CNumbers_GameField::StartLevel(int32_t difficulty, int32_t) {
   m_Board.FindNextItem();
   m_ScoreText.Hide();
   m_WrongFrame.Stop();
-  m_Repeat.Cancel();
+  CancelKeyRepeat();
   Invalidate();
   return 0;
 }
@@ -119,34 +119,17 @@ void CNumbers_GameField::MoveCursorToPoint(int32_t x, int32_t y) {
   Invalidate();
 }
 
-void CNumbers_GameField::MoveCursorByKey(int32_t code) {
-  // Keys 1 to 4: up, down, left, right.
-  static constexpr int32_t kDx[5] = {0, 0, 0, -1, 1};
-  static constexpr int32_t kDy[5] = {0, -1, 1, 0, 0};
-  if (code < 1 || code > 4) return;
-  m_Board.MoveCursor(kDx[code], kDy[code]);
+void CNumbers_GameField::StepCursor(int32_t dx, int32_t dy) {
+  m_Board.MoveCursor(dx, dy);
   Invalidate();
 }
 
-int32_t CNumbers_GameField::OnKeyDown(int32_t code) {
-  if (code >= 1 && code <= 4) {
-    m_Repeat.Press(code);
-    MoveCursorByKey(code);
-    return 1;
+int32_t CNumbers_GameField::SelectAtCursor() {
+  // A second press within the lock is the same press, bouncing.
+  if (m_nAcceptLock == 0) {
+    m_nAcceptLock = 2;
+    SendToParent(CMD_NUMBERS_ACCEPT, this, static_cast<intptr_t>(m_dwId));
   }
-  if (code == 5) {
-    // A second press within the lock is the same press, bouncing.
-    if (m_nAcceptLock == 0) {
-      m_nAcceptLock = 2;
-      SendToParent(CMD_NUMBERS_ACCEPT, this, static_cast<intptr_t>(m_dwId));
-    }
-    return 1;
-  }
-  return 0;
-}
-
-int32_t CNumbers_GameField::OnKeyUp(int32_t) {
-  m_Repeat.Cancel();
   return 1;
 }
 
@@ -185,7 +168,7 @@ void CNumbers_GameField::OnTimer(int32_t tickMs) {
   if (hasKeys) {
     m_Board.TickBlink();
     if (m_Board.HasCursor()) Invalidate();
-    if (const int32_t key = m_Repeat.Tick()) MoveCursorByKey(key);
+    TickKeyRepeat();
   }
   if (m_nAcceptLock > 0) --m_nAcceptLock;
   if (m_ScoreText.Tick()) Invalidate();

@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-#include "games/common/game_frame.h"
-#include "games/common/key_repeat.h"
+#include "games/common/grid_cursor.h"
 #include "games/common/score_text.h"
 #include "games/common/wrong_move_frame.h"
 #include "games/numbers/numbers_board.h"
@@ -20,7 +19,7 @@ constexpr int32_t IDW_NUMBERS_FIELD = 20337;
 // window.
 constexpr int32_t CMD_NUMBERS_ACCEPT = 20338;
 
-class CNumbers_GameField : public CGameFieldWnd {
+class CNumbers_GameField : public CGridCursorField {
  public:
   explicit CNumbers_GameField(CNumbers_Board::RandomSource random);
 
@@ -33,8 +32,6 @@ class CNumbers_GameField : public CGameFieldWnd {
   int32_t SaveState(SIniSectionInfo* section) override;
   int32_t LoadState(SIniSectionInfo* section) override;
 
-  int32_t OnKeyDown(int32_t code) override;
-  int32_t OnKeyUp(int32_t code) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
@@ -58,11 +55,13 @@ class CNumbers_GameField : public CGameFieldWnd {
 
  protected:
   const char* SectionName() const override { return "numbers_game_field"; }
+  void StepCursor(int32_t dx, int32_t dy) override;
+  // Asks the game window for the move (select never plays by itself).
+  int32_t SelectAtCursor() override;
 
  private:
   // The game window is both the active window and the focus.
   bool GameHasKeys() const;
-  void MoveCursorByKey(int32_t code);
   void PaintCell(E2DSurface* surface, const SNumbersCell& cell, int32_t x, int32_t y) const;
   void PaintCursorFrame(E2DSurface* surface, int32_t x0, int32_t y0) const;
   static void PlayOnce(CePlaySound& sound);
@@ -81,7 +80,6 @@ class CNumbers_GameField : public CGameFieldWnd {
   int32_t m_nBorder1Opacity = 0;
   CFloatingScoreText m_ScoreText;
   CWrongMoveFrame m_WrongFrame;
-  CKeyRepeat m_Repeat;
   int32_t m_nAcceptLock = 0;
   // Whether the last tick found the game holding the keys: the cursor shows
   // or goes when that changes.

@@ -42,7 +42,7 @@ int32_t TurningFrame(const CeGLSprite& sprite, const int32_t anim[4], int32_t ti
 
 }  // namespace
 
-CPairs_GameField::CPairs_GameField(CPairsBoard& board) : board_(board) {}
+CPairs_GameField::CPairs_GameField(CPairsBoard& board) : CGridCursorField(4), board_(board) {}
 
 CPairs_GameField::~CPairs_GameField() { wrongSound_.Stop(); }
 
@@ -75,13 +75,7 @@ int32_t CPairs_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWn
   };
 
   board_.SetGameOverDelay(section->GetInt("m_nGameOverDelay", 30));
-  if (section->LoadSprite(&cursor_, "cursor_img", 0) != 1 || cursor_.GetFrameCount() < 1) {
-    return refuse(CE_E_FAIL, "the cursor picture does not load");
-  }
-  int32_t cursorAnim[4] = {0, 0, 0, 0};
-  section->GetInt4("cursor_anim", cursorAnim);
-  cursor_.SetAnimation(1, std::clamp(cursorAnim[2], 0, kMaxTicksPerFrame), cursorAnim[1], 0, -1, 0);
-  cursor_.SetFrame(cursorAnim[0]);
+  if (!cursor_.Load(*section, {0, 0, 0, 0})) return refuse(CE_E_FAIL, "the cursor picture does not load");
 
   // Kinds are read until the first that fails; those before it stay.
   kinds_.clear();
@@ -140,31 +134,15 @@ int32_t CPairs_GameField::LoadState(SIniSectionInfo* section) {
   return result;
 }
 
-void CPairs_GameField::MoveCursor(int32_t code) {
-  int32_t dx = 0;
-  int32_t dy = 0;
-  if (!CKeyRepeat::Direction(code, &dx, &dy)) return;
+void CPairs_GameField::StepCursor(int32_t dx, int32_t dy) {
   board_.MoveCursor(dx, dy);
   Invalidate();
 }
 
-int32_t CPairs_GameField::OnKeyDown(int32_t code) {
-  if (code >= 1 && code <= 4) {
-    repeat_.Press(code);
-    MoveCursor(code);
-    return 1;
-  }
-  if (code == 5) {
-    if (!board_.CursorShown()) return 0;
-    board_.OpenCard(board_.Cursor().x, board_.Cursor().y);
-    Invalidate();
-    return 1;
-  }
-  return 0;
-}
-
-int32_t CPairs_GameField::OnKeyUp(int32_t) {
-  repeat_.Cancel();
+int32_t CPairs_GameField::SelectAtCursor() {
+  if (!board_.CursorShown()) return 0;
+  board_.OpenCard(board_.Cursor().x, board_.Cursor().y);
+  Invalidate();
   return 1;
 }
 
@@ -181,10 +159,8 @@ int32_t CPairs_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return 0
 
 void CPairs_GameField::OnTimer(int32_t) {
   if (CursorDrawn()) {
-    const int32_t frame = cursor_.GetCurrentFrame();
-    cursor_.Tick();
-    if (frame != cursor_.GetCurrentFrame()) Invalidate();
-    if (const int32_t code = repeat_.Tick()) MoveCursor(code);
+    if (cursor_.Tick()) Invalidate();
+    TickKeyRepeat();
   }
   const EPairsTick result = board_.Tick();
   if (result == EPairsTick::kWrongPair) {
@@ -241,7 +217,7 @@ void CPairs_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t)
   }
   if (CursorDrawn()) {
     const efcPoint at = board_.Cursor();
-    cursor_.Draw(surface, -1, x + at.x * cellWidth_, y + at.y * cellHeight_, nullptr, EFX_COLORKEY);
+    cursor_.Draw(surface, x + at.x * cellWidth_, y + at.y * cellHeight_);
   }
   wrongFrame_.Paint(surface, x, y);
 }

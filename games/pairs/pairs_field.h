@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "games/common/game_frame.h"
-#include "games/common/key_repeat.h"
+#include "games/common/grid_cursor.h"
 #include "games/common/wrong_move_frame.h"
 #include "games/pairs/pairs_board.h"
 #include "gui/sprite.h"
@@ -25,7 +24,7 @@ struct SPairsKindPictures {
   int32_t anim[kCount][4] = {};  // playing, ticks per frame, step, stop at the end
 };
 
-class CPairs_GameField : public CGameFieldWnd {
+class CPairs_GameField : public CGridCursorField {
  public:
   explicit CPairs_GameField(CPairsBoard& board);
   ~CPairs_GameField() override;
@@ -34,8 +33,6 @@ class CPairs_GameField : public CGameFieldWnd {
   // levels that could never end a field), CE_E_FAIL without the cursor.
   int32_t CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) override;
   int32_t IsFocusable() override { return 0; }
-  int32_t OnKeyDown(int32_t code) override;
-  int32_t OnKeyUp(int32_t code) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
@@ -53,18 +50,19 @@ class CPairs_GameField : public CGameFieldWnd {
 
  protected:
   const char* SectionName() const override { return "pairs_game_field"; }
+  void StepCursor(int32_t dx, int32_t dy) override;
+  // Turns up the card under the cursor; 0 while the cursor is hidden.
+  int32_t SelectAtCursor() override;
 
  private:
   int32_t LoadKind(const SIniSectionInfo& section, SPairsKindPictures* kind);
   void DrawCard(E2DSurface* surface, const SPairsCard& card, int32_t x, int32_t y) const;
-  void MoveCursor(int32_t code);
 
   CPairsBoard& board_;
   std::vector<std::unique_ptr<SPairsKindPictures>> kinds_;
   int32_t cellWidth_ = 1;
   int32_t cellHeight_ = 1;
-  CeGLSprite cursor_;
-  CKeyRepeat repeat_{4};
+  CGridCursorPicture cursor_;
   CWrongMoveFrame wrongFrame_;
   CePlaySound wrongSound_;
 };

@@ -14,11 +14,10 @@ namespace {
 
 constexpr int32_t kSoundVolume = 50;
 constexpr int32_t kItemFrames = 7;  // six colours and the empty cell
-constexpr int32_t kMaxTicksPerFrame = 60;
 
 }  // namespace
 
-CZnax_GameField::CZnax_GameField(CZnaxBoard& board) : board_(board) {}
+CZnax_GameField::CZnax_GameField(CZnaxBoard& board) : CGridCursorField(4), board_(board) {}
 
 CZnax_GameField::~CZnax_GameField() {
   setMark_.Stop();
@@ -48,9 +47,7 @@ int32_t CZnax_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd
   if (section->LoadSprite(&select_, "item_select", 0) != 1 || select_.GetFrameCount() < 1) {
     return refuse(CE_E_FAIL, "the selection mark does not load");
   }
-  if (section->LoadSprite(&cursor_, "cursor_img", 0) != 1 || cursor_.GetFrameCount() < 1) {
-    return refuse(CE_E_FAIL, "the cursor picture does not load");
-  }
+  if (!cursor_.Load(*section, {0, 1, 4, 0})) return refuse(CE_E_FAIL, "the cursor picture does not load");
   std::string problem;
   if (board_.ReadLayout(section, &problem) != 0) return refuse(CE_E_LAYOUT, problem);
   board_.SetCellSize(cellWidth_, cellHeight_);
@@ -58,10 +55,6 @@ int32_t CZnax_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd
 
   drawClip_ = efcRect{0, 0, GetWidth(), GetHeight()};
   section->GetRect("draw_clip_rect", &drawClip_);
-  int32_t cursorAnim[4] = {0, 1, 4, 0};
-  section->GetInt4("cursor_anim", cursorAnim);
-  cursor_.SetAnimation(1, std::clamp(cursorAnim[2], 0, kMaxTicksPerFrame), cursorAnim[1], 0, -1, 0);
-  cursor_.SetFrame(cursorAnim[0]);
   scoreText_.Load(section);
   wrongFrame_.Load(section);
   setMark_.Load(section->GetUInt("set_mark_sound", 0), 0);
@@ -73,7 +66,7 @@ int32_t CZnax_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd
 int32_t CZnax_GameField::StartLevel(int32_t difficulty, int32_t) {
   board_.InitLevel(difficulty);
   board_.HideCursor();
-  repeat_.Cancel();
+  CancelKeyRepeat();
   scoreText_.Hide();
   wrongFrame_.Stop();
   Invalidate();
@@ -113,30 +106,14 @@ SZnaxMove CZnax_GameField::Select(int32_t column, int32_t row, efcPoint pen, int
   return move;
 }
 
-void CZnax_GameField::MoveCursor(int32_t code) {
-  int32_t dx = 0;
-  int32_t dy = 0;
-  if (!CKeyRepeat::Direction(code, &dx, &dy)) return;
+void CZnax_GameField::StepCursor(int32_t dx, int32_t dy) {
   board_.MoveCursor(dx, dy);
   Invalidate();
 }
 
-int32_t CZnax_GameField::OnKeyDown(int32_t code) {
-  if (code >= 1 && code <= 4) {
-    repeat_.Press(code);
-    MoveCursor(code);
-    return 1;
-  }
-  if (code == 5) {
-    if (!board_.CursorShown()) return 0;
-    Select(board_.Cursor().x, board_.Cursor().y, efcPoint{0, 0}, 0);
-    return 1;
-  }
-  return 0;
-}
-
-int32_t CZnax_GameField::OnKeyUp(int32_t) {
-  repeat_.Cancel();
+int32_t CZnax_GameField::SelectAtCursor() {
+  if (!board_.CursorShown()) return 0;
+  Select(board_.Cursor().x, board_.Cursor().y, efcPoint{0, 0}, 0);
   return 1;
 }
 
@@ -153,10 +130,8 @@ int32_t CZnax_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return 0;
 
 void CZnax_GameField::OnTimer(int32_t) {
   if (CursorDrawn()) {
-    const int32_t frame = cursor_.GetCurrentFrame();
-    cursor_.Tick();
-    if (frame != cursor_.GetCurrentFrame()) Invalidate();
-    if (const int32_t code = repeat_.Tick()) MoveCursor(code);
+    if (cursor_.Tick()) Invalidate();
+    TickKeyRepeat();
   }
   // The board finishes its vanishing cells itself, so a refill never waits
   // for a paint that the fading score text no longer asks for.
@@ -189,8 +164,7 @@ void CZnax_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) 
     select_.Draw(surface, -1, x + at.x * cellWidth_, y + at.y * cellHeight_, nullptr, EFX_COLORKEY);
   }
   if (CursorDrawn()) {
-    cursor_.Draw(surface, -1, x + board_.Cursor().x * cellWidth_, y + board_.Cursor().y * cellHeight_, nullptr,
-                 EFX_COLORKEY);
+    cursor_.Draw(surface, x + board_.Cursor().x * cellWidth_, y + board_.Cursor().y * cellHeight_);
   }
   wrongFrame_.Paint(surface, x, y);
   scoreText_.Paint(surface, x, y);

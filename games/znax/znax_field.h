@@ -8,8 +8,7 @@
 #include <cstdint>
 
 #include "games/common/score_text.h"
-#include "games/common/game_frame.h"
-#include "games/common/key_repeat.h"
+#include "games/common/grid_cursor.h"
 #include "games/common/wrong_move_frame.h"
 #include "games/znax/znax_board.h"
 #include "gui/sprite.h"
@@ -17,7 +16,7 @@
 
 constexpr int32_t IDW_ZNAX_FIELD = 20399;
 
-class CZnax_GameField : public CGameFieldWnd {
+class CZnax_GameField : public CGridCursorField {
  public:
   explicit CZnax_GameField(CZnaxBoard& board);
   ~CZnax_GameField() override;
@@ -27,8 +26,6 @@ class CZnax_GameField : public CGameFieldWnd {
   // one of the pictures "items" (7 frames), "item_select", "cursor_img".
   int32_t CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) override;
   int32_t IsFocusable() override { return 0; }
-  int32_t OnKeyDown(int32_t code) override;
-  int32_t OnKeyUp(int32_t code) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
@@ -51,9 +48,11 @@ class CZnax_GameField : public CGameFieldWnd {
 
  protected:
   const char* SectionName() const override { return "znax_game_field"; }
+  void StepCursor(int32_t dx, int32_t dy) override;
+  // Selects the cell under the cursor; 0 while the cursor is hidden.
+  int32_t SelectAtCursor() override;
 
  private:
-  void MoveCursor(int32_t code);
   static void PlayOnce(CePlaySound& sound);
 
   CZnaxBoard& board_;
@@ -62,8 +61,7 @@ class CZnax_GameField : public CGameFieldWnd {
   efcRect drawClip_{0, 0, 0, 0};
   CeGLSprite items_;
   CeGLSprite select_;
-  CeGLSprite cursor_;
-  CKeyRepeat repeat_{4};
+  CGridCursorPicture cursor_;
   CFloatingScoreText scoreText_;
   CWrongMoveFrame wrongFrame_;
   CePlaySound setMark_;

@@ -6,12 +6,11 @@
 #pragma once
 
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "games/anthead/game_wnd.h"
-#include "tests/games/common/minigame_test_support.h"
+#include "tests/games/common/game_window_support.h"
 #include "tools/art/ebm_writer.h"
 
 namespace tovali::test {
@@ -121,19 +120,13 @@ struct SBoardItem {
   int32_t x, y;
 };
 
-class AntHeadTest : public MiniGameTest {
+class AntHeadTest : public GameWindowTest<CAntHead_GameWnd> {
  protected:
   void SetUp() override {
-    MiniGameTest::SetUp();
+    GameWindowTest::SetUp();
     AddAntHeadPictures();
     MakeTrainer();
   }
-  void TearDown() override {
-    game_.reset();
-    FlushDestroyQueue();
-    MiniGameTest::TearDown();
-  }
-
   void AddStrip(uint32_t id, const char* tag, uint32_t w, uint32_t h, int32_t frames, uint32_t colour,
                 bool keyedEdge = false) {
     std::vector<art::RgbaImage> images;
@@ -186,11 +179,10 @@ class AntHeadTest : public MiniGameTest {
     GetGamesIni().FreeAll();
     GamesLayout(text);
     seed_ = 7;
-    game_ = std::make_unique<CAntHead_GameWnd>([this] {
+    return CreateGame(IDW_ANT_HEAD_GAME_WND, [this] {
       seed_ = seed_ * 1103515245u + 12345u;
       return static_cast<int32_t>((seed_ >> 16) & 0x7FFF);
     });
-    return game_->Create(IDW_ANT_HEAD_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT);
   }
   // Starts the run at a difficulty.
   void Start(int32_t difficulty, uint32_t flags = MGF_FREE_PLAY) {
@@ -236,8 +228,6 @@ class AntHeadTest : public MiniGameTest {
     ASSERT_EQ(game_->LoadGameState(section), 1);
   }
 
-  std::unique_ptr<CAntHead_GameWnd> game_;
-  SMiniGameInfo info_;
   uint32_t seed_ = 7;
 };
 

@@ -30,7 +30,7 @@ TEST_F(CRGameTest, ARunOfRightAnswersScoresItsLevelCost) {
   ASSERT_NE(StartGame(0), nullptr);
   EXPECT_EQ(game_->Model().m_nShowCount, 2);
   EXPECT_EQ(game_->Model().m_nHowmuchCount, 1);
-  for (int question = 0; question < 3 && host_->finished == 0; ++question) {
+  for (int question = 0; question < 3 && Finished() == 0; ++question) {
     ASSERT_NE(game_->DemoField(), nullptr) << "a round starts by showing the objects";
     Skip();
     ASSERT_EQ(game_->DemoField(), nullptr) << "Skip ends the showing at once";
@@ -38,7 +38,7 @@ TEST_F(CRGameTest, ARunOfRightAnswersScoresItsLevelCost) {
     ASSERT_TRUE(game_->ShowField() != nullptr || game_->HowmuchField() != nullptr);
     AnswerRightly();
   }
-  EXPECT_EQ(host_->finished, 1);
+  EXPECT_EQ(Finished(), 1);
   const int32_t right = info_.param[0];
   EXPECT_EQ(info_.param[1], 0);
   EXPECT_GE(right, 3);
@@ -74,9 +74,9 @@ TEST_F(CRGameTest, TheWorkedExampleScores560) {
   PressAnswer(false);
   EXPECT_EQ(clock.m_nRightAnswersCount, 5) << "presses during the done delay change nothing";
   EXPECT_EQ(clock.m_nWrongAnswersCount, 2);
-  EXPECT_EQ(host_->finished, 0);
+  EXPECT_EQ(Finished(), 0);
   Frame(GetMiniGameTuning()[1] + 1);
-  ASSERT_EQ(host_->finished, 1);
+  ASSERT_EQ(Finished(), 1);
   EXPECT_EQ(info_.PlayerScore, 560);
   EXPECT_EQ(info_.param[0], 5);
   EXPECT_EQ(info_.param[1], 2);
@@ -336,13 +336,13 @@ TEST_F(CRGameTest, TheShellRunsCRFromItsTableRow) {
   game_ = dynamic_cast<CCRGameWnd*>(shell->GetGameField());
   ASSERT_NE(game_, nullptr);
   EXPECT_EQ(game_->m_dwId, IDW_CR_GAME);
-  while (host_->finished == 0 && game_->Model().QuestionsLeft() > 0) {
+  while (Finished() == 0 && game_->Model().QuestionsLeft() > 0) {
     Skip();
     AnswerRightly();
     if (shell->GetGameState() != GS_PLAY) break;
   }
   // Without a trainer the results and the best three pass on: the run ends.
-  EXPECT_EQ(host_->finished, 1);
+  EXPECT_EQ(Finished(), 1);
   EXPECT_GT(info_.PlayerScore, 0);
   game_ = nullptr;  // the shell's to destroy
   shell->DeleteWnd();
@@ -357,6 +357,6 @@ TEST_F(CRGameTest, TheShellEndsARunWhoseLayoutIsRefused) {
   shell->SetGameInfo(&info_);
   shell->NextGameState(GS_PLAY);
   EXPECT_EQ(shell->GetGameField(), nullptr);
-  EXPECT_EQ(host_->finished, 1) << "the run ends (as aborted) instead of waiting for a game";
+  EXPECT_EQ(Finished(), 1) << "the run ends (as aborted) instead of waiting for a game";
   shell->DeleteWnd();
 }

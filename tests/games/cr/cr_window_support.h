@@ -1,77 +1,27 @@
-// What CR's window tests share: the controls' headless fixture with the
-// archives the build made opened as the resource set and the shipped games
-// layouts in the games layout set, optionally behind sections of a test's
-// own that replace the shipped ones; a run record; a seeded random source;
-// and helpers that play as a player would (skip, tap a cell, press a count).
+// What CR's window tests share: the game window over the archives the build
+// made (tests/games/common/game_window_support.h), shipped sections with
+// some keys changed, and helpers that play as a player would (skip, tap a
+// cell, press a count).
 #pragma once
 
-#include <memory>
+#include <cstdlib>
+#include <map>
 #include <string>
 
-#include "app/application.h"
 #include "games/cr/cr_game_wnd.h"
 #include "platform/memory.h"
-#include "resources/app_context.h"
-#include "resources/ini_parser.h"
 #include "resources/res_file.h"
-#include "tests/games/game_fixtures.h"
-#include "tests/games/test_random.h"
-#include "tests/gui/controls/controls_test_support.h"
-#include "tests/resources/resource_fixtures.h"
-#include "training/minigame_tuning.h"
+#include "tests/games/common/game_window_support.h"
 
 namespace tovali::test {
 
-// The root the game window reports to: remembers the finish.
-class CRHostWnd : public CeWnd {
- public:
-  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override {
-    if (message == MSG_MG_FINISHED) ++finished;
-    return CeWnd::ProcessMessage(message, p, n);
-  }
-  int32_t finished = 0;
-};
-
-class CRGameTest : public ControlsTest {
+class CRGameTest : public BuiltGameWindowTest<CCRGameWnd> {
  protected:
   void SetUp() override {
-    ControlsTest::SetUp();
-    ResetMiniGameTuning();
+    BuiltGameWindowTest::SetUp();
     g_CRCellSize = efcSize{0, 0};
-    ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}));
-    host_ = std::make_unique<CRHostWnd>();
-    ASSERT_EQ(host_->Create(1, efcRect{0, 96, 480, 800}, &root(), 0), 0);
-  }
-  void TearDown() override {
-    if (game_ != nullptr && IsValidWnd(game_)) game_->DeleteWnd();
-    game_ = nullptr;
-    host_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
-    ControlsTest::TearDown();
   }
 
-  // The shipped games layouts, behind `overrides` (ini text) when given.
-  void LoadLayouts(const std::string& overrides = "") {
-    CeIniParser& games = GetGamesIni();
-    if (!overrides.empty()) {
-      std::string image = RecordImage(overrides);
-      ASSERT_GE(games.AddFileFromMemory(OwnedCopy(image), static_cast<int32_t>(image.size()), L"test", 255), 0);
-    }
-    CeResFile* archive = GetAppContext().m_Resource.FindArchive(20000);
-    ASSERT_NE(archive, nullptr);
-    CeIniParser manifest;
-    ASSERT_GE(Add(archive, 20000, &manifest), 0);
-    const SIniSectionInfo* main = manifest.FindSection("main");
-    ASSERT_NE(main, nullptr);
-    const char* key = nullptr;
-    const char* value = nullptr;
-    for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
-      if (std::string(key) == "ino") {
-        ASSERT_GE(Add(archive, static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &games), 0);
-      }
-    }
-  }
   // A shipped section as ini text, with some keys given other values (an
   // empty value leaves the key out).
   std::string ShippedSection(const char* name, const std::map<std::string, std::string>& changes) {
@@ -100,20 +50,7 @@ class CRGameTest : public ControlsTest {
 
   // A game window of the difficulty, created and started as the shell does.
   CCRGameWnd* StartGame(int32_t difficulty, uint32_t runFlags = MGF_FREE_PLAY) {
-    info_ = SMiniGameInfo{};
-    info_.ID = GID_CR;
-    info_.MGID = MakeMGID(GID_CR, difficulty);
-    info_.MGFlags = runFlags;
-    info_.Difficulty = difficulty;
-    game_ = new CCRGameWnd;
-    game_->SetRandom(random_.Source());
-    if (game_->Create(IDW_CR_GAME, efcRect{0, 0, 480, 704}, host_.get(), CE_WF_TOPMOST_HIT) != 0) {
-      game_->DeleteWnd();
-      game_ = nullptr;
-      return nullptr;
-    }
-    game_->SetGameInfo(&info_);
-    return game_;
+    return BuiltGameWindowTest::StartGame(GID_CR, IDW_CR_GAME, difficulty, runFlags);
   }
 
   // The player's moves.
@@ -181,11 +118,6 @@ class CRGameTest : public ControlsTest {
     if (file < 0) EMemFree(buffer);
     return file;
   }
-
-  std::unique_ptr<CRHostWnd> host_;
-  CCRGameWnd* game_ = nullptr;
-  SMiniGameInfo info_;
-  TestRandom random_{5};
 };
 
 }  // namespace tovali::test

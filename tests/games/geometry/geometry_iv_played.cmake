@@ -10,7 +10,8 @@
 # again, and every figure is redrawn by tapping its corners and accepted.
 # IV: a run closed at once comes back afresh at the next start (IV keeps
 # nothing of a running game); then the pages are turned and the questions
-# answered by keys.
+# answered by keys. IV's part lives with IV's tests
+# (tests/games/iv/iv_played.cmake).
 include(${SCRIPTS}/scenario_support.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #GEOM #ENCY\n")
@@ -105,34 +106,4 @@ endif()
 message(STATUS "Geometry from the training screen, five figures redrawn by taps: ${done}")
 keep_data(geometry_done)
 
-# ---- IV (easy: two pages, four questions; row 2). The pages are turned
-# with select (Skip has the keys); the player then taps the four cards of a
-# question in turn, a wrong value at a time, until the right one brings the
-# next question (100 a right answer, -50 a wrong one). Sixteen taps answer
-# any four questions; those after the last answer fall beside the results
-# panel's button.
-run_from_training("5 quit\n" ROW 2 ${start_options})
-expect_trace("^shell 105 2$" "^iv level 0 shown 6 questions 4$")
-expect_restored(105 "^iv level 0 shown 6 questions 4$" --seed 7)
-
-back_to_data(geometry_done)
-set(play "5 shot iv_page.png\n10 key Return\n16 key Return\n22 shot iv_question.png\n")
-set(frame 24)
-foreach(tap RANGE 15)
-  math(EXPR y "354 + 80 * (${tap} % 4)")
-  string(APPEND play "${frame} tap 240 ${y}\n")
-  math(EXPR frame "${frame} + 4")
-endforeach()
-math(EXPR panel "${frame} + 40")
-leave_results(${panel} leave)
-run_from_training("${play}${panel} shot iv_results.png\n${leave}" ROW 2 ${start_options})
-expect_trace("^shell 105 2$" "^iv level 0 shown 6 questions 4$" "^iv page 0$" "^iv page 1$" "^iv question 0$"
-             "^iv question 3$" "^iv finished score -?[0-9]+ time [0-9]+ right 4 wrong [0-9]+$" "^panel -4$"
-             "^shell 105 5$" "^menu 20150 2$")
-string(REGEX MATCH "iv finished score (-?[0-9]+) time [0-9]+ right 4 wrong ([0-9]+)" done "${program_output}")
-math(EXPR expected "400 - 50 * ${CMAKE_MATCH_2}")
-if(NOT CMAKE_MATCH_1 EQUAL expected)
-  message(FATAL_ERROR "IV scored ${CMAKE_MATCH_1}, not ${expected}")
-endif()
-expect_run_records(User_1.ino iv_easy SCORE ${CMAKE_MATCH_1} TRAINING)
-message(STATUS "IV from the training screen, both pages and four questions by pen: ${done}")
+include(${CMAKE_CURRENT_LIST_DIR}/../iv/iv_played.cmake)

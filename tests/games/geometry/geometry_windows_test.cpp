@@ -3,13 +3,12 @@
 // display states, the select key in the remember phase, and saved runs.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/result_codes.h"
 #include "games/geometry/geometry_windows.h"
-#include "tests/games/common/minigame_test_support.h"
+#include "tests/games/common/game_window_support.h"
 #include "tools/art/ebm_writer.h"
 
 namespace tovali::test {
@@ -83,29 +82,22 @@ res_2_name = ^high
 
 const efcPoint kCorners[] = {{100, 10}, {190, 190}, {10, 190}};
 
-class GeometryWindowTest : public MiniGameTest {
+class GeometryWindowTest : public GameWindowTest<CGeometry_GameWnd> {
  protected:
   void SetUp() override {
-    MiniGameTest::SetUp();
+    GameWindowTest::SetUp();
     AddPicture(kBack, 480, 608, 0x00EEEEEE);
     AddPicture(kItem, 6, 6, 0x00FF0000);
     OpenPictures();
     MakeTrainer();
     GamesLayout(kLayout);
   }
-  void TearDown() override {
-    game_.reset();
-    FlushDestroyQueue();
-    MiniGameTest::TearDown();
-  }
   void AddPicture(uint32_t id, uint32_t w, uint32_t h, uint32_t colour) {
     std::vector<uint8_t> bytes = art::MakeEbm("32_", art::RgbaImage(w, h, colour | 0xFF000000u));
     pictures_[id] = std::string(bytes.begin(), bytes.end());
   }
   void Make(int32_t difficulty = 0) {
-    game_ = std::make_unique<CGeometry_GameWnd>([] { return 0; }, [](int32_t lo, int32_t) { return lo; });
-    ASSERT_EQ(game_->Create(IDW_GEOMETRY_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT),
-              0);
+    ASSERT_EQ(CreateGame(IDW_GEOMETRY_GAME_WND, [] { return 0; }, [](int32_t lo, int32_t) { return lo; }), 0);
     info_ = SMiniGameInfo{};
     info_.Difficulty = difficulty;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
@@ -118,8 +110,6 @@ class GeometryWindowTest : public MiniGameTest {
   void OkNext() { game_->Bar()->ProcessMessage(CEM_COMMAND, nullptr, MSG_GEOMETRY_DONE); }
   CGeometryModel& Model() { return game_->Field()->Model(); }
 
-  std::unique_ptr<CGeometry_GameWnd> game_;
-  SMiniGameInfo info_;
 };
 
 TEST_F(GeometryWindowTest, ARunByPenGoesThroughEveryPhaseToTheResult) {

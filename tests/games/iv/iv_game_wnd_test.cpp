@@ -64,7 +64,7 @@ TEST_F(IVGameTest, FiveRightAndThreeWrongScore350) {
     EXPECT_EQ(game_->HowmuchField(), field) << "the right answer ends the question on the next tick";
     Frame(1);
   }
-  ASSERT_EQ(host_->finished, 1);
+  ASSERT_EQ(Finished(), 1);
   EXPECT_EQ(info_.PlayerScore, 350);
   EXPECT_EQ(info_.PlayerDistance, 350);
   EXPECT_EQ(info_.param[0], 5);
@@ -87,7 +87,7 @@ TEST_F(IVGameTest, PageClockCountsDownAndTurnsThePageInTheSameTick) {
     PickAnswer(true);
     Tick(1);
   }
-  ASSERT_EQ(host_->finished, 1);
+  ASSERT_EQ(Finished(), 1);
   EXPECT_EQ(info_.PlayerTime, 41);
   EXPECT_EQ(info_.PlayerScore, 400);
 }
@@ -173,7 +173,7 @@ TEST_F(IVGameTest, SkipCountsOnlyWhileThePagesAreShown) {
   // A skip command arriving late must not pass a question unanswered.
   game_->ProcessMessage(CEM_COMMAND, &game_->SkipButton(), CMD_IV_SKIP);
   EXPECT_EQ(game_->m_nQuestion, 1);
-  EXPECT_EQ(host_->finished, 0);
+  EXPECT_EQ(Finished(), 0);
 }
 
 TEST_F(IVGameTest, BrowsingKeysShowTheWholeLibraryUntimed) {
@@ -272,7 +272,7 @@ TEST_F(IVGameTest, ADifficultyWithoutCoefficientsScoresNothing) {
   Skip();
   PickAnswer(true);
   Tick(1);
-  ASSERT_EQ(host_->finished, 1);
+  ASSERT_EQ(Finished(), 1);
   EXPECT_EQ(info_.param[0], 1);
   EXPECT_EQ(info_.PlayerScore, 0);
 }

@@ -6,7 +6,6 @@
 // score written into the run record.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@
 #include "platform/audio.h"
 #include "resources/sound.h"
 #include "games/matches/matches_windows.h"
-#include "tests/games/common/minigame_test_support.h"
+#include "tests/games/common/game_window_support.h"
 #include "tools/art/ebm_writer.h"
 
 namespace tovali::test {
@@ -86,10 +85,10 @@ s0_no_mirror = 123
 )";
 }
 
-class MatchesWindowTest : public MiniGameTest {
+class MatchesWindowTest : public GameWindowTest<CMatches_GameWnd> {
  protected:
   void SetUp() override {
-    MiniGameTest::SetUp();
+    GameWindowTest::SetUp();
     AddStrip(kMatchPics, 16, 16, 8, 0x00406080);
     AddStrip(kHitPics, 16, 16, 8, 0x00FFFFFF);
     AddStrip(kBack, 480, 608, 1, 0x00EEEEEE);
@@ -104,11 +103,6 @@ class MatchesWindowTest : public MiniGameTest {
     OpenPictures();
     MakeTrainer();
   }
-  void TearDown() override {
-    game_.reset();
-    FlushDestroyQueue();
-    MiniGameTest::TearDown();
-  }
   void AddStrip(uint32_t id, uint32_t w, uint32_t h, int32_t frames, uint32_t colour) {
     std::vector<art::RgbaImage> images(static_cast<size_t>(frames), art::RgbaImage(w, h, colour | 0xFF000000u));
     std::vector<uint8_t> bytes =
@@ -120,9 +114,7 @@ class MatchesWindowTest : public MiniGameTest {
             int32_t playerFlags = 0) {
     GetGamesIni().FreeAll();
     GamesLayout(MatchesLayout(add, del, barKeys, fieldKeys));
-    game_ = std::make_unique<CMatches_GameWnd>([] { return 0; });
-    ASSERT_EQ(game_->Create(IDW_MATCHES_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT),
-              0);
+    ASSERT_EQ(CreateGame(IDW_MATCHES_GAME_WND, [] { return 0; }), 0);
     info_ = SMiniGameInfo{};
     info_.MGFlags = runFlags;
     info_.PlayerFlags = playerFlags;
@@ -145,9 +137,6 @@ class MatchesWindowTest : public MiniGameTest {
   // and a step of 10.
   ECOLOR BoardPixel(int32_t x, int32_t y) { return Pixel(10 * x, kWndTop + 10 * y); }
   static bool Enabled(CeButton& button) { return button.GetState() != CE_BS_DISABLED; }
-
-  std::unique_ptr<CMatches_GameWnd> game_;
-  SMiniGameInfo info_;
 };
 
 TEST_F(MatchesWindowTest, AddAndRemoveShareAPlaceAndFollowTheBoard) {

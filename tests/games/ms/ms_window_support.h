@@ -7,14 +7,13 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "games/ms/ms_game_bar.h"
 #include "games/ms/ms_game_field.h"
 #include "games/ms/ms_game_wnd.h"
-#include "tests/games/common/minigame_test_support.h"
+#include "tests/games/common/game_window_support.h"
 #include "tests/games/ms/board_text.h"
 
 namespace tovali::test {
@@ -53,14 +52,7 @@ inline std::string MSThemeSection(int32_t n,
 // easy board (7 x 7 cells of 30) starts at (135, 203) in the field.
 inline std::string MSLayoutText(const std::string& windowKeys = "",
                                 const std::string& themeKeys = "") {
-  return R"(
-[ms_help]
-item_count = 1
-1_type = 1 1 0 0 -1 40 0 0
-1_value = Help
-[ms_show_results]
-items_count = 0
-[ms_trainer_back_img]
+  return HelpAndResultsText("ms") + R"([ms_trainer_back_img]
 image_rect = 0 0 480 704
 image = 12006
 [ms_game_wnd]
@@ -114,10 +106,10 @@ text = ^00:00:00
 )";
 }
 
-class MSWindowTest : public MiniGameTest {
+class MSWindowTest : public GameWindowTest<CMSGameWnd> {
  protected:
   void SetUp() override {
-    MiniGameTest::SetUp();
+    GameWindowTest::SetUp();
     AddMSStrip(kMSCells, 30, 13);
     AddMSStrip(kMSCellsBig, 48, 13);
     AddPicture(kMSCursor, 30, 30, 2, true);
@@ -125,10 +117,6 @@ class MSWindowTest : public MiniGameTest {
     AddPicture(kMSButton, 60, 60);
     AddPicture(kMSBack, 480, 704);
     OpenPictures();
-  }
-  void TearDown() override {
-    game_.reset();
-    MiniGameTest::TearDown();
   }
   void AddMSStrip(uint32_t id, int32_t side, int32_t frames) {
     std::vector<art::RgbaImage> images;
@@ -143,18 +131,13 @@ class MSWindowTest : public MiniGameTest {
                 const std::string& themeKeys = "") {
     MakeTrainer();
     GamesLayout(MSLayoutText(windowKeys, themeKeys));
-    game_ = std::make_unique<CMSGameWnd>();
-    ASSERT_EQ(
-        game_->Create(IDW_MS_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
+    ASSERT_EQ(CreateGame(IDW_MS_GAME), 0);
     info_.Difficulty = difficulty;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
   }
   // Back to no game, for the next row of a table.
   void ResetGame() {
-    game_.reset();
-    trainer_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
+    GameWindowTest::ResetGame();
     ResetMiniGameTuning();
   }
   // Replaces the board with one drawn as text, its bombs already placed.
@@ -176,13 +159,6 @@ class MSWindowTest : public MiniGameTest {
     const efcPoint at = CellCenter(row, column);
     Tap(at.x, at.y);
   }
-  // The messages the game window sent to its parent (the root).
-  int32_t Finished() {
-    return recRoot_->Count(MSG_MG_FINISHED);
-  }
-
-  std::unique_ptr<CMSGameWnd> game_;
-  SMiniGameInfo info_;
 };
 
 }  // namespace tovali::test

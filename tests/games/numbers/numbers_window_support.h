@@ -7,12 +7,11 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "games/numbers/numbers_game_wnd.h"
-#include "tests/games/common/minigame_test_support.h"
+#include "tests/games/common/game_window_support.h"
 #include "tests/games/test_random.h"
 #include "tools/art/ebm_writer.h"
 
@@ -35,14 +34,7 @@ inline constexpr uint32_t kGainColor = 0x00FF0000;
 inline constexpr uint32_t kLossColor = 0x000080FF;
 
 inline std::string NumbersLayoutText(const std::string& fieldKeys = "") {
-  return R"(
-[numbers_help]
-item_count = 1
-1_type = 1 1 0 0 -1 40 0 0
-1_value = Help
-[numbers_show_results]
-items_count = 0
-[numbers_trainer_back_img]
+  return HelpAndResultsText("numbers") + R"([numbers_trainer_back_img]
 image_rect = 0 0 480 704
 image = 12005
 [numbers_wnd]
@@ -84,10 +76,10 @@ pres_ID = 12004 0 0 0
 )";
 }
 
-class NumbersWindowTest : public MiniGameTest {
+class NumbersWindowTest : public GameWindowTest<CNumbers_GameWnd> {
  protected:
   void SetUp() override {
-    MiniGameTest::SetUp();
+    GameWindowTest::SetUp();
     std::vector<art::RgbaImage> frames;
     for (int32_t k = 0; k < 12; ++k) frames.emplace_back(kCell, kCell, art::Rgba(10 + 20 * k, 200, 60));
     std::vector<uint8_t> strip = art::MakeStrip("32_", frames, art::kMagenta);
@@ -97,11 +89,6 @@ class NumbersWindowTest : public MiniGameTest {
     AddPicture(kNumbersButton, 60, 60);
     AddPicture(kNumbersBack, 480, 704);
     OpenPictures();
-  }
-  void TearDown() override {
-    game_.reset();
-    FlushDestroyQueue();
-    MiniGameTest::TearDown();
   }
   void AddTile(uint32_t id, uint32_t colour) {
     art::RgbaImage image(30, 24, colour);
@@ -117,16 +104,9 @@ class NumbersWindowTest : public MiniGameTest {
   void MakeGame(int32_t difficulty = 0, const std::string& fieldKeys = "") {
     MakeTrainer();
     GamesLayout(NumbersLayoutText(fieldKeys));
-    game_ = std::make_unique<CNumbers_GameWnd>(random_.Source());
-    ASSERT_EQ(game_->Create(IDW_NUMBERS_GAME_WND, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
+    ASSERT_EQ(CreateGame(IDW_NUMBERS_GAME_WND, random_.Source()), 0);
     info_.Difficulty = difficulty;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
-  }
-  void ResetGame() {
-    game_.reset();
-    trainer_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
   }
   CNumbers_GameField& Field() { return *game_->Field(); }
   CNumbers_Board& Board() { return Field().Board(); }
@@ -147,13 +127,8 @@ class NumbersWindowTest : public MiniGameTest {
   efcPoint CellCentre(int32_t column, int32_t row) const {
     return efcPoint{kFieldLeft + column * kCell + kCell / 2, kFieldTop + row * kCell + kCell / 2};
   }
-  int32_t Finished() {
-    return recRoot_->Count(MSG_MG_FINISHED);
-  }
 
   TestRandom random_{5};
-  std::unique_ptr<CNumbers_GameWnd> game_;
-  SMiniGameInfo info_;
 };
 
 }  // namespace tovali::test

@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/result_codes.h"
 #include "games/pairs/pairs_game_wnd.h"
-#include "tests/games/common/minigame_test_support.h"
+#include "tests/games/common/game_window_support.h"
 #include "tests/games/section_fixture.h"
 
 namespace tovali::test {
@@ -38,14 +37,7 @@ std::string Item(int32_t kind) {
 }
 
 std::string PairsLayout(const std::string& fieldKeys = "cursor_img = 12105\n", const std::string& easyRow = "****..") {
-  return R"(
-[pairs_help]
-item_count = 1
-1_type = 1 1 0 0 -1 40 0 0
-1_value = Help
-[pairs_show_results]
-items_count = 0
-[pairs_wnd]
+  return HelpAndResultsText("pairs") + R"([pairs_wnd]
 rect = 0 96 480 704
 back_img = 12106
 [pairs_game_field]
@@ -85,10 +77,10 @@ row_1 = ******
 )";
 }
 
-class PairsWindowTest : public MiniGameTest {
+class PairsWindowTest : public GameWindowTest<CPairs_GameWnd> {
  protected:
   void SetUp() override {
-    MiniGameTest::SetUp();
+    GameWindowTest::SetUp();
     AddPicture(kClosed, kCell, kCell);
     AddPicture(kClosing, kCell, kCell, 3, true);
     AddPicture(kOpening, kCell, kCell, 3, true);
@@ -101,15 +93,10 @@ class PairsWindowTest : public MiniGameTest {
     }
     OpenPictures();
   }
-  void TearDown() override {
-    game_.reset();
-    MiniGameTest::TearDown();
-  }
   int32_t Make(const std::string& layout = PairsLayout()) {
     MakeTrainer();
     GamesLayout(layout);
-    game_ = std::make_unique<CPairs_GameWnd>();
-    return game_->Create(IDW_PAIRS_GAME_WND, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT);
+    return CreateGame(IDW_PAIRS_GAME_WND);
   }
   void Start(int32_t difficulty) {
     ASSERT_EQ(Make(), 0);
@@ -138,12 +125,6 @@ class PairsWindowTest : public MiniGameTest {
       }
     }
   }
-  int32_t Finished() {
-    return recRoot_->Count(MSG_MG_FINISHED);
-  }
-
-  std::unique_ptr<CPairs_GameWnd> game_;
-  SMiniGameInfo info_;
 };
 
 TEST_F(PairsWindowTest, CreationRefusesLayoutsThatCannotPlay) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +12,7 @@
 #include "games/rb/rb_game_bar.h"
 #include "games/rb/rb_game_field.h"
 #include "games/rb/rb_game_wnd.h"
-#include "tests/games/common/minigame_test_support.h"
+#include "tests/games/common/game_window_support.h"
 #include "tools/art/ebm_writer.h"
 #include "training/minigame_tuning.h"
 
@@ -89,10 +88,10 @@ max_score = 1100
 )";
 }
 
-class RBGameTest : public MiniGameTest {
+class RBGameTest : public GameWindowTest<CRBGameWnd> {
  protected:
   void SetUp() override {
-    MiniGameTest::SetUp();
+    GameWindowTest::SetUp();
     AddPictures();
     OpenPictures();
   }
@@ -103,30 +102,19 @@ class RBGameTest : public MiniGameTest {
     AddPicture(kArrow, 16, 16);
     AddPicture(kBack, 480, 704);
   }
-  void TearDown() override {
-    game_.reset();
-    MiniGameTest::TearDown();
-  }
   void MakeGame(const std::string& extra = "", const std::string& pointerKeys = "") {
     MakeTrainer();
     std::string layout = RBLayout(extra);
     layout.insert(layout.find("down_img = 13003\n") + std::strlen("down_img = 13003\n"), pointerKeys);
     GamesLayout(layout);
-    game_ = std::make_unique<CRBGameWnd>();
-    ASSERT_EQ(game_->Create(IDW_RB_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
+    ASSERT_EQ(CreateGame(IDW_RB_GAME), 0);
     info_.Difficulty = 0;
     // A flag an earlier run left in the record: this run must not pass it on.
     info_.PlayerFlags = PF_FORCE_LEVEL_DOWN;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
     ASSERT_NE(game_->Play(), nullptr);
   }
-  int32_t Finished() {
-    return recRoot_->Count(MSG_MG_FINISHED);
-  }
   CRBGame& Play() { return *game_->Play(); }
-
-  std::unique_ptr<CRBGameWnd> game_;
-  SMiniGameInfo info_;
 };
 
 TEST_F(RBGameTest, RunPlayedByKeysAndPenEndsWithTheLevelsPointsLessTheLostTries) {
@@ -160,8 +148,7 @@ TEST_F(RBGameTest, PenBelowTheBoardPushesOnlyWithinTheLayoutsMargin) {
   layout.replace(layout.find("wrong_move_time"), 0, "stylus_size_up_rect = 0 0 0 20\n");
   MakeTrainer();
   GamesLayout(layout);
-  game_ = std::make_unique<CRBGameWnd>();
-  ASSERT_EQ(game_->Create(IDW_RB_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
+  ASSERT_EQ(CreateGame(IDW_RB_GAME), 0);
   ASSERT_EQ(game_->SetGameInfo(&info_), 0);
   // Under the ball's column, below the board (screen y = 96 + 96): within
   // the 20-pixel bottom margin the pen pushes the ball down off the field.
@@ -286,8 +273,7 @@ TEST_F(RBThemeTest, ArrowCellsAnimateAndTilesLieOneCellApart) {
 TEST_F(RBGameTest, LayoutWithoutLevelsIsRefusedAtCreation) {
   MakeTrainer();
   GamesLayout(RBLayout("", false));
-  game_ = std::make_unique<CRBGameWnd>();
-  EXPECT_NE(game_->Create(IDW_RB_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
+  EXPECT_NE(CreateGame(IDW_RB_GAME), 0);
 }
 
 }  // namespace

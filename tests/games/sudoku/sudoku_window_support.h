@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,7 +15,7 @@
 #include "games/sudoku/sudoku_board_wnd.h"
 #include "games/sudoku/sudoku_bottom.h"
 #include "games/sudoku/sudoku_game_wnd.h"
-#include "tests/games/common/minigame_test_support.h"
+#include "tests/games/common/game_window_support.h"
 #include "tests/games/sudoku/sudoku_test_support.h"
 #include "training/minigame_tuning.h"
 
@@ -79,10 +78,10 @@ inline std::string SudokuLayout(const Sections& changes = {}) {
   return text;
 }
 
-class SudokuWindowTest : public MiniGameTest {
+class SudokuWindowTest : public GameWindowTest<CSudokuGameWnd> {
  protected:
   void SetUp() override {
-    MiniGameTest::SetUp();
+    GameWindowTest::SetUp();
     AddSheet(kSudCell1, 1, 240, 240, 240);
     AddSheet(kSudCell2, 1, 210, 230, 230);
     AddSheet(kSudChosen, 1, 250, 230, 180);
@@ -97,10 +96,6 @@ class SudokuWindowTest : public MiniGameTest {
     AddPicture(kSudButton, 44, 56);
     AddPicture(kSudButtonOn, 44, 56);
     OpenPictures();
-  }
-  void TearDown() override {
-    game_.reset();
-    MiniGameTest::TearDown();
   }
   // A sheet of 48 x 48 frames in one colour each (red + frame); a hole
   // sheet keeps only a 4 x 4 dot in its corner, the rest see-through.
@@ -124,8 +119,7 @@ class SudokuWindowTest : public MiniGameTest {
   void MakeGame(int32_t kind = 2, const Sections& changes = {}) {
     MakeTrainer();
     GamesLayout(SudokuLayout(changes));
-    game_ = std::make_unique<CSudokuGameWnd>();
-    ASSERT_EQ(game_->Create(IDW_SUDOKU_GAME, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT), 0);
+    ASSERT_EQ(CreateGame(IDW_SUDOKU_GAME), 0);
     info_ = SMiniGameInfo{};
     info_.Difficulty = kind;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
@@ -136,13 +130,6 @@ class SudokuWindowTest : public MiniGameTest {
     Frame();
     Tick();
     ASSERT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitDone);
-  }
-  // Back to no game, for the next run of a test.
-  void ResetGame() {
-    game_.reset();
-    trainer_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
   }
   CSudokuGameField& Board() { return *game_->Board(); }
   CSudokuGameMenuBottom& Bar() { return *game_->Bottom(); }
@@ -169,12 +156,6 @@ class SudokuWindowTest : public MiniGameTest {
     Puzzle().m_bChanged = 0;
     return last;
   }
-  int32_t Finished() {
-    return recRoot_->Count(MSG_MG_FINISHED);
-  }
-
-  std::unique_ptr<CSudokuGameWnd> game_;
-  SMiniGameInfo info_;
 };
 
 }  // namespace tovali::test

@@ -3,13 +3,12 @@
 // of the run, and a run saved and restored with its time.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/result_codes.h"
 #include "games/znax/znax_game_wnd.h"
-#include "tests/games/common/minigame_test_support.h"
+#include "tests/games/common/game_window_support.h"
 #include "tests/games/section_fixture.h"
 
 namespace tovali::test {
@@ -27,14 +26,7 @@ constexpr int32_t kFieldX = 10;
 constexpr int32_t kFieldY = 96 + 10;
 
 std::string ZnaxLayout(const std::string& fieldKeys = "field_number_size = 30 30\n") {
-  return R"(
-[znax_help]
-item_count = 1
-1_type = 1 1 0 0 -1 40 0 0
-1_value = Help
-[znax_show_results]
-items_count = 0
-[znax_wnd]
+  return HelpAndResultsText("znax") + R"([znax_wnd]
 rect = 0 96 480 704
 back_img = 12206
 [znax_game_field]
@@ -64,10 +56,10 @@ text = ^%d:%02d
 )";
 }
 
-class ZnaxWindowTest : public MiniGameTest {
+class ZnaxWindowTest : public GameWindowTest<CZnax_GameWnd> {
  protected:
   void SetUp() override {
-    MiniGameTest::SetUp();
+    GameWindowTest::SetUp();
     AddPicture(kItems, kCell, kCell, 7);
     AddPicture(kSelect, kCell, kCell, 1, true);
     AddPicture(kCursor, kCell, kCell, 2, true);
@@ -76,27 +68,16 @@ class ZnaxWindowTest : public MiniGameTest {
     AddPicture(kBack, 480, 704);
     OpenPictures();
   }
-  void TearDown() override {
-    game_.reset();
-    MiniGameTest::TearDown();
-  }
   int32_t Make(const std::string& layout = ZnaxLayout()) {
     MakeTrainer();
     GamesLayout(layout);
-    game_ = std::make_unique<CZnax_GameWnd>();
-    return game_->Create(IDW_ZNAX_GAME_WND, efcRect{0, 96, 480, 800}, recRoot_.get(), CE_WF_TOPMOST_HIT);
+    return CreateGame(IDW_ZNAX_GAME_WND);
   }
   void Start(int32_t difficulty, uint32_t flags = MGF_FREE_PLAY) {
     ASSERT_EQ(Make(), 0);
     info_.Difficulty = difficulty;
     info_.MGFlags = flags;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
-  }
-  void Remake() {
-    game_.reset();
-    trainer_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
   }
   CZnaxBoard& Board() { return game_->Board(); }
   // A board of stripes without rectangles but for a 2 x 2 block of colour 3
@@ -112,12 +93,6 @@ class ZnaxWindowTest : public MiniGameTest {
   void TapCell(int32_t column, int32_t row) {
     Tap(kFieldX + column * kCell + kCell / 2, kFieldY + row * kCell + kCell / 2);
   }
-  int32_t Finished() {
-    return recRoot_->Count(MSG_MG_FINISHED);
-  }
-
-  std::unique_ptr<CZnax_GameWnd> game_;
-  SMiniGameInfo info_;
 };
 
 TEST_F(ZnaxWindowTest, CreationRefusesLayoutsThatCannotPlay) {
@@ -125,7 +100,7 @@ TEST_F(ZnaxWindowTest, CreationRefusesLayoutsThatCannotPlay) {
                                "field_number_size = 30 30\neasy_gen_var = 5 10 0 0\n"};
   for (const std::string& keys : cases) {
     EXPECT_EQ(Make(ZnaxLayout(keys)), CE_E_FAIL) << keys;
-    Remake();
+    ResetGame();
   }
   EXPECT_EQ(Make(), 0);
 }
@@ -159,7 +134,7 @@ TEST_F(ZnaxWindowTest, RunEndsWhenTheTimeIsOutWithTheScoreOfItsRemovals) {
     Frame(5);
     EXPECT_EQ(Finished(), 1) << c.name << ": once";
     recRoot_->messages.clear();
-    Remake();
+    ResetGame();
   }
 }
 
@@ -230,7 +205,7 @@ TEST_F(ZnaxWindowTest, SavedRunContinuesItsCountdown) {
   SIniSectionInfo* saved = EmptySection(store);
   ASSERT_EQ(game_->SaveGameState(saved), 1);
   const int32_t left = game_->m_nTimeLeftTimer;
-  Remake();
+  ResetGame();
   Start(1);
   ASSERT_EQ(game_->LoadGameState(saved), 1);
   EXPECT_EQ(game_->m_nTimeLeftTimer, left);
@@ -239,7 +214,7 @@ TEST_F(ZnaxWindowTest, SavedRunContinuesItsCountdown) {
   EXPECT_EQ(Board().Cell(3, 2).value, (3 + 2 * 2) % 5);
 
   saved->DeleteKey("cur_field_2");
-  Remake();
+  ResetGame();
   Start(1);
   EXPECT_EQ(game_->LoadGameState(saved), 0) << "a damaged board is refused";
   EXPECT_EQ(game_->m_nTimeLeftTimer, 90 * 30) << "the fresh run stays";
