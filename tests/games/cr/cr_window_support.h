@@ -18,7 +18,7 @@
 #include "tests/games/test_random.h"
 #include "tests/gui/controls/controls_test_support.h"
 #include "tests/resources/resource_fixtures.h"
-#include "training/minigame_tuning.h"
+#include "games/common/game_tuning.h"
 
 namespace tovali::test {
 
@@ -36,7 +36,7 @@ class CRGameTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    ResetMiniGameTuning();
+    ResetGameTuning();
     g_CRCellSize = efcSize{0, 0};
     ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}));
     host_ = std::make_unique<CRHostWnd>();
@@ -161,7 +161,7 @@ class CRGameTest : public ControlsTest {
   // Answers the open question rightly and waits for the next round (or the
   // end of the run).
   void AnswerRightly() {
-    const int32_t done = GetMiniGameTuning()[1];
+    const int32_t done = GameTuning<SCRTuning>().doneShowTimer;
     if (game_->ShowField() != nullptr) {
       AnswerShowQuestion();
       Frame(done + 1);

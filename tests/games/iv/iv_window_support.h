@@ -16,7 +16,7 @@
 #include "tests/games/test_random.h"
 #include "tests/gui/controls/controls_test_support.h"
 #include "tests/resources/resource_fixtures.h"
-#include "training/minigame_tuning.h"
+#include "games/common/game_tuning.h"
 
 namespace tovali::test {
 
@@ -34,7 +34,7 @@ class IVGameTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    ResetMiniGameTuning();
+    ResetGameTuning();
     ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}));
     host_ = std::make_unique<IVHostWnd>();
     ASSERT_EQ(host_->Create(1, efcRect{0, 96, 480, 800}, &root(), 0), 0);

@@ -155,7 +155,7 @@ class MSWindowTest : public MiniGameTest {
     trainer_.reset();
     FlushDestroyQueue();
     GetGamesIni().FreeAll();
-    ResetMiniGameTuning();
+    ResetGameTuning();
   }
   // Replaces the board with one drawn as text, its bombs already placed.
   void Board(std::initializer_list<const char*> rows) {
