@@ -82,6 +82,16 @@ struct SIniSectionInfo {
   int SetPointList(const char* key, const efcArray<efcPoint, const efcPoint&>& list);
   int SetString(const char* key, const CString& text);
 
+  // Replacing setters: the new record is appended as above and every earlier
+  // record of the key goes, so a key written on every save stays one record
+  // (readers take the first). When the append fails the section is left as
+  // it was, the old value included.
+  int ReplaceValue(const char* key, const char* value);
+  int ReplaceInt(const char* key, int32_t value);
+  int ReplaceUInt(const char* key, uint32_t value);
+  int ReplaceRectRaw(const char* key, const efcRect& rect);
+  int ReplacePointList(const char* key, const efcArray<efcPoint, const efcPoint&>& list);
+
   // Images named by resource id; defined in gui/layout_images.cpp.
   int LoadSurface(CeGLSurface* surface, const char* key) const;
   int LoadSprite(CeGLSprite* sprite, const char* key, int sliceFlag) const;

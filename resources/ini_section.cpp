@@ -200,24 +200,67 @@ int SIniSectionInfo::SetValue(const char* key, const char* value) {
   return 1;
 }
 
-int SIniSectionInfo::DeleteKey(const char* key) {
-  if (!key) return -4;
-  if (!ownsBuffer) return -2;
+namespace {
+
+// Removes the key's records among the first `span` bytes of records; 1 when
+// one went, -1 when there was none.
+int RemoveRecords(SIniSectionInfo* section, const char* key, int32_t span) {
   int result = -1;
-  // Every record of the key goes: writers delete before they append, so a
-  // key written twice by accident is healed by the next write.
-  for (uint8_t* p = start; p + 2 < end;) {
+  uint8_t* limit = section->start + span;
+  for (uint8_t* p = section->start; p + 2 < limit;) {
     uint16_t length = ReadU16(p);
     if (length < 3) break;
     if (std::strcmp(reinterpret_cast<const char*>(p + 2), key) == 0) {
-      std::memmove(p, p + length, static_cast<size_t>(end - (p + length)));
-      end -= length;
+      std::memmove(p, p + length, static_cast<size_t>(section->end - (p + length)));
+      section->end -= length;
+      limit -= length;
       result = 1;
     } else {
       p += length;
     }
   }
   return result;
+}
+
+// Appends first and removes the earlier records only then: a failed append
+// (no memory, a record too long) must not cost the value already stored.
+template <class Append>
+int AppendReplacing(SIniSectionInfo* section, const char* key, Append append) {
+  if (!key) return -4;
+  const int32_t before = static_cast<int32_t>(section->end - section->start);
+  const int result = append();
+  if (result == 1) RemoveRecords(section, key, before);
+  return result;
+}
+
+}  // namespace
+
+int SIniSectionInfo::DeleteKey(const char* key) {
+  if (!key) return -4;
+  if (!ownsBuffer) return -2;
+  // Every record of the key goes, so a key written twice by accident is
+  // healed by the next write.
+  return RemoveRecords(this, key, static_cast<int32_t>(end - start));
+}
+
+int SIniSectionInfo::ReplaceValue(const char* key, const char* value) {
+  return AppendReplacing(this, key, [&] { return SetValue(key, value); });
+}
+
+int SIniSectionInfo::ReplaceInt(const char* key, int32_t value) {
+  return AppendReplacing(this, key, [&] { return SetInt(key, value); });
+}
+
+int SIniSectionInfo::ReplaceUInt(const char* key, uint32_t value) {
+  return AppendReplacing(this, key, [&] { return SetUInt(key, value); });
+}
+
+int SIniSectionInfo::ReplaceRectRaw(const char* key, const efcRect& rect) {
+  return AppendReplacing(this, key, [&] { return SetRectRaw(key, rect); });
+}
+
+int SIniSectionInfo::ReplacePointList(const char* key, const efcArray<efcPoint, const efcPoint&>& list) {
+  return AppendReplacing(this, key, [&] { return SetPointList(key, list); });
 }
 
 int SIniSectionInfo::Clear() {

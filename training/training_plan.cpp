@@ -32,16 +32,6 @@ constexpr int32_t kMaxDoneRecords = 1000;
 
 CeIniParser& Profile() { return GetAppContext().m_Profile; }
 
-void WriteInt(SIniSectionInfo* section, const char* key, int32_t value) {
-  section->DeleteKey(key);
-  section->SetInt(key, value);
-}
-
-void WriteText(SIniSectionInfo* section, const char* key, const std::string& text) {
-  section->DeleteKey(key);
-  section->SetValue(key, text.c_str());
-}
-
 std::string JoinNumbers(std::initializer_list<int32_t> values) {
   std::string text;
   for (int32_t v : values) {
@@ -178,8 +168,7 @@ bool CTrainingPlan::CalendarShown() const {
 
 void CTrainingPlan::SetCalendarShown() {
   if (SIniSectionInfo* plan = FindOrAdd(kPlanSection)) {
-    plan->DeleteKey("calendar_shown");
-    plan->SetBool("calendar_shown", 1);
+    plan->ReplaceInt("calendar_shown", 1);
   }
 }
 
@@ -242,11 +231,10 @@ int32_t CTrainingPlan::TakeResult(int32_t result, const Registry& registry) {
   if (mgid >= 0 && result == MGR_SCORED) {
     if (SIniSectionInfo* plan = FindOrAdd(kPlanSection)) {
       const int32_t count = DoneRecordCount(plan) + 1;
-      WriteInt(plan, "done_counter", count);
+      plan->ReplaceInt("done_counter", count);
       char key[32];
       std::snprintf(key, sizeof key, "done_%d_mgid", count);
-      plan->DeleteKey(key);
-      plan->SetUInt(key, static_cast<uint32_t>(mgid));
+      plan->ReplaceInt(key, mgid);
       UpdateGamesList(registry);
     }
   }
@@ -277,12 +265,12 @@ int32_t CTrainingPlan::WriteCompletion(int32_t brainPower) {
   day[0] += 1;
   if (!known) day[1] = number;
   if (second) day[2] = brainPower;
-  WriteText(dates, key, second ? JoinNumbers({day[0], day[1], day[2], day[3]}) : JoinNumbers({day[0], day[1]}));
+  dates->ReplaceValue(key, (second ? JoinNumbers({day[0], day[1], day[2], day[3]}) : JoinNumbers({day[0], day[1]})).c_str());
 
   const int32_t done = DoneRecordCount(plan);
   std::snprintf(key, sizeof key, "d%d", number);
-  WriteText(history, key,
-            second ? JoinNumbers({today, done, brainPower, day[3]}) : JoinNumbers({today, done}));
+  history->ReplaceValue(key,
+                        (second ? JoinNumbers({today, done, brainPower, day[3]}) : JoinNumbers({today, done})).c_str());
   int32_t k = 1;
   for (const auto& item : m_Items) {
     if (!item->done) continue;
@@ -291,16 +279,15 @@ int32_t CTrainingPlan::WriteCompletion(int32_t brainPower) {
     const char* record = plan->GetValue(resultKey);
     if (record == nullptr) continue;
     std::snprintf(key, sizeof key, "g%d_%d", number, k++);
-    WriteText(history, key, record);
+    history->ReplaceValue(key, record);
   }
-  WriteInt(history, "last_tr_num", number);
+  history->ReplaceInt("last_tr_num", number);
 
   // The day counts as done only once its history is on record: a failure
   // above leaves the completion to be written on the next update.
-  WriteText(plan, "active_train", JoinNumbers({today, number, day[0], second ? brainPower : 0}));
-  if (second) WriteInt(plan, "brain_power", brainPower);
-  plan->DeleteKey("all_done");
-  plan->SetBool("all_done", 1);
+  plan->ReplaceValue("active_train", JoinNumbers({today, number, day[0], second ? brainPower : 0}).c_str());
+  if (second) plan->ReplaceInt("brain_power", brainPower);
+  plan->ReplaceInt("all_done", 1);
   return 1;
 }
 

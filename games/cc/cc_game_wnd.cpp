@@ -10,34 +10,19 @@
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "games/cc/cc_howmuch_field.h"
+#include "games/cc/cc_tuning.h"
 #include "gui/controls/button.h"
 #include "gui/screens/background_painter.h"
 #include "platform/input.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
-#include "training/minigame_tuning.h"
 
 namespace {
-
-// The CC entries of the tuning record.
-constexpr int32_t kFirstTuning = 8;
-constexpr int32_t kLastTuning = 16;
 
 // Raw key classes of the backspace and delete keys.
 constexpr int32_t kRawBackspace = 257;
 constexpr int32_t kRawDelete = 258;
-
-SCCTuning TuningFromRecord() {
-  const SMiniGameTuning& record = GetMiniGameTuning();
-  SCCTuning tuning;
-  for (int32_t base = 0; base < 3; ++base) {
-    tuning.right[base] = record[kFirstTuning + 3 * base];
-    tuning.wrong[base] = record[kFirstTuning + 3 * base + 1];
-    tuning.time[base] = record[kFirstTuning + 3 * base + 2];
-  }
-  return tuning;
-}
 
 // Whether the level a run asks for can be played: its section and data, the
 // pad's section, and a first step. Tried on a scratch generator with a fixed
@@ -115,9 +100,10 @@ CCCGameMenuBottom* CCCGameWnd::Bar() const {
 }
 
 void CCCGameWnd::LoadTuning(const SIniSectionInfo* section) {
-  LoadMiniGameTuning(section, kFirstTuning, kLastTuning);
+  SCCTuning& tuning = GameTuning<SCCTuning>();
+  LoadTuningKeys(section, kCCTuningKeys, tuning);
   section->GetRect("back_img_rect", &m_rcBackImg);
-  m_pModel = std::make_unique<CCC_GameModel>(&GetGamesIni(), TuningFromRecord(), [] { return Random(); });
+  m_pModel = std::make_unique<CCC_GameModel>(&GetGamesIni(), tuning, [] { return Random(); });
 }
 
 int32_t CCCGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {

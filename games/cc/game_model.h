@@ -12,8 +12,8 @@
 class CeIniParser;
 struct SIniSectionInfo;
 
-// The score coefficients by base difficulty (easy, medium, hard): the
-// tuning entries 8-16, handed in by the game window.
+// The score coefficients by base difficulty (easy, medium, hard), handed in
+// by the game window (keys in cc_tuning.h).
 struct SCCTuning {
   int32_t right[3] = {100, 100, 100};
   int32_t wrong[3] = {-50, -50, -50};

@@ -8,19 +8,14 @@
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
 #include "games/common/shell_template.h"
+#include "games/cr/cr_tuning.h"
 #include "games/common/window_support.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
-#include "training/minigame_tuning.h"
 
 namespace {
-
-// CR's entries of the tuning record: the done delay, then the wrong-answer
-// coefficients and the level costs by difficulty.
-constexpr int32_t kFirstTuning = 1;
-constexpr int32_t kLastTuning = 7;
 
 CMiniGame_BaseWnd* MakeCRGameWnd() { return new CCRGameWnd; }
 
@@ -82,21 +77,16 @@ int32_t CCRGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   section->GetRect("rect", &own);
   if (CMiniGame_BaseWnd::Create(id, own, parent, flags | CE_WF_PAINT_AFTER) != 0) return CE_E_FAIL;
 
-  LoadMiniGameTuning(section, kFirstTuning, kLastTuning);
-  const SMiniGameTuning& tuning = GetMiniGameTuning();
-  SCRTuning scores;
-  for (int32_t d = 0; d < 3; ++d) {
-    scores.wrongCfx[d] = tuning[2 + d];
-    scores.levelCost[d] = tuning[5 + d];
-  }
-  m_Model = CCR_GameModel(&games, scores);
+  SCRTuning& tuning = GameTuning<SCRTuning>();
+  LoadTuningKeys(section, kCRTuningKeys, tuning);
+  m_Model = CCR_GameModel(&games, tuning);
 
   // Layout data that cannot make every round is refused here, where the
   // framework can still end the run with an error box, rather than in the
   // middle of play.
   m_Figures.Load(games);
   const char* problem = nullptr;
-  if (tuning[1] < 1) problem = "g_nDoneShowTimer is below 1";
+  if (tuning.doneShowTimer < 1) problem = "g_nDoneShowTimer is below 1";
   if (problem == nullptr && games.FindSection("cr_figures_lib") == nullptr) problem = "cr_figures_lib is missing";
   for (int32_t level = 0; problem == nullptr && level < 6; ++level) {
     SCRLevelParams params;

@@ -102,8 +102,11 @@ struct SCRScore {
 };
 SCRScore CalcCRScore(int32_t cost, int32_t wrongCoefficient, int32_t right, int32_t wrong);
 
-// The tuning entries 2-7 by difficulty (easy, medium, hard).
+// CR's tuning (keys in cr_tuning.h): the delay before a finished question
+// goes, in ticks, and the score coefficients by difficulty (easy, medium,
+// hard).
 struct SCRTuning {
+  int32_t doneShowTimer = 15;
   int32_t wrongCfx[3] = {-50, -50, -50};
   int32_t levelCost[3] = {1000, 1000, 1000};
 };

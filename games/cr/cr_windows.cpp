@@ -5,9 +5,9 @@
 #include "app/trainer_wnd.h"
 #include "foundation/checked_format.h"
 #include "foundation/result_codes.h"
+#include "games/common/game_tuning.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
-#include "training/minigame_tuning.h"
 
 efcSize g_CRCellSize{0, 0};
 
@@ -18,7 +18,7 @@ constexpr int32_t kMoveVolume = 50;
 // A button that is one picture with its caption on it, transparent.
 constexpr uint32_t kSingleImageButton = 0x100002;
 
-int32_t DoneShowTimer() { return GetMiniGameTuning()[1]; }
+int32_t DoneShowTimer() { return GameTuning<SCRTuning>().doneShowTimer; }
 
 int32_t TicksPerSecond() {
   const int32_t rate = GetAppContext().m_nFrameRate;

@@ -11,19 +11,14 @@
 #include "foundation/system.h"
 #include "games/common/shell_template.h"
 #include "games/common/window_support.h"
+#include "games/iv/iv_tuning.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
-#include "training/minigame_tuning.h"
 
 namespace {
 
-// IV's entries of the tuning record: the done delay, the right and wrong
-// coefficients by difficulty, then the unit system (no layout key).
-constexpr int32_t kFirstTuning = 18;
-constexpr int32_t kLastLayoutTuning = 24;
-constexpr int32_t kUnitSystemTuning = 25;
 constexpr int32_t kMoveVolume = 50;
 constexpr uint32_t kSkipButtonFlags = 0x100002;
 
@@ -62,7 +57,7 @@ CIVGameWnd::~CIVGameWnd() {
 SIVReadContext CIVGameWnd::ReadContext() const {
   SIVReadContext context;
   context.layouts = &GetGamesIni();
-  context.unitSystem = GetMiniGameTuning()[kUnitSystemTuning];
+  context.unitSystem = GameTuning<SIVTuning>().unitSystem;
   context.lookup = &LookupGameText;
   return context;
 }
@@ -96,14 +91,14 @@ int32_t CIVGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   section->GetRect("rect", &own);
   if (CMiniGame_BaseWnd::Create(id, own, parent, flags | CE_WF_PAINT_AFTER) != 0) return CE_E_FAIL;
 
-  SMiniGameTuning& tuning = GetMiniGameTuning();
-  tuning[kUnitSystemTuning] = GetMeasurementSystem() != 0 ? kIVMetric : kIVUS;
+  SIVTuning& tuning = GameTuning<SIVTuning>();
+  tuning.unitSystem = GetMeasurementSystem() != 0 ? kIVMetric : kIVUS;
   ReloadBackground();
   if (m_BackSurface.GetWidth() == 0) {
     ReportGameProblem("CIVGameWnd::Create()", "the background picture cannot be loaded");
     return CE_E_FAIL;
   }
-  LoadMiniGameTuning(section, kFirstTuning, kLastLayoutTuning);
+  LoadTuningKeys(section, kIVTuningKeys, tuning);
   m_GoodSound.Load(section->GetUInt("good_move_sound", 0), 0);
   m_WrongSound.Load(section->GetUInt("wrong_move_sound", 0), 0);
 
@@ -178,10 +173,10 @@ int32_t CIVGameWnd::StartLevel(int32_t difficulty) {
     ReportGameProblem("CIVGameWnd::StartLevel()", "no level section for the difficulty");
     return CE_E_FAIL;
   }
-  const SMiniGameTuning& tuning = GetMiniGameTuning();
+  const SIVTuning& tuning = GameTuning<SIVTuning>();
   if (difficulty >= 0 && difficulty <= 2) {
-    m_nRightCfx = tuning[19 + 2 * difficulty];
-    m_nWrongCfx = tuning[20 + 2 * difficulty];
+    m_nRightCfx = tuning.right[difficulty];
+    m_nWrongCfx = tuning.wrong[difficulty];
   }
   m_nShownPos = 0;
   m_nQuestion = 0;

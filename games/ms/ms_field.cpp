@@ -22,12 +22,6 @@ bool InBlock(int32_t row, int32_t column, int32_t row0, int32_t column0) {
   return std::abs(row - row0) <= 1 && std::abs(column - column0) <= 1;
 }
 
-// Writers replace a key, so a section written twice holds each key once.
-bool PutInt(SIniSectionInfo* section, const char* key, int32_t value) {
-  section->DeleteKey(key);
-  return section->SetInt(key, value) == 1;
-}
-
 // Reads blank-separated decimals; false on anything else or a value outside
 // 32 bits. The store's list reader fills a short list with zeros, which
 // would pass a truncated board off as empty cells.
@@ -210,12 +204,11 @@ int CMSField::SaveState(SIniSectionInfo* section) const {
   for (int32_t index = 0; index < m_Cells.GetSize(); ++index) {
     points[index] = {m_Cells[index].flags, m_Cells[index].count};
   }
-  bool written = PutInt(section, "FIELD_WIDTH", m_nWidth) && PutInt(section, "FIELD_HEIGHT", m_nHeight) &&
-                 PutInt(section, "m_nBombsCount", m_nBombsCount) &&
-                 PutInt(section, "m_nDestroyedBombsCount", m_nDestroyedBombsCount) &&
-                 PutInt(section, "m_nFlagsOnFieldCount", m_nFlagsOnFieldCount);
-  section->DeleteKey("ms_saved_field");
-  written = written && section->SetPointList("ms_saved_field", points) == 1;
+  const auto put = [section](const char* key, int32_t value) { return section->ReplaceInt(key, value) == 1; };
+  const bool written = put("FIELD_WIDTH", m_nWidth) && put("FIELD_HEIGHT", m_nHeight) &&
+                       put("m_nBombsCount", m_nBombsCount) && put("m_nDestroyedBombsCount", m_nDestroyedBombsCount) &&
+                       put("m_nFlagsOnFieldCount", m_nFlagsOnFieldCount) &&
+                       section->ReplacePointList("ms_saved_field", points) == 1;
   return written ? 0 : CE_E_FAIL;
 }
 

@@ -7,18 +7,15 @@
 #include "foundation/result_codes.h"
 #include "games/ms/ms_game_bar.h"
 #include "games/ms/ms_game_field.h"
+#include "games/ms/ms_tuning.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
-#include "training/minigame_tuning.h"
 
 namespace {
 
 constexpr const char* kWindowSection = "ms_game_wnd";
-// The game's entries of the tuning record, in their order there.
-constexpr int32_t kFirstTuning = 26;  // g_nGestureOffset
-constexpr int32_t kLastTuning = 45;   // MS_PAUSE
 
 SGameFrameTraits MSFrameTraits() {
   SGameFrameTraits traits{};
@@ -31,21 +28,6 @@ SGameFrameTraits MSFrameTraits() {
   traits.selfInTabOrder = false;  // the field takes the window's place
   traits.standardKeys = false;
   return traits;
-}
-
-SMSTuning TuningFromRecord(const SMiniGameTuning& record) {
-  SMSTuning tuning;
-  tuning.g_nGestureOffset = record[26];
-  for (int32_t d = 0; d < 3; ++d) {
-    tuning.rows[d] = record[27 + 3 * d];
-    tuning.columns[d] = record[28 + 3 * d];
-    tuning.bombs[d] = record[29 + 3 * d];
-    tuning.right[d] = record[36 + 3 * d];
-    tuning.wrong[d] = record[37 + 3 * d];
-    tuning.time[d] = record[38 + 3 * d];
-  }
-  tuning.MS_PAUSE = record[45];
-  return tuning;
 }
 
 }  // namespace
@@ -62,8 +44,9 @@ CGameFieldWnd* CMSGameWnd::MakeField() { return new CMSGameField(this, &m_Play);
 CGameBarWnd* CMSGameWnd::MakeBar() { return new CMSGameMenuBottom(this, &m_Play); }
 
 void CMSGameWnd::LoadTuning(const SIniSectionInfo* section) {
-  LoadMiniGameTuning(section, kFirstTuning, kLastTuning);
-  m_Play.SetTuning(TuningFromRecord(GetMiniGameTuning()));
+  SMSTuning& tuning = GameTuning<SMSTuning>();
+  LoadTuningKeys(section, kMSTuningKeys, tuning);
+  m_Play.SetTuning(tuning);
 }
 
 int32_t CMSGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {

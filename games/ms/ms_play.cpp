@@ -15,11 +15,6 @@ constexpr int32_t kAround[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1,
 constexpr int32_t kFlagModeLook = 3;
 constexpr int32_t kOpenModeLook = 2;
 
-bool PutInt(SIniSectionInfo* section, const char* key, int32_t value) {
-  section->DeleteKey(key);
-  return section->SetInt(key, value) == 1;
-}
-
 // A restored counter may already stand at the top; it stays there.
 void CountOne(int32_t& counter) {
   if (counter < std::numeric_limits<int32_t>::max()) ++counter;
@@ -220,13 +215,13 @@ std::string CMSPlay::ClockText(int32_t seconds) {
 
 int CMSPlay::SaveGameState(SIniSectionInfo* section) const {
   if (!section) return 0;
+  const auto put = [section](const char* key, int32_t value) { return section->ReplaceInt(key, value) == 1; };
   const bool written =
-      PutInt(section, "m_nDifficulty", m_nDifficulty) && PutInt(section, "m_nGameOverFlag", m_nGameOverFlag) &&
-      PutInt(section, "m_cyclesToGameOver", m_cyclesToGameOver) && PutInt(section, "m_enGameMode", m_enGameMode) &&
-      PutInt(section, "bFirstClick", bFirstClick) && field_.SaveState(section) == 0 &&
-      PutInt(section, "m_nPlayTime", m_nPlayTime) && PutInt(section, "m_nRightAnswersCount", m_nRightAnswersCount) &&
-      PutInt(section, "m_nWrongAnswersCount", m_nWrongAnswersCount) &&
-      PutInt(section, "nFlagBtnStateID", m_bFlagMode ? kFlagModeLook : kOpenModeLook);
+      put("m_nDifficulty", m_nDifficulty) && put("m_nGameOverFlag", m_nGameOverFlag) &&
+      put("m_cyclesToGameOver", m_cyclesToGameOver) && put("m_enGameMode", m_enGameMode) &&
+      put("bFirstClick", bFirstClick) && field_.SaveState(section) == 0 && put("m_nPlayTime", m_nPlayTime) &&
+      put("m_nRightAnswersCount", m_nRightAnswersCount) && put("m_nWrongAnswersCount", m_nWrongAnswersCount) &&
+      put("nFlagBtnStateID", m_bFlagMode ? kFlagModeLook : kOpenModeLook);
   return written ? 1 : 0;
 }
 

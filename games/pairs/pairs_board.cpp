@@ -236,8 +236,7 @@ void CPairsBoard::CompleteField() {
     // Only this difficulty's key is replaced: the others keep their turn.
     char key[32];
     ProgressKey(key, sizeof key, m_nGameDifficuly);
-    progress->DeleteKey(key);
-    progress->SetInt(key, m_nNextTemplateIdx);
+    progress->ReplaceInt(key, m_nNextTemplateIdx);
   }
   m_OpenItemsList.clear();
   m_nFieldsCount += 1;
@@ -337,23 +336,18 @@ int32_t CPairsBoard::SaveState(SIniSectionInfo* section) const {
       const SPairsCard& card = m_Field[row][column];
       // The fourth number was always 0; it now carries the judged mark,
       // which older readers ignore.
-      section->DeleteKey(key);
-      section->SetRectRaw(key, efcRect{card.kind, card.state, card.openCount, card.judged});
+      section->ReplaceRectRaw(key, efcRect{card.kind, card.state, card.openCount, card.judged});
     }
   }
   efcArray<efcPoint, const efcPoint&> open;
   for (const efcPoint& point : m_OpenItemsList) open.Add(point);
-  section->DeleteKey("m_OpenItemsList");
-  section->SetPointList("m_OpenItemsList", open);
+  section->ReplacePointList("m_OpenItemsList", open);
   const std::pair<const char*, int32_t> counters[] = {
       {"m_nNextTemplateIdx", m_nNextTemplateIdx}, {"m_nFieldsCount", m_nFieldsCount},
       {"m_nScores", m_nScores},                   {"m_nRightPairsCount", m_nRightPairsCount},
       {"m_nWrongPairsCount", m_nWrongPairsCount}, {"m_nClosedItemsLeft", m_nClosedItemsLeft},
       {"m_nGameDifficuly", m_nGameDifficuly}};
-  for (const auto& [key, value] : counters) {
-    section->DeleteKey(key);
-    section->SetInt(key, value);
-  }
+  for (const auto& [key, value] : counters) section->ReplaceInt(key, value);
   return 1;
 }
 

@@ -84,8 +84,7 @@ void CPairs_GameWnd::CalcResults() {
 
 int32_t CPairs_GameWnd::SaveGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
-  section->DeleteKey("m_nDifficulty");
-  section->SetInt("m_nDifficulty", m_nDifficulty);
+  section->ReplaceInt("m_nDifficulty", m_nDifficulty);
   return m_pField != nullptr ? m_pField->SaveState(section) : 1;
 }
 

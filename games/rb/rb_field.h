@@ -50,7 +50,8 @@ struct SRBRunState {
   bool m_bAllLevelsDone = false; // the profile's list ran out in this run
 };
 
-// The tuning values of RB, filled by the game window from its layout.
+// The tuning values of RB, filled by the game window from its layout (keys
+// in rb_tuning.h).
 struct SRBTuning {
   int32_t dxSpeed = 12;
   int32_t dySpeed = 12;
@@ -58,6 +59,9 @@ struct SRBTuning {
   int32_t wrongCfx[3] = {-200, -200, -200};
   int32_t fieldWidth = 18;
   int32_t fieldHeight = 22;
+  // Read with the others, used by nothing: the score counts no time.
+  int32_t RB_PAUSE = 1;
+  int32_t timeCfx[3] = {-10, -10, -10};
 };
 
 constexpr int32_t kRBGridSize = 26;

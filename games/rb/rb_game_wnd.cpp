@@ -8,18 +8,16 @@
 #include "foundation/result_codes.h"
 #include "games/rb/rb_game_bar.h"
 #include "games/rb/rb_game_field.h"
+#include "games/rb/rb_tuning.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "platform/surface.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
-#include "training/minigame_tuning.h"
 
 namespace {
 
 constexpr const char* kWindowSection = "rb_game_wnd";
-constexpr int32_t kFirstTuning = 47;  // dySpeed
-constexpr int32_t kLastTuning = 59;   // field_height
 
 SGameFrameTraits RBFrameTraits() {
   SGameFrameTraits traits{};
@@ -46,16 +44,13 @@ CGameFieldWnd* CRBGameWnd::MakeField() { return new CRBGameField(this); }
 CGameBarWnd* CRBGameWnd::MakeBar() { return new CRBGameMenuBottom(this); }
 
 void CRBGameWnd::LoadTuning(const SIniSectionInfo* section) {
-  LoadMiniGameTuning(section, kFirstTuning, kLastTuning);
-  const SMiniGameTuning& record = GetMiniGameTuning();
+  SRBTuning& record = GameTuning<SRBTuning>();
+  LoadTuningKeys(section, kRBTuningKeys, record);
   SRBTuning& tuning = options_.tuning;
-  tuning.dySpeed = record[47];
-  tuning.dxSpeed = record[50];
-  tuning.tries = record[51];
-  for (int32_t d = 0; d < 3; ++d) tuning.wrongCfx[d] = record[52 + d];
-  // A layout without the field's size plays the usual 18 x 22.
-  tuning.fieldWidth = record[58] > 0 ? record[58] : 18;
-  tuning.fieldHeight = record[59] > 0 ? record[59] : 22;
+  tuning = record;
+  // A size of 0 or less plays the usual 18 x 22.
+  if (tuning.fieldWidth <= 0) tuning.fieldWidth = 18;
+  if (tuning.fieldHeight <= 0) tuning.fieldHeight = 22;
   CeIniParser& games = GetGamesIni();
   if (const SIniSectionInfo* field = games.FindSection("rb_game_filed"))
     options_.rotateLevels = field->GetInt("rotate_levels_on_load", 0) != 0;

@@ -8,14 +8,12 @@
 #include "foundation/result_codes.h"
 #include "games/sudoku/sudoku_bottom.h"
 #include "games/sudoku/sudoku_rules.h"
+#include "games/sudoku/sudoku_tuning.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
-#include "training/minigame_tuning.h"
 
 namespace {
 
-constexpr int32_t kAutoPencilmarksEntry = 72;
-constexpr int32_t kShowWrongValuesEntry = 73;
 // The generator's level of a medium run, the hardest its rules describe.
 constexpr int32_t kSudokuHardestGenerated = 1;
 
@@ -43,8 +41,8 @@ int32_t CSudokuGameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWn
 }
 
 SSudokuMoveRules CSudokuGameField::MoveRules() {
-  const SMiniGameTuning& tuning = GetMiniGameTuning();
-  return SSudokuMoveRules{tuning[kAutoPencilmarksEntry], tuning[kShowWrongValuesEntry]};
+  const SSudokuTuning& tuning = GameTuning<SSudokuTuning>();
+  return SSudokuMoveRules{tuning.g_dwAutoPencilmarks, tuning.g_dwShowWrongValues};
 }
 
 void CSudokuGameField::AnswerMove(const SSudokuMoveReport& report) {

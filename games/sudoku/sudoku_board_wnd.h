@@ -70,7 +70,7 @@ class CSudokuGameField : public CGameFieldWnd {
   const char* SectionName() const override { return "sudoku_game_field"; }
 
  private:
-  // The moves read the two process-wide switches (tuning entries 72, 73).
+  // The moves read the two process-wide switches of the game's tuning.
   static SSudokuMoveRules MoveRules();
   // A move's sound, and the game window told about a mistake.
   void AnswerMove(const SSudokuMoveReport& report);

@@ -19,14 +19,11 @@
 #include "platform/debug.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
-#include "training/minigame_tuning.h"
 
 namespace {
 
 constexpr const char* kWindowSection = "sudoku_game_wnd";
 constexpr const char* kWaitSection = "sudoku_wait_picture";
-constexpr int32_t kAutoPencilmarksEntry = 72;
-constexpr int32_t kShowWrongValuesEntry = 73;
 
 SGameFrameTraits SudokuFrameTraits() {
   SGameFrameTraits traits{};
@@ -59,7 +56,7 @@ CGameFieldWnd* CSudokuGameWnd::MakeField() { return new CSudokuGameField; }
 CGameBarWnd* CSudokuGameWnd::MakeBar() { return new CSudokuGameMenuBottom(this); }
 
 void CSudokuGameWnd::LoadTuning(const SIniSectionInfo* section) {
-  LoadMiniGameTuning(section, kSudokuFirstTuning, kSudokuLastTuning);
+  LoadTuningKeys(section, kSudokuTuningKeys, GameTuning<SSudokuTuning>());
 }
 
 bool CSudokuGameWnd::LoadBackground(const SIniSectionInfo* section) {
@@ -145,11 +142,11 @@ int32_t CSudokuGameWnd::StartLevel(int32_t gameMode, int32_t kind) {
     bar->SetMode(gameMode, kind);
     bar->ResetButtons();
   }
-  SMiniGameTuning& tuning = GetMiniGameTuning();
-  tuning[kAutoPencilmarksEntry] = 0;
+  SSudokuTuning& tuning = GameTuning<SSudokuTuning>();
+  tuning.g_dwAutoPencilmarks = 0;
   board->SetAutoPencilMarks(0, 0);
   board->SetPencilMode(0);
-  tuning[kShowWrongValuesEntry] = 1;
+  tuning.g_dwShowWrongValues = 1;
   FocusBoardTabStop();
   if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(board, 1);
   board->Puzzle().m_CellsField.CountOpen();
@@ -284,7 +281,7 @@ void CSudokuGameWnd::CalcResults() {
   const CSudokuGameMenuBottom* bar = Bottom();
   const int32_t seconds = bar != nullptr ? bar->m_nPlayTime : 0;
   const int32_t mistakes = bar != nullptr ? bar->m_nMistakesLeft : 0;
-  const SRunResult result = SudokuScore(GetMiniGameTuning(), m_nDifficulty, seconds, mistakes, m_nPMCheatUsed);
+  const SRunResult result = SudokuScore(GameTuning<SSudokuTuning>(), m_nDifficulty, seconds, mistakes, m_nPMCheatUsed);
   if (m_pGameInfo != nullptr) m_pGameInfo->TakeResult(result);
   ETrace("sudoku done %d %d %d %d", static_cast<int>(result.PlayerScore), static_cast<int>(seconds),
          static_cast<int>(mistakes), static_cast<int>(bar != nullptr ? bar->m_nSteps : 0));
@@ -294,7 +291,7 @@ void CSudokuGameWnd::ShowPencilmarkCostBox() {
   CeIniParser& games = GetGamesIni();
   const SIniSectionInfo* section = games.FindSection("sud_msgbox");
   if (section == nullptr) return;
-  const int64_t cost = GetMiniGameTuning()[SudokuTuningBase(m_nDifficulty) + 3];
+  const int64_t cost = GameTuning<SSudokuTuning>().pmCheatCost[SudokuTuningDifficulty(m_nDifficulty)];
   CString head;
   CString text;
   if (!section->GetString("sud_msg_box_pmcost_head", &head, 1) ||
@@ -369,14 +366,14 @@ int32_t CSudokuGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
 
 int32_t CSudokuGameWnd::SaveGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
-  const SMiniGameTuning& tuning = GetMiniGameTuning();
+  const SSudokuTuning& tuning = GameTuning<SSudokuTuning>();
   const struct {
     const char* key;
     int32_t value;
   } keys[] = {{"m_nDifficulty", m_nDifficulty},
               {"GetGameMode()", GetGameMode()},
-              {"g_dwAutoPencilmarks", tuning[kAutoPencilmarksEntry]},
-              {"g_dwShowWrongValues", tuning[kShowWrongValuesEntry]},
+              {"g_dwAutoPencilmarks", tuning.g_dwAutoPencilmarks},
+              {"g_dwShowWrongValues", tuning.g_dwShowWrongValues},
               {"g_dwValidationResult", SudokuValidationResult()},
               {"m_nPMCheatUsed", m_nPMCheatUsed}};
   bool written = true;
@@ -417,11 +414,11 @@ int32_t CSudokuGameWnd::LoadGameState(SIniSectionInfo* section) {
     RefuseSavedRun("Sudoku", problem, section, kSudokuLastKind);
     return CE_E_FAIL;
   }
-  SMiniGameTuning& tuning = GetMiniGameTuning();
+  SSudokuTuning& tuning = GameTuning<SSudokuTuning>();
   m_nDifficulty = kind;
   SetGameMode(section->GetInt("GetGameMode()", 0));
-  tuning[kAutoPencilmarksEntry] = section->GetInt("g_dwAutoPencilmarks", 0);
-  tuning[kShowWrongValuesEntry] = section->GetInt("g_dwShowWrongValues", 1);
+  tuning.g_dwAutoPencilmarks = section->GetInt("g_dwAutoPencilmarks", 0);
+  tuning.g_dwShowWrongValues = section->GetInt("g_dwShowWrongValues", 1);
   SudokuValidationResult() = section->GetInt("g_dwValidationResult", 0);
   m_nPMCheatUsed = fills;
   if (CSudokuGameMenuBottom* bar = Bottom()) {
@@ -429,7 +426,7 @@ int32_t CSudokuGameWnd::LoadGameState(SIniSectionInfo* section) {
     bar->ResetButtons();
     if (bar->LoadState(section) != 0) return CE_E_FAIL;
     if (GetGameMode() == 1) {
-      if (tuning[kAutoPencilmarksEntry] == 1) {
+      if (tuning.g_dwAutoPencilmarks == 1) {
         board->SetAutoPencilMarks(1, 1);
         bar->DisablePencil();
         board->SetPencilMode(0);

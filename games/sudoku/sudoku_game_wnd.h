@@ -20,7 +20,7 @@ class CSudokuGameMenuBottom;
 constexpr int32_t IDW_SUDOKU_GAME = 20362;
 constexpr int32_t IDW_SUDOKU_COST_BOX = 20383;
 
-// Process-wide like the tuning record: kept from one run to the next and
+// Process-wide like the game's tuning: kept from one run to the next and
 // saved with a running game.
 int32_t& SudokuValidationResult();
 

@@ -20,8 +20,8 @@ class CSudokuPattern;
 class ISudokuRandom;
 struct SIniSectionInfo;
 
-// The two tuning values the moves depend on (entries 72 and 73 of the
-// mini-games tuning record), handed in by the game on every move.
+// The two switches of the game's tuning the moves depend on
+// (games/sudoku/sudoku_tuning.h), handed in by the game on every move.
 struct SSudokuMoveRules {
   int32_t autoPencilmarks = 0;  // nonzero while every candidate is shown
   int32_t showWrongValues = 0;  // 1 when a wrong entry sounds wrong

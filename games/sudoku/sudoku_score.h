@@ -1,16 +1,11 @@
 // The score of a solved Sudoku: a pure function of the run's counts and the
-// tuning record's coefficients (entries 60-71), so it is tested without
-// windows.
+// tuning's coefficients, so it is tested without windows.
 #pragma once
 
 #include <cstdint>
 
+#include "games/sudoku/sudoku_tuning.h"
 #include "training/run_result.h"
-
-struct SMiniGameTuning;
-
-constexpr int32_t kSudokuFirstTuning = 60;  // g_nSudEasyLevelCost
-constexpr int32_t kSudokuLastTuning = 71;   // g_nSudHardPMCheatCost
 
 // The run record's counters Sudoku fills, by their place in `param`, and
 // their names by the same place ("@P1" is place 0).
@@ -23,13 +18,13 @@ enum ESudokuResultSlot : int32_t {
 inline constexpr const char* kSudokuResultSlots[] = {"mistakes", "fills_bought", nullptr, nullptr,
                                                      nullptr,    nullptr,        nullptr, "run_aborts"};
 
-// The four coefficients of a kind: level cost, per mistake, per second, per
-// bought fill. Kinds 0 and 1 have their own; every other kind is scored hard.
-int32_t SudokuTuningBase(int32_t kind);
+// Which difficulty's coefficients a kind takes: kinds 0 and 1 have their own;
+// every other kind is scored hard.
+int32_t SudokuTuningDifficulty(int32_t kind);
 
 // Cost + seconds x time + mistakes x wrong + fills x fill, worked out in 64
 // bits and held to the 32-bit range: a run that lasted days cannot wrap
 // round into a high score.
 // The distance is the level's worth; the time at least 1 second.
-SRunResult SudokuScore(const SMiniGameTuning& tuning, int32_t kind, int32_t seconds, int32_t mistakes,
+SRunResult SudokuScore(const SSudokuTuning& tuning, int32_t kind, int32_t seconds, int32_t mistakes,
                           int32_t fills);

@@ -442,18 +442,14 @@ void CZnaxBoard::MoveCursor(int32_t dx, int32_t dy) {
 
 int32_t CZnaxBoard::SaveState(SIniSectionInfo* section) const {
   if (section == nullptr) return 0;
-  const auto put = [section](const char* key, int32_t value) {
-    section->DeleteKey(key);
-    section->SetInt(key, value);
-  };
+  const auto put = [section](const char* key, int32_t value) { section->ReplaceInt(key, value); };
   put("sel_items_count", static_cast<int32_t>(selection_.size()));
   for (size_t i = 0; i < selection_.size(); ++i) {
     char key[32];
     char value[32];
     std::snprintf(key, sizeof key, "sel_items_xy_%d", static_cast<int>(i));
     std::snprintf(value, sizeof value, "%d %d", static_cast<int>(selection_[i].x), static_cast<int>(selection_[i].y));
-    section->DeleteKey(key);
-    section->SetValue(key, value);
+    section->ReplaceValue(key, value);
   }
   put("m_nMovesRight", m_nMovesRight);
   put("m_nMovesWrong", m_nMovesWrong);
@@ -469,8 +465,7 @@ int32_t CZnaxBoard::SaveState(SIniSectionInfo* section) const {
     }
     text[width_] = '\0';
     std::snprintf(key, sizeof key, "cur_field_%d", static_cast<int>(row + 1));
-    section->DeleteKey(key);
-    section->SetValue(key, text);
+    section->ReplaceValue(key, text);
   }
   return 1;
 }

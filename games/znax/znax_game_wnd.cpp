@@ -132,14 +132,10 @@ void CZnax_GameWnd::CalcResults() {
 
 int32_t CZnax_GameWnd::SaveGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
-  section->DeleteKey("m_nTimeLeftTimer");
-  section->SetInt("m_nTimeLeftTimer", m_nTimeLeftTimer);
-  section->DeleteKey("m_nDifficulty");
-  section->SetInt("m_nDifficulty", m_nDifficulty);
-  section->DeleteKey("m_dwTimer");
-  section->SetUInt("m_dwTimer", m_dwTimer);
-  section->DeleteKey("m_nLevelNum");
-  section->SetInt("m_nLevelNum", m_nLevelNum);
+  section->ReplaceInt("m_nTimeLeftTimer", m_nTimeLeftTimer);
+  section->ReplaceInt("m_nDifficulty", m_nDifficulty);
+  section->ReplaceUInt("m_dwTimer", m_dwTimer);
+  section->ReplaceInt("m_nLevelNum", m_nLevelNum);
   return m_pField != nullptr ? board_.SaveState(section) : 1;
 }
 

@@ -22,6 +22,16 @@ SIniSectionInfo* Owned(CeIniParser& parser, const char* name, uint32_t size = 51
   return parser.GetSection(parser.AddSection(file, name, size));
 }
 
+// The records of a section in order, as "key=value;" pairs.
+std::string Records(const SIniSectionInfo* section) {
+  std::string seen;
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = 0; (offset = section->EnumKeys(&key, &value, offset)) != -1;)
+    seen += std::string(key) + "=" + value + ";";
+  return seen;
+}
+
 }  // namespace
 
 TEST(IniSection, ParentsSupplyMissingKeysAndCyclesEnd) {
@@ -225,6 +235,51 @@ TEST(IniSection, SettersAppendAndDeleteRemovesEveryRecord) {
   EXPECT_EQ(section->SetIntArray("none", values, 0), -5);
   EXPECT_EQ(section->SetValue(nullptr, "v"), -4);
   EXPECT_EQ(section->SetValue("k", nullptr), -5);
+}
+
+TEST(IniSection, ReplacingSettersLeaveOneRecordAndKeepTheOldValueWhenTheyFail) {
+  CeIniParser parser;
+  // A small block: the first replacement has to grow it, moving the records.
+  SIniSectionInfo* section = Owned(parser, "s", 16);
+  section->SetInt("n", 1);
+  section->SetValue("other", "x");
+  section->SetInt("n", 2);
+  EXPECT_EQ(section->ReplaceInt("n", 3), 1);
+  EXPECT_EQ(Records(section), "other=x;n=3;") << "every earlier record went; the new one is last";
+
+  efcArray<efcPoint, const efcPoint&> points;
+  points.Add(efcPoint{5, 6});
+  struct Case {
+    const char* key;
+    int result;
+    const char* text;
+  };
+  section->SetValue("v", "old");
+  section->SetValue("u", "old");
+  section->SetValue("r", "old");
+  section->SetValue("p", "old");
+  Case cases[] = {
+      {"v", section->ReplaceValue("v", "new"), "new"},
+      {"u", section->ReplaceUInt("u", 0xFFFFFFFFu), "4294967295"},
+      {"r", section->ReplaceRectRaw("r", efcRect{1, 2, 3, 4}), "1 2 3 4"},
+      {"p", section->ReplacePointList("p", points), "1 5 6"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.result, 1) << c.key;
+    EXPECT_STREQ(section->GetValue(c.key), c.text) << c.key;
+  }
+  EXPECT_EQ(Records(section), "other=x;n=3;v=new;u=4294967295;r=1 2 3 4;p=1 5 6;");
+
+  // A record too long to store, or no key: the value already there stays.
+  const std::string tooLong(70000, 'x');
+  EXPECT_EQ(section->ReplaceValue("n", tooLong.c_str()), -5);
+  EXPECT_EQ(section->ReplaceInt(nullptr, 4), -4);
+  EXPECT_EQ(section->GetInt("n", 0), 3);
+
+  ASSERT_GE(AddLayout(parser, "[ro]\nk = v\n"), 0);
+  SIniSectionInfo* loaded = parser.FindSection("ro");
+  EXPECT_EQ(loaded->ReplaceValue("k", "w"), -2);
+  EXPECT_STREQ(loaded->GetValue("k"), "v");
 }
 
 TEST(IniSection, LoadedSectionsAreReadOnly) {

@@ -38,7 +38,7 @@ class ManagerInShellTest : public ShellTest {
     ClockGameWnd::ticks = 0;
     TestShellTraits() = FakeShellTraits();
     TestShellTraits().makeGameWnd = &MakeClockGameWnd;
-    ResetMiniGameTuning();
+    ResetGameTuning();
     pictures_.clear();
     AddPicture(kGameBack, 480, 704);
     OpenPictures();

@@ -1,5 +1,5 @@
 // The mini-games manager: the registry, starting and closing a run, saving
-// and restoring a running game, and the tuning record.
+// and restoring a running game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include "foundation/result_codes.h"
 #include "platform/files.h"
 #include "tests/games/common/minigame_test_support.h"
-#include "training/minigame_tuning.h"
 
 namespace tovali::test {
 namespace {
@@ -239,21 +238,6 @@ TEST_F(ManagerTest, OldProfilesOpenVariantsByTheirCounter) {
   EXPECT_EQ(manager_->LoadUserProgress(1, 0), 0);
   EXPECT_EQ(manager_->FindGame(9012)->flags & 3u, 3u);  // its counter value is 3
   EXPECT_EQ(manager_->FindGame(9011)->flags, 0u);       // 0: never by the counter
-}
-
-TEST(MiniGameTuning, TableIsWholeAndLoadsFromASection) {
-  const STuningEntry* table = GetMiniGameTuningTable();
-  EXPECT_STREQ(table[1].key, "g_nDoneShowTimer");
-  EXPECT_STREQ(table[16].key, "g_nCCHardTimePenaltyCfx");
-  EXPECT_STREQ(table[26].key, "g_nGestureOffset");
-  EXPECT_STREQ(table[47].key, "dySpeed");
-  EXPECT_STREQ(table[60].key, "g_nSudEasyLevelCost");
-  EXPECT_STREQ(table[74].key, "NeedGenerateLevel");
-  EXPECT_EQ(table[35].defaultValue, 26);
-  // Every name is one entry's: a game loading by name gets its own.
-  for (int32_t i = 0; i < kMiniGameTuningCount; ++i) EXPECT_EQ(FindMiniGameTuningEntry(table[i].key), i);
-  ResetMiniGameTuning();
-  EXPECT_EQ(GetMiniGameTuning()[5], 1000);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "tests/games/game_fixtures.h"
 #include "tests/games/test_random.h"
 #include "tests/resources/resource_fixtures.h"
-#include "training/minigame_tuning.h"
+#include "games/common/game_tuning.h"
 
 namespace tovali::test {
 
@@ -67,7 +67,7 @@ class BuiltGameWindowTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    ResetMiniGameTuning();
+    ResetGameTuning();
     ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}));
     host_ = std::make_unique<OwnerWnd>();
     ASSERT_EQ(host_->Create(1, kGameWndRect, &root(), 0), 0);

@@ -11,11 +11,11 @@
 
 #include "app/application.h"
 #include "app/profiles.h"
+#include "games/common/game_tuning.h"
 #include "games/common/shell_template.h"
 #include "resources/app_context.h"
 #include "tests/app/trainer_test_support.h"
 #include "tools/respack/record_image.h"
-#include "training/minigame_tuning.h"
 #include "training/minigames_manager.h"
 
 namespace tovali::test {
@@ -164,7 +164,7 @@ class MiniGameTest : public TrainerTest {
     TrainerTest::SetUp();
     FakeGameWnd::ResetCounts();
     TestShellTraits() = FakeShellTraits();
-    ResetMiniGameTuning();
+    ResetGameTuning();
     profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
     ResetActiveUser();
   }

@@ -75,7 +75,7 @@ TEST_F(CRGameTest, TheWorkedExampleScores560) {
   EXPECT_EQ(clock.m_nRightAnswersCount, 5) << "presses during the done delay change nothing";
   EXPECT_EQ(clock.m_nWrongAnswersCount, 2);
   EXPECT_EQ(Finished(), 0);
-  Frame(GetMiniGameTuning()[1] + 1);
+  Frame(GameTuning<SCRTuning>().doneShowTimer + 1);
   ASSERT_EQ(Finished(), 1);
   EXPECT_EQ(info_.PlayerScore, 560);
   EXPECT_EQ(info_.param[0], 5);
@@ -129,7 +129,7 @@ TEST_F(CRGameTest, ShowQuestionTriesPenAndReveal) {
   if (emptyCell >= 0) TapCell(emptyCell == 0 ? 29 : 0);
   EXPECT_EQ(clock.m_nRightAnswersCount + clock.m_nWrongAnswersCount, matching) << "input after the last try";
 
-  Frame(GetMiniGameTuning()[1] - 1);
+  Frame(GameTuning<SCRTuning>().doneShowTimer - 1);
   EXPECT_FALSE(field->NextButton().m_bShown);
   Frame(1);
   EXPECT_TRUE(field->NextButton().m_bShown) << "revealed after the done delay";

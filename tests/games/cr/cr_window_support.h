@@ -98,7 +98,7 @@ class CRGameTest : public BuiltGameWindowTest<CCRGameWnd> {
   // Answers the open question rightly and waits for the next round (or the
   // end of the run).
   void AnswerRightly() {
-    const int32_t done = GetMiniGameTuning()[1];
+    const int32_t done = GameTuning<SCRTuning>().doneShowTimer;
     if (game_->ShowField() != nullptr) {
       AnswerShowQuestion();
       Frame(done + 1);

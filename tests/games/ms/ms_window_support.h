@@ -138,7 +138,7 @@ class MSWindowTest : public GameWindowTest<CMSGameWnd> {
   // Back to no game, for the next row of a table.
   void ResetGame() {
     GameWindowTest::ResetGame();
-    ResetMiniGameTuning();
+    ResetGameTuning();
   }
   // Replaces the board with one drawn as text, its bombs already placed.
   void Board(std::initializer_list<const char*> rows) {

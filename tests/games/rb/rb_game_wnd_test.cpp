@@ -14,7 +14,7 @@
 #include "games/rb/rb_game_wnd.h"
 #include "tests/games/common/game_window_support.h"
 #include "tools/art/ebm_writer.h"
-#include "training/minigame_tuning.h"
+#include "games/common/game_tuning.h"
 
 namespace tovali::test {
 namespace {
@@ -206,7 +206,7 @@ TEST_F(RBGameTest, RunSavedMidLevelIsRestoredWithItsLevelBallAndCounters) {
   trainer_.reset();
   FlushDestroyQueue();
   GetGamesIni().FreeAll();
-  ResetMiniGameTuning();
+  ResetGameTuning();
   MakeGame();
   ASSERT_EQ(game_->LoadGameState(saved), 1);
   EXPECT_EQ(Play().Levels().m_nCurLevArrIdx, level);

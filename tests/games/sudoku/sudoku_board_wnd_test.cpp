@@ -141,7 +141,7 @@ TEST_F(SudokuBoardTest, WrongEntriesLookWrongOnlyWhileWrongValuesAreShown) {
   Theme().m_Selection = Cell(8, 8);
   const efcPoint at = CellCenter(0, 2);
   for (int32_t show : {1, 0}) {
-    GetMiniGameTuning()[73] = show;
+    GameTuning<SSudokuTuning>().g_dwShowWrongValues = show;
     Board().Invalidate();
     Frame();
     EXPECT_EQ(Pixel(at.x, at.y) & 0xFF, show == 1 ? kWrongRed : kEnteredRed) << "show wrong values " << show;

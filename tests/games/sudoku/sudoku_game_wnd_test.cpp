@@ -112,7 +112,7 @@ TEST_F(SudokuGameWndTest, ARestoredRunKeepsItsBoughtFillsAndPaysForThem) {
   SIniSectionInfo* saved = AddProfileSection("saved_game");
   ASSERT_EQ(game_->SaveGameState(saved), 1);
   ResetGame();
-  ResetMiniGameTuning();
+  ResetGameTuning();
   ASSERT_NO_FATAL_FAILURE(MakeGame(2));
   ASSERT_EQ(game_->LoadGameState(saved), 0);
   EXPECT_EQ(game_->m_nPMCheatUsed, 1);
@@ -155,7 +155,7 @@ TEST_F(SudokuGameWndTest, ASavedRunThatFailsACheckIsRefusedWhole) {
     saved->DeleteKey(c.key);
     saved->SetInt(c.key, c.value);
     ResetGame();
-    ResetMiniGameTuning();
+    ResetGameTuning();
     ASSERT_NO_FATAL_FAILURE(MakeGame(c.runKind));
     EXPECT_EQ(game_->LoadGameState(saved), CE_E_FAIL);
     EXPECT_EQ(game_->m_nDifficulty, c.freshKind);
@@ -254,7 +254,7 @@ TEST_F(SudokuGameWndTest, ATuningValueReadOnceStaysForLaterRuns) {
   Board().SetDigit(SolutionAt(last.y, last.x));
   Tick();
   EXPECT_EQ(info_.PlayerDistance, 50000);
-  ResetMiniGameTuning();
+  ResetGameTuning();
 }
 
 TEST_F(SudokuGameWndTest, ASavedGameComesBackWithoutANewPuzzle) {
@@ -276,7 +276,7 @@ TEST_F(SudokuGameWndTest, ASavedGameComesBackWithoutANewPuzzle) {
 
   // The next start has no bank at all: any new puzzle would have to differ.
   ResetGame();
-  ResetMiniGameTuning();
+  ResetGameTuning();
   ASSERT_NO_FATAL_FAILURE(MakeGame(2, {{"2_global", ""}, {"2_puzzle1", ""}}));
   ASSERT_EQ(game_->LoadGameState(saved), 0);
   Frame();

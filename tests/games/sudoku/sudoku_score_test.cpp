@@ -1,5 +1,5 @@
-// The Sudoku score as a pure function of the run's counts and the tuning
-// record: the worked examples of the default coefficients, the coefficient
+// The Sudoku score as a pure function of the run's counts and the tuning:
+// the worked examples of the default coefficients, the coefficient
 // set of each kind, and the 64-bit sum held to the 32-bit range.
 #include <gtest/gtest.h>
 
@@ -7,13 +7,11 @@
 #include <limits>
 
 #include "games/sudoku/sudoku_score.h"
-#include "training/minigame_tuning.h"
 
 namespace {
 
 TEST(SudokuScore, DefaultCoefficientsScoreTheWorkedExamples) {
-  ResetMiniGameTuning();
-  const SMiniGameTuning& tuning = GetMiniGameTuning();
+  const SSudokuTuning tuning;
   struct Case {
     const char* what;
     int32_t kind, seconds, mistakes, fills;
@@ -38,29 +36,30 @@ TEST(SudokuScore, DefaultCoefficientsScoreTheWorkedExamples) {
   }
 }
 
-TEST(SudokuScore, EachKindReadsItsOwnEntries) {
-  ResetMiniGameTuning();
-  SMiniGameTuning& tuning = GetMiniGameTuning();
-  for (int32_t entry = 60; entry <= 71; ++entry) tuning[entry] = 0;
-  tuning[60] = 1;  // easy cost
-  tuning[65] = 10;  // medium per mistake
-  tuning[70] = 100;  // hard per second
-  tuning[71] = 1000;  // hard per fill
+TEST(SudokuScore, EachKindReadsItsOwnCoefficients) {
+  SSudokuTuning tuning;
+  for (int32_t d = 0; d < 3; ++d) {
+    tuning.levelCost[d] = 0;
+    tuning.wrongCfx[d] = 0;
+    tuning.timeCfx[d] = 0;
+    tuning.pmCheatCost[d] = 0;
+  }
+  tuning.levelCost[0] = 1;  // easy cost
+  tuning.wrongCfx[1] = 10;  // medium per mistake
+  tuning.timeCfx[2] = 100;  // hard per second
+  tuning.pmCheatCost[2] = 1000;  // hard per fill
   EXPECT_EQ(SudokuScore(tuning, 0, 5, 5, 5).PlayerScore, 1);
   EXPECT_EQ(SudokuScore(tuning, 1, 5, 5, 5).PlayerScore, 50);
   EXPECT_EQ(SudokuScore(tuning, 2, 5, 5, 5).PlayerScore, 500 + 5000);
-  ResetMiniGameTuning();
 }
 
 TEST(SudokuScore, AHugeSumIsHeldToTheIntegerRangeInsteadOfWrapping) {
-  ResetMiniGameTuning();
-  SMiniGameTuning& tuning = GetMiniGameTuning();
+  SSudokuTuning tuning;
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   EXPECT_EQ(SudokuScore(tuning, 0, kMax, kMax, kMax).PlayerScore, std::numeric_limits<int32_t>::min());
-  tuning[60] = kMax;
-  tuning[62] = 10;
+  tuning.levelCost[0] = kMax;
+  tuning.timeCfx[0] = 10;
   EXPECT_EQ(SudokuScore(tuning, 0, 1000, 0, 0).PlayerScore, kMax);
-  ResetMiniGameTuning();
 }
 
 }  // namespace

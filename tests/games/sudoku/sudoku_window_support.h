@@ -17,7 +17,7 @@
 #include "games/sudoku/sudoku_game_wnd.h"
 #include "tests/games/common/game_window_support.h"
 #include "tests/games/sudoku/sudoku_test_support.h"
-#include "training/minigame_tuning.h"
+#include "games/sudoku/sudoku_tuning.h"
 
 namespace tovali::test {
 
