@@ -1,5 +1,5 @@
 // CC's playing window and its bottom bar. The game window reads its layout
-// and the CC tuning entries, owns the run's model (games/cc/game_model.h),
+// and the CC tuning entries, owns the run's model (games/cc/cc_game_model.h),
 // makes the bar and the answer field, picks the level from the run, types
 // the keyboard's digits into the pad, walks the pad's grid with the arrow
 // keys, and writes the run's result when the chain is done. The bar keeps
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "games/cc/game_model.h"
+#include "games/cc/cc_game_model.h"
 #include "games/common/game_frame.h"
 
 class CCC_HowmuchField;

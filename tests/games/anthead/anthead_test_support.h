@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "games/anthead/game_wnd.h"
+#include "games/anthead/anthead_game_wnd.h"
 #include "tests/games/common/minigame_test_support.h"
 #include "tools/art/ebm_writer.h"
 

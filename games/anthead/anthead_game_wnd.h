@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "games/anthead/bottom_bar.h"
-#include "games/anthead/field_wnd.h"
-#include "games/anthead/game_model.h"
+#include "games/anthead/anthead_bottom_bar.h"
+#include "games/anthead/anthead_field_wnd.h"
+#include "games/anthead/anthead_game_model.h"
 #include "games/common/game_frame.h"
 #include "gui/controls/text.h"
 

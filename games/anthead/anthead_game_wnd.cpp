@@ -1,5 +1,5 @@
-// AntHead's game window and shell: see game_wnd.h.
-#include "games/anthead/game_wnd.h"
+// AntHead's game window and shell: see anthead_game_wnd.h.
+#include "games/anthead/anthead_game_wnd.h"
 
 #include <string>
 
