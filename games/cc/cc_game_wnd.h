@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "games/cc/cc_game_model.h"
+#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 
 class CCC_HowmuchField;
@@ -82,3 +83,11 @@ class CCCGameWnd : public CGameFrameWnd {
   bool m_bPenMode = true;
   bool m_bFinished = false;
 };
+
+CMiniGame_BaseWnd* MakeCCShell();
+CMiniGame_BaseWnd* MakeCCGameWnd();
+
+namespace games::cc {
+// Who the game is to the framework and the build (cc_descriptor.cpp).
+extern const SGameDescriptor kDescriptor;
+}  // namespace games::cc

@@ -22,19 +22,15 @@ namespace {
 constexpr int32_t kFirstTuning = 1;
 constexpr int32_t kLastTuning = 7;
 
-CMiniGame_BaseWnd* MakeCRGameWnd() { return new CCRGameWnd; }
-
-const SGameShellTraits kCRShell{GID_CR, "cr_help", "cr_show_results", "ms_trainer_back_img", IDW_CR_GAME,
-                                &MakeCRGameWnd, /*activeGameWnd=*/false};
-
 class CCR_MainWnd : public CGameShellWnd {
  public:
-  CCR_MainWnd() : CGameShellWnd(kCRShell) {}
+  CCR_MainWnd() : CGameShellWnd(*games::cr::kDescriptor.shell) {}
 };
 
 }  // namespace
 
 CMiniGame_BaseWnd* MakeCRShell() { return new CCR_MainWnd; }
+CMiniGame_BaseWnd* MakeCRGameWnd() { return new CCRGameWnd; }
 
 CCRGameWnd::CCRGameWnd()
     : m_Model(nullptr), m_Random([] { return Random(); }) {

@@ -20,19 +20,6 @@ constexpr const char* kWindowSection = "ms_game_wnd";
 constexpr int32_t kFirstTuning = 26;  // g_nGestureOffset
 constexpr int32_t kLastTuning = 45;   // MS_PAUSE
 
-SGameFrameTraits MSFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = kWindowSection;
-  traits.fieldId = IDW_MS_FIELD;
-  traits.barId = IDW_MS_BOTTOM;
-  traits.clampDifficulty = false;
-  traits.countTicks = false;  // the bar keeps the clock
-  traits.scoreArraysFromWindow = false;
-  traits.selfInTabOrder = false;  // the field takes the window's place
-  traits.standardKeys = false;
-  return traits;
-}
-
 SMSTuning TuningFromRecord(const SMiniGameTuning& record) {
   SMSTuning tuning;
   tuning.g_nGestureOffset = record[26];
@@ -51,7 +38,7 @@ SMSTuning TuningFromRecord(const SMiniGameTuning& record) {
 }  // namespace
 
 CMSGameWnd::CMSGameWnd()
-    : CGameFrameWnd(MSFrameTraits()), m_Play(SMSTuning{}, [] { return Random(); }) {}
+    : CGameFrameWnd(*games::ms::kDescriptor.frame), m_Play(SMSTuning{}, [] { return Random(); }) {}
 
 CMSGameWnd::~CMSGameWnd() = default;
 
@@ -239,13 +226,6 @@ int32_t CMSGameWnd::LoadGameState(SIniSectionInfo* section) {
 
 CMiniGame_BaseWnd* MakeMSGameWnd() { return new CMSGameWnd; }
 
-namespace {
-
-const SGameShellTraits kMSShell{
-    GID_MS, "ms_help", "ms_show_results", "ms_trainer_back_img", IDW_MS_GAME, &MakeMSGameWnd};
-
-}  // namespace
-
-CMS_MainWnd::CMS_MainWnd() : CGameShellWnd(kMSShell) {}
+CMS_MainWnd::CMS_MainWnd() : CGameShellWnd(*games::ms::kDescriptor.shell) {}
 
 CMiniGame_BaseWnd* MakeMSShell() { return new CMS_MainWnd; }

@@ -21,22 +21,9 @@ constexpr const char* kWindowSection = "rb_game_wnd";
 constexpr int32_t kFirstTuning = 47;  // dySpeed
 constexpr int32_t kLastTuning = 59;   // field_height
 
-SGameFrameTraits RBFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = kWindowSection;
-  traits.fieldId = IDW_RB_FIELD;
-  traits.barId = IDW_RB_BOTTOM;
-  traits.clampDifficulty = true;
-  traits.countTicks = false;  // the bar counts the seconds
-  traits.scoreArraysFromWindow = false;
-  traits.selfInTabOrder = false;  // the board takes the window's place
-  traits.standardKeys = false;
-  return traits;
-}
-
 }  // namespace
 
-CRBGameWnd::CRBGameWnd() : CGameFrameWnd(RBFrameTraits()) {}
+CRBGameWnd::CRBGameWnd() : CGameFrameWnd(*games::rb::kDescriptor.frame) {}
 
 CRBGameWnd::~CRBGameWnd() = default;
 
@@ -211,13 +198,6 @@ int32_t CRBGameWnd::LoadGameState(SIniSectionInfo* section) {
 
 CMiniGame_BaseWnd* MakeRBGameWnd() { return new CRBGameWnd; }
 
-namespace {
-
-const SGameShellTraits kRBShell{
-    GID_RB, "rb_help", "rb_show_results", "ms_trainer_back_img", IDW_RB_GAME, &MakeRBGameWnd};
-
-}  // namespace
-
-CRB_MainWnd::CRB_MainWnd() : CGameShellWnd(kRBShell) {}
+CRB_MainWnd::CRB_MainWnd() : CGameShellWnd(*games::rb::kDescriptor.shell) {}
 
 CMiniGame_BaseWnd* MakeRBShell() { return new CRB_MainWnd; }
