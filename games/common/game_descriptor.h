@@ -1,10 +1,11 @@
 // A game as the rest of the program knows it: one descriptor per game
-// folder, in <folder>/<folder>_descriptor.cpp, returned by
-// games::<folder>::Descriptor(). games/CMakeLists.txt finds it by that name
-// when the folder calls tovali_add_game(<folder>), builds the table of shells
-// the mini-games manager is given from it, and reads the registry's "game"
-// lines from its variant sections; so a new game touches no file outside its
-// folder.
+// folder, games::<folder>::kDescriptor, defined in
+// <folder>/<folder>_descriptor.cpp and declared beside the game's shell
+// maker. games/CMakeLists.txt finds it by that name when the folder calls
+// tovali_add_game(<folder>), lists it in the table of descriptors (the
+// mini-games manager's table of shells is made from it) and reads the
+// registry's "game" lines from its variant sections; so a new game's code
+// touches no file outside its folder.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +31,10 @@ struct SGameDescriptor {
   // The game window's sections, ids and frame rules; null for a game window
   // that is not a CGameFrameWnd (CR, IV).
   const SGameFrameTraits* frame;
-  // The names of the run's result slots: entry n is what a results layout
-  // shows as @Pn.
+  // The names of the run's result slots, in the order of the run record's
+  // counters: entry k names param[k], which a results layout shows as
+  // @P<k+1>.
   std::span<const char* const> resultSlots;
-  // The keys of the game's tuning, as its window section names them.
+  // The keys of the game's tuning, as its layout names them.
   std::span<const char* const> tuningKeys;
 };
