@@ -16,7 +16,7 @@
 #include "gui/display.h"
 #include "bench/bench_support.h"
 #include "bench/shipped_games.h"
-#include "games/anthead/game_wnd.h"
+#include "games/anthead/anthead_game_wnd.h"
 #include "gui/raw_image.h"
 #include "gui/sprite.h"
 #include "platform/screen_device.h"

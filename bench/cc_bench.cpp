@@ -10,7 +10,7 @@
 
 #include "bench/bench_support.h"
 #include "foundation/date_time.h"
-#include "games/cc/game_model.h"
+#include "games/cc/cc_game_model.h"
 #include "tests/games/game_fixtures.h"
 
 namespace {

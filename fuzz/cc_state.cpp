@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "fuzz/saved_section.h"
-#include "games/cc/game_model.h"
+#include "games/cc/cc_game_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 65536) return 0;

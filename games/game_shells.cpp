@@ -1,13 +1,20 @@
-// The table of game shells, assembled from the rows the build generates.
+// The games of this build, assembled from the descriptors the build lists.
 #include "games/game_shells.h"
 
-class CMiniGame_BaseWnd;
+#include <array>
+#include <vector>
 
-#include "game_shell_rows.inc"
+#include "game_descriptor_rows.inc"
+
+std::span<const SGameDescriptor* const> GetGameDescriptors() { return kGameDescriptorRows; }
 
 GameShellTable GetGameShellTable() {
-  GameShellTable rows(kGameShellRows);
-  // A build without games generates one empty row to keep the array legal.
-  if (rows.size() == 1 && rows[0].makeShell == nullptr) return {};
+  // The manager's row is the part of a descriptor the framework may know
+  // about; it is made once and lives as long as the program.
+  static const std::vector<SGameShellEntry> rows = [] {
+    std::vector<SGameShellEntry> made;
+    for (const SGameDescriptor* game : kGameDescriptorRows) made.push_back({game->gameId, game->code, game->makeShell});
+    return made;
+  }();
   return rows;
 }

@@ -1,6 +1,6 @@
 // The table of game shells as the manager sees it: one row per game in the
 // build, with the game's code (for "pregames") and the maker of its shell.
-// The rows themselves are kept with the games (games/game_shells.h), so the
+// The rows are made from the games' descriptors (games/game_shells.h), so the
 // framework reaches a game only through this table.
 #pragma once
 

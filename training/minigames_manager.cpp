@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/app_ids.h"
 #include "app/application.h"
@@ -28,7 +29,10 @@ struct SGameCode {
   const char* code;
 };
 
-// The order of this table is the order "pregames" opens games in.
+// The order of this table is the order "pregames" opens games in. It holds
+// every game of the twelve, built or not; a game beyond them is known by the
+// code its row in the table of shells brings (tests/games/game_descriptors_test
+// holds each game's descriptor to this table).
 constexpr SGameCode kGameCodes[] = {
     {GID_ANTHEAD, "#GUES"}, {GID_CR, "#MEMO"},    {GID_CC, "#ARIT"},    {GID_IV, "#ENCY"},
     {GID_MATCHES, "#MATC"}, {GID_MS, "#MINE"},    {GID_NUMBERS, "#NUMB"}, {GID_RB, "#BALL"},
@@ -51,6 +55,14 @@ const char* CMiniGames_ManagerWnd::GameCode(uint32_t gameId) {
     if (entry.gameId == gameId) return entry.code;
   }
   return nullptr;
+}
+
+std::vector<SGameShellEntry> CMiniGames_ManagerWnd::ExtraGameCodes() const {
+  std::vector<SGameShellEntry> extra;
+  for (const SGameShellEntry& row : m_Shells) {
+    if (row.code != nullptr && GameCode(row.gameId) == nullptr) extra.push_back(row);
+  }
+  return extra;
 }
 
 CMiniGames_ManagerWnd::CMiniGames_ManagerWnd(GameShellTable shells)
@@ -160,6 +172,10 @@ void CMiniGames_ManagerWnd::ApplyHiddenCode(CString* pregames) const {
   int32_t position = user.name.Find(L"pvmzk");
   if (position < 0 || position + 5 >= user.name.GetLength()) return;
   *pregames = L"#GUES #MEMO #ARIT #ENCY #MATC #MINE #NUMB #BALL #SUDO #QUAD #PAIR #GEOM";
+  for (const SGameShellEntry& row : ExtraGameCodes()) {
+    *pregames += L' ';
+    *pregames += CString(row.code);
+  }
   switch (user.name[position + 5]) {
     case L'e': *pregames += L"#EASY"; break;
     case L'm': *pregames += L"#MED"; break;
@@ -194,9 +210,13 @@ int32_t CMiniGames_ManagerWnd::LoadGames() {
     } else if (HasCode(pregames, "#HARD")) {
       highest = 2;
     }
+    const std::vector<SGameShellEntry> extra = ExtraGameCodes();
     for (int32_t diff = 0; diff <= highest; ++diff) {
       for (const SGameCode& entry : kGameCodes) {
         if (HasCode(pregames, entry.code)) opened.Add(static_cast<int32_t>(MakeMGID(entry.gameId, diff)));
+      }
+      for (const SGameShellEntry& row : extra) {
+        if (HasCode(pregames, row.code)) opened.Add(static_cast<int32_t>(MakeMGID(row.gameId, diff)));
       }
     }
   }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/minigames_hook.h"
 #include "foundation/array.h"
@@ -98,6 +99,9 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
 
   // The codes of "pregames", in table order (all twelve games, built or not).
   static const char* GameCode(uint32_t gameId);
+  // The rows of the table of shells whose games are not of the twelve: their
+  // codes open them after the twelve.
+  std::vector<SGameShellEntry> ExtraGameCodes() const;
 
  private:
   // Records the running run's result once (statistics, best three, logs, the

@@ -5,7 +5,7 @@
 
 #include "app/application.h"
 #include "foundation/result_codes.h"
-#include "games/cc/field_model.h"
+#include "games/cc/cc_field_model.h"
 #include "platform/surface.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"

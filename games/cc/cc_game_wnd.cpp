@@ -60,26 +60,7 @@ int32_t CCCGameMenuBottom::ProcessMessage(int32_t message, void* p, intptr_t n) 
 // ---------------------------------------------------------------------------
 // The game window
 
-namespace {
-
-SGameFrameTraits CCFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = "cc_game_wnd";
-  traits.fieldBorderSection = nullptr;
-  traits.bottomBorderSection = nullptr;
-  traits.fieldId = IDW_CC_FIELD;
-  traits.barId = IDW_CC_BOTTOM;
-  traits.clampDifficulty = false;
-  traits.countTicks = false;  // the bar keeps the clock
-  traits.scoreArraysFromWindow = false;
-  traits.selfInTabOrder = false;  // the pad's buttons are the stops
-  traits.standardKeys = false;
-  return traits;
-}
-
-}  // namespace
-
-CCCGameWnd::CCCGameWnd() : CGameFrameWnd(CCFrameTraits()) {}
+CCCGameWnd::CCCGameWnd() : CGameFrameWnd(*games::cc::kDescriptor.frame) {}
 
 CCCGameWnd::~CCCGameWnd() {
   // The field and the bar go first (the frame's destructor), but they point

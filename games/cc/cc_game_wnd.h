@@ -1,5 +1,5 @@
 // CC's playing window and its bottom bar. The game window reads its layout
-// and the CC tuning entries, owns the run's model (games/cc/game_model.h),
+// and the CC tuning entries, owns the run's model (games/cc/cc_game_model.h),
 // makes the bar and the answer field, picks the level from the run, types
 // the keyboard's digits into the pad, walks the pad's grid with the arrow
 // keys, and writes the run's result when the chain is done. The bar keeps
@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "games/cc/game_model.h"
+#include "games/cc/cc_game_model.h"
+#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 
 class CCC_HowmuchField;
@@ -82,3 +83,11 @@ class CCCGameWnd : public CGameFrameWnd {
   bool m_bPenMode = true;
   bool m_bFinished = false;
 };
+
+CMiniGame_BaseWnd* MakeCCShell();
+CMiniGame_BaseWnd* MakeCCGameWnd();
+
+namespace games::cc {
+// Who the game is to the framework and the build (cc_descriptor.cpp).
+extern const SGameDescriptor kDescriptor;
+}  // namespace games::cc

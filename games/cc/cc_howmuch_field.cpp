@@ -10,7 +10,7 @@
 #include "foundation/checked_format.h"
 #include "foundation/result_codes.h"
 #include "games/cc/cc_edit_wnd.h"
-#include "games/cc/game_model.h"
+#include "games/cc/cc_game_model.h"
 #include "gui/controls/button.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"

@@ -1,7 +1,7 @@
 // CC's answer field: the window in the middle of the game window. It owns the
 // digit pad, the edit window that shows the step and the counter of answers
 // still needed; it turns pad buttons and typed keys into the answer model's
-// calls (games/cc/field_model.h), judges a complete answer in the paint after
+// calls (games/cc/cc_field_model.h), judges a complete answer in the paint after
 // the edit window has drawn it, and tells the game window by messages.
 #pragma once
 

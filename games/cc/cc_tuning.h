@@ -1,7 +1,7 @@
 // CC's tuning keys, read from "cc_game_wnd" by the game window.
 #pragma once
 
-#include "games/cc/game_model.h"
+#include "games/cc/cc_game_model.h"
 #include "games/common/game_tuning.h"
 
 inline constexpr STuningKey<SCCTuning> kCCTuningKeys[] = {

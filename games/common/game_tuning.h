@@ -6,6 +6,8 @@
 // the same game created later see the same values.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
@@ -27,6 +29,14 @@ struct STuningKey {
   int32_t (Record::*byDifficulty)[3] = nullptr;
   int32_t difficulty = 0;
 };
+
+// The layout keys of a table, for the game's descriptor.
+template <class Record, size_t N>
+constexpr std::array<const char*, N> TuningKeyNames(const STuningKey<Record> (&keys)[N]) {
+  std::array<const char*, N> names{};
+  for (size_t i = 0; i < N; ++i) names[i] = keys[i].key;
+  return names;
+}
 
 // The section's value of the key, or current when it has none.
 int32_t ReadTuningValue(const SIniSectionInfo& section, const char* key, int32_t current);

@@ -2,19 +2,15 @@
 // window, results, best three, finish. A traits row gives what differs from
 // game to game (sections, the game window's maker and id, whether it becomes
 // the trainer's active game window, the state key, the Matches and Sudoku
-// rules); each game's shell class (CAntHead_MainWnd ...) is a thin subclass
-// or an alias made with its row, e.g.
+// rules); the row is part of the game's descriptor (anthead_descriptor.cpp
+// ..., games/common/game_descriptor.h). Each game's shell class
+// (CAntHead_MainWnd ...) is a thin subclass made with its row, e.g.
 //
-//   const SGameShellTraits kAntHeadShell{101, "ant_head_help", "ant_head_show_results",
-//                                        "ant_head_trainer_back_img", 101, &MakeAntHeadGameWnd};
 //   class CAntHead_MainWnd : public CGameShellWnd {
 //    public:
-//     CAntHead_MainWnd() : CGameShellWnd(kAntHeadShell) {}
+//     CAntHead_MainWnd() : CGameShellWnd(*games::anthead::kDescriptor.shell) {}
 //   };
 //   CMiniGame_BaseWnd* MakeAntHeadShell() { return new CAntHead_MainWnd; }
-//
-// with tovali_add_game(101 "#GUES" MakeAntHeadShell ...) in the game's
-// CMakeLists.txt (games/CMakeLists.txt).
 #pragma once
 
 #include <cstdint>

@@ -17,19 +17,15 @@
 
 namespace {
 
-CMiniGame_BaseWnd* MakeCRGameWnd() { return new CCRGameWnd; }
-
-const SGameShellTraits kCRShell{GID_CR, "cr_help", "cr_show_results", "ms_trainer_back_img", IDW_CR_GAME,
-                                &MakeCRGameWnd, /*activeGameWnd=*/false};
-
 class CCR_MainWnd : public CGameShellWnd {
  public:
-  CCR_MainWnd() : CGameShellWnd(kCRShell) {}
+  CCR_MainWnd() : CGameShellWnd(*games::cr::kDescriptor.shell) {}
 };
 
 }  // namespace
 
 CMiniGame_BaseWnd* MakeCRShell() { return new CCR_MainWnd; }
+CMiniGame_BaseWnd* MakeCRGameWnd() { return new CCRGameWnd; }
 
 CCRGameWnd::CCRGameWnd()
     : m_Model(nullptr), m_Random([] { return Random(); }) {

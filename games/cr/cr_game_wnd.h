@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "games/common/game_descriptor.h"
 #include "games/cr/cr_windows.h"
 #include "training/minigame_base_wnd.h"
 
@@ -71,5 +72,11 @@ class CCRGameWnd : public CMiniGame_BaseWnd {
   CRRandom m_Random;
 };
 
-// The table-of-shells maker of CR (tovali_add_game).
+// The table-of-shells maker of CR and the maker of its playing window.
 CMiniGame_BaseWnd* MakeCRShell();
+CMiniGame_BaseWnd* MakeCRGameWnd();
+
+namespace games::cr {
+// Who the game is to the framework and the build (cr_descriptor.cpp).
+extern const SGameDescriptor kDescriptor;
+}  // namespace games::cr

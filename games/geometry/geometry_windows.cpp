@@ -25,26 +25,9 @@ constexpr int32_t IDW_GEOMETRY_PHASE_TXT[4] = {20349, 20350, 20351, 20352};
 constexpr const char* kPhaseSections[4] = {"geometry_remember_fig_txt", "geometry_draw_fig_txt",
                                            "geometry_edit_fig_txt", "geometry_compare_fig_txt"};
 
-SGameFrameTraits GeometryFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = "geometry_wnd";
-  traits.fieldBorderSection = "geometry_field_border";
-  traits.bottomBorderSection = "geometry_bottom_border";
-  traits.fieldId = IDW_GEOMETRY_FIELD;
-  traits.barId = IDW_GEOMETRY_BOTTOM;
-  // The time penalty is the field's list; the window has no score arrays.
-  traits.scoreArraysFromWindow = false;
-  traits.addSelfFirst = true;
-  traits.standardKeys = false;
-  return traits;
-}
-
-const SGameShellTraits kGeometryShell{GID_GEOMETRY,          "geometry_help", "geometry_show_results",
-                                      "geometry_trainer_back_img", IDW_GEOMETRY_GAME_WND, &MakeGeometryGameWnd};
-
 class CGeometry_MainWnd : public CGameShellWnd {
  public:
-  CGeometry_MainWnd() : CGameShellWnd(kGeometryShell) {}
+  CGeometry_MainWnd() : CGameShellWnd(*games::geometry::kDescriptor.shell) {}
 };
 
 int32_t ProgramTurn(int32_t lo, int32_t hi) {
@@ -373,7 +356,7 @@ CGeometry_GameWnd::CGeometry_GameWnd()
     : CGeometry_GameWnd([] { return Random(); }, [](int32_t lo, int32_t hi) { return ProgramTurn(lo, hi); }) {}
 
 CGeometry_GameWnd::CGeometry_GameWnd(GeometryRandom random, GeometryRangeRandom turn)
-    : CGameFrameWnd(GeometryFrameTraits()), m_Random(std::move(random)), m_Turn(std::move(turn)) {}
+    : CGameFrameWnd(*games::geometry::kDescriptor.frame), m_Random(std::move(random)), m_Turn(std::move(turn)) {}
 
 CGeometry_GameWnd::~CGeometry_GameWnd() {
   // The field and the bar read the phase and the run: they go first.

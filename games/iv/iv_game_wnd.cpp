@@ -31,21 +31,15 @@ void ShowControl(CeWnd& wnd, bool made, int32_t shown) {
   if (made && IsValidWnd(&wnd) && (wnd.m_bShown != 0) != (shown != 0)) wnd.Show(shown);
 }
 
-CMiniGame_BaseWnd* MakeIVGameWnd() { return new (std::nothrow) CIVGameWnd; }
-
-// The game window is not the trainer's active window: the skip button and
-// then the answer buttons take that place.
-const SGameShellTraits kIVShell{GID_IV, "iv_help", "iv_show_results", "ms_trainer_back_img", IDW_IV_GAME,
-                                &MakeIVGameWnd, /*activeGameWnd=*/false};
-
 }  // namespace
 
 class CIV_MainWnd : public CGameShellWnd {
  public:
-  CIV_MainWnd() : CGameShellWnd(kIVShell) {}
+  CIV_MainWnd() : CGameShellWnd(*games::iv::kDescriptor.shell) {}
 };
 
 CMiniGame_BaseWnd* MakeIVShell() { return new (std::nothrow) CIV_MainWnd; }
+CMiniGame_BaseWnd* MakeIVGameWnd() { return new (std::nothrow) CIVGameWnd; }
 
 CIVGameWnd::CIVGameWnd() : m_Values([this] { return m_Random(); }), m_Random([] { return Random(); }) {}
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "games/common/game_descriptor.h"
 #include "games/iv/iv_values.h"
 #include "games/iv/iv_windows.h"
 #include "gui/controls/button.h"
@@ -108,5 +109,11 @@ class CIVGameWnd : public CMiniGame_BaseWnd {
   efcPoint m_ptTimePicture{0, 0};
 };
 
-// The table-of-shells maker of IV (tovali_add_game).
+// The table-of-shells maker of IV and the maker of its playing window.
 CMiniGame_BaseWnd* MakeIVShell();
+CMiniGame_BaseWnd* MakeIVGameWnd();
+
+namespace games::iv {
+// Who the game is to the framework and the build (iv_descriptor.cpp).
+extern const SGameDescriptor kDescriptor;
+}  // namespace games::iv

@@ -25,33 +25,9 @@ constexpr int32_t kKeySoundVolume = 64;
 constexpr int32_t kKeyRotateRight = 8;
 constexpr int32_t kKeyAddOrRemove = 10;
 
-SGameFrameTraits MatchesFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = "matches_wnd";
-  traits.fieldBorderSection = "matches_field_border";
-  traits.bottomBorderSection = "matches_bottom_border";
-  traits.fieldId = IDW_MATCHES_FIELD;
-  traits.barId = IDW_MATCHES_BOTTOM;
-  // The run keeps its clock; Matches reports no play time.
-  traits.countTicks = false;
-  traits.addSelfFirst = true;
-  return traits;
-}
-
-SGameShellTraits MatchesShellTraits() {
-  SGameShellTraits traits{GID_MATCHES,          "matches_help", "matches_show_results",
-                          "matches_trainer_back_img", IDW_MATCHES_GAME_WND, &MakeMatchesGameWnd};
-  // The task is the help: it shows at the level's first tick, not before.
-  traits.noHelpBeforePlay = true;
-  traits.freshPauseScreen = true;
-  return traits;
-}
-
-const SGameShellTraits kMatchesShell = MatchesShellTraits();
-
 class CMatches_MainWnd : public CGameShellWnd {
  public:
-  CMatches_MainWnd() : CGameShellWnd(kMatchesShell) {}
+  CMatches_MainWnd() : CGameShellWnd(*games::matches::kDescriptor.shell) {}
 };
 
 std::vector<int32_t> IntList(const SIniSectionInfo* section, const char* key) {
@@ -541,7 +517,7 @@ void CMatches_GameMenuBottom::Paint(E2DSurface* surface, int32_t x, int32_t y, i
 CMatches_GameWnd::CMatches_GameWnd() : CMatches_GameWnd([] { return Random(); }) {}
 
 CMatches_GameWnd::CMatches_GameWnd(MatchesRandom random)
-    : CGameFrameWnd(MatchesFrameTraits()), m_Random(std::move(random)) {}
+    : CGameFrameWnd(*games::matches::kDescriptor.frame), m_Random(std::move(random)) {}
 
 CMatches_GameWnd::~CMatches_GameWnd() {
   // The field and the bar hold the run's board: they go first.

@@ -13,27 +13,8 @@
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
 
-namespace {
-
-constexpr const char* kWindowSection = "ms_game_wnd";
-
-SGameFrameTraits MSFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = kWindowSection;
-  traits.fieldId = IDW_MS_FIELD;
-  traits.barId = IDW_MS_BOTTOM;
-  traits.clampDifficulty = false;
-  traits.countTicks = false;  // the bar keeps the clock
-  traits.scoreArraysFromWindow = false;
-  traits.selfInTabOrder = false;  // the field takes the window's place
-  traits.standardKeys = false;
-  return traits;
-}
-
-}  // namespace
-
 CMSGameWnd::CMSGameWnd()
-    : CGameFrameWnd(MSFrameTraits()), m_Play(SMSTuning{}, [] { return Random(); }) {}
+    : CGameFrameWnd(*games::ms::kDescriptor.frame), m_Play(SMSTuning{}, [] { return Random(); }) {}
 
 CMSGameWnd::~CMSGameWnd() = default;
 
@@ -52,7 +33,7 @@ void CMSGameWnd::LoadTuning(const SIniSectionInfo* section) {
 int32_t CMSGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
   const int32_t result = CGameFrameWnd::Create(id, rect, parent, flags);
   if (result != 0) return result;
-  GetGamesIni().FindSection(kWindowSection)->GetRect("back_img_rect", &m_rcBackImg);
+  GetGamesIni().FindSection(games::ms::kDescriptor.frame->windowSection)->GetRect("back_img_rect", &m_rcBackImg);
   AddTabStop(m_pField);
   m_nTabPos = 0;
   m_bBackDirty = true;
@@ -76,7 +57,7 @@ int32_t CMSGameWnd::StartLevel(int32_t difficulty, int32_t level) {
 }
 
 void CMSGameWnd::LoadBackImage() {
-  const SIniSectionInfo* section = GetGamesIni().FindSection(kWindowSection);
+  const SIniSectionInfo* section = GetGamesIni().FindSection(games::ms::kDescriptor.frame->windowSection);
   if (section == nullptr) return;
   section->GetRect("back_img_rect", &m_rcBackImg);
   // The frame of the board changes with the view: the picture is taken
@@ -216,13 +197,6 @@ int32_t CMSGameWnd::LoadGameState(SIniSectionInfo* section) {
 
 CMiniGame_BaseWnd* MakeMSGameWnd() { return new CMSGameWnd; }
 
-namespace {
-
-const SGameShellTraits kMSShell{
-    GID_MS, "ms_help", "ms_show_results", "ms_trainer_back_img", IDW_MS_GAME, &MakeMSGameWnd};
-
-}  // namespace
-
-CMS_MainWnd::CMS_MainWnd() : CGameShellWnd(kMSShell) {}
+CMS_MainWnd::CMS_MainWnd() : CGameShellWnd(*games::ms::kDescriptor.shell) {}
 
 CMiniGame_BaseWnd* MakeMSShell() { return new CMS_MainWnd; }

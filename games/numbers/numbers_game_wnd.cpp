@@ -28,24 +28,9 @@ void TraceBoard(const char* what, const CNumbers_Board& board) {
   ETrace("numbers %s target %d board %s", what, static_cast<int>(board.GetTargetDigit()), rows.c_str());
 }
 
-SGameFrameTraits NumbersFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = "numbers_wnd";
-  traits.fieldBorderSection = "numbers_field_border";
-  traits.bottomBorderSection = "numbers_bottom_border";
-  traits.fieldId = IDW_NUMBERS_FIELD;
-  traits.barId = IDW_NUMBERS_BOTTOM;
-  // The field reads the score arrays with the board.
-  traits.scoreArraysFromWindow = false;
-  return traits;
-}
-
-const SGameShellTraits kNumbersShell{GID_NUMBERS, "numbers_help", "numbers_show_results",
-                                     "numbers_trainer_back_img", IDW_NUMBERS_GAME_WND, &MakeNumbersGameWnd};
-
 class CNumbers_MainWnd : public CGameShellWnd {
  public:
-  CNumbers_MainWnd() : CGameShellWnd(kNumbersShell) {}
+  CNumbers_MainWnd() : CGameShellWnd(*games::numbers::kDescriptor.shell) {}
 };
 
 }  // namespace
@@ -95,7 +80,7 @@ int32_t CNumbers_GameMenuBottom::ProcessMessage(int32_t message, void* p, intptr
 CNumbers_GameWnd::CNumbers_GameWnd() : CNumbers_GameWnd([] { return Random(); }) {}
 
 CNumbers_GameWnd::CNumbers_GameWnd(CNumbers_Board::RandomSource random)
-    : CGameFrameWnd(NumbersFrameTraits()), m_Random(std::move(random)) {}
+    : CGameFrameWnd(*games::numbers::kDescriptor.frame), m_Random(std::move(random)) {}
 
 CGameFieldWnd* CNumbers_GameWnd::MakeField() { return new CNumbers_GameField(m_Random); }
 CGameBarWnd* CNumbers_GameWnd::MakeBar() { return new CNumbers_GameMenuBottom; }

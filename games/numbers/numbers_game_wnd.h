@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/cstring.h"
+#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/numbers/numbers_field.h"
 #include "gui/controls/button.h"
@@ -80,3 +81,8 @@ class CNumbers_GameWnd : public CGameFrameWnd {
 
 CMiniGame_BaseWnd* MakeNumbersShell();
 CMiniGame_BaseWnd* MakeNumbersGameWnd();
+
+namespace games::numbers {
+// Who the game is to the framework and the build (numbers_descriptor.cpp).
+extern const SGameDescriptor kDescriptor;
+}  // namespace games::numbers

@@ -8,26 +8,9 @@
 
 namespace {
 
-SGameFrameTraits PairsFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = "pairs_wnd";
-  traits.fieldBorderSection = "pairs_field_border";
-  traits.bottomBorderSection = "pairs_bottom_border";
-  traits.fieldId = IDW_PAIRS_FIELD;
-  traits.scoreArraysFromWindow = false;
-  return traits;
-}
-
-SGameShellTraits PairsShellTraits() {
-  SGameShellTraits traits{GID_PAIRS,          "pairs_help", "pairs_show_results", "pairs_trainer_back_img",
-                          IDW_PAIRS_GAME_WND, &MakePairsGameWnd};
-  traits.stateKey = "pairs_game_state";
-  return traits;
-}
-
 class CPairs_MainWnd : public CGameShellWnd {
  public:
-  CPairs_MainWnd() : CGameShellWnd(PairsShellTraits()) {}
+  CPairs_MainWnd() : CGameShellWnd(*games::pairs::kDescriptor.shell) {}
 };
 
 }  // namespace
@@ -38,7 +21,7 @@ CMiniGame_BaseWnd* MakePairsShell() { return new CPairs_MainWnd; }
 CPairs_GameWnd::CPairs_GameWnd() : CPairs_GameWnd([] { return Random(); }) {}
 
 CPairs_GameWnd::CPairs_GameWnd(CPairsBoard::RandomSource random)
-    : CGameFrameWnd(PairsFrameTraits()), board_(std::move(random)) {}
+    : CGameFrameWnd(*games::pairs::kDescriptor.frame), board_(std::move(random)) {}
 
 CPairs_GameWnd::~CPairs_GameWnd() {
   // The field holds the board, a member of this window: it goes first.

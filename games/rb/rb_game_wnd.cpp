@@ -15,26 +15,7 @@
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 
-namespace {
-
-constexpr const char* kWindowSection = "rb_game_wnd";
-
-SGameFrameTraits RBFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = kWindowSection;
-  traits.fieldId = IDW_RB_FIELD;
-  traits.barId = IDW_RB_BOTTOM;
-  traits.clampDifficulty = true;
-  traits.countTicks = false;  // the bar counts the seconds
-  traits.scoreArraysFromWindow = false;
-  traits.selfInTabOrder = false;  // the board takes the window's place
-  traits.standardKeys = false;
-  return traits;
-}
-
-}  // namespace
-
-CRBGameWnd::CRBGameWnd() : CGameFrameWnd(RBFrameTraits()) {}
+CRBGameWnd::CRBGameWnd() : CGameFrameWnd(*games::rb::kDescriptor.frame) {}
 
 CRBGameWnd::~CRBGameWnd() = default;
 
@@ -69,14 +50,14 @@ int32_t CRBGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   // instead of showing a board that never changes.
   CeIniParser& games = GetGamesIni();
   if (games.FindSection("rb_levels") == nullptr) return CE_E_LAYOUT;
-  games.FindSection(kWindowSection)->GetRect("back_img_rect", &m_rcBackImg);
+  games.FindSection(games::rb::kDescriptor.frame->windowSection)->GetRect("back_img_rect", &m_rcBackImg);
   AddTabStop(m_pField);
   m_nTabPos = 0;
   return 0;
 }
 
 void CRBGameWnd::PaintLevelBackground() {
-  const SIniSectionInfo* section = GetGamesIni().FindSection(kWindowSection);
+  const SIniSectionInfo* section = GetGamesIni().FindSection(games::rb::kDescriptor.frame->windowSection);
   if (section == nullptr || !section->LoadSurface(&m_surfBack, "back_img")) return;
   ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()), static_cast<int32_t>(m_surfBack.GetHeight())};
   m_surfBack.SetClipRect(&whole);
@@ -202,13 +183,6 @@ int32_t CRBGameWnd::LoadGameState(SIniSectionInfo* section) {
 
 CMiniGame_BaseWnd* MakeRBGameWnd() { return new CRBGameWnd; }
 
-namespace {
-
-const SGameShellTraits kRBShell{
-    GID_RB, "rb_help", "rb_show_results", "ms_trainer_back_img", IDW_RB_GAME, &MakeRBGameWnd};
-
-}  // namespace
-
-CRB_MainWnd::CRB_MainWnd() : CGameShellWnd(kRBShell) {}
+CRB_MainWnd::CRB_MainWnd() : CGameShellWnd(*games::rb::kDescriptor.shell) {}
 
 CMiniGame_BaseWnd* MakeRBShell() { return new CRB_MainWnd; }

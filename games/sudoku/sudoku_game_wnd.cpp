@@ -22,21 +22,7 @@
 
 namespace {
 
-constexpr const char* kWindowSection = "sudoku_game_wnd";
 constexpr const char* kWaitSection = "sudoku_wait_picture";
-
-SGameFrameTraits SudokuFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = kWindowSection;
-  traits.fieldId = IDW_SUDOKU_FIELD;
-  traits.barId = IDW_SUDOKU_BOTTOM;
-  traits.clampDifficulty = false;  // kind 3 is a difficulty of its own
-  traits.countTicks = false;       // the bar counts the seconds
-  traits.scoreArraysFromWindow = false;
-  traits.selfInTabOrder = false;  // the board takes the window's place
-  traits.standardKeys = false;
-  return traits;
-}
 
 }  // namespace
 
@@ -45,7 +31,7 @@ int32_t& SudokuValidationResult() {
   return value;
 }
 
-CSudokuGameWnd::CSudokuGameWnd() : CGameFrameWnd(SudokuFrameTraits()) {}
+CSudokuGameWnd::CSudokuGameWnd() : CGameFrameWnd(*games::sudoku::kDescriptor.frame) {}
 
 CSudokuGameWnd::~CSudokuGameWnd() = default;
 
@@ -441,20 +427,6 @@ int32_t CSudokuGameWnd::LoadGameState(SIniSectionInfo* section) {
 
 CMiniGame_BaseWnd* MakeSudokuGameWnd() { return new CSudokuGameWnd; }
 
-namespace {
-
-SGameShellTraits SudokuShellTraits() {
-  SGameShellTraits traits{GID_SUDOKU,      "sudoku_help",     "sudoku_show_results", "sudoku_trainer_back_img",
-                          IDW_SUDOKU_GAME, &MakeSudokuGameWnd};
-  traits.closeBoxAtPlay = true;
-  traits.ownModeAborts = true;
-  return traits;
-}
-
-const SGameShellTraits kSudokuShell = SudokuShellTraits();
-
-}  // namespace
-
-CSudoku_MainWnd::CSudoku_MainWnd() : CGameShellWnd(kSudokuShell) {}
+CSudoku_MainWnd::CSudoku_MainWnd() : CGameShellWnd(*games::sudoku::kDescriptor.shell) {}
 
 CMiniGame_BaseWnd* MakeSudokuShell() { return new CSudoku_MainWnd; }

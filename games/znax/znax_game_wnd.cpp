@@ -11,23 +11,9 @@
 
 namespace {
 
-SGameFrameTraits ZnaxFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = "znax_wnd";
-  traits.fieldBorderSection = "znax_field_border";
-  traits.bottomBorderSection = "znax_bottom_border";
-  traits.fieldId = IDW_ZNAX_FIELD;
-  traits.barId = IDW_ZNAX_BOTTOM;
-  traits.scoreArraysFromWindow = false;  // the field reads its points
-  return traits;
-}
-
-const SGameShellTraits kZnaxShell{GID_ZNAX,          "znax_help", "znax_show_results", "znax_trainer_back_img",
-                                  IDW_ZNAX_GAME_WND, &MakeZnaxGameWnd};
-
 class CZnax_MainWnd : public CGameShellWnd {
  public:
-  CZnax_MainWnd() : CGameShellWnd(kZnaxShell) {}
+  CZnax_MainWnd() : CGameShellWnd(*games::znax::kDescriptor.shell) {}
 };
 
 }  // namespace
@@ -67,7 +53,7 @@ void CZnax_GameMenuBottom::SetTime(int32_t seconds) {
 CZnax_GameWnd::CZnax_GameWnd() : CZnax_GameWnd([] { return Random(); }) {}
 
 CZnax_GameWnd::CZnax_GameWnd(CZnaxBoard::RandomSource random)
-    : CGameFrameWnd(ZnaxFrameTraits()), board_(std::move(random)) {}
+    : CGameFrameWnd(*games::znax::kDescriptor.frame), board_(std::move(random)) {}
 
 CZnax_GameWnd::~CZnax_GameWnd() {
   // The field holds the board, a member of this window: it goes first.

@@ -124,6 +124,34 @@ TEST_F(ManagerTest, HiddenCodeInTheNameOpensGamesAndRenames) {
   }
 }
 
+// A game beyond the twelve (the fake one here) is opened by the code its row
+// in the table of shells brings, both from the side file and by the hidden
+// code, with nothing added to the manager.
+TEST_F(ManagerTest, CodeOfAGameBeyondTheTwelveComesFromItsRow) {
+  struct Case {
+    const char* sideFile;  // null: none, the hidden code in the name opens
+    uint32_t easy, medium, hard;
+  } cases[] = {
+      {"pregames = #FAKE #MED\n", 3, 3, 0},
+      {nullptr, 3, 3, 3},
+  };
+  for (const Case& c : cases) {
+    manager_.reset();
+    GetGamesIni().FreeAll();
+    if (c.sideFile != nullptr) std::ofstream(DataDir() + "KestroTQ_Ex.ini") << c.sideFile;
+    GetActiveUser().name = c.sideFile != nullptr ? L"Anna" : L"Annapvmzkh";
+    GetActiveUser().index = 1;
+    GamesLayout(GamesLayoutText("def_opened_gmid_arr = 0\n"));
+    manager_ = std::make_unique<RecordingManager>();
+    ASSERT_EQ(manager_->Create(IDW_GAMES_MANAGER, efcRect{0, 0, 480, 700}, recRoot_.get(), 0), 0);
+    ASSERT_EQ(manager_->LoadGames(), 0);
+    EXPECT_EQ(manager_->FindGame(9010)->flags, c.easy) << (c.sideFile ? c.sideFile : "hidden code");
+    EXPECT_EQ(manager_->FindGame(9011)->flags, c.medium);
+    EXPECT_EQ(manager_->FindGame(9012)->flags, c.hard);
+    std::remove((DataDir() + "KestroTQ_Ex.ini").c_str());
+  }
+}
+
 TEST_F(ManagerTest, StartRules) {
   MakeManager();
   EXPECT_EQ(manager_->StartGame(0, MGF_FREE_PLAY), 0);

@@ -16,25 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "games/anthead/game_model.h"
-#include "games/cc/game_model.h"
+#include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
-#include "games/cr/cr_play.h"
 #include "games/game_shells.h"
-#include "games/geometry/geometry_figures.h"
-#include "games/iv/iv_game_wnd.h"
-#include "games/matches/matches_game.h"
-#include "games/ms/ms_play.h"
-#include "games/numbers/numbers_game_wnd.h"
-#include "games/pairs/pairs_game_wnd.h"
-#include "games/rb/rb_game.h"
-#include "games/sudoku/sudoku_score.h"
-#include "games/znax/znax_game_wnd.h"
 #include "platform/memory.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
 #include "tests/games/section_fixture.h"
 #include "tests/gui/fixture/gui_fixture.h"
+#include "training/minigames_manager.h"
 #include "training/run_result.h"
 
 namespace {
@@ -54,13 +44,14 @@ const std::map<uint32_t, int32_t> kOpeningCounter = {
     {107, 3}, {108, 4}, {112, 4}, {111, 5}, {109, 5}, {110, 6},
 };
 
-// The names each game gives the counters it fills, by game id.
-const std::map<uint32_t, RunResultSlotNames> kResultSlots = {
-    {101, kAntHeadResultSlots}, {102, kCRResultSlots},      {103, kCCResultSlots},
-    {105, kIVResultSlots},      {106, kMatchesResultSlots}, {107, kMSResultSlots},
-    {108, kNumbersResultSlots}, {109, kRBResultSlots},      {110, kSudokuResultSlots},
-    {111, kZnaxResultSlots},    {112, kPairsResultSlots},   {114, kGeometryResultSlots},
-};
+// The names a game's descriptor gives the counters it fills; null for a game
+// without a descriptor.
+const RunResultSlotNames* ResultSlotsOf(uint32_t gameId) {
+  for (const SGameDescriptor* game : GetGameDescriptors()) {
+    if (game->gameId == gameId) return &game->resultSlots;
+  }
+  return nullptr;
+}
 
 // Every counter a results section uses that the game does not fill, as
 // "key: what": a line's text ("@P1", "@DIST@P2") and points ("@P7") name
@@ -208,10 +199,11 @@ TEST_F(ShippedGamesTest, EveryListedVariantCanStartAndEveryGameCanBeOpened) {
     for (const char* section : {traits.helpSection, traits.resultsSection, traits.backSection}) {
       EXPECT_NE(games_.FindSection(section), nullptr) << value << ": no section " << section;
     }
-    ASSERT_TRUE(kResultSlots.count(gameId)) << value << ": the game's counters have no names";
+    const RunResultSlotNames* slots = ResultSlotsOf(gameId);
+    ASSERT_NE(slots, nullptr) << value << ": the game has no descriptor to name its counters";
     const SIniSectionInfo* results = games_.FindSection(traits.resultsSection);
     if (results != nullptr && resultsChecked.insert(gameId).second) {
-      for (const std::string& unnamed : UnnamedCounters(*results, kResultSlots.at(gameId))) {
+      for (const std::string& unnamed : UnnamedCounters(*results, *slots)) {
         ADD_FAILURE() << traits.resultsSection << "." << unnamed << ": a counter game " << gameId << " does not fill";
       }
     }
@@ -248,6 +240,69 @@ TEST_F(ShippedGamesTest, EveryListedVariantCanStartAndEveryGameCanBeOpened) {
       EXPECT_TRUE(open.count(gameId)) << "game " << gameId << " can never be opened";
     }
   }
+}
+
+// A game is written down once, in its descriptor: the game ids and codes
+// the rest of the program names (EGameID, the manager's "pregames" codes),
+// the table of shells and the registry's "game" lines all agree with the
+// descriptors the build lists. A game beyond the twelve needs only a code
+// and an id of its own.
+TEST_F(ShippedGamesTest, EveryGameIsItsDescriptor) {
+  const std::map<uint32_t, std::string> kTwelve = {
+      {GID_ANTHEAD, "#GUES"}, {GID_CR, "#MEMO"},   {GID_CC, "#ARIT"},     {GID_IV, "#ENCY"},
+      {GID_MATCHES, "#MATC"}, {GID_MS, "#MINE"},   {GID_NUMBERS, "#NUMB"}, {GID_RB, "#BALL"},
+      {GID_SUDOKU, "#SUDO"},  {GID_ZNAX, "#QUAD"}, {GID_PAIRS, "#PAIR"},   {GID_GEOMETRY, "#GEOM"},
+  };
+  std::span<const SGameDescriptor* const> descriptors = GetGameDescriptors();
+  GameShellTable shells = GetGameShellTable();
+  ASSERT_EQ(shells.size(), descriptors.size());
+  std::set<uint32_t> ids;
+  std::set<std::string> codes;
+  std::vector<std::string> variants;
+  for (size_t i = 0; i < descriptors.size(); ++i) {
+    const SGameDescriptor& game = *descriptors[i];
+    SCOPED_TRACE(game.gameId);
+    // In id order, the order of the registry's lines.
+    EXPECT_TRUE(ids.empty() || *ids.rbegin() < game.gameId);
+    ids.insert(game.gameId);
+    ASSERT_NE(game.code, nullptr);
+    EXPECT_TRUE(codes.insert(game.code).second) << game.code << " names two games";
+    if (kTwelve.count(game.gameId)) {
+      EXPECT_EQ(game.code, kTwelve.at(game.gameId));
+      EXPECT_STREQ(CMiniGames_ManagerWnd::GameCode(game.gameId), game.code);
+    } else {
+      EXPECT_EQ(CMiniGames_ManagerWnd::GameCode(game.gameId), nullptr);
+    }
+    EXPECT_EQ(shells[i].gameId, game.gameId);
+    EXPECT_EQ(shells[i].code, game.code);
+    EXPECT_EQ(shells[i].makeShell, game.makeShell);
+    ASSERT_NE(game.shell, nullptr);
+    EXPECT_EQ(game.shell->gameId, game.gameId);
+    EXPECT_NE(game.shell->makeGameWnd, nullptr);
+    if (game.frame != nullptr) {
+      EXPECT_NE(games_.FindSection(game.frame->windowSection), nullptr) << game.frame->windowSection;
+    }
+    for (int32_t diff = 0; diff < 3; ++diff) {
+      const SIniSectionInfo* variant = games_.FindSection(game.variantSections[diff]);
+      ASSERT_NE(variant, nullptr) << game.variantSections[diff];
+      EXPECT_EQ(variant->GetUInt("ID", 0), game.gameId) << game.variantSections[diff];
+      EXPECT_EQ(variant->GetInt("diff", -1), diff) << game.variantSections[diff];
+      variants.push_back(game.variantSections[diff]);
+    }
+  }
+  for (const auto& [id, code] : kTwelve) EXPECT_TRUE(ids.count(id)) << "no descriptor for game " << id;
+
+  const SIniSectionInfo* registry = games_.FindSection("mini_games");
+  ASSERT_NE(registry, nullptr);
+  std::vector<std::string> listed;
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = registry->EnumKeys(&key, &value, 0); offset > 0;
+       offset = registry->EnumKeys(&key, &value, offset)) {
+    if (std::string(key) == "game") listed.push_back(value);
+  }
+  EXPECT_EQ(listed, variants);
+  EXPECT_EQ(registry->GetInt("total_games_count", 0), static_cast<int32_t>(descriptors.size()));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "games/anthead/game_wnd.h"
+#include "games/anthead/anthead_game_wnd.h"
 #include "tests/games/common/game_window_support.h"
 #include "tools/art/ebm_writer.h"
 

@@ -1,6 +1,6 @@
 // AntHead's board model: feature filter, generation to quotas, bags,
 // placement, picks, the cursor's walk and the saved board.
-#include "games/anthead/field_model.h"
+#include "games/anthead/anthead_field_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // AntHead's run model: difficulty rule, results and the saved run.
-#include "games/anthead/game_model.h"
+#include "games/anthead/anthead_game_model.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/application.h"
-#include "games/anthead/game_wnd.h"
+#include "games/anthead/anthead_game_wnd.h"
 #include "resources/res_file.h"
 #include "gui/sprite.h"
 #include "resources/app_context.h"

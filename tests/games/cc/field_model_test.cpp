@@ -1,6 +1,6 @@
 // CC's answers: typing and judging, the end of the chain, the edit window's
 // texts and the saved chain.
-#include "games/cc/field_model.h"
+#include "games/cc/cc_field_model.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
-#include "games/cc/game_model.h"
+#include "games/cc/cc_game_model.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 

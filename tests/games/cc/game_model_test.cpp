@@ -1,6 +1,6 @@
 // CC's run: levels by difficulty and run, clock, score, the pad's keyboard
 // walk and the saved run.
-#include "games/cc/game_model.h"
+#include "games/cc/cc_game_model.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "games/cc/game_model.h"
+#include "games/cc/cc_game_model.h"
 #include "tests/games/game_fixtures.h"
 #include "tests/games/test_random.h"
 

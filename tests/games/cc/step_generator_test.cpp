@@ -1,7 +1,7 @@
 // CC's step generator: start values, each operation's rules and fallbacks,
 // the difficulties' acceptance, the bounded search, and a property run over
 // the planned levels.
-#include "games/cc/step_generator.h"
+#include "games/cc/cc_step_generator.h"
 
 #include <gtest/gtest.h>
 

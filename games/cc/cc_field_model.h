@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/cstring.h"
-#include "games/cc/step_generator.h"
+#include "games/cc/cc_step_generator.h"
 
 struct SIniSectionInfo;
 class CCC_ScoreModel;

@@ -1,5 +1,5 @@
 // AntHead's run: difficulty, clock, score and the saved run.
-#include "games/anthead/game_model.h"
+#include "games/anthead/anthead_game_model.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include <unordered_map>
 
 #include "foundation/array.h"
-#include "games/anthead/field_model.h"
+#include "games/anthead/anthead_field_model.h"
 #include "games/common/grid_cursor.h"
 #include "gui/raw_image.h"
 #include "gui/sprite.h"

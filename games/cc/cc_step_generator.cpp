@@ -1,5 +1,5 @@
 // CC's running calculation: level parameters and step generation.
-#include "games/cc/step_generator.h"
+#include "games/cc/cc_step_generator.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // CC's answers: typing, judging, the edit window's texts and the saved chain.
-#include "games/cc/field_model.h"
+#include "games/cc/cc_field_model.h"
 
 #include <limits>
 #include <utility>
 
 #include "foundation/result_codes.h"
-#include "games/cc/game_model.h"
+#include "games/cc/cc_game_model.h"
 #include "resources/ini_parser.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "games/cc/field_model.h"
+#include "games/cc/cc_field_model.h"
 #include "training/run_result.h"
 
 class CeIniParser;

@@ -1,11 +1,11 @@
-// AntHead's bottom bar: see bottom_bar.h.
-#include "games/anthead/bottom_bar.h"
+// AntHead's bottom bar: see anthead_bottom_bar.h.
+#include "games/anthead/anthead_bottom_bar.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 
-#include "games/anthead/field_model.h"
+#include "games/anthead/anthead_field_model.h"
 #include "gui/drawing.h"
 #include "gui/raw_image.h"
 #include "app/application.h"

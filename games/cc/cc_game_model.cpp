@@ -1,5 +1,5 @@
 // CC's run: level, clock and counters, result, pad walk and saved run.
-#include "games/cc/game_model.h"
+#include "games/cc/cc_game_model.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
-// AntHead's game window and shell: see game_wnd.h.
-#include "games/anthead/game_wnd.h"
+// AntHead's game window and shell: see anthead_game_wnd.h.
+#include "games/anthead/anthead_game_wnd.h"
 
 #include <string>
 
@@ -13,26 +13,9 @@
 
 namespace {
 
-SGameFrameTraits AntHeadFrameTraits() {
-  SGameFrameTraits traits{};
-  traits.windowSection = "ant_head_wnd";
-  traits.fieldBorderSection = "ant_head_field_border";
-  traits.bottomBorderSection = "ant_head_bottom_border";
-  traits.fieldId = IDW_ANT_HEAD_FIELD;
-  traits.barId = IDW_ANT_HEAD_BOTTOM;
-  // The run model keeps the clock and the score arrays.
-  traits.countTicks = false;
-  traits.scoreArraysFromWindow = false;
-  traits.addSelfFirst = true;
-  return traits;
-}
-
-const SGameShellTraits kAntHeadShell{GID_ANTHEAD,          "ant_head_help", "ant_head_show_results",
-                                     "ant_head_trainer_back_img", IDW_ANT_HEAD_GAME_WND, &MakeAntHeadGameWnd};
-
 class CAntHead_MainWnd : public CGameShellWnd {
  public:
-  CAntHead_MainWnd() : CGameShellWnd(kAntHeadShell) {}
+  CAntHead_MainWnd() : CGameShellWnd(*games::anthead::kDescriptor.shell) {}
 };
 
 }  // namespace
@@ -43,7 +26,7 @@ CMiniGame_BaseWnd* MakeAntHeadGameWnd() { return new CAntHead_GameWnd; }
 CAntHead_GameWnd::CAntHead_GameWnd() : CAntHead_GameWnd([] { return Random(); }) {}
 
 CAntHead_GameWnd::CAntHead_GameWnd(CAntHead_FieldModel::RandomSource random)
-    : CGameFrameWnd(AntHeadFrameTraits()), m_Model(std::move(random)) {}
+    : CGameFrameWnd(*games::anthead::kDescriptor.frame), m_Model(std::move(random)) {}
 
 CAntHead_GameWnd::~CAntHead_GameWnd() {
   if (m_bInfoText && IsValidWnd(&m_InfoText)) ::Destroy(&m_InfoText, 0);

@@ -1,5 +1,5 @@
 // AntHead's board: generation, placement, picks, cursor and saved board.
-#include "games/anthead/field_model.h"
+#include "games/anthead/anthead_field_model.h"
 
 #include <algorithm>
 #include <cstdio>

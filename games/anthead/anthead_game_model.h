@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "foundation/array.h"
-#include "games/anthead/field_model.h"
+#include "games/anthead/anthead_field_model.h"
 #include "training/run_result.h"
 
 struct SIniSectionInfo;

@@ -1,12 +1,12 @@
-// AntHead's field window: see field_wnd.h.
-#include "games/anthead/field_wnd.h"
+// AntHead's field window: see anthead_field_wnd.h.
+#include "games/anthead/anthead_field_wnd.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "foundation/result_codes.h"
-#include "games/anthead/game_wnd.h"
+#include "games/anthead/anthead_game_wnd.h"
 #include "gui/drawing.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
