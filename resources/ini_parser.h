@@ -91,6 +91,12 @@ struct SIniSectionInfo {
   int ReplaceUInt(const char* key, uint32_t value);
   int ReplaceRectRaw(const char* key, const efcRect& rect);
   int ReplacePointList(const char* key, const efcArray<efcPoint, const efcPoint&>& list);
+  int ReplaceBool(const char* key, int value);
+  int ReplacePoint(const char* key, const efcPoint& point);
+  int ReplaceInt4(const char* key, const int32_t* values);
+  int ReplaceInt8(const char* key, const int32_t* values);
+  int ReplaceIntList(const char* key, const efcArray<int32_t, int32_t>& list);
+  int ReplaceString(const char* key, const CString& text);
 
   // Images named by resource id; defined in gui/layout_images.cpp.
   int LoadSurface(CeGLSurface* surface, const char* key) const;

@@ -263,6 +263,30 @@ int SIniSectionInfo::ReplacePointList(const char* key, const efcArray<efcPoint, 
   return AppendReplacing(this, key, [&] { return SetPointList(key, list); });
 }
 
+int SIniSectionInfo::ReplaceBool(const char* key, int value) {
+  return AppendReplacing(this, key, [&] { return SetBool(key, value); });
+}
+
+int SIniSectionInfo::ReplacePoint(const char* key, const efcPoint& point) {
+  return AppendReplacing(this, key, [&] { return SetPoint(key, point); });
+}
+
+int SIniSectionInfo::ReplaceInt4(const char* key, const int32_t* values) {
+  return AppendReplacing(this, key, [&] { return SetInt4(key, values); });
+}
+
+int SIniSectionInfo::ReplaceInt8(const char* key, const int32_t* values) {
+  return AppendReplacing(this, key, [&] { return SetInt8(key, values); });
+}
+
+int SIniSectionInfo::ReplaceIntList(const char* key, const efcArray<int32_t, int32_t>& list) {
+  return AppendReplacing(this, key, [&] { return SetIntList(key, list); });
+}
+
+int SIniSectionInfo::ReplaceString(const char* key, const CString& text) {
+  return AppendReplacing(this, key, [&] { return SetString(key, text); });
+}
+
 int SIniSectionInfo::Clear() {
   if (!ownsBuffer) return -2;
   end = start;

@@ -31,12 +31,6 @@ bool GenRecordIsSound(const int32_t* record) {
   return record[2] >= 1 && record[2] <= kAntHeadMaxItems && record[3] >= 1 && record[3] <= kAntHeadMaxBoards;
 }
 
-// Writers replace a key, so a section written twice holds each key once.
-bool Put(SIniSectionInfo* section, const char* key, int (SIniSectionInfo::*set)(const char*, int32_t), int32_t value) {
-  section->DeleteKey(key);
-  return (section->*set)(key, value) == 1;
-}
-
 // A restored counter may already stand at the top; it stays there.
 void CountOne(int32_t& counter) {
   if (counter < std::numeric_limits<int32_t>::max()) ++counter;
@@ -444,25 +438,22 @@ int CAntHead_FieldModel::MoveCursor(int32_t dx, int32_t dy, const efcPoint& cent
 
 int CAntHead_FieldModel::SaveState(SIniSectionInfo* section) const {
   if (!section) return 0;
-  bool ok = Put(section, "m_nMovesRight", &SIniSectionInfo::SetInt, m_nMovesRight) &&
-            Put(section, "m_nMovesWrong", &SIniSectionInfo::SetInt, m_nMovesWrong) &&
-            Put(section, "m_nFieldsLeft", &SIniSectionInfo::SetInt, m_nFieldsLeft);
-  section->DeleteKey("m_dwFeaturesFilter");
-  ok = ok && section->SetUInt("m_dwFeaturesFilter", m_dwFeaturesFilter) == 1;
-  section->DeleteKey("m_bUseMashKeySelectMode");
-  ok = ok && section->SetBool("m_bUseMashKeySelectMode", m_bUseMashKeySelectMode ? 1 : 0) == 1;
-  ok = ok && Put(section, "ItemsCount", &SIniSectionInfo::SetInt, m_Items.GetSize());
+  // Each key is replaced, so a section written twice holds each key once.
+  bool ok = section->ReplaceInt("m_nMovesRight", m_nMovesRight) == 1 &&
+            section->ReplaceInt("m_nMovesWrong", m_nMovesWrong) == 1 &&
+            section->ReplaceInt("m_nFieldsLeft", m_nFieldsLeft) == 1;
+  ok = ok && section->ReplaceUInt("m_dwFeaturesFilter", m_dwFeaturesFilter) == 1;
+  ok = ok && section->ReplaceBool("m_bUseMashKeySelectMode", m_bUseMashKeySelectMode ? 1 : 0) == 1;
+  ok = ok && section->ReplaceInt("ItemsCount", m_Items.GetSize()) == 1;
   for (int32_t i = 0; i < m_Items.GetSize() && ok; ++i) {
     const SAntHeadItem& item = m_Items[i];
     char key[32];
     std::snprintf(key, sizeof key, "item%d", static_cast<int>(i + 1));
     int32_t values[8] = {item.antennas[0], item.antennas[1], item.antennas[2], item.antennas[3],
                          item.shape,       item.colour,      item.texture,     static_cast<int32_t>(item.features)};
-    section->DeleteKey(key);
-    ok = section->SetInt8(key, values) == 1;
+    ok = section->ReplaceInt8(key, values) == 1;
     std::snprintf(key, sizeof key, "item%d_xy", static_cast<int>(i + 1));
-    section->DeleteKey(key);
-    ok = ok && section->SetPoint(key, {item.x / pixelSize_, item.y / pixelSize_}) == 1;
+    ok = ok && section->ReplacePoint(key, {item.x / pixelSize_, item.y / pixelSize_}) == 1;
   }
   return ok ? 1 : 0;
 }

@@ -64,9 +64,9 @@ SAntHeadResult CAntHead_GameModel::CalcResults(int32_t ticksPerSecond) const {
 
 int CAntHead_GameModel::SaveGameState(SIniSectionInfo* section) const {
   if (!section) return 0;
-  for (const char* key : {"m_dwTimer", "m_nLevelNum", "m_nDifficulty"}) section->DeleteKey(key);
-  bool ok = section->SetUInt("m_dwTimer", m_dwTimer) == 1 && section->SetInt("m_nLevelNum", m_nLevelNum) == 1 &&
-            section->SetInt("m_nDifficulty", m_nDifficulty) == 1;
+  bool ok = section->ReplaceUInt("m_dwTimer", m_dwTimer) == 1 &&
+            section->ReplaceInt("m_nLevelNum", m_nLevelNum) == 1 &&
+            section->ReplaceInt("m_nDifficulty", m_nDifficulty) == 1;
   return ok ? field_.SaveState(section) : 0;
 }
 

@@ -106,16 +106,14 @@ ECCVerdict CCC_FieldModel::OnRightAnswer() {
 
 int CCC_FieldModel::SaveState(SIniSectionInfo* section) const {
   if (!section) return CE_E_FAIL;
-  section->DeleteKey("m_sBuf");
-  bool ok = section->SetString("m_sBuf", generator_.m_sBuf) == 1;
+  bool ok = section->ReplaceString("m_sBuf", generator_.m_sBuf) == 1;
   const std::pair<const char*, int32_t> values[] = {
       {"m_nChainCount", m_nChainCount},           {"m_nCurValue", generator_.m_nCurValue},
       {"m_nOperand", generator_.m_nOperand},      {"m_nNextValue", generator_.m_nNextValue},
       {"m_nOp", generator_.m_nOp},
   };
   for (const auto& [key, value] : values) {
-    section->DeleteKey(key);
-    ok = ok && section->SetInt(key, value) == 1;
+    ok = ok && section->ReplaceInt(key, value) == 1;
   }
   return ok ? 0 : CE_E_FAIL;
 }

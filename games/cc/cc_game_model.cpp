@@ -127,8 +127,7 @@ bool CCC_GameModel::PadFocusSteps(int32_t code, int32_t position, int32_t first,
 
 int CCC_GameModel::SaveGameState(SIniSectionInfo* section) const {
   if (!section) return 0;
-  section->DeleteKey("m_nDifficulty");
-  if (section->SetInt("m_nDifficulty", m_nDifficulty) != 1) return 0;
+  if (section->ReplaceInt("m_nDifficulty", m_nDifficulty) != 1) return 0;
   if (field_.SaveState(section) != 0) return 0;
   return score_.SaveState(section) == 0 ? 1 : 0;
 }

@@ -291,8 +291,7 @@ int CCR_GameModel::SaveGameState(SIniSectionInfo* section) const {
   const char* const keys[3] = {"m_nDifficulty", "m_nShowCount", "m_nHowmuchCount"};
   const int32_t values[3] = {m_nDifficulty, m_nShowCount, m_nHowmuchCount};
   for (int i = 0; i < 3; ++i) {
-    section->DeleteKey(keys[i]);
-    if (section->SetInt(keys[i], values[i]) != 1) return 0;
+    if (section->ReplaceInt(keys[i], values[i]) != 1) return 0;
   }
   return m_Clock.SaveState(section) == 0 ? 1 : 0;
 }

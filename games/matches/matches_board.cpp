@@ -79,11 +79,6 @@ MatchesTable Mirrored(const MatchesTable& table, bool leftRight, bool heads) {
   return out;
 }
 
-void PutInt(SIniSectionInfo* section, const char* key, int32_t value) {
-  section->DeleteKey(key);
-  section->SetInt(key, value);
-}
-
 // Counters restored from a saved game may sit at the top of their range.
 void Bump(int32_t& counter) {
   if (counter < INT32_MAX) ++counter;
@@ -449,25 +444,24 @@ efcPoint MatchesBoard::SnapToGrid(efcPoint point, efcSize step) {
 
 int32_t MatchesBoard::SaveState(SIniSectionInfo* section) const {
   if (!section) return 0;
-  PutInt(section, "m_nLevelNum", m_nLevelNum);
-  PutInt(section, "m_nDifficulty", m_nDifficulty);
-  PutInt(section, "mips", mips);
-  PutInt(section, "MovesLeft", MovesLeft);
-  PutInt(section, "MovesDone", MovesDone);
-  PutInt(section, "MovesWrong", MovesWrong);
-  PutInt(section, "ResetCount", ResetCount);
-  PutInt(section, "AddMatch", AddMatch);
-  PutInt(section, "DelMatch", DelMatch);
-  PutInt(section, "BtnAddOrDelMatches", BtnAddOrDelMatches);
-  PutInt(section, "matches_count", static_cast<int32_t>(matches_.size()));
+  section->ReplaceInt("m_nLevelNum", m_nLevelNum);
+  section->ReplaceInt("m_nDifficulty", m_nDifficulty);
+  section->ReplaceInt("mips", mips);
+  section->ReplaceInt("MovesLeft", MovesLeft);
+  section->ReplaceInt("MovesDone", MovesDone);
+  section->ReplaceInt("MovesWrong", MovesWrong);
+  section->ReplaceInt("ResetCount", ResetCount);
+  section->ReplaceInt("AddMatch", AddMatch);
+  section->ReplaceInt("DelMatch", DelMatch);
+  section->ReplaceInt("BtnAddOrDelMatches", BtnAddOrDelMatches);
+  section->ReplaceInt("matches_count", static_cast<int32_t>(matches_.size()));
   for (size_t i = 0; i < matches_.size(); ++i) {
     char key[32];
     std::snprintf(key, sizeof key, "match_%zu", i);
     const int32_t values[4] = {matches_[i].x, matches_[i].y, matches_[i].direction, matches_[i].flags};
-    section->DeleteKey(key);
-    section->SetInt4(key, values);
+    section->ReplaceInt4(key, values);
   }
-  PutInt(section, "SelectedItemIndex", selected_);
+  section->ReplaceInt("SelectedItemIndex", selected_);
   return 1;
 }
 

@@ -184,12 +184,9 @@ SMatchesResults CMatchesGame::CalcResults(bool solved) {
 
 int32_t CMatchesGame::SaveState(SIniSectionInfo* section) const {
   if (!section) return 0;
-  section->DeleteKey("m_dwTimer");
-  section->SetUInt("m_dwTimer", m_dwTimer);
-  section->DeleteKey("m_nLevelNum");
-  section->SetInt("m_nLevelNum", m_nLevelNum);
-  section->DeleteKey("m_nDifficulty");
-  section->SetInt("m_nDifficulty", m_nDifficulty);
+  section->ReplaceUInt("m_dwTimer", m_dwTimer);
+  section->ReplaceInt("m_nLevelNum", m_nLevelNum);
+  section->ReplaceInt("m_nDifficulty", m_nDifficulty);
   return board_.SaveState(section);
 }
 

@@ -29,11 +29,6 @@ int32_t CellOf(char c, bool rotate) {
   }
 }
 
-void PutInt(SIniSectionInfo* section, const char* key, int32_t value) {
-  section->DeleteKey(key);
-  section->SetInt(key, value);
-}
-
 }  // namespace
 
 efcPoint CRBField::CellSize() const {
@@ -188,11 +183,10 @@ bool CRBField::CanRollToward(ERBDirection direction) const {
 
 int32_t CRBField::SaveState(SIniSectionInfo* section) const {
   if (!section) return CE_E_FAIL;
-  PutInt(section, "m_nTryesLeft", m_nTryesLeft);
-  section->DeleteKey("ballpos");
-  section->SetPoint("ballpos", efcPoint{m_Ball.x, m_Ball.y});
-  PutInt(section, "m_Ball.dx", m_Ball.dx);
-  PutInt(section, "m_Ball.dy", m_Ball.dy);
+  section->ReplaceInt("m_nTryesLeft", m_nTryesLeft);
+  section->ReplacePoint("ballpos", efcPoint{m_Ball.x, m_Ball.y});
+  section->ReplaceInt("m_Ball.dx", m_Ball.dx);
+  section->ReplaceInt("m_Ball.dy", m_Ball.dy);
   return 0;
 }
 

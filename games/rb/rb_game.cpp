@@ -16,11 +16,6 @@ int32_t Saturated(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-void PutInt(SIniSectionInfo* section, const char* key, int32_t value) {
-  section->DeleteKey(key);
-  section->SetInt(key, value);
-}
-
 }  // namespace
 
 efcPoint RBArrowPosition(ERBDirection direction, efcPoint ball, efcSize ballSize, efcSize arrowSize, efcPoint space) {
@@ -170,16 +165,16 @@ SRBResults CRBGame::Results() const {
 
 int32_t CRBGame::SaveState(SIniSectionInfo* section) const {
   if (!section) return CE_E_FAIL;
-  PutInt(section, "m_nDifficulty", m_nDifficulty);
-  PutInt(section, "g_GameOverFlag", run_.g_GameOverFlag);
-  PutInt(section, "g_nQuickPlay", run_.g_nQuickPlay);
-  PutInt(section, "m_nFieldsCount", m_nFieldsCount);
-  PutInt(section, "g_nRB_LevelsDone", run_.g_nRB_LevelsDone);
+  section->ReplaceInt("m_nDifficulty", m_nDifficulty);
+  section->ReplaceInt("g_GameOverFlag", run_.g_GameOverFlag);
+  section->ReplaceInt("g_nQuickPlay", run_.g_nQuickPlay);
+  section->ReplaceInt("m_nFieldsCount", m_nFieldsCount);
+  section->ReplaceInt("g_nRB_LevelsDone", run_.g_nRB_LevelsDone);
   levels_->SaveState(section);
   if (!field_ || field_->SaveState(section) != 0) return CE_E_FAIL;
-  PutInt(section, "m_nPlayTime", m_nPlayTime);
-  PutInt(section, "m_nPlayScore", m_nPlayScore);
-  PutInt(section, "m_nWrongAnswersCount", m_nWrongAnswersCount);
+  section->ReplaceInt("m_nPlayTime", m_nPlayTime);
+  section->ReplaceInt("m_nPlayScore", m_nPlayScore);
+  section->ReplaceInt("m_nWrongAnswersCount", m_nWrongAnswersCount);
   return 0;
 }
 

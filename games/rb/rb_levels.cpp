@@ -22,26 +22,17 @@ CString LevelName(int32_t difficulty, int32_t level) {
   return name;
 }
 
+// Replaces the key's list, so a section saved again holds it once.
 void WriteList(SIniSectionInfo* section, const char* key, const std::vector<int32_t>& values) {
   efcArray<int32_t, int32_t> list;
   for (int32_t value : values) list.Add(value);
-  section->SetIntList(key, list);
+  section->ReplaceIntList(key, list);
 }
 
 std::vector<int32_t> ReadList(const SIniSectionInfo* section, const char* key) {
   efcArray<int32_t, int32_t> list;
   section->GetIntList(key, &list);
   return std::vector<int32_t>(list.begin(), list.end());
-}
-
-void PutList(SIniSectionInfo* section, const char* key, const std::vector<int32_t>& values) {
-  section->DeleteKey(key);
-  WriteList(section, key, values);
-}
-
-void PutInt(SIniSectionInfo* section, const char* key, int32_t value) {
-  section->DeleteKey(key);
-  section->SetInt(key, value);
 }
 
 bool EraseValue(std::vector<int32_t>* list, int32_t value) {
@@ -183,7 +174,7 @@ void CRBLevelChoice::MarkLevelPlayed() {
   // the profile, and an index into it may name another level by now.
   std::vector<int32_t> list = ReadList(progress, "freelevlist");
   if (level >= 0) EraseValue(&list, level);
-  PutList(progress, "freelevlist", list);
+  WriteList(progress, "freelevlist", list);
   if (run_ && run_->g_nRB_LevelsDone == 2 && list.empty()) {
     run_->m_bAllLevelsDone = true;
     run_->g_nRB_LevelsDone = 0;
@@ -197,13 +188,12 @@ void CRBLevelChoice::DropFromQuickBag() {
 
 int32_t CRBLevelChoice::SaveState(SIniSectionInfo* section) const {
   if (!section) return CE_E_FAIL;
-  PutInt(section, "m_enGameMode", m_enGameMode);
-  PutInt(section, "m_nPlayerScore", m_nPlayerScore);
-  PutInt(section, "m_nCurLevArrIdx", m_nCurLevArrIdx);
-  section->DeleteKey("m_sCurLevName");
-  section->SetString("m_sCurLevName", m_sCurLevName);
-  PutList(section, "m_QuickLevels", m_QuickLevels);
-  PutList(section, "m_SessionLevels", m_SessionLevels);
+  section->ReplaceInt("m_enGameMode", m_enGameMode);
+  section->ReplaceInt("m_nPlayerScore", m_nPlayerScore);
+  section->ReplaceInt("m_nCurLevArrIdx", m_nCurLevArrIdx);
+  section->ReplaceString("m_sCurLevName", m_sCurLevName);
+  WriteList(section, "m_QuickLevels", m_QuickLevels);
+  WriteList(section, "m_SessionLevels", m_SessionLevels);
   return 0;
 }
 

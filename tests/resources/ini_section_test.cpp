@@ -258,17 +258,30 @@ TEST(IniSection, ReplacingSettersLeaveOneRecordAndKeepTheOldValueWhenTheyFail) {
   section->SetValue("u", "old");
   section->SetValue("r", "old");
   section->SetValue("p", "old");
+  efcArray<int32_t, int32_t> list;
+  list.Add(7);
+  list.Add(8);
+  const int32_t four[4] = {1, 2, 3, 4};
+  const int32_t eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  for (const char* key : {"b", "pt", "i4", "i8", "il", "s"}) section->SetValue(key, "old");
   Case cases[] = {
       {"v", section->ReplaceValue("v", "new"), "new"},
       {"u", section->ReplaceUInt("u", 0xFFFFFFFFu), "4294967295"},
       {"r", section->ReplaceRectRaw("r", efcRect{1, 2, 3, 4}), "1 2 3 4"},
       {"p", section->ReplacePointList("p", points), "1 5 6"},
+      {"b", section->ReplaceBool("b", 1), "1"},
+      {"pt", section->ReplacePoint("pt", efcPoint{5, 6}), "5 6"},
+      {"i4", section->ReplaceInt4("i4", four), "1 2 3 4"},
+      {"i8", section->ReplaceInt8("i8", eight), "1 2 3 4 5 6 7 8"},
+      {"il", section->ReplaceIntList("il", list), "2 7 8"},
+      {"s", section->ReplaceString("s", CString(L"new")), "new"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.result, 1) << c.key;
     EXPECT_STREQ(section->GetValue(c.key), c.text) << c.key;
   }
-  EXPECT_EQ(Records(section), "other=x;n=3;v=new;u=4294967295;r=1 2 3 4;p=1 5 6;");
+  EXPECT_EQ(Records(section),
+            "other=x;n=3;v=new;u=4294967295;r=1 2 3 4;p=1 5 6;b=1;pt=5 6;i4=1 2 3 4;i8=1 2 3 4 5 6 7 8;il=2 7 8;s=new;");
 
   // A record too long to store, or no key: the value already there stays.
   const std::string tooLong(70000, 'x');
