@@ -9,8 +9,8 @@
 # last figure, and the next start brings the saved run back. The same start
 # again, and every figure is redrawn by tapping its corners and accepted.
 # IV: a run closed at once comes back afresh at the next start (IV keeps
-# nothing of a running game); then the pages are turned and the questions
-# answered by keys.
+# nothing of a running game); then the pages are turned by keys and the
+# questions answered by pen, and the same start again by keys alone.
 include(${SCRIPTS}/scenario_support.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #GEOM #ENCY\n")
@@ -126,8 +126,8 @@ endforeach()
 math(EXPR panel "${frame} + 40")
 leave_results(${panel} leave)
 run_from_training("${play}${panel} shot iv_results.png\n${leave}" ROW 2 ${start_options})
-expect_trace("^shell 105 2$" "^iv level 0 shown 6 questions 4$" "^iv page 0$" "^iv page 1$" "^iv question 0$"
-             "^iv question 3$" "^iv finished score -?[0-9]+ time [0-9]+ right 4 wrong [0-9]+$" "^panel -4$"
+expect_trace("^shell 105 2$" "^iv level 0 shown 6 questions 4$" "^iv page 0$" "^iv page 1$" "^iv question 0 "
+             "^iv question 3 " "^iv finished score -?[0-9]+ time [0-9]+ right 4 wrong [0-9]+$" "^panel -4$"
              "^shell 105 5$" "^menu 20150 2$")
 string(REGEX MATCH "iv finished score (-?[0-9]+) time [0-9]+ right 4 wrong ([0-9]+)" done "${program_output}")
 math(EXPR expected "400 - 50 * ${CMAKE_MATCH_2}")
@@ -136,3 +136,37 @@ if(NOT CMAKE_MATCH_1 EQUAL expected)
 endif()
 expect_run_records(User_1.ino iv_easy SCORE ${CMAKE_MATCH_1} TRAINING)
 message(STATUS "IV from the training screen, both pages and four questions by pen: ${done}")
+
+# ---- IV once more from the same start, by keys alone: the trace told which
+# card is right in each question. The first question has no card focused
+# (Down puts the focus on the first); each next one comes with its first
+# card focused. Down walks the cards, select answers.
+set(rights "")
+foreach(line ${program_trace})
+  if(line MATCHES "^iv question [0-9]+ right ([0-3])$")
+    list(APPEND rights ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(LENGTH rights count)
+if(NOT count EQUAL 4)
+  message(FATAL_ERROR "the pen's run traced ${count} questions with their right cards, not 4:\n${program_output}")
+endif()
+back_to_data(geometry_done)
+set(play "10 key Return\n16 key Return\n24 key Down\n")
+set(frame 30)
+foreach(right IN LISTS rights)
+  foreach(step RANGE 1 ${right})
+    if(right GREATER 0)
+      string(APPEND play "${frame} key Down\n")
+      math(EXPR frame "${frame} + 4")
+    endif()
+  endforeach()
+  string(APPEND play "${frame} key Return\n")
+  math(EXPR frame "${frame} + 15")
+endforeach()
+math(EXPR panel "${frame} + 40")
+leave_results(${panel} leave)
+run_from_training("${play}${panel} shot iv_keys_results.png\n${leave}" ROW 2 ${start_options})
+expect_trace("^shell 105 2$" "^iv question 0 " "^iv question 3 " "^iv finished score 400 time [0-9]+ right 4 wrong 0$"
+             "^panel -4$" "^shell 105 5$" "^menu 20150 [0-9]+$")
+message(STATUS "IV from the same start by keys alone, every first answer right")
