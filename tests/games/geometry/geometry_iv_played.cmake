@@ -105,6 +105,53 @@ endif()
 message(STATUS "Geometry from the training screen, five figures redrawn by taps: ${done}")
 keep_data(geometry_done)
 
+# ---- Geometry from the same start by keys alone: select skips the showing
+# time; an arrow wakes the drawing's cursor (6 pixels a step), select sets a
+# corner, five steps lead to the next one (past the 20 pixels within which
+# select would take up a corner instead); the next-area key goes to OK,
+# select accepts the drawing and then the comparison.
+back_to_data(new_player)
+set(play "")
+set(frame 10)
+foreach(corners ${figures})
+  string(REPLACE "," ";" corners "${corners}")
+  list(LENGTH corners count)
+  math(EXPR vertices "${count} / 2")
+  string(APPEND play "${frame} key Return\n")
+  math(EXPR frame "${frame} + 8")
+  string(APPEND play "${frame} key Right\n")
+  math(EXPR frame "${frame} + 3")
+  set(ways Right Down Left)
+  foreach(corner RANGE 1 ${vertices})
+    string(APPEND play "${frame} key Return\n")
+    math(EXPR frame "${frame} + 4")
+    if(corner LESS vertices)
+      math(EXPR index "${corner} - 1")
+      list(GET ways ${index} way)
+      foreach(step RANGE 1 5)
+        string(APPEND play "${frame} key ${way}\n")
+        math(EXPR frame "${frame} + 3")
+      endforeach()
+    endif()
+  endforeach()
+  math(EXPR frame "${frame} + 20")
+  string(APPEND play "${frame} key Tab\n")
+  math(EXPR frame "${frame} + 4")
+  string(APPEND play "${frame} key Return\n")
+  math(EXPR frame "${frame} + 10")
+  string(APPEND play "${frame} key Return\n")
+  math(EXPR frame "${frame} + 12")
+endforeach()
+math(EXPR panel "${frame} + 40")
+leave_results(${panel} leave)
+run_from_training("${play}${panel} shot geometry_keys_results.png\n${leave}" ROW 3 ${start_options})
+expect_trace("^shell 114 2$" "^geometry compare accuracy " "^geometry compare accuracy " "^geometry compare accuracy "
+             "^geometry compare accuracy " "^geometry compare accuracy "
+             "^geometry finished score -?[0-9]+ distance [0-9]+ time [0-9]+ figures 5$" "^shell 114 3$"
+             "^panel -4$" "^shell 114 5$" "^menu 20150 1$")
+message(STATUS "Geometry from the same start, five figures drawn by keys alone")
+back_to_data(geometry_done)
+
 # ---- IV (easy: two pages, four questions; row 2). The pages are turned
 # with select (Skip has the keys); the player then taps the four cards of a
 # question in turn, a wrong value at a time, until the right one brings the
