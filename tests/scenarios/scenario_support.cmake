@@ -346,6 +346,22 @@ function(repeat_keys out_var next_var first rounds every)
   set(${next_var} ${frame} PARENT_SCOPE)
 endfunction()
 
+# Appends to `keys_var` the arrow keys that move a board's cursor from
+# `from` to `to` along one axis (`back` lowers the index, `forth` raises it).
+function(steps_toward from to back forth keys_var)
+  set(keys ${${keys_var}})
+  while(NOT from EQUAL to)
+    if(from LESS to)
+      list(APPEND keys ${forth})
+      math(EXPR from "${from} + 1")
+    else()
+      list(APPEND keys ${back})
+      math(EXPR from "${from} - 1")
+    endif()
+  endwhile()
+  set(${keys_var} ${keys} PARENT_SCOPE)
+endfunction()
+
 # Script lines that leave the results panel from `frame` by keys (Next has
 # them after an arrow) and quit once the training screen is back.
 function(leave_results frame out_var)

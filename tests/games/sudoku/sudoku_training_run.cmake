@@ -36,22 +36,6 @@ if(open_count LESS 10)
   message(FATAL_ERROR "an easy puzzle with only ${open_count} open cells")
 endif()
 
-# Appends to `keys_var` the arrow keys that move from `from` to `to` along
-# one axis (`back` lowers the index, `forth` raises it).
-function(steps_toward from to back forth keys_var)
-  set(keys ${${keys_var}})
-  while(NOT from EQUAL to)
-    if(from LESS to)
-      list(APPEND keys ${forth})
-      math(EXPR from "${from} + 1")
-    else()
-      list(APPEND keys ${back})
-      math(EXPR from "${from} - 1")
-    endif()
-  endwhile()
-  set(${keys_var} ${keys} PARENT_SCOPE)
-endfunction()
-
 # ---- back again: every missing digit, by keys
 # The keyboard's selection starts in the middle cell.
 set(play "")
