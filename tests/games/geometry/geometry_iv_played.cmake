@@ -46,6 +46,16 @@ function(figure_lines first corners out_var)
 endfunction()
 
 set(start_options --seed 7)
+
+# Plays `play` from the training screen (the game in row `row`) and leaves
+# the results panel by keys 40 frames after `frame`, with a shot of it.
+function(play_to_results play frame shot row)
+  math(EXPR panel "${frame} + 40")
+  leave_results(${panel} leave)
+  run_from_training("${play}${panel} shot ${shot}.png\n${leave}" ROW ${row} ${start_options})
+  set(program_output "${program_output}" PARENT_SCOPE)
+  set(program_trace "${program_trace}" PARENT_SCOPE)
+endfunction()
 set(play "")
 foreach(figure RANGE 3)
   math(EXPR first "10 + 60 * ${figure}")
@@ -135,9 +145,7 @@ foreach(corners ${figures})
   press(Return 10)
   press(Return 12)
 endforeach()
-math(EXPR panel "${frame} + 40")
-leave_results(${panel} leave)
-run_from_training("${play}${panel} shot geometry_keys_results.png\n${leave}" ROW 3 ${start_options})
+play_to_results("${play}" ${frame} geometry_keys_results 3)
 expect_trace("^shell 114 2$" "^geometry compare accuracy " "^geometry compare accuracy " "^geometry compare accuracy "
              "^geometry compare accuracy " "^geometry compare accuracy "
              "^geometry finished score -?[0-9]+ distance [0-9]+ time [0-9]+ figures 5$" "^shell 114 3$"
@@ -202,9 +210,7 @@ foreach(right IN LISTS rights)
   endforeach()
   press(Return 15)
 endforeach()
-math(EXPR panel "${frame} + 40")
-leave_results(${panel} leave)
-run_from_training("${play}${panel} shot iv_keys_results.png\n${leave}" ROW 2 ${start_options})
+play_to_results("${play}" ${frame} iv_keys_results 2)
 expect_trace("^shell 105 2$" "^iv question 0 " "^iv question 3 " "^iv finished score 400 time [0-9]+ right 4 wrong 0$"
              "^panel -4$" "^shell 105 5$" "^menu 20150 [0-9]+$")
 message(STATUS "IV from the same start by keys alone, every first answer right")
