@@ -7,6 +7,7 @@
 #include "foundation/result_codes.h"
 #include "gui/window.h"
 #include "gui/window_internal.h"
+#include "platform/debug.h"
 
 namespace {
 
@@ -362,6 +363,8 @@ int32_t SetFocus(CeWnd* wnd) {
   CeWnd* current = ValidFocusOrReset();
   if (current != nullptr && current->OnKillFocus(wnd) == 0) return 0;
   if (wnd != nullptr && !IsValidWnd(wnd)) wnd = nullptr;  // gone during OnKillFocus
+  // The scenarios check the keys' walk by these lines.
+  if (wnd != nullptr && wnd != current) ETrace("focus %d", static_cast<int>(wnd->m_dwId));
   fw.focus = wnd;
   return wnd != nullptr ? wnd->OnSetFocus() : 0;
 }

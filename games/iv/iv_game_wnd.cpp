@@ -294,11 +294,19 @@ int32_t CIVGameWnd::NextQuestion() {
   if (GetFocusWnd() == this) {
     m_nTabPos = first;
   } else if (CeButton* button = question->FirstButton()) {
+    // The walk goes on from the card that shows the focus: from where the
+    // last question's walk stopped, Down skipped the second card.
+    if (first >= 0) m_nTabPos = first;
     SetFocus(button);
   }
   std::vector<CIV_Value> records = m_Values.QuestionValues(m_nQuestion);
   question->SetupQuestion(records, ReadContext(), m_Random);
-  ETrace("iv question %d", static_cast<int>(m_nQuestion));
+  // The right card's place, for the scenarios that answer by keys.
+  int32_t right = -1;
+  for (int32_t i = 0; i < question->ButtonCount(); ++i) {
+    if (question->m_nRightId != 0 && question->Button(i).m_dwId == question->m_nRightId) right = i;
+  }
+  ETrace("iv question %d right %d", static_cast<int>(m_nQuestion), static_cast<int>(right));
   if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(question->FirstButton(), 0);
   ++m_nQuestion;
   Invalidate();

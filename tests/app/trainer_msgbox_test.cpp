@@ -531,12 +531,8 @@ TEST_F(TrainerMsgBoxTest, ButtonsTakeKeysOnlyOnceTheBoxRests) {
 }
 
 TEST_F(TrainerMsgBoxTest, EscapeBacksOutWithTheMessagesBackOnceTheBoxRests) {
-  MakeSlidingTrainer("slide_speed = 20");
   OwnerWnd target;
-  target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
-  Prepare(0, "text_a", &target, 4242);
-  box().SetMsgBackBtn(0, 1, &target, nullptr, 4343, 0);
-  box().ShowMsg(0);
+  ShowSlidingWithBack(target);
   Tick(1);
   EXPECT_FALSE(box().BackOut()) << "still sliding in";
   SettleBox();

@@ -183,6 +183,15 @@ class TrainerTest : public TrainerPicturesTest {
     box().SetMsgText(slot, Section(section), 0);
     box().SetMsgNextBtn(slot, 1, target, nullptr, id, 0);
   }
+  // A box that slides in with slot 0 shown: its Next (id 4242) and Back (id
+  // 4343) aimed at `target`, made here under the root.
+  void ShowSlidingWithBack(OwnerWnd& target) {
+    MakeSlidingTrainer("slide_speed = 20");
+    target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+    Prepare(0, "text_a", &target, 4242);
+    box().SetMsgBackBtn(0, 1, &target, nullptr, 4343, 0);
+    box().ShowMsg(0);
+  }
   // Ticks until the box stops sliding (at most `limit` ticks); the count.
   int32_t SettleBox(int32_t limit = 100) {
     int32_t ticks = 0;

@@ -1,10 +1,14 @@
-# The trainer's panels and boxes played by keys alone on the real program,
-# headless: Bob is chosen from the start's list, the options panel is opened
-# from the top bar and walked (its OK, then About), About is opened and
-# closed by its only button, the extra menu is walked and left with Escape.
-# The trace must show each panel and box in turn and nothing else: no game,
-# no screen change, no end of the program from a button behind a panel; the
-# settings keep the sound on. The screenshots show the focus at each step.
+# The trainer's panels and boxes and the screens the extra menu opens played
+# by keys alone on the real program, headless and offline: Bob is chosen
+# from the start's list, the options panel is opened from the top bar and
+# walked (its OK, then About), About is opened and closed by its only
+# button, the extra menu is walked and left with Escape; then the high-score
+# screen's rows are walked, one is chosen and the download window that
+# cannot connect is closed by Return; last the profile screen's rows and
+# buttons. The trace must show each panel, box and screen in turn, and the
+# focus where the keys put it; nothing behind a panel is pressed (no game,
+# no other screen, no end of the program) and the settings keep the sound
+# on. The screenshots show the focus at each step.
 include(${SCRIPTS}/scenario_support.cmake)
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
@@ -12,13 +16,26 @@ write_data_file(${here}/two_players.ini Game.ino)
 write_data_file(${here}/ann.ini User_1.ino)
 write_data_file(${here}/bob.ini User_2.ino)
 
-run_program(${here}/keys_panels.txt 230)
-expect_trace("^panel -2$" "^trainer b_train_start_new_train$" "^menu 20150 0$" "^panel -3$" "^trainer about_text$"
-             "^buttons OK / -$" "^panel -6$")
-if(program_output MATCHES "trace: (shell|menu 20150 [1-9])")
-  message(FATAL_ERROR "a key reached something behind the panels:\n${program_output}")
-endif()
-foreach(shot options_ok options_about about_ok ex_menu_second ex_menu_closed)
+run_program(${here}/keys_panels.txt 470 --offline)
+# Focus ids: the box's OK 20032 and its left button 20031, About 20081, the
+# extra menu's entries 20070 to 20075, the top lists' rows 2001 and 2002,
+# a message box's first button 33554440, the download window's button
+# 20132, Bob's row 2002 and the first profile button 100000.
+expect_trace("^panel -2$" "^trainer b_train_start_new_train$" "^menu 20150 0$"
+             "^panel -3$" "^focus 20032$" "^focus 20081$" "^trainer about_text$" "^buttons OK / -$" "^focus 20031$"
+             "^panel -6$" "^focus 20070$" "^focus 20071$"
+             "^panel -6$" "^focus 20075$" "^menu 20217 0$" "^focus 2001$" "^focus 2002$" "^focus 33554440$"
+             "^focus 20132$" "^net kestro cant_connect$"
+             "^panel -6$" "^focus 20074$" "^menu 20205 0$" "^focus 2002$" "^focus 100000$")
+# Only the screens the keys chose: the title, the training, the top lists and
+# the profiles.
+foreach(line IN LISTS program_trace)
+  if(line MATCHES "^shell" OR (line MATCHES "^menu" AND NOT line MATCHES "^menu (20044|20150|20217|20205) 0$"))
+    message(FATAL_ERROR "a key reached something behind the panels (${line}):\n${program_output}")
+  endif()
+endforeach()
+foreach(shot options_ok options_about about_ok ex_menu_second ex_menu_closed hs_row_training hs_download_ok
+             profile_rename)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "the run ended before ${shot}.png:\n${program_output}")
   endif()
@@ -27,4 +44,4 @@ dump(Game.ino game)
 if(game MATCHES "sound_vol *= *0\n")
   message(FATAL_ERROR "a key turned the sound off:\n${game}")
 endif()
-message(STATUS "keys alone: options, About and the extra menu walked and left")
+message(STATUS "keys alone: options, About, the extra menu, the top lists and the profiles walked and left")

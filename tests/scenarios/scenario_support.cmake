@@ -346,6 +346,43 @@ function(repeat_keys out_var next_var first rounds every)
   set(${next_var} ${frame} PARENT_SCOPE)
 endfunction()
 
+# Appends to `keys_var` the arrow keys that move a board's cursor from
+# `from` to `to` along one axis (`back` lowers the index, `forth` raises it).
+function(steps_toward from to back forth keys_var)
+  set(keys ${${keys_var}})
+  while(NOT from EQUAL to)
+    if(from LESS to)
+      list(APPEND keys ${forth})
+      math(EXPR from "${from} + 1")
+    else()
+      list(APPEND keys ${back})
+      math(EXPR from "${from} - 1")
+    endif()
+  endwhile()
+  set(${keys_var} ${keys} PARENT_SCOPE)
+endfunction()
+
+# Appends to `keys_var` the arrow keys that move a board's cursor from the
+# cell in `row_var` and `column_var` to the cell `index` of a board `width`
+# cells wide; the two variables then hold that cell.
+function(cursor_to_cell row_var column_var index width keys_var)
+  math(EXPR target_row "${index} / ${width}")
+  math(EXPR target_column "${index} % ${width}")
+  set(keys ${${keys_var}})
+  steps_toward(${${row_var}} ${target_row} Up Down keys)
+  steps_toward(${${column_var}} ${target_column} Left Right keys)
+  set(${keys_var} ${keys} PARENT_SCOPE)
+  set(${row_var} ${target_row} PARENT_SCOPE)
+  set(${column_var} ${target_column} PARENT_SCOPE)
+endfunction()
+
+# Appends the press of `key` at the frame in `frame` to the script text in
+# `play`, and moves `frame` on by `gap`.
+macro(press key gap)
+  string(APPEND play "${frame} key ${key}\n")
+  math(EXPR frame "${frame} + ${gap}")
+endmacro()
+
 # Script lines that leave the results panel from `frame` by keys (Next has
 # them after an arrow) and quit once the training screen is back.
 function(leave_results frame out_var)

@@ -2,8 +2,9 @@
 # with one how-much question to go (its clock at 40 s, 3 right answers)
 # restores the run at start-up; the player skips the showing time and
 # chooses counts by keys until the right one, which ends the run with the
-# score of its answers; after the results panel's Next the run is recorded
-# and the profile keeps no saved run.
+# score of its answers; the results panel shows and is passed by keys (no
+# pen anywhere in the run), the run is recorded and the profile keeps no
+# saved run.
 include(${SCRIPTS}/scenario_support.cmake)
 
 write_saved_game("IntGameName = cr_easy
@@ -25,7 +26,10 @@ expect_trace(
   "^cr restored show 0 howmuch 1 time 40$"
   "^cr round kind (6|7|8|9|10) objects [23]$"
   "^cr finished score -?[0-9]+ time [0-9]+ right 4 wrong [0-3]$"
-  "^shell 102 5$")
+  "^shell 102 3$" "^panel -4$" "^shell 102 5$")
+if(program_output MATCHES "trace: trainer trainer_msg_best_scores")
+  message(FATAL_ERROR "the first scored result showed the best three:\n${program_output}")
+endif()
 # 1000 shared by the answers (in tens); a wrong one costs about 50 % of a right one.
 string(REGEX MATCH "cr finished score (-?[0-9]+) time ([0-9]+) right 4 wrong ([0-9]+)" result "${program_output}")
 set(score ${CMAKE_MATCH_1})

@@ -9,9 +9,9 @@
 # last figure, and the next start brings the saved run back. The same start
 # again, and every figure is redrawn by tapping its corners and accepted.
 # IV: a run closed at once comes back afresh at the next start (IV keeps
-# nothing of a running game); then the pages are turned and the questions
-# answered by keys. IV's part lives with IV's tests
-# (tests/games/iv/iv_played.cmake).
+# nothing of a running game); then the pages are turned by keys and the
+# questions answered by pen, and the same start again by keys alone. IV's
+# part lives with IV's tests (tests/games/iv/iv_played.cmake).
 include(${SCRIPTS}/scenario_support.cmake)
 
 file(WRITE ${data}/KestroTQ_Ex.ini "pregames = #GEOM #ENCY\n")
@@ -47,6 +47,16 @@ function(figure_lines first corners out_var)
 endfunction()
 
 set(start_options --seed 7)
+
+# Plays `play` from the training screen (the game in row `row`) and leaves
+# the results panel by keys 40 frames after `frame`, with a shot of it.
+function(play_to_results play frame shot row)
+  math(EXPR panel "${frame} + 40")
+  leave_results(${panel} leave)
+  run_from_training("${play}${panel} shot ${shot}.png\n${leave}" ROW ${row} ${start_options})
+  set(program_output "${program_output}" PARENT_SCOPE)
+  set(program_trace "${program_trace}" PARENT_SCOPE)
+endfunction()
 set(play "")
 foreach(figure RANGE 3)
   math(EXPR first "10 + 60 * ${figure}")
@@ -105,5 +115,43 @@ if(NOT profile MATCHES "\\[geomery_lev_done\\]\n")
 endif()
 message(STATUS "Geometry from the training screen, five figures redrawn by taps: ${done}")
 keep_data(geometry_done)
+
+# ---- Geometry from the same start by keys alone: select skips the showing
+# time; an arrow wakes the drawing's cursor (6 pixels a step), select sets a
+# corner, five steps lead to the next one (past the 20 pixels within which
+# select would take up a corner instead); the next-area key goes to OK,
+# select accepts the drawing and then the comparison.
+back_to_data(new_player)
+set(play "")
+set(frame 10)
+foreach(corners ${figures})
+  string(REPLACE "," ";" corners "${corners}")
+  list(LENGTH corners count)
+  math(EXPR vertices "${count} / 2")
+  press(Return 8)
+  press(Right 3)
+  set(ways Right Down Left)
+  foreach(corner RANGE 1 ${vertices})
+    press(Return 4)
+    if(corner LESS vertices)
+      math(EXPR index "${corner} - 1")
+      list(GET ways ${index} way)
+      foreach(step RANGE 1 5)
+        press(${way} 3)
+      endforeach()
+    endif()
+  endforeach()
+  math(EXPR frame "${frame} + 20")
+  press(Tab 4)
+  press(Return 10)
+  press(Return 12)
+endforeach()
+play_to_results("${play}" ${frame} geometry_keys_results 3)
+expect_trace("^shell 114 2$" "^geometry compare accuracy " "^geometry compare accuracy " "^geometry compare accuracy "
+             "^geometry compare accuracy " "^geometry compare accuracy "
+             "^geometry finished score -?[0-9]+ distance [0-9]+ time [0-9]+ figures 5$" "^shell 114 3$"
+             "^panel -4$" "^shell 114 5$" "^menu 20150 1$")
+message(STATUS "Geometry from the same start, five figures drawn by keys alone")
+back_to_data(geometry_done)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../iv/iv_played.cmake)

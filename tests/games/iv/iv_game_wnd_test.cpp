@@ -119,6 +119,35 @@ TEST_F(IVGameTest, PenGivesTheKeysBackToTheGameWindowTheSelectKeyKeepsThem) {
   EXPECT_FALSE(game_->HowmuchField()->WrongMove().IsShown());
 }
 
+// A question answered right by the keys brings the next one with its first
+// card focused; Down goes on to the second card whichever card was right.
+TEST_F(IVGameTest, DownAfterARightAnswerByKeysGoesToTheSecondCard) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  Skip();
+  Skip();
+  Frame(1);
+  EKeyAssignments keys;
+  EInputState::GetDefaultKeys(&keys);
+  SetDefaultKeyMap(keys);
+  KeyPress(EKEY_DOWN);  // the first question comes with no card focused
+  for (int32_t question = 0; question < 3; ++question) {
+    SCOPED_TRACE(question);
+    CIV_HowmuchField* field = game_->HowmuchField();
+    ASSERT_NE(field, nullptr);
+    CeButton* right = Answer(true);
+    ASSERT_NE(right, nullptr);
+    ASSERT_EQ(GetFocusWnd(), field->FirstButton());
+    KeyPress(EKEY_DOWN);
+    EXPECT_EQ(GetFocusWnd(), &field->Button(1));
+    // Walk to the right card and choose it.
+    for (int32_t i = 0; i < 8 && GetFocusWnd() != right; ++i) KeyPress(EKEY_DOWN);
+    ASSERT_EQ(GetFocusWnd(), right);
+    KeyPress(EKEY_RETURN);
+    Frame(1);
+  }
+}
+
 // The frame's second form: a thickness of 0 and four edge pictures, each
 // stretched along its edge (left and right downwards, top and bottom
 // sideways), each its own colour here so the test sees which lies where.

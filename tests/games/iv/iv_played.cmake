@@ -24,8 +24,8 @@ endforeach()
 math(EXPR panel "${frame} + 40")
 leave_results(${panel} leave)
 run_from_training("${play}${panel} shot iv_results.png\n${leave}" ROW 2 ${start_options})
-expect_trace("^shell 105 2$" "^iv level 0 shown 6 questions 4$" "^iv page 0$" "^iv page 1$" "^iv question 0$"
-             "^iv question 3$" "^iv finished score -?[0-9]+ time [0-9]+ right 4 wrong [0-9]+$" "^panel -4$"
+expect_trace("^shell 105 2$" "^iv level 0 shown 6 questions 4$" "^iv page 0$" "^iv page 1$" "^iv question 0 "
+             "^iv question 3 " "^iv finished score -?[0-9]+ time [0-9]+ right 4 wrong [0-9]+$" "^panel -4$"
              "^shell 105 5$" "^menu 20150 2$")
 string(REGEX MATCH "iv finished score (-?[0-9]+) time [0-9]+ right 4 wrong ([0-9]+)" done "${program_output}")
 math(EXPR expected "400 - 50 * ${CMAKE_MATCH_2}")
@@ -34,3 +34,33 @@ if(NOT CMAKE_MATCH_1 EQUAL expected)
 endif()
 expect_run_records(User_1.ino iv_easy SCORE ${CMAKE_MATCH_1} TRAINING)
 message(STATUS "IV from the training screen, both pages and four questions by pen: ${done}")
+
+# ---- IV once more from the same start, by keys alone: the trace told which
+# card is right in each question. The first question has no card focused
+# (Down puts the focus on the first); each next one comes with its first
+# card focused. Down walks the cards, select answers.
+set(rights "")
+foreach(line ${program_trace})
+  if(line MATCHES "^iv question [0-9]+ right ([0-3])$")
+    list(APPEND rights ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+list(LENGTH rights count)
+if(NOT count EQUAL 4)
+  message(FATAL_ERROR "the pen's run traced ${count} questions with their right cards, not 4:\n${program_output}")
+endif()
+back_to_data(geometry_done)
+set(play "10 key Return\n16 key Return\n24 key Down\n")
+set(frame 30)
+foreach(right IN LISTS rights)
+  foreach(step RANGE 1 ${right})
+    if(right GREATER 0)
+      press(Down 4)
+    endif()
+  endforeach()
+  press(Return 15)
+endforeach()
+play_to_results("${play}" ${frame} iv_keys_results 2)
+expect_trace("^shell 105 2$" "^iv question 0 " "^iv question 3 " "^iv finished score 400 time [0-9]+ right 4 wrong 0$"
+             "^panel -4$" "^shell 105 5$" "^menu 20150 [0-9]+$")
+message(STATUS "IV from the same start by keys alone, every first answer right")

@@ -17,6 +17,7 @@ pass_first_start()
 dump(User_1.ino profile)
 file(WRITE ${WORK}/User_1.txt "${profile}\n[matches_lev_done]\nnot_done_lev = 1 1\ndif = 0\nall_lev_done_d0 = 0\n")
 write_data_file(${WORK}/User_1.txt User_1.ino)
+keep_data(level_1)
 
 # Positions (x, y) of the board lie at (48 + 32 x, 143 + 32 y) on the
 # screen; the bar's buttons from the left: turn left, turn right, remove,
@@ -56,3 +57,31 @@ if(NOT progress MATCHES "all_lev_done_d0 = 1\n" OR NOT progress MATCHES "not_don
   message(FATAL_ERROR "the solved level is not marked:\n${progress}")
 endif()
 message(STATUS "Matches started from the training screen, played by pen and bar to its results")
+
+# ---- the same start, the level solved by keys alone: the board's cursor
+# starts below and right of the top middle match, so Up, Up and Left reach
+# it; select takes it up, C removes it, Tab twice goes to accept (past
+# reset) and select accepts. The results panel is passed by keys.
+back_to_data(level_1)
+file(WRITE ${WORK}/play_keys.txt "3 tap 240 700
+60 tap 116 339
+70 tap 356 540
+100 tap 337 364
+130 tap 240 662
+160 key Up
+163 key Up
+166 key Left
+169 key Return
+175 key C
+181 key Tab
+184 key Tab
+187 key Return
+230 shot matches_keys_results.png
+230 key Down
+233 key Return
+260 quit
+")
+run_program(${WORK}/play_keys.txt 270 --seed 7)
+expect_trace("^shell 106 2$" "^matches level difficulty 0 level 1$" "^matches accept solved wrong 0$"
+             "^matches finished solved score 200 wrong 0 resets 0$" "^shell 106 3$" "^panel -4$" "^menu 20150 1$")
+message(STATUS "Matches from the same start, the level solved by keys alone")

@@ -55,3 +55,35 @@ expect_trace("^shell 107 2$" "^ms done -?[0-9]+ ${safe} 1 [0-9]+$" "^shell 107 3
 string(REGEX MATCH "ms done (-?[0-9]+) " done "${program_output}")
 expect_run_records(User_1.ino ms_easy SCORE ${CMAKE_MATCH_1} TRAINING)
 message(STATUS "MS from the training screen: a flag, an explosion and every safe cell: ${done}")
+
+# ---- the same start by keys alone: the first arrow shows the board's
+# cursor, the second moves it a cell left (to row 3, column 2), select opens
+# that cell and lays the bombs; a run closed there shows the board. Then
+# the same again, and the arrows and select open every safe cell still
+# closed, to the results panel, passed by keys.
+set(first_open "20 key Right\n23 key Left\n26 key Return\n")
+file(REMOVE_RECURSE ${data})
+file(COPY ${WORK}/before/ DESTINATION ${data})
+run_from_training("${first_open}40 quit\n" ROW 2 --seed 7)
+ms_saved_board(User_1.ino bombs closed)
+file(REMOVE_RECURSE ${data})
+file(COPY ${WORK}/before/ DESTINATION ${data})
+set(play "${first_open}")
+set(frame 32)
+set(row 3)
+set(column 2)
+foreach(index IN LISTS closed)
+  set(keys "")
+  cursor_to_cell(row column ${index} 7 keys)
+  foreach(key IN LISTS keys ITEMS Return)
+    press(${key} 3)
+  endforeach()
+endforeach()
+math(EXPR panel "${frame} + 120")
+leave_results(${panel} leave)
+run_from_training("${play}${panel} shot ms_keys_results.png\n${leave}" ROW 2 --seed 7)
+list(LENGTH bombs bomb_count)
+math(EXPR safe "49 - ${bomb_count}")
+expect_trace("^shell 107 2$" "^ms done -?[0-9]+ ${safe} 0 [0-9]+$" "^shell 107 3$" "^panel -4$" "^shell 107 5$"
+             "^menu 20150 1$")
+message(STATUS "MS from the same start, every safe cell opened by keys alone")

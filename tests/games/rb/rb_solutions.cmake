@@ -1,17 +1,18 @@
 # RB played as a player who knows the levels' shortest solutions, as the
 # level tool wrote them beside each level in res/layout/rb_levels.ini: the
 # first push of a level is made with the pen (a tap beyond the ball in the
-# push's direction), the others with the arrow keys, 30 frames apart.
+# push's direction), the others with the arrow keys, 30 frames apart;
+# KEYS_ONLY makes every push with the keys.
 #   rb_play_levels(<script_var> <next_var> <expected_var> <first frame>
 #                  LEVELS <easy level numbers, in the order the run deals them>
-#                  [LOSE_TRY_ON <level>])
+#                  [LOSE_TRY_ON <level>] [KEYS_ONLY])
 # Appends the script lines to <script_var>; <next_var> gets the frame after
 # the last push, <expected_var> the run's "rb level" trace patterns in order.
 # LOSE_TRY_ON rolls the ball off the field at that level's start (a try
 # lost; the ball comes back there), by the first of left, right, up and down
 # along which nothing stands between the ball and the edge.
 function(rb_play_levels script_var next_var expected_var frame)
-  cmake_parse_arguments(ARG "" "LOSE_TRY_ON" "LEVELS" ${ARGN})
+  cmake_parse_arguments(ARG "KEYS_ONLY" "LOSE_TRY_ON" "LEVELS" ${ARGN})
   file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../../res/layout/rb_levels.ini levels_text)
   set(play "${${script_var}}")
   set(expected "")
@@ -78,7 +79,7 @@ function(rb_play_levels script_var next_var expected_var frame)
     math(EXPR last "${pushes} - 1")
     foreach(i RANGE ${last})
       string(SUBSTRING "${solution}" ${i} 1 push)
-      if(i EQUAL 0)
+      if(i EQUAL 0 AND NOT ARG_KEYS_ONLY)
         set(x ${ball_x})
         set(y ${ball_y})
         if(push STREQUAL "U")

@@ -4,10 +4,10 @@
 # window's close button ends the program, which saves the running game. The
 # saved board and its solution are read from the profile; the next start
 # brings the game back without a new puzzle, and the player enters every
-# missing digit: the first few with the keys alone (arrows to the cell,
-# Select moves to the bar's digit 1, right to the digit, Select enters it),
-# the rest with a tap on the cell and one on the bar's digit button. The
-# results panel shows and is passed by keys; the run is recorded.
+# missing digit with the keys alone (arrows to the cell, Select moves to the
+# bar's digit 1, right to the digit, Select enters it; the bank's scenario
+# enters them by pen). The results panel shows and is passed by keys; the
+# run is recorded.
 include(${SCRIPTS}/scenario_support.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/saved_puzzle.cmake)
 
@@ -36,68 +36,29 @@ if(open_count LESS 10)
   message(FATAL_ERROR "an easy puzzle with only ${open_count} open cells")
 endif()
 
-# Appends to `keys_var` the arrow keys that move from `from` to `to` along
-# one axis (`back` lowers the index, `forth` raises it).
-function(steps_toward from to back forth keys_var)
-  set(keys ${${keys_var}})
-  while(NOT from EQUAL to)
-    if(from LESS to)
-      list(APPEND keys ${forth})
-      math(EXPR from "${from} + 1")
-    else()
-      list(APPEND keys ${back})
-      math(EXPR from "${from} - 1")
-    endif()
-  endwhile()
-  set(${keys_var} ${keys} PARENT_SCOPE)
-endfunction()
-
-# ---- back again: every missing digit
-# The board's 48-pixel cells start at (24, 112) on the screen, the digit
-# buttons at (26 + 48 (d - 1), 570), 44 x 56. The keyboard's selection
-# starts in the middle cell.
+# ---- back again: every missing digit, by keys
+# The keyboard's selection starts in the middle cell.
 set(play "")
 set(frame 60)
 set(row 4)
 set(column 4)
-set(by_keys 3)
 foreach(entry IN LISTS open)
   string(REPLACE ":" ";" entry "${entry}")
   list(GET entry 0 index)
   list(GET entry 1 digit)
-  math(EXPR target_row "${index} / 9")
-  math(EXPR target_column "${index} % 9")
-  if(by_keys GREATER 0)
-    math(EXPR by_keys "${by_keys} - 1")
-    set(keys "")
-    steps_toward(${row} ${target_row} Up Down keys)
-    steps_toward(${column} ${target_column} Left Right keys)
-    set(row ${target_row})
-    set(column ${target_column})
-    list(APPEND keys Return)
-    math(EXPR rights "${digit} - 1")
-    foreach(i RANGE 1 ${rights})
-      if(rights GREATER 0)
-        list(APPEND keys Right)
-      endif()
-    endforeach()
-    list(APPEND keys Return)
-    foreach(key IN LISTS keys)
-      string(APPEND play "${frame} key ${key}\n")
-      math(EXPR frame "${frame} + 3")
-    endforeach()
-  else()
-    math(EXPR x "24 + 48 * ${target_column} + 24")
-    math(EXPR y "112 + 48 * ${target_row} + 24")
-    math(EXPR button "26 + 48 * (${digit} - 1) + 22")
-    string(APPEND play "${frame} tap ${x} ${y}\n")
-    math(EXPR frame "${frame} + 3")
-    string(APPEND play "${frame} tap ${button} 598\n")
-    math(EXPR frame "${frame} + 3")
-  endif()
-  if(frame LESS 70)
-    set(frame 70)
-  endif()
+  set(keys "")
+  cursor_to_cell(row column ${index} 9 keys)
+  list(APPEND keys Return)
+  math(EXPR rights "${digit} - 1")
+  foreach(i RANGE 1 ${rights})
+    if(rights GREATER 0)
+      list(APPEND keys Right)
+    endif()
+  endforeach()
+  list(APPEND keys Return)
+  foreach(key IN LISTS keys)
+    press(${key} 3)
+  endforeach()
 endforeach()
 math(EXPR panel "${frame} + 60")
 math(EXPR select "${panel} + 3")
@@ -114,4 +75,4 @@ if(program_output MATCHES "trace: sudoku level")
 endif()
 string(REGEX MATCH "sudoku done (-?[0-9]+) " done "${program_output}")
 expect_run_records(User_1.ino sudoku_easy SCORE ${CMAKE_MATCH_1} TRAINING)
-message(STATUS "Sudoku from the training screen, closed, restored and solved by keys and the bar: ${done}")
+message(STATUS "Sudoku from the training screen, closed, restored and solved by keys alone: ${done}")
