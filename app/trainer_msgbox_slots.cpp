@@ -20,14 +20,9 @@ void InvalidateRoot() {
   if (CeWnd* root = GetRootWnd()) root->Invalidate();
 }
 
-CString TranslateKey(const wchar_t* key) {
-  CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr ? localizer->Translate(key) : CString(key);
-}
-
 STrainerButtonSetting Button(const wchar_t* captionKey, CeWnd* target, int32_t center) {
   STrainerButtonSetting setting;
-  setting.caption = TranslateKey(captionKey);
+  setting.caption = TranslateText(captionKey);
   setting.show = 1;
   setting.target = target;
   setting.center = center;
@@ -175,7 +170,7 @@ void CTrainerMsgBox::SetMsgBackBtn(int32_t slot, int32_t show, CeWnd* target, co
                                    int32_t center) {
   STrainerMsgSlot* s = Slot(slot);
   if (s == nullptr) return;
-  s->back.caption = TranslateKey(captionKey != nullptr ? captionKey : L"Back");
+  s->back.caption = TranslateText(captionKey != nullptr ? captionKey : L"Back");
   s->back.show = show;
   s->back.target = target;
   s->back.id = id;
@@ -186,7 +181,7 @@ void CTrainerMsgBox::SetMsgNextBtn(int32_t slot, int32_t show, CeWnd* target, co
                                    int32_t center) {
   STrainerMsgSlot* s = Slot(slot);
   if (s == nullptr) return;
-  s->next.caption = TranslateKey(captionKey != nullptr ? captionKey : L"Next");
+  s->next.caption = TranslateText(captionKey != nullptr ? captionKey : L"Next");
   s->next.show = show;
   s->next.target = target;
   s->next.id = id;

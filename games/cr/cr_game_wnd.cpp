@@ -13,6 +13,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/localizer.h"
 #include "training/minigame_tuning.h"
 
 namespace {
@@ -38,7 +39,7 @@ CMiniGame_BaseWnd* MakeCRShell() { return new CCR_MainWnd; }
 
 CCRGameWnd::CCRGameWnd()
     : m_Model(nullptr), m_Random([] { return Random(); }) {
-  m_pRound = std::make_unique<CCR_Round>([this] { return m_Random(); }, &LookupGameText);
+  m_pRound = std::make_unique<CCR_Round>([this] { return m_Random(); }, &LookupText);
 }
 
 CCRGameWnd::~CCRGameWnd() {

@@ -15,6 +15,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/localizer.h"
 #include "training/minigame_tuning.h"
 
 namespace {
@@ -63,7 +64,7 @@ SIVReadContext CIVGameWnd::ReadContext() const {
   SIVReadContext context;
   context.layouts = &GetGamesIni();
   context.unitSystem = GetMiniGameTuning()[kUnitSystemTuning];
-  context.lookup = &LookupGameText;
+  context.lookup = &LookupText;
   return context;
 }
 
