@@ -20,15 +20,6 @@ void InvalidateRoot() {
   if (CeWnd* root = GetRootWnd()) root->Invalidate();
 }
 
-STrainerButtonSetting Button(const wchar_t* captionKey, CeWnd* target, int32_t center) {
-  STrainerButtonSetting setting;
-  setting.caption = TranslateText(captionKey);
-  setting.show = 1;
-  setting.target = target;
-  setting.center = center;
-  return setting;
-}
-
 void ResetSetting(STrainerButtonSetting& setting) { setting = STrainerButtonSetting(); }
 
 // A message's buttons are part of what the player sees: whether a game's
@@ -42,6 +33,17 @@ void TraceButtons(const STrainerButtonSetting& back, const STrainerButtonSetting
 }
 
 }  // namespace
+
+STrainerButtonSetting TrainerButton(const wchar_t* captionKey, CeWnd* target, int32_t center) {
+  STrainerButtonSetting setting;
+  setting.caption = TranslateText(captionKey);
+  setting.show = 1;
+  setting.target = target;
+  setting.center = center;
+  return setting;
+}
+
+STrainerPanelButtons CTrainerPanel::StateButtons(CeWnd*, const STrainerMsgSlot&) { return STrainerPanelButtons(); }
 
 const STrainerMsgSlot* CTrainerMsgBox::GetSlot(int32_t slot) const { return IsSlot(slot) ? &m_aSlot[slot] : nullptr; }
 
@@ -192,7 +194,7 @@ bool CTrainerMsgBox::IsMsgEmpty(int32_t slot) const { return !IsSlot(slot) || m_
 
 // ---- showing and hiding ----
 
-bool CTrainerMsgBox::ShowPanel(int32_t kind) {
+bool CTrainerMsgBox::ShowPanel(int32_t kind, STrainerPanelButtons* stated) {
   CTrainerPanel* panel = nullptr;
   if (kind == TP_EX_MENU) {
     panel = new CExMenuWnd();
@@ -242,6 +244,9 @@ bool CTrainerMsgBox::ShowPanel(int32_t kind) {
     added = true;
     made = panel->CreateControls(&m_Scroller, m_aSlot[0]) != 0;
   }
+  // Asked before a panel that failed goes: what it shows of slot 0 counts
+  // either way.
+  *stated = panel->StateButtons(this, m_aSlot[0]);
   if (!made) {
     // A panel that cannot be built leaves the box with an empty scroller.
     discard();
@@ -299,62 +304,16 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
       CloseOptionsPanel(1);
       return;
     }
-    if (!ShowPanel(kind)) return;
+    STrainerPanelButtons stated;
+    if (!ShowPanel(kind, &stated)) return;
     ETrace("panel %d", static_cast<int>(kind));
-    bool built = GetPanelWindow() != nullptr || GetOptionsPanel() != nullptr;
-    STrainerButtonSetting hidden;
-    switch (kind) {
-      case TP_SELECT_PROFILE:
-        if (built) {
-          SetLeftButton(hidden);
-          SetRightButton(Button(L"New Profile", m_pPanelWnd, 1));
-          focusMode = 0;
-        }
-        break;
-      case TP_OPTIONS:
-        if (!built) return;
-        SetLeftButton(hidden);
-        SetRightButton(Button(L"OK", this, 1));
-        focusMode = 1;
-        break;
-      case TP_RESULTS:
-        if (built) {
-          SetLeftButton(m_aSlot[0].back);
-          SetRightButton(m_aSlot[0].next);
-        }
-        m_aSlot[0].shown = 1;
-        break;
-      case TP_AWARDS:
-        if (built) {
-          SetLeftButton(hidden);
-          SetRightButton(Button(L"OK", m_pPanelWnd, 1));
-          focusMode = 0;
-        }
-        break;
-      case TP_EX_MENU:
-        if (built) {
-          SetLeftButton(hidden);
-          SetRightButton(Button(L"OK", this, 1));
-          focusMode = 0;
-        }
-        break;
-      case TP_PROFILE_ACTIONS:
-        if (built) {
-          SetLeftButton(hidden);
-          SetRightButton(m_aSlot[0].next);
-        }
-        m_aSlot[0].shown = 1;
-        break;
-      case TP_PUBLISH:
-        if (built) {
-          STrainerButtonSetting publish = Button(L"Publish", m_pPanelWnd, 0);
-          SetLeftButton(publish);
-          SetRightButton(Button(L"Cancel", m_pPanelWnd, 0));
-        }
-        break;
-      default:
-        break;
+    // A panel that could not be built leaves the buttons as they were.
+    if (GetPanelWindow() != nullptr || GetOptionsPanel() != nullptr) {
+      SetLeftButton(stated.back);
+      SetRightButton(stated.next);
+      focusMode = stated.focusMode;
     }
+    if (stated.showsSlot0) m_aSlot[0].shown = 1;
   } else {
     return;
   }

@@ -117,6 +117,14 @@ int32_t CMGResultsWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   return CeWnd::ProcessMessage(message, p, n);
 }
 
+STrainerPanelButtons CMGResultsWnd::StateButtons(CeWnd* /*box*/, const STrainerMsgSlot& slot0) {
+  STrainerPanelButtons buttons;
+  buttons.back = slot0.back;
+  buttons.next = slot0.next;
+  buttons.showsSlot0 = true;
+  return buttons;
+}
+
 int32_t CMGResultsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) {
   const auto* info = reinterpret_cast<const SMiniGameInfo*>(slot0.value1);
   if (scroller == nullptr || slot0.section == nullptr || info == nullptr) return 0;
