@@ -96,10 +96,6 @@ int32_t CMiniGame_BaseWnd::SetGameInfo(SMiniGameInfo* info) {
 
 SMiniGameInfo* CMiniGame_BaseWnd::GetGameInfo() { return m_pGameInfo; }
 
-int32_t CMiniGame_BaseWnd::Reserved1(int32_t) { return 0; }
-
-int32_t CMiniGame_BaseWnd::Reserved2(int32_t) { return 0; }
-
 int32_t CMiniGame_BaseWnd::FinishGame(int32_t aborted) {
   if (m_pGameInfo == nullptr) return CE_E_FAIL;
   return SendToParent(MSG_MG_FINISHED, this, aborted);
