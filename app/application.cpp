@@ -212,8 +212,7 @@ int32_t CMyApp::CheckFreeSpace() {
   if (IsEnoughFreeSpace(freeKb)) return 1;
   static const wchar_t kKey[] =
       L"To run the game you need at least %d KB of free space on drive %ls. Now free %d KB.";
-  CeKestroLocalizer* localizer = GetLocalizer(0);
-  CString format = localizer ? localizer->Translate(kKey) : CString(kKey);
+  CString format = TranslateText(kKey);
   // The translation is data: it is filled only where its conversions match
   // the arguments, never handed to the C library.
   CString text = FormatFromData(format, {100, drive, freeKb});

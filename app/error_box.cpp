@@ -36,11 +36,6 @@ ESaveFailureKind KindOf(int error) {
 
 bool g_saveFailureShown[SAVE_KIND_COUNT] = {};
 
-CString Translated(const wchar_t* key) {
-  CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr ? localizer->Translate(key) : CString(key);
-}
-
 }  // namespace
 
 CeMessageBox* ShowShellErrorBox(int32_t id, const wchar_t* head, const CString& text) {
@@ -84,20 +79,20 @@ void ReportSaveFailure(const CString& path, int error) {
   CString text;
   switch (kind) {
     case SAVE_DISK_FULL:
-      text = Translated(L"Your progress could not be saved: the disk is full.");
+      text = TranslateText(L"Your progress could not be saved: the disk is full.");
       break;
     case SAVE_NOT_ALLOWED:
       text = FormatFromData(
-          Translated(L"Your progress could not be saved: %ls may not be written (no permission, or a read-only disk).")
+          TranslateText(L"Your progress could not be saved: %ls may not be written (no permission, or a read-only disk).")
               .GetString(),
           {name});
       break;
     default:
-      text = FormatFromData(Translated(L"Your progress could not be saved: %ls could not be written (%ls).").GetString(),
+      text = FormatFromData(TranslateText(L"Your progress could not be saved: %ls could not be written (%ls).").GetString(),
                             {name, Utf8ToCString(reason)});
       break;
   }
-  const CString head = Translated(L"Progress not saved");
+  const CString head = TranslateText(L"Progress not saved");
   if (ShowShellErrorBox(IDW_NOTICE_BOX, head.GetString(), text) != nullptr) g_saveFailureShown[kind] = true;
 }
 

@@ -145,6 +145,13 @@ CString CExMenuWnd::BuildStopCaption(const CString& ownCaption) const {
   return ::BuildStopCaption(m_pSection, ownCaption);
 }
 
+STrainerPanelButtons CExMenuWnd::StateButtons(CeWnd* box, const STrainerMsgSlot& /*slot0*/) {
+  STrainerPanelButtons buttons;
+  buttons.next = TrainerButton(L"OK", box, 1);
+  buttons.focusMode = 0;
+  return buttons;
+}
+
 int32_t CExMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& /*slot0*/) {
   if (scroller == nullptr) return 0;
   IShell& shell = GetShell();

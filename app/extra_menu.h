@@ -51,6 +51,8 @@ class CExMenuWnd : public CeWnd, public CTrainerPanel {
 
   CeWnd* Window() override { return this; }
   int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
+  // No Back; OK closes the menu, and the focus starts on the menu.
+  STrainerPanelButtons StateButtons(CeWnd* box, const STrainerMsgSlot& slot0) override;
   void AdjustLayout() override {}
 
   CString BuildStopCaption(const CString& ownCaption) const;

@@ -11,11 +11,8 @@ class CeScrollWnd;
 class CeWnd;
 struct SIniSectionInfo;
 struct STrainerMsgSlot;
+struct STrainerPanelButtons;
 struct efcRect;
-
-// The box's earlier name for the shell, still used by its per-kind buttons.
-using CTrainerHost = IShell;
-inline IShell& GetTrainerHost() { return GetShell(); }
 
 // A panel of the box that another part of the program builds (profiles,
 // options, results, awards, publishing). The box creates it through its
@@ -34,6 +31,11 @@ class CTrainerPanel {
   virtual void AdjustLayout() = 0;
   // Only the options panel: takes the shown options into the settings.
   virtual void SaveOptions() {}
+  // The box's two buttons while the panel shows, where the focus starts, and
+  // whether the panel is what slot 0 carries. `box` is the trainer's box: a
+  // button answering it closes the panel. Asked once the panel was built (or
+  // failed to be); the default shows neither button.
+  virtual STrainerPanelButtons StateButtons(CeWnd* box, const STrainerMsgSlot& slot0);
 };
 
 // The start every panel's Create shares: the window itself, then the panel's

@@ -75,6 +75,18 @@ struct STrainerMsgSlot {
   std::vector<EFC_PARAM> effects;
 };
 
+// What a panel states about the box around it (CTrainerPanel::StateButtons).
+struct STrainerPanelButtons {
+  STrainerButtonSetting back;  // not shown unless the panel fills it
+  STrainerButtonSetting next;
+  int32_t focusMode = 1;
+  // The panel shows slot 0's content: slot 0 counts as shown with it.
+  bool showsSlot0 = false;
+};
+
+// A shown button with a translated caption, as panels state them.
+STrainerButtonSetting TrainerButton(const wchar_t* captionKey, CeWnd* target, int32_t center);
+
 class CTrainerMsgBox : public CeWnd {
  public:
   static constexpr int32_t kSlotCount = 4;
@@ -159,7 +171,7 @@ class CTrainerMsgBox : public CeWnd {
   bool IsSlot(int32_t kind) const { return kind >= 0 && kind < kSlotCount; }
   STrainerMsgSlot* Slot(int32_t slot) { return IsSlot(slot) ? &m_aSlot[slot] : nullptr; }
   void EmptyScroller();
-  bool ShowPanel(int32_t kind);
+  bool ShowPanel(int32_t kind, STrainerPanelButtons* stated);
   void UpdateHelpButton(int32_t state);
   int32_t HelpStateForSlot1() const;
   void ApplyHelpMode();

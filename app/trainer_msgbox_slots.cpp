@@ -6,6 +6,7 @@
 
 #include "app/app_ids.h"
 #include "app/extra_menu.h"
+#include "app/shell.h"
 #include "app/trainer_host.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
@@ -18,20 +19,6 @@ namespace {
 
 void InvalidateRoot() {
   if (CeWnd* root = GetRootWnd()) root->Invalidate();
-}
-
-CString TranslateKey(const wchar_t* key) {
-  CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr ? localizer->Translate(key) : CString(key);
-}
-
-STrainerButtonSetting Button(const wchar_t* captionKey, CeWnd* target, int32_t center) {
-  STrainerButtonSetting setting;
-  setting.caption = TranslateKey(captionKey);
-  setting.show = 1;
-  setting.target = target;
-  setting.center = center;
-  return setting;
 }
 
 void ResetSetting(STrainerButtonSetting& setting) { setting = STrainerButtonSetting(); }
@@ -47,6 +34,17 @@ void TraceButtons(const STrainerButtonSetting& back, const STrainerButtonSetting
 }
 
 }  // namespace
+
+STrainerButtonSetting TrainerButton(const wchar_t* captionKey, CeWnd* target, int32_t center) {
+  STrainerButtonSetting setting;
+  setting.caption = TranslateText(captionKey);
+  setting.show = 1;
+  setting.target = target;
+  setting.center = center;
+  return setting;
+}
+
+STrainerPanelButtons CTrainerPanel::StateButtons(CeWnd*, const STrainerMsgSlot&) { return STrainerPanelButtons(); }
 
 const STrainerMsgSlot* CTrainerMsgBox::GetSlot(int32_t slot) const { return IsSlot(slot) ? &m_aSlot[slot] : nullptr; }
 
@@ -175,7 +173,7 @@ void CTrainerMsgBox::SetMsgBackBtn(int32_t slot, int32_t show, CeWnd* target, co
                                    int32_t center) {
   STrainerMsgSlot* s = Slot(slot);
   if (s == nullptr) return;
-  s->back.caption = TranslateKey(captionKey != nullptr ? captionKey : L"Back");
+  s->back.caption = TranslateText(captionKey != nullptr ? captionKey : L"Back");
   s->back.show = show;
   s->back.target = target;
   s->back.id = id;
@@ -186,7 +184,7 @@ void CTrainerMsgBox::SetMsgNextBtn(int32_t slot, int32_t show, CeWnd* target, co
                                    int32_t center) {
   STrainerMsgSlot* s = Slot(slot);
   if (s == nullptr) return;
-  s->next.caption = TranslateKey(captionKey != nullptr ? captionKey : L"Next");
+  s->next.caption = TranslateText(captionKey != nullptr ? captionKey : L"Next");
   s->next.show = show;
   s->next.target = target;
   s->next.id = id;
@@ -197,7 +195,7 @@ bool CTrainerMsgBox::IsMsgEmpty(int32_t slot) const { return !IsSlot(slot) || m_
 
 // ---- showing and hiding ----
 
-bool CTrainerMsgBox::ShowPanel(int32_t kind) {
+bool CTrainerMsgBox::ShowPanel(int32_t kind, STrainerPanelButtons* stated) {
   CTrainerPanel* panel = nullptr;
   if (kind == TP_EX_MENU) {
     panel = new CExMenuWnd();
@@ -247,6 +245,9 @@ bool CTrainerMsgBox::ShowPanel(int32_t kind) {
     added = true;
     made = panel->CreateControls(&m_Scroller, m_aSlot[0]) != 0;
   }
+  // Asked before a panel that failed goes: what it shows of slot 0 counts
+  // either way.
+  *stated = panel->StateButtons(this, m_aSlot[0]);
   if (!made) {
     // A panel that cannot be built leaves the box with an empty scroller.
     discard();
@@ -304,62 +305,16 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
       CloseOptionsPanel(1);
       return;
     }
-    if (!ShowPanel(kind)) return;
+    STrainerPanelButtons stated;
+    if (!ShowPanel(kind, &stated)) return;
     ETrace("panel %d", static_cast<int>(kind));
-    bool built = GetPanelWindow() != nullptr || GetOptionsPanel() != nullptr;
-    STrainerButtonSetting hidden;
-    switch (kind) {
-      case TP_SELECT_PROFILE:
-        if (built) {
-          SetLeftButton(hidden);
-          SetRightButton(Button(L"New Profile", m_pPanelWnd, 1));
-          focusMode = 0;
-        }
-        break;
-      case TP_OPTIONS:
-        if (!built) return;
-        SetLeftButton(hidden);
-        SetRightButton(Button(L"OK", this, 1));
-        focusMode = 1;
-        break;
-      case TP_RESULTS:
-        if (built) {
-          SetLeftButton(m_aSlot[0].back);
-          SetRightButton(m_aSlot[0].next);
-        }
-        m_aSlot[0].shown = 1;
-        break;
-      case TP_AWARDS:
-        if (built) {
-          SetLeftButton(hidden);
-          SetRightButton(Button(L"OK", m_pPanelWnd, 1));
-          focusMode = 0;
-        }
-        break;
-      case TP_EX_MENU:
-        if (built) {
-          SetLeftButton(hidden);
-          SetRightButton(Button(L"OK", this, 1));
-          focusMode = 0;
-        }
-        break;
-      case TP_PROFILE_ACTIONS:
-        if (built) {
-          SetLeftButton(hidden);
-          SetRightButton(m_aSlot[0].next);
-        }
-        m_aSlot[0].shown = 1;
-        break;
-      case TP_PUBLISH:
-        if (built) {
-          STrainerButtonSetting publish = Button(L"Publish", m_pPanelWnd, 0);
-          SetLeftButton(publish);
-          SetRightButton(Button(L"Cancel", m_pPanelWnd, 0));
-        }
-        break;
-      default:
-        break;
+    // A panel that could not be built leaves the buttons as they were.
+    if (GetPanelWindow() != nullptr || GetOptionsPanel() != nullptr) {
+      SetLeftButton(stated.back);
+      SetRightButton(stated.next);
+      focusMode = stated.focusMode;
     }
+    if (stated.showsSlot0) m_aSlot[0].shown = 1;
   } else {
     return;
   }
@@ -445,7 +400,7 @@ void CTrainerMsgBox::OnLink(const char* link) {
     SendMessage(GetRootWnd(), MSG_COMMAND_STRING, const_cast<char*>(link), 0);
     return;
   }
-  CTrainerHost& host = GetTrainerHost();
+  IShell& host = GetShell();
   const SIniSectionInfo* section = nullptr;
   if (CeIniParser* shell = host.GetShellLayout()) section = shell->FindSection(link);
   if (section == nullptr) {

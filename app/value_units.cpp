@@ -24,9 +24,8 @@ const wchar_t* GetPointsUnitText(int32_t lowerCase) {
   SUnitWords& words = Words();
   if (!words.fetched) {
     words.fetched = true;
-    CeKestroLocalizer* localizer = GetLocalizer(0);
-    words.lower = localizer ? localizer->Translate(L"points") : CString(L"points");
-    words.upper = localizer ? localizer->Translate(L"Points") : CString(L"Points");
+    words.lower = TranslateText(L"points");
+    words.upper = TranslateText(L"Points");
   }
   return lowerCase ? words.lower : words.upper;
 }

@@ -84,6 +84,12 @@ CString COptionsWnd::BuildStopCaption(const CString& ownCaption) const {
   return ::BuildStopCaption(Section(), ownCaption);
 }
 
+STrainerPanelButtons COptionsWnd::StateButtons(CeWnd* box, const STrainerMsgSlot& /*slot0*/) {
+  STrainerPanelButtons buttons;
+  buttons.next = TrainerButton(L"OK", box, 1);
+  return buttons;
+}
+
 int32_t COptionsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& /*slot0*/) {
   if (scroller == nullptr) return 0;
   ClearControlList();

@@ -47,6 +47,8 @@ class COptionsWnd : public CTrainerPanelFrame {
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
 
   int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
+  // OK closes the panel (and so keeps the options).
+  STrainerPanelButtons StateButtons(CeWnd* box, const STrainerMsgSlot& slot0) override;
   // Stores the volume and the keep-lit flag; Game.ino is written only when
   // one of them changed.
   void SaveOptions() override;

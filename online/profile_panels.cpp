@@ -36,6 +36,13 @@ CSelectProfileWnd::~CSelectProfileWnd() = default;
 
 std::vector<CeButton*> CSelectProfileWnd::GetProfileButtons() const { return LiveButtons(GetControlList()); }
 
+STrainerPanelButtons CSelectProfileWnd::StateButtons(CeWnd* /*box*/, const STrainerMsgSlot& /*slot0*/) {
+  STrainerPanelButtons buttons;
+  buttons.next = TrainerButton(L"New Profile", this, 1);
+  buttons.focusMode = 0;
+  return buttons;
+}
+
 int32_t CSelectProfileWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& /*slot0*/) {
   if (scroller == nullptr) return 0;
   ClearControlList();
@@ -104,6 +111,13 @@ int32_t CSelectProfileWnd::ProcessMessage(int32_t message, void* p, intptr_t n) 
 CProfileActionsWnd::CProfileActionsWnd() : CTrainerPanelFrame("profile_act_wnd") {}
 
 CProfileActionsWnd::~CProfileActionsWnd() = default;
+
+STrainerPanelButtons CProfileActionsWnd::StateButtons(CeWnd* /*box*/, const STrainerMsgSlot& slot0) {
+  STrainerPanelButtons buttons;
+  buttons.next = slot0.next;
+  buttons.showsSlot0 = true;
+  return buttons;
+}
 
 int32_t CProfileActionsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) {
   if (scroller == nullptr) return 0;

@@ -30,6 +30,8 @@ class CSelectProfileWnd : public CTrainerPanelFrame {
 
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
+  // Next makes a new profile; the focus starts on the list.
+  STrainerPanelButtons StateButtons(CeWnd* box, const STrainerMsgSlot& slot0) override;
 
   CeText* GetHeadText() const { return m_pHead.Get(); }
   // Live buttons in list order.
@@ -50,6 +52,8 @@ class CProfileActionsWnd : public CTrainerPanelFrame {
   // Slot 0 holds what the profile screen stored: its second value is whether
   // the profile is the loaded one, its first replacer's value the name.
   int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
+  // Only the Next the profile screen gave slot 0.
+  STrainerPanelButtons StateButtons(CeWnd* box, const STrainerMsgSlot& slot0) override;
 
   CeText* GetHeadText() const { return m_pHead.Get(); }
 

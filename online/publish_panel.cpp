@@ -114,6 +114,13 @@ CeCheckBox* CPublishToWebWnd::GetCheckBox(int32_t client) const {
   return client >= 0 && client < 2 ? m_pCheckBox[client].Get() : nullptr;
 }
 
+STrainerPanelButtons CPublishToWebWnd::StateButtons(CeWnd* /*box*/, const STrainerMsgSlot& /*slot0*/) {
+  STrainerPanelButtons buttons;
+  buttons.back = TrainerButton(L"Publish", this, 0);
+  buttons.next = TrainerButton(L"Cancel", this, 0);
+  return buttons;
+}
+
 int32_t CPublishToWebWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& /*slot0*/) {
   if (scroller == nullptr) return 0;
   ClearControlList();

@@ -54,6 +54,8 @@ class CPublishToWebWnd : public CTrainerPanelFrame {
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   // 0 when there is nothing to publish (no "msg" in the request).
   int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
+  // Publish and Cancel, both answered by the panel.
+  STrainerPanelButtons StateButtons(CeWnd* box, const STrainerMsgSlot& slot0) override;
 
   CeText* GetMessageText() const { return m_pMsgText.Get(); }
   CeCheckBox* GetCheckBox(int32_t client) const;

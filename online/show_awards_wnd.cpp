@@ -97,6 +97,13 @@ void CShowAwardsWnd::AddDiploma(CeScrollWnd* scroller, bool earned, const char* 
   scroller->AddItem(button, 0, nullptr);
 }
 
+STrainerPanelButtons CShowAwardsWnd::StateButtons(CeWnd* /*box*/, const STrainerMsgSlot& /*slot0*/) {
+  STrainerPanelButtons buttons;
+  buttons.next = TrainerButton(L"OK", this, 1);
+  buttons.focusMode = 0;
+  return buttons;
+}
+
 int32_t CShowAwardsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& /*slot0*/) {
   if (scroller == nullptr) return 0;
   m_nNextId = 2000;

@@ -244,9 +244,7 @@ int32_t CShowDiplomaWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       FormatFromData(text, format.GetString(), {CFormatArg(m_strFileName)});
     } else {
       // The player is told: the link they asked for is not there.
-      CeKestroLocalizer* localizer = GetLocalizer(0);
-      const wchar_t* key = L"The certificate link could not be saved.";
-      text = localizer != nullptr ? localizer->Translate(key) : CString(key);
+      text = TranslateText(L"The certificate link could not be saved.");
     }
     if (OpenBox(IDW_DIPLOMA_SAVED_BOX, text.GetString(), 0, {"message_box_no_head", "message_box_small"}, this)) {
       m_bAsking = 1;

@@ -81,11 +81,8 @@ class ClassEdge {
   virtual void OnStylusDown(int32_t x, int32_t y) { (void)x; (void)y; }
   virtual void OnStylusDoubleClick(int32_t x, int32_t y) { (void)x; (void)y; }
   virtual void OnStylusMove(int32_t x, int32_t y) { (void)x; (void)y; }
-  // Never called: there is no tilt sensor and no native event is handled.
-  virtual void OnTilt(int32_t x, int32_t y, int32_t z) { (void)x; (void)y; (void)z; }
-  virtual void Reserved17() {}
+  // Never called: no native event is handled.
   virtual int32_t OnNativeEvent(void* event) { (void)event; return 0; }
-  virtual void Reserved19() {}
   // The fifth value carries a byte pointer for data events, hence intptr_t.
   virtual void OnNetEvent(int32_t connId, int32_t client, int32_t kind, int32_t value,
                           intptr_t data) {

@@ -443,9 +443,7 @@ int SIniSectionInfo::GetPlainString(const char* key, CString* text) const {
 
 int SIniSectionInfo::GetString(const char* key, CString* text, int translate) const {
   if (!GetPlainString(key, text)) return 0;
-  if (translate) {
-    if (CeKestroLocalizer* localizer = GetLocalizer(0)) localizer->Lookup(*text);
-  }
+  if (translate) LookupText(*text);
   int32_t carets = 0;
   while (carets < text->GetLength() && text->GetAt(carets) == L'^') ++carets;
   if (carets > 0) *text = text->Mid(carets, text->GetLength() - carets);

@@ -358,3 +358,8 @@ CString TranslateText(const wchar_t* key) {
   CeKestroLocalizer* localizer = GetLocalizer(0);
   return localizer != nullptr ? localizer->Translate(key) : CString(key);
 }
+
+bool LookupText(CString& text) {
+  CeKestroLocalizer* localizer = GetLocalizer(0);
+  return localizer != nullptr && localizer->Lookup(text) != 0;
+}

@@ -80,6 +80,9 @@ class CeKestroLocalizer {
 CeKestroLocalizer* GetLocalizer(int destroy);
 // The process's translation of a key; the key itself without a localiser.
 CString TranslateText(const wchar_t* key);
+// Replaces a key in place by the process's translation; false, with the text
+// left as it was, when the language has none (or there is no localiser).
+bool LookupText(CString& text);
 // Makes the next GetLocalizer(0) start a fresh, empty localiser, even after
 // it was destroyed: every test starts from the state a new process has.
 void ResetLocalizer();

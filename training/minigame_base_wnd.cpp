@@ -15,11 +15,6 @@
 
 namespace {
 
-CString Translate(const wchar_t* key) {
-  CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr ? localizer->Translate(key) : CString(key);
-}
-
 const SIniSectionInfo* GamesSection(const char* name) {
   return name != nullptr ? GetGamesIni().FindSection(name) : nullptr;
 }
@@ -101,10 +96,6 @@ int32_t CMiniGame_BaseWnd::SetGameInfo(SMiniGameInfo* info) {
 
 SMiniGameInfo* CMiniGame_BaseWnd::GetGameInfo() { return m_pGameInfo; }
 
-int32_t CMiniGame_BaseWnd::Reserved1(int32_t) { return 0; }
-
-int32_t CMiniGame_BaseWnd::Reserved2(int32_t) { return 0; }
-
 int32_t CMiniGame_BaseWnd::FinishGame(int32_t aborted) {
   if (m_pGameInfo == nullptr) return CE_E_FAIL;
   return SendToParent(MSG_MG_FINISHED, this, aborted);
@@ -162,7 +153,7 @@ void CMiniGame_BaseWnd::SetRunHeadText() {
   if (m_pGameInfo->ShortName != nullptr && (flags & (MGF_FREE_PLAY | MGF_TRAINING)) != 0) {
     trainer->SetHeadText(m_pGameInfo->ShortName->GetString());
   } else if ((flags & MGF_BRAIN_MARK) != 0) {
-    CString head = Translate(L"Derur Ozevezi");
+    CString head = TranslateText(L"Derur Ozevezi");
     trainer->SetHeadText(head.GetString());
   }
 }

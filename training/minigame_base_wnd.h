@@ -27,8 +27,6 @@ class CMiniGame_BaseWnd : public CeWnd {
 
   virtual int32_t SetGameInfo(SMiniGameInfo* info);
   virtual SMiniGameInfo* GetGameInfo();
-  virtual int32_t Reserved1(int32_t value);
-  virtual int32_t Reserved2(int32_t value);
   // Sends MSG_MG_FINISHED to the parent; CE_E_FAIL without a run record.
   virtual int32_t FinishGame(int32_t aborted);
   virtual int32_t SetGameState(int32_t state);

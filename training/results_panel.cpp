@@ -28,11 +28,6 @@ CString Number(int32_t value, int32_t withUnits) {
   return text;
 }
 
-CString Translated(const wchar_t* key) {
-  CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr ? localizer->Translate(key) : CString(key);
-}
-
 // Products of layout numbers and run values: clamped, never wrapped.
 int32_t Clamped(long long value) { return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX)); }
 
@@ -83,7 +78,7 @@ CString Explain(const CString& text, int32_t points, const SMiniGameInfo& info, 
   }
   if (IsTag(text, L"@TIME")) {
     *value = Clamped(static_cast<long long>(info.PlayerTime) * points);
-    const CString format = Translated(L"%d sec. x %ls");
+    const CString format = TranslateText(L"%d sec. x %ls");
     return FormatFromData(format.GetString(), {info.PlayerTime, plain});
   }
   if (IsTag(text, L"@DIST")) {
@@ -120,6 +115,14 @@ int32_t CMGResultsWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, ui
 
 int32_t CMGResultsWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   return CeWnd::ProcessMessage(message, p, n);
+}
+
+STrainerPanelButtons CMGResultsWnd::StateButtons(CeWnd* /*box*/, const STrainerMsgSlot& slot0) {
+  STrainerPanelButtons buttons;
+  buttons.back = slot0.back;
+  buttons.next = slot0.next;
+  buttons.showsSlot0 = true;
+  return buttons;
 }
 
 int32_t CMGResultsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) {

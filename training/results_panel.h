@@ -46,6 +46,8 @@ class CMGResultsWnd : public CeWnd, public CTrainerPanel {
   // run record.
   CeWnd* Window() override { return this; }
   int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
+  // The buttons slot 0 was given: the run's caller decides where they lead.
+  STrainerPanelButtons StateButtons(CeWnd* box, const STrainerMsgSlot& slot0) override;
   void AdjustLayout() override {}
 
   int32_t GetLineCount() const { return static_cast<int32_t>(m_arrItems.size()); }

@@ -18,11 +18,6 @@ namespace {
 // window's fatal IDW_ERROR_BOX, so closing it does not end the program.
 constexpr int32_t IDW_GAME_ERROR_BOX = 20004;
 
-CString Translate(const wchar_t* key) {
-  CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr ? localizer->Translate(key) : CString(key);
-}
-
 }  // namespace
 
 CGameShellWnd::CGameShellWnd(const SGameShellTraits& traits) : m_Traits(traits) {}
@@ -50,7 +45,7 @@ void CGameShellWnd::HideBack() {
 
 void CGameShellWnd::ReportGameWndFailure() {
   EDebugPrintUtf8("Err:SetGameState(): Error create game window.");
-  CString body = Translate(L"Error create game window.");
+  CString body = TranslateText(L"Error create game window.");
   auto* box = new CeMessageBox;
   const SIniSectionInfo* section = GetShellIni().FindSection("message_box");
   int32_t result = box->LoadLayout(IDW_GAME_ERROR_BOX, L"Err:SetGameState()", body.GetString(), MB_OK, section);

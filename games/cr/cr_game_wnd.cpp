@@ -14,6 +14,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/localizer.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ CMiniGame_BaseWnd* MakeCRGameWnd() { return new CCRGameWnd; }
 
 CCRGameWnd::CCRGameWnd()
     : m_Model(nullptr), m_Random([] { return Random(); }) {
-  m_pRound = std::make_unique<CCR_Round>([this] { return m_Random(); }, &LookupGameText);
+  m_pRound = std::make_unique<CCR_Round>([this] { return m_Random(); }, &LookupText);
 }
 
 CCRGameWnd::~CCRGameWnd() {

@@ -16,6 +16,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/localizer.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ SIVReadContext CIVGameWnd::ReadContext() const {
   SIVReadContext context;
   context.layouts = &GetGamesIni();
   context.unitSystem = GameTuning<SIVTuning>().unitSystem;
-  context.lookup = &LookupGameText;
+  context.lookup = &LookupText;
   return context;
 }
 

@@ -61,10 +61,6 @@ uint32_t TextStyleOfAlignment(int32_t alignment) {
   return CE_ALIGN_CENTER;
 }
 
-void LookUpAsKey(CString& text) {
-  if (CeKestroLocalizer* localizer = GetLocalizer(0)) localizer->Lookup(text);
-}
-
 }  // namespace
 
 CeScrollWnd::CeScrollWnd() {
@@ -217,7 +213,7 @@ int32_t CeScrollWnd::LoadItems(const SIniSectionInfo* section, int32_t clear) {
       bool changed = false;
       if (!value.IsEmpty() && value.Replace(replacer.from.GetString(), replacer.to.GetString()) > 0) {
         changed = true;
-        LookUpAsKey(value);
+        LookupText(value);
       }
       if (!link.IsEmpty() && link.Replace(replacer.from.GetString(), replacer.to.GetString()) > 0) changed = true;
       if (changed) {

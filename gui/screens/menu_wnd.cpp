@@ -145,10 +145,6 @@ void CeMenuWnd::SetMenuParam(int32_t param) { m_nMenuParam = param; }
 
 int32_t CeMenuWnd::OnCommand(int32_t, CeMenuWndCtrl*) { return 0; }
 
-int32_t CeMenuWnd::Reserved1(int32_t) { return 0; }
-
-int32_t CeMenuWnd::Reserved2(int32_t) { return 0; }
-
 CeImage* CeMenuWnd::CreateImage(const char* sectionName, uint32_t flags) {
   return dynamic_cast<CeImage*>(CreateControl(CE_TYPE_IMAGE, sectionName, 0, flags, CE_BS_NORMAL, 1, 1));
 }

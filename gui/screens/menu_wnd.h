@@ -72,8 +72,6 @@ class CeMenuWnd : public CeWnd {
   virtual CeText* CreateText(const char* sectionName, uint32_t flags);
   // The newest entry with that command id, or null.
   virtual CeMenuWndCtrl* FindControl(int32_t commandId);
-  virtual int32_t Reserved1(int32_t value);
-  virtual int32_t Reserved2(int32_t value);
   // Stores the activation parameter; the host calls it after UpdateHeadText.
   virtual void SetMenuParam(int32_t param);
 

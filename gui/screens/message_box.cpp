@@ -38,12 +38,6 @@ const SKindCaptions& CaptionsOf(uint32_t kind) {
   return kCaptions[0];
 }
 
-CString Translate(const wchar_t* key) {
-  if (key == nullptr) return CString();
-  if (CeKestroLocalizer* localizer = GetLocalizer(0)) return localizer->Translate(key);
-  return CString(key);
-}
-
 bool IsEmptyText(const wchar_t* text) { return text == nullptr || text[0] == 0; }
 
 void MoveDown(CeWnd& wnd, int32_t dy) {
@@ -154,14 +148,14 @@ int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t*
   if (!IsEmptyText(head)) {
     if (const SIniSectionInfo* child = ChildSection(section, "head_text")) {
       if (m_HeadText.LoadLayout(IDC_MSGBOX_TEXT, nullptr, this, CE_TEXT_WIDTH_FOLLOWS, child) == 0) {
-        m_HeadText.SetText(Translate(head));
+        m_HeadText.SetText(TranslateText(head));
       }
     }
   }
   if (!IsEmptyText(body)) {
     if (const SIniSectionInfo* child = ChildSection(section, "text_text")) {
       if (m_BodyText.LoadLayout(IDC_MSGBOX_TEXT, nullptr, this, CE_TEXT_HEIGHT_FOLLOWS | CE_TEXT_WRAP, child) == 0) {
-        m_BodyText.SetText(Translate(body));
+        m_BodyText.SetText(TranslateText(body));
         m_rcBody.bottom = m_BodyText.m_rcWnd.bottom;
       }
     }
@@ -177,7 +171,7 @@ int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t*
     const SIniSectionInfo* label = ChildSection(section, "check_box_text");
     if (label != nullptr && m_CheckBoxLabel.LoadLayout(IDC_MSGBOX_CHECKBOX_LABEL, nullptr, this,
                                                        CE_TEXT_HEIGHT_FOLLOWS | CE_TEXT_WRAP, label) == 0) {
-      m_CheckBoxLabel.SetText(Translate(m_strCheckBoxText));
+      m_CheckBoxLabel.SetText(TranslateText(m_strCheckBoxText));
       if (const SIniSectionInfo* checkBox = ChildSection(section, "check_box")) {
         if (m_CheckBox.LoadLayout(IDC_MSGBOX_CHECKBOX, nullptr, this, CE_BTN_ANIM_END_MSG | CE_WF_TRANSPARENT,
                                   checkBox) == 0) {
@@ -194,7 +188,7 @@ int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t*
   const SKindCaptions& captions = CaptionsOf(m_dwKind);
 
   m_FirstButton.LoadLayout(IDC_MSGBOX_FIRST, nullptr, this, kButtonLoadFlags, buttonSection);
-  m_FirstButton.SetText(Translate(m_strFirstCaption.IsEmpty() ? captions.first : m_strFirstCaption.GetString()),
+  m_FirstButton.SetText(TranslateText(m_strFirstCaption.IsEmpty() ? captions.first : m_strFirstCaption.GetString()),
                         -1);
   MoveDown(m_FirstButton, m_rcBody.bottom + section->GetInt("text_to_btn_offset", 0));
   MapButtonKey(m_FirstButton, buttonSection, '1', L"1.");
@@ -208,7 +202,7 @@ int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t*
   } else {
     m_SecondButton.LoadLayout(IDC_MSGBOX_SECOND, nullptr, this, kButtonLoadFlags, buttonSection);
     m_SecondButton.SetText(
-        Translate(m_strSecondCaption.IsEmpty() ? captions.second : m_strSecondCaption.GetString()), -1);
+        TranslateText(m_strSecondCaption.IsEmpty() ? captions.second : m_strSecondCaption.GetString()), -1);
     const int32_t width = std::max(m_FirstButton.GetWidth(), m_SecondButton.GetWidth());
     const int32_t height = std::max(m_FirstButton.GetHeight(), m_SecondButton.GetHeight());
     m_FirstButton.Resize(width, height);
@@ -244,7 +238,7 @@ int32_t CeMessageBox::CreateBox(int32_t id, const wchar_t* head, const wchar_t* 
   const int32_t bodyHeight = FontHeight(ControlFont(this, static_cast<uint32_t>(m_nBodyFont)));
   m_rcHead = efcRect{0, 0, GetWidth() - 1, headHeight};
   if (!IsEmptyText(head)) {
-    CString text = Translate(head);
+    CString text = TranslateText(head);
     m_HeadText.Create(IDC_MSGBOX_TEXT, m_rcHead, this, CE_TEXT_WIDTH_FOLLOWS, text.GetString(), m_nHeadFont,
                       CE_ALIGN_CENTER, 0);
     m_rcHead.bottom = m_HeadText.m_rcWnd.bottom;
@@ -252,7 +246,7 @@ int32_t CeMessageBox::CreateBox(int32_t id, const wchar_t* head, const wchar_t* 
 
   m_rcBody = efcRect{0, m_rcHead.bottom + 3, GetWidth(), m_rcHead.bottom + 3 + 2 * bodyHeight};
   if (!IsEmptyText(body)) {
-    CString text = Translate(body);
+    CString text = TranslateText(body);
     m_BodyText.Create(IDC_MSGBOX_TEXT, m_rcBody, this, CE_TEXT_HEIGHT_FOLLOWS | CE_TEXT_WRAP, text.GetString(),
                       m_nBodyFont, CE_ALIGN_CENTER, 0);
     m_rcBody.bottom = m_BodyText.m_rcWnd.bottom;
@@ -272,10 +266,10 @@ int32_t CeMessageBox::CreateBox(int32_t id, const wchar_t* head, const wchar_t* 
     first.right = half + 2;
     const efcRect second{half + 3, contentBottom, 2 * half + 3, contentBottom + buttonHeight};
     m_SecondButton.Create(IDC_MSGBOX_SECOND, second, this, CE_BTN_PLAIN_FRAMES, noImages, nullptr);
-    m_SecondButton.SetText(Translate(captions.second), -1);
+    m_SecondButton.SetText(TranslateText(captions.second), -1);
   }
   m_FirstButton.Create(IDC_MSGBOX_FIRST, first, this, CE_BTN_PLAIN_FRAMES, noImages, nullptr);
-  m_FirstButton.SetText(Translate(captions.first), -1);
+  m_FirstButton.SetText(TranslateText(captions.first), -1);
 
   m_rcWnd.bottom = m_rcWnd.top + contentBottom + buttonHeight + 5;
   if (m_HeadText.IsCreated()) m_HeadText.CenterWindow(this, -1);
@@ -286,12 +280,12 @@ int32_t CeMessageBox::CreateBox(int32_t id, const wchar_t* head, const wchar_t* 
 
 void CeMessageBox::SetFirstButtonText(const wchar_t* key) {
   m_strFirstCaption = CString(key);
-  if (m_FirstButton.IsCreated()) m_FirstButton.SetText(Translate(key), -1);
+  if (m_FirstButton.IsCreated()) m_FirstButton.SetText(TranslateText(key), -1);
 }
 
 void CeMessageBox::SetSecondButtonText(const wchar_t* key) {
   m_strSecondCaption = CString(key);
-  if (HasTwoButtons() && m_SecondButton.IsCreated()) m_SecondButton.SetText(Translate(key), -1);
+  if (HasTwoButtons() && m_SecondButton.IsCreated()) m_SecondButton.SetText(TranslateText(key), -1);
 }
 
 void CeMessageBox::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {

@@ -210,6 +210,57 @@ TEST_F(TrainerMsgBoxTest, PanelsThatCannotBeBuilt) {
   EXPECT_FALSE(box().IsShown());
 }
 
+// A panel of any kind whose buttons are what it states, not what the kind's
+// own panel would have.
+class StatingPanel : public CeWnd, public CTrainerPanel {
+ public:
+  static inline CeWnd* backTarget = nullptr;
+  static inline bool builds = true;
+
+  CeWnd* Window() override { return this; }
+  int32_t CreateControls(CeScrollWnd*, const STrainerMsgSlot&) override { return builds ? 1 : 0; }
+  void AdjustLayout() override {}
+  STrainerPanelButtons StateButtons(CeWnd*, const STrainerMsgSlot&) override {
+    STrainerPanelButtons buttons;
+    buttons.back = TrainerButton(L"Back", backTarget, 0);
+    buttons.showsSlot0 = true;
+    return buttons;
+  }
+};
+
+TEST_F(TrainerMsgBoxTest, APanelStatesItsOwnButtons) {
+  MakeTrainer();
+  OwnerWnd target;
+  target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+  StatingPanel::backTarget = &target;
+  StatingPanel::builds = true;
+  RegisterTrainerPanel(TP_AWARDS, [](int32_t) -> CTrainerPanel* { return new StatingPanel; });
+  box().ShowMsg(TP_AWARDS);
+  ASSERT_NE(box().GetPanelWindow(), nullptr);
+  EXPECT_TRUE(box().GetLeftButton()->m_bShown);
+  EXPECT_FALSE(box().GetRightButton()->m_bShown) << "the awards' own OK is not the box's to add";
+  EXPECT_EQ(box().GetSlot(0)->shown, 1);
+  SendMessage(&box(), CEM_COMMAND, box().GetLeftButton(), MSG_TRAINER_BACK);
+  EXPECT_EQ(target.Codes(), std::vector<int32_t>{MSG_TRAINER_BACK});
+}
+
+TEST_F(TrainerMsgBoxTest, APanelThatFailsKeepsTheButtonsYetCountsSlotZeroShown) {
+  MakeTrainer();
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  box().HideMsg();
+  Tick(1);
+  ASSERT_EQ(box().GetSlot(0)->shown, 0);
+  StatingPanel::backTarget = nullptr;
+  StatingPanel::builds = false;
+  RegisterTrainerPanel(TP_RESULTS, [](int32_t) -> CTrainerPanel* { return new StatingPanel; });
+  box().ShowMsg(TP_RESULTS);
+  EXPECT_EQ(box().GetPanelWindow(), nullptr);
+  EXPECT_TRUE(box().GetRightButton()->m_bShown) << "slot 0's Next stays";
+  EXPECT_FALSE(box().GetLeftButton()->m_bShown);
+  EXPECT_EQ(box().GetSlot(0)->shown, 1);
+}
+
 TEST_F(TrainerMsgBoxTest, TheRightButtonUnderTheExtraMenuHidesWithoutAnswering) {
   MakeTrainer();
   OwnerWnd target;

@@ -216,3 +216,24 @@ TEST(Localizer, DestroyedLocalizerStaysGone) {
   EXPECT_EQ(GetLocalizer(1), nullptr);
   EXPECT_EQ(GetLocalizer(0), nullptr);
 }
+
+TEST(Localizer, TheProcessTranslationKeepsTheKeyWithoutALanguageOrALocalizer) {
+  ResetLocalizer();
+  ASSERT_EQ(Parse(*GetLocalizer(0), u"OK|Fine\n"), 1);
+  EXPECT_EQ(TranslateText(L"OK"), CString(L"Fine"));
+  EXPECT_EQ(TranslateText(L"Absent"), CString(L"Absent"));
+  CString text(L"OK");
+  EXPECT_TRUE(LookupText(text));
+  EXPECT_EQ(text, CString(L"Fine"));
+  text = L"Absent";
+  EXPECT_FALSE(LookupText(text));
+  EXPECT_EQ(text, CString(L"Absent"));
+
+  GetLocalizer(1);
+  EXPECT_EQ(TranslateText(L"OK"), CString(L"OK")) << "no localiser: the key itself";
+  EXPECT_EQ(TranslateText(nullptr), CString());
+  text = L"OK";
+  EXPECT_FALSE(LookupText(text));
+  EXPECT_EQ(text, CString(L"OK"));
+  ResetLocalizer();
+}

@@ -505,8 +505,6 @@ TEST_F(MenuWndTest, MenuParamIsStored) {
   TestScreen* screen = NewScreen();
   screen->CeMenuWnd::SetMenuParam(42);
   EXPECT_EQ(screen->m_nMenuParam, 42);
-  EXPECT_EQ(screen->Reserved1(5), 0);
-  EXPECT_EQ(screen->Reserved2(5), 0);
 }
 
 }  // namespace
