@@ -84,12 +84,12 @@ void CIntroWnd::CountProfiles() {
 
 int32_t CIntroWnd::OnRawKeyDown(int32_t, int32_t) {
   if (m_nCountdown >= 1) m_nCountdown = 1;
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CIntroWnd::OnStylusDown(efcPoint, const SStylusEvent*) {
   if (m_nCountdown >= 1) m_nCountdown = 1;
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CIntroWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {

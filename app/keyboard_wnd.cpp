@@ -244,13 +244,13 @@ int32_t CKeyboardWnd::OnKeyDown(int32_t code) {
   switch (code) {
     case 1:
       NextTabStop(-1);
-      return 1;
+      return CE_KEY_TAKEN;
     case 2:
     case 9:
       NextTabStop(+1);
-      return 1;
+      return CE_KEY_TAKEN;
     default:
-      return 0;
+      return CE_KEY_NOT_TAKEN;
   }
 }
 

@@ -170,17 +170,17 @@ void CMainWnd::OnTimer(int32_t) {
 
 int32_t CMainWnd::OnKeyDown(int32_t) {
   if (m_nExitCountdown >= 0) SetRootResult(RESULT_EXIT);
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CMainWnd::OnStylusDown(efcPoint, const SStylusEvent*) {
   if (m_nExitCountdown >= 0) SetRootResult(RESULT_EXIT);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
-int32_t CMainWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CMainWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CMainWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CMainWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CMainWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CMainWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 void CMainWnd::Paint(E2DSurface*, int32_t, int32_t, int32_t) {
   if (CeFontStore* fonts = GetAppContext().m_pFontStore) fonts->AgeFonts();

@@ -397,11 +397,11 @@ int32_t CTrainerMsgBox::OnKeyDown(int32_t code) {
   int32_t direction = 0;
   if (code == 2 || code == 4 || code == 9) direction = 1;
   if (code == 1 || code == 3) direction = -1;
-  if (direction == 0) return 0;
+  if (direction == 0) return CE_KEY_NOT_TAKEN;
   CeWnd* focus = GetFocusWnd();
   if (focus != nullptr && focus->GetParent() == this) {
     MoveFocus(direction);
-    return 1;
+    return CE_KEY_TAKEN;
   }
   // Nothing of the box has the focus: the first key puts it on a shown
   // button, the right one first, else the left one (a box with only a left
@@ -409,11 +409,11 @@ int32_t CTrainerMsgBox::OnKeyDown(int32_t code) {
   for (CeButton* button : {m_pRightBtn, m_pLeftBtn}) {
     if (Usable(button)) {
       SetFocus(button);
-      return 1;
+      return CE_KEY_TAKEN;
     }
   }
   MoveFocus(direction);
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 bool CTrainerMsgBox::BackOut() {

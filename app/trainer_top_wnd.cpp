@@ -13,17 +13,17 @@ CTrainerTopWnd::CTrainerTopWnd() { m_nLayer = CE_LAYER_TRAINER_TOP; }
 
 CTrainerTopWnd::~CTrainerTopWnd() = default;
 
-int32_t CTrainerTopWnd::OnKeyDown(int32_t /*code*/) { return 0; }
+int32_t CTrainerTopWnd::OnKeyDown(int32_t /*code*/) { return CE_KEY_NOT_TAKEN; }
 
 int32_t CTrainerTopWnd::OnSetFocus() {
   if (m_bMade[0]) SetFocus(&m_btnMenu);
   return 1;
 }
 
-int32_t CTrainerTopWnd::OnStylusDown(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CTrainerTopWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CTrainerTopWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CTrainerTopWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CTrainerTopWnd::OnStylusDown(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CTrainerTopWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CTrainerTopWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CTrainerTopWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 void CTrainerTopWnd::PaintAfterChildren(E2DSurface*, int32_t, int32_t, int32_t) {}
 void CTrainerTopWnd::OnTimer(int32_t) {}
 

@@ -59,10 +59,10 @@ CTrainerWnd::~CTrainerWnd() {
   if (g_pTrainer == this) g_pTrainer = nullptr;
 }
 
-int32_t CTrainerWnd::OnStylusDown(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CTrainerWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CTrainerWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CTrainerWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CTrainerWnd::OnStylusDown(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CTrainerWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CTrainerWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CTrainerWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 int32_t CTrainerWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
   if (!HaveResources()) return CE_E_RESOURCE;

@@ -248,7 +248,7 @@ int32_t CeMovableMenu::OnStylusUp(efcPoint pt, const SStylusEvent*) {
       SendToParent(CEM_PANEL_TAPPED, this, m_dwId);
     }
   }
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeMovableMenu::AddItem(CeWnd* item) {

@@ -57,8 +57,14 @@ constexpr int32_t CEM_ITEM_FOCUSED = 129;
 constexpr int32_t CEM_QUERY_FOCUS_ITEM = 130;
 constexpr int32_t CEM_MSGBOX_RESULT = 0x2000010;
 
-// The answer of a pen handler that does not take the event: it goes on to
-// the windows behind. Any nonzero answer does; this is the one spelled out.
+// What a key handler (OnRawKeyDown, OnRawKeyUp, OnChar, OnKeyDown, OnKeyUp)
+// answers: a key taken goes no further, one not taken is offered on.
+constexpr int32_t CE_KEY_TAKEN = 1;
+constexpr int32_t CE_KEY_NOT_TAKEN = 0;
+// What a pen handler (the OnStylus ones, OnWheel) answers; the convention
+// runs the other way: 0 takes the event, and one not taken goes on to the
+// windows behind. Any nonzero answer does; this is the one spelled out.
+constexpr int32_t CE_PEN_TAKEN = 0;
 constexpr int32_t CE_PEN_NOT_TAKEN = CE_E_FAIL;
 
 // Message results.

@@ -79,19 +79,19 @@ CeWnd::CeWnd()
 // ---------------------------------------------------------------------------
 // Default virtual operations
 
-int32_t CeWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
-int32_t CeWnd::OnRawKeyUp(int32_t, int32_t) { return 0; }
-int32_t CeWnd::OnChar(int32_t, int32_t) { return 0; }
-int32_t CeWnd::OnKeyDown(int32_t) { return 0; }
-int32_t CeWnd::OnKeyUp(int32_t) { return 0; }
+int32_t CeWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
+int32_t CeWnd::OnRawKeyUp(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
+int32_t CeWnd::OnChar(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
+int32_t CeWnd::OnKeyDown(int32_t) { return CE_KEY_NOT_TAKEN; }
+int32_t CeWnd::OnKeyUp(int32_t) { return CE_KEY_NOT_TAKEN; }
 int32_t CeWnd::WantKey(int32_t, int32_t, int32_t) { return 1; }
 int32_t CeWnd::OnSetFocus() { return 1; }
 int32_t CeWnd::OnKillFocus(CeWnd*) { return 1; }
-int32_t CeWnd::OnStylusDown(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CeWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CeWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CeWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CeWnd::OnWheel(efcPoint, const SStylusEvent*, int32_t, int32_t) { return 0; }
+int32_t CeWnd::OnStylusDown(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CeWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CeWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CeWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CeWnd::OnWheel(efcPoint, const SStylusEvent*, int32_t, int32_t) { return CE_PEN_TAKEN; }
 void CeWnd::OnCaptureLost(CeWnd*) {}
 int32_t CeWnd::IsFocusable() { return m_bFocusable; }
 void CeWnd::SetFocusable(int32_t focusable) { m_bFocusable = focusable; }

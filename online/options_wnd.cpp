@@ -224,13 +224,13 @@ int32_t COptionsWnd::OnStylusDown(efcPoint pt, const SStylusEvent* event) {
   m_bVolumeDrag = 1;
   SetVolumeAt(pt.x);
   SetCapture(this);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t COptionsWnd::OnStylusMove(efcPoint pt, const SStylusEvent* event) {
   if (!m_bVolumeDrag) return CeWnd::OnStylusMove(pt, event);
   SetVolumeAt(pt.x);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t COptionsWnd::OnStylusUp(efcPoint pt, const SStylusEvent* event) {
@@ -239,7 +239,7 @@ int32_t COptionsWnd::OnStylusUp(efcPoint pt, const SStylusEvent* event) {
   if (GetCaptureWnd() == this) SetCapture(nullptr);
   PlayTestSound();
   Invalidate();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void COptionsWnd::OnCaptureLost(CeWnd* newCapture) {

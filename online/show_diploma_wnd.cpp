@@ -148,12 +148,12 @@ void CShowDiplomaWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /
 
 int32_t CShowDiplomaWnd::OnRawKeyUp(int32_t /*rawClass*/, int32_t /*deviceKey*/) {
   AskSaveDiploma();
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CShowDiplomaWnd::OnStylusDown(efcPoint /*pt*/, const SStylusEvent* /*event*/) {
   AskSaveDiploma();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CShowDiplomaWnd::OnCommand(int32_t /*commandId*/, CeMenuWndCtrl* /*entry*/) { return 0; }

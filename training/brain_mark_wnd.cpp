@@ -36,7 +36,7 @@ CeIniParser& Profile() { return GetAppContext().m_Profile; }
 CBrainMarkMenuWnd::CBrainMarkMenuWnd() = default;
 CBrainMarkMenuWnd::~CBrainMarkMenuWnd() = default;
 
-int32_t CBrainMarkMenuWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+int32_t CBrainMarkMenuWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 int32_t CBrainMarkMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
   CeMenuWnd::Create(id, rect, parent, flags);

@@ -31,7 +31,7 @@ CBrainTrainBaseWnd::~CBrainTrainBaseWnd() {
   m_Plan.FreeGamesList();
 }
 
-int32_t CBrainTrainBaseWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+int32_t CBrainTrainBaseWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 int32_t CBrainTrainBaseWnd::CreateScreen(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags,
                                          const char* layoutName) {

@@ -83,10 +83,10 @@ CMiniGames_ManagerWnd::~CMiniGames_ManagerWnd() {
 }
 
 int32_t CMiniGames_ManagerWnd::OnSetFocus() { return 0; }
-int32_t CMiniGames_ManagerWnd::OnStylusDown(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CMiniGames_ManagerWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CMiniGames_ManagerWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CMiniGames_ManagerWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CMiniGames_ManagerWnd::OnStylusDown(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CMiniGames_ManagerWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CMiniGames_ManagerWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CMiniGames_ManagerWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 void CMiniGames_ManagerWnd::Paint(E2DSurface*, int32_t, int32_t, int32_t) {}
 void CMiniGames_ManagerWnd::OnTimer(int32_t) {}
 

@@ -170,11 +170,11 @@ int32_t CAntHead_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   Invalidate();
   const int32_t index = m_Model.ItemAt(pt, m_nReach);
   if (index >= 0) SelectItem(index);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
-int32_t CAntHead_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CAntHead_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CAntHead_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CAntHead_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 int32_t CAntHead_GameField::MoveCursor(int32_t dx, int32_t dy) {
   m_CursorAnim[0] = 1;

@@ -139,11 +139,11 @@ int32_t CCC_EditWnd::OnStylusDown(efcPoint, const SStylusEvent*) {
     Activate(nullptr);
     Activate(m_pParent);
   }
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
-int32_t CCC_EditWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CCC_EditWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CCC_EditWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CCC_EditWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 int32_t CCC_EditWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;

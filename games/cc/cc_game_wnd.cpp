@@ -177,30 +177,30 @@ void CCCGameWnd::TypeCommand(int32_t command) {
 
 int32_t CCCGameWnd::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
   Invalidate();
-  if (Field() == nullptr) return 0;
+  if (Field() == nullptr) return CE_KEY_NOT_TAKEN;
   // A digit key types through the character it makes (OnChar); taken here
   // so that no pad button acts on it as well.
-  if (deviceKey >= '0' && deviceKey <= '9') return 1;
+  if (deviceKey >= '0' && deviceKey <= '9') return CE_KEY_TAKEN;
   // The desktop's Delete key has no raw class of its own: taken by its code.
   if (rawClass == kRawBackspace || rawClass == kRawDelete || deviceKey == EKEY_DELETE) {
     TypeCommand(CMD_CC_BACKSPACE);
-    return 1;
+    return CE_KEY_TAKEN;
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CCCGameWnd::OnChar(int32_t character, int32_t) {
-  if (character < '0' || character > '9' || Field() == nullptr) return 0;
+  if (character < '0' || character > '9' || Field() == nullptr) return CE_KEY_NOT_TAKEN;
   Invalidate();
   TypeCommand(CMD_CC_DIGIT_0 + (character - '0'));
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CCCGameWnd::OnKeyDown(int32_t code) {
   Invalidate();
   m_bPenMode = false;
   int32_t steps = 0;
-  if (!CCC_GameModel::PadFocusSteps(code, m_nTabPos, m_nPadFirst, m_nPadLast, &steps)) return 0;
+  if (!CCC_GameModel::PadFocusSteps(code, m_nTabPos, m_nPadFirst, m_nPadLast, &steps)) return CE_KEY_NOT_TAKEN;
   // After pen input the focus is on this window, the tab position on the
   // pad's centre: the first arrow walks from that centre, which the player
   // knows, instead of only showing the focus on it and needing a second press.
@@ -208,7 +208,7 @@ int32_t CCCGameWnd::OnKeyDown(int32_t code) {
   if (current != nullptr && GetFocusWnd() != current) FocusTabStop(current, 1);
   const int32_t direction = steps < 0 ? -1 : 1;
   for (int32_t i = 0; i < steps * direction; ++i) NextTabStop(direction);
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CCCGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {

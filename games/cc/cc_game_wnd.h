@@ -17,7 +17,7 @@ class CCC_HowmuchField;
 
 class CCCGameMenuBottom : public CGameBarWnd {
  public:
-  int32_t OnKeyDown(int32_t) override { return 0; }
+  int32_t OnKeyDown(int32_t) override { return CE_KEY_NOT_TAKEN; }
   void Paint(E2DSurface*, int32_t, int32_t, int32_t) override {}
   void OnTimer(int32_t tickMs) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
@@ -40,7 +40,7 @@ class CCCGameWnd : public CGameFrameWnd {
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   int32_t OnChar(int32_t character, int32_t deviceKey) override;
   int32_t OnKeyDown(int32_t code) override;
-  int32_t OnKeyUp(int32_t) override { return 0; }
+  int32_t OnKeyUp(int32_t) override { return CE_KEY_NOT_TAKEN; }
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   // CE_E_RESOURCE without resources, CE_E_LAYOUT without "cc_game_wnd",

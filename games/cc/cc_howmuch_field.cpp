@@ -264,12 +264,12 @@ void CCC_HowmuchField::OnTimer(int32_t tickMs) {
   }
 }
 
-int32_t CCC_HowmuchField::OnKeyDown(int32_t) { return 1; }
+int32_t CCC_HowmuchField::OnKeyDown(int32_t) { return CE_KEY_TAKEN; }
 
 int32_t CCC_HowmuchField::OnStylusDown(efcPoint, const SStylusEvent*) {
   SendToParent(MSG_CC_FOCUS_PAD, nullptr, 0);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
-int32_t CCC_HowmuchField::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CCC_HowmuchField::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CCC_HowmuchField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CCC_HowmuchField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }

@@ -78,12 +78,12 @@ int32_t CGameBarWnd::OnStylusDown(efcPoint, const SStylusEvent*) {
   if (m_bReactivateOnPen && m_pParent != nullptr && IsValidWnd(m_pParent) && GetActiveWnd() != m_pParent) {
     Activate(m_pParent);
   }
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
-int32_t CGameBarWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CGameBarWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CGameBarWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CGameBarWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CGameBarWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CGameBarWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 // ---- the game window ----
 
@@ -190,19 +190,19 @@ void CGameFrameWnd::OnTimer(int32_t tickMs) {
 int32_t CGameFrameWnd::OnKeyDown(int32_t code) {
   if (code == 9) {
     NextTabStop(1);
-    return 1;
+    return CE_KEY_TAKEN;
   }
   if (m_Traits.standardKeys && code >= 1 && code <= 5 && m_pField != nullptr && GetFocusWnd() == this) {
     return m_pField->OnKeyDown(code);
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CGameFrameWnd::OnKeyUp(int32_t code) {
   if (m_Traits.standardKeys && code >= 1 && code <= 5 && m_pField != nullptr && GetFocusWnd() == this) {
     return m_pField->OnKeyUp(code);
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 void CGameFrameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {

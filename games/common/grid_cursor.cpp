@@ -21,15 +21,15 @@ int32_t CGridCursorField::OnKeyDown(int32_t code) {
     repeatDx_ = dx;
     repeatDy_ = dy;
     StepCursor(dx, dy);
-    return 1;
+    return CE_KEY_TAKEN;
   }
   if (code == kSelectKey) return SelectAtCursor();
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CGridCursorField::OnKeyUp(int32_t) {
   repeat_.Cancel();
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 bool CGridCursorField::KeyDirection(int32_t code, int32_t* dx, int32_t* dy) const {

@@ -336,19 +336,19 @@ void CCRGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   }
 }
 
-int32_t CCRGameWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+int32_t CCRGameWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 int32_t CCRGameWnd::OnKeyDown(int32_t code) {
   Invalidate();
-  if (code <= 0 || (code > 5 && code != 9)) return 0;
+  if (code <= 0 || (code > 5 && code != 9)) return CE_KEY_NOT_TAKEN;
   if (code == 9) {
     NextTabStop(1);
-    return 1;
+    return CE_KEY_TAKEN;
   }
   if (m_pShowField != nullptr && GetFocusWnd() == m_pShowField) return m_pShowField->OnKeyDown(code);
   if (code == 2 || code == 4) NextTabStop(1);
   if (code == 1 || code == 3) NextTabStop(-1);
-  return code == 5 ? 0 : 1;
+  return code == 5 ? CE_KEY_NOT_TAKEN : CE_KEY_TAKEN;
 }
 
 int32_t CCRGameWnd::OnKeyUp(int32_t code) {
@@ -356,7 +356,7 @@ int32_t CCRGameWnd::OnKeyUp(int32_t code) {
   if (code >= 1 && code <= 5 && m_pShowField != nullptr && GetFocusWnd() == m_pShowField) {
     return m_pShowField->OnKeyUp(code);
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CCRGameWnd::SaveGameState(SIniSectionInfo* section) {

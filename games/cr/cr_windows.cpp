@@ -232,9 +232,9 @@ void CCR_FieldBase::ClipTo(E2DSurface* surface, int32_t x, int32_t y) const {
   surface->SetClipRect(&clip);
 }
 
-int32_t CCR_FieldBase::OnKeyDown(int32_t) { return 1; }
-int32_t CCR_FieldBase::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CCR_FieldBase::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CCR_FieldBase::OnKeyDown(int32_t) { return CE_KEY_TAKEN; }
+int32_t CCR_FieldBase::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CCR_FieldBase::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 // ---------------------------------------------------------------------------
 // The demo field
@@ -282,7 +282,7 @@ void CCR_DemoField::LayoutGrid(E2DSurface* background) {
 
 int32_t CCR_DemoField::OnStylusDown(efcPoint, const SStylusEvent*) {
   FocusParent();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CCR_DemoField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
@@ -372,26 +372,26 @@ void CCR_ShowField::Pick(CCR_ShowQuestion::EPick pick) {
 int32_t CCR_ShowField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   m_Question.HideCursor();
   Invalidate();
-  if (m_Question.m_bDone) return 0;
+  if (m_Question.m_bDone) return CE_PEN_TAKEN;
   int32_t row = 0, column = 0;
   if (CCR_ShowQuestion::CellAt(pt.x, pt.y, m_ptOrigin.x, m_ptOrigin.y, g_CRCellSize.width, g_CRCellSize.height,
                                &row, &column)) {
     Pick(m_Question.Select(row, column));
   }
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CCR_ShowField::OnKeyDown(int32_t code) {
-  if (m_Question.m_bDone) return 1;
+  if (m_Question.m_bDone) return CE_KEY_TAKEN;
   Pick(m_Question.CursorKey(code));
   if (code >= 1 && code <= 4) m_Repeat.Press(code);
   Invalidate();
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CCR_ShowField::OnKeyUp(int32_t) {
   m_Repeat.Cancel();
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 void CCR_ShowField::RevealAll() {
@@ -525,7 +525,7 @@ void CCR_HowmuchField::RemoveButtonsFromTabOrder(CeWnd* wnd) {
 
 int32_t CCR_HowmuchField::OnStylusDown(efcPoint, const SStylusEvent*) {
   FocusParent();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CCR_HowmuchField::OnTimer(int32_t) {

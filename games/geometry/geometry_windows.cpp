@@ -130,20 +130,20 @@ void CGeometry_GameField::ChooseLevel() {
 }
 
 int32_t CGeometry_GameField::OnKeyDown(int32_t code) {
-  if (!m_pDrawing || m_pGame == nullptr || !IsValidWnd(m_pGame)) return 0;
+  if (!m_pDrawing || m_pGame == nullptr || !IsValidWnd(m_pGame)) return CE_KEY_NOT_TAKEN;
   int32_t handled = 0;
   Apply(m_pDrawing->KeyDown(Phase(), code, &handled));
   return handled;
 }
 
 int32_t CGeometry_GameField::OnKeyUp(int32_t) {
-  if (!m_pDrawing) return 0;
+  if (!m_pDrawing) return CE_KEY_NOT_TAKEN;
   m_pDrawing->KeyUp();
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CGeometry_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
-  if (!m_pDrawing || m_pGame == nullptr || !IsValidWnd(m_pGame)) return 0;
+  if (!m_pDrawing || m_pGame == nullptr || !IsValidWnd(m_pGame)) return CE_PEN_TAKEN;
   if (!GameWndHasFocus()) {
     Activate(nullptr);
     Activate(m_pGame);
@@ -152,20 +152,20 @@ int32_t CGeometry_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   SetCapture(this);
   Apply(m_pDrawing->PenDown(Phase(), pt));
   Invalidate();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CGeometry_GameField::OnStylusMove(efcPoint pt, const SStylusEvent*) {
-  if (!m_pDrawing || m_pGame == nullptr || !IsValidWnd(m_pGame)) return 0;
+  if (!m_pDrawing || m_pGame == nullptr || !IsValidWnd(m_pGame)) return CE_PEN_TAKEN;
   Apply(m_pDrawing->PenMove(Phase(), pt));
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CGeometry_GameField::OnStylusUp(efcPoint, const SStylusEvent*) {
   if (GetCaptureWnd() == this) SetCapture(nullptr);
-  if (!m_pDrawing || m_pGame == nullptr || !IsValidWnd(m_pGame)) return 0;
+  if (!m_pDrawing || m_pGame == nullptr || !IsValidWnd(m_pGame)) return CE_PEN_TAKEN;
   Apply(m_pDrawing->PenUp(Phase()));
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CGeometry_GameField::OnTimer(int32_t) {
@@ -479,31 +479,31 @@ int32_t CGeometry_GameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) 
 }
 
 int32_t CGeometry_GameWnd::OnKeyDown(int32_t code) {
-  if (code == 0) return 0;
+  if (code == 0) return CE_KEY_NOT_TAKEN;
   if (code == 9) {
     // A drawing being edited is finished with OK: the next-area key goes
     // straight there instead of through the trainer's buttons first.
     CGeometry_GameMenuBottom* bar = Bar();
     if (m_nPhase == kGeometryPhaseEdit && bar != nullptr && GetFocusWnd() != &bar->OkNextButton() &&
         FocusTabStop(&bar->OkNextButton(), 1)) {
-      return 1;
+      return CE_KEY_TAKEN;
     }
     NextTabStop(1);
-    return 1;
+    return CE_KEY_TAKEN;
   }
-  if (code > 5) return 0;
+  if (code > 5) return CE_KEY_NOT_TAKEN;
   if (m_nPhase == kGeometryPhaseDraw || m_nPhase == kGeometryPhaseEdit) {
-    return m_pField != nullptr && GetFocusWnd() == this ? m_pField->OnKeyDown(code) : 0;
+    return m_pField != nullptr && GetFocusWnd() == this ? m_pField->OnKeyDown(code) : CE_KEY_NOT_TAKEN;
   }
   if (code == 5) {
     if (m_nPhase > 0) {
       SendMessage(this, MSG_GEOMETRY_SKIP, nullptr, 0);
-      return 1;
+      return CE_KEY_TAKEN;
     }
-    return 0;
+    return CE_KEY_NOT_TAKEN;
   }
   NextTabStop(code == 2 || code == 4 ? 1 : -1);
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CGeometry_GameWnd::OnKeyUp(int32_t code) {
@@ -511,7 +511,7 @@ int32_t CGeometry_GameWnd::OnKeyUp(int32_t code) {
       m_pField != nullptr && GetFocusWnd() == this) {
     return m_pField->OnKeyUp(code);
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 void CGeometry_GameWnd::OnTimer(int32_t tickMs) {

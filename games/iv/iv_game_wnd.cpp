@@ -392,19 +392,19 @@ int32_t CIVGameWnd::OnKeyDown(int32_t code) {
   Invalidate();
   if (code == 9) {
     NextTabStop(1);
-    return 1;
+    return CE_KEY_TAKEN;
   }
-  if (code < 1 || code > 5) return 0;
+  if (code < 1 || code > 5) return CE_KEY_NOT_TAKEN;
   if (m_pDemoField != nullptr && GetFocusWnd() == this) return m_pDemoField->OnKeyDown(code);
   if (code == 2 || code == 4) NextTabStop(1);
   if (code == 1 || code == 3) NextTabStop(-1);
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CIVGameWnd::OnRawKeyDown(int32_t, int32_t deviceKey) {
   // The browsing keys look through the library while the pages are shown;
   // during the questions they would lay pages over an open question.
-  if (!m_bRememberPhase) return 0;
+  if (!m_bRememberPhase) return CE_KEY_NOT_TAKEN;
   const int32_t count = m_Level.m_nValuesCount;
   switch (deviceKey) {
     case 'Z':
@@ -427,7 +427,7 @@ int32_t CIVGameWnd::OnRawKeyDown(int32_t, int32_t deviceKey) {
     default:
       break;
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CIVGameWnd::SaveGameState(SIniSectionInfo* section) { return section != nullptr ? 1 : 0; }

@@ -94,15 +94,15 @@ int32_t CIV_DemoField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* 
   return 0;
 }
 
-int32_t CIV_DemoField::OnKeyDown(int32_t) { return 1; }
+int32_t CIV_DemoField::OnKeyDown(int32_t) { return CE_KEY_TAKEN; }
 
 int32_t CIV_DemoField::OnStylusDown(efcPoint, const SStylusEvent*) {
   GiveFocusToParent(m_pParent, true);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
-int32_t CIV_DemoField::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CIV_DemoField::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CIV_DemoField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CIV_DemoField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 void CIV_DemoField::FillPage(CIV_Values& values, const SIVReadContext& context, E2DSurface* surface, int32_t first,
                              int32_t count) {
@@ -267,15 +267,15 @@ CeButton* CIV_HowmuchField::FirstButton() { return m_Buttons.empty() ? nullptr :
 
 void CIV_HowmuchField::FocusParent() { GiveFocusToParent(m_pParent, false); }
 
-int32_t CIV_HowmuchField::OnKeyDown(int32_t) { return 1; }
+int32_t CIV_HowmuchField::OnKeyDown(int32_t) { return CE_KEY_TAKEN; }
 
 int32_t CIV_HowmuchField::OnStylusDown(efcPoint, const SStylusEvent*) {
   FocusParent();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
-int32_t CIV_HowmuchField::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CIV_HowmuchField::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CIV_HowmuchField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CIV_HowmuchField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 int32_t CIV_HowmuchField::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;

@@ -177,17 +177,17 @@ void CMatches_GameField::PlayKeySound(CePlaySound& sound) {
 }
 
 int32_t CMatches_GameField::OnKeyDown(int32_t code) {
-  if (!m_pInput || m_pGame == nullptr) return 0;
+  if (!m_pInput || m_pGame == nullptr) return CE_KEY_NOT_TAKEN;
   if (code == kKeyRotateRight) {
     PlayKeySound(m_RotRightSound);
     return m_pGame->Command(CMD_MATCHES_ROT_RIGHT);
   }
   if (code == kKeyAddOrRemove) {
     const int32_t mode = m_pGame->Board().BtnAddOrDelMatches;
-    if (mode == 0) return 1;
+    if (mode == 0) return CE_KEY_TAKEN;
     PlayKeySound(mode > 0 ? m_AddSound : m_RemoveSound);
     m_pGame->Command(mode > 0 ? CMD_MATCHES_ADD : CMD_MATCHES_REMOVE);
-    return 1;
+    return CE_KEY_TAKEN;
   }
   const bool cursorMoves = code >= 1 && code <= 4 && !m_pGame->Board().HasSelection();
   const int32_t handled = m_pInput->KeyDown(code);
@@ -197,10 +197,10 @@ int32_t CMatches_GameField::OnKeyDown(int32_t code) {
   return handled;
 }
 
-int32_t CMatches_GameField::OnKeyUp(int32_t code) { return m_pInput ? m_pInput->KeyUp(code) : 0; }
+int32_t CMatches_GameField::OnKeyUp(int32_t code) { return m_pInput ? m_pInput->KeyUp(code) : CE_KEY_NOT_TAKEN; }
 
 int32_t CMatches_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
-  if (!m_pInput || m_pGame == nullptr) return 0;
+  if (!m_pInput || m_pGame == nullptr) return CE_PEN_TAKEN;
   if (!GameWndHasFocus()) {
     Activate(nullptr);
     Activate(m_pGame);
@@ -210,22 +210,22 @@ int32_t CMatches_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
     SetCapture(this);
   }
   BoardChanged();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CMatches_GameField::OnStylusMove(efcPoint pt, const SStylusEvent*) {
-  if (!m_pInput || !m_pInput->PenIsDown()) return 0;
+  if (!m_pInput || !m_pInput->PenIsDown()) return CE_PEN_TAKEN;
   m_pInput->PenMove(pt);
   BoardChanged();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CMatches_GameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
-  if (!m_pInput) return 0;
+  if (!m_pInput) return CE_PEN_TAKEN;
   if (m_pInput->PenIsDown()) m_pInput->PenUp(pt);
   if (GetCaptureWnd() == this) SetCapture(nullptr);
   BoardChanged();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CMatches_GameField::BoardChanged() {

@@ -119,7 +119,7 @@ int32_t CMSGameMenuBottom::ProcessMessage(int32_t message, void* p, intptr_t n) 
   return CE_MSG_HANDLED;
 }
 
-int32_t CMSGameMenuBottom::OnKeyDown(int32_t) { return 0; }
+int32_t CMSGameMenuBottom::OnKeyDown(int32_t) { return CE_KEY_NOT_TAKEN; }
 
 void CMSGameMenuBottom::ShowMinesLeft(int32_t mines, bool plain) {
   if (!m_MinesText.IsCreated()) return;

@@ -69,14 +69,14 @@ int32_t CMSGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   theme_.BeginDrag(pt.x, pt.y);
   penDown_ = pt;
   SetCapture(this);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CMSGameField::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   theme_.Drag(pt.x, pt.y, &play_->Field());
   // Only the zoomed board moves with the pen.
   if (theme_.IsZoomed()) Invalidate();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CMSGameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
@@ -86,7 +86,7 @@ int32_t CMSGameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
   if (cursorWasShown && !theme_.CursorShown()) Invalidate();
   if (cell.row >= 0)
     Apply(play_->PenUp(cell.row, cell.column, pt.x - penDown_.x, pt.y - penDown_.y));
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CMSGameField::OnKey(int32_t key) {
@@ -100,18 +100,18 @@ int32_t CMSGameField::OnKeyDown(int32_t code) {
     theme_.ZoomOff();
     if (CMSGameMenuBottom* bar = game_->Bar()) bar->LeaveZoom();
     Invalidate();
-    return 1;
+    return CE_KEY_TAKEN;
   }
   OnKey(code);
   if (code >= 1 && code <= 4) repeat_.Press(code);
   Invalidate();
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CMSGameField::OnKeyUp(int32_t) {
   repeat_.Cancel();
   Invalidate();
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 void CMSGameField::OnTimer(int32_t tickMs) {

@@ -85,7 +85,7 @@ void CMSGameWnd::ZoomOut() {
   m_pField->Invalidate();
 }
 
-int32_t CMSGameWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+int32_t CMSGameWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 int32_t CMSGameWnd::OnKeyDown(int32_t code) {
   CeWnd* focus = GetFocusWnd();
@@ -93,9 +93,9 @@ int32_t CMSGameWnd::OnKeyDown(int32_t code) {
     if (m_pField != nullptr && (focus == m_pField || focus == nullptr || focus == this)) {
       return m_pField->OnKeyDown(code);
     }
-    if (code == 5) return 0;
+    if (code == 5) return CE_KEY_NOT_TAKEN;
     NextTabStop(code == 1 || code == 3 ? -1 : 1);
-    return 1;
+    return CE_KEY_TAKEN;
   }
   if (code == 8) {
     CMSGameMenuBottom* bar = Bar();
@@ -106,9 +106,9 @@ int32_t CMSGameWnd::OnKeyDown(int32_t code) {
         bar->SetFlagMode();
       }
     } else {
-      m_Play.m_bFlagMode = m_Play.m_bFlagMode ? 0 : 1;
+      m_Play.m_bFlagMode = m_Play.m_bFlagMode ? CE_KEY_NOT_TAKEN : CE_KEY_TAKEN;
     }
-    return 1;
+    return CE_KEY_TAKEN;
   }
   if (code == 9) {
     NextTabStop(1);
@@ -116,9 +116,9 @@ int32_t CMSGameWnd::OnKeyDown(int32_t code) {
       Field()->Theme().SetCursorShown(GetFocusWnd() == m_pField);
       m_pField->Invalidate();
     }
-    return 1;
+    return CE_KEY_TAKEN;
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CMSGameWnd::OnKeyUp(int32_t code) {
@@ -127,7 +127,7 @@ int32_t CMSGameWnd::OnKeyUp(int32_t code) {
       (focus == m_pField || focus == nullptr || focus == this)) {
     return m_pField->OnKeyUp(code);
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 void CMSGameWnd::OnTimer(int32_t tickMs) {

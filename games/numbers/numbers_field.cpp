@@ -141,12 +141,12 @@ int32_t CNumbers_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   }
   SetCapture(this);
   MoveCursorToPoint(pt.x, pt.y);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CNumbers_GameField::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   if (GetCaptureWnd() == this) MoveCursorToPoint(pt.x, pt.y);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CNumbers_GameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
@@ -154,7 +154,7 @@ int32_t CNumbers_GameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
     SetCapture(nullptr);
     MoveCursorToPoint(pt.x, pt.y);
   }
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CNumbers_GameField::OnTimer(int32_t tickMs) {

@@ -85,7 +85,7 @@ CNumbers_GameWnd::CNumbers_GameWnd(CNumbers_Board::RandomSource random)
 CGameFieldWnd* CNumbers_GameWnd::MakeField() { return new CNumbers_GameField(m_Random); }
 CGameBarWnd* CNumbers_GameWnd::MakeBar() { return new CNumbers_GameMenuBottom; }
 
-int32_t CNumbers_GameWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+int32_t CNumbers_GameWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 int32_t CNumbers_GameWnd::SetGameInfo(SMiniGameInfo* info) {
   if (CGameFrameWnd::SetGameInfo(info) != 0) return CE_E_FAIL;

@@ -151,11 +151,11 @@ int32_t CPairs_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   if (pt.x >= 0 && pt.y >= 0) board_.OpenCard(pt.x / cellWidth_, pt.y / cellHeight_);
   board_.HideCursor();
   Invalidate();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
-int32_t CPairs_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CPairs_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CPairs_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CPairs_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 void CPairs_GameField::OnTimer(int32_t) {
   if (CursorDrawn()) {

@@ -31,7 +31,7 @@ CPairs_GameWnd::~CPairs_GameWnd() {
 
 CGameFieldWnd* CPairs_GameWnd::MakeField() { return new CPairs_GameField(board_); }
 
-int32_t CPairs_GameWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+int32_t CPairs_GameWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 void CPairs_GameWnd::OnTimer(int32_t tickMs) {
   CGameFrameWnd::OnTimer(tickMs);

@@ -39,7 +39,7 @@ void CRBGameField::ShowWrongMove() {
 
 int32_t CRBGameField::OnKeyDown(int32_t code) {
   CRBGame* play = game_->Play();
-  if (play == nullptr) return 0;
+  if (play == nullptr) return CE_KEY_NOT_TAKEN;
   static const ERBDirection kKeys[4] = {ERBDirection::kUp, ERBDirection::kDown, ERBDirection::kLeft,
                                         ERBDirection::kRight};
   if (code >= 1 && code <= 4) {
@@ -48,21 +48,21 @@ int32_t CRBGameField::OnKeyDown(int32_t code) {
     play->OnOtherKey();
   }
   Invalidate();
-  return code >= 1 && code <= 4 ? 1 : 0;
+  return code >= 1 && code <= 4 ? CE_KEY_TAKEN : CE_KEY_NOT_TAKEN;
 }
 
-int32_t CRBGameField::OnKeyUp(int32_t code) { return code >= 1 && code <= 4 ? 1 : 0; }
+int32_t CRBGameField::OnKeyUp(int32_t code) { return code >= 1 && code <= 4 ? CE_KEY_TAKEN : CE_KEY_NOT_TAKEN; }
 
 int32_t CRBGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   CRBGame* play = game_->Play();
-  if (play == nullptr) return 0;
+  if (play == nullptr) return CE_PEN_TAKEN;
   if (GetFocusWnd() != this) {
     SetFocus(nullptr);
     SetFocus(this);
   }
   play->PushToward(efcPoint{pt.x - lastBall_.x, pt.y - lastBall_.y});
   Invalidate();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CRBGameField::OnTimer(int32_t tickMs) {

@@ -104,7 +104,7 @@ void CRBGameWnd::TraceLevel() const {
 int32_t CRBGameWnd::OnKeyDown(int32_t code) {
   if (code == 9) {
     NextTabStop(1);
-    return 1;
+    return CE_KEY_TAKEN;
   }
   // The board's keys reach it while it, the game window or nothing holds
   // the focus; otherwise the arrows walk the focus.
@@ -113,11 +113,11 @@ int32_t CRBGameWnd::OnKeyDown(int32_t code) {
     if (m_pField != nullptr && (focus == m_pField || focus == nullptr || focus == this)) {
       return m_pField->OnKeyDown(code);
     }
-    if (code == 5) return 0;
+    if (code == 5) return CE_KEY_NOT_TAKEN;
     NextTabStop(code == 1 || code == 3 ? -1 : 1);
-    return 1;
+    return CE_KEY_TAKEN;
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 void CRBGameWnd::WriteResults() {

@@ -98,7 +98,7 @@ int32_t CSudokuGameField::HandleKey(int32_t code) {
 int32_t CSudokuGameField::OnKeyUp(int32_t) {
   m_Repeat.Cancel();
   Invalidate();
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CSudokuGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
@@ -108,12 +108,12 @@ int32_t CSudokuGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   }
   m_Theme.HitCell(pt.x, pt.y, m_Puzzle);
   Invalidate();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CSudokuGameField::OnStylusUp(efcPoint, const SStylusEvent*) {
   Invalidate();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CSudokuGameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {

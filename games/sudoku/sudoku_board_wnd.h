@@ -34,13 +34,13 @@ class CSudokuGameField : public CGameFieldWnd {
   // CE_E_RESOURCE, CE_E_LAYOUT without "sudoku_game_field" or a parent. A
   // theme that does not load leaves the board undrawn but playable.
   int32_t CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) override;
-  int32_t OnRawKeyDown(int32_t, int32_t) override { return 0; }
+  int32_t OnRawKeyDown(int32_t, int32_t) override { return CE_KEY_NOT_TAKEN; }
   // The arrows and Select; other keys go on to the game window (pencil, tab).
-  int32_t OnKeyDown(int32_t code) override { return code >= 1 && code <= 5 ? HandleKey(code) : 0; }
+  int32_t OnKeyDown(int32_t code) override { return code >= 1 && code <= 5 ? HandleKey(code) : CE_KEY_NOT_TAKEN; }
   int32_t OnKeyUp(int32_t code) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
-  int32_t OnStylusMove(efcPoint, const SStylusEvent*) override { return 0; }
+  int32_t OnStylusMove(efcPoint, const SStylusEvent*) override { return CE_PEN_TAKEN; }
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;

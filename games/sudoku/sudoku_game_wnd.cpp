@@ -194,29 +194,29 @@ void CSudokuGameWnd::OnTimer(int32_t tickMs) {
 }
 
 int32_t CSudokuGameWnd::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
-  if (Board() == nullptr) return 1;
+  if (Board() == nullptr) return CE_KEY_TAKEN;
   return Board()->OnRawKeyDown(rawClass, deviceKey);
 }
 
 int32_t CSudokuGameWnd::OnKeyDown(int32_t code) {
   // Nothing reaches the game before its level is set up.
-  if (m_nWaitState == kWaitPending || m_nWaitState == kWaitShown) return 1;
+  if (m_nWaitState == kWaitPending || m_nWaitState == kWaitShown) return CE_KEY_TAKEN;
   CSudokuGameField* board = Board();
   if (code >= 1 && code <= 5) {
     if (board != nullptr && GetFocusWnd() == board) return board->OnKeyDown(code);
-    if (code == 5) return 0;
+    if (code == 5) return CE_KEY_NOT_TAKEN;
     WalkGameStops(code == 1 || code == 3 ? -1 : 1);
-    return 1;
+    return CE_KEY_TAKEN;
   }
   if (code == 9) {
     NextTabStop(1);
-    return 1;
+    return CE_KEY_TAKEN;
   }
   if (code == 8) {
     if (Bottom() != nullptr) Bottom()->TogglePencil();
-    return 1;
+    return CE_KEY_TAKEN;
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 void CSudokuGameWnd::WalkGameStops(int32_t step) {
@@ -247,7 +247,7 @@ void CSudokuGameWnd::WalkGameStops(int32_t step) {
 int32_t CSudokuGameWnd::OnKeyUp(int32_t code) {
   CSudokuGameField* board = Board();
   if (code >= 1 && code <= 5 && board != nullptr && GetFocusWnd() == board) return board->OnKeyUp(code);
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 void CSudokuGameWnd::OnMistake() {

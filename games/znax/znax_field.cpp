@@ -122,11 +122,11 @@ int32_t CZnax_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   if (pt.x >= 0 && pt.y >= 0) Select(pt.x / cellWidth_, pt.y / cellHeight_, pt, 1);
   board_.HideCursor();
   Invalidate();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
-int32_t CZnax_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CZnax_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CZnax_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CZnax_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 void CZnax_GameField::OnTimer(int32_t) {
   if (CursorDrawn()) {

@@ -63,7 +63,7 @@ CZnax_GameWnd::~CZnax_GameWnd() {
 CGameFieldWnd* CZnax_GameWnd::MakeField() { return new CZnax_GameField(board_); }
 CGameBarWnd* CZnax_GameWnd::MakeBar() { return new CZnax_GameMenuBottom; }
 
-int32_t CZnax_GameWnd::OnRawKeyDown(int32_t, int32_t) { return 0; }
+int32_t CZnax_GameWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 void CZnax_GameWnd::ShowTime() {
   if (CZnax_GameMenuBottom* bar = Bar()) bar->SetTime(std::max(0, m_nTimeLeftTimer) / kGameTicksPerSecond);

@@ -616,30 +616,30 @@ int32_t CeButton::OnRawKeyDown(int32_t, int32_t deviceKey) {
   if ((m_nState == CE_BS_NORMAL || m_nState == CE_BS_PRESSED) && deviceKey == m_nMappedKey && m_nMappedKey != 0) {
     return OnKeyDown(5);
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CeButton::OnRawKeyUp(int32_t, int32_t deviceKey) {
   if ((m_nState == CE_BS_NORMAL || m_nState == CE_BS_PRESSED) && deviceKey == m_nMappedKey && m_nMappedKey != 0) {
     return OnKeyUp(5);
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CeButton::OnKeyDown(int32_t code) {
-  if (code != 5) return 0;
+  if (code != 5) return CE_KEY_NOT_TAKEN;
   PlayPressSound();
   SetState(CE_BS_PRESSED, 1);
   NotifyOwner(CEM_PRESSED, this, m_dwId);
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CeButton::OnKeyUp(int32_t code) {
-  if (code != 5) return 0;
+  if (code != 5) return CE_KEY_NOT_TAKEN;
   SetState(CE_BS_NORMAL, 1);
   NotifyClick(this, true);
   if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_KEY_COMMAND)) NotifyOwner(CEM_KEY_COMMAND, this, m_dwId);
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CeButton::OnSetFocus() {
@@ -682,14 +682,14 @@ bool CeButton::OnShapeHole(int32_t state, efcPoint pt) const {
 
 int32_t CeButton::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   if (!m_bShown || m_nState != CE_BS_NORMAL) return CE_PEN_NOT_TAKEN;
-  if (OnShapeHole(CE_BS_NORMAL, pt)) return 0;
+  if (OnShapeHole(CE_BS_NORMAL, pt)) return CE_PEN_TAKEN;
   PlayPressSound();
   SetState(CE_BS_PRESSED, 1);
   m_pPrevCapture = GetCaptureWnd();
   SetCapture(this);
   NotifyOwner(CEM_PRESSED, this, m_dwId);
   if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_DEFERRED_CLICK)) m_bClickPending = 1;
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeButton::OnStylusMove(efcPoint pt, const SStylusEvent*) {
@@ -701,7 +701,7 @@ int32_t CeButton::OnStylusMove(efcPoint pt, const SStylusEvent*) {
     SetState(CE_BS_NORMAL, 1);
     // A cancelled press never clicks, not even at the end of its animation.
     m_bClickPending = 0;
-    return 0;
+    return CE_PEN_TAKEN;
   }
   return CE_PEN_NOT_TAKEN;
 }
@@ -712,21 +712,21 @@ int32_t CeButton::OnStylusUp(efcPoint pt, const SStylusEvent*) {
   if (m_nState != CE_BS_PRESSED && !(m_dwCreateFlags & CE_BTN_CLICK_ON_RELEASE)) return CE_PEN_NOT_TAKEN;
   if (m_dwCreateFlags & CE_BTN_DEFERRED_CLICK) {
     m_bClickPending = 1;
-    return 0;
+    return CE_PEN_TAKEN;
   }
   SetState(CE_BS_NORMAL, 1);
-  if (OnShapeHole(m_nState, pt)) return 0;
+  if (OnShapeHole(m_nState, pt)) return CE_PEN_TAKEN;
   NotifyClick(this, true);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeButton::OnStylusDouble(efcPoint pt, const SStylusEvent*) {
   if (HoldsCapture()) SetCapture(nullptr);
   if (!m_bShown || m_nState == CE_BS_DISABLED || m_nState == CE_BS_APPEARING) return CE_PEN_NOT_TAKEN;
   SetState(CE_BS_NORMAL, 1);
-  if (OnShapeHole(m_nState, pt)) return 0;
+  if (OnShapeHole(m_nState, pt)) return CE_PEN_TAKEN;
   NotifyClick(this, false);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CeButton::OnCaptureLost(CeWnd* newCapture) {

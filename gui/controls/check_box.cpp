@@ -59,28 +59,28 @@ void CeCheckBox::Toggle() {
 }
 
 int32_t CeCheckBox::OnKeyDown(int32_t code) {
-  if (code != 5) return 0;
+  if (code != 5) return CE_KEY_NOT_TAKEN;
   PlayPressSound();
   Toggle();
   NotifyOwner(CEM_PRESSED, this, m_dwId);
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CeCheckBox::OnKeyUp(int32_t code) {
-  if (code != 5) return 0;
+  if (code != 5) return CE_KEY_NOT_TAKEN;
   SendReleaseAndCommand(this);
   if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_KEY_COMMAND)) NotifyOwner(CEM_KEY_COMMAND, this, m_dwId);
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CeCheckBox::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   if (!m_bShown || m_nState <= CE_BS_APPEARING) return CE_PEN_NOT_TAKEN;
-  if (OnShapeHole(m_nState, pt)) return 0;
+  if (OnShapeHole(m_nState, pt)) return CE_PEN_TAKEN;
   PlayPressSound();
   m_pPrevCapture = GetCaptureWnd();
   SetCapture(this);
   NotifyOwner(CEM_PRESSED, this, m_dwId);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeCheckBox::OnStylusUp(efcPoint pt, const SStylusEvent*) {
@@ -89,19 +89,19 @@ int32_t CeCheckBox::OnStylusUp(efcPoint pt, const SStylusEvent*) {
   if (!m_bShown || (m_nState <= CE_BS_APPEARING && !(m_dwCreateFlags & CE_BTN_CLICK_ON_RELEASE))) {
     return CE_PEN_NOT_TAKEN;
   }
-  if (OnShapeHole(m_nState, pt)) return 0;
+  if (OnShapeHole(m_nState, pt)) return CE_PEN_TAKEN;
   Toggle();
   SendReleaseAndCommand(this);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeCheckBox::OnStylusDouble(efcPoint pt, const SStylusEvent*) {
   if (!m_bShown || m_nState <= CE_BS_APPEARING) return CE_PEN_NOT_TAKEN;
   if (HoldsCapture()) SetCapture(nullptr);
-  if (OnShapeHole(m_nState, pt)) return 0;
+  if (OnShapeHole(m_nState, pt)) return CE_PEN_TAKEN;
   Toggle();
   NotifyOwner(CEM_COMMAND, this, m_dwId);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeCheckBox::OnStylusMove(efcPoint pt, const SStylusEvent*) {
@@ -110,7 +110,7 @@ int32_t CeCheckBox::OnStylusMove(efcPoint pt, const SStylusEvent*) {
     // Leaving lets go of the pen: the lift that follows finds no capture and
     // so never toggles.
     SetCapture(m_pPrevCapture);
-    return 0;
+    return CE_PEN_TAKEN;
   }
   return CE_PEN_NOT_TAKEN;
 }
@@ -147,33 +147,33 @@ void CeRadioButton::SetRadioValue(int32_t value) {
 }
 
 int32_t CeRadioButton::OnKeyDown(int32_t code) {
-  if (code != 5) return 0;
+  if (code != 5) return CE_KEY_NOT_TAKEN;
   PlayPressSound();
   SetGroupValue(m_nRadioValue);
   NotifyOwner(CEM_PRESSED, this, m_dwId);
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CeRadioButton::OnKeyUp(int32_t code) {
-  if (code != 5) return 0;
+  if (code != 5) return CE_KEY_NOT_TAKEN;
   SendReleaseAndCommand(this);
   if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_KEY_COMMAND)) NotifyOwner(CEM_KEY_COMMAND, this, m_dwId);
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CeRadioButton::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   if (!m_bShown || m_nState <= CE_BS_APPEARING) return CE_PEN_NOT_TAKEN;
-  if (OnShapeHole(ShapeState(), pt)) return 0;
+  if (OnShapeHole(ShapeState(), pt)) return CE_PEN_TAKEN;
   PlayPressSound();
   SetCapture(this);
   NotifyOwner(CEM_PRESSED, this, m_dwId);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeRadioButton::OnStylusUp(efcPoint pt, const SStylusEvent*) {
   if (!m_bShown || m_nState <= CE_BS_APPEARING) return CE_PEN_NOT_TAKEN;
   SetCapture(nullptr);
-  if (OnShapeHole(ShapeState(), pt)) return 0;
+  if (OnShapeHole(ShapeState(), pt)) return CE_PEN_TAKEN;
   SetGroupValue(m_nRadioValue);
   if (IsValidWnd(m_pNotify)) {
     SendMessage(m_pNotify, CEM_RELEASED, this, m_dwId);
@@ -182,16 +182,16 @@ int32_t CeRadioButton::OnStylusUp(efcPoint pt, const SStylusEvent*) {
     SendToParent(CEM_RELEASED, this, m_dwId);
     if (IsValidWnd(this)) SendToParent(CEM_COMMAND, this, m_dwId);
   }
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeRadioButton::OnStylusDouble(efcPoint pt, const SStylusEvent*) {
   if (!m_bShown || m_nState <= CE_BS_APPEARING) return CE_PEN_NOT_TAKEN;
   if (HoldsCapture()) SetCapture(nullptr);
-  if (OnShapeHole(ShapeState(), pt)) return 0;
+  if (OnShapeHole(ShapeState(), pt)) return CE_PEN_TAKEN;
   SetGroupValue(m_nRadioValue);
   NotifyOwner(CEM_COMMAND, this, m_dwId);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeRadioButton::OnStylusMove(efcPoint pt, const SStylusEvent* event) {

@@ -172,7 +172,7 @@ int32_t CeEditBox::OnChar(int32_t character, int32_t) {
     Invalidate();
   }
   Report(CEM_EDIT_KEY, reinterpret_cast<void*>(static_cast<intptr_t>(character)));
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
@@ -206,7 +206,7 @@ int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
       repaint = true;
       break;
     case CE_RAW_OVERWRITE:
-      m_bOverwrite = m_bOverwrite ? 0 : 1;
+      m_bOverwrite = m_bOverwrite ? CE_KEY_NOT_TAKEN : CE_KEY_TAKEN;
       repaint = true;
       break;
     default:
@@ -215,10 +215,10 @@ int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
   if (repaint) Invalidate();
   Report(CEM_EDIT_KEY, reinterpret_cast<void*>(static_cast<intptr_t>(deviceKey)));
   if (!(m_strText == old)) Report(CEM_EDIT_CHANGED, this);
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
-int32_t CeEditBox::OnRawKeyUp(int32_t, int32_t) { return 0; }
+int32_t CeEditBox::OnRawKeyUp(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 int32_t CeEditBox::OnSetFocus() { return 1; }
 
@@ -242,7 +242,7 @@ int32_t CeEditBox::OnStylusDown(efcPoint pt, const SStylusEvent*) {
       }
     }
   }
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CeEditBox::InvalidateCaret() {

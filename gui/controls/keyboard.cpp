@@ -340,7 +340,7 @@ int32_t CeKeyboard::HitTest(int32_t x, int32_t y) {
 int32_t CeKeyboard::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   if (!m_bShown) return CE_PEN_NOT_TAKEN;
   HitTest(pt.x, pt.y);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeKeyboard::OnStylusMove(efcPoint pt, const SStylusEvent*) {
@@ -350,13 +350,13 @@ int32_t CeKeyboard::OnStylusMove(efcPoint pt, const SStylusEvent*) {
     HitTest(pt.x, pt.y);
     if (!m_bPressed || old != m_rcPressed) InvalidateKeyArea(this, old);
   }
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeKeyboard::OnStylusUp(efcPoint, const SStylusEvent*) {
   if (!m_bShown) return CE_PEN_NOT_TAKEN;
   OnKeyRelease();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CeKeyboard::OnCaptureLost(CeWnd* newCapture) {
@@ -522,7 +522,7 @@ void CeKeyboard::MoveFocus(int32_t lineStep, int32_t keyStep) {
 }
 
 int32_t CeKeyboard::OnRawKeyDown(int32_t rawClass, int32_t) {
-  if (!m_bKeyCapture || m_bPerforming) return 0;
+  if (!m_bKeyCapture || m_bPerforming) return CE_KEY_NOT_TAKEN;
   int32_t lineStep = 0;
   int32_t keyStep = 0;
   switch (rawClass) {
@@ -540,7 +540,7 @@ int32_t CeKeyboard::OnRawKeyDown(int32_t rawClass, int32_t) {
       break;
     case kRawSelect:
     case kRawSecondSelect:
-      return 1;
+      return CE_KEY_TAKEN;
     case kRawDeviceKeyOne:
       // Device key 1 is the caps lock of a keyboard without a caps key in reach.
       ToggleCase();
@@ -554,24 +554,24 @@ int32_t CeKeyboard::OnRawKeyDown(int32_t rawClass, int32_t) {
             const int32_t h = key.type ? key.type->height : 0;
             m_rcCaps = efcRect{line->rect.left + key.x, line->rect.top, line->rect.left + key.x + w, line->rect.top + h};
             Invalidate();
-            return 1;
+            return CE_KEY_TAKEN;
           }
         }
       }
       Invalidate();
-      return 1;
+      return CE_KEY_TAKEN;
     default:
-      return 0;
+      return CE_KEY_NOT_TAKEN;
   }
   MoveFocus(lineStep, keyStep);
   m_nRepeatLine = lineStep;
   m_nRepeatKey = keyStep;
   m_nRepeatDelay = 10;
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 int32_t CeKeyboard::OnRawKeyUp(int32_t rawClass, int32_t) {
-  if (!m_bKeyCapture || m_bPerforming) return 0;
+  if (!m_bKeyCapture || m_bPerforming) return CE_KEY_NOT_TAKEN;
   switch (rawClass) {
     case kRawLeft:
     case kRawRight:
@@ -579,11 +579,11 @@ int32_t CeKeyboard::OnRawKeyUp(int32_t rawClass, int32_t) {
     case kRawDown:
       m_nRepeatLine = m_nRepeatKey = 0;
       m_nRepeatDelay = -1;
-      return 1;
+      return CE_KEY_TAKEN;
     case kRawSelect:
     case kRawSecondSelect: {
       const SKey* key = FocusedKey();
-      if (key == nullptr) return 0;
+      if (key == nullptr) return CE_KEY_NOT_TAKEN;
       const SKeyLine& line = *m_arrLines[m_nFocusLine];
       const int32_t w = key->type ? key->type->width : 0;
       const int32_t h = key->type ? key->type->height : 0;
@@ -592,10 +592,10 @@ int32_t CeKeyboard::OnRawKeyUp(int32_t rawClass, int32_t) {
       m_bPerforming = 1;
       OnKeyRelease();
       if (IsValidWnd(this)) m_bPerforming = 0;
-      return 1;
+      return CE_KEY_TAKEN;
     }
     default:
-      return 0;
+      return CE_KEY_NOT_TAKEN;
   }
 }
 

@@ -162,28 +162,28 @@ int32_t CeScrollBar::OnStylusDown(efcPoint pt, const SStylusEvent*) {
     SetThumbState(CE_SB_THUMB_PRESSED);
     SetCapture(this);
     m_ptGrab = efcPoint{pt.x - m_rcThumb.left, pt.y - m_rcThumb.top};
-    return 0;
+    return CE_PEN_TAKEN;
   }
   SetThumbState(CE_SB_THUMB_PRESSED);
   SetCapture(this);
   if (CanDrag()) PlaceThumb(m_bVertical ? pt.y : pt.x);
   m_ptGrab = efcPoint{pt.x - m_rcThumb.left, pt.y - m_rcThumb.top};
   ReportThumbPosition();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeScrollBar::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   if (m_nThumbState != CE_SB_THUMB_PRESSED || GetCaptureWnd() != this || Inactive()) return CE_PEN_NOT_TAKEN;
   if (CanDrag()) PlaceThumb(m_bVertical ? pt.y - m_ptGrab.y : pt.x - m_ptGrab.x);
   ReportThumbPosition();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeScrollBar::OnStylusUp(efcPoint, const SStylusEvent*) {
   if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_PEN_NOT_TAKEN;
   SetThumbState(CE_SB_THUMB_NORMAL);
   if (GetCaptureWnd() == this) SetCapture(nullptr);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeScrollBar::OnStylusDouble(efcPoint pt, const SStylusEvent* event) { return OnStylusUp(pt, event); }

@@ -347,20 +347,20 @@ int32_t CeScrollWnd::OnStylusDown(efcPoint pt, const SStylusEvent* event) {
   if (!(m_dwCreateFlags & CE_SW_PEN_DRAG) || !IsScrollable() || m_nStylusMode >= 0) return CE_PEN_NOT_TAKEN;
   SetStylusTarget(this);
   m_gesture.OnPen(CeScrollGesture::kPress, pt, event);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeScrollWnd::OnStylusUp(efcPoint pt, const SStylusEvent* event) {
   if (!(m_dwCreateFlags & CE_SW_PEN_DRAG) || !IsScrollable() || m_nStylusMode >= 0) return CE_PEN_NOT_TAKEN;
   SetStylusTarget(nullptr);
   m_gesture.OnPen(CeScrollGesture::kRelease, pt, event);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeScrollWnd::OnStylusMove(efcPoint pt, const SStylusEvent* event) {
   if (!(m_dwCreateFlags & CE_SW_PEN_DRAG) || !IsScrollable() || m_nStylusMode >= 0) return CE_PEN_NOT_TAKEN;
   m_gesture.OnPen(CeScrollGesture::kMove, pt, event);
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeScrollWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return CE_PEN_NOT_TAKEN; }

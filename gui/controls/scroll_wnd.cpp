@@ -509,7 +509,7 @@ int32_t CeScrollWnd::OnKeyDown(int32_t code) {
     case 2: {
       const bool up = code == 1;
       if (GetActiveWnd() == this) {
-        if (IsVisibleItem(GetFocusWnd()) && FocusNeighbour(up ? -1 : 1)) return 1;
+        if (IsVisibleItem(GetFocusWnd()) && FocusNeighbour(up ? -1 : 1)) return CE_KEY_TAKEN;
         CeWnd* end = nullptr;
         for (int32_t i = 0; i < m_arrScrollItems.GetSize(); ++i) {
           CeWnd* item = m_arrScrollItems[up ? i : m_arrScrollItems.GetSize() - 1 - i];
@@ -527,24 +527,24 @@ int32_t CeScrollWnd::OnKeyDown(int32_t code) {
         }
       }
       StartHold(up ? 0 : 1);
-      return 1;
+      return CE_KEY_TAKEN;
     }
     case 3:
     case 4:
     case 9:
       HandToTabOrder(code);
-      return 1;
+      return CE_KEY_TAKEN;
     default:
-      return 0;
+      return CE_KEY_NOT_TAKEN;
   }
 }
 
 int32_t CeScrollWnd::OnKeyUp(int32_t code) {
   if (code == 1 || code == 2) {
     StopHold(code == 1 ? 0 : 1);
-    return 1;
+    return CE_KEY_TAKEN;
   }
-  return 0;
+  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CeScrollWnd::OnSetFocus() {

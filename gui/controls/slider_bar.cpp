@@ -185,18 +185,18 @@ int32_t CeSliderBar::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   if (!m_bShown || m_nThumbState <= 0) return CE_PEN_NOT_TAKEN;
   const efcRect rect = ThumbRect();
   if (pt.x >= rect.left && pt.x < rect.right && pt.y >= rect.top && pt.y < rect.bottom) {
-    if (OnThumbHole(pt)) return 0;
+    if (OnThumbHole(pt)) return CE_PEN_TAKEN;
     SetThumbState(2, 1);
     SetCapture(this);
     m_ptGrab = efcPoint{pt.x - m_ptThumb.x, pt.y - m_ptThumb.y};
     NotifyOwner(CEM_PRESSED, this, m_dwId);
-    return 0;
+    return CE_PEN_TAKEN;
   }
   const int32_t half = (m_bVertical ? m_szThumb.height : m_szThumb.width) / 2;
   if (ValueFromPen(pt, half)) {
     NotifyOwner(CEM_SLIDER_POS, reinterpret_cast<void*>(static_cast<intptr_t>(GetValue())), m_dwId);
   }
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeSliderBar::OnStylusMove(efcPoint pt, const SStylusEvent*) {
@@ -204,7 +204,7 @@ int32_t CeSliderBar::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   if (ValueFromPen(pt, m_bVertical ? m_ptGrab.y : m_ptGrab.x)) {
     NotifyOwner(CEM_SLIDER_POS, reinterpret_cast<void*>(static_cast<intptr_t>(GetValue())), m_dwId);
   }
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CeSliderBar::NotifyRelease() {
@@ -222,7 +222,7 @@ int32_t CeSliderBar::OnStylusUp(efcPoint, const SStylusEvent*) {
   SetThumbState(1, 1);
   if (GetCaptureWnd() == this) SetCapture(nullptr);
   NotifyRelease();
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 int32_t CeSliderBar::OnStylusDouble(efcPoint pt, const SStylusEvent*) {
@@ -233,7 +233,7 @@ int32_t CeSliderBar::OnStylusDouble(efcPoint pt, const SStylusEvent*) {
   if (pt.x >= rect.left && pt.x < rect.right && pt.y >= rect.top && pt.y < rect.bottom && !OnThumbHole(pt)) {
     NotifyOwner(CEM_COMMAND, this, m_dwId);
   }
-  return 0;
+  return CE_PEN_TAKEN;
 }
 
 void CeSliderBar::OnCaptureLost(CeWnd*) { SetThumbState(1, 1); }

@@ -22,10 +22,10 @@ CeMenuWnd* CeMenuManagerWnd::GetCurrentMenu() const { return m_pCurMenu.Get(); }
 
 // A pen event that reaches the host itself went past every screen control:
 // it ends here.
-int32_t CeMenuManagerWnd::OnStylusDown(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CeMenuManagerWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CeMenuManagerWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return 0; }
-int32_t CeMenuManagerWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return 0; }
+int32_t CeMenuManagerWnd::OnStylusDown(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CeMenuManagerWnd::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CeMenuManagerWnd::OnStylusDouble(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
+int32_t CeMenuManagerWnd::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 void CeMenuManagerWnd::OnTimer(int32_t) {}
 

@@ -320,7 +320,7 @@ int32_t CeMessageBox::OnKeyDown(int32_t code) {
   int32_t direction = 0;
   if (code == 2 || code == 4 || code == 9) direction = 1;
   if (code == 1 || code == 3) direction = -1;
-  if (direction == 0) return 0;
+  if (direction == 0) return CE_KEY_NOT_TAKEN;
   // A focus left on a window behind the box does not count: stepping it
   // would move through the screen the box is covering.
   CeWnd* focus = GetFocusWnd();
@@ -331,7 +331,7 @@ int32_t CeMessageBox::OnKeyDown(int32_t code) {
     const bool firstUsable = m_FirstButton.IsFocusable() && m_FirstButton.GetState() != CE_BS_DISABLED;
     if (!firstUsable && GetFocusWnd() == &m_FirstButton) MoveFocus(direction);
   }
-  return 1;
+  return CE_KEY_TAKEN;
 }
 
 bool CeMessageBox::BackOut() {
