@@ -4,6 +4,7 @@
 // panel drawn from a layout section.
 #include "app/trainer_wnd.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/app_ids.h"
@@ -232,7 +233,13 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
       m_surfSnapshot.Free();
       return;
     }
-    m_surfSnapshot.FillRect(nullptr, ERgb(0, 0, 0));
+    // Black only below the band: the band's copy covers the rest, and a
+    // message's snapshot is all band.
+    const int32_t covered = std::clamp(bandHeight, 0, screenHeight);
+    if (covered < screenHeight) {
+      const ERect below{0, covered, screenWidth, screenHeight};
+      m_surfSnapshot.FillRect(&below, ERgb(0, 0, 0));
+    }
     ERect band{screen.left, screen.top, screen.left + screenWidth, screen.top + bandHeight};
     m_surfSnapshot.Blit(0, 0, surface, &band);
   };

@@ -47,7 +47,8 @@ std::unique_ptr<EHeadless> ProgramOn(benchmark::State& state, int32_t menuId) {
   }
   driver->RunFrames(40);
   GetActiveUser().name = L"Bench";
-  if (GetShell().MainWnd()->LoadUserSettings(1, 1) < 0) {
+  // An earlier case of this process left its player in the same data folder.
+  if (GetShell().MainWnd()->LoadUserSettings(NextProfileIndex(), 1) < 0) {
     state.SkipWithError("no profile could be made");
     return nullptr;
   }

@@ -105,7 +105,8 @@ std::unique_ptr<EHeadless> ProgramOn(benchmark::State& state, int32_t menuId, bo
   }
   driver->RunFrames(40);
   GetActiveUser().name = L"Bench";
-  const int32_t loaded = GetShell().MainWnd()->LoadUserSettings(1, 1);
+  // An earlier case of this process left its player in the same data folder.
+  const int32_t loaded = GetShell().MainWnd()->LoadUserSettings(NextProfileIndex(), 1);
   if (loaded < 0) {
     state.SkipWithError("no profile could be made");
     return nullptr;

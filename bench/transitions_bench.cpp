@@ -12,6 +12,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -37,7 +38,38 @@
 
 namespace {
 
+// Half a frame: no screen change may cost more, whatever its figure today.
 constexpr double kFrameBudgetUs = 16000;
+
+// Each change's budget sits about three times above its worst frame measured
+// on a loaded machine, so that a change that grew shows; a change above half
+// a frame today keeps the half frame as its budget and reports the miss.
+struct GameBudgetsMs {
+  int id;
+  double start, messages, restore, end;
+};
+constexpr GameBudgetsMs kGameBudgetsMs[] = {
+    {101, 16, 16, 10, 16}, {102, 4, 10, 16, 13}, {103, 11, 16, 16, 14}, {105, 4, 16, 16, 15},
+    {106, 9, 16, 11, 15},  {107, 4, 16, 16, 13}, {108, 13, 16, 11, 16}, {109, 4, 16, 16, 13},
+    {110, 6, 16, 12, 14},  {111, 16, 16, 16, 11}, {112, 12, 16, 11, 15}, {114, 12, 12, 12, 15},
+};
+
+// "Kind/id" names a game's change; the others keep the half frame.
+double BudgetUs(const std::string& name) {
+  const size_t slash = name.find('/');
+  if (slash == std::string::npos) return kFrameBudgetUs;
+  const int id = std::atoi(name.c_str() + slash + 1);
+  const std::string kind(name, 0, slash);
+  for (const GameBudgetsMs& game : kGameBudgetsMs) {
+    if (game.id != id) continue;
+    const double ms = kind == "Start"             ? game.start
+                      : kind == "TrainerMessages" ? game.messages
+                      : kind == "Restore"         ? game.restore
+                                                  : game.end;
+    return std::min(kFrameBudgetUs, ms * 1000);
+  }
+  return kFrameBudgetUs;
+}
 
 double ThreadCpuUs() {
   timespec now{};
@@ -135,7 +167,8 @@ void WalkGames() {
   if (driver == nullptr || GetShell().MainWnd() == nullptr) return;
   driver->RunFrames(40);
   GetActiveUser().name = L"Bench";
-  if (GetShell().MainWnd()->LoadUserSettings(1, 1) < 0) {
+  // The first-start walk left its player in the same data folder.
+  if (GetShell().MainWnd()->LoadUserSettings(NextProfileIndex(), 1) < 0) {
     FinishProgram(std::move(driver));
     return;
   }
@@ -167,18 +200,17 @@ void Report(benchmark::State& state, const std::string& name) {
     state.SkipWithError("this screen change was not reached");
     return;
   }
-  tovali::bench::SetBudgetMicroseconds(state, kFrameBudgetUs);
+  tovali::bench::SetBudgetMicroseconds(state, BudgetUs(name));
   tovali::bench::SetMeasuredMicroseconds(state, found->second);
 }
 
-// The shipped games' ids (res/layout): the cases are registered before the
-// archives are read. A game missing from the build reports an error.
-const int kGameIds[] = {101, 102, 103, 105, 106, 107, 108, 109, 110, 111, 112, 114};
-
+// The cases are registered before the archives are read, one per shipped
+// game of the budget table (res/layout); a game missing from the build
+// reports an error.
 const bool kRegistered = [] {
   std::vector<std::string> names = {"IntroHandOver", "FirstStart_NameEntryOpens", "FirstStart_NameAccepted"};
   for (const char* kind : {"Start", "TrainerMessages", "Restore", "End"}) {
-    for (int id : kGameIds) names.push_back(std::string(kind) + "/" + std::to_string(id));
+    for (const GameBudgetsMs& game : kGameBudgetsMs) names.push_back(std::string(kind) + "/" + std::to_string(game.id));
   }
   for (const std::string& name : names) {
     benchmark::RegisterBenchmark(("WorstFrame/" + name).c_str(),

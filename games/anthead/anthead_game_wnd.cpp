@@ -45,7 +45,10 @@ int32_t CAntHead_GameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
   if (const SIniSectionInfo* info = GetGamesIni().FindSection("ant_head_info_txt")) {
     m_bInfoText = m_InfoText.LoadLayout(IDW_ANT_HEAD_INFO_TXT, nullptr, this, 0x30000, info) == 0;
   }
-  if (m_surfClean.Create(m_surfBack.GetWidth(), m_surfBack.GetHeight(), m_surfBack.GetFormat()) != 0) return CE_E_FAIL;
+  // Not zeroed: the copy below covers every pixel.
+  if (m_surfClean.Create(m_surfBack.GetWidth(), m_surfBack.GetHeight(), m_surfBack.GetFormat(), false) != 0) {
+    return CE_E_FAIL;
+  }
   m_surfClean.Blit(0, 0, &m_surfBack);
   return 0;
 }
