@@ -230,3 +230,19 @@ expect_trace("^shell 111 2$" "^znax done ${points} removed ${removed} right 1 wr
              "^panel -4$" "^shell 111 5$" "^menu 20150 1$")
 expect_run_records(User_1.ino znax_easy SCORE ${points} TRAINING)
 message(STATUS "Znax from the training screen, a rectangle of ${removed} cells by its corners, then the clock")
+
+# ---- the same start by keys alone: the first arrow shows the cursor on the
+# board's middle cell, the arrows walk it to one corner and select, then to
+# the opposite one; the clock runs out to the results panel, left by keys.
+back_to_data(pairs_done)
+set(play "20 key Right\n")
+set(frame 23)
+set(row 4)
+set(column 4)
+math(EXPR corner_a "${top} * 9 + ${left}")
+math(EXPR corner_b "${bottom} * 9 + ${right}")
+select_cells_by_keys("${corner_a};${corner_b}" 9 3 row column play frame)
+run_from_training("${play}${panel} shot znax_keys_results.png\n${leave}" ROW 3 ${start_options})
+expect_trace("^shell 111 2$" "^znax done ${points} removed ${removed} right 1 wrong 0$" "^shell 111 3$"
+             "^panel -4$" "^shell 111 5$" "^menu 20150 1$")
+message(STATUS "Znax from the same start, the rectangle's corners chosen by keys alone")
