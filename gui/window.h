@@ -431,6 +431,10 @@ int32_t GetKeyCaptureCount();
 int32_t GetKeyDownRecordCount();
 int32_t SetFocus(CeWnd* wnd);
 int32_t MoveFocus(int32_t direction);
+// While a key walks the focus (among siblings or a tab order), its direction:
+// 1 forward, -1 back; 0 when the focus is set otherwise. A list the walk
+// enters starts at its first or last row by it.
+int32_t GetFocusStep();
 CeWnd* FindTabOwner(CeWnd* wnd);
 int32_t RouteKeyUp(int32_t deviceKey);
 

@@ -14,6 +14,8 @@ struct WindowFramework {
   CeWnd* capture = nullptr;
   CeWnd* stylusTarget = nullptr;
   CeWnd* modalTop = nullptr;
+  // The direction of the keyed focus move in progress (1, -1), else 0.
+  int32_t focusStep = 0;
   std::vector<CeWnd*> modalStack;
   // A window is in the queue at most once; FIFO.
   std::deque<CeWnd*> destroyQueue;

@@ -369,6 +369,25 @@ int32_t SetFocus(CeWnd* wnd) {
   return wnd != nullptr ? wnd->OnSetFocus() : 0;
 }
 
+namespace {
+
+// Holds the direction of a keyed walk for the focus moves it makes; nested
+// walks (a list handing the keys on to its owner) restore the outer one.
+class FocusStepScope {
+ public:
+  explicit FocusStepScope(int32_t step) : saved_(Framework().focusStep) { Framework().focusStep = step; }
+  ~FocusStepScope() { Framework().focusStep = saved_; }
+  FocusStepScope(const FocusStepScope&) = delete;
+  FocusStepScope& operator=(const FocusStepScope&) = delete;
+
+ private:
+  int32_t saved_;
+};
+
+}  // namespace
+
+int32_t GetFocusStep() { return Framework().focusStep; }
+
 int32_t MoveFocus(int32_t direction) {
   if (direction == 0) return 0;
   CeWnd* focus = ValidFocusOrReset();
@@ -386,6 +405,7 @@ int32_t MoveFocus(int32_t direction) {
   }
   if (position < 0) return 0;
   int32_t step = direction < 1 ? -1 : 1;
+  const FocusStepScope walk(step);
   int32_t index = position;
   for (int32_t k = 1; k < count; ++k) {
     index = (index + step + count) % count;
@@ -486,6 +506,7 @@ void CeWnd::NextTabStop(int32_t step) {
     return;
   }
   int32_t direction = -1;
+  const FocusStepScope walk(step > 0 ? 1 : -1);
   if (step > 0) {
     // The first forward step after the focus moved elsewhere returns to the
     // current member instead of passing it.

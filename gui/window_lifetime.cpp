@@ -294,6 +294,7 @@ void ResetWindowFramework() {
   fw.stylusTarget = nullptr;
   fw.modalTop = nullptr;
   fw.modalStack.clear();
+  fw.focusStep = 0;
   fw.destroyQueue.clear();
   fw.nextCreateNo = 1;
   fw.updateMode = 1;

@@ -224,7 +224,10 @@ int32_t CHighscoresMenuWnd::DownloadHighscores(int32_t rowId, int32_t focus, int
       settings->SetInt("download_from_web", "down_type", m_nListMode == kAllTime ? 1 : 0);
       // The download window takes the focus to its button: the list under
       // it must not take it back.
-      if (OpenDownloadProcessWnd(IDW_DOWNLOAD_PROCESS) != nullptr) focus = 0;
+      if (CeWnd* wnd = OpenDownloadProcessWnd(IDW_DOWNLOAD_PROCESS)) {
+        m_DownloadWnd.Set(wnd);
+        focus = 0;
+      }
     }
   }
   if (CeButton* button = item->button.Get()) m_List.ScrollToItem(button->m_dwId, 0, -1);
@@ -249,6 +252,15 @@ int32_t CHighscoresMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
     case CEM_KEY_COMMAND:
       MoveFocusOnFromList(m_List);
       return CE_MSG_NOT_HANDLED;
+    case CEM_QUERY_FOCUS_ITEM: {
+      // Only a row getting the keys back from the download window answers;
+      // otherwise the list starts at its first row as it always has.
+      CeButton* button = m_pCurItem != nullptr ? m_pCurItem->button.Get() : nullptr;
+      if (m_bFocusCurrentRow && button != nullptr && button->IsFocusable() && n != 0) {
+        *reinterpret_cast<CeWnd**>(n) = button;
+      }
+      return CE_MSG_HANDLED;
+    }
     case CEM_MSGBOX_RESULT: {
       auto* box = static_cast<CeWnd*>(p);
       if (box == nullptr || !IsValidWnd(box)) return CE_MSG_NOT_HANDLED;
@@ -267,6 +279,20 @@ int32_t CHighscoresMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
     default:
       return CE_MSG_NOT_HANDLED;
   }
+}
+
+void CHighscoresMenuWnd::OnTimer(int32_t /*tickMs*/) {
+  if (!m_DownloadWnd.IsSet() || m_DownloadWnd.Get() != nullptr) return;
+  m_DownloadWnd.Clear();
+  // The closed window took the focus with it: the row it was opened from
+  // takes the keys back. A downloaded list shown in the trainer's box keeps
+  // them for the box, as every box does, and nothing under it is focused.
+  if (GetFocusWnd() != nullptr) return;
+  CTrainerWnd* trainer = GetTrainer();
+  if (trainer != nullptr && trainer->MsgBox().IsShown()) return;
+  m_bFocusCurrentRow = true;
+  FocusTabStop(&m_List, 1);
+  m_bFocusCurrentRow = false;
 }
 
 int32_t CHighscoresMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl* /*entry*/) {

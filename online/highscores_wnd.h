@@ -51,7 +51,7 @@ class CHighscoresMenuWnd : public CeMenuWnd {
   ~CHighscoresMenuWnd() override;
 
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
-  void OnTimer(int32_t /*tickMs*/) override {}
+  void OnTimer(int32_t tickMs) override;
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t OnCommand(int32_t commandId, CeMenuWndCtrl* entry) override;
@@ -86,4 +86,7 @@ class CHighscoresMenuWnd : public CeMenuWnd {
   SHighscoresItem* m_pCurItem = nullptr;
   int32_t m_nListMode = 0;
   int32_t m_nPendingItem = -1;
+  // The download window a row opened, until the row has the keys back.
+  CeWndRef m_DownloadWnd;
+  bool m_bFocusCurrentRow = false;
 };

@@ -446,8 +446,14 @@ void CeScrollWnd::UpdateVisibleItems() {
     return;
   }
   SetFocus(nullptr);
-  const bool backwards = IsValidWnd(m_pTabOwner) && m_pTabOwner->m_nTabPos >= 0 &&
-                         m_pTabOwner->m_nPrevTabPos >= 0 && m_pTabOwner->m_nTabPos < m_pTabOwner->m_nPrevTabPos;
+  // A key's walk into the list says which end it enters at. The owner's tab
+  // positions only tell it when the owner made the move: a walk among the
+  // list's siblings (a box's buttons) leaves them as an earlier move set them.
+  const int32_t step = GetFocusStep();
+  const bool backwards = step != 0 ? step < 0
+                                   : IsValidWnd(m_pTabOwner) && m_pTabOwner->m_nTabPos >= 0 &&
+                                         m_pTabOwner->m_nPrevTabPos >= 0 &&
+                                         m_pTabOwner->m_nTabPos < m_pTabOwner->m_nPrevTabPos;
   FocusFirstAccepting(backwards);
 }
 

@@ -161,6 +161,24 @@ TEST_F(ExtraMenuTest, EachMenuButtonClosesTheBoxBeforeActivatingItsScreen) {
   }
 }
 
+TEST_F(ExtraMenuTest, KeysFromTheBoxsButtonEnterTheMenuAtItsNearEnd) {
+  box().ShowMsg(TP_EX_MENU);
+  Tick(1);
+  CeButton* ok = box().GetRightButton();
+  ASSERT_TRUE(ok->m_bShown);
+  ok->m_bFocusable = 1;
+  // An earlier walk left the trainer's order stepping back (the list's stop
+  // after the button's): the box's own walk must not follow it.
+  trainer_->FocusTabStop(ok, 0);
+  trainer_->FocusTabStop(box().GetScroller(), 0);
+  for (const auto& [key, expected] : {std::pair{2, CMD_EX_BRAIN_TRAIN}, std::pair{1, CMD_EX_PROFILES}}) {
+    SetFocus(ok);
+    EXPECT_EQ(box().OnKeyDown(key), 1);
+    ASSERT_NE(GetFocusWnd(), nullptr) << key;
+    EXPECT_EQ(GetFocusWnd()->m_dwId, static_cast<uint32_t>(expected)) << "key " << key;
+  }
+}
+
 const char kShortcutSections[] = R"(
 [sp_menu_wnd]
 rect = 0 0 0 0

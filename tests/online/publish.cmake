@@ -2,7 +2,8 @@
 # tests' loopback stand-in server (tovali_stand_in, which starts the program
 # with its port for --net-map). Game.ino already holds Bob's AntHead result,
 # so the new player's first AntHead run from the daily training screen shows
-# the best three with its publish link: the player opens the publish panel,
+# the best three with its publish link: the player opens the publish panel
+# by keys, walks it and leaves it by Escape, opens it again with the pen,
 # unticks the microblog, presses Publish, allows the Internet for good and
 # sees the score service's line; the stand-in records the publication's
 # fields. Back on the training screen the extra menu's "High scores" opens
@@ -39,7 +40,21 @@ repeat_keys(script at 0 18 6 Down Return)
 step(40 "key Down")
 step(3 "key Return")
 step(27 "shot publish_best.png")
-step(5 "tap 240 327")        # the link: the publish panel
+# By keys first: Down to Next and on to the link, Return opens the panel;
+# Down walks its controls (never the dimmed bar behind it) and Escape
+# leaves it for the best three again.
+step(3 "key Down")
+step(3 "key Down")
+step(3 "shot publish_keys_link.png")
+step(3 "key Return")
+step(27 "shot publish_keys_open.png")
+foreach(shot cancel microblog scores publish)
+  step(3 "key Down")
+  step(3 "shot publish_keys_${shot}.png")
+endforeach()
+step(3 "key Escape")
+step(30 "shot publish_keys_left.png")
+step(3 "tap 240 327")        # the link: the publish panel
 step(30 "tap 100 266")       # the microblog unticked
 step(3 "tap 135 416")        # Publish: the Internet question
 step(10 "tap 104 443")       # "Don't ask me again"
@@ -58,9 +73,31 @@ set(program ${TOVALI})
 set(TOVALI ${stand_in})
 run_from_training("${script}" ROW 0 --seed 7 --config ${config} --net-map scores.example.org=127.0.0.1:{PORT})
 set(TOVALI ${program})
-expect_trace("^shell 101 3$" "^panel -4$" "^trainer trainer_msg_best_scores$" "^panel -8$" "^net kestro sent$"
+# Focus ids: the best three's Next 20032 and its link 1007; the panel's
+# Cancel 20032, its check boxes 20119 and 20120, Publish 20031 and its list
+# 20026.
+expect_trace("^shell 101 3$" "^panel -4$" "^trainer trainer_msg_best_scores$" "^focus 20032$" "^focus 1007$"
+             "^panel -8$" "^focus 20032$" "^focus 20119$" "^focus 20120$" "^focus 20031$"
+             "^trainer trainer_msg_best_scores$" "^panel -8$" "^net kestro sent$"
              "^net kestro ok$" "^trainer trainer_msg_best_scores$" "^menu 20150 1$" "^panel -6$"
              "^menu 20217 0$" "^net kestro sent$" "^net kestro ok$" "^trainer hs_trainer_info$")
+set(in_panel OFF)
+foreach(line IN LISTS program_trace)
+  if(line STREQUAL "panel -8")
+    set(in_panel ON)
+  elseif(line MATCHES "^trainer ")
+    if(in_panel)
+      break()
+    endif()
+  elseif(in_panel AND line MATCHES "^focus " AND NOT line MATCHES "^focus (20026|20031|20032|20119|20120)$")
+    message(FATAL_ERROR "a key walked the publish panel to something not its own (${line}):\n${program_output}")
+  endif()
+endforeach()
+foreach(shot link open cancel microblog scores publish left)
+  if(NOT EXISTS ${WORK}/publish_keys_${shot}.png)
+    message(FATAL_ERROR "the run ended before publish_keys_${shot}.png:\n${program_output}")
+  endif()
+endforeach()
 if(program_output MATCHES "net twitter sent")
   message(FATAL_ERROR "the unticked microblog was asked to publish:\n${program_output}")
 endif()

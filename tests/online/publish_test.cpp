@@ -736,6 +736,9 @@ TEST_F(HighscoresTest, ATappedRowWritesTheRequestAndDownloadsIntoTheBox) {
   ASSERT_NE(DownloadWnd(), nullptr);
   RunUntil([&] { return DownloadWnd() == nullptr; });
   EXPECT_EQ(Box().GetTopEntry(), 0);
+  Tick(2);
+  EXPECT_FALSE(GetFocusWnd() != nullptr && GetFocusWnd()->GetParent() == &screen->List())
+      << "no row under the downloaded list's box";
   Box().CloseMsgBoxNow();
 
   struct Case {
@@ -768,7 +771,10 @@ TEST_F(HighscoresTest, ATappedRowWritesTheRequestAndDownloadsIntoTheBox) {
     SendMessage(screen, CEM_KEY_COMMAND, nullptr, CMD_HS_FIRST_ROW + c.row);
     EXPECT_EQ(GetFocusWnd(), &wnd->Button());
     Press(wnd);
-    Tick(1);
+    Tick(2);
+    EXPECT_EQ(DownloadWnd(), nullptr);
+    ASSERT_NE(GetFocusWnd(), nullptr) << "closed, the window left nothing focused";
+    EXPECT_EQ(GetFocusWnd()->m_dwId, static_cast<uint32_t>(CMD_HS_FIRST_ROW + c.row)) << "the row that opened it";
   }
   // A row chosen by the select key hands the focus on from the list.
   CeButton* row = screen->GetItem(1).button.Get();

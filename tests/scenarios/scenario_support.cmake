@@ -376,6 +376,29 @@ function(cursor_to_cell row_var column_var index width keys_var)
   set(${column_var} ${target_column} PARENT_SCOPE)
 endfunction()
 
+# Appends to the script text in `play_var`, from the frame in `frame_var`
+# and `gap` frames apart, the arrows that walk a board's cursor from the
+# cell in `row_var` and `column_var` to each cell of `cells` (indices on a
+# board `width` cells wide) in turn and select there; the variables then
+# hold the last cell and the frame after it.
+function(select_cells_by_keys cells width gap row_var column_var play_var frame_var)
+  set(row ${${row_var}})
+  set(column ${${column_var}})
+  set(play "${${play_var}}")
+  set(frame ${${frame_var}})
+  foreach(index IN LISTS cells)
+    set(keys "")
+    cursor_to_cell(row column ${index} ${width} keys)
+    foreach(key IN LISTS keys ITEMS Return)
+      press(${key} ${gap})
+    endforeach()
+  endforeach()
+  set(${row_var} ${row} PARENT_SCOPE)
+  set(${column_var} ${column} PARENT_SCOPE)
+  set(${play_var} "${play}" PARENT_SCOPE)
+  set(${frame_var} ${frame} PARENT_SCOPE)
+endfunction()
+
 # Appends the press of `key` at the frame in `frame` to the script text in
 # `play`, and moves `frame` on by `gap`.
 macro(press key gap)

@@ -106,3 +106,48 @@ expect_trace("^shell 112 2$" "^pairs done 2950 fields 2 wrong 1$" "^shell 112 3$
 expect_run_records(User_1.ino pairs_easy SCORE 2950 TRAINING)
 message(STATUS "Pairs from the training screen, two fields by pen, one mismatch counted once")
 keep_data(pairs_done)
+
+# ---- the same start by keys alone: the first arrow shows the cursor (on
+# column 3, row 4), the arrows walk it to each card of a pair and select
+# turns it up; every pair but the last of both fields, to the results panel.
+# `places` are "column,row" as above.
+function(pairs_by_keys places play_var frame_var)
+  set(play "${${play_var}}")
+  set(frame ${${frame_var}})
+  list(LENGTH places count)
+  math(EXPR last "${count} - 3")
+  foreach(i RANGE 0 ${last} 2)
+    set(cells "")
+    math(EXPR j "${i} + 1")
+    foreach(k ${i} ${j})
+      list(GET places ${k} place)
+      string(REPLACE "," ";" place "${place}")
+      list(GET place 0 c)
+      list(GET place 1 r)
+      math(EXPR index "${r} * 6 + ${c}")
+      list(APPEND cells ${index})
+    endforeach()
+    select_cells_by_keys("${cells}" 6 3 pairs_row pairs_column play frame)
+    # The pair leaves the field before the next is chosen.
+    math(EXPR frame "${frame} + 9")
+  endforeach()
+  math(EXPR frame "${frame} + 60")
+  set(pairs_row ${pairs_row} PARENT_SCOPE)
+  set(pairs_column ${pairs_column} PARENT_SCOPE)
+  set(${play_var} "${play}" PARENT_SCOPE)
+  set(${frame_var} ${frame} PARENT_SCOPE)
+endfunction()
+
+back_to_data(numbers_done)
+set(play "20 key Right\n")
+set(frame 23)
+set(pairs_row 4)
+set(pairs_column 3)
+pairs_by_keys("${pairs}" play frame)
+pairs_by_keys("${second_pairs}" play frame)
+math(EXPR panel "${frame} + 60")
+leave_results(${panel} leave)
+run_from_training("${play}${panel} shot pairs_keys_results.png\n${leave}" ROW 4 ${start_options})
+expect_trace("^shell 112 2$" "^pairs done 3000 fields 2 wrong 0$" "^shell 112 3$" "^panel -4$" "^shell 112 5$"
+             "^menu 20150 1$")
+message(STATUS "Pairs from the same start, both fields turned up by keys alone")

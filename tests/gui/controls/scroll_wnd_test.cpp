@@ -269,6 +269,43 @@ TEST_F(ScrollWndTest, KeyDownAtTheEndMovesToTheNextTabStopOrWraps) {
   EXPECT_EQ(GetFocusWnd(), &other) << "the next tab stop of the owner";
 }
 
+TEST_F(ScrollWndTest, AWalkAmongItsSiblingsEntersAtTheEndItComesFrom) {
+  // As in a box: its button is the list's sibling but no stop of the tab
+  // owner, whose positions an earlier move left either way round.
+  OpenList(CE_WF_TRANSPARENT);
+  auto* first = Add(efcRect{0, 0, 200, 50});
+  Add(efcRect{0, 50, 200, 100});
+  auto* last = Add(efcRect{0, 100, 200, 150});
+  list_->RecalcLayout(1, 1);
+  ItemWnd ok;
+  ok.Create(0, efcRect{0, 320, 100, 360}, root_.get(), 0);
+  CeWnd holder;
+  holder.Create(0, efcRect{0, 400, 200, 500}, root_.get(), 0);
+  holder.SetFocusable(0);
+  ItemWnd before;
+  ItemWnd after;
+  before.Create(0, efcRect{0, 0, 100, 50}, &holder, 0);
+  after.Create(0, efcRect{100, 0, 200, 50}, &holder, 0);
+  root_->AddTabStop(&before);
+  root_->AddTabStop(list_.get());
+  root_->AddTabStop(&after);
+
+  struct Case {
+    CeWnd* earlier;
+    CeWnd* later;
+    int32_t step;
+    CeWnd* expected;
+  };
+  for (const Case& c : {Case{&after, &before, 1, first}, Case{&after, &before, -1, last},
+                        Case{&before, &after, 1, first}, Case{&before, &after, -1, last}}) {
+    root_->FocusTabStop(c.earlier, 1);
+    root_->FocusTabStop(c.later, 1);
+    SetFocus(&ok);
+    ASSERT_EQ(MoveFocus(c.step), 1);
+    EXPECT_EQ(GetFocusWnd(), c.expected) << "step " << c.step << (c.earlier == &after ? ", owner stepped back" : "");
+  }
+}
+
 TEST_F(ScrollWndTest, AListFocusedWhileHiddenFocusesItsFirstRowOnceShown) {
   // A screen is built hidden: its list takes the focus before any row can.
   root_->Show(0);
