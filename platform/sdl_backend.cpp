@@ -115,9 +115,9 @@ class SdlBackend : public EBackend, private EPresenter {
   // Window points to logical pixels, for the pen.
   void ToLogical(int32_t* x, int32_t* y) const;
   void ApplyKeepDisplayOn();
-  // Waits up to timeoutUs for the window system; true when SDL must be asked
-  // for events now.
-  bool AwaitWindowSystem(uint64_t timeoutUs);
+  // Waits on the window system's socket for up to *timeoutUs; true when SDL
+  // must be asked for events now, *timeoutUs then being what is left to wait.
+  bool AwaitWindowSystem(uint64_t* timeoutUs);
   void Translate(const SDL_Event& event, EEventSink& sink);
   void TranslateKeyDown(const SDL_KeyboardEvent& key, EEventSink& sink);
   double WindowScale(uint32_t width, uint32_t height);
@@ -149,6 +149,7 @@ class SdlBackend : public EBackend, private EPresenter {
   // asked before waiting on it again, and when it last was.
   int displayFd_ = -1;
   bool pumpDue_ = true;
+  bool followUpPump_ = false;
   uint64_t lastPumpUs_ = 0;
 };
 
@@ -359,31 +360,33 @@ uint64_t MonotonicUs() {
 
 // Asking SDL for events costs a dozen calls into the window system even when
 // there are none, which on an idle window every frame was most of its CPU.
-// So the socket is watched directly, and SDL is asked when something
-// arrived, after anything that may have read events off the socket into
-// the window system's own queue (drawing, window calls, the last events'
-// handlers), and every kQuietPumpIntervalUs regardless.
-bool SdlBackend::AwaitWindowSystem(uint64_t timeoutUs) {
+// So the socket is watched directly while nothing happens, and SDL is asked
+// (and waits, as it always did) when something arrived and on the frame
+// after it (an input method answers through another channel), after
+// anything that may have read events off the socket into the window
+// system's own queue (drawing, window calls, the last events' handlers),
+// and every kQuietPumpIntervalUs regardless.
+bool SdlBackend::AwaitWindowSystem(uint64_t* timeoutUs) {
   if (displayFd_ < 0 || pumpDue_) return true;
-  const uint64_t now = MonotonicUs();
-  const uint64_t sincePump = now - lastPumpUs_;
+  const uint64_t start = MonotonicUs();
+  const uint64_t sincePump = start - lastPumpUs_;
   if (sincePump >= kQuietPumpIntervalUs) return true;
-  const uint64_t waitUs = std::min(timeoutUs, kQuietPumpIntervalUs - sincePump);
+  const uint64_t waitUs = std::min(*timeoutUs, kQuietPumpIntervalUs - sincePump);
   pollfd watched{displayFd_, POLLIN, 0};
   const int ready = poll(&watched, 1, static_cast<int>((waitUs + 999) / 1000));
-  // Readable, failed or interrupted: SDL looks and tells.
-  if (ready != 0) return true;
-  return MonotonicUs() - lastPumpUs_ >= kQuietPumpIntervalUs;
+  const uint64_t now = MonotonicUs();
+  if (ready == 0 && now - lastPumpUs_ < kQuietPumpIntervalUs) return false;
+  // Readable, failed or interrupted: SDL looks, and waits out the rest.
+  *timeoutUs -= std::min(*timeoutUs, now - start);
+  followUpPump_ = ready != 0;
+  return true;
 }
 
 void SdlBackend::PumpEvents(uint64_t timeoutUs, EEventSink& sink) {
   if (!videoStarted_) return;
-  if (displayFd_ >= 0) {
-    if (!AwaitWindowSystem(timeoutUs)) return;
-    // Whatever waiting there was is done.
-    timeoutUs = 0;
-  }
-  pumpDue_ = false;
+  if (!AwaitWindowSystem(&timeoutUs)) return;
+  pumpDue_ = followUpPump_;
+  followUpPump_ = false;
   lastPumpUs_ = MonotonicUs();
   SDL_Event event;
   bool have;
