@@ -192,13 +192,20 @@ void IdleWindow_CpuPerSecond(benchmark::State& state) {
   };
   double perSecond = 0;
   for (auto _ : state) {
-    const double shortRun = run("90");
-    const double longRun = run("390");
-    if (shortRun < 0 || longRun < 0) {
-      state.SkipWithError("the windowed program did not run to its end");
-      return;
+    // A start's CPU varies by tens of milliseconds on a loaded machine, as
+    // much as ten idle seconds cost: the medians of a few runs each keep
+    // that out of the difference.
+    std::vector<double> shortRuns;
+    std::vector<double> longRuns;
+    for (int i = 0; i < 3; ++i) {
+      shortRuns.push_back(run("90"));
+      longRuns.push_back(run("390"));
+      if (shortRuns.back() < 0 || longRuns.back() < 0) {
+        state.SkipWithError("the windowed program did not run to its end");
+        return;
+      }
     }
-    perSecond = std::max(0.0, longRun - shortRun) / 10.0;
+    perSecond = std::max(0.0, Median(longRuns) - Median(shortRuns)) / 10.0;
   }
   tovali::bench::SetBudgetMicroseconds(state, 5000);
   tovali::bench::SetMeasuredMicroseconds(state, perSecond);

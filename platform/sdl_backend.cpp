@@ -6,8 +6,10 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -18,6 +20,7 @@
 #include "platform/debug.h"
 #include "platform/input.h"
 #include "platform/memory.h"
+#include "platform/sdl_display_connection.h"
 #include "platform/window_scaler.h"
 
 double EFitWindowScale(int logicalWidth, int logicalHeight, int usableWidth, int usableHeight) {
@@ -87,6 +90,7 @@ class SdlBackend : public EBackend, private EPresenter {
   void PumpEvents(uint64_t timeoutUs, EEventSink& sink) override;
   void RequestMinimize() override {
     if (window_ != nullptr) SDL_MinimizeWindow(window_);
+    pumpDue_ = true;
   }
   void SetKeepDisplayOn(bool on) override {
     keepDisplayOn_ = on;
@@ -111,6 +115,9 @@ class SdlBackend : public EBackend, private EPresenter {
   // Window points to logical pixels, for the pen.
   void ToLogical(int32_t* x, int32_t* y) const;
   void ApplyKeepDisplayOn();
+  // Waits on the window system's socket for up to *timeoutUs; true when SDL
+  // must be asked for events now, *timeoutUs then being what is left to wait.
+  bool AwaitWindowSystem(uint64_t* timeoutUs);
   void Translate(const SDL_Event& event, EEventSink& sink);
   void TranslateKeyDown(const SDL_KeyboardEvent& key, EEventSink& sink);
   double WindowScale(uint32_t width, uint32_t height);
@@ -138,6 +145,12 @@ class SdlBackend : public EBackend, private EPresenter {
   std::unordered_map<SDL_Scancode, int32_t> heldKeys_;
   // Device key of the press whose text has not arrived yet.
   int32_t pendingTextKey_ = 0;
+  // The window system's socket (-1: wait through SDL); whether SDL must be
+  // asked before waiting on it again, and when it last was.
+  int displayFd_ = -1;
+  bool pumpDue_ = true;
+  bool followUpPump_ = false;
+  uint64_t lastPumpUs_ = 0;
 };
 
 double SdlBackend::WindowScale(uint32_t width, uint32_t height) {
@@ -187,6 +200,8 @@ EScreenDevice* SdlBackend::OpenDisplay(const EDisplaySettings& settings, std::st
   Redraw();
   SDL_StartTextInput();
   ApplyKeepDisplayOn();
+  displayFd_ = ESdlDisplayConnectionFd(window_);
+  pumpDue_ = true;
   return &screen_;
 }
 
@@ -196,6 +211,7 @@ void SdlBackend::CloseDisplay() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   surface_ = nullptr;
   window_ = nullptr;
+  displayFd_ = -1;
   heldKeys_.clear();
   penHeld_ = false;
   if (videoStarted_) {
@@ -206,6 +222,7 @@ void SdlBackend::CloseDisplay() {
 
 void SdlBackend::ApplyKeepDisplayOn() {
   if (!videoStarted_) return;
+  pumpDue_ = true;
   if (keepDisplayOn_) {
     SDL_DisableScreenSaver();
   } else {
@@ -284,6 +301,7 @@ int SdlBackend::Present(const E2DSurface& backBuffer, std::span<const ERect> are
   }
   if (!updateRects_.empty()) {
     SDL_UpdateWindowSurfaceRects(window_, updateRects_.data(), static_cast<int>(updateRects_.size()));
+    pumpDue_ = true;
   }
   return 0;
 }
@@ -295,6 +313,7 @@ void SdlBackend::Redraw() {
   const ERect whole{0, 0, static_cast<int32_t>(presented_.Width()), static_cast<int32_t>(presented_.Height())};
   DrawArea(whole, &drawn);
   SDL_UpdateWindowSurface(window_);
+  pumpDue_ = true;
 }
 
 void SdlBackend::ToLogical(int32_t* x, int32_t* y) const {
@@ -325,8 +344,50 @@ bool SdlBackend::ResizeDisplay(uint32_t width, uint32_t height) {
   return true;
 }
 
+namespace {
+
+// SDL is asked at least this often while nothing arrives on the window
+// system's socket, for what reaches it another way (input methods, signals).
+constexpr uint64_t kQuietPumpIntervalUs = 250000;
+
+uint64_t MonotonicUs() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+}  // namespace
+
+// Asking SDL for events costs a dozen calls into the window system even when
+// there are none, which on an idle window every frame was most of its CPU.
+// So the socket is watched directly while nothing happens, and SDL is asked
+// (and waits, as it always did) when something arrived and on the frame
+// after it (an input method answers through another channel), after
+// anything that may have read events off the socket into the window
+// system's own queue (drawing, window calls, the last events' handlers),
+// and every kQuietPumpIntervalUs regardless.
+bool SdlBackend::AwaitWindowSystem(uint64_t* timeoutUs) {
+  if (displayFd_ < 0 || pumpDue_) return true;
+  const uint64_t start = MonotonicUs();
+  const uint64_t sincePump = start - lastPumpUs_;
+  if (sincePump >= kQuietPumpIntervalUs) return true;
+  const uint64_t waitUs = std::min(*timeoutUs, kQuietPumpIntervalUs - sincePump);
+  pollfd watched{displayFd_, POLLIN, 0};
+  const int ready = poll(&watched, 1, static_cast<int>((waitUs + 999) / 1000));
+  const uint64_t now = MonotonicUs();
+  if (ready == 0 && now - lastPumpUs_ < kQuietPumpIntervalUs) return false;
+  // Readable, failed or interrupted: SDL looks, and waits out the rest.
+  *timeoutUs -= std::min(*timeoutUs, now - start);
+  followUpPump_ = ready != 0;
+  return true;
+}
+
 void SdlBackend::PumpEvents(uint64_t timeoutUs, EEventSink& sink) {
   if (!videoStarted_) return;
+  if (!AwaitWindowSystem(&timeoutUs)) return;
+  pumpDue_ = followUpPump_;
+  followUpPump_ = false;
+  lastPumpUs_ = MonotonicUs();
   SDL_Event event;
   bool have;
   if (timeoutUs == 0) {
@@ -336,6 +397,8 @@ void SdlBackend::PumpEvents(uint64_t timeoutUs, EEventSink& sink) {
     have = SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0;
   }
   while (have) {
+    // The handlers may call into SDL and the window system.
+    pumpDue_ = true;
     Translate(event, sink);
     have = SDL_PollEvent(&event) != 0;
   }

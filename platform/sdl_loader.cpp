@@ -18,6 +18,9 @@
 #include <cstdio>
 #include <string>
 
+// Only passed on; its window system parts stay in sdl_display_connection.cpp.
+struct SDL_SysWMinfo;
+
 namespace {
 
 // Both sonames have stayed the same through SDL 2's whole life.
@@ -118,6 +121,8 @@ TOVALI_SDL_FORWARD_VOID(Sdl, SDL_EnableScreenSaver, (void), ())
 TOVALI_SDL_FORWARD_VOID(Sdl, SDL_StartTextInput, (void), ())
 TOVALI_SDL_FORWARD(Sdl, int, SDL_CaptureMouse, (SDL_bool enabled), (enabled), -1)
 TOVALI_SDL_FORWARD(Sdl, int, SDL_PollEvent, (SDL_Event * event), (event), 0)
+TOVALI_SDL_FORWARD(Sdl, SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo * info),
+                   (window, info), SDL_FALSE)
 TOVALI_SDL_FORWARD(Sdl, int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout), 0)
 TOVALI_SDL_FORWARD(Sdl, int, SDL_PeepEvents,
                    (SDL_Event * events, int count, SDL_eventaction action, Uint32 minType, Uint32 maxType),

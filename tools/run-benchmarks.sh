@@ -18,5 +18,6 @@ while IFS= read -r -d '' bench; do
   found=1
   echo "== $(basename "$bench")"
   "${display[@]}" "$bench" "$@"
-done < <(find "$build" -type f -perm -u+x -name '*_bench' -print0 | sort -z)
+# -H: a build tree kept elsewhere and linked here is searched all the same.
+done < <(find -H "$build" -type f -perm -u+x -name '*_bench' -print0 | sort -z)
 [ "$found" -eq 1 ] || echo "no benchmarks built"

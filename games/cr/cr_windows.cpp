@@ -8,6 +8,8 @@
 #include "games/common/game_tuning.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/res_file.h"
+#include "resources/resource_set.h"
 
 efcSize g_CRCellSize{0, 0};
 
@@ -90,12 +92,17 @@ void CCR_GridPictures::Draw(E2DSurface* surface, int32_t x, int32_t y, const CCR
 
 const char* CheckCRPictures(const CCR_FigureLibrary& figures) {
   if (const char* missing = figures.CheckComplete()) return missing;
-  CeGLSprite probe;
+  // Only the archive's index is asked: decoding all the pictures here cost
+  // the frame that makes the game far more than it has, and a round decodes
+  // the few it shows when it builds them.
+  const CeResource& resources = GetAppContext().m_Resource;
   for (int32_t form = 1; form <= kCRForms; ++form) {
     for (int32_t state = 1; state <= kCRStates; ++state) {
       for (int32_t color = 1; color <= kCRColors; ++color) {
-        const int32_t id = figures.ImageId(form, state, color);
-        if (probe.LoadFromResource(static_cast<uint32_t>(id)) != 0 || probe.GetFrameCount() == 0) {
+        const uint32_t id = static_cast<uint32_t>(figures.ImageId(form, state, color));
+        CeResFile* archive = resources.FindArchive(id);
+        uint32_t size = 0;
+        if (archive == nullptr || archive->LoadById(id, nullptr, &size) == 0 || size < EBM_HEADER_SIZE) {
           return "a picture of a form cannot be loaded";
         }
       }

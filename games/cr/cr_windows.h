@@ -57,8 +57,9 @@ class CCR_GridPictures {
   std::array<int32_t, kCRCells> lastFrame_{};
 };
 
-// Checks that every combination of the figure library loads (through the
-// cache); null when they all do, else what is wrong.
+// Checks that every combination of the figure library names a picture the
+// archives hold, without decoding them; null when they all do, else what is
+// wrong.
 const char* CheckCRPictures(const CCR_FigureLibrary& figures);
 
 class CCRGameMenuBottom : public CGameBarWnd {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "foundation/result_codes.h"
+#include "games/cr/cr_windows.h"
+#include "gui/sprite.h"
 #include "tests/games/cr/cr_window_support.h"
 #include "tests/games/section_fixture.h"
 
@@ -320,6 +322,19 @@ TEST_F(CRGameTest, LayoutDataThatCannotMakeARunIsRefused) {
   GetGamesIni().FreeAll();
   LoadLayouts();
   EXPECT_NE(StartGame(0), nullptr) << "the shipped data make a run";
+}
+
+// Decoding all the pictures when the game is made cost a dropped frame; a
+// round decodes the few it shows.
+TEST_F(CRGameTest, MakingTheGameChecksItsPicturesWithoutDecodingThem) {
+  LoadLayouts();
+  CCR_FigureLibrary figures;
+  figures.Load(GetGamesIni());
+  // Pictures an earlier test decoded would hide a decode here.
+  CeGLSprite::ClearCache();
+  const int32_t cached = CeGLSprite::GetCacheSize();
+  EXPECT_EQ(CheckCRPictures(figures), nullptr);
+  EXPECT_EQ(CeGLSprite::GetCacheSize(), cached);
 }
 
 TEST_F(CRGameTest, TheShellRunsCRFromItsTableRow) {
