@@ -84,9 +84,6 @@ int32_t CTrainerMsgBox::CreateFromLayout(int32_t id, const efcRect* /*rect*/, Ce
   int32_t downMade =
       downSection && m_btnDown.LoadLayout(IDC_TRAINER_SCROLL_DOWN, nullptr, this, kArrowFlags, downSection) == 0;
   m_bArrowsMade = upMade && downMade;
-  for (CeButton* arrow : {&m_btnUp, &m_btnDown}) {
-    if (IsValidWnd(arrow)) arrow->SetFocusable(0);
-  }
 
   // The box's text list is built as every other list of the game is: bar,
   // arrows, scroll speed, item sound and selection frame from the section.

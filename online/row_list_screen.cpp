@@ -21,15 +21,8 @@ void AddListArrows(CeMenuWnd& screen, CeScrollWnd& list, const char* upSection, 
   if (up != nullptr && over(up)) listRect.top = up->m_rcWnd.bottom;
   if (down != nullptr && over(down)) listRect.bottom = down->m_rcWnd.top + 1;
   if (listRect != list.m_rcWnd) list.SetWindowRect(&listRect);
-  int32_t arrow = 0;
-  for (CeButton* button : {up, down}) {
-    if (button != nullptr) {
-      button->m_bFocusable = 0;
-      button->m_pNotify = &list;
-      list.SetArrowButton(arrow, button->m_dwId);
-    }
-    ++arrow;
-  }
+  ConnectListArrow(list, 0, up);
+  ConnectListArrow(list, 1, down);
   RefreshScroller(list);
 }
 

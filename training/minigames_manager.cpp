@@ -31,8 +31,8 @@ struct SGameCode {
 
 // The order of this table is the order "pregames" opens games in. It holds
 // every game of the twelve, built or not; a game beyond them is known by the
-// code its row in the table of shells brings (tests/games/game_descriptors_test
-// holds each game's descriptor to this table).
+// code its row in the table of shells brings (the shipped-games test holds
+// each game's descriptor to this table).
 constexpr SGameCode kGameCodes[] = {
     {GID_ANTHEAD, "#GUES"}, {GID_CR, "#MEMO"},    {GID_CC, "#ARIT"},    {GID_IV, "#ENCY"},
     {GID_MATCHES, "#MATC"}, {GID_MS, "#MINE"},    {GID_NUMBERS, "#NUMB"}, {GID_RB, "#BALL"},

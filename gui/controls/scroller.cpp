@@ -29,16 +29,16 @@ void LoadBarImages(const SIniSectionInfo* section, CeScrollBar& bar) {
   }
 }
 
+}  // namespace
+
 // A list's own keys scroll it, so its arrows are the pen's alone: the keys
 // never walk onto them (they would press a picture that shows no focus).
-void ConnectArrow(CeScrollWnd& list, int32_t index, CeWnd* arrow) {
+void ConnectListArrow(CeScrollWnd& list, int32_t index, CeWnd* arrow) {
   if (!IsValidWnd(arrow)) return;
   arrow->SetFocusable(0);
   arrow->m_pNotify = &list;
   list.SetArrowButton(index, arrow->m_dwId);
 }
-
-}  // namespace
 
 int32_t BuildScroller(CeWnd* screen, const SIniSectionInfo* section, SScrollerParts& parts,
                       SScrollerBorder* border) {
@@ -65,8 +65,8 @@ int32_t BuildScroller(CeWnd* screen, const SIniSectionInfo* section, SScrollerPa
   if (parts.fillItems) parts.fillItems(list);
   list.UpdateVisibleItems();
 
-  ConnectArrow(list, 0, parts.upArrow);
-  ConnectArrow(list, 1, parts.downArrow);
+  ConnectListArrow(list, 0, parts.upArrow);
+  ConnectListArrow(list, 1, parts.downArrow);
 
   if (haveBar) {
     parts.bar->m_pNotify = &list;

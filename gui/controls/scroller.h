@@ -48,3 +48,8 @@ int32_t BuildScroller(CeWnd* screen, const SIniSectionInfo* section, SScrollerPa
 // After a screen refills its list: new ranges for the list and its bar, and
 // the focus among the items now visible.
 void RefreshScroller(CeScrollWnd& list);
+
+// Makes the button the list's up (index 0) or down (1) arrow: its presses
+// scroll the list, and the keys never stop on it. BuildScroller connects the
+// arrows it is given; a screen adding arrows later calls this.
+void ConnectListArrow(CeScrollWnd& list, int32_t index, CeWnd* arrow);
