@@ -120,6 +120,12 @@ void ERunLoop::MarkFrameEnd() {
 void ERunLoop::LogFrame() {
   EFrameLog& log = EGetFrameLog();
   if (!log.IsOpen()) return;
+  if (frameWallMarkUs_ == 0) {
+    // A log opened after the start has no frame end to count from: its
+    // lines begin with the next whole frame.
+    MarkFrameEnd();
+    return;
+  }
   const uint64_t cpu = EThreadCpuUs() - frameCpuMarkUs_;
   const uint64_t wall = ERealMonotonicUs() - frameWallMarkUs_;
   log.Write(framesRun_, cpu, wall > idleSinceMarkUs_ ? wall - idleSinceMarkUs_ : 0);

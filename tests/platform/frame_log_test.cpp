@@ -150,4 +150,22 @@ TEST(FrameLog, TheRunLoopLogsTheStartAndEachFrameWithoutItsSleep) {
   EXPECT_EQ(frames[3].size(), 3u);
 }
 
+TEST(FrameLog, ALogOpenedAfterTheStartBeginsWithTheNextWholeFrame) {
+  const std::string path = TempPath("frames_late.tsv");
+  {
+    SleepingBackend backend;
+    ERunLoop loop(backend, std::make_unique<TracingApp>());
+    ASSERT_EQ(loop.Start(), 0);
+    ASSERT_TRUE(EGetFrameLog().Open(path, nullptr));
+    loop.Run(3);
+  }
+  EGetFrameLog().Close();
+  const std::vector<std::string> lines = Lines(path);
+  ASSERT_EQ(lines.size(), 3u) << ReadFile(path);
+  EXPECT_EQ(Columns(lines[1])[0], "2");
+  EXPECT_EQ(Columns(lines[2])[0], "3");
+  for (size_t i = 1; i < lines.size(); ++i)
+    EXPECT_LT(std::stoull(Columns(lines[i])[2]), 100000u) << lines[i];
+}
+
 }  // namespace
