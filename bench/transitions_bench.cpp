@@ -254,13 +254,16 @@ bool RunForked(const std::string& log, const std::function<void()>& walk) {
   return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Runs a program to its end; its standard output goes to `out` when given.
-bool RunProgram(const std::vector<std::string>& arguments, std::string* out = nullptr) {
+// Runs a program to its end in `folder`; its standard output goes to `out`
+// when given.
+bool RunProgram(const std::string& folder, const std::vector<std::string>& arguments, std::string* out = nullptr) {
   int pipeEnds[2] = {-1, -1};
   if (out != nullptr && pipe(pipeEnds) != 0) return false;
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    // The scripts' screenshots land there, not where the benchmark was started.
+    if (chdir(folder.c_str()) != 0) _exit(127);
     if (out != nullptr) {
       dup2(pipeEnds[1], 1);
       close(pipeEnds[0]);
@@ -298,16 +301,17 @@ std::string MadeFolder(const std::string& parent, const std::string& name) {
 bool MakeReturningPlayer(const std::string& data) {
   const std::string program = TOVALI_TRANSITIONS_BENCH_PROGRAM;
   const std::string scripts = TOVALI_TRANSITIONS_BENCH_SCRIPTS;
+  const std::string work = data + "../";
   auto run = [&](const char* script, const char* frames) {
-    return RunProgram({program, "--headless", "--offline", "--frames", frames, "--res-dir",
+    return RunProgram(work, {program, "--headless", "--offline", "--frames", frames, "--res-dir",
                        TOVALI_APP_BENCH_RES_DIR, "--data-dir", data, "--script", scripts + script});
   };
   if (!run("first_start.txt", "50")) return false;
   std::string profile;
-  if (!RunProgram({TOVALI_TRANSITIONS_BENCH_RESPACK, "dump", data + "User_1.ino"}, &profile)) return false;
-  const std::string text = data + "../User_1.txt";
+  if (!RunProgram(work, {TOVALI_TRANSITIONS_BENCH_RESPACK, "dump", data + "User_1.ino"}, &profile)) return false;
+  const std::string text = work + "User_1.txt";
   std::ofstream(text) << profile << "\n[bm_list]\nnot_used_list = 1 1\n";
-  if (!RunProgram({TOVALI_TRANSITIONS_BENCH_RESPACK, "ini", text, data + "User_1.ino", "--header", "--scramble"})) {
+  if (!RunProgram(work, {TOVALI_TRANSITIONS_BENCH_RESPACK, "ini", text, data + "User_1.ino", "--header", "--scramble"})) {
     return false;
   }
   return run("pass_first_start.txt", "290");
