@@ -1,5 +1,5 @@
 # The whole program's benchmarks (start-up, an idle frame, resident memory,
-# the worst frame of each screen change) and its scenario runs; both read the archives this build makes. The
+# the worst frame of each screen change, each in a process of its own) and its scenario runs; both read the archives this build makes. The
 # archives' targets are declared after this folder, so the links to them are
 # made once the whole tree is read.
 tovali_add_benchmark(app_bench
@@ -18,6 +18,15 @@ function(tovali_link_app_archives)
   endif()
   if(TARGET transitions_bench AND TARGET tovali_archives)
     add_dependencies(transitions_bench tovali_archives)
+  endif()
+  # The screen changes start from a returning player whom the real program
+  # and the packer make, with the first-start scenarios' scripts.
+  if(TARGET transitions_bench AND TARGET tovali AND TARGET respack)
+    add_dependencies(transitions_bench tovali respack)
+    target_compile_definitions(transitions_bench PRIVATE
+      TOVALI_TRANSITIONS_BENCH_PROGRAM="$<TARGET_FILE:tovali>"
+      TOVALI_TRANSITIONS_BENCH_RESPACK="$<TARGET_FILE:respack>"
+      TOVALI_TRANSITIONS_BENCH_SCRIPTS="${PROJECT_SOURCE_DIR}/tests/scenarios/")
   endif()
   # The windowed run measures the real program in its own process.
   if(TARGET app_bench AND TARGET tovali)

@@ -1,6 +1,6 @@
 // The whole program, headless, on the build's archives: the start up to the
-// first presented frame (in the process and as a whole process), a window's
-// idle cost, an idle frame once the first screen has settled
+// first presented frame (in the process and as a whole process, headless and
+// in a window), a window's idle cost, an idle frame once the first screen has settled
 // (which must allocate nothing), the resident memory of a short run, and the
 // busiest screen a player meets today, the name entry: a full repaint and a
 // caret-blink frame. Later screens and game boards add their case here.
@@ -211,6 +211,63 @@ void IdleWindow_CpuPerSecond(benchmark::State& state) {
   tovali::bench::SetMeasuredMicroseconds(state, perSecond);
 }
 BENCHMARK(IdleWindow_CpuPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The start and first frame of a frame log (platform/frame_log.h): main
+// thread CPU and wall time, in microseconds; false when the log lacks them.
+bool StartToFirstFrame(const std::string& log, double* cpuUs, double* wallUs) {
+  FILE* file = std::fopen(log.c_str(), "r");
+  if (file == nullptr) return false;
+  char line[512];
+  int found = 0;
+  *cpuUs = 0;
+  *wallUs = 0;
+  while (std::fgets(line, sizeof line, file) != nullptr && found < 2) {
+    unsigned long long frame = 0, cpu = 0, wall = 0;
+    if (line[0] == '#' || std::sscanf(line, "%llu\t%llu\t%llu", &frame, &cpu, &wall) != 3) continue;
+    if (frame != static_cast<unsigned long long>(found)) break;
+    *cpuUs += static_cast<double>(cpu);
+    *wallUs += static_cast<double>(wall);
+    ++found;
+  }
+  std::fclose(file);
+  return found == 2;
+}
+
+// A new player's windowed start up to its first frame presented: the real
+// program in a process of its own with a real window (SDL's dummy audio
+// driver, as a machine without a sound device has it), timed by its frame
+// log from the program's first code to the end of the first present: main
+// thread CPU and wall time, the median of five starts. The whole process's
+// CPU (every thread, to its exit) is shown beside them. Needs a display.
+void WindowedStartToFirstFrame(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    state.SkipWithError("no display to open a window on (run under X or xvfb-run)");
+    return;
+  }
+  const std::vector<std::pair<const char*, const char*>> env = {{"SDL_AUDIODRIVER", "dummy"}};
+  std::vector<double> cpuRuns, wallRuns, processRuns;
+  for (auto _ : state) {
+    const std::string data = FreshDataFolder();
+    const std::string log = data + "frames.tsv";
+    const double process = ProgramCpuUs(
+        {"--frames", "1", "--res-dir", TOVALI_APP_BENCH_RES_DIR, "--data-dir", data, "--frame-log", log}, env);
+    double cpu = 0, wall = 0;
+    if (process < 0 || !StartToFirstFrame(log, &cpu, &wall)) {
+      state.SkipWithError("the windowed program did not run to its first frame");
+      return;
+    }
+    std::filesystem::remove_all(data);
+    cpuRuns.push_back(cpu);
+    wallRuns.push_back(wall);
+    processRuns.push_back(process);
+  }
+  tovali::bench::SetBudgetMicroseconds(state, 450000);
+  tovali::bench::SetMeasuredMicroseconds(state, Median(cpuRuns));
+  tovali::bench::SetWallBudgetMicroseconds(state, 1500000);
+  tovali::bench::SetMeasuredWallMicroseconds(state, Median(wallRuns));
+  state.counters["process_cpu_ms"] = benchmark::Counter(Median(processRuns) / 1000);
+}
+BENCHMARK(WindowedStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 #endif
 
 void StartUpToFirstPresentedFrame(benchmark::State& state) {

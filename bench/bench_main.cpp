@@ -13,6 +13,8 @@ struct Result {
   double microseconds = 0;
   double budget = 0;
   double maxRatio = 0;
+  double wallMicroseconds = 0;
+  double wallBudget = 0;
 };
 
 class BudgetReporter : public benchmark::ConsoleReporter {
@@ -32,6 +34,10 @@ class BudgetReporter : public benchmark::ConsoleReporter {
       if (measured != run.counters.end()) result.microseconds = measured->second.value;
       auto budget = run.counters.find("budget_us");
       if (budget != run.counters.end()) result.budget = budget->second.value;
+      auto wall = run.counters.find("wall_measured_us");
+      if (wall != run.counters.end()) result.wallMicroseconds = wall->second.value;
+      auto wallBudget = run.counters.find("wall_budget_us");
+      if (wallBudget != run.counters.end()) result.wallBudget = wallBudget->second.value;
       auto ratio = run.counters.find("max_ratio");
       if (ratio != run.counters.end()) result.maxRatio = ratio->second.value;
       results_[run.benchmark_name()] = result;
@@ -46,6 +52,12 @@ class BudgetReporter : public benchmark::ConsoleReporter {
         std::printf("  %-50s %10.1f us  budget %10.1f us  %s\n", name.c_str(),
                     result.microseconds, result.budget,
                     result.microseconds <= result.budget ? "met" : "MISSED");
+      }
+      if (result.wallBudget > 0) {
+        const std::string wallName = name + " (wall)";
+        std::printf("  %-50s %10.1f us  budget %10.1f us  %s\n", wallName.c_str(),
+                    result.wallMicroseconds, result.wallBudget,
+                    result.wallMicroseconds <= result.wallBudget ? "met" : "MISSED");
       }
       if (result.maxRatio > 0) {
         // "X_Ours[/args]" pairs with "X_Peer[/args]".

@@ -5,7 +5,9 @@
 // Two ways to state one:
 //  - SetBudgetMicroseconds(state, 2000): the mean CPU time of one iteration
 //    in the thread that runs it (a loaded machine stretches wall time, not
-//    this), or the figure given by SetMeasuredMicroseconds.
+//    this), or the figure given by SetMeasuredMicroseconds; a wall-time
+//    figure and its budget may be judged beside it
+//    (SetMeasuredWallMicroseconds, SetWallBudgetMicroseconds).
 //  - a pair of benchmarks named "<Name>_Ours" and "<Name>_Peer" measuring the
 //    same work, with SetMaxRatio(state, 1.5) on the "_Ours" one: absolute times
 //    drift on a shared machine, ratios hold.
@@ -23,6 +25,15 @@ inline void SetBudgetMicroseconds(benchmark::State& state, double microseconds) 
 // of a core) judged against the budget instead of the iteration's time.
 inline void SetMeasuredMicroseconds(benchmark::State& state, double microseconds) {
   state.counters["measured_us"] = benchmark::Counter(microseconds);
+}
+
+// A second figure judged beside the first: the wall time of the same work,
+// where a frame may wait on something that costs its thread no CPU.
+inline void SetWallBudgetMicroseconds(benchmark::State& state, double microseconds) {
+  state.counters["wall_budget_us"] = benchmark::Counter(microseconds);
+}
+inline void SetMeasuredWallMicroseconds(benchmark::State& state, double microseconds) {
+  state.counters["wall_measured_us"] = benchmark::Counter(microseconds);
 }
 
 inline void SetMaxRatio(benchmark::State& state, double ratio) {

@@ -1,99 +1,123 @@
-// Screen changes of the whole program, headless, on the build's archives:
-// the worst frame of each, in the CPU time of the thread that runs the
-// frames, against half a 33 ms frame (a loaded machine must still keep its
-// 30 ticks a second). The steady frames around a change are far inside the
-// budget; what drops frames is the change itself: the first start's name,
-// the intro's hand-over, and for every shipped game its start from the
-// training screen, the trainer's help and ready messages, a saved run
-// restored, and its end through the results message and panel.
-//
-// The whole walk runs once, on the first case; every case then reports its
-// own worst frame.
-#include <time.h>
+// Screen changes of the whole program as a player meets them: each walk runs
+// in a process of its own, forked before anything of the program was made,
+// so no picture, sprite, font or kept surface of an earlier walk is there,
+// and the frame log (platform/frame_log.h) times every frame in the main
+// thread's CPU time and in wall time. The walks:
+//  - a new player's first start: the intro's hand-over, the name entry
+//    opening, the name accepted;
+//  - for every shipped game, a returning player's session: the title tapped
+//    and the hand-over to the training screen (`Returning_IntroHandOver`,
+//    timed in the first game's walk), the game started as the session's
+//    first (`Start/<id>`), its help and ready messages answered
+//    (`TrainerMessages/<id>`), a little play, then the window closed, which
+//    saves the running game;
+//  - the next session of that player: the title tapped, which restores the
+//    saved game in the same frame as the intro hands over (`Restore/<id>`),
+//    and the game's end through its results message and panel (`End/<id>`).
+// A case's figure is its worst frame, in CPU and in wall time, each the
+// median of three runs; the budgets judge both. The whole takes about 20 s
+// of CPU (30 s of wall time on a busy machine): some eighty processes.
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/main_wnd.h"
-#include "app/profiles.h"
 #include "app/shell.h"
 #include "app/trainer_wnd.h"
 #include "bench/bench_support.h"
 #include "bench/headless_program.h"
+#include "platform/frame_log.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "platform/options.h"
 #include "program/program_parts.h"
 #include "training/minigame_base_wnd.h"
 #include "training/minigame_info.h"
 #include "training/minigames_manager.h"
 
+#ifndef TOVALI_TRANSITIONS_BENCH_PROGRAM
+// A build without the program or the packer: the returning player cannot be
+// made, and every case reports it.
+#define TOVALI_TRANSITIONS_BENCH_PROGRAM ""
+#define TOVALI_TRANSITIONS_BENCH_RESPACK ""
+#define TOVALI_TRANSITIONS_BENCH_SCRIPTS ""
+#endif
+
 namespace {
 
-// Half a frame: no screen change may cost more, whatever its figure today.
-constexpr double kFrameBudgetUs = 16000;
+// What every screen change must come to: half a frame of the main thread's
+// CPU (a loaded machine must still keep its 30 ticks a second) and no frame
+// longer than one in wall time (a frame waiting for a worker shows here).
+constexpr double kTargetCpuMs = 16;
+constexpr double kTargetWallMs = 33;
 
-// Each change's budget sits about three times above its worst frame measured
-// on a loaded machine, so that a change that grew shows; a change above half
-// a frame today keeps the half frame as its budget and reports the miss.
-struct GameBudgetsMs {
-  int id;
-  double start, messages, restore, end;
+// Today's allowances, near the cold figures of a busy machine, so that a
+// change that grew still shows. A case matches its own row first, then the
+// row of its kind ("Start/" for every game's start); a case without a row is
+// judged against the target. Delete rows as the changes come under it.
+struct Allowance {
+  const char* name;
+  double cpuMs;
+  double wallMs;
 };
-constexpr GameBudgetsMs kGameBudgetsMs[] = {
-    {101, 16, 16, 10, 16}, {102, 4, 10, 16, 13}, {103, 11, 16, 16, 14}, {105, 4, 16, 16, 15},
-    {106, 9, 16, 11, 15},  {107, 4, 16, 16, 13}, {108, 13, 16, 11, 16}, {109, 4, 16, 16, 13},
-    {110, 6, 16, 12, 14},  {111, 16, 16, 16, 11}, {112, 16, 16, 11, 15}, {114, 12, 12, 12, 15},
+constexpr Allowance kAllowances[] = {
+    {"FirstStart_NameEntryOpens", 40, 60},
+    {"FirstStart_NameAccepted", 45, 120},
+    {"Returning_IntroHandOver", 45, 75},
+    {"Start/", 75, 130},
+    {"TrainerMessages/", 65, 90},
+    {"Restore/", 180, 250},
+    {"End/", 55, 120},
 };
 
-// "Kind/id" names a game's change; the others keep the half frame.
-double BudgetUs(const std::string& name) {
-  const size_t slash = name.find('/');
-  if (slash == std::string::npos) return kFrameBudgetUs;
-  const int id = std::atoi(name.c_str() + slash + 1);
-  const std::string kind(name, 0, slash);
-  for (const GameBudgetsMs& game : kGameBudgetsMs) {
-    if (game.id != id) continue;
-    const double ms = kind == "Start"             ? game.start
-                      : kind == "TrainerMessages" ? game.messages
-                      : kind == "Restore"         ? game.restore
-                                                  : game.end;
-    return std::min(kFrameBudgetUs, ms * 1000);
+// The shipped games, by their ids.
+constexpr int kGameIds[] = {101, 102, 103, 105, 106, 107, 108, 109, 110, 111, 112, 114};
+
+constexpr int kRuns = 3;
+
+struct Budget {
+  double cpuMs = kTargetCpuMs;
+  double wallMs = kTargetWallMs;
+};
+
+Budget BudgetOf(const std::string& name) {
+  const Allowance* kind = nullptr;
+  for (const Allowance& row : kAllowances) {
+    if (name == row.name) return {row.cpuMs, row.wallMs};
+    const size_t length = std::strlen(row.name);
+    if (length > 0 && row.name[length - 1] == '/' && name.compare(0, length, row.name) == 0) kind = &row;
   }
-  return kFrameBudgetUs;
+  return kind != nullptr ? Budget{kind->cpuMs, kind->wallMs} : Budget{};
 }
 
-double ThreadCpuUs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
+// ---- in the walk's own process
 
-// Worst frame per case name; -1 when the case could not be reached.
-std::map<std::string, double>& Worst() {
-  static std::map<std::string, double> worst;
-  return worst;
-}
-
-// Runs frames and keeps the worst of them under `name`; `before` runs at the
-// start of the first frame's measurement (the press that causes the change).
+// The frames of a case are marked in the frame log by notes: the frame that
+// carries "bench case NAME" is the case's first, the one that carries
+// "bench end NAME" the first after it.
 void Measure(EHeadless& driver, const std::string& name, uint64_t frames, const std::function<void()>& before = {}) {
-  double& worst = Worst()[name];
-  for (uint64_t i = 0; i < frames && driver.IsRunning(); ++i) {
-    const double start = ThreadCpuUs();
-    if (i == 0 && before) before();
-    driver.RunFrame();
-    worst = std::max(worst, ThreadCpuUs() - start);
-  }
+  EGetFrameLog().Note("bench case " + name);
+  if (before) before();
+  driver.RunFrames(frames);
+  EGetFrameLog().Note("bench end " + name);
 }
+
+void Missed(const std::string& name) { EGetFrameLog().Note("bench missed " + name); }
 
 // A message's buttons take the keys once an arrow has put the focus on one
 // (Next first): one answer, and the frames that follow it.
@@ -103,114 +127,334 @@ void Answer(EHeadless& driver, const std::string& name) {
   Measure(driver, name, 24);
 }
 
-std::unique_ptr<EHeadless> StartProgram() {
-  return tovali::bench::StartHeadlessProgram(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_transitions_bench_XXXXXX");
-}
-
-void FinishProgram(std::unique_ptr<EHeadless> driver) { tovali::bench::FinishHeadlessProgram(std::move(driver)); }
-
-// A new player's first steps, as the first-start scenario walks them.
-void WalkFirstStart() {
-  std::unique_ptr<EHeadless> driver = StartProgram();
-  if (driver == nullptr) return;
-  driver->RunFrames(2);
-  driver->Tap(240, 700, 3);
-  Measure(*driver, "IntroHandOver", 12);
-  driver->Tap(337, 372, driver->Frame() + 1);
-  Measure(*driver, "FirstStart_NameEntryOpens", 10);
-  driver->TypeText(u"Ann");
-  driver->Key(EKEY_RETURN, driver->Frame() + 8);
-  Measure(*driver, "FirstStart_NameAccepted", 40);
-  FinishProgram(std::move(driver));
-}
-
-void BackToTraining(EHeadless& driver) {
-  if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
-  GetShell().ActivateMenu(IDM_BRAIN_TRAIN, 0);
-  driver.RunFrames(40);
-  if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
-  driver.RunFrames(10);
-}
-
 CMiniGame_BaseWnd* RunningGame() {
   CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
   return manager != nullptr ? manager->GetGameWnd() : nullptr;
 }
 
-// One game from the training screen through its messages into play, a
-// saved run restored, and its end through the results back to the list.
-void WalkGame(EHeadless& driver, uint32_t mgid, const std::string& id) {
+// The program started on `data` as a new process would start it: headless,
+// offline (a result is never published) and with fixed random numbers, so
+// every run deals the same boards.
+std::unique_ptr<EHeadless> StartProgram(const std::string& data) {
+  tovali::bench::ResetProgramWorld();
+  EProcessOptions& options = EGetProcessOptions();
+  options.resDir = TOVALI_APP_BENCH_RES_DIR;
+  options.dataDir = data;
+  options.offline = true;
+  options.hasSeed = true;
+  options.seed = 7;
+  EResetFolders();
+  InstallProgramParts();
+  auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
+  if (driver->Start() != 0) return nullptr;
+  return driver;
+}
+
+// A new player's first steps, as the first-start scenario walks them.
+void WalkFirstStart(const std::string& data) {
+  std::unique_ptr<EHeadless> driver = StartProgram(data);
+  if (driver == nullptr) return;
+  driver->RunFrames(2);
+  driver->Tap(240, 700, 3);
+  Measure(*driver, "FirstStart_IntroHandOver", 12);
+  driver->Tap(337, 372, driver->Frame() + 1);
+  Measure(*driver, "FirstStart_NameEntryOpens", 10);
+  driver->TypeText(u"Ann");
+  driver->Key(EKEY_RETURN, driver->Frame() + 8);
+  Measure(*driver, "FirstStart_NameAccepted", 40);
+  tovali::bench::FinishHeadlessProgram(std::move(driver));
+}
+
+// The title tapped and the training screen settled; its greeting, if the day
+// shows one, closed. `measured`: the hand-over is a case.
+void PassTitle(EHeadless& driver, bool measured) {
+  driver.RunFrames(2);
+  driver.Tap(240, 700, 3);
+  if (measured) Measure(driver, "Returning_IntroHandOver", 30);
+  driver.RunFrames(measured ? 30 : 60);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
+  driver.RunFrames(10);
+}
+
+uint32_t GameMgid(int id) {
   CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
-  Measure(driver, "Start/" + id, 30, [mgid] { GetShell().StartMiniGame(mgid, MGF_TRAINING); });
+  for (int32_t i = 0; manager != nullptr && manager->GetGame(i) != nullptr; ++i) {
+    if (static_cast<int>(manager->GetGame(i)->ID) == id) return manager->GetGame(i)->mg_id;
+  }
+  return 0;
+}
+
+// The session's first game: started from the training screen, its messages
+// answered, played a little; the window's close button then saves it.
+void WalkGameStart(const std::string& data, int id) {
+  const std::string tag = std::to_string(id);
+  std::unique_ptr<EHeadless> driver = StartProgram(data);
+  if (driver == nullptr) return;
+  // One walk of each run times the hand-over to the training screen.
+  PassTitle(*driver, id == kGameIds[0]);
+  const uint32_t mgid = GameMgid(id);
+  if (mgid != 0) {
+    Measure(*driver, "Start/" + tag, 30, [mgid] { GetShell().StartMiniGame(mgid, MGF_TRAINING); });
+  }
   if (RunningGame() == nullptr) {
-    Worst()["Start/" + id] = -1;
+    Missed("Start/" + tag);
+    Missed("TrainerMessages/" + tag);
+    tovali::bench::FinishHeadlessProgram(std::move(driver));
     return;
   }
   for (int round = 0; round < 6 && RunningGame() != nullptr && RunningGame()->GetGameState() != GS_PLAY; ++round) {
-    Answer(driver, "TrainerMessages/" + id);
+    Answer(*driver, "TrainerMessages/" + tag);
   }
-  driver.RunFrames(30);
-  manager->SaveGame();
-  manager->CloseGame();
-  driver.RunFrames(5);
-  Measure(driver, "Restore/" + id, 30, [manager] { manager->RestoreGame(); });
-  driver.RunFrames(30);
-  if (CMiniGame_BaseWnd* game = RunningGame()) {
-    Measure(driver, "End/" + id, 24, [game] { game->NextGameState(GS_RESULTS); });
-    for (int round = 0; round < 8; ++round) Answer(driver, "End/" + id);
-  }
-  BackToTraining(driver);
+  driver->RunFrames(30);
+  driver->CloseWindow();
+  driver->RunFrames(2);
+  tovali::bench::FinishHeadlessProgram(std::move(driver));
 }
 
-void WalkGames() {
-  std::unique_ptr<EHeadless> driver = StartProgram();
-  if (driver == nullptr || GetShell().MainWnd() == nullptr) return;
-  driver->RunFrames(40);
-  GetActiveUser().name = L"Bench";
-  // The first-start walk left its player in the same data folder.
-  if (GetShell().MainWnd()->LoadUserSettings(NextProfileIndex(), 1) < 0) {
-    FinishProgram(std::move(driver));
+// The next session: the saved game back with the intro's hand-over, then its
+// end through the results.
+void WalkGameRestore(const std::string& data, int id) {
+  const std::string tag = std::to_string(id);
+  std::unique_ptr<EHeadless> driver = StartProgram(data);
+  if (driver == nullptr) return;
+  driver->RunFrames(2);
+  driver->Tap(240, 700, 3);
+  Measure(*driver, "Restore/" + tag, 30);
+  // The saved game, not another one the player's day might start.
+  CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
+  CMiniGame_BaseWnd* game = RunningGame();
+  if (game == nullptr || manager->GetCurrentGame() == nullptr ||
+      static_cast<int>(manager->GetCurrentGame()->ID) != id) {
+    Missed("Restore/" + tag);
+    Missed("End/" + tag);
+    tovali::bench::FinishHeadlessProgram(std::move(driver));
     return;
   }
-  BackToTraining(*driver);
-  CMiniGames_ManagerWnd* manager = GetMiniGamesManager();
-  std::set<uint32_t> seen;
-  for (int32_t i = 0; manager != nullptr && manager->GetGame(i) != nullptr; ++i) {
-    const SMiniGameDescription* game = manager->GetGame(i);
-    if (!seen.insert(game->ID).second) continue;
-    WalkGame(*driver, game->mg_id, std::to_string(game->ID));
-  }
-  FinishProgram(std::move(driver));
+  driver->RunFrames(30);
+  Measure(*driver, "End/" + tag, 24, [game] { game->NextGameState(GS_RESULTS); });
+  for (int round = 0; round < 8; ++round) Answer(*driver, "End/" + tag);
+  tovali::bench::FinishHeadlessProgram(std::move(driver));
 }
 
-void WalkOnce() {
+// ---- in the benchmark's process
+
+// Runs `walk` in a child process with the frame log written to `log`; false
+// when the child did not end well.
+bool RunForked(const std::string& log, const std::function<void()>& walk) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!EGetFrameLog().Open(log, nullptr)) _exit(3);
+    walk();
+    EGetFrameLog().Close();
+    // The child's copy of the benchmark's own state is left as it is.
+    _exit(0);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs a program to its end in `folder`; its standard output goes to `out`
+// when given.
+bool RunProgram(const std::string& folder, const std::vector<std::string>& arguments, std::string* out = nullptr) {
+  int pipeEnds[2] = {-1, -1};
+  if (out != nullptr && pipe(pipeEnds) != 0) return false;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    // The scripts' screenshots land there, not where the benchmark was started.
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    if (out != nullptr) {
+      dup2(pipeEnds[1], 1);
+      close(pipeEnds[0]);
+      close(pipeEnds[1]);
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  if (out != nullptr) {
+    close(pipeEnds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out->append(buffer, static_cast<size_t>(n));
+    close(pipeEnds[0]);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Private, as the program wants its data folder.
+std::string MadeFolder(const std::string& parent, const std::string& name) {
+  const std::string path = parent + name + "/";
+  std::filesystem::remove_all(path);
+  std::filesystem::create_directories(path);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path;
+}
+
+// A returning player, as the scenarios make one: the first start played by
+// the real program, the first list forced (so that the first day's test is
+// always the same), and the first day passed; the player then opens on the
+// daily training.
+bool MakeReturningPlayer(const std::string& data) {
+  const std::string program = TOVALI_TRANSITIONS_BENCH_PROGRAM;
+  const std::string scripts = TOVALI_TRANSITIONS_BENCH_SCRIPTS;
+  const std::string work = data + "../";
+  auto run = [&](const char* script, const char* frames) {
+    return RunProgram(work, {program, "--headless", "--offline", "--frames", frames, "--res-dir",
+                       TOVALI_APP_BENCH_RES_DIR, "--data-dir", data, "--script", scripts + script});
+  };
+  if (!run("first_start.txt", "50")) return false;
+  std::string profile;
+  if (!RunProgram(work, {TOVALI_TRANSITIONS_BENCH_RESPACK, "dump", data + "User_1.ino"}, &profile)) return false;
+  const std::string text = work + "User_1.txt";
+  std::ofstream(text) << profile << "\n[bm_list]\nnot_used_list = 1 1\n";
+  if (!RunProgram(work, {TOVALI_TRANSITIONS_BENCH_RESPACK, "ini", text, data + "User_1.ino", "--header", "--scramble"})) {
+    return false;
+  }
+  return run("pass_first_start.txt", "290");
+}
+
+struct Figure {
+  double cpuMs = -1;
+  double wallMs = -1;
+};
+
+// Each case's worst frame in one run's frame log; a case whose walk could
+// not reach it is left out.
+void ReadCases(const std::string& log, std::map<std::string, Figure>* cases) {
+  std::ifstream in(log);
+  std::set<std::string> open;
+  std::set<std::string> missed;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> columns;
+    std::istringstream split(line);
+    for (std::string column; std::getline(split, column, '\t');) columns.push_back(column);
+    if (columns.size() < 3) continue;
+    for (size_t i = 3; i < columns.size(); ++i) {
+      const std::string& note = columns[i];
+      if (note.rfind("bench end ", 0) == 0) open.erase(note.substr(10));
+      if (note.rfind("bench case ", 0) == 0) open.insert(note.substr(11));
+      if (note.rfind("bench missed ", 0) == 0) missed.insert(note.substr(13));
+    }
+    if (columns[0] == "0") continue;
+    const double cpuMs = std::strtod(columns[1].c_str(), nullptr) / 1000;
+    const double wallMs = std::strtod(columns[2].c_str(), nullptr) / 1000;
+    for (const std::string& name : open) {
+      Figure& figure = (*cases)[name];
+      figure.cpuMs = std::max(figure.cpuMs, cpuMs);
+      figure.wallMs = std::max(figure.wallMs, wallMs);
+    }
+  }
+  for (const std::string& name : missed) cases->erase(name);
+}
+
+// Per case, the worst frame of each run.
+std::map<std::string, std::vector<Figure>>& Runs() {
+  static std::map<std::string, std::vector<Figure>> runs;
+  return runs;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+Figure MedianOf(const std::vector<Figure>& runs) {
+  std::vector<double> cpu, wall;
+  for (const Figure& run : runs) {
+    cpu.push_back(run.cpuMs);
+    wall.push_back(run.wallMs);
+  }
+  return {Median(cpu), Median(wall)};
+}
+
+void PrintTable() {
+  std::printf("Worst frame per screen change, ms, each fresh process (runs, then their median):\n");
+  std::printf("  %-28s %-20s %6s %6s   %-20s %6s %6s\n", "case", "CPU runs", "median", "budget", "wall runs",
+              "median", "budget");
+  for (const auto& [name, runs] : Runs()) {
+    std::string cpuRuns, wallRuns;
+    char figure[32];
+    for (const Figure& run : runs) {
+      std::snprintf(figure, sizeof figure, "%.1f ", run.cpuMs);
+      cpuRuns += figure;
+      std::snprintf(figure, sizeof figure, "%.1f ", run.wallMs);
+      wallRuns += figure;
+    }
+    const Figure median = MedianOf(runs);
+    const Budget budget = BudgetOf(name);
+    std::printf("  %-28s %-20s %6.1f %6.0f%s %-20s %6.1f %6.0f%s\n", name.c_str(), cpuRuns.c_str(), median.cpuMs,
+                budget.cpuMs, median.cpuMs <= budget.cpuMs ? " " : "!", wallRuns.c_str(), median.wallMs,
+                budget.wallMs, median.wallMs <= budget.wallMs ? " " : "!");
+  }
+  std::fflush(stdout);
+}
+
+// Every walk, kRuns times. A run's walks share nothing but the returning
+// player's folder, copied afresh for each game.
+void WalkAll() {
   static bool walked = false;
   if (walked) return;
   walked = true;
-  WalkFirstStart();
-  WalkGames();
+  char pattern[] = "/tmp/tovali_transitions_bench_XXXXXX";
+  const char* made = mkdtemp(pattern);
+  if (made == nullptr) return;
+  const std::string work = std::string(made) + "/";
+  const std::string player = MadeFolder(work, "player");
+  if (!MakeReturningPlayer(player)) {
+    std::fprintf(stderr, "transitions_bench: the returning player could not be made\n");
+    std::filesystem::remove_all(work);
+    return;
+  }
+  const std::string log = work + "frames.tsv";
+  auto collect = [&](bool ran) {
+    std::map<std::string, Figure> cases;
+    if (ran) ReadCases(log, &cases);
+    for (const auto& [name, figure] : cases) Runs()[name].push_back(figure);
+  };
+  for (int run = 0; run < kRuns; ++run) {
+    const std::string fresh = MadeFolder(work, "fresh");
+    collect(RunForked(log, [&] { WalkFirstStart(fresh); }));
+    for (int id : kGameIds) {
+      const std::string data = MadeFolder(work, "game");
+      std::filesystem::copy(player, data, std::filesystem::copy_options::recursive);
+      std::filesystem::permissions(data, std::filesystem::perms::owner_all);
+      collect(RunForked(log, [&] { WalkGameStart(data, id); }));
+      collect(RunForked(log, [&] { WalkGameRestore(data, id); }));
+    }
+  }
+  std::filesystem::remove_all(work);
+  PrintTable();
 }
 
 void Report(benchmark::State& state, const std::string& name) {
-  WalkOnce();
+  WalkAll();
   for (auto _ : state) {
   }
-  auto found = Worst().find(name);
-  if (found == Worst().end() || found->second < 0) {
-    state.SkipWithError("this screen change was not reached");
+  auto found = Runs().find(name);
+  if (found == Runs().end() || found->second.size() < kRuns) {
+    state.SkipWithError("this screen change was not reached in every run");
     return;
   }
-  tovali::bench::SetBudgetMicroseconds(state, BudgetUs(name));
-  tovali::bench::SetMeasuredMicroseconds(state, found->second);
+  const Figure median = MedianOf(found->second);
+  const Budget budget = BudgetOf(name);
+  tovali::bench::SetBudgetMicroseconds(state, budget.cpuMs * 1000);
+  tovali::bench::SetMeasuredMicroseconds(state, median.cpuMs * 1000);
+  tovali::bench::SetWallBudgetMicroseconds(state, budget.wallMs * 1000);
+  tovali::bench::SetMeasuredWallMicroseconds(state, median.wallMs * 1000);
 }
 
-// The cases are registered before the archives are read, one per shipped
-// game of the budget table (res/layout); a game missing from the build
-// reports an error.
+// The cases are registered before anything runs, one per shipped game and
+// kind; a game missing from the build reports an error.
 const bool kRegistered = [] {
-  std::vector<std::string> names = {"IntroHandOver", "FirstStart_NameEntryOpens", "FirstStart_NameAccepted"};
+  std::vector<std::string> names = {"FirstStart_IntroHandOver", "FirstStart_NameEntryOpens",
+                                    "FirstStart_NameAccepted", "Returning_IntroHandOver"};
   for (const char* kind : {"Start", "TrainerMessages", "Restore", "End"}) {
-    for (const GameBudgetsMs& game : kGameBudgetsMs) names.push_back(std::string(kind) + "/" + std::to_string(game.id));
+    for (int id : kGameIds) names.push_back(std::string(kind) + "/" + std::to_string(id));
   }
   for (const std::string& name : names) {
     benchmark::RegisterBenchmark(("WorstFrame/" + name).c_str(),

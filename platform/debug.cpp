@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/frame_log.h"
 #include "platform/memory.h"
 #include "platform/options.h"
 
@@ -96,7 +97,7 @@ void EDebugSetEcho(bool on) {
   capture.echo = on;
 }
 
-bool ETraceEnabled() { return EGetProcessOptions().trace; }
+bool ETraceEnabled() { return EGetProcessOptions().trace || EGetFrameLog().IsOpen(); }
 
 void ETrace(const char* format, ...) {
   if (!ETraceEnabled()) return;
@@ -105,5 +106,7 @@ void ETrace(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(line + 7, sizeof(line) - 7, format, args);
   va_end(args);
-  Emit(std::string(line));
+  // The frame log names what changed in a frame with the same words.
+  EGetFrameLog().Note(line + 7);
+  if (EGetProcessOptions().trace) Emit(std::string(line));
 }

@@ -22,6 +22,7 @@ void EDebugClearCapture();
 void EDebugSetEcho(bool on);
 
 // Trace lines ("trace: <what> <details>") for scenario runs: written only
-// with --trace, so a normal run pays one test of a flag.
+// with --trace, so a normal run pays one test of a flag. An open frame log
+// (platform/frame_log.h) also gets each one, as what changed in its frame.
 bool ETraceEnabled();
 void ETrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -89,6 +89,7 @@ const char* EProcessOptionsUsage() {
          "  --offline                refuse Internet requests\n"
          "  --trace                  write what the player sees to the debug output\n"
          "  --net-map HOST=ADDR:PORT redirect a service host\n"
+         "  --frame-log FILE         write each frame's CPU and wall time to FILE\n"
          "  --help                   this text\n";
 }
 
@@ -103,7 +104,8 @@ bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* ou
                                        "--offline",   "--trace",      "--help",       "-h"};
   static const char* const kValued[] = {"--frames",      "--seed",   "--script",
                                         "--res-dir",     "--data-dir", "--program-dir",
-                                        "--config",      "--scale",  "--net-map"};
+                                        "--config",      "--scale",  "--net-map",
+                                        "--frame-log"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i] != nullptr ? argv[i] : "";
     std::string name = arg;
@@ -166,6 +168,8 @@ bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* ou
       out->programDir = v;
     } else if (name == "--config") {
       out->configPath = v;
+    } else if (name == "--frame-log") {
+      out->frameLogPath = v;
     } else if (name == "--net-map") {
       if (v.find('=') == std::string::npos) return fail("--net-map needs HOST=ADDR:PORT, not \"" + v + "\"");
       out->netMap.push_back(v);

@@ -27,6 +27,7 @@ struct EProcessOptions {
   bool framesWhileMinimised = false;  // --frames-while-minimised
   bool offline = false;     // --offline (Internet requests refused)
   bool trace = false;       // --trace: one debug line per screen, message, panel and game state
+  std::string frameLogPath;  // --frame-log FILE: each frame's CPU and wall time
   std::vector<std::string> netMap;  // --net-map host=addr:port (repeatable)
   bool help = false;        // --help
 };

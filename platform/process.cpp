@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_log.h"
 #include "platform/headless.h"
 #include "platform/options.h"
 #include "platform/run_loop.h"
@@ -140,11 +141,18 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
     return 2;
   }
 
+  if (!options.frameLogPath.empty() && !EGetFrameLog().Open(options.frameLogPath, &error)) {
+    PrintError(error);
+    return 1;
+  }
   std::unique_ptr<ClassEdge> app(factory != nullptr ? factory() : nullptr);
   if (app == nullptr) {
     PrintError("the application could not be made");
+    EGetFrameLog().Close();
     return 1;
   }
-  return options.headless ? RunHeadless(options, std::move(app), std::move(script))
-                          : RunDesktop(options, std::move(app), std::move(script));
+  const int status = options.headless ? RunHeadless(options, std::move(app), std::move(script))
+                                      : RunDesktop(options, std::move(app), std::move(script));
+  EGetFrameLog().Close();
+  return status;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/debug.h"
+#include "platform/frame_log.h"
 #include "platform/net.h"
 #include "platform/options.h"
 
@@ -103,7 +104,33 @@ int ERunLoop::Start() {
   uint64_t now = backend_.NowUs();
   reportedUs_ = now;
   ResetDeadline(now);
+  if (EGetFrameLog().IsOpen()) {
+    EGetFrameLog().Write(0, EThreadCpuUs(), ERealMonotonicUs() - EProcessStartUs());
+    MarkFrameEnd();
+  }
   return 0;
+}
+
+void ERunLoop::MarkFrameEnd() {
+  frameCpuMarkUs_ = EThreadCpuUs();
+  frameWallMarkUs_ = ERealMonotonicUs();
+  idleSinceMarkUs_ = 0;
+}
+
+void ERunLoop::LogFrame() {
+  EFrameLog& log = EGetFrameLog();
+  if (!log.IsOpen()) return;
+  if (frameWallMarkUs_ == 0) {
+    // A log opened after the start has no frame end to count from: its
+    // lines begin with the next whole frame.
+    MarkFrameEnd();
+    return;
+  }
+  const uint64_t cpu = EThreadCpuUs() - frameCpuMarkUs_;
+  const uint64_t wall = ERealMonotonicUs() - frameWallMarkUs_;
+  log.Write(framesRun_, cpu, wall > idleSinceMarkUs_ ? wall - idleSinceMarkUs_ : 0);
+  // The line's own writing belongs to no frame.
+  MarkFrameEnd();
 }
 
 void ERunLoop::ResetDeadline(uint64_t now) {
@@ -133,6 +160,7 @@ void ERunLoop::RunOneFrame(uint32_t ms) {
   EGetAudioBackend().OnFrame();
   if (result != 0) {
     app_->Quit();
+    LogFrame();
     return;
   }
   if ((frameworkSettings_.flags & E_FRAMEWORK_SELF_PRESENT) == 0 && display_ != nullptr &&
@@ -140,6 +168,7 @@ void ERunLoop::RunOneFrame(uint32_t ms) {
     display_->SetUpdateRect(nullptr);
     display_->Present();
   }
+  LogFrame();
 }
 
 bool ERunLoop::RunFrame(uint32_t ms) {
@@ -155,7 +184,17 @@ void ERunLoop::Run(uint64_t maxFrames, const std::function<void(uint64_t frame)>
     uint64_t now = backend_.NowUs();
     bool paused = minimised_ && !options_.framesWhileMinimised;
     uint64_t timeout = paused ? kMinimisedPollUs : (deadline_ > now ? deadline_ - now : 0);
-    backend_.PumpEvents(timeout, *this);
+    if (EGetFrameLog().IsOpen()) {
+      // What the pump did not spend in the handlers it spent asleep, which
+      // no frame pays for.
+      const uint64_t pumpStart = ERealMonotonicUs();
+      handlerWallUs_ = 0;
+      backend_.PumpEvents(timeout, *this);
+      const uint64_t pumped = ERealMonotonicUs() - pumpStart;
+      if (pumped > handlerWallUs_) idleSinceMarkUs_ += pumped - handlerWallUs_;
+    } else {
+      backend_.PumpEvents(timeout, *this);
+    }
     QuitOnStopSignal();
     DeliverNetEvents();
     if (!IsRunning()) break;
@@ -217,6 +256,16 @@ void ERunLoop::PenDown(int32_t x, int32_t y) {
 
 void ERunLoop::Dispatch(const EInputEvent& event) {
   if (!started_ || !Accepting()) return;
+  if (EGetFrameLog().IsOpen()) {
+    const uint64_t start = ERealMonotonicUs();
+    DispatchNow(event);
+    handlerWallUs_ += ERealMonotonicUs() - start;
+  } else {
+    DispatchNow(event);
+  }
+}
+
+void ERunLoop::DispatchNow(const EInputEvent& event) {
   ClassEdge& app = *app_;
   const int32_t x = ClampCoordinate(event.x);
   const int32_t y = ClampCoordinate(event.y);

@@ -102,6 +102,11 @@ class ERunLoop : public EEventSink {
   // A stop signal ends the run the way the close button does.
   void QuitOnStopSignal();
   void RunOneFrame(uint32_t ms);
+  void DispatchNow(const EInputEvent& event);
+  // The frame log's line of the frame just run (when the log is open), and
+  // the point the next frame's costs count from.
+  void LogFrame();
+  void MarkFrameEnd();
   void PenDown(int32_t x, int32_t y);
   void ResetDeadline(uint64_t now);
   uint64_t FrameIntervalDeadline(uint64_t index) const;
@@ -129,6 +134,13 @@ class ERunLoop : public EEventSink {
   uint64_t deadlineIndex_ = 1;
   uint64_t deadline_ = 0;
   uint64_t minimisedAtUs_ = 0;
+
+  // The frame log's marks (real clocks): the end of the last frame and the
+  // time the loop slept since; the handlers' wall time within one pump.
+  uint64_t frameCpuMarkUs_ = 0;
+  uint64_t frameWallMarkUs_ = 0;
+  uint64_t idleSinceMarkUs_ = 0;
+  uint64_t handlerWallUs_ = 0;
 
   // Frame rate measurement.
   uint32_t fpsWindowMs_ = 0;

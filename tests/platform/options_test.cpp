@@ -22,7 +22,7 @@ TEST(ProcessOptions, ParsesEveryOption) {
                      "--res-dir", "res", "--data-dir=data", "--program-dir", "prog", "--config", "t.conf",
                      "--scale", "0.75", "--fullscreen", "--smooth", "--key-repeat",
                      "--frames-while-minimised", "--offline", "--net-map", "a=127.0.0.1:8080",
-                     "--net-map=b=127.0.0.1:8081"},
+                     "--net-map=b=127.0.0.1:8081", "--frame-log", "frames.tsv"},
                     &o, &error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -35,6 +35,7 @@ TEST(ProcessOptions, ParsesEveryOption) {
   EXPECT_EQ(o.dataDir, "data");
   EXPECT_EQ(o.programDir, "prog");
   EXPECT_EQ(o.configPath, "t.conf");
+  EXPECT_EQ(o.frameLogPath, "frames.tsv");
   EXPECT_DOUBLE_EQ(o.scale, 0.75);
   EXPECT_TRUE(o.fullscreen && o.smooth && o.keyRepeat && o.framesWhileMinimised && o.offline);
   EXPECT_EQ(o.netMap, (std::vector<std::string>{"a=127.0.0.1:8080", "b=127.0.0.1:8081"}));
