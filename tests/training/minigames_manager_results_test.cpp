@@ -301,6 +301,31 @@ TEST_F(ResultsFlowTest, ARunRecordedWhileItsEndShowsIsCountedOnce) {
   }
 }
 
+// A player change resets the manager with a recorded run still at its
+// results; the next player's first run must be recorded all the same.
+TEST_F(ResultsFlowTest, ARunLeftAtItsResultsByAPlayerChangeLeavesTheNextRunRecorded) {
+  MakeManager();
+  Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
+  RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+  ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
+  while (Shell()->GetGameState() < GS_PLAY) Next();
+  Game()->Finish(250);
+  ASSERT_EQ(Shell()->GetGameState(), GS_RESULTS);
+  ASSERT_TRUE(manager_->IsRunRecorded());
+
+  // The next player's profile, loaded as the profile screen loads it.
+  GetAppContext().m_Profile.FreeAll();
+  profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+  GetActiveUser().index = 2;
+  GetActiveUser().name = L"Bob";
+  manager_->Reset();
+  ASSERT_EQ(manager_->LoadGames(), 0);
+  Play(9010, MGF_FREE_PLAY, 180);
+  EXPECT_EQ(Value("dlog_fake_easy", "20261214"), "180 0 0 1");
+  EXPECT_EQ(Value("stat_fake_easy", "last_score"), "180");
+  EXPECT_EQ(LastResult(), MGR_SCORED);
+}
+
 TEST_F(ResultsFlowTest, AbortedRunCountsOnlyThePass) {
   MakeManager();
   ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
