@@ -10,6 +10,7 @@
 #include "app/app_ids.h"
 #include "app/error_box.h"
 #include "app/profiles.h"
+#include "app/start_failure_wnd.h"
 #include "foundation/checked_format.h"
 #include "foundation/date_time.h"
 #include "foundation/narrow_string.h"
@@ -36,14 +37,6 @@ std::unique_ptr<CeFontStore> g_pFontStore;
 CeIniParser& LayoutSet(int index) {
   static CeIniParser sets[3];
   return sets[index];
-}
-
-// Reports a start that cannot go on. The device showed such texts only in its
-// debug output; on a desktop the player must see why nothing opened.
-void ReportStartFailure(const wchar_t* text) {
-  ShowMessageBox(nullptr, text, L"", 16);
-  CUtf8String utf8(text);
-  std::fprintf(stderr, "tovali: %s\n", utf8.GetText());
 }
 
 CString FileNameOf(const CString& path) {
@@ -183,6 +176,21 @@ int32_t CMyApp::OnDisplayConfig(EDisplaySettings* settings) {
 
 // ---- start-up checks ----
 
+// The device showed these texts only in its debug output; on a desktop the
+// player must see why the game does not start.
+void CMyApp::ReportStartFailure(const CString& text) {
+  CUtf8String utf8(text);
+  std::fprintf(stderr, "tovali: %s\n", utf8.GetText());
+  NoteStartFailure(text);
+}
+
+void CMyApp::NoteStartFailure(const CString& text) {
+  // The first reason is the one that stopped the start; what follows from it
+  // adds nothing for the player.
+  if (m_strStartFailure.IsEmpty()) m_strStartFailure = text;
+  SetExitStatus(1);
+}
+
 uint32_t RequiredMemoryForScreenClass(int32_t screenClass) {
   if (screenClass == 4) return 2097152;
   if (screenClass == 2 || screenClass == 6) return 7815744;
@@ -236,6 +244,11 @@ int32_t CMyApp::LockDataFolder() {
   }
   if (locked < 0) {
     std::fprintf(stderr, "tovali: the data folder cannot be locked (%s)\n", error.c_str());
+    // The reason alone: the folder is named in the text already.
+    const std::string prefix = std::string(lockPath.GetText()) + ": ";
+    if (error.compare(0, prefix.size(), prefix) == 0) error.erase(0, prefix.size());
+    NoteStartFailure(FormatFromData(TranslateText(L"The data folder %ls cannot be used: %ls.").GetString(),
+                                    {CString(GetDataPath()), Utf8ToCString(error.c_str())}));
     return 0;
   }
   if (EIsReadableByOthers(folder.GetText())) {
@@ -269,6 +282,10 @@ int32_t CMyApp::InitServices() {
                    "tovali: the settings file \"%s\" cannot be read (check its permissions); the "
                    "game does not start, so as not to write over it\n",
                    path.GetText());
+      NoteStartFailure(FormatFromData(
+          TranslateText(L"The settings file %ls cannot be read (check its permissions). The game does not start, so as not to write over it.")
+              .GetString(),
+          {m_Settings.GetPath()}));
     }
     return CE_E_FAIL;
   }
@@ -287,10 +304,13 @@ int32_t CMyApp::OnFrameworkInit() {
     std::fprintf(stderr, "tovali: the audio output cannot be opened\n");
     return 5;
   }
-  if (!CheckFreeMemory()) return CE_E_FAIL;
+  // A start that cannot go on still opens its window, only to say why (see
+  // OnDisplayOpen): started from a desktop, standard error reaches no one.
+  if (!CheckFreeMemory()) return 0;
   if (InitServices() != 0) {
     std::fprintf(stderr, "tovali: the user-data folder or Game.ino cannot be used\n");
-    return CE_E_FAIL;
+    NoteStartFailure(FormatFromData(TranslateText(L"The data folder %ls cannot be used.").GetString(),
+                                    {CString(GetDataPath())}));
   }
   return 0;
 }
@@ -303,6 +323,8 @@ int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
   int32_t width = static_cast<int32_t>(display->GetWidth());
   int32_t height = static_cast<int32_t>(display->GetHeight());
   bool turn = false;
+  // After a failed start the archives still give the box its look when
+  // they can.
   if (LoadResourceArchives(width, height, &turn) != 0) {
     // An empty window would leave the player guessing; say what is missing.
     CUtf8String folder(GetResPath());
@@ -310,7 +332,11 @@ int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
                  "tovali: no usable resource set in \"%s\" (the shell and games layouts must "
                  "both be present); use --res-dir or TOVALI_RES_DIR\n",
                  folder.GetText());
-    return CE_E_FAIL;
+    NoteStartFailure(FormatFromData(
+        TranslateText(L"The game's resource files in %ls are missing or damaged: the shell and games layouts must both be there.")
+            .GetString(),
+        {CString(GetResPath())}));
+    turn = false;
   }
   if (turn) {
     m_nOrientation = 5;
@@ -331,11 +357,27 @@ int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
   binding.frameRate = 30;
   context.Attach(this, width, height, &binding);
   m_rcScreen = context.m_rcScreen;
+  if (!m_strStartFailure.IsEmpty()) return ShowStartFailure(display);
   context.StartSession();
   return FinishStartup(display);
 }
 
-int32_t CMyApp::FinishStartup(EScreenDevice* display) {
+int32_t CMyApp::ShowStartFailure(EScreenDevice* display) {
+  PrepareDrawing(display);
+  auto* window = new CStartFailureWnd;
+  if (window->Open(m_rcScreen, m_strStartFailure) != 0) {
+    // Nothing can be shown: the reason is on stderr, and the start fails.
+    window->DeleteWnd();
+    FlushDestroyQueue();
+    return CE_E_FAIL;
+  }
+  SetUpdateMode(m_nUpdateMode);
+  m_pCurrentWnd = window;
+  m_nAppState = APP_STATE_RUNNING;
+  return 0;
+}
+
+void CMyApp::PrepareDrawing(EScreenDevice* display) {
   CeAppContext& context = GetAppContext();
   int32_t orientationKind = context.m_nLayoutFlags & 3;
   for (int i = 0; i < 3; ++i) LayoutSet(i).m_nKindMask = orientationKind;
@@ -378,6 +420,10 @@ int32_t CMyApp::FinishStartup(EScreenDevice* display) {
   for (const FontDefinition& font : kFonts) {
     g_pFontStore->DefineFont(font.id, GetShellIni().FindSection(font.section), font.loadNow);
   }
+}
+
+int32_t CMyApp::FinishStartup(EScreenDevice* display) {
+  PrepareDrawing(display);
   // Before the first screen counts the players: a damaged or cut-off
   // Game.ino must not hide a player whose profile is on disk, nor hand that
   // player's number to a new one.

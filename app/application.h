@@ -143,6 +143,9 @@ class CMyApp : public CAppCore {
   // layout sets. 0, or CE_E_FAIL when the shell or games set stays empty.
   int32_t LoadResourceArchives(int32_t width, int32_t height, bool* turn);
   int32_t FinishStartup(EScreenDevice* display);
+  // The reason the start cannot go on (empty while it can), shown in a box
+  // once the display is open; the program then ends with status 1.
+  const CString& GetStartFailure() const { return m_strStartFailure; }
 
   int32_t GetAppState() const { return m_nAppState; }
   int32_t GetPrevAppState() const { return m_nPrevAppState; }
@@ -160,6 +163,15 @@ class CMyApp : public CAppCore {
   int32_t InitServices();
   // Takes the data folder's lock; 0 (reported) when another copy holds it.
   int32_t LockDataFolder();
+  // A start failure: said on stderr (Report...) or already said there
+  // (Note...), kept for the box, and the exit status set to 1.
+  void ReportStartFailure(const CString& text);
+  void NoteStartFailure(const CString& text);
+  // The display, fonts and keys every window needs, from the layouts that
+  // loaded (none after a failed start without archives: the built-in font).
+  void PrepareDrawing(EScreenDevice* display);
+  // The window of a failed start: its box, then the end.
+  int32_t ShowStartFailure(EScreenDevice* display);
   void HandleCurrentResult();
   void DrawFpsText(E2DSurface* surface);
 
@@ -175,6 +187,7 @@ class CMyApp : public CAppCore {
   // Set once the start succeeded: nothing is saved before.
   bool m_bStarted = false;
   EFileLock m_DataLock;
+  CString m_strStartFailure;
 };
 
 // ---- start-up rules, kept free of the process so tests can state them ----

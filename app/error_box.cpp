@@ -46,6 +46,11 @@ CeMessageBox* ShowShellErrorBox(int32_t id, const wchar_t* head, const CString& 
     if (c == '\n') c = ' ';
   }
   std::fprintf(stderr, "tovali: %s: %s\n", head8.GetText(), line.c_str());
+  return OpenShellErrorBox(id, head, text);
+}
+
+CeMessageBox* OpenShellErrorBox(int32_t id, const wchar_t* head, const CString& text) {
+  CUtf8String head8(head);
   CeWnd* root = GetRootWnd();
   if (root == nullptr) return nullptr;
   auto* box = new CeMessageBox;

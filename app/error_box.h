@@ -19,6 +19,9 @@ class CeMessageBox;
 // Shows the box and prints "tovali: HEAD: TEXT" on stderr. The box, or null
 // when it could not be made (the line is printed all the same).
 CeMessageBox* ShowShellErrorBox(int32_t id, const wchar_t* head, const CString& text);
+// The same box without the line on stderr, for a caller that said it there
+// in its own words.
+CeMessageBox* OpenShellErrorBox(int32_t id, const wchar_t* head, const CString& text);
 
 // A save that failed (`path` the file, `error` the system's error number):
 // said on stderr every time, and on screen once per kind of failure (a full

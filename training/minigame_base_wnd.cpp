@@ -64,6 +64,16 @@ int32_t CMiniGame_BaseWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent
 
 int32_t CMiniGame_BaseWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  if (message == MSG_MG_PLAY_ENDED) {
+    // From the playing window only, and only while it plays: a shell's own
+    // notice goes to the manager, and a late one from a retired window
+    // must not record a run that has moved on.
+    if (p != nullptr && p == static_cast<void*>(m_pGameField.Get()) && m_nGameState == GS_PLAY &&
+        !RunEndsAborted()) {
+      SendToParent(MSG_MG_PLAY_ENDED, this, 0);
+    }
+    return CE_MSG_HANDLED;
+  }
   if (message != MSG_MG_FINISHED) return CE_MSG_NOT_HANDLED;
   auto* sender = static_cast<CeWnd*>(p);
   if (sender == nullptr || !IsValidWnd(sender)) return CE_MSG_HANDLED;
@@ -99,6 +109,11 @@ SMiniGameInfo* CMiniGame_BaseWnd::GetGameInfo() { return m_pGameInfo; }
 int32_t CMiniGame_BaseWnd::FinishGame(int32_t aborted) {
   if (m_pGameInfo == nullptr) return CE_E_FAIL;
   return SendToParent(MSG_MG_FINISHED, this, aborted);
+}
+
+int32_t CMiniGame_BaseWnd::EndPlay() {
+  if (m_pGameInfo == nullptr) return CE_E_FAIL;
+  return SendToParent(MSG_MG_PLAY_ENDED, this, 0);
 }
 
 int32_t CMiniGame_BaseWnd::SetGameState(int32_t) { return 0; }

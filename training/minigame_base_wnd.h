@@ -29,6 +29,12 @@ class CMiniGame_BaseWnd : public CeWnd {
   virtual SMiniGameInfo* GetGameInfo();
   // Sends MSG_MG_FINISHED to the parent; CE_E_FAIL without a run record.
   virtual int32_t FinishGame(int32_t aborted);
+  // For a playing window whose result is final before it finishes (a board
+  // left on show for a while): its shell has the run recorded and saved now,
+  // so a kill during what the game shows after loses nothing. FinishGame
+  // still follows; the run is not recorded again. CE_E_FAIL without a run
+  // record.
+  int32_t EndPlay();
   virtual int32_t SetGameState(int32_t state);
   // A negative state means the next one.
   virtual int32_t NextGameState(int32_t state);

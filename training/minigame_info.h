@@ -54,7 +54,9 @@ enum EGameState : int32_t {
 constexpr int32_t MSG_MG_START = 66089;
 constexpr int32_t MSG_MG_FINISHED = 66090;
 // A shell's play ended (p = the shell): its run is recorded and saved now,
-// before anything of its end shows.
+// before anything of its end shows. A playing window sends it to its shell
+// (p = the window, CMiniGame_BaseWnd::EndPlay) when its result is final
+// before it finishes; the shell passes it on while it plays.
 constexpr int32_t MSG_MG_PLAY_ENDED = 66091;
 
 // A variant is a game at one difficulty: MGID = game id x 10 + difficulty.

@@ -59,7 +59,13 @@ void CMiniGames_ManagerWnd::OnPlayEnded() {
   // Saved with the shell already in its results state: a kill on the
   // results panel loses nothing, and the save it leaves says the run is
   // recorded, so neither it nor an older save of the run counts twice.
-  if (RecordRun()) GetShell().SaveAll();
+  // A run recorded earlier, while its game still showed its end, is saved
+  // again once its shell is past play: a restart then brings back the
+  // results, not that end.
+  const bool recordedNow = RecordRun();
+  const bool pastPlay = m_bRunRecorded && m_pGameWnd != nullptr && IsValidWnd(m_pGameWnd) &&
+                        m_pGameWnd->GetGameState() > GS_PLAY;
+  if (recordedNow || pastPlay) GetShell().SaveAll();
 }
 
 void CMiniGames_ManagerWnd::OnGameFinished(int32_t aborted) {

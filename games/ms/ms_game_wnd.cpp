@@ -145,6 +145,9 @@ int32_t CMSGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
          static_cast<int>(m_Play.Result().param[kMSSafeCellsOpened]),
          static_cast<int>(m_Play.Result().param[kMSBombsExploded]),
          static_cast<int>(m_Play.Result().PlayerTime));
+  // The board stays on show for the pause before the game finishes; the
+  // run is recorded now, so a kill during that pause loses nothing.
+  EndPlay();
   return CE_MSG_HANDLED;
 }
 

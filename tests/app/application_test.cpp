@@ -253,16 +253,42 @@ TEST(Application, InputBeforeTheMainWindowDoesNothing) {
   EXPECT_EQ(app.GetCurrentWnd(), nullptr);
 }
 
-TEST(Application, AStartWithoutArchivesFailsCleanly) {
+// A start that cannot go on opens its window only to say why, with the
+// folder concerned; the answer (a key, the pen, the window closed) ends the
+// program with status 1, and nothing of the game was made.
+TEST(Application, AStartWithoutArchivesShowsWhyThenEndsOnTheAnswer) {
+  enum class Answer { kReturn, kEscape, kClose };
+  for (Answer answer : {Answer::kReturn, Answer::kEscape, Answer::kClose}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    tovali::test::ResetGuiWorld();
+    const std::string folder = tovali::test::TempPath("empty_res/");
+    setenv("TOVALI_RES_DIR", folder.c_str(), 1);
+    EDataFile::CreateFolder(tovali::test::TempPath("empty_res").c_str());
+    EResetFolders();
+    EHeadless headless(std::make_unique<CMyApp>());
+    ASSERT_EQ(headless.Start(), 0);
+    auto* app = static_cast<CMyApp*>(headless.App());
+    EXPECT_NE(std::wstring(app->GetStartFailure().GetString()).find(CString(folder.c_str()).GetString()),
+              std::wstring::npos);
+    EXPECT_EQ(app->GetMainWnd(), nullptr) << "no part of the game is made";
+    EXPECT_EQ(app->GetExitStatus(), 1);
+    headless.RunFrames(3);
+    ASSERT_TRUE(headless.IsRunning()) << "the box waits for its answer";
+    CeWnd* top = GetModalTop();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->m_dwId, IDW_ERROR_BOX);
+    switch (answer) {
+      case Answer::kReturn: headless.Key(EKEY_RETURN); break;
+      case Answer::kEscape: headless.Key(EKEY_ESCAPE); break;
+      case Answer::kClose: headless.CloseWindow(); break;
+    }
+    headless.RunFrames(3);
+    EXPECT_FALSE(headless.IsRunning());
+    headless.Finish();
+    EXPECT_EQ(headless.Loop().ExitStatus(), 1);
+  }
   tovali::test::ResetGuiWorld();
-  setenv("TOVALI_RES_DIR", tovali::test::TempPath("empty_res/").c_str(), 1);
-  EDataFile::CreateFolder(tovali::test::TempPath("empty_res").c_str());
-  EResetFolders();
-  EHeadless headless(std::make_unique<CMyApp>());
-  EXPECT_NE(headless.Start(), 0);
-  EXPECT_FALSE(headless.IsRunning());
-  headless.Finish();
-  tovali::test::ResetGuiWorld();
+  unsetenv("TOVALI_RES_DIR");
 }
 
 // Hosts that run the program more than once in one process (the start-up

@@ -515,7 +515,14 @@ TEST_F(ShippedLayoutsTest, ShownTextsHaveEnglishEntriesWithMatchingPlaceholders)
 
   // Keys named by the code itself, then every text key of the layouts.
   std::vector<std::string> keys = {"Back", "Next", "OK", "Cancel", "New Profile", "Publish", "points", "Points",
-                                   "To run the game you need at least %d KB of free space on drive %ls. Now free %d KB."};
+                                   "To run the game you need at least %d KB of free space on drive %ls. Now free %d KB.",
+                                   // The box of a start that cannot go on (app/application.cpp).
+                                   "The game cannot start", "The data folder %ls cannot be used: %ls.",
+                                   "The data folder %ls cannot be used.",
+                                   "The settings file %ls cannot be read (check its permissions). The game does not "
+                                   "start, so as not to write over it.",
+                                   "The game's resource files in %ls are missing or damaged: the shell and games "
+                                   "layouts must both be there."};
   auto add = [&](const SIniSectionInfo* section, const char* key) {
     const char* value = section == nullptr ? nullptr : section->GetValue(key);
     if (value != nullptr && value[0] != 0 && value[0] != '^') keys.push_back(value);

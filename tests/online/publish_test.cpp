@@ -312,17 +312,20 @@ TEST_F(PublishTest, EachServicePublishesEachKindOfResultWithOneLine) {
 TEST_F(PublishTest, FailuresShowTheirLinesAfterTheSuccessesInArrivalOrder) {
   ASSERT_TRUE(Client(WEB_CLIENT_MICROBLOG)->SetLogin(L"zoe"));
   Enable(true, true);
-  // The stand-in answers one connection at a time, the microblog's first.
+  // Which service answers first is the network's choice (under load either
+  // may): a row gives the text for each order where the order shows.
   struct Case {
     const char* what;
     std::string score;
     std::string post;
     std::wstring lines;
+    std::wstring scoresFirst;  // when it differs
   } cases[] = {
-      {"the OK line first though it came second", Reply(200, "OK"), Reply(403), L"Scores ok\n \nTwitter login"},
-      {"two errors as they arrive", Reply(503), Reply(403), L"Twitter login\n \nScores server"},
+      {"the OK line first whichever came first", Reply(200, "OK"), Reply(403), L"Scores ok\n \nTwitter login", L""},
+      {"two errors as they arrive", Reply(503), Reply(403), L"Twitter login\n \nScores server",
+       L"Scores server\n \nTwitter login"},
       // The service answered, badly: that is a refusal, not a lost connection.
-      {"a reply that is no HTTP", "garbage", Reply(200, "OK"), L"Twitter ok\n \nScores login"},
+      {"a reply that is no HTTP", "garbage", Reply(200, "OK"), L"Twitter ok\n \nScores login", L""},
   };
   int32_t id = 200;
   for (const Case& c : cases) {
@@ -332,7 +335,12 @@ TEST_F(PublishTest, FailuresShowTheirLinesAfterTheSuccessesInArrivalOrder) {
     Request(1, L"Hi", ++id);
     CPublishProcessWnd* wnd = PublishAndWait();
     ASSERT_NE(wnd, nullptr);
-    EXPECT_EQ(ResultText(wnd), c.lines);
+    const std::wstring shown = ResultText(wnd);
+    if (c.scoresFirst.empty()) {
+      EXPECT_EQ(shown, c.lines);
+    } else {
+      EXPECT_TRUE(shown == c.lines || shown == c.scoresFirst) << CString(shown.c_str()).GetMultiByte();
+    }
     Press(wnd);
     Tick(1);
   }

@@ -234,6 +234,9 @@ TEST_F(WebClientsTest, ServerFaultsAreNotConnectionFaults) {
       {"random bytes", {bytes}, WEB_INVALID_LOGIN},
       {"a body without a status line", {"VER-1.0;\r\nOK\r\n7\r\n"}, WEB_INVALID_LOGIN},
       {"an informational status only", {"HTTP/1.0 100 Continue\r\n\r\n"}, WEB_INVALID_LOGIN},
+      // The transfer library ends it as malformed after the status line.
+      {"a length the library calls malformed", {"HTTP/1.0 503 Busy\r\nContent-Length: -5\r\n\r\n"},
+       WEB_SERVER_ERROR},
       {"a reply over the size a reply may have", {Reply(200, std::string(CeWebBase::kMaxReply + 10, 'x'))},
        WEB_SERVER_ERROR},
   };

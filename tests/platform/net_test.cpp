@@ -184,6 +184,11 @@ TEST_F(NetTest, AnAnswerThatIsNoHttpStillReachesTheCaller) {
   HttpStandIn noStatus([](const StandInRequest&) { return StandInReply::Raw({"VER-1.0;\r\nOK\r\n"}); });
   HttpStandIn informational(
       [](const StandInRequest&) { return StandInReply::Raw({"HTTP/1.0 100 Continue\r\n\r\n"}); });
+  // The transfer library ends this reply as malformed once it reads the
+  // length, after the status line has come.
+  HttpStandIn badLength([](const StandInRequest&) {
+    return StandInReply::Raw({"HTTP/1.0 503 Busy\r\nContent-Length: -5\r\n\r\nlater"});
+  });
   HttpStandIn overlong([](const StandInRequest&) {
     return StandInReply::Status(200, std::string(ENET_MAX_REPLY + 10, 'x'));
   });
@@ -196,6 +201,8 @@ TEST_F(NetTest, AnAnswerThatIsNoHttpStillReachesTheCaller) {
       {"no status line", noStatus.HostSetting(), ENET_CLOSED_CLEANLY, "VER-1.0;\r\nOK\r\n"},
       {"an informational status only", informational.HostSetting(), ENET_CLOSED_CLEANLY,
        "HTTP/1.0 100 Continue\r\n\r\n"},
+      {"a length the library calls malformed", badLength.HostSetting(), ENET_CLOSED_CLEANLY,
+       "HTTP/1.0 503 Busy\r\n"},
       {"over the most a reply may hold", overlong.HostSetting(), ENET_CLOSED_OVERLONG, ""},
   };
   for (const Case& c : cases) {
@@ -342,8 +349,10 @@ TEST(WebRequest, ChecksLimitsAndShape) {
   } cases[] = {
       {"host", "/", true},           {"host:8080", "/p?q=1", true}, {"", "/", false},
       {"ho st", "/", false},         {"host\r\n", "/", false},      {"host", "", false},
-      {"host", "p", false},          {"host", "/a b", false},       {"host", "/a\r\nX: y", false},
-      {"host", "/a\nX: y", false},     {"host", "/a\rb", false},
+      {"host", "p", false},          {"host", "/a b", false},       {"host", "/a\r\nX:y", false},
+      // Without a space: the space alone is refused, so it would hide the
+      // line end's own check.
+      {"host", "/a\nX:y", false},     {"host", "/a\rb", false},
   };
   for (const Case& c : cases) {
     EWebRequest r;

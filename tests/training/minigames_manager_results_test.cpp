@@ -210,6 +210,122 @@ TEST_F(ResultsFlowTest, ARunIsSavedWhenItsPlayEndsAndCountedOnceAfterARestart) {
   }
 }
 
+// A game that keeps its end on show (MS's finished board) has the run
+// recorded and saved when its result is final, not when it finishes: a kill
+// during the show loses nothing, and neither the finish, nor a restart from
+// that save, nor a stop from the extra menu counts the run or its pass again.
+TEST_F(ResultsFlowTest, ARunRecordedWhileItsEndShowsIsCountedOnce) {
+  FakeShell& shell = host_;
+  enum class Then { kFinish, kRestartThenFinish, kStop, kStopAtResults };
+  struct Case {
+    const char* name;
+    Then then;
+    int32_t result;  // the outcome the screen gets
+  } cases[] = {
+      {"the game finishes", Then::kFinish, MGR_SCORED},
+      {"killed during the show, restarted, finished", Then::kRestartThenFinish, MGR_SCORED},
+      {"stopped from the extra menu during the show", Then::kStop, MGR_ABORTED},
+      {"stopped from the extra menu at the results", Then::kStopAtResults, MGR_ABORTED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell.saves = 0;
+    MakeManager();
+    Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
+    RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+    AddProfileSection("brain_train");
+    std::string savedState;
+    std::string savedRecorded;
+    shell.onSave = [&] {
+      manager_->SaveGame();
+      savedState = Value("save_mg_manager", "mg_game_state");
+      savedRecorded = Value("save_mg_manager", "RunRecorded");
+    };
+    ASSERT_EQ(manager_->StartGame(9010, MGF_TRAINING), 0);
+    while (Shell()->GetGameState() < GS_PLAY) Next();
+    Game()->EndShowing(120);
+    ASSERT_EQ(Shell()->GetGameState(), GS_PLAY) << "the game still shows its end";
+    EXPECT_EQ(shell.saves, 1) << "saved when the result is final";
+    EXPECT_EQ(savedState, "2");
+    EXPECT_EQ(savedRecorded, "1");
+    EXPECT_EQ(CountKeys("dlog_fake_easy", "20261214"), 1);
+    EXPECT_EQ(CountKeys("log_fake_easy", "res"), 1);
+    Game()->EndShowing(120);
+    EXPECT_EQ(shell.saves, 1) << "a second notice of the same end records nothing";
+
+    if (c.then == Then::kRestartThenFinish) {
+      shell.onSave = nullptr;
+      manager_->SaveGame();
+      manager_.reset();
+      trainer_.reset();
+      FlushDestroyQueue();
+      GetGamesIni().FreeAll();
+      MakeManager();
+      ASSERT_EQ(manager_->RestoreGame(), 1);
+      ASSERT_EQ(Shell()->GetGameState(), GS_PLAY);
+      EXPECT_TRUE(manager_->IsRunRecorded());
+      shell.onSave = [&] {
+        manager_->SaveGame();
+        savedState = Value("save_mg_manager", "mg_game_state");
+      };
+    }
+    if (c.then == Then::kStop) {
+      manager_->OnGameFinished(1);
+    } else {
+      ASSERT_NE(Game(), nullptr);
+      Game()->FinishGame(0);
+      ASSERT_EQ(Shell()->GetGameState(), GS_RESULTS);
+      EXPECT_EQ(savedState, "3") << "saved again with the results: a restart shows them, not the end";
+      if (c.then == Then::kStopAtResults) {
+        manager_->OnGameFinished(1);
+      } else {
+        while (Shell() != nullptr && manager_->IsGameRunning()) Next();
+      }
+    }
+    EXPECT_FALSE(manager_->IsGameRunning());
+    EXPECT_EQ(LastResult(), c.result);
+    EXPECT_EQ(CountKeys("dlog_fake_easy", "20261214"), 1);
+    EXPECT_EQ(CountKeys("log_fake_easy", "res"), 1);
+    EXPECT_EQ(manager_->FindGame(9010)->pass_count, 1u);
+
+    shell.onSave = nullptr;
+    manager_.reset();
+    trainer_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    layout_.FreeAll();
+    ClearTrainerPanels();
+    GetAppContext().m_Profile.FreeAll();
+    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+    Settings().DeleteKey("best_fake_easy", nullptr);
+  }
+}
+
+// A player change resets the manager with a recorded run still at its
+// results; the next player's first run must be recorded all the same.
+TEST_F(ResultsFlowTest, ARunLeftAtItsResultsByAPlayerChangeLeavesTheNextRunRecorded) {
+  MakeManager();
+  Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
+  RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+  ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
+  while (Shell()->GetGameState() < GS_PLAY) Next();
+  Game()->Finish(250);
+  ASSERT_EQ(Shell()->GetGameState(), GS_RESULTS);
+  ASSERT_TRUE(manager_->IsRunRecorded());
+
+  // The next player's profile, loaded as the profile screen loads it.
+  GetAppContext().m_Profile.FreeAll();
+  profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+  GetActiveUser().index = 2;
+  GetActiveUser().name = L"Bob";
+  manager_->Reset();
+  ASSERT_EQ(manager_->LoadGames(), 0);
+  Play(9010, MGF_FREE_PLAY, 180);
+  EXPECT_EQ(Value("dlog_fake_easy", "20261214"), "180 0 0 1");
+  EXPECT_EQ(Value("stat_fake_easy", "last_score"), "180");
+  EXPECT_EQ(LastResult(), MGR_SCORED);
+}
+
 TEST_F(ResultsFlowTest, AbortedRunCountsOnlyThePass) {
   MakeManager();
   ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);

@@ -302,6 +302,17 @@ TEST_F(RecordsTest, RiseIntoANewVariantPreparesItsStatisticsAndOpensByTheCounter
   EXPECT_NE(profile_.FindSection("stat_fake_medium"), nullptr);
 }
 
+// Only a variant opened by the rise counts toward opening other games: medium
+// opened already (quick play reached it, say), so the rise into it opens
+// nothing more.
+TEST_F(RecordsTest, ARiseIntoAnOpenVariantDoesNotCountTowardOpeningOtherGames) {
+  Variant(9011)->flags |= MGI_OPENED | MGI_AVAILABLE;
+  for (int32_t score : {700, 800, 900}) Train(9010, score);
+  EXPECT_EQ(Queue("dif_up"), std::vector<std::string>{"9011"});
+  EXPECT_EQ(counter_, 0);
+  EXPECT_TRUE(Queue("level_up").empty());
+}
+
 TEST_F(RecordsTest, AChangeWaitingToBeShownIsCountedAndQueuedOnce) {
   // A third game opens at the second rise: it must not open from further
   // results that only reach the first rise again on later days.

@@ -50,6 +50,12 @@ class FakeGameWnd : public CMiniGame_BaseWnd {
     m_pGameInfo->PlayerScore = score;
     FinishGame(0);
   }
+  // Play ends as a game that keeps its end on show ends it: result first,
+  // then EndPlay; FinishGame comes later.
+  void EndShowing(int32_t score) {
+    m_pGameInfo->PlayerScore = score;
+    EndPlay();
+  }
   int32_t level = 7;
 
   static void ResetCounts() {
