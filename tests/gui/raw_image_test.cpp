@@ -98,7 +98,8 @@ TEST_F(RawImageTest, WideRowsMatchTheirPixelsDecodedAlone) {
   } cases[] = {{"32-", false}, {"32_", false}, {"565", false}, {"8GA", false},
                {"32a", true},  {"32A", true},  {"16A", true},  {"565", true}};
   for (const Case& c : cases) {
-    for (uint32_t flags : {E_SURFACE_XBGR, E_SURFACE_XRGB}) {
+    for (uint32_t flags : {E_SURFACE_XBGR, E_SURFACE_XRGB, E_SURFACE_RGB565}) {
+      if (c.alpha && flags == E_SURFACE_RGB565) continue;  // no such surface with alpha
       SCOPED_TRACE(std::string(c.tag) + (c.alpha ? " alpha" : " plain") + " flags " + std::to_string(flags));
       std::vector<uint8_t> bytes = MakeEbm(c.tag, image);
       CeGLSurface plain;
