@@ -320,15 +320,17 @@ int CeFontStore::LoadFont(SFontItem* item, uint32_t flags) {
     uint32_t colorSize = 0;
     void* maskData = nullptr;
     uint32_t maskSize = 0;
-    if (item->m_dwColorStrip != 0 && item->m_pArchive->LoadById(item->m_dwColorStrip, &colorData, &colorSize) == 0) {
-      colorData = nullptr;
-    }
+    // The mask strip wins when both are there: the colour strip is read only
+    // without one, never unpacked to be thrown away.
     if (item->m_dwMaskStrip != 0 && item->m_pArchive->LoadById(item->m_dwMaskStrip, &maskData, &maskSize) == 0) {
       maskData = nullptr;
     }
+    if (maskData == nullptr && item->m_dwColorStrip != 0 &&
+        item->m_pArchive->LoadById(item->m_dwColorStrip, &colorData, &colorSize) == 0) {
+      colorData = nullptr;
+    }
     int result;
     if (maskData != nullptr) {
-      EMemFree(colorData);
       item->m_pBaseFont->m_bMask = 1;
       result = LoadImageToSurface(item->m_pBaseFont.get(), E_SURFACE_RGB565, maskData, maskSize, nullptr);
     } else if (colorData != nullptr) {

@@ -5,6 +5,7 @@
 // of being read past its end.
 #include "gui/raw_image.h"
 
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <type_traits>
@@ -134,10 +135,97 @@ void WalkRows(Layout layout, const RowWalk& walk, bool block, PutPixel put) {
   }
 }
 
+// Rows of one stored layout into a surface whose pixels lie side by side:
+// the layout and the surface's pixel order are fixed at compile time, so the
+// loop is a load, a widening and a store per pixel, which the compiler turns
+// into vector code. Pictures as big as the screen go through here when a
+// screen opens; the per-pixel walk with its switches took a third of that
+// frame. Whole words move with memcpy (one load, one store).
+// Where a converted pixel goes: a colour word as it is, with red and blue
+// swapped, or packed into 5-6-5.
+enum class Target { Xbgr, Xrgb, Rgb565 };
+
+template <Layout kLayout, Target kTarget>
+inline void WidenPixel(const uint8_t* s, uint8_t* d) {
+  static_assert(std::endian::native == std::endian::little, "stored pixels are little-endian words");
+  uint32_t word;
+  if constexpr (kLayout == Layout::Rgb565) {
+    uint16_t half;
+    std::memcpy(&half, s, 2);
+    word = Widen565(half);
+  } else if constexpr (kLayout == Layout::Grey8) {
+    word = uint32_t{s[0]} * 0x010101u;
+  } else {
+    std::memcpy(&word, s, 4);
+    if constexpr (kLayout == Layout::Bgra32) word = SwapRedBlue(word);
+    if constexpr (kLayout == Layout::Rgb565Alpha) word = Widen565(word & 0xFFFF) | (word & 0xFF000000u);
+  }
+  if constexpr (kTarget == Target::Rgb565) {
+    const uint16_t packed = static_cast<uint16_t>(Pack565(word));
+    std::memcpy(d, &packed, 2);
+  } else {
+    if constexpr (kTarget == Target::Xrgb) word = SwapRedBlue(word);
+    std::memcpy(d, &word, 4);
+  }
+}
+
+// One row; source and destination never overlap (a decoded buffer and a
+// fresh surface), which the compiler must be told to vectorise the loop.
+template <Layout kLayout, Target kTarget>
+void WidenRow(const uint8_t* __restrict source, uint8_t* __restrict destination, size_t width) {
+  constexpr size_t kBytes = kLayout == Layout::Rgb565 ? 2 : kLayout == Layout::Grey8 ? 1 : 4;
+  constexpr size_t kOut = kTarget == Target::Rgb565 ? 2 : 4;
+  for (size_t x = 0; x < width; ++x) WidenPixel<kLayout, kTarget>(source + x * kBytes, destination + x * kOut);
+}
+
+template <Layout kLayout, Target kTarget>
+void WidenRows(const RowWalk& walk) {
+  for (uint32_t y = 0; y < walk.height; ++y) {
+    WidenRow<kLayout, kTarget>(walk.source + y * walk.sourceRowBytes,
+                               walk.destination + static_cast<int64_t>(y) * walk.info->yStep, walk.width);
+  }
+}
+
+template <Target kTarget>
+bool WidenRowsTo(Layout layout, const RowWalk& walk) {
+  switch (layout) {
+    case Layout::Bgra32:
+      WidenRows<Layout::Bgra32, kTarget>(walk);
+      return true;
+    case Layout::Rgba32:
+      WidenRows<Layout::Rgba32, kTarget>(walk);
+      return true;
+    case Layout::Rgb565:
+      WidenRows<Layout::Rgb565, kTarget>(walk);
+      return true;
+    case Layout::Rgb565Alpha:
+      WidenRows<Layout::Rgb565Alpha, kTarget>(walk);
+      return true;
+    case Layout::Grey8:
+      WidenRows<Layout::Grey8, kTarget>(walk);
+      return true;
+    case Layout::Unknown:
+      break;
+  }
+  return false;
+}
+
+// The 32-bit surfaces of both kinds take a colour word as it is (XBGR) or
+// with red and blue swapped (XRGB); 16-bit ones (glyph strips) take it
+// packed. False for any other surface, left to the per-pixel walk.
+bool WidenIntoSurface(Layout layout, const RowWalk& walk) {
+  const ESurfaceInfo& info = *walk.info;
+  if (info.format == E_PIXELFORMAT_XBGR && info.xStep == 4) return WidenRowsTo<Target::Xbgr>(layout, walk);
+  if (info.format == E_PIXELFORMAT_XRGB && info.xStep == 4) return WidenRowsTo<Target::Xrgb>(layout, walk);
+  if (info.format == E_PIXELFORMAT_RGB565 && info.xStep == 2) return WidenRowsTo<Target::Rgb565>(layout, walk);
+  return false;
+}
+
 // Rows into a plain surface.
 void ConvertPlain(Layout layout, const RowWalk& walk) {
   const ESurfaceInfo& info = *walk.info;
   bool block = NativeFormat(layout) == info.format && static_cast<uint32_t>(info.xStep) == StoredPixelBytes(layout);
+  if (!block && WidenIntoSurface(layout, walk)) return;
   WalkRows(layout, walk, block, [&info](uint8_t* d, const uint8_t*, uint32_t word) {
     switch (info.format) {
       case E_PIXELFORMAT_XBGR:
@@ -170,6 +258,8 @@ void ConvertAlpha(Layout layout, const RowWalk& walk) {
   bool block = (NativeFormat(layout) == info.format && static_cast<uint32_t>(info.xStep) == bytes) ||
                (layout == Layout::Rgb565Alpha && info.format == E_PIXELFORMAT_RGB565 && info.xStep == 4);
   if (layout == Layout::Grey8) block = false;
+  if (!block && (layout != Layout::Grey8 || info.format == E_PIXELFORMAT_RGB565) && WidenIntoSurface(layout, walk))
+    return;
   WalkRows(layout, walk, block, [&info, layout](uint8_t* d, const uint8_t* s, uint32_t word) {
     switch (info.format) {
       case E_PIXELFORMAT_XBGR:

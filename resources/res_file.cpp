@@ -32,6 +32,22 @@ bool PackedSizeIsPlausible(uint32_t stored, uint32_t unpacked) {
   return unpacked <= static_cast<uint64_t>(stored) * 1032 + 64;
 }
 
+// A run-coded entry (see archive_format.h): the run code is inflated into a
+// buffer of its own and expanded into the destination.
+bool UnpackRuns(const uint8_t* source, uint32_t stored, uint8_t* destination, uint32_t unpacked) {
+  if (stored <= af::kRunsLengthSize) return false;
+  const uint32_t runsSize = U32(source);
+  const uint32_t packed = stored - static_cast<uint32_t>(af::kRunsLengthSize);
+  if (runsSize == 0 || !PackedSizeIsPlausible(packed, runsSize)) return false;
+  auto* runs = static_cast<uint8_t*>(EMemAlloc(runsSize));
+  if (runs == nullptr) return false;
+  uint32_t produced = runsSize;
+  const bool ok = EUncompress(runs, &produced, source + af::kRunsLengthSize, packed, 0) == 0 &&
+                  produced == runsSize && af::ExpandRuns(runs, runsSize, destination, unpacked);
+  EMemFree(runs);
+  return ok;
+}
+
 }  // namespace
 
 CeResFile::CeResFile() = default;
@@ -106,6 +122,11 @@ int CeResFile::ReadIndex() {
     if (!file_.Seek(entry.offset) || !file_.Read(tableHead, sizeof(tableHead))) continue;
     uint32_t m = U32(tableHead);
     if (m <= 1) continue;  // no parts: read as one piece, table bytes included
+    // Run-coded entries are written as one piece only.
+    if (entry.packing == af::kPackingRuns) {
+      entry.broken = true;
+      continue;
+    }
     uint64_t tableBytes = static_cast<uint64_t>(m - 1) * af::kPartPairSize;
     if (tableBytes > fileSize_) {
       entry.broken = true;
@@ -232,7 +253,10 @@ int CeResFile::LoadByIndex(int index, void** buffer, uint32_t* size) {
       if (part.stored != part.unpacked) return 0;
     }
   }
-  if (entry.packing != 0 && !PackedSizeIsPlausible(entry.stored, entry.unpacked)) return 0;
+  if (entry.packing == af::kPackingRuns ? entry.unpacked > af::kMaxRunsUnpacked
+                                         : entry.packing != 0 && !PackedSizeIsPlausible(entry.stored, entry.unpacked)) {
+    return 0;
+  }
   bool callerBuffer = *buffer != nullptr && *size != 0;
   uint32_t capacity = callerBuffer ? *size : 0;
   if (callerBuffer && entry.unpacked > capacity) return 0;
@@ -272,6 +296,8 @@ int CeResFile::LoadByIndex(int index, void** buffer, uint32_t* size) {
       written += produced;
       consumed += part.stored;
     }
+  } else if (entry.packing == af::kPackingRuns) {
+    ok = UnpackRuns(source, entry.stored, destination, entry.unpacked);
   } else if (entry.packing != 0) {
     uint32_t produced = entry.unpacked;
     ok = EUncompress(destination, &produced, source, entry.stored, 0) == 0 && produced == entry.unpacked;

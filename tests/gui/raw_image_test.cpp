@@ -84,6 +84,49 @@ TEST_F(RawImageTest, RowsAndColumnsKeepTheirPlaces) {
   }
 }
 
+// Wide rows go through the widening loops that work on several pixels at
+// once: each pixel of a picture of many colours, with rows of a width that
+// leaves a remainder, must come out as the same colour decoded alone does.
+TEST_F(RawImageTest, WideRowsMatchTheirPixelsDecodedAlone) {
+  constexpr uint32_t kWidth = 37, kHeight = 3;
+  RgbaImage image(kWidth, kHeight);
+  for (uint32_t y = 0; y < kHeight; ++y)
+    for (uint32_t x = 0; x < kWidth; ++x) image.At(x, y) = Rgba(x * 7, 255 - x * 5, y * 90 + x, 40 + x * 3);
+  struct Case {
+    const char* tag;
+    bool alpha;  // into a surface with alpha
+  } cases[] = {{"32-", false}, {"32_", false}, {"565", false}, {"8GA", false},
+               {"32a", true},  {"32A", true},  {"16A", true},  {"565", true}};
+  for (const Case& c : cases) {
+    for (uint32_t flags : {E_SURFACE_XBGR, E_SURFACE_XRGB, E_SURFACE_RGB565}) {
+      if (c.alpha && flags == E_SURFACE_RGB565) continue;  // no such surface with alpha
+      SCOPED_TRACE(std::string(c.tag) + (c.alpha ? " alpha" : " plain") + " flags " + std::to_string(flags));
+      std::vector<uint8_t> bytes = MakeEbm(c.tag, image);
+      CeGLSurface plain;
+      CeGLSurfaceRGBA alpha;
+      E2DSurfaceBase& wide = c.alpha ? static_cast<E2DSurfaceBase&>(alpha) : plain;
+      ASSERT_EQ(c.alpha ? LoadImageToSurfaceRGBA(&alpha, flags, Block(bytes), static_cast<uint32_t>(bytes.size()), nullptr)
+                        : LoadImageToSurface(&plain, flags, Block(bytes), static_cast<uint32_t>(bytes.size()), nullptr),
+                0);
+      for (uint32_t y = 0; y < kHeight; ++y) {
+        for (uint32_t x = 0; x < kWidth; ++x) {
+          std::vector<uint8_t> one = MakeEbm(c.tag, RgbaImage(1, 1, image.At(x, y)));
+          CeGLSurface plainOne;
+          CeGLSurfaceRGBA alphaOne;
+          E2DSurfaceBase& single = c.alpha ? static_cast<E2DSurfaceBase&>(alphaOne) : plainOne;
+          ASSERT_EQ(c.alpha ? LoadImageToSurfaceRGBA(&alphaOne, flags, Block(one), static_cast<uint32_t>(one.size()),
+                                                     nullptr)
+                            : LoadImageToSurface(&plainOne, flags, Block(one), static_cast<uint32_t>(one.size()),
+                                                 nullptr),
+                    0);
+          ASSERT_EQ(RawPixel(wide, static_cast<int32_t>(x), static_cast<int32_t>(y)), RawPixel(single, 0, 0))
+              << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 // A "565" row of odd width carries one padding pixel that is skipped.
 TEST_F(RawImageTest, OddWidth565RowsSkipTheirPaddingPixel) {
   RgbaImage image(723, 2, Rgba(255, 0, 0));

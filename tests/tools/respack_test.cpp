@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/support/temp_dir.h"
+#include "resources/archive_format.h"
 #include "tools/respack/archive_writer.h"
 #include "tools/respack/bytes.h"
 #include "tools/respack/description.h"
@@ -259,7 +260,7 @@ TEST(Descriptions, BuildArchivesManifestsHeaderAndLooseFiles) {
   EXPECT_EQ(Dumped(Entry(shell, "manifest")),
             "# no header\n[main]\nfilter = *\ntype = shell\npreload = 1\nino = 1002 A\nino = 1500 P\n");
   EXPECT_EQ(Dumped(Entry(shell, "SHELL_LAYOUT")), "# no header\n[screen]\nBackTileRCID = 1001\nshow_sound = 2001\n");
-  EXPECT_EQ(Entry(shell, "IMG_PANEL"), std::string(300000, 'p')) << "packed in parts and unpacked whole";
+  EXPECT_EQ(Entry(shell, "IMG_PANEL"), std::string(300000, 'p')) << "run-coded in one piece and unpacked whole";
   EXPECT_EQ(Entry(TempPath("out/Sound.erc"), "SOUND_CLICK"), "RIFF....WAVE");
   std::string loose;
   ASSERT_TRUE(ReadWholeFile(TempPath("out/KESTROTovali_en.txt"), &loose));
@@ -281,6 +282,8 @@ TEST(Descriptions, MistakesAreReportedWithTheirPlace) {
       {"archive A.erc ids=1-100 type=shell\nentry X archive=A.erc source=x.ini id=500\n", "outside the archive's block"},
       {"archive A.erc ids=1-100 type=shell\nentry X archive=A.erc source=x.wav ino=A\n", "only ini entries"},
       {"archive A.erc ids=1-100 type=shell colour=red\n", "unknown attribute \"colour\""},
+      {"archive A.erc ids=1-100 type=shell\nentry X archive=A.erc source=x.ebm pack=runs parts=4096\n", "one piece"},
+      {"archive A.erc ids=1-100 type=shell\nentry X archive=A.erc source=x.ebm pack=lz\n", "pack= is auto"},
       {"loose ../escape.txt source=x.txt\n", "a plain file name"},
       {"frobnicate X\n", "unknown directive"},
   };
@@ -294,4 +297,82 @@ TEST(Descriptions, MistakesAreReportedWithTheirPlace) {
     EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " -> " << error;
     EXPECT_NE(error.find("bad.resources:"), std::string::npos) << error;
   }
+}
+
+namespace {
+
+// Bytes that repeat nothing for long.
+std::string Varied(size_t size) {
+  std::string data(size, '\0');
+  for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>((i * 37 + i / 7) % 251);
+  return data;
+}
+
+}  // namespace
+
+// The run code reads back exactly in every unit, with runs starting at any
+// byte, runs shorter than an operation is worth, and a tail shorter than a
+// unit.
+TEST(Archives, RunCodesReadBackInEveryUnit) {
+  const std::string cases[] = {
+      "",
+      "x",
+      std::string(1000, 'a'),
+      Varied(300),
+      "abc" + std::string(64, '\x11') + Varied(9) + std::string(33, '\x22') + "z",
+      std::string(5, 'q') + std::string("\xF8\x1F\xF8\x1F\xF8\x1F\xF8\x1F\xF8\x1F\xF8\x1F\xF8\x1F\xF8\x1F\xF8\x1F", 18) + "t",
+  };
+  for (const std::string& data : cases) {
+    for (size_t unit : {1, 2, 4}) {
+      SCOPED_TRACE(std::to_string(data.size()) + " bytes in units of " + std::to_string(unit));
+      const std::string code = RunCode(data, unit);
+      std::string back(data.size(), '\0');
+      ASSERT_TRUE(tovali::archive_format::ExpandRuns(reinterpret_cast<const uint8_t*>(code.data()), code.size(),
+                                                     reinterpret_cast<uint8_t*>(back.data()), back.size()));
+      EXPECT_EQ(back, data);
+    }
+  }
+  EXPECT_LT(SmallestRunCode(std::string(100000, 'a')).size(), 16u);
+  std::string unpacked;
+  ASSERT_TRUE(RunsUnpack(RunsPack(Varied(5000)), 5000, &unpacked));
+  EXPECT_EQ(unpacked, Varied(5000));
+}
+
+// pack=auto run-codes what is mostly runs (one piece, whatever its size) and
+// zlib-packs the rest; pack=runs run-codes anything.
+TEST(Descriptions, AutoPackingRunCodesPicturesOfFlatColours) {
+  std::filesystem::create_directories(TempPath("runs/work"));
+  std::string picture = std::string(48, 'h');
+  for (int row = 0; row < 300; ++row) picture += std::string(1200, static_cast<char>(row / 100)) + Varied(8);
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i * 7919 % 1000) + " of some text\n";
+  WriteTempFile("runs/work/flat.ebm", picture);
+  WriteTempFile("runs/work/text.txt", text);
+  WriteTempFile("runs/work/noise.bin", Varied(3000));
+  WriteTempFile("runs/all.resources",
+                "archive A.erc ids=1-100 type=shell\n"
+                "entry FLAT archive=A.erc source=@work/flat.ebm\n"
+                "entry TEXT archive=A.erc source=@work/text.txt\n"
+                "entry NOISE archive=A.erc source=@work/noise.bin pack=runs\n");
+  Project project;
+  project.workDir = TempPath("runs/work");
+  std::string error;
+  ASSERT_TRUE(ReadDescriptionFile(TempPath("runs/all.resources"), &project, &error)) << error;
+  ASSERT_TRUE(AssignIds(&project, &error)) << error;
+  ASSERT_TRUE(BuildAll(&project, TempPath("runs/out"), &error)) << error;
+  const std::string archive = TempPath("runs/out/A.erc");
+  std::string bytes;
+  std::vector<ArchiveListing> listing;
+  ASSERT_TRUE(ReadWholeFile(archive, &bytes));
+  ASSERT_TRUE(ReadArchiveIndex(bytes, &listing, &error)) << error;
+  std::map<std::string, ArchiveListing> byName;
+  for (const ArchiveListing& entry : listing) byName[entry.name] = entry;
+  EXPECT_EQ(byName["FLAT"].packing, tovali::archive_format::kPackingRuns);
+  EXPECT_EQ(byName["FLAT"].kind, 0) << "one piece, though above the size that splits into parts";
+  EXPECT_LT(byName["FLAT"].stored, 2000u);
+  EXPECT_EQ(byName["TEXT"].packing, tovali::archive_format::kPackingZlib);
+  EXPECT_EQ(byName["NOISE"].packing, tovali::archive_format::kPackingRuns);
+  EXPECT_EQ(Entry(archive, "FLAT"), picture);
+  EXPECT_EQ(Entry(archive, "TEXT"), text);
+  EXPECT_EQ(Entry(archive, "NOISE"), Varied(3000));
 }
