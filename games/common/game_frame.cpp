@@ -209,20 +209,26 @@ void CGameFrameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface != nullptr && m_surfBack.GetWidth() != 0) surface->Blit(x, y, &m_surfBack);
 }
 
-int32_t CGameFrameWnd::SavedRunDifficulty(const SIniSectionInfo* section, int32_t last) const {
-  int32_t difficulty = m_pGameInfo != nullptr ? m_pGameInfo->Difficulty : m_nDifficulty;
-  if (section != nullptr) difficulty = section->GetInt("m_nDifficulty", difficulty);
+int32_t CGameFrameWnd::RunDifficulty(int32_t last) const {
+  const int32_t difficulty = m_pGameInfo != nullptr ? m_pGameInfo->Difficulty : m_nDifficulty;
   return difficulty < 0 ? 0 : (difficulty > last ? last : difficulty);
 }
 
-void CGameFrameWnd::RefuseSavedRun(const char* game, const char* problem, const SIniSectionInfo* section,
-                                   int32_t lastDifficulty) {
+const char* CGameFrameWnd::CheckSavedDifficulty(const SIniSectionInfo* section, int32_t last) const {
+  const int32_t own = RunDifficulty(last);
+  const int32_t saved = section != nullptr ? section->GetInt("m_nDifficulty", own) : own;
+  if (saved < 0 || saved > last) return "m_nDifficulty is out of range";
+  if (m_pGameInfo != nullptr && saved != own) return "m_nDifficulty is not the run's";
+  return nullptr;
+}
+
+void CGameFrameWnd::RefuseSavedRun(const char* game, const char* problem, int32_t lastDifficulty) {
   std::string line = game;
   line += ": the saved run is refused (";
   line += problem != nullptr ? problem : "damaged";
   line += "); a fresh level of the run's difficulty starts.";
   EDebugPrintUtf8(line.c_str());
-  StartFreshLevel(SavedRunDifficulty(section, lastDifficulty));
+  StartFreshLevel(RunDifficulty(lastDifficulty));
 }
 
 int32_t CGameFrameWnd::StandardScore(int32_t right, int32_t wrong, int32_t seconds) const {
@@ -243,6 +249,10 @@ int32_t CGameFrameWnd::SaveGameState(SIniSectionInfo* section) {
 int32_t CGameFrameWnd::LoadGameState(SIniSectionInfo* section) {
   m_bTickChildren = 1;
   if (section == nullptr || m_pField == nullptr) return 0;
+  if (const char* problem = CheckSavedDifficulty(section)) {
+    RefuseSavedRun("The game", problem);
+    return 0;
+  }
   m_pField->StartLevel(1, 0);
   m_dwTimer = section->GetUInt("m_dwTimer", 0);
   m_nLevelNum = section->GetInt("m_nLevelNum", 0);

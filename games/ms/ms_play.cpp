@@ -1,6 +1,7 @@
 // MS's rules of play, clock, score, pause and saved run.
 #include "games/ms/ms_play.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -234,10 +235,11 @@ int CMSPlay::LoadGameState(const SIniSectionInfo* section, const char** problem)
   auto refuse = [&](const char* why) {
     *problem = why;
     // The new board is in play, whatever the damaged run said of its end,
-    // and has cells: a difficulty out of range would leave none.
+    // and keeps the difficulty of the board it replaces: the saved one may
+    // be the damage (out of range, a board of no cells).
     m_nGameOverFlag = 0;
     m_cyclesToGameOver = 0;
-    StartLevel(0, difficulty < 0 ? 0 : (difficulty > 2 ? 2 : difficulty));
+    StartLevel(0, std::clamp(m_nDifficulty, 0, 2));
     return CE_E_FAIL;
   };
   if (difficulty < 0 || difficulty > 2) return refuse("m_nDifficulty");

@@ -144,14 +144,14 @@ int32_t CNumbers_GameWnd::LoadGameState(SIniSectionInfo* section) {
   m_bTickChildren = 1;
   CNumbers_GameField* field = Field();
   if (section == nullptr || field == nullptr) return 0;
-  const char* problem = nullptr;
+  const char* problem = CheckSavedDifficulty(section);
   int32_t restored = 1;
-  if (field->Board().LoadState(section, &problem) == 0) {
+  if (problem == nullptr && field->Board().LoadState(section, &problem) == 0) {
     m_dwTimer = section->GetUInt("m_dwTimer", 0);
     m_nLevelNum = section->GetInt("m_nLevelNum", 0);
     m_nDifficulty = field->Board().m_nDifficulty;
   } else {
-    RefuseSavedRun("Numbers", problem, section);
+    RefuseSavedRun("Numbers", problem);
     restored = 0;
   }
   field->Invalidate();

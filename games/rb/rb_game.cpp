@@ -208,10 +208,9 @@ int32_t CRBGame::LoadState(const SIniSectionInfo* section) {
     sound = field->LoadState(section) == 0;
     run_ = current;
   }
-  if (!sound) {
-    if (difficulty >= 0 && difficulty <= 2 && difficulty != m_nDifficulty) StartRun(difficulty, run_.g_nQuickPlay == 1);
-    return CE_E_FAIL;
-  }
+  // A refused state leaves the run just started, of the run's own
+  // difficulty, as it is.
+  if (!sound) return CE_E_FAIL;
   m_nDifficulty = difficulty;
   m_nFieldsCount = fieldsCount;
   run_.g_GameOverFlag = run.g_GameOverFlag;

@@ -386,18 +386,13 @@ int32_t CSudokuGameWnd::LoadGameState(SIniSectionInfo* section) {
   // that fails a check is refused whole.
   const int32_t kind = section->GetInt("m_nDifficulty", 0);
   const int32_t fills = section->GetInt("m_nPMCheatUsed", 0);
-  const char* problem = nullptr;
-  if (kind < 0 || kind > kSudokuLastKind) {
-    problem = "m_nDifficulty";
-  } else if (fills < 0) {
-    problem = "m_nPMCheatUsed";
-  } else if (Bottom() != nullptr) {
-    problem = Bottom()->CheckState(section);
-  }
+  const char* problem = CheckSavedDifficulty(section, kSudokuLastKind);
+  if (problem == nullptr && fills < 0) problem = "m_nPMCheatUsed";
+  if (problem == nullptr && Bottom() != nullptr) problem = Bottom()->CheckState(section);
   if (problem == nullptr && board->LoadState(section) != 0) problem = "the saved puzzle";
   if (problem != nullptr) {
     m_nPMCheatUsed = 0;
-    RefuseSavedRun("Sudoku", problem, section, kSudokuLastKind);
+    RefuseSavedRun("Sudoku", problem, kSudokuLastKind);
     return CE_E_FAIL;
   }
   SSudokuTuning& tuning = GameTuning<SSudokuTuning>();

@@ -217,7 +217,7 @@ TEST(RBGame, SavedMidLevelRestoresLevelBallTriesAndCounters) {
   EXPECT_EQ(g.game->Run().g_nRB_LevelsDone, f.game->Run().g_nRB_LevelsDone);
 }
 
-TEST(RBGame, DamagedSaveIsRefusedAndANewLevelOfItsDifficultyStarts) {
+TEST(RBGame, DamagedSaveIsRefusedAndTheRunJustStartedStays) {
   const std::string both = "[rb_levels]\neasy = 1\nmedium = 1\n[rb_lev_0]\nm_nFieldsCount = 2\n[rb_lev_1]\nm_nFieldsCount = 2\n"
          "[rb_lev_l0_0]\nrbrow_1 = *..>\nmax_score = 100\n[rb_lev_l1_0]\nrbrow_1 = .*.>\nmax_score = 150\n";
   struct Damage {
@@ -242,12 +242,13 @@ TEST(RBGame, DamagedSaveIsRefusedAndANewLevelOfItsDifficultyStarts) {
     saved->SetValue(d.key, d.value);
 
     GameFixture g(both, {0});
-    ASSERT_EQ(g.game->StartRun(0, false), 0);
+    ASSERT_EQ(g.game->StartRun(1, false), 0);
+    g.game->Field()->m_Ball.x = 48;  // the run just started, played a little
     EXPECT_EQ(g.game->LoadState(saved), CE_E_FAIL);
-    EXPECT_EQ(g.game->m_nDifficulty, 1) << "a new run of the saved difficulty";
+    EXPECT_EQ(g.game->m_nDifficulty, 1);
     EXPECT_EQ(LevelName(*g.game), "rb_lev_l1_0");
     ASSERT_NE(g.game->Field(), nullptr);
-    EXPECT_EQ(g.game->Field()->m_Ball.x, 24) << "the level's own start";
+    EXPECT_EQ(g.game->Field()->m_Ball.x, 48) << "the run just started, untouched";
   }
 }
 
