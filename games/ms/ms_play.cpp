@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -268,6 +269,12 @@ int CMSPlay::LoadGameState(const SIniSectionInfo* section, const char** problem)
     }
   }
   if (firstClick ? (played || bombs) : field_.BombsToPlace()) return refuse("bFirstClick");
+  // Opened cells and bombs set off both come from the board's own cells.
+  const int32_t cells = field_.Width() * field_.Height();
+  const char* past = nullptr;
+  if (LoadBoundedCounter(section, "m_nRightAnswersCount", 0, 0, cells, nullptr, &past) != 0 ||
+      LoadBoundedCounter(section, "m_nWrongAnswersCount", 0, 0, cells, nullptr, &past) != 0)
+    return refuse(past);
   // A pause saved with no ticks left would never run out.
   if (gameOver && cycles < 1) cycles = 1;
 

@@ -331,6 +331,9 @@ TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheDifficultyItReplaces) {
       {"a difficulty past hard", "m_nDifficulty=7\nbFirstClick=1\n" + board + emptyCells},
       {"a difficulty one past hard", "m_nDifficulty=3\nbFirstClick=1\n" + board + emptyCells},
       {"a difficulty below easy", "m_nDifficulty=-1\nbFirstClick=1\n" + board + emptyCells},
+      // Counters past the board's 6 cells.
+      {"more cells opened than the board has", "m_nDifficulty=2\nbFirstClick=1\nm_nRightAnswersCount=7\n" + board + emptyCells},
+      {"more bombs set off than the board has", "m_nDifficulty=2\nbFirstClick=1\nm_nWrongAnswersCount=7\n" + board + emptyCells},
   };
   for (const Case& c : cases) {
     TestRandom random;

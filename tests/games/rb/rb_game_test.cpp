@@ -230,6 +230,14 @@ TEST(RBGame, DamagedSaveIsRefusedAndTheRunJustStartedStays) {
       {"level that does not exist", "m_sCurLevName", "rb_lev_l1_7"},
       {"name of another section", "m_sCurLevName", "rb_levels"},
       {"level state out of range", "g_GameOverFlag", "7"},
+      // A level gives 10 tries; the run has 2 levels.
+      {"more tries left than a level gives", "m_nTryesLeft", "11"},
+      {"far more tries", "m_nTryesLeft", "99"},
+      {"a negative play time", "m_nPlayTime", "-1"},
+      {"a negative score", "m_nPlayScore", "-100"},
+      {"a negative count of lost tries", "m_nWrongAnswersCount", "-1"},
+      {"more levels still to play than the run has", "m_nFieldsCount", "3"},
+      {"fewer than none still to play", "m_nFieldsCount", "-1"},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);

@@ -229,6 +229,7 @@ TEST_F(RBGameTest, ARefusedSavedRunStartsANewLevelOfTheRunsDifficulty) {
       {"a level that does not exist", "m_sCurLevName", "rb_lev_l0_77"},
       {"a difficulty past hard", "m_nDifficulty", "7"},
       {"another variant's difficulty", "m_nDifficulty", "1"},
+      {"more tries left than a level gives", "m_nTryesLeft", "99"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -145,6 +145,8 @@ TEST_F(SudokuGameWndTest, ASavedRunThatFailsACheckIsRefusedWhole) {
       {"negative mistakes", "m_nMistakesLeft", -1, 2, 2},
       {"a negative count of bought fills", "m_nPMCheatUsed", -1, 2, 2},
       {"the same on a run of the last kind", "m_nPMCheatUsed", -1, 3, 3},
+      {"more bought fills than the results line counts", "m_nPMCheatUsed", 100000, 2, 2},
+      {"bought fills in a kind whose bar sells none", "m_nPMCheatUsed", 1, 3, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
