@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "platform/surface.h"
@@ -215,11 +216,11 @@ int32_t CGameFrameWnd::RunDifficulty(int32_t last) const {
 }
 
 const char* CGameFrameWnd::CheckSavedDifficulty(const SIniSectionInfo* section, int32_t last) const {
-  const int32_t own = RunDifficulty(last);
-  const int32_t saved = section != nullptr ? section->GetInt("m_nDifficulty", own) : own;
-  if (saved < 0 || saved > last) return "m_nDifficulty is out of range";
-  if (m_pGameInfo != nullptr && saved != own) return "m_nDifficulty is not the run's";
-  return nullptr;
+  if (m_pGameInfo != nullptr) return CheckRunDifficulty(section, RunDifficulty(last), last);
+  // Without a run record (a window on its own) any difficulty in range
+  // may be the run's.
+  const int32_t saved = section != nullptr ? section->GetInt("m_nDifficulty", 0) : 0;
+  return CheckRunDifficulty(section, saved < 0 || saved > last ? 0 : saved, last);
 }
 
 void CGameFrameWnd::RefuseSavedRun(const char* game, const char* problem, int32_t lastDifficulty) {

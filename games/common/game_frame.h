@@ -123,9 +123,8 @@ class CGameFrameWnd : public CMiniGame_BaseWnd {
   // 0..last; without a record, the one the frame plays.
   int32_t RunDifficulty(int32_t last = 2) const;
   // Null when the saved "m_nDifficulty" (the run's own when missing) is the
-  // run's own difficulty; otherwise why the saved run is refused. The
-  // record's difficulty prices the results panel's lines, so a run played
-  // at any other shows lines that do not add up to its total.
+  // run's own difficulty; otherwise why the saved run is refused
+  // (CheckRunDifficulty, games/common/saved_counters.h).
   const char* CheckSavedDifficulty(const SIniSectionInfo* section, int32_t last = 2) const;
 
   CGameFieldWnd* GetField() const { return m_pField; }
