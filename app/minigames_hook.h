@@ -20,7 +20,9 @@ class IMiniGamesManager : public CeWnd {
   // Writes the variants' sections and "save_mg_manager"; 1 when a running
   // game was saved with it.
   virtual int32_t SaveGame() = 0;
-  // 1 when a saved running game was restarted.
+  // 1 when a saved running game was restarted and still runs; 0 when none
+  // was saved, it cannot start, or loading it ended the run (its end has
+  // then opened the screen the run returns to).
   virtual int32_t RestoreGame() = 0;
   // 0 for MGID 0 (nothing to start); CE_E_FAIL when the variant cannot start.
   virtual int32_t StartGame(uint32_t mgid, uint32_t flags) = 0;

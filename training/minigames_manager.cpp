@@ -444,6 +444,10 @@ int32_t CMiniGames_ManagerWnd::RestoreGame() {
   m_pGameWnd->LoadGameState(section);
   int position = Profile().FindSectionIndex(kSaveSection);
   if (position >= 0) Profile().RemoveSection(position);
-  return 1;
+  // A saved state with nothing left to show (the run's end, a best three
+  // that cannot show) finishes the run inside the load, and its end has
+  // already opened the screen it returns to: the caller must not hide that
+  // screen behind an empty manager.
+  return IsGameRunning() ? 1 : 0;
 }
 

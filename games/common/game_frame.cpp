@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "platform/surface.h"
@@ -209,20 +210,26 @@ void CGameFrameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface != nullptr && m_surfBack.GetWidth() != 0) surface->Blit(x, y, &m_surfBack);
 }
 
-int32_t CGameFrameWnd::SavedRunDifficulty(const SIniSectionInfo* section, int32_t last) const {
-  int32_t difficulty = m_pGameInfo != nullptr ? m_pGameInfo->Difficulty : m_nDifficulty;
-  if (section != nullptr) difficulty = section->GetInt("m_nDifficulty", difficulty);
+int32_t CGameFrameWnd::RunDifficulty(int32_t last) const {
+  const int32_t difficulty = m_pGameInfo != nullptr ? m_pGameInfo->Difficulty : m_nDifficulty;
   return difficulty < 0 ? 0 : (difficulty > last ? last : difficulty);
 }
 
-void CGameFrameWnd::RefuseSavedRun(const char* game, const char* problem, const SIniSectionInfo* section,
-                                   int32_t lastDifficulty) {
+const char* CGameFrameWnd::CheckSavedDifficulty(const SIniSectionInfo* section, int32_t last) const {
+  if (m_pGameInfo != nullptr) return CheckRunDifficulty(section, RunDifficulty(last), last);
+  // Without a run record (a window on its own) any difficulty in range
+  // may be the run's.
+  const int32_t saved = section != nullptr ? section->GetInt("m_nDifficulty", 0) : 0;
+  return CheckRunDifficulty(section, saved < 0 || saved > last ? 0 : saved, last);
+}
+
+void CGameFrameWnd::RefuseSavedRun(const char* game, const char* problem, int32_t lastDifficulty) {
   std::string line = game;
   line += ": the saved run is refused (";
   line += problem != nullptr ? problem : "damaged";
   line += "); a fresh level of the run's difficulty starts.";
   EDebugPrintUtf8(line.c_str());
-  StartFreshLevel(SavedRunDifficulty(section, lastDifficulty));
+  StartFreshLevel(RunDifficulty(lastDifficulty));
 }
 
 int32_t CGameFrameWnd::StandardScore(int32_t right, int32_t wrong, int32_t seconds) const {
@@ -243,6 +250,10 @@ int32_t CGameFrameWnd::SaveGameState(SIniSectionInfo* section) {
 int32_t CGameFrameWnd::LoadGameState(SIniSectionInfo* section) {
   m_bTickChildren = 1;
   if (section == nullptr || m_pField == nullptr) return 0;
+  if (const char* problem = CheckSavedDifficulty(section)) {
+    RefuseSavedRun("The game", problem);
+    return 0;
+  }
   m_pField->StartLevel(1, 0);
   m_dwTimer = section->GetUInt("m_dwTimer", 0);
   m_nLevelNum = section->GetInt("m_nLevelNum", 0);

@@ -119,9 +119,13 @@ class CGameFrameWnd : public CMiniGame_BaseWnd {
   CScoreArray m_WrongMovePoints;
   CScoreArray m_TimePenalty;
 
-  // The difficulty a saved run was played at: its "m_nDifficulty" (the run
-  // record's without one), held into 0..last.
-  int32_t SavedRunDifficulty(const SIniSectionInfo* section, int32_t last = 2) const;
+  // The run's own difficulty: the run record's (its variant's), held into
+  // 0..last; without a record, the one the frame plays.
+  int32_t RunDifficulty(int32_t last = 2) const;
+  // Null when the saved "m_nDifficulty" (the run's own when missing) is the
+  // run's own difficulty; otherwise why the saved run is refused
+  // (CheckRunDifficulty, games/common/saved_counters.h).
+  const char* CheckSavedDifficulty(const SIniSectionInfo* section, int32_t last = 2) const;
 
   CGameFieldWnd* GetField() const { return m_pField; }
   CGameBarWnd* GetBar() const { return m_pBar; }
@@ -140,10 +144,10 @@ class CGameFrameWnd : public CMiniGame_BaseWnd {
   int32_t StandardScore(int32_t right, int32_t wrong, int32_t seconds) const;
   // One rule for every game: a saved run that fails any check is refused
   // whole. The reason goes where a maintainer looks, and a fresh level of
-  // the run's own difficulty starts, whatever the saved keys claimed: a
-  // damaged difficulty must not leave a board that can never end.
-  void RefuseSavedRun(const char* game, const char* problem, const SIniSectionInfo* section,
-                      int32_t lastDifficulty = 2);
+  // the run's own difficulty (RunDifficulty) starts, whatever the saved keys
+  // claimed: a damaged difficulty must neither leave a board that can never
+  // end nor price the level otherwise than the run's results panel.
+  void RefuseSavedRun(const char* game, const char* problem, int32_t lastDifficulty = 2);
   // The fresh level of a refused run; a game whose levels start otherwise
   // says how.
   virtual void StartFreshLevel(int32_t difficulty) { StartLevel(difficulty, 0); }

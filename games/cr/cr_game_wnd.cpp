@@ -7,6 +7,7 @@
 #include "app/trainer_wnd.h"
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "games/common/shell_template.h"
 #include "games/cr/cr_tuning.h"
 #include "games/common/window_support.h"
@@ -381,8 +382,9 @@ int32_t CCRGameWnd::SaveGameState(SIniSectionInfo* section) {
 
 int32_t CCRGameWnd::LoadGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
-  const char* problem = nullptr;
-  if (m_Model.LoadGameState(section, IsAssessmentRun(), &problem) != 1) {
+  // The model started the run at its record's difficulty.
+  const char* problem = CheckRunDifficulty(section, m_Model.m_nDifficulty, 2);
+  if (problem != nullptr || m_Model.LoadGameState(section, IsAssessmentRun(), &problem) != 1) {
     char line[200];
     std::snprintf(line, sizeof line, "%s; the game goes on from its fresh start",
                   problem != nullptr ? problem : "the saved game is damaged");

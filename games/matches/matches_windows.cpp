@@ -678,8 +678,13 @@ int32_t CMatches_GameWnd::SaveGameState(SIniSectionInfo* section) {
 int32_t CMatches_GameWnd::LoadGameState(SIniSectionInfo* section) {
   m_bTickChildren = 1;
   if (section == nullptr || !m_pGame || m_pField == nullptr) return 0;
+  // The fresh level the shell started, of the run's own difficulty, stays;
+  // the saved run is not trusted.
+  if (const char* problem = CheckSavedDifficulty(section)) {
+    EDebugPrintUtf8((std::string("Err:CMatches_GameWnd::LoadGameState(): ") + problem).c_str());
+    return 0;
+  }
   if (m_pGame->LoadState(section) != 1) {
-    // The fresh level the shell started stays; the saved run is not trusted.
     EDebugPrintUtf8("Err:CMatches_GameWnd::LoadGameState(): the saved board is damaged");
     return 0;
   }

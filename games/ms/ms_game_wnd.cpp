@@ -174,9 +174,9 @@ int32_t CMSGameWnd::SaveGameState(SIniSectionInfo* section) {
 int32_t CMSGameWnd::LoadGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
   SetFocus(this);
-  const char* problem = nullptr;
-  if (m_Play.LoadGameState(section, &problem) != 1) {
-    RefuseSavedRun("MS", problem, section);
+  const char* problem = CheckSavedDifficulty(section);
+  if (problem != nullptr || m_Play.LoadGameState(section, &problem) != 1) {
+    RefuseSavedRun("MS", problem);
     return 1;
   }
   m_nDifficulty = m_Play.m_nDifficulty;

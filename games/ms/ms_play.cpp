@@ -1,12 +1,14 @@
 // MS's rules of play, clock, score, pause and saved run.
 #include "games/ms/ms_play.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <utility>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -234,10 +236,11 @@ int CMSPlay::LoadGameState(const SIniSectionInfo* section, const char** problem)
   auto refuse = [&](const char* why) {
     *problem = why;
     // The new board is in play, whatever the damaged run said of its end,
-    // and has cells: a difficulty out of range would leave none.
+    // and keeps the difficulty of the board it replaces: the saved one may
+    // be the damage (out of range, a board of no cells).
     m_nGameOverFlag = 0;
     m_cyclesToGameOver = 0;
-    StartLevel(0, difficulty < 0 ? 0 : (difficulty > 2 ? 2 : difficulty));
+    StartLevel(0, std::clamp(m_nDifficulty, 0, 2));
     return CE_E_FAIL;
   };
   if (difficulty < 0 || difficulty > 2) return refuse("m_nDifficulty");
@@ -266,6 +269,12 @@ int CMSPlay::LoadGameState(const SIniSectionInfo* section, const char** problem)
     }
   }
   if (firstClick ? (played || bombs) : field_.BombsToPlace()) return refuse("bFirstClick");
+  // Opened cells and bombs set off both come from the board's own cells.
+  const int32_t cells = field_.Width() * field_.Height();
+  const char* past = nullptr;
+  if (LoadBoundedCounter(section, "m_nRightAnswersCount", 0, 0, cells, nullptr, &past) != 0 ||
+      LoadBoundedCounter(section, "m_nWrongAnswersCount", 0, 0, cells, nullptr, &past) != 0)
+    return refuse(past);
   // A pause saved with no ticks left would never run out.
   if (gameOver && cycles < 1) cycles = 1;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -451,6 +452,13 @@ int32_t CNumbers_Board::LoadState(const SIniSectionInfo* section, const char** p
   if (loaded.m_nMovesLeft < 0 || loaded.m_nMovesDone < 0 || loaded.m_nMovesWrong < 0 ||
       loaded.m_nRemovedNumbersCount < 0)
     return refuse("a move counter is negative");
+  // A level's digits are laid once, so no run removes more than its board
+  // held, and every right move removes at least one.
+  const SArea area = kFreeArea[loaded.m_nDifficulty];
+  const int32_t laid = (area.right - area.left - 1) * (area.bottom - area.top - 1);
+  if (LoadBoundedCounter(section, "m_nRemovedNumbersCount", 0, 0, laid, nullptr, &why) != 0) return CE_E_FAIL;
+  if (loaded.m_nMovesDone > loaded.m_nRemovedNumbersCount) return refuse("more right moves than digits removed");
+  if (loaded.m_nMovesLeft > kMovesPerLevel) return refuse("m_nMovesLeft");
 
   for (int32_t row = 0; row < kNumbersSide; ++row) {
     char key[16];

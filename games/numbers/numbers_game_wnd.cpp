@@ -1,6 +1,8 @@
 // Numbers' game window, bottom bar and shell: see numbers_game_wnd.h.
 #include "games/numbers/numbers_game_wnd.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "app/application.h"
@@ -136,7 +138,9 @@ void CNumbers_GameWnd::CalcResults() {
   result.param[kNumbersMovesWrong] = board.m_nMovesWrong;
   result.param[kNumbersRemoved] = board.m_nRemovedNumbersCount;
   result.PlayerDistance = board.m_nTotalScores;
-  result.PlayerScore = board.m_nTotalScores + seconds * board.TimePenalty();
+  // Held, not wrapped: a run of days at the hard penalty passes the range.
+  result.PlayerScore = static_cast<int32_t>(std::clamp<int64_t>(
+      int64_t{board.m_nTotalScores} + int64_t{seconds} * board.TimePenalty(), INT32_MIN, INT32_MAX));
   m_pGameInfo->TakeResult(result);
 }
 
@@ -144,14 +148,14 @@ int32_t CNumbers_GameWnd::LoadGameState(SIniSectionInfo* section) {
   m_bTickChildren = 1;
   CNumbers_GameField* field = Field();
   if (section == nullptr || field == nullptr) return 0;
-  const char* problem = nullptr;
+  const char* problem = CheckSavedDifficulty(section);
   int32_t restored = 1;
-  if (field->Board().LoadState(section, &problem) == 0) {
+  if (problem == nullptr && field->Board().LoadState(section, &problem) == 0) {
     m_dwTimer = section->GetUInt("m_dwTimer", 0);
     m_nLevelNum = section->GetInt("m_nLevelNum", 0);
     m_nDifficulty = field->Board().m_nDifficulty;
   } else {
-    RefuseSavedRun("Numbers", problem, section);
+    RefuseSavedRun("Numbers", problem);
     restored = 0;
   }
   field->Invalidate();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -44,7 +45,8 @@ CRBField::CRBField(SRBRunState* run, int32_t fieldWidth, int32_t fieldHeight, in
     : m_nTryesLeft(tries),
       run_(run),
       width_(std::clamp(fieldWidth, 1, kRBGridSize)),
-      height_(std::clamp(fieldHeight, 1, kRBGridSize)) {}
+      height_(std::clamp(fieldHeight, 1, kRBGridSize)),
+      triesPerLevel_(tries) {}
 
 void CRBField::ClearGrid() {
   std::fill(std::begin(grid_), std::end(grid_), RB_CELL_EMPTY);
@@ -217,14 +219,15 @@ bool CRBField::BallInsideField(const SRBBall& ball) const {
 int32_t CRBField::LoadState(const SIniSectionInfo* section) {
   if (!section) return CE_E_FAIL;
   SRBBall ball;
-  const int32_t tries = section->GetInt("m_nTryesLeft", m_nTryesLeft);
+  int32_t tries = 0;
+  if (LoadBoundedCounter(section, "m_nTryesLeft", m_nTryesLeft, 1, std::max(triesPerLevel_, 1), &tries, nullptr) != 0)
+    return CE_E_FAIL;
   efcPoint position;
   section->GetPoint("ballpos", &position);
   ball.x = position.x;
   ball.y = position.y;
   ball.dx = section->GetInt("m_Ball.dx", 0);
   ball.dy = section->GetInt("m_Ball.dy", 0);
-  if (tries < 1) return CE_E_FAIL;
   if (ball.dx != 0 && ball.dy != 0) return CE_E_FAIL;
   if (!BallInsideField(ball)) return CE_E_FAIL;
   m_nTryesLeft = tries;

@@ -111,4 +111,6 @@ class CRBField {
   int32_t width_;
   int32_t height_;
   int32_t startCount_ = 0;
+  // The tries a level gives: a saved run never has more left.
+  int32_t triesPerLevel_;
 };

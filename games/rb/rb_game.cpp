@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -208,10 +209,24 @@ int32_t CRBGame::LoadState(const SIniSectionInfo* section) {
     sound = field->LoadState(section) == 0;
     run_ = current;
   }
-  if (!sound) {
-    if (difficulty >= 0 && difficulty <= 2 && difficulty != m_nDifficulty) StartRun(difficulty, run_.g_nQuickPlay == 1);
-    return CE_E_FAIL;
+  // Counters no run reaches: a negative clock, score or count of lost
+  // tries, or more levels still to play than the run has.
+  char name[24];
+  std::snprintf(name, sizeof name, "rb_lev_%d", difficulty);
+  const SIniSectionInfo* runLevels = sound && levelSet_ ? levelSet_->FindSection(name) : nullptr;
+  const int32_t length = runLevels ? runLevels->GetInt("m_nFieldsCount", 0) : 0;
+  int32_t playTime = 0;
+  int32_t playScore = 0;
+  int32_t wrong = 0;
+  if (sound) {
+    sound = fieldsCount >= 0 && fieldsCount <= length &&
+            LoadBoundedCounter(section, "m_nPlayTime", 0, 0, INT32_MAX, &playTime, nullptr) == 0 &&
+            LoadBoundedCounter(section, "m_nPlayScore", 0, 0, INT32_MAX, &playScore, nullptr) == 0 &&
+            LoadBoundedCounter(section, "m_nWrongAnswersCount", 0, 0, INT32_MAX, &wrong, nullptr) == 0;
   }
+  // A refused state leaves the run just started, of the run's own
+  // difficulty, as it is.
+  if (!sound) return CE_E_FAIL;
   m_nDifficulty = difficulty;
   m_nFieldsCount = fieldsCount;
   run_.g_GameOverFlag = run.g_GameOverFlag;
@@ -220,9 +235,9 @@ int32_t CRBGame::LoadState(const SIniSectionInfo* section) {
   run_.m_bAllLevelsDone = run.m_bAllLevelsDone;
   levels_ = std::move(levels);
   field_ = std::move(field);
-  m_nPlayTime = section->GetInt("m_nPlayTime", 0);
-  m_nPlayScore = section->GetInt("m_nPlayScore", 0);
-  m_nWrongAnswersCount = section->GetInt("m_nWrongAnswersCount", 0);
+  m_nPlayTime = playTime;
+  m_nPlayScore = playScore;
+  m_nWrongAnswersCount = wrong;
   finished_ = false;
   RestartArrowDelay();
   return 0;

@@ -164,16 +164,13 @@ int32_t CRBGameWnd::SaveGameState(SIniSectionInfo* section) {
 int32_t CRBGameWnd::LoadGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
   m_bTickChildren = 1;
-  const int32_t difficulty = section->GetInt("m_nDifficulty", m_nDifficulty);
-  if (!play_ || (difficulty >= 0 && difficulty <= 2 && difficulty != m_nDifficulty)) {
-    if (difficulty >= 0 && difficulty <= 2) m_nDifficulty = difficulty;
-    if (StartLevel(m_nDifficulty, 0) != 0) return 0;
+  const char* problem = CheckSavedDifficulty(section);
+  if (problem == nullptr) {
+    if (!play_ && StartLevel(RunDifficulty(), 0) != 0) return 0;
+    if (play_->LoadState(section) != 0) problem = "the saved board or its counters";
   }
-  if (play_->LoadState(section) != 0) {
-    // A new level of the saved difficulty is already set up; the player
-    // plays on, and the reason is left where a maintainer looks.
-    EDebugPrintUtf8("RB: the saved run could not be restored; a new level of the same difficulty starts.");
-  }
+  if (problem != nullptr) RefuseSavedRun("RB", problem);
+  if (!play_) return 0;
   m_nDifficulty = play_->m_nDifficulty;
   StartGameTimer();
   PaintLevelBackground();

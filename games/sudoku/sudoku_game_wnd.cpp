@@ -11,6 +11,7 @@
 #include "foundation/checked_format.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "games/sudoku/sudoku_board_wnd.h"
 #include "games/sudoku/sudoku_bottom.h"
 #include "gui/font.h"
@@ -385,19 +386,14 @@ int32_t CSudokuGameWnd::LoadGameState(SIniSectionInfo* section) {
   // Everything is checked before anything of the fresh level goes: a run
   // that fails a check is refused whole.
   const int32_t kind = section->GetInt("m_nDifficulty", 0);
-  const int32_t fills = section->GetInt("m_nPMCheatUsed", 0);
-  const char* problem = nullptr;
-  if (kind < 0 || kind > kSudokuLastKind) {
-    problem = "m_nDifficulty";
-  } else if (fills < 0) {
-    problem = "m_nPMCheatUsed";
-  } else if (Bottom() != nullptr) {
-    problem = Bottom()->CheckState(section);
-  }
+  int32_t fills = 0;
+  const char* problem = CheckSavedDifficulty(section, kSudokuLastKind);
+  if (problem == nullptr) LoadBoundedCounter(section, "m_nPMCheatUsed", 0, 0, SudokuMostFills(kind), &fills, &problem);
+  if (problem == nullptr && Bottom() != nullptr) problem = Bottom()->CheckState(section);
   if (problem == nullptr && board->LoadState(section) != 0) problem = "the saved puzzle";
   if (problem != nullptr) {
     m_nPMCheatUsed = 0;
-    RefuseSavedRun("Sudoku", problem, section, kSudokuLastKind);
+    RefuseSavedRun("Sudoku", problem, kSudokuLastKind);
     return CE_E_FAIL;
   }
   SSudokuTuning& tuning = GameTuning<SSudokuTuning>();

@@ -6,6 +6,8 @@
 
 int32_t SudokuTuningDifficulty(int32_t kind) { return kind == 0 || kind == 1 ? kind : 2; }
 
+int32_t SudokuMostFills(int32_t kind) { return kind == 2 ? 99999 : 0; }
+
 SRunResult SudokuScore(const SSudokuTuning& tuning, int32_t kind, int32_t seconds, int32_t mistakes,
                        int32_t fills) {
   const int32_t d = SudokuTuningDifficulty(kind);

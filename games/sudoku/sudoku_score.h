@@ -22,6 +22,12 @@ inline constexpr const char* kSudokuResultSlots[] = {"mistakes", "fills_bought",
 // every other kind is scored hard.
 int32_t SudokuTuningDifficulty(int32_t kind);
 
+// The most fills a run of the kind can have bought: none but in kind 2, the
+// only one whose bar sells them. There each is a cost box answered Yes;
+// past 99999 the results panel leaves their line out while the total still
+// pays for them, so no real run is let past it.
+int32_t SudokuMostFills(int32_t kind);
+
 // Cost + seconds x time + mistakes x wrong + fills x fill, worked out in 64
 // bits and held to the 32-bit range: a run that lasted days cannot wrap
 // round into a high score.

@@ -326,6 +326,37 @@ TEST_F(ResultsFlowTest, ARunLeftAtItsResultsByAPlayerChangeLeavesTheNextRunRecor
   EXPECT_EQ(LastResult(), MGR_SCORED);
 }
 
+// A save whose state has nothing left to show (here the run's end) ends the
+// run inside the restore: its end opens the screen the run returns to, and
+// the restore answers that no run goes on, so the caller leaves that screen
+// shown instead of hiding it behind the empty manager.
+TEST_F(ResultsFlowTest, ARestoreThatEndsTheRunAnswersThatNoneGoesOn) {
+  MakeManager();
+  Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
+  RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+  AddProfileSection("brain_train");
+  ASSERT_EQ(manager_->StartGame(9010, MGF_TRAINING), 0);
+  while (Shell()->GetGameState() < GS_PLAY) Next();
+  Game()->Finish(120);
+  ASSERT_EQ(Shell()->GetGameState(), GS_RESULTS);
+  manager_->SaveGame();
+  SIniSectionInfo* saved = ProfileSection("save_mg_manager");
+  ASSERT_NE(saved, nullptr);
+  saved->DeleteKey("mg_game_state");
+  saved->SetInt("mg_game_state", GS_FINISH);
+  manager_.reset();
+  trainer_.reset();
+  FlushDestroyQueue();
+  GetGamesIni().FreeAll();
+
+  MakeManager();
+  host_.menus.clear();
+  EXPECT_EQ(manager_->RestoreGame(), 0);
+  EXPECT_FALSE(manager_->IsGameRunning());
+  EXPECT_EQ(host_.menus, (std::vector<std::pair<int32_t, int32_t>>{{IDM_CURRENT, MGR_SCORED}}));
+  EXPECT_EQ(ProfileSection("save_mg_manager"), nullptr);
+}
+
 TEST_F(ResultsFlowTest, AbortedRunCountsOnlyThePass) {
   MakeManager();
   ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);

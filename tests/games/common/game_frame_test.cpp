@@ -167,6 +167,46 @@ TEST_F(FrameTest, SavesAndLoadsItsOwnKeys) {
   EXPECT_EQ(frame_->LoadGameState(nullptr), 0);
 }
 
+// One rule for every game: a saved difficulty other than the run's own is
+// refused whole, and the fresh level is the run's own difficulty, never the
+// saved one held into range.
+TEST_F(FrameTest, ASavedDifficultyNotTheRunsOwnIsRefusedForAFreshLevelOfTheRuns) {
+  struct Case {
+    const char* what;
+    int32_t saved;
+    int32_t loaded;  // LoadGameState's answer
+  } cases[] = {
+      {"one past the last", 3, 0},
+      {"far past the last", 7, 0},
+      {"below the first", -1, 0},
+      {"another variant's", 2, 0},
+      {"the run's own", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeFrame();
+    info_.Difficulty = 1;
+    ASSERT_EQ(frame_->SetGameInfo(&info_), 0);
+    Tick(40);
+    SIniSectionInfo* section = AddProfileSection("save_mg_manager");
+    section->Clear();
+    ASSERT_EQ(frame_->SaveGameState(section), 1);
+    section->DeleteKey("m_nDifficulty");
+    section->SetInt("m_nDifficulty", c.saved);
+    frame_->Field()->startedWith = -1;
+    EXPECT_EQ(frame_->LoadGameState(section), c.loaded);
+    EXPECT_EQ(frame_->m_nDifficulty, 1);
+    EXPECT_EQ(frame_->m_dwTimer, c.loaded == 1 ? 40u : 0u);
+    if (c.loaded == 0) {
+      EXPECT_EQ(frame_->Field()->startedWith, 1) << "a fresh level of the run's difficulty";
+    }
+    frame_.reset();
+    trainer_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+  }
+}
+
 TEST_F(FrameTest, WrongMoveFrameStaysItsTimeAndDrawsItsEdges) {
   MakeTrainer();
   GamesLayout(kFrameLayout);

@@ -282,6 +282,24 @@ TEST_F(CRGameTest, ADamagedSaveKeepsTheFreshStart) {
   EXPECT_NE(game_->DemoField(), nullptr);
 }
 
+// A sound save of another difficulty was not made by this run: the fresh
+// start of the run's own difficulty stays.
+TEST_F(CRGameTest, ASaveOfAnotherDifficultyKeepsTheFreshStartOfTheRuns) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(1), nullptr);
+  CeIniParser store;
+  SIniSectionInfo* section = EmptySection(store);
+  ASSERT_EQ(game_->SaveGameState(section), 1);
+  ASSERT_EQ(section->GetInt("m_nDifficulty", -1), 1);
+  game_->DeleteWnd();
+  game_ = nullptr;
+  FlushDestroyQueue();
+  ASSERT_NE(StartGame(0), nullptr);
+  EXPECT_EQ(game_->LoadGameState(section), 0);
+  EXPECT_EQ(game_->Model().m_nDifficulty, 0);
+  EXPECT_NE(game_->DemoField(), nullptr);
+}
+
 TEST_F(CRGameTest, AssessmentRunsPlayTheirOwnLevels) {
   LoadLayouts();
   ASSERT_NE(StartGame(1, MGF_BRAIN_MARK), nullptr);

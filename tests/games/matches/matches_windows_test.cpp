@@ -324,6 +324,20 @@ TEST_F(MatchesWindowTest, SavedRunRestoresTheBoardAndADamagedOneKeepsTheLevel) {
   damaged->SetInt("m_nDifficulty", 0);
   EXPECT_EQ(game_->LoadGameState(damaged), 0);
   EXPECT_EQ(Board().Items().size(), 1u);
+
+  // The sound save again, claiming a difficulty that is not the easy run's
+  // (medium has a level of the same number): the run's fresh level stays.
+  for (const int32_t difficulty : {3, -1, 1}) {
+    SCOPED_TRACE(difficulty);
+    Make();
+    GamesLayout("[matches_d1_lev_1]\nb6 = ......|......\nmips = 3\ntask = t\nsolution_count = 1\n"
+                "s0_6 = ......-......\ns0_no_mirror = 123\n");
+    saved->DeleteKey("m_nDifficulty");
+    saved->SetInt("m_nDifficulty", difficulty);
+    EXPECT_EQ(game_->LoadGameState(saved), 0);
+    EXPECT_EQ(game_->m_nDifficulty, 0);
+    EXPECT_EQ(Board().Items()[0].direction, 0) << "the fresh level, not the saved board";
+  }
 }
 
 TEST_F(MatchesWindowTest, BarCommandWhileAnotherWindowIsActiveOnlyGivesTheGameItsPlace) {

@@ -148,19 +148,40 @@ TEST_F(MSGameTest, RunIsRestoredWhereverItWasSaved) {
   }
 }
 
-TEST_F(MSGameTest, DamagedBoardGivesAFreshBoardOfTheSavedDifficulty) {
+// A refused run starts a fresh board of the run's own difficulty (its
+// variant's, which prices the results panel), whatever the save claimed.
+TEST_F(MSGameTest, ARefusedRunGivesAFreshBoardOfTheRunsOwnDifficulty) {
+  struct Case {
+    const char* what;
+    int32_t saved;
+    const char* cells;
+  } cases[] = {
+      {"a damaged board of another variant", 2, "2 1 0 1 0"},
+      {"a damaged board of the run's own", 1, "2 1 0 1 0"},
+      {"one past hard, the board sound", 3, nullptr},
+      {"another variant's, the board sound", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeGame(1);
+    SIniSectionInfo* section = AddProfileSection("save_mg_manager");
+    section->Clear();
+    ASSERT_EQ(game_->SaveGameState(section), 1);
+    section->DeleteKey("m_nDifficulty");
+    section->SetInt("m_nDifficulty", c.saved);
+    if (c.cells != nullptr) {
+      section->DeleteKey("ms_saved_field");
+      section->SetValue("ms_saved_field", c.cells);
+    }
+    EXPECT_EQ(game_->LoadGameState(section), 1);
+    EXPECT_EQ(game_->m_nDifficulty, 1);
+    EXPECT_EQ(Play().m_nDifficulty, 1);
+    EXPECT_EQ(Play().Field().Width(), 10);
+    EXPECT_EQ(Play().bFirstClick, 1);
+    EXPECT_TRUE(Play().Field().BombsToPlace());
+    ResetGame();
+  }
   MakeGame(1);
-  SIniSectionInfo* section = AddProfileSection("save_mg_manager");
-  section->SetInt("m_nDifficulty", 2);
-  section->SetInt("bFirstClick", 0);
-  section->SetInt("FIELD_WIDTH", 15);
-  section->SetInt("FIELD_HEIGHT", 15);
-  section->SetValue("ms_saved_field", "2 1 0 1 0");  // 2 cells of 225
-  EXPECT_EQ(game_->LoadGameState(section), 1);
-  EXPECT_EQ(Play().Field().Width(), 15);
-  EXPECT_EQ(Play().bFirstClick, 1);
-  EXPECT_TRUE(Play().Field().BombsToPlace());
-  EXPECT_EQ(game_->m_nDifficulty, 2);
   EXPECT_EQ(game_->LoadGameState(nullptr), 0);
 }
 

@@ -311,7 +311,7 @@ TEST(MSPlaySave, RoundTripsBeforeFirstTapMidGameAndDuringPause) {
   EXPECT_EQ(ticks, 10);
 }
 
-TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheSavedDifficulty) {
+TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheDifficultyItReplaces) {
   const std::string board = "FIELD_WIDTH=2\nFIELD_HEIGHT=3\nm_nBombsCount=5\n";
   const std::string emptyCells = "ms_saved_field=6 0 0 0 0 0 0 0 0 0 0 0 0\n";
   struct Case {
@@ -327,13 +327,18 @@ TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheSavedDifficulty) {
        "m_nDifficulty=2\nbFirstClick=1\n" + board + "ms_saved_field=6 1 0 0 0 0 0 0 0 0 0 0 0\n"},
       {"odd game-over flag", "m_nDifficulty=2\nm_nGameOverFlag=7\nbFirstClick=1\n" + board + emptyCells},
       {"negative counter", "m_nDifficulty=2\nbFirstClick=1\nm_nRightAnswersCount=-3\n" + board + emptyCells},
-      // Held into range: a board of no cells could never end.
+      // Never the saved difficulty: a board of no cells could never end.
       {"a difficulty past hard", "m_nDifficulty=7\nbFirstClick=1\n" + board + emptyCells},
+      {"a difficulty one past hard", "m_nDifficulty=3\nbFirstClick=1\n" + board + emptyCells},
+      {"a difficulty below easy", "m_nDifficulty=-1\nbFirstClick=1\n" + board + emptyCells},
+      // Counters past the board's 6 cells.
+      {"more cells opened than the board has", "m_nDifficulty=2\nbFirstClick=1\nm_nRightAnswersCount=7\n" + board + emptyCells},
+      {"more bombs set off than the board has", "m_nDifficulty=2\nbFirstClick=1\nm_nWrongAnswersCount=7\n" + board + emptyCells},
   };
   for (const Case& c : cases) {
     TestRandom random;
     CMSPlay play(SMSTuning{}, random.Source());
-    play.StartLevel(0, 0);
+    play.StartLevel(0, 1);
     play.m_nRightAnswersCount = 7;
     play.m_nGameOverFlag = 1;
     CeIniParser store;
@@ -342,8 +347,8 @@ TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheSavedDifficulty) {
     const char* problem = nullptr;
     EXPECT_EQ(play.LoadGameState(section, &problem), CE_E_FAIL) << c.name;
     EXPECT_NE(problem, nullptr) << c.name;
-    EXPECT_EQ(play.m_nDifficulty, 2) << c.name;
-    EXPECT_EQ(play.Field().Width(), 15) << c.name;
+    EXPECT_EQ(play.m_nDifficulty, 1) << c.name;
+    EXPECT_EQ(play.Field().Width(), 10) << c.name;
     EXPECT_EQ(play.bFirstClick, 1) << c.name;
     EXPECT_FALSE(play.IsOver()) << c.name << ": the new board is in play";
     EXPECT_EQ(play.m_nRightAnswersCount, 7) << c.name << ": the counters are not loaded";

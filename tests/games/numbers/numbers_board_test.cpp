@@ -362,6 +362,11 @@ TEST_F(NumbersBoardTest, ADamagedSavedBoardIsRefusedAndLeavesTheBoardAsItWas) {
       {"cursor off the board", "m_oNextItemXY", "9 0"},
       {"cursor not numbers", "m_oNextItemXY", "a b"},
       {"no digit", "cur_field_4", "#-------#"},
+      // An easy board lays 15 digits.
+      {"more digits removed than the board laid", "m_nRemovedNumbersCount", "16"},
+      {"far more digits removed", "m_nRemovedNumbersCount", "99999"},
+      {"more right moves than digits removed", "m_nMovesDone", "1"},
+      {"more moves left than a level gives", "m_nMovesLeft", "100001"},
   };
   for (const Case& c : cases) {
     CeIniParser copyStore;
@@ -383,6 +388,18 @@ TEST_F(NumbersBoardTest, ADamagedSavedBoardIsRefusedAndLeavesTheBoardAsItWas) {
     EXPECT_NE(problem, nullptr) << c.name;
     EXPECT_EQ(Rows(board_), before) << c.name;
   }
+  // At the bounds the board loads.
+  CeIniParser boundStore;
+  SIniSectionInfo* bound = EmptySection(boundStore);
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = 0; (offset = good->EnumKeys(&key, &value, offset)) != -1;) {
+    if (std::string(key) != "m_nRemovedNumbersCount" && std::string(key) != "m_nMovesDone") bound->SetValue(key, value);
+  }
+  bound->SetValue("m_nRemovedNumbersCount", "15");
+  bound->SetValue("m_nMovesDone", "15");
+  EXPECT_EQ(board_.LoadState(bound), 0);
+  EXPECT_EQ(board_.m_nRemovedNumbersCount, 15);
 }
 
 }  // namespace

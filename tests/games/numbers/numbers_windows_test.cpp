@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "resources/ini_parser.h"
 #include "tests/games/numbers/numbers_window_support.h"
+#include "tests/games/section_fixture.h"
 
 namespace tovali::test {
 namespace {
@@ -141,7 +143,7 @@ TEST_F(NumbersWindows, TaskTextNamesTheSumsThatReachTheTarget) {
   EXPECT_EQ(std::wstring(Bar().TaskText().m_strText.GetString()), L"Sums 7, 17, 27");
 }
 
-TEST_F(NumbersWindows, RunIsRestoredAsSavedAndADamagedOneStartsAFreshBoardOfItsDifficulty) {
+TEST_F(NumbersWindows, RunIsRestoredAsSavedAndARefusedOneStartsAFreshBoardOfTheRunsDifficulty) {
   MakeGame(1);
   Tick(95);
   SIniSectionInfo* section = AddProfileSection("save_mg_manager");
@@ -149,7 +151,7 @@ TEST_F(NumbersWindows, RunIsRestoredAsSavedAndADamagedOneStartsAFreshBoardOfItsD
   const int32_t target = Board().GetTargetDigit();
   ResetGame();
 
-  MakeGame(0);
+  MakeGame(1);
   ASSERT_EQ(game_->LoadGameState(section), 1);
   EXPECT_EQ(game_->m_nDifficulty, 1);
   EXPECT_EQ(game_->m_dwTimer, 95u);
@@ -160,25 +162,38 @@ TEST_F(NumbersWindows, RunIsRestoredAsSavedAndADamagedOneStartsAFreshBoardOfItsD
   EXPECT_NE(std::wstring(Bar().TaskText().m_strText.GetString()).find(sums), std::wstring::npos);
   ResetGame();
 
-  section->DeleteKey("cur_field_3");
-  section->SetValue("cur_field_3", "#1x23456#");
-  section->DeleteKey("m_nDifficulty");
-  section->SetInt("m_nDifficulty", 2);
-  MakeGame(0);
-  EXPECT_EQ(game_->LoadGameState(section), 0);
-  EXPECT_EQ(game_->m_nDifficulty, 2);
-  EXPECT_EQ(Board().DigitsLeft(), 49) << "a new hard board";
-  EXPECT_EQ(game_->m_dwTimer, 0u);
-  EXPECT_EQ(Board().Cursor(), (efcPoint{4, 0}));
-  ResetGame();
-
-  // A difficulty out of range is held into it, as every game does.
-  section->DeleteKey("m_nDifficulty");
-  section->SetInt("m_nDifficulty", 7);
-  MakeGame(0);
-  EXPECT_EQ(game_->LoadGameState(section), 0);
-  EXPECT_EQ(game_->m_nDifficulty, 2) << "hard, the nearest, not medium";
-  EXPECT_EQ(Board().DigitsLeft(), 49);
+  // An easy run refused, whatever its save claims: a fresh easy board (15
+  // digits), priced as the easy variant's results panel prices it.
+  struct Case {
+    const char* what;
+    int32_t savedDifficulty;
+    const char* row3;
+  } cases[] = {
+      {"a damaged board saved as hard", 2, "#1x23456#"},
+      {"a difficulty past hard", 7, nullptr},
+      {"a sound board of another variant", 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CeIniParser store;
+    SIniSectionInfo* saved = EmptySection(store);
+    const char* key = nullptr;
+    const char* value = nullptr;
+    for (int offset = 0; (offset = section->EnumKeys(&key, &value, offset)) != -1;) saved->SetValue(key, value);
+    saved->DeleteKey("m_nDifficulty");
+    saved->SetInt("m_nDifficulty", c.savedDifficulty);
+    if (c.row3 != nullptr) {
+      saved->DeleteKey("cur_field_3");
+      saved->SetValue("cur_field_3", c.row3);
+    }
+    MakeGame(0);
+    EXPECT_EQ(game_->LoadGameState(saved), 0);
+    EXPECT_EQ(game_->m_nDifficulty, 0);
+    EXPECT_EQ(Board().m_nDifficulty, 0);
+    EXPECT_EQ(Board().DigitsLeft(), 15) << "a new easy board";
+    EXPECT_EQ(game_->m_dwTimer, 0u);
+    ResetGame();
+  }
 }
 
 }  // namespace

@@ -204,6 +204,29 @@ TEST(PairsBoard, MismatchCountsOnlyAfterTheFreeLooksAndOnlyOnce) {
   }
 }
 
+// A mismatch counts only when both cards are past their free looks: one
+// card seen more often than the other does not make the pair count.
+TEST(PairsBoard, AMismatchWithOneCardOnItsLastFreeLookIsFree) {
+  for (const bool lessSeenFirst : {true, false}) {
+    SCOPED_TRACE(lessSeenFirst ? "the card on its last free look turned first" : "turned second");
+    Board b;  // one free look
+    b.board.InitLevel(0);
+    const auto [seenOnce, seenTwice] = b.Mismatch();
+    const efcPoint sameKindAsSeenOnce = b.ByKind().begin()->second[1];
+    // seenTwice has its first look beside another card, closed again.
+    ASSERT_TRUE(b.Open(seenTwice));
+    ASSERT_TRUE(b.Open(sameKindAsSeenOnce));
+    b.Tick(1 + 5);
+    ASSERT_EQ(b.State(seenTwice), PAIRS_CLOSED);
+    ASSERT_EQ(b.board.m_nWrongPairsCount, 0);
+    ASSERT_TRUE(b.Open(lessSeenFirst ? seenOnce : seenTwice));
+    ASSERT_TRUE(b.Open(lessSeenFirst ? seenTwice : seenOnce));
+    b.Tick(1 + 5);
+    EXPECT_EQ(b.board.m_nWrongPairsCount, 0);
+    EXPECT_EQ(b.board.Card(seenTwice.x, seenTwice.y).openCount, 2) << "its looks go on counting";
+  }
+}
+
 TEST(PairsBoard, ThirdCardMayTurnWhileAMismatchWaitsButNotAFourth) {
   Board b;
   b.board.InitLevel(0);

@@ -217,7 +217,7 @@ TEST(RBGame, SavedMidLevelRestoresLevelBallTriesAndCounters) {
   EXPECT_EQ(g.game->Run().g_nRB_LevelsDone, f.game->Run().g_nRB_LevelsDone);
 }
 
-TEST(RBGame, DamagedSaveIsRefusedAndANewLevelOfItsDifficultyStarts) {
+TEST(RBGame, DamagedSaveIsRefusedAndTheRunJustStartedStays) {
   const std::string both = "[rb_levels]\neasy = 1\nmedium = 1\n[rb_lev_0]\nm_nFieldsCount = 2\n[rb_lev_1]\nm_nFieldsCount = 2\n"
          "[rb_lev_l0_0]\nrbrow_1 = *..>\nmax_score = 100\n[rb_lev_l1_0]\nrbrow_1 = .*.>\nmax_score = 150\n";
   struct Damage {
@@ -230,6 +230,14 @@ TEST(RBGame, DamagedSaveIsRefusedAndANewLevelOfItsDifficultyStarts) {
       {"level that does not exist", "m_sCurLevName", "rb_lev_l1_7"},
       {"name of another section", "m_sCurLevName", "rb_levels"},
       {"level state out of range", "g_GameOverFlag", "7"},
+      // A level gives 10 tries; the run has 2 levels.
+      {"more tries left than a level gives", "m_nTryesLeft", "11"},
+      {"far more tries", "m_nTryesLeft", "99"},
+      {"a negative play time", "m_nPlayTime", "-1"},
+      {"a negative score", "m_nPlayScore", "-100"},
+      {"a negative count of lost tries", "m_nWrongAnswersCount", "-1"},
+      {"more levels still to play than the run has", "m_nFieldsCount", "3"},
+      {"fewer than none still to play", "m_nFieldsCount", "-1"},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
@@ -242,12 +250,13 @@ TEST(RBGame, DamagedSaveIsRefusedAndANewLevelOfItsDifficultyStarts) {
     saved->SetValue(d.key, d.value);
 
     GameFixture g(both, {0});
-    ASSERT_EQ(g.game->StartRun(0, false), 0);
+    ASSERT_EQ(g.game->StartRun(1, false), 0);
+    g.game->Field()->m_Ball.x = 48;  // the run just started, played a little
     EXPECT_EQ(g.game->LoadState(saved), CE_E_FAIL);
-    EXPECT_EQ(g.game->m_nDifficulty, 1) << "a new run of the saved difficulty";
+    EXPECT_EQ(g.game->m_nDifficulty, 1);
     EXPECT_EQ(LevelName(*g.game), "rb_lev_l1_0");
     ASSERT_NE(g.game->Field(), nullptr);
-    EXPECT_EQ(g.game->Field()->m_Ball.x, 24) << "the level's own start";
+    EXPECT_EQ(g.game->Field()->m_Ball.x, 48) << "the run just started, untouched";
   }
 }
 

@@ -218,15 +218,35 @@ TEST_F(RBGameTest, RunSavedMidLevelIsRestoredWithItsLevelBallAndCounters) {
   EXPECT_EQ(Play().m_nPlayScore, 1100) << "the restored roll finishes the level";
 }
 
-TEST_F(RBGameTest, DamagedSavedRunStartsANewLevelOfTheSavedDifficulty) {
-  MakeGame();
-  SIniSectionInfo* saved = AddProfileSection("rb_saved");
-  ASSERT_EQ(game_->SaveGameState(saved), 1);
-  saved->DeleteKey("m_sCurLevName");
-  saved->SetString("m_sCurLevName", CString(L"rb_lev_l0_77"));
-  ASSERT_EQ(game_->LoadGameState(saved), 1);
-  ASSERT_NE(Play().Field(), nullptr);
-  EXPECT_EQ(Play().Field()->m_Ball.y, 24);
+// A refused run goes on at a level of the run's own difficulty (easy here),
+// whatever difficulty the save claimed.
+TEST_F(RBGameTest, ARefusedSavedRunStartsANewLevelOfTheRunsDifficulty) {
+  struct Case {
+    const char* what;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"a level that does not exist", "m_sCurLevName", "rb_lev_l0_77"},
+      {"a difficulty past hard", "m_nDifficulty", "7"},
+      {"another variant's difficulty", "m_nDifficulty", "1"},
+      {"more tries left than a level gives", "m_nTryesLeft", "99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeGame();
+    SIniSectionInfo* saved = AddProfileSection("rb_saved");
+    saved->Clear();
+    ASSERT_EQ(game_->SaveGameState(saved), 1);
+    saved->DeleteKey(c.key);
+    saved->SetValue(c.key, c.value);
+    ASSERT_EQ(game_->LoadGameState(saved), 1);
+    EXPECT_EQ(game_->m_nDifficulty, 0);
+    EXPECT_EQ(Play().m_nDifficulty, 0);
+    ASSERT_NE(Play().Field(), nullptr);
+    EXPECT_EQ(Play().Field()->m_Ball.y, 24);
+    EXPECT_LE(Play().Field()->m_nTryesLeft, 10);
+    ResetGame();
+  }
 }
 
 // Pictures of plain, different colours: tiles smaller than the cells, and

@@ -87,13 +87,25 @@ TEST(RBLevels, ADifficultyChangeRestartsTheList) {
 }
 
 TEST(RBLevels, DamagedProfileEntriesAreDroppedNotPlayed) {
-  ChoiceFixture f(Levels(3, 0), {0});
-  SIniSectionInfo* stored = EditableSection(*f.profile, "rb_levlist");
-  stored->SetValue("freelevlist", "3 -4 2 77");
-  stored->SetValue("difficulty", "0");
-  ASSERT_EQ(f.choice->ChooseLevel(0, &f.field, false), 0);
-  EXPECT_EQ(Name(*f.choice), "rb_lev_l0_2");
-  EXPECT_EQ(StoredList(*f.profile), (std::vector<int32_t>{2}));
+  // Three levels, 0 to 2; the list's first number is its length.
+  struct Case {
+    const char* list;
+    const char* played;
+    std::vector<int32_t> kept;
+  } cases[] = {
+      {"3 -4 2 77", "rb_lev_l0_2", {2}},
+      {"2 3 1", "rb_lev_l0_1", {1}},  // 3: one past the last level
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    ChoiceFixture f(Levels(3, 0), {0});
+    SIniSectionInfo* stored = EditableSection(*f.profile, "rb_levlist");
+    stored->SetValue("freelevlist", c.list);
+    stored->SetValue("difficulty", "0");
+    ASSERT_EQ(f.choice->ChooseLevel(0, &f.field, false), 0);
+    EXPECT_EQ(Name(*f.choice), c.played);
+    EXPECT_EQ(StoredList(*f.profile), c.kept);
+  }
 }
 
 TEST(RBLevels, QuickPlayEmptiesTheBagBeforeRepeatingAndLeavesTheProfileAlone) {

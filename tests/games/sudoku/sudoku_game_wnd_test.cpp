@@ -126,7 +126,8 @@ TEST_F(SudokuGameWndTest, ARestoredRunKeepsItsBoughtFillsAndPaysForThem) {
 }
 
 // One rule for a saved run that fails any check: refused whole, and a new
-// level of the run's own kind (held into 0..3) starts with fresh counters.
+// level of the run's own kind (never the saved one) starts with fresh
+// counters.
 TEST_F(SudokuGameWndTest, ASavedRunThatFailsACheckIsRefusedWhole) {
   struct Case {
     const char* what;
@@ -135,13 +136,17 @@ TEST_F(SudokuGameWndTest, ASavedRunThatFailsACheckIsRefusedWhole) {
     int32_t runKind;
     int32_t freshKind;
   } cases[] = {
-      {"a kind no board is set up for", "m_nDifficulty", 7, 2, 3},
+      {"a kind no board is set up for", "m_nDifficulty", 7, 2, 2},
+      {"a negative kind", "m_nDifficulty", -1, 2, 2},
+      {"another variant's kind", "m_nDifficulty", 3, 2, 2},
       {"a negative play time", "m_nPlayTime", -5, 2, 2},
       {"a mistake limit of 0", "m_nMistakesAll", 0, 2, 2},
       {"mistakes already at the limit", "m_nMistakesLeft", kSudokuMistakeLimit, 2, 2},
       {"negative mistakes", "m_nMistakesLeft", -1, 2, 2},
       {"a negative count of bought fills", "m_nPMCheatUsed", -1, 2, 2},
       {"the same on a run of the last kind", "m_nPMCheatUsed", -1, 3, 3},
+      {"more bought fills than the results line counts", "m_nPMCheatUsed", 100000, 2, 2},
+      {"bought fills in a kind whose bar sells none", "m_nPMCheatUsed", 1, 3, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
