@@ -119,6 +119,14 @@ void AddFileIndexes(const char* folder, const char* ending, std::set<int32_t>* i
   scan.FindClose();
 }
 
+// "count" as Game.ino gives it. One above the highest number is damage (no
+// player was ever given it): taken as one below, so that a new player still
+// fits, as the list had room for one more.
+int32_t CountFromList(int32_t count) {
+  if (count < 0) return 0;
+  return count > kHighestProfileIndex ? kHighestProfileIndex - 1 : count;
+}
+
 CString JoinNames(const std::vector<CString>& names) {
   CString joined;
   for (const CString& name : names) {
@@ -136,7 +144,7 @@ int32_t ParseUserIndex(const char* text, const char* suffix) {
   if (p == nullptr || *p < '1' || *p > '9') return 0;
   for (; *p >= '0' && *p <= '9'; ++p) {
     index = index * 10 + (*p - '0');
-    if (index > INT32_MAX) return 0;
+    if (index > kHighestProfileIndex) return 0;
   }
   return std::strcmp(p, suffix) == 0 ? static_cast<int32_t>(index) : 0;
 }
@@ -144,9 +152,9 @@ int32_t ParseUserIndex(const char* text, const char* suffix) {
 int32_t HighestListedIndex(const SIniSectionInfo* users) {
   if (users == nullptr) return 0;
   // "count" comes from a file: a damaged one must not make the next index
-  // overflow (NextProfileIndex answers 0 only when a real player holds the
-  // last index).
-  int32_t highest = std::clamp<int32_t>(users->GetInt("count", 0), 0, INT32_MAX - 1);
+  // pass the highest (NextProfileIndex answers 0 only when "count" or a
+  // player reached it).
+  int32_t highest = CountFromList(users->GetInt("count", 0));
   // A name above "count" (a count lowered by hand) is still a player: its
   // index must never be given again.
   const char* key = nullptr;
@@ -175,15 +183,20 @@ int32_t NextProfileIndex() {
       HighestListedIndex(settings ? settings->GetParser().FindSection("users") : nullptr);
   std::vector<int32_t> files = ProfileFileIndexes();
   if (!files.empty()) highest = std::max(highest, files.back());
-  return highest < INT32_MAX ? highest + 1 : 0;
+  return highest < kHighestProfileIndex ? highest + 1 : 0;
+}
+
+CString NoProfileIndexLeftText() {
+  return FormatFromData(TranslateText(L"No new profile can be made: every profile number up to %d has been given.")
+                            .GetString(),
+                        {CFormatArg(kHighestProfileIndex)});
 }
 
 SPlayerListRecovery RecoverPlayerList() {
   SPlayerListRecovery recovery;
   CGameSettings* settings = GetGameSettings();
   if (settings == nullptr) return recovery;
-  const int32_t count =
-      std::clamp<int32_t>(settings->GetInt("users", "count", 0), 0, INT32_MAX - 1);
+  const int32_t count = CountFromList(settings->GetInt("users", "count", 0));
   int32_t highest = count;
   char key[32];
   for (int32_t index : ProfileFileIndexes()) {

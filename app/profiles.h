@@ -39,9 +39,15 @@ constexpr int32_t PROFILE_CANNOT_OPEN = -5;
 // there keeps it; nothing is moved or written.
 constexpr int32_t PROFILE_INDEX_TAKEN = -6;
 
+// The highest profile number. Screens make window and command ids from a
+// profile's number (2000 + n for its row, up to 8000 + n for the row's
+// pieces), and each must stay a 32-bit int; nine digits leave them room.
+constexpr int32_t kHighestProfileIndex = 999999999;
+
 // The index in text written as the list and the file names write it (no
-// sign, no leading zero) directly followed by `suffix` and the end of the
-// text ("3_name" with "_name"); 0 for anything else.
+// sign, no leading zero, at most kHighestProfileIndex) directly followed by
+// `suffix` and the end of the text ("3_name" with "_name"); 0 for anything
+// else.
 int32_t ParseUserIndex(const char* text, const char* suffix);
 struct SIniSectionInfo;
 // The highest index Game.ino's "users" gives: its "count" (a damaged one
@@ -52,8 +58,9 @@ int32_t HighestListedIndex(const SIniSectionInfo* users);
 std::vector<int32_t> ProfileFileIndexes();
 // The index a new player gets: above every index Game.ino lists or counts
 // and above every profile file, so no player's file is ever in the way; 0
-// when no index is left.
+// when kHighestProfileIndex is taken (NoProfileIndexLeftText says so).
 int32_t NextProfileIndex();
+CString NoProfileIndexLeftText();
 
 // What the start found of players Game.ino did not list.
 struct SPlayerListRecovery {

@@ -14,6 +14,9 @@
 #include "gui/controls/text.h"
 #include "online/profile_list.h"
 
+// A row's command is 2000 + the profile's number: it must fit for every number.
+static_assert(kHighestProfileIndex <= INT32_MAX - CMD_PROFILE_FIRST);
+
 namespace {
 
 constexpr uint32_t kPanelButtonFlags = 0x100002;

@@ -217,8 +217,10 @@ TEST_F(ProfilesTest, TheNextIndexIsAboveEveryListedIndexAndEveryFile) {
       {"files the list lost", "0", {}, {"User_2.ino", "User_1.ino"}, 3},
       {"a copy cut short is nobody's profile", "0", {}, {"User_4.ino.tmp"}, 1},
       {"names that are no profile's", "2", {}, {"User_9_error.err", "User_09.ino", "User_x.ino"}, 3},
-      {"a damaged count", "2147483647", {}, {}, 2147483647},
-      {"no index left", "0", {2147483647}, {}, 0},
+      {"numbers above the highest are nobody's", "0", {2147483647}, {"User_1000000000.ino"}, 1},
+      {"a damaged count leaves room for one more", "2147483646", {}, {}, kHighestProfileIndex},
+      {"count at the highest number", "999999999", {}, {}, 0},
+      {"the highest number listed", "0", {kHighestProfileIndex}, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -306,6 +306,26 @@ TEST_F(ProfileScreenTest, ChoosingADamagedProfileKeepsTheGameRunning) {
   EXPECT_EQ(RowIndexes(*rebuilt), (std::vector<int32_t>{1}));
 }
 
+// The highest number a player can get is listed, with ids that fit, and
+// chosen like any other.
+TEST_F(ProfileScreenTest, TheHighestProfileNumberIsListedAndChosen) {
+  Make(kThreePiece);
+  MakePlayer(1, L"Ann");
+  MakePlayer(kHighestProfileIndex, L"Zed");
+  ASSERT_EQ(main_->LoadUserSettings(1, 0), 0);
+  CProfileMenuWnd* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(RowIndexes(*screen), (std::vector<int32_t>{1, kHighestProfileIndex}));
+  EXPECT_EQ(ListIds(*screen, 8000 + kHighestProfileIndex, 8001 + kHighestProfileIndex),
+            (std::vector<int32_t>{8000 + kHighestProfileIndex}));
+  SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + kHighestProfileIndex);
+  ASSERT_NE(screen->GetSelectedItem(), nullptr);
+  EXPECT_EQ(screen->GetSelectedItem()->user_index, kHighestProfileIndex);
+  screen->OnCommand(CMD_PROFILE_LOAD, nullptr);
+  Tick(1);
+  EXPECT_EQ(GetActiveUser().index, kHighestProfileIndex);
+}
+
 // "count" lowered by hand hides nobody: a listed name above it is a player.
 TEST_F(ProfileScreenTest, NamesAboveALoweredCountAreListed) {
   Make(kPlain);

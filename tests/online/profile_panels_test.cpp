@@ -89,6 +89,22 @@ TEST_F(ProfilePanelsTest, FailedLoadStartsANewProfile) {
   EXPECT_EQ(GetShell().MenuManager()->GetCurrentMenu()->m_nMenuParam, INTRO_NEW_PROFILE);
 }
 
+// The highest profile number a player can get is offered and chosen like
+// any other: its row's command fits.
+TEST_F(ProfilePanelsTest, TheHighestProfileNumberIsOfferedAndChosen) {
+  MakeOnlineMain();
+  MakePlayer(1, L"Ann");
+  MakePlayer(kHighestProfileIndex, L"Zed");
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  std::vector<int32_t> commands;
+  for (CeButton* button : panel->GetProfileButtons()) commands.push_back(button->m_dwId);
+  EXPECT_EQ(commands, (std::vector<int32_t>{2001, CMD_PROFILE_FIRST + kHighestProfileIndex}));
+  SendMessage(panel, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + kHighestProfileIndex);
+  EXPECT_EQ(GetActiveUser().index, kHighestProfileIndex);
+  EXPECT_EQ(std::wstring(GetActiveUser().name.GetString()), L"Zed");
+}
+
 TEST_F(ProfilePanelsTest, NewProfileClosesTheLoadedOneAndAsksForAName) {
   MakePlayersWithGap();
   ASSERT_EQ(main_->LoadUserSettings(1, 0), 0);
