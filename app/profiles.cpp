@@ -11,9 +11,11 @@
 #include <set>
 #include <string>
 
+#include "app/app_ids.h"
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/main_wnd.h"
+#include "app/menu_manager.h"
 #include "app/minigames_hook.h"
 #include "foundation/checked_format.h"
 #include "foundation/date_time.h"
@@ -44,7 +46,7 @@ bool Exists(const CString& path) {
 
 // A save cut off before its rename leaves the only complete copy in the
 // ".tmp" file; the loader takes it from there, so it counts as the profile.
-bool ProfileOnDisk(const CString& path) {
+bool ProfileOrCopyExists(const CString& path) {
   if (Exists(path)) return true;
   CUtf8String temporary(CString::ConcatText(path, L".tmp"));
   return (EDataFile::GetAttributes(temporary.GetText()) & EFILE_ATTR_FILE) != 0;
@@ -127,6 +129,18 @@ int32_t CountFromList(int32_t count) {
   return count > kHighestProfileIndex ? kHighestProfileIndex - 1 : count;
 }
 
+// Completes a save that was cut off before its rename: the profile's only
+// copy, complete, goes in place, so that the next save (which makes its
+// ".tmp" afresh) never stands on the player's only copy.
+void PutCopyInPlace(int32_t index) {
+  CUtf8String path(UserProfilePath(index));
+  std::string temporary = std::string(path.GetText()) + ".tmp";
+  if (EDataFile::GetAttributes(path.GetText()) != 0 || !CompleteTemporaryProfile(index)) return;
+  if (EDataFile::Rename(path.GetText(), temporary.c_str()) != 1) {
+    std::fprintf(stderr, "tovali: \"%s\" could not be put in place; it is read from there\n", temporary.c_str());
+  }
+}
+
 CString JoinNames(const std::vector<CString>& names) {
   CString joined;
   for (const CString& name : names) {
@@ -163,6 +177,13 @@ int32_t HighestListedIndex(const SIniSectionInfo* users) {
     highest = std::max(highest, ParseUserIndex(key, "_name"));
   }
   return highest;
+}
+
+bool ProfileOnDisk(int32_t index) {
+  CUtf8String path(UserProfilePath(index));
+  uint32_t attributes = EDataFile::GetAttributes(path.GetText());
+  if (attributes != 0) return (attributes & EFILE_ATTR_FILE) != 0;
+  return CompleteTemporaryProfile(index);
 }
 
 std::vector<int32_t> ProfileFileIndexes() {
@@ -297,6 +318,10 @@ int32_t CMainWnd::MakeNewProfile(int32_t index) {
   if (SIniSectionInfo* facts = FindOrAddProfileSection(m_nProfileFile, "interesting_facts")) {
     facts->SetInt("last_opened_fact_index", 3);
   }
+  // A new player starts with the first start: until its own state is saved,
+  // a load (after a crash right after this save) must come back to it, not
+  // to the daily training of a player who never had one.
+  WriteSavedMenu(store, m_nProfileFile, IDM_FIRST_START, 0);
   bool written = store.SaveFile(m_nProfileFile, m_strProfilePath) > 0;
   // A player is listed only once the profile is on disk: a name without its
   // file would greet a player whose progress does not exist.
@@ -346,7 +371,8 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
     m_strProfilePath.Empty();
     return PROFILE_INDEX_TAKEN;
   }
-  if (ProfileOnDisk(m_strProfilePath)) {
+  if (!createNew) PutCopyInPlace(index);
+  if (ProfileOrCopyExists(m_strProfilePath)) {
     if (!createNew) {
       CeIniParser loaded;
       loaded.SetScramble(1);

@@ -53,6 +53,10 @@ struct SIniSectionInfo;
 // The highest index Game.ino's "users" gives: its "count" (a damaged one
 // clamped so that one more still fits) or a listed name above it.
 int32_t HighestListedIndex(const SIniSectionInfo* users);
+// The player's profile is on disk: "User_<n>.ino" is a file, or, with
+// nothing at that name, its ".tmp" copy is complete (a save cut off before
+// its rename; the loader takes it from there and puts it in place).
+bool ProfileOnDisk(int32_t index);
 // The indexes of the profiles in the data folder ("User_<n>.ino", or only
 // its ".tmp" copy), ascending, each once.
 std::vector<int32_t> ProfileFileIndexes();

@@ -7,8 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,12 +171,37 @@ TEST_F(ProfilesTest, AProfileLeftOnlyAsItsTemporaryCopyIsLoaded) {
   CString guid = ProfileValue("main", "guid");
   main->CloseUser();
   ASSERT_EQ(EDataFile::Rename((ProfileFile(1) + ".tmp").c_str(), ProfileFile(1).c_str()), 1);
+  EXPECT_TRUE(ProfileOnDisk(1));
   ASSERT_EQ(main->LoadUserSettings(1, 0), PROFILE_LOADED);
   EXPECT_TRUE(GetActiveUser().name == L"Ann");
   EXPECT_TRUE(ProfileValue("main", "guid") == guid);
   EXPECT_TRUE(ListedName(1) == L"Ann");
+  // Put in place by the load: a save, which makes its ".tmp" afresh, must
+  // never stand on the only copy.
+  EXPECT_TRUE(Exists(ProfileFile(1)));
+  EXPECT_FALSE(Exists(ProfileFile(1) + ".tmp"));
+
+  // A copy cut short is nobody's profile.
+  tovali::test::WriteTempFile("data/User_2.ino.tmp", "cut sh");
+  EXPECT_FALSE(ProfileOnDisk(2));
+}
+
+// A profile that cannot be opened (here its open refused, as for a file of
+// mode 000), found at the start without a listing, is not damaged: it stays
+// under its own name, and nothing says it was kept.
+TEST_F(ProfilesTest, AnUnreadableProfileFoundAtTheStartStaysWhereItIs) {
+  ASSERT_EQ(Create(4, L"Dan"), PROFILE_CREATED);
   main->CloseUser();
-  EXPECT_TRUE(Exists(ProfileFile(1))) << "the next save puts it back in place";
+  const std::string before = tovali::test::ReadFile(ProfileFile(4));
+  app->Settings().DeleteKey("users", nullptr);
+  EFileFaults::FailNext(EFileOp::Open, 100, "User_4.ino", 0, EACCES);
+  SPlayerListRecovery recovery = RecoverPlayerList();
+  EFileFaults::Clear();
+  EXPECT_TRUE(recovery.keptAside.empty());
+  EXPECT_TRUE(PlayerListNotice(CString(), recovery).IsEmpty());
+  EXPECT_EQ(tovali::test::ReadFile(ProfileFile(4)), before);
+  EXPECT_FALSE(Exists(ErrorFile(4)));
+  EXPECT_EQ(app->Settings().GetInt("users", "count", 0), 4) << "its number is still taken";
 }
 
 // Creating a profile closes the active one, which empties the active name:
