@@ -89,6 +89,12 @@ CString MovedAsideText(int32_t index, const CString& aside) {
   return text;
 }
 
+CString NamelessText(int32_t index, const CString& name) {
+  return FormatFromData(
+      TranslateText(L"The profile User_%d.ino held no name. It was listed as %ls with its progress.").GetString(),
+      {CFormatArg(index), CFormatArg(name)});
+}
+
 void ReportMovedAside(int32_t index, const CString& aside) {
   ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", MovedAsideText(index, aside));
 }
@@ -213,6 +219,10 @@ CString NoProfileIndexLeftText() {
                         {CFormatArg(kHighestProfileIndex)});
 }
 
+CString StandInName(int32_t index) {
+  return FormatFromData(TranslateText(L"Player %d").GetString(), {CFormatArg(index)});
+}
+
 SPlayerListRecovery RecoverPlayerList() {
   SPlayerListRecovery recovery;
   CGameSettings* settings = GetGameSettings();
@@ -239,10 +249,16 @@ SPlayerListRecovery RecoverPlayerList() {
     }
     SIniSectionInfo* main = loaded.FindSection("main");
     const char* name = main ? main->GetValue("name") : nullptr;
-    if (name == nullptr || *name == '\0') continue;
-    CString text = Utf8ToCString(name);
+    // A sound profile without a name still holds a player's progress: it is
+    // listed under a stand-in the player can rename, never left unlisted
+    // (its number taken without a word) or written over.
+    const bool nameless = name == nullptr || *name == '\0';
+    CString text = nameless ? StandInName(index) : Utf8ToCString(name);
     if (!settings->SetString("users", key, text)) break;
     recovery.listed.push_back(text);
+    if (nameless) {
+      recovery.nameless.push_back(NamelessText(index, text));
+    }
     recovery.changed = true;
   }
   if (highest > count && settings->SetInt("users", "count", highest)) recovery.changed = true;
@@ -263,6 +279,7 @@ CString PlayerListNotice(const CString& aside, const SPlayerListRecovery& recove
                                        .GetString(),
                                    {CFormatArg(JoinNames(recovery.listed))}));
   }
+  parts.insert(parts.end(), recovery.nameless.begin(), recovery.nameless.end());
   parts.insert(parts.end(), recovery.keptAside.begin(), recovery.keptAside.end());
   CString text;
   for (const CString& part : parts) {
@@ -394,30 +411,38 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
       }
       // -3 here: only a ".tmp" copy was there, and it was cut short; the
       // profile is made anew, and its next save replaces that copy.
-      SIniSectionInfo* main = loadResult >= 0 ? loaded.FindSection("main") : nullptr;
-      const char* name = main ? main->GetValue("name") : nullptr;
-      if (name) {
+      if (loadResult >= 0) {
         makeNew = false;
-        user.name = Utf8ToCString(name);
-        if (settings && settings->GetParser().FindSection("users")) {
-          SIniSectionInfo* users = settings->GetParser().FindSection("users");
-          if (!users->GetValue(key)) {
-            settings->SetString("users", key, user.name);
-            SaveChangedList();
+        SIniSectionInfo* main = loaded.FindSection("main");
+        const char* name = main ? main->GetValue("name") : nullptr;
+        CString listed = settings ? settings->GetString("users", key, L"") : CString();
+        if (name != nullptr && *name != '\0') {
+          user.name = Utf8ToCString(name);
+        } else {
+          // A sound profile without a name is still the player's progress:
+          // it keeps the name the list gives it (or a stand-in), which it
+          // is saved with from now on; nothing is written over.
+          user.name = listed.IsEmpty() ? StandInName(index) : listed;
+          std::fprintf(stderr, "tovali: the profile User_%d.ino held no name; it keeps its progress under the listed one\n",
+                       index);
+          if (listed.IsEmpty()) {
+            ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", NamelessText(index, user.name));
           }
+        }
+        if (settings && settings->GetParser().FindSection("users") && listed.IsEmpty()) {
+          settings->DeleteKey("users", key);
+          settings->SetString("users", key, user.name);
+          SaveChangedList();
         }
         m_nProfileFile = ProfileStore().CopyAllSectionsFrom(&loaded, -1);
         if (m_nProfileFile < 0) {
           m_nProfileFile = -1;
           return PROFILE_STORE_REFUSED;
         }
+        // Without "main" the name below would have nowhere to go.
+        FindOrAddProfileSection(m_nProfileFile, "main");
       }
     }
-  }
-  // A profile replaced in place keeps the name the list gives it.
-  if (makeNew && !createNew && settings) {
-    CString listed = settings->GetString("users", key, L"");
-    if (!listed.IsEmpty()) user.name = listed;
   }
   if (makeNew) result = MakeNewProfile(index);
 

@@ -70,14 +70,18 @@ CString NoProfileIndexLeftText();
 struct SPlayerListRecovery {
   std::vector<CString> listed;     // names listed again from their profiles
   std::vector<CString> keptAside;  // "User_3.ino kept as User_3_error.err"
+  std::vector<CString> nameless;   // "User_3.ino held no name ..."
   bool changed = false;            // Game.ino's list changed: save it
 };
 // Lists every profile of the data folder that Game.ino's "users" does not
 // name (a damaged or cut-off Game.ino, a hand-lowered "count") under its own
 // saved name, and raises "count" above every profile file. A profile that
 // fails its checks is moved aside as a load would; one that cannot be
-// opened, or holds no name, is left as it is. Game.ino is not written here.
+// opened is left as it is; a sound one that holds no name is listed under
+// StandInName, with its progress. Game.ino is not written here.
 SPlayerListRecovery RecoverPlayerList();
+// The name a sound profile without one is listed under: "Player <n>".
+CString StandInName(int32_t index);
 // The one message a start shows about Game.ino: damaged (kept as `aside`,
 // empty when it was not) and what the recovery found; empty when there is
 // nothing to tell.
