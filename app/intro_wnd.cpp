@@ -213,11 +213,12 @@ void CIntroWnd::RefuseNewProfile() {
   CountProfiles();
   CTrainerWnd* trainer = GetTrainer();
   if (GetActiveUser().namedProfiles > 0 && trainer != nullptr) {
-    // The players there are still there to play: their choice comes back.
-    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", NoProfileIndexLeftText());
+    // The players there are still there to play: their choice comes back,
+    // under the box that says why (shown last, so it is answered first).
     trainer->Show(1);
     trainer->MsgBox().ClearMsg(0);
     trainer->MsgBox().ShowMsg(TP_SELECT_PROFILE);
+    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", NoProfileIndexLeftText());
     return;
   }
   // IDW_ERROR_BOX: nobody to play and nobody can be made; the answer ends

@@ -105,7 +105,7 @@ TEST_P(FailedChoiceTest, AFailedLoadOffersThePlayersLeft) {
   SendMessage(panel, CEM_COMMAND, nullptr, 2003);
   FlushDestroyQueue();
   EXPECT_EQ(GetActiveUser().index, -1);
-  EXPECT_NE(FindWndById(IDW_NOTICE_BOX), nullptr) << "the player is told";
+  ASSERT_NE(FindWndById(IDW_NOTICE_BOX), nullptr) << "the player is told";
   EXPECT_EQ(FindWndById(IDW_ERROR_BOX), nullptr);
   EXPECT_EQ(std::filesystem::exists(DataDir() + "User_3_error.err"), !c.folder);
   if (c.offered.empty()) {
@@ -113,6 +113,7 @@ TEST_P(FailedChoiceTest, AFailedLoadOffersThePlayersLeft) {
     EXPECT_EQ(GetShell().MenuManager()->GetCurrentMenu()->m_nMenuParam, INTRO_NEW_PROFILE);
     return;
   }
+  EXPECT_EQ(GetModalTop(), FindWndById(IDW_NOTICE_BOX)) << "the box that says why is answered first";
   auto* again = dynamic_cast<CSelectProfileWnd*>(Box().GetPanelWindow());
   ASSERT_NE(again, nullptr) << "the choice is not offered again";
   std::vector<int32_t> commands;
