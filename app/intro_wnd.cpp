@@ -198,11 +198,32 @@ void CIntroWnd::CreateProfile() {
   // Above every listed index and every profile file: a list that lost
   // players must never hand their numbers, or their files, to a new one.
   const int32_t index = NextProfileIndex();
-  if (main && index > 0 && main->LoadUserSettings(index, 1) >= 0) {
+  if (index == 0) {
+    RefuseNewProfile();
+    return;
+  }
+  if (main && main->LoadUserSettings(index, 1) >= 0) {
     main->ActivateMenu(IDM_FIRST_START, 0);
     return;
   }
   ShowSaveError();
+}
+
+void CIntroWnd::RefuseNewProfile() {
+  CountProfiles();
+  CTrainerWnd* trainer = GetTrainer();
+  if (GetActiveUser().namedProfiles > 0 && trainer != nullptr) {
+    // The players there are still there to play: their choice comes back,
+    // under the box that says why (shown last, so it is answered first).
+    trainer->Show(1);
+    trainer->MsgBox().ClearMsg(0);
+    trainer->MsgBox().ShowMsg(TP_SELECT_PROFILE);
+    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", NoProfileIndexLeftText());
+    return;
+  }
+  // IDW_ERROR_BOX: nobody to play and nobody can be made; the answer ends
+  // the game.
+  if (!ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", NoProfileIndexLeftText())) SetTopResult(RESULT_EXIT);
 }
 
 void CIntroWnd::ShowSaveError() {

@@ -47,6 +47,8 @@ class CIntroWnd : public CeMenuWnd {
   void Welcome();
   void OpenNameEntry();
   void CreateProfile();
+  // Every profile number is given: told, and the players listed are offered.
+  void RefuseNewProfile();
   void ShowSaveError();
 
   int32_t m_nStep = 0;

@@ -89,20 +89,23 @@ CeMenuWnd* CM_MenuManager::CreateMenu(int32_t menuId) {
   return screen;
 }
 
-int32_t CM_MenuManager::SaveMenuState() {
-  CeIniParser& profile = Profile();
+int32_t WriteSavedMenu(CeIniParser& profile, int32_t fileIndex, int32_t menuId, int32_t param) {
   SIniSectionInfo* section = profile.FindSection(kSaveSection);
   if (section == nullptr) {
-    const int position = profile.AddSection(GetShell().ProfileFile(), kSaveSection, kSectionRoom);
+    const int position = profile.AddSection(fileIndex, kSaveSection, kSectionRoom);
     section = position >= 0 ? profile.GetSection(position) : nullptr;
     if (section == nullptr) return 0;
   }
   section->Clear();
   // A run never restarts inside the intro: it decides afresh every time.
-  if (m_dwCurActiveMenuID == IDM_INTRO) return 1;
-  section->SetUInt(kSavedId, static_cast<uint32_t>(m_dwCurActiveMenuID));
-  section->SetUInt(kSavedParam, static_cast<uint32_t>(m_dwCurActiveMenuParam));
+  if (menuId == IDM_INTRO) return 1;
+  section->SetUInt(kSavedId, static_cast<uint32_t>(menuId));
+  section->SetUInt(kSavedParam, static_cast<uint32_t>(param));
   return 1;
+}
+
+int32_t CM_MenuManager::SaveMenuState() {
+  return WriteSavedMenu(Profile(), GetShell().ProfileFile(), m_dwCurActiveMenuID, m_dwCurActiveMenuParam);
 }
 
 int32_t CM_MenuManager::RestoreMenuState() {

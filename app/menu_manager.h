@@ -27,6 +27,12 @@ bool HasMenuScreen(int32_t menuId);
 // Whether the id is one of the menu table's (IDM_CURRENT is not).
 bool IsKnownMenuId(int32_t menuId);
 
+class CeIniParser;
+// Writes "save_menu_manager" into the profile file `fileIndex` of `profile`
+// as SaveMenuState does with that screen active: the screen a load of the
+// profile reopens. 1 when written, 0 when the section could not be made.
+int32_t WriteSavedMenu(CeIniParser& profile, int32_t fileIndex, int32_t menuId, int32_t param);
+
 class CM_MenuManager : public CeMenuManagerWnd {
  public:
   static constexpr uint32_t kDefaultShadowOpacity = 128;

@@ -11,9 +11,11 @@
 #include <set>
 #include <string>
 
+#include "app/app_ids.h"
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/main_wnd.h"
+#include "app/menu_manager.h"
 #include "app/minigames_hook.h"
 #include "foundation/checked_format.h"
 #include "foundation/date_time.h"
@@ -44,7 +46,7 @@ bool Exists(const CString& path) {
 
 // A save cut off before its rename leaves the only complete copy in the
 // ".tmp" file; the loader takes it from there, so it counts as the profile.
-bool ProfileOnDisk(const CString& path) {
+bool ProfileOrCopyExists(const CString& path) {
   if (Exists(path)) return true;
   CUtf8String temporary(CString::ConcatText(path, L".tmp"));
   return (EDataFile::GetAttributes(temporary.GetText()) & EFILE_ATTR_FILE) != 0;
@@ -87,6 +89,12 @@ CString MovedAsideText(int32_t index, const CString& aside) {
   return text;
 }
 
+CString NamelessText(int32_t index, const CString& name) {
+  return FormatFromData(
+      TranslateText(L"The profile User_%d.ino held no name. It was listed as %ls with its progress.").GetString(),
+      {CFormatArg(index), CFormatArg(name)});
+}
+
 void ReportMovedAside(int32_t index, const CString& aside) {
   ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", MovedAsideText(index, aside));
 }
@@ -119,6 +127,26 @@ void AddFileIndexes(const char* folder, const char* ending, std::set<int32_t>* i
   scan.FindClose();
 }
 
+// "count" as Game.ino gives it. One above the highest number is damage (no
+// player was ever given it): taken as one below, so that a new player still
+// fits, as the list had room for one more.
+int32_t CountFromList(int32_t count) {
+  if (count < 0) return 0;
+  return count > kHighestProfileIndex ? kHighestProfileIndex - 1 : count;
+}
+
+// Completes a save that was cut off before its rename: the profile's only
+// copy, complete, goes in place, so that the next save (which makes its
+// ".tmp" afresh) never stands on the player's only copy.
+void PutCopyInPlace(int32_t index) {
+  CUtf8String path(UserProfilePath(index));
+  std::string temporary = std::string(path.GetText()) + ".tmp";
+  if (EDataFile::GetAttributes(path.GetText()) != 0 || !CompleteTemporaryProfile(index)) return;
+  if (EDataFile::Rename(path.GetText(), temporary.c_str()) != 1) {
+    std::fprintf(stderr, "tovali: \"%s\" could not be put in place; it is read from there\n", temporary.c_str());
+  }
+}
+
 CString JoinNames(const std::vector<CString>& names) {
   CString joined;
   for (const CString& name : names) {
@@ -136,7 +164,7 @@ int32_t ParseUserIndex(const char* text, const char* suffix) {
   if (p == nullptr || *p < '1' || *p > '9') return 0;
   for (; *p >= '0' && *p <= '9'; ++p) {
     index = index * 10 + (*p - '0');
-    if (index > INT32_MAX) return 0;
+    if (index > kHighestProfileIndex) return 0;
   }
   return std::strcmp(p, suffix) == 0 ? static_cast<int32_t>(index) : 0;
 }
@@ -144,9 +172,9 @@ int32_t ParseUserIndex(const char* text, const char* suffix) {
 int32_t HighestListedIndex(const SIniSectionInfo* users) {
   if (users == nullptr) return 0;
   // "count" comes from a file: a damaged one must not make the next index
-  // overflow (NextProfileIndex answers 0 only when a real player holds the
-  // last index).
-  int32_t highest = std::clamp<int32_t>(users->GetInt("count", 0), 0, INT32_MAX - 1);
+  // pass the highest (NextProfileIndex answers 0 only when "count" or a
+  // player reached it).
+  int32_t highest = CountFromList(users->GetInt("count", 0));
   // A name above "count" (a count lowered by hand) is still a player: its
   // index must never be given again.
   const char* key = nullptr;
@@ -155,6 +183,13 @@ int32_t HighestListedIndex(const SIniSectionInfo* users) {
     highest = std::max(highest, ParseUserIndex(key, "_name"));
   }
   return highest;
+}
+
+bool ProfileOnDisk(int32_t index) {
+  CUtf8String path(UserProfilePath(index));
+  uint32_t attributes = EDataFile::GetAttributes(path.GetText());
+  if (attributes != 0) return (attributes & EFILE_ATTR_FILE) != 0;
+  return CompleteTemporaryProfile(index);
 }
 
 std::vector<int32_t> ProfileFileIndexes() {
@@ -175,15 +210,24 @@ int32_t NextProfileIndex() {
       HighestListedIndex(settings ? settings->GetParser().FindSection("users") : nullptr);
   std::vector<int32_t> files = ProfileFileIndexes();
   if (!files.empty()) highest = std::max(highest, files.back());
-  return highest < INT32_MAX ? highest + 1 : 0;
+  return highest < kHighestProfileIndex ? highest + 1 : 0;
+}
+
+CString NoProfileIndexLeftText() {
+  return FormatFromData(TranslateText(L"No new profile can be made: every profile number up to %d has been given.")
+                            .GetString(),
+                        {CFormatArg(kHighestProfileIndex)});
+}
+
+CString StandInName(int32_t index) {
+  return FormatFromData(TranslateText(L"Player %d").GetString(), {CFormatArg(index)});
 }
 
 SPlayerListRecovery RecoverPlayerList() {
   SPlayerListRecovery recovery;
   CGameSettings* settings = GetGameSettings();
   if (settings == nullptr) return recovery;
-  const int32_t count =
-      std::clamp<int32_t>(settings->GetInt("users", "count", 0), 0, INT32_MAX - 1);
+  const int32_t count = CountFromList(settings->GetInt("users", "count", 0));
   int32_t highest = count;
   char key[32];
   for (int32_t index : ProfileFileIndexes()) {
@@ -205,10 +249,16 @@ SPlayerListRecovery RecoverPlayerList() {
     }
     SIniSectionInfo* main = loaded.FindSection("main");
     const char* name = main ? main->GetValue("name") : nullptr;
-    if (name == nullptr || *name == '\0') continue;
-    CString text = Utf8ToCString(name);
+    // A sound profile without a name still holds a player's progress: it is
+    // listed under a stand-in the player can rename, never left unlisted
+    // (its number taken without a word) or written over.
+    const bool nameless = name == nullptr || *name == '\0';
+    CString text = nameless ? StandInName(index) : Utf8ToCString(name);
     if (!settings->SetString("users", key, text)) break;
     recovery.listed.push_back(text);
+    if (nameless) {
+      recovery.nameless.push_back(NamelessText(index, text));
+    }
     recovery.changed = true;
   }
   if (highest > count && settings->SetInt("users", "count", highest)) recovery.changed = true;
@@ -229,6 +279,7 @@ CString PlayerListNotice(const CString& aside, const SPlayerListRecovery& recove
                                        .GetString(),
                                    {CFormatArg(JoinNames(recovery.listed))}));
   }
+  parts.insert(parts.end(), recovery.nameless.begin(), recovery.nameless.end());
   parts.insert(parts.end(), recovery.keptAside.begin(), recovery.keptAside.end());
   CString text;
   for (const CString& part : parts) {
@@ -284,6 +335,10 @@ int32_t CMainWnd::MakeNewProfile(int32_t index) {
   if (SIniSectionInfo* facts = FindOrAddProfileSection(m_nProfileFile, "interesting_facts")) {
     facts->SetInt("last_opened_fact_index", 3);
   }
+  // A new player starts with the first start: until its own state is saved,
+  // a load (after a crash right after this save) must come back to it, not
+  // to the daily training of a player who never had one.
+  WriteSavedMenu(store, m_nProfileFile, IDM_FIRST_START, 0);
   bool written = store.SaveFile(m_nProfileFile, m_strProfilePath) > 0;
   // A player is listed only once the profile is on disk: a name without its
   // file would greet a player whose progress does not exist.
@@ -333,7 +388,8 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
     m_strProfilePath.Empty();
     return PROFILE_INDEX_TAKEN;
   }
-  if (ProfileOnDisk(m_strProfilePath)) {
+  if (!createNew) PutCopyInPlace(index);
+  if (ProfileOrCopyExists(m_strProfilePath)) {
     if (!createNew) {
       CeIniParser loaded;
       loaded.SetScramble(1);
@@ -355,30 +411,38 @@ int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {
       }
       // -3 here: only a ".tmp" copy was there, and it was cut short; the
       // profile is made anew, and its next save replaces that copy.
-      SIniSectionInfo* main = loadResult >= 0 ? loaded.FindSection("main") : nullptr;
-      const char* name = main ? main->GetValue("name") : nullptr;
-      if (name) {
+      if (loadResult >= 0) {
         makeNew = false;
-        user.name = Utf8ToCString(name);
-        if (settings && settings->GetParser().FindSection("users")) {
-          SIniSectionInfo* users = settings->GetParser().FindSection("users");
-          if (!users->GetValue(key)) {
-            settings->SetString("users", key, user.name);
-            SaveChangedList();
+        SIniSectionInfo* main = loaded.FindSection("main");
+        const char* name = main ? main->GetValue("name") : nullptr;
+        CString listed = settings ? settings->GetString("users", key, L"") : CString();
+        if (name != nullptr && *name != '\0') {
+          user.name = Utf8ToCString(name);
+        } else {
+          // A sound profile without a name is still the player's progress:
+          // it keeps the name the list gives it (or a stand-in), which it
+          // is saved with from now on; nothing is written over.
+          user.name = listed.IsEmpty() ? StandInName(index) : listed;
+          std::fprintf(stderr, "tovali: the profile User_%d.ino held no name; it keeps its progress under the listed one\n",
+                       index);
+          if (listed.IsEmpty()) {
+            ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", NamelessText(index, user.name));
           }
+        }
+        if (settings && settings->GetParser().FindSection("users") && listed.IsEmpty()) {
+          settings->DeleteKey("users", key);
+          settings->SetString("users", key, user.name);
+          SaveChangedList();
         }
         m_nProfileFile = ProfileStore().CopyAllSectionsFrom(&loaded, -1);
         if (m_nProfileFile < 0) {
           m_nProfileFile = -1;
           return PROFILE_STORE_REFUSED;
         }
+        // Without "main" the name below would have nowhere to go.
+        FindOrAddProfileSection(m_nProfileFile, "main");
       }
     }
-  }
-  // A profile replaced in place keeps the name the list gives it.
-  if (makeNew && !createNew && settings) {
-    CString listed = settings->GetString("users", key, L"");
-    if (!listed.IsEmpty()) user.name = listed;
   }
   if (makeNew) result = MakeNewProfile(index);
 

@@ -39,34 +39,49 @@ constexpr int32_t PROFILE_CANNOT_OPEN = -5;
 // there keeps it; nothing is moved or written.
 constexpr int32_t PROFILE_INDEX_TAKEN = -6;
 
+// The highest profile number. Screens make window and command ids from a
+// profile's number (2000 + n for its row, up to 8000 + n for the row's
+// pieces), and each must stay a 32-bit int; nine digits leave them room.
+constexpr int32_t kHighestProfileIndex = 999999999;
+
 // The index in text written as the list and the file names write it (no
-// sign, no leading zero) directly followed by `suffix` and the end of the
-// text ("3_name" with "_name"); 0 for anything else.
+// sign, no leading zero, at most kHighestProfileIndex) directly followed by
+// `suffix` and the end of the text ("3_name" with "_name"); 0 for anything
+// else.
 int32_t ParseUserIndex(const char* text, const char* suffix);
 struct SIniSectionInfo;
 // The highest index Game.ino's "users" gives: its "count" (a damaged one
 // clamped so that one more still fits) or a listed name above it.
 int32_t HighestListedIndex(const SIniSectionInfo* users);
+// The player's profile is on disk: "User_<n>.ino" is a file, or, with
+// nothing at that name, its ".tmp" copy is complete (a save cut off before
+// its rename; the loader takes it from there and puts it in place).
+bool ProfileOnDisk(int32_t index);
 // The indexes of the profiles in the data folder ("User_<n>.ino", or only
 // its ".tmp" copy), ascending, each once.
 std::vector<int32_t> ProfileFileIndexes();
 // The index a new player gets: above every index Game.ino lists or counts
 // and above every profile file, so no player's file is ever in the way; 0
-// when no index is left.
+// when kHighestProfileIndex is taken (NoProfileIndexLeftText says so).
 int32_t NextProfileIndex();
+CString NoProfileIndexLeftText();
 
 // What the start found of players Game.ino did not list.
 struct SPlayerListRecovery {
   std::vector<CString> listed;     // names listed again from their profiles
   std::vector<CString> keptAside;  // "User_3.ino kept as User_3_error.err"
+  std::vector<CString> nameless;   // "User_3.ino held no name ..."
   bool changed = false;            // Game.ino's list changed: save it
 };
 // Lists every profile of the data folder that Game.ino's "users" does not
 // name (a damaged or cut-off Game.ino, a hand-lowered "count") under its own
 // saved name, and raises "count" above every profile file. A profile that
 // fails its checks is moved aside as a load would; one that cannot be
-// opened, or holds no name, is left as it is. Game.ino is not written here.
+// opened is left as it is; a sound one that holds no name is listed under
+// StandInName, with its progress. Game.ino is not written here.
 SPlayerListRecovery RecoverPlayerList();
+// The name a sound profile without one is listed under: "Player <n>".
+CString StandInName(int32_t index);
 // The one message a start shows about Game.ino: damaged (kept as `aside`,
 // empty when it was not) and what the recovery found; empty when there is
 // nothing to tell.

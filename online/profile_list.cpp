@@ -11,10 +11,7 @@
 #include "foundation/system.h"
 #include "resources/ini_parser.h"
 
-bool ProfileFileExists(int32_t index) {
-  CUtf8String path(UserProfilePath(index));
-  return (EDataFile::GetAttributes(path.GetText()) & EFILE_ATTR_FILE) != 0;
-}
+bool ProfileFileExists(int32_t index) { return ProfileOnDisk(index); }
 
 bool ListProfiles(std::vector<SListedProfile>* out) {
   out->clear();

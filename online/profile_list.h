@@ -1,5 +1,6 @@
 // The player profiles the screens and panels offer: the entries "n_name" of
-// Game.ino's "users" whose "User_n.ino" is in the data folder, by index.
+// Game.ino's "users" whose "User_n.ino" is in the data folder (or, cut off
+// before its rename, only its complete ".tmp" copy), by index.
 // "count" is the highest index ever given; indexes are never reused, so the
 // list may have gaps.
 #pragma once
@@ -20,7 +21,7 @@ struct SListedProfile {
 // overflows nor hides a listed name nor makes the walk visit every number up
 // to it: only the names that are there are looked at. False without "users".
 bool ListProfiles(std::vector<SListedProfile>* out);
-// How many of "User_1.ino" .. "User_<count>.ino" are in the data folder,
-// named or not.
+// How many of "User_1.ino" .. "User_<count>.ino" are in the data folder
+// (ProfileOnDisk), named or not.
 int32_t CountProfileFiles(int32_t count);
 bool ProfileFileExists(int32_t index);

@@ -29,6 +29,9 @@ constexpr int32_t kFirstBackgroundId = 8000;
 constexpr int32_t kFirstMarkerId = 6000;
 constexpr int32_t kSpacerIdBase = 2010;
 
+// A row's ids are a base plus the profile's number: they fit for every number.
+static_assert(kHighestProfileIndex <= INT32_MAX - kFirstBackgroundId);
+
 // Ids of a row's windows; an index from a damaged "count" must not overflow.
 int32_t RowId(int32_t base, int32_t index) {
   return index <= INT32_MAX - base ? base + index : INT32_MAX;

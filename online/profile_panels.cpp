@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_ids.h"
+#include "app/error_box.h"
 #include "app/main_wnd.h"
 #include "app/profiles.h"
 #include "app/trainer_msgbox.h"
@@ -13,6 +14,9 @@
 #include "gui/controls/scroll_wnd.h"
 #include "gui/controls/text.h"
 #include "online/profile_list.h"
+
+// A row's command is 2000 + the profile's number: it must fit for every number.
+static_assert(kHighestProfileIndex <= INT32_MAX - CMD_PROFILE_FIRST);
 
 namespace {
 
@@ -74,8 +78,29 @@ void CSelectProfileWnd::LoadProfile(int32_t index) {
   CMainWnd* main = GetShell().MainWnd();
   if (main == nullptr) return;
   // Loading replaces the box's content: nothing of this panel is used after.
-  if (main->LoadUserSettings(index, 0) < 0) {
-    main->ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
+  const int32_t result = main->LoadUserSettings(index, 0);
+  if (result == PROFILE_UNREADABLE || result == PROFILE_CANNOT_OPEN) {
+    // The player was told (a damaged file kept aside and taken off the
+    // list); the others are fine: the choice comes back with them, and a
+    // new player is asked for only when nobody is left.
+    std::vector<SListedProfile> left;
+    ListProfiles(&left);
+    CTrainerWnd* trainer = GetTrainer();
+    if (!left.empty() && trainer != nullptr) {
+      trainer->MsgBox().ClearMsg(0);
+      trainer->MsgBox().ShowMsg(TP_SELECT_PROFILE);
+      // The trainer's box takes the top when it shows; the box that says
+      // why came first and must be answered first, so it goes back on top.
+      if (CeWnd* told = FindWndById(IDW_NOTICE_BOX)) PushModal(told);
+    } else {
+      main->ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
+    }
+    return;
+  }
+  if (result < 0) {
+    // The program itself failed (no memory, the games' registry): as on the
+    // profile screen, the box's answer ends the game.
+    ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", CString(L"Error saving user profile.\nExit program."));
     return;
   }
   if (CTrainerWnd* trainer = GetTrainer()) {

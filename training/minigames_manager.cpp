@@ -354,7 +354,11 @@ void CMiniGames_ManagerWnd::FillGameInfo(SMiniGameInfo* info, const SMiniGameDes
   info->Difficulty = description->diff;
   info->PassGameCount = description->pass_count;
   for (int32_t i = 0; i < m_arrGames.GetSize(); ++i) {
-    if (m_arrGames[i]->ID == description->ID) info->TotalPassCount += m_arrGames[i]->pass_count;
+    if (m_arrGames[i]->ID == description->ID) {
+      // Saturating: counts from the profile may be at their largest.
+      const uint32_t count = m_arrGames[i]->pass_count;
+      info->TotalPassCount = count > UINT32_MAX - info->TotalPassCount ? UINT32_MAX : info->TotalPassCount + count;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // The mini-games manager's side of a finished run: recording it, and showing
 // and committing the level changes it queued. The rules themselves live in
 // results_records.cpp.
+#include <cstdint>
 #include <string>
 
 #include "app/app_ids.h"
@@ -14,6 +15,8 @@
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "training/minigame_base_wnd.h"
+#include <cstdint>
+
 #include "training/minigames_manager.h"
 
 CMiniGames_ManagerWnd* GetMiniGamesManager() {
@@ -28,10 +31,12 @@ CResultsRecords CMiniGames_ManagerWnd::MakeRecords() const {
 
 namespace {
 
-// Aborted runs count as passes too: the pass count numbers the runs.
+// Aborted runs count as passes too: the pass count numbers the runs. It
+// comes from the profile: at its largest value it stays there, as the other
+// counters do, instead of starting again at 0.
 void CountPass(SMiniGameDescription* game, SMiniGameInfo* info) {
   if (info == nullptr || game == nullptr || game->mg_id != info->MGID) return;
-  ++game->pass_count;
+  if (game->pass_count < UINT32_MAX) ++game->pass_count;
   info->PassGameCount = game->pass_count;
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/keyboard_wnd.h"
 #include "app/main_wnd.h"
 #include "app/menu_manager.h"
@@ -87,7 +88,44 @@ TEST_F(IntroTest, AHugeCountIsBoundedByTheNamesThatExist) {
   MakeMain();
   EXPECT_EQ(GetActiveUser().namedProfiles, 1);
   EXPECT_EQ(Intro()->GetFirstNamedIndex(), 9999999);
-  EXPECT_EQ(GetActiveUser().highestIndex, 2147483646) << "room for one more index";
+  EXPECT_EQ(GetActiveUser().highestIndex, kHighestProfileIndex - 1) << "room for one more index";
+}
+
+// Past a damaged "count" the last number is given; after it a new profile
+// is refused with the reason, and the players there are offered again.
+TEST_F(IntroTest, TheLastProfileNumberIsGivenThenNewProfilesAreRefused) {
+  {
+    CMainWnd maker;
+    GetActiveUser().name = L"Ann";
+    ASSERT_EQ(maker.LoadUserSettings(1, 1), PROFILE_CREATED);
+    maker.CloseUser();
+  }
+  SIniSectionInfo* users = app_->Settings().GetParser().FindSection("users");
+  users->DeleteKey("count");
+  users->SetValue("count", "2147483646");
+  MakeMain();
+  main_->ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
+  Tick(1);
+  PressNext();
+  EnterName(L"Zed");
+  EXPECT_EQ(GetActiveUser().index, kHighestProfileIndex);
+  EXPECT_EQ(Listed(kHighestProfileIndex), L"Zed");
+
+  main_->CloseUser();
+  main_->ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
+  Tick(1);
+  PressNext();
+  EnterName(L"Max");
+  EXPECT_EQ(GetActiveUser().index, -1);
+  EXPECT_EQ(FindWndById(IDW_ERROR_BOX), nullptr) << "the players there can still play";
+  auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_NOTICE_BOX));
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(std::wstring(box->BodyText().m_strText.GetString()).find(L"No new profile can be made"),
+            std::wstring::npos);
+  Tick(1);
+  EXPECT_FALSE(WelcomeShown()) << "the players' choice, not another new profile";
+  EXPECT_EQ(NameEntry(), nullptr);
+  EXPECT_EQ(Listed(1), L"Ann");
 }
 
 TEST_F(IntroTest, TheOnlyNamedProfileIsLoadedWithoutAsking) {

@@ -7,8 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
+#include <cerrno>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,12 +171,99 @@ TEST_F(ProfilesTest, AProfileLeftOnlyAsItsTemporaryCopyIsLoaded) {
   CString guid = ProfileValue("main", "guid");
   main->CloseUser();
   ASSERT_EQ(EDataFile::Rename((ProfileFile(1) + ".tmp").c_str(), ProfileFile(1).c_str()), 1);
+  EXPECT_TRUE(ProfileOnDisk(1));
   ASSERT_EQ(main->LoadUserSettings(1, 0), PROFILE_LOADED);
   EXPECT_TRUE(GetActiveUser().name == L"Ann");
   EXPECT_TRUE(ProfileValue("main", "guid") == guid);
   EXPECT_TRUE(ListedName(1) == L"Ann");
+  // Put in place by the load: a save, which makes its ".tmp" afresh, must
+  // never stand on the only copy.
+  EXPECT_TRUE(Exists(ProfileFile(1)));
+  EXPECT_FALSE(Exists(ProfileFile(1) + ".tmp"));
+
+  // A copy cut short is nobody's profile.
+  tovali::test::WriteTempFile("data/User_2.ino.tmp", "cut sh");
+  EXPECT_FALSE(ProfileOnDisk(2));
+}
+
+// A profile whose checks pass but which holds no name is still a player's
+// progress: it is loaded under the name the list gives it, or listed under a
+// stand-in, and never written over or kept aside.
+TEST_F(ProfilesTest, ANamelessProfileKeepsItsProgress) {
+  struct Case {
+    const char* what;
+    bool listed;
+    bool withMain;  // a "main" section without "name", or none at all
+    const wchar_t* name;
+  } cases[] = {
+      {"listed", true, true, L"Bob"},
+      {"listed, without main", true, false, L"Bob"},
+      {"not listed", false, true, L"Player 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(DataDir());
+    std::filesystem::create_directories(DataDir());
+    app->Settings().DeleteKey("users", nullptr);
+    ASSERT_EQ(Create(2, L"Bob"), PROFILE_CREATED);
+    CeIniParser& store = GetAppContext().m_Profile;
+    if (c.withMain) {
+      store.FindSection("main")->DeleteKey("name");
+    } else {
+      store.RemoveSection(store.FindSectionIndex("main"));
+    }
+    FindOrAddProfileSection(0, "stat_ms_easy")->SetInt("last_score", 77);
+    main->SaveUserState(0, 1);
+    main->CloseUser();
+    if (!c.listed) app->Settings().DeleteKey("users", "2_name");
+
+    ASSERT_EQ(main->LoadUserSettings(2, 0), PROFILE_LOADED);
+    EXPECT_TRUE(GetActiveUser().name == c.name);
+    EXPECT_TRUE(ProfileValue("stat_ms_easy", "last_score") == L"77");
+    EXPECT_TRUE(SavedListedName(2) == c.name);
+    main->CloseUser();
+    EXPECT_FALSE(Exists(ErrorFile(2)));
+    CeIniParser saved;
+    saved.SetScramble(1);
+    ASSERT_GE(saved.LoadFile(UserProfilePath(2), -1), 0);
+    EXPECT_EQ(saved.FindSection("stat_ms_easy")->GetInt("last_score", 0), 77) << "the progress was written over";
+    EXPECT_STREQ(saved.FindSection("main")->GetValue("name"), CUtf8String(CString(c.name)).GetText());
+  }
+
+  // Found at the start without a listing: listed under the stand-in, and
+  // the player told.
+  std::filesystem::remove_all(DataDir());
+  std::filesystem::create_directories(DataDir());
+  app->Settings().DeleteKey("users", nullptr);
+  ASSERT_EQ(Create(3, L"Cid"), PROFILE_CREATED);
+  GetAppContext().m_Profile.FindSection("main")->DeleteKey("name");
+  main->SaveUserState(0, 1);
   main->CloseUser();
-  EXPECT_TRUE(Exists(ProfileFile(1))) << "the next save puts it back in place";
+  const std::string before = tovali::test::ReadFile(ProfileFile(3));
+  app->Settings().DeleteKey("users", nullptr);
+  SPlayerListRecovery recovery = RecoverPlayerList();
+  EXPECT_TRUE(ListedName(3) == L"Player 3");
+  std::wstring notice = PlayerListNotice(CString(), recovery).GetString();
+  EXPECT_NE(notice.find(L"User_3.ino held no name. It was listed as Player 3"), std::wstring::npos) << notice;
+  EXPECT_EQ(tovali::test::ReadFile(ProfileFile(3)), before);
+}
+
+// A profile that cannot be opened (here its open refused, as for a file of
+// mode 000), found at the start without a listing, is not damaged: it stays
+// under its own name, and nothing says it was kept.
+TEST_F(ProfilesTest, AnUnreadableProfileFoundAtTheStartStaysWhereItIs) {
+  ASSERT_EQ(Create(4, L"Dan"), PROFILE_CREATED);
+  main->CloseUser();
+  const std::string before = tovali::test::ReadFile(ProfileFile(4));
+  app->Settings().DeleteKey("users", nullptr);
+  EFileFaults::FailNext(EFileOp::Open, 100, "User_4.ino", 0, EACCES);
+  SPlayerListRecovery recovery = RecoverPlayerList();
+  EFileFaults::Clear();
+  EXPECT_TRUE(recovery.keptAside.empty());
+  EXPECT_TRUE(PlayerListNotice(CString(), recovery).IsEmpty());
+  EXPECT_EQ(tovali::test::ReadFile(ProfileFile(4)), before);
+  EXPECT_FALSE(Exists(ErrorFile(4)));
+  EXPECT_EQ(app->Settings().GetInt("users", "count", 0), 4) << "its number is still taken";
 }
 
 // Creating a profile closes the active one, which empties the active name:
@@ -217,8 +305,10 @@ TEST_F(ProfilesTest, TheNextIndexIsAboveEveryListedIndexAndEveryFile) {
       {"files the list lost", "0", {}, {"User_2.ino", "User_1.ino"}, 3},
       {"a copy cut short is nobody's profile", "0", {}, {"User_4.ino.tmp"}, 1},
       {"names that are no profile's", "2", {}, {"User_9_error.err", "User_09.ino", "User_x.ino"}, 3},
-      {"a damaged count", "2147483647", {}, {}, 2147483647},
-      {"no index left", "0", {2147483647}, {}, 0},
+      {"numbers above the highest are nobody's", "0", {2147483647}, {"User_1000000000.ino"}, 1},
+      {"a damaged count leaves room for one more", "2147483646", {}, {}, kHighestProfileIndex},
+      {"count at the highest number", "999999999", {}, {}, 0},
+      {"the highest number listed", "0", {kHighestProfileIndex}, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

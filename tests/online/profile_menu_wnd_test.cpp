@@ -8,6 +8,7 @@
 
 #include "app/keyboard_wnd.h"
 #include "gui/controls/image.h"
+#include "app/error_box.h"
 #include "online/profile_menu_wnd.h"
 #include "online/profile_panels.h"
 #include "tests/online/online_test_support.h"
@@ -304,6 +305,51 @@ TEST_F(ProfileScreenTest, ChoosingADamagedProfileKeepsTheGameRunning) {
   auto* rebuilt = dynamic_cast<CProfileMenuWnd*>(GetShell().MenuManager()->GetCurrentMenu());
   ASSERT_NE(rebuilt, nullptr);
   EXPECT_EQ(RowIndexes(*rebuilt), (std::vector<int32_t>{1}));
+}
+
+// A profile that cannot be opened (a folder where it was) is not damaged:
+// nothing is moved, its player stays listed, and the player who was playing
+// comes back on the profile screen.
+TEST_F(ProfileScreenTest, AProfileThatCannotBeOpenedBringsThePreviousPlayerBack) {
+  Make(kPlain);
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(1);
+  ASSERT_NE(screen, nullptr);
+  SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 2);
+  std::filesystem::remove(DataDir() + "User_2.ino");
+  std::filesystem::create_directory(DataDir() + "User_2.ino");
+  screen->OnCommand(CMD_PROFILE_LOAD, nullptr);
+  Tick(1);
+  FlushDestroyQueue();
+  EXPECT_EQ(FindWndById(IDW_ERROR_BOX), nullptr) << "no box that ends the game";
+  EXPECT_NE(FindWndById(IDW_NOTICE_BOX), nullptr) << "the player is told";
+  EXPECT_TRUE(std::filesystem::is_directory(DataDir() + "User_2.ino"));
+  EXPECT_FALSE(std::filesystem::exists(DataDir() + "User_2_error.err"));
+  EXPECT_EQ(Listed(2), L"Bob");
+  EXPECT_EQ(GetActiveUser().index, 1);
+  ASSERT_EQ(CurrentMenu(), IDM_PROFILES);
+  auto* rebuilt = dynamic_cast<CProfileMenuWnd*>(GetShell().MenuManager()->GetCurrentMenu());
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_NE(rebuilt, screen);
+}
+
+// The highest number a player can get is listed, with ids that fit, and
+// chosen like any other.
+TEST_F(ProfileScreenTest, TheHighestProfileNumberIsListedAndChosen) {
+  Make(kThreePiece);
+  MakePlayer(1, L"Ann");
+  MakePlayer(kHighestProfileIndex, L"Zed");
+  ASSERT_EQ(main_->LoadUserSettings(1, 0), 0);
+  CProfileMenuWnd* screen = OpenScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(RowIndexes(*screen), (std::vector<int32_t>{1, kHighestProfileIndex}));
+  EXPECT_EQ(ListIds(*screen, 8000 + kHighestProfileIndex, 8001 + kHighestProfileIndex),
+            (std::vector<int32_t>{8000 + kHighestProfileIndex}));
+  SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + kHighestProfileIndex);
+  ASSERT_NE(screen->GetSelectedItem(), nullptr);
+  EXPECT_EQ(screen->GetSelectedItem()->user_index, kHighestProfileIndex);
+  screen->OnCommand(CMD_PROFILE_LOAD, nullptr);
+  Tick(1);
+  EXPECT_EQ(GetActiveUser().index, kHighestProfileIndex);
 }
 
 // "count" lowered by hand hides nobody: a listed name above it is a player.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/error_box.h"
 #include "online/profile_panels.h"
 #include "tests/online/online_test_support.h"
 
@@ -76,17 +77,90 @@ TEST_F(ProfilePanelsTest, TapLoadsThePlayerAndClosesTheBox) {
   EXPECT_EQ(CurrentMenu(), IDM_BRAIN_TRAIN);
 }
 
-TEST_F(ProfilePanelsTest, FailedLoadStartsANewProfile) {
+// A profile that cannot be loaded is told in its box; the choice comes back
+// with the players left, and a new player is asked for only when nobody is.
+struct FailedLoadCase {
+  const char* what;
+  bool onlyOne;  // Ann deleted first: nobody is left
+  bool folder;   // a folder in its place (cannot be opened), else cut short
+  std::vector<int32_t> offered;
+};
+
+std::ostream& operator<<(std::ostream& out, const FailedLoadCase& c) { return out << c.what; }
+
+class FailedChoiceTest : public ProfilePanelsTest, public ::testing::WithParamInterface<FailedLoadCase> {};
+
+TEST_P(FailedChoiceTest, AFailedLoadOffersThePlayersLeft) {
+  const FailedLoadCase& c = GetParam();
   MakePlayersWithGap();
+  if (c.onlyOne) ASSERT_EQ(main_->DeleteUserProfile(1, 0), 0);
   CSelectProfileWnd* panel = ShowChoice();
   ASSERT_NE(panel, nullptr);
-  // The file turns into something that cannot be read as a profile.
-  std::filesystem::remove(DataDir() + "User_3.ino");
-  std::filesystem::create_directory(DataDir() + "User_3.ino");
+  if (c.folder) {
+    std::filesystem::remove(DataDir() + "User_3.ino");
+    std::filesystem::create_directory(DataDir() + "User_3.ino");
+  } else {
+    std::filesystem::resize_file(DataDir() + "User_3.ino", 30);
+  }
   SendMessage(panel, CEM_COMMAND, nullptr, 2003);
+  FlushDestroyQueue();
   EXPECT_EQ(GetActiveUser().index, -1);
-  EXPECT_EQ(CurrentMenu(), IDM_INTRO);
-  EXPECT_EQ(GetShell().MenuManager()->GetCurrentMenu()->m_nMenuParam, INTRO_NEW_PROFILE);
+  ASSERT_NE(FindWndById(IDW_NOTICE_BOX), nullptr) << "the player is told";
+  EXPECT_EQ(FindWndById(IDW_ERROR_BOX), nullptr);
+  EXPECT_EQ(std::filesystem::exists(DataDir() + "User_3_error.err"), !c.folder);
+  if (c.offered.empty()) {
+    EXPECT_EQ(CurrentMenu(), IDM_INTRO);
+    EXPECT_EQ(GetShell().MenuManager()->GetCurrentMenu()->m_nMenuParam, INTRO_NEW_PROFILE);
+    return;
+  }
+  EXPECT_EQ(GetModalTop(), FindWndById(IDW_NOTICE_BOX)) << "the box that says why is answered first";
+  auto* again = dynamic_cast<CSelectProfileWnd*>(Box().GetPanelWindow());
+  ASSERT_NE(again, nullptr) << "the choice is not offered again";
+  std::vector<int32_t> commands;
+  for (CeButton* button : again->GetProfileButtons()) commands.push_back(button->m_dwId);
+  EXPECT_EQ(commands, c.offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedChoiceTest,
+                         ::testing::Values(FailedLoadCase{"damaged", false, false, {2001}},
+                                           FailedLoadCase{"cannot_be_opened", false, true, {2001}},
+                                           FailedLoadCase{"damaged_nobody_left", true, false, {}}),
+                         [](const ::testing::TestParamInfo<FailedLoadCase>& info) {
+                           return std::string(info.param.what);
+                         });
+
+// A save cut off before its rename leaves the profile only as its ".tmp"
+// copy: the player is offered all the same, and choosing him loads it and
+// puts it in place.
+TEST_F(ProfilePanelsTest, AProfileLeftAsItsTemporaryCopyIsOfferedAndLoaded) {
+  MakePlayersWithGap();
+  std::filesystem::rename(DataDir() + "User_3.ino", DataDir() + "User_3.ino.tmp");
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  std::vector<int32_t> commands;
+  for (CeButton* button : panel->GetProfileButtons()) commands.push_back(button->m_dwId);
+  EXPECT_EQ(commands, (std::vector<int32_t>{2001, 2003}));
+  SendMessage(panel, CEM_COMMAND, nullptr, 2003);
+  EXPECT_EQ(GetActiveUser().index, 3);
+  EXPECT_EQ(std::wstring(GetActiveUser().name.GetString()), L"Cid");
+  EXPECT_TRUE(std::filesystem::is_regular_file(DataDir() + "User_3.ino"));
+  EXPECT_FALSE(std::filesystem::exists(DataDir() + "User_3.ino.tmp"));
+}
+
+// The highest profile number a player can get is offered and chosen like
+// any other: its row's command fits.
+TEST_F(ProfilePanelsTest, TheHighestProfileNumberIsOfferedAndChosen) {
+  MakeOnlineMain();
+  MakePlayer(1, L"Ann");
+  MakePlayer(kHighestProfileIndex, L"Zed");
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  std::vector<int32_t> commands;
+  for (CeButton* button : panel->GetProfileButtons()) commands.push_back(button->m_dwId);
+  EXPECT_EQ(commands, (std::vector<int32_t>{2001, CMD_PROFILE_FIRST + kHighestProfileIndex}));
+  SendMessage(panel, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + kHighestProfileIndex);
+  EXPECT_EQ(GetActiveUser().index, kHighestProfileIndex);
+  EXPECT_EQ(std::wstring(GetActiveUser().name.GetString()), L"Zed");
 }
 
 TEST_F(ProfilePanelsTest, NewProfileClosesTheLoadedOneAndAsksForAName) {

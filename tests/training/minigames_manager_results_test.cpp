@@ -367,6 +367,19 @@ TEST_F(ResultsFlowTest, AbortedRunCountsOnlyThePass) {
   EXPECT_EQ(ProfileSection("stat_fake_easy"), nullptr);
 }
 
+// The pass count comes from the profile: at its largest it stays there, as
+// the other counters do, instead of starting again at 0.
+TEST_F(ResultsFlowTest, APassCountAtItsLargestStaysThere) {
+  MakeManager();
+  manager_->FindGame(9010)->pass_count = UINT32_MAX;
+  manager_->FindGame(9011)->pass_count = 5;  // the same game: their sum stops too
+  ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
+  ASSERT_NE(Shell(), nullptr);
+  EXPECT_EQ(Shell()->GetGameInfo()->TotalPassCount, UINT32_MAX);
+  Back();
+  EXPECT_EQ(manager_->FindGame(9010)->pass_count, UINT32_MAX);
+}
+
 TEST_F(ResultsFlowTest, RunEndedWithoutTrainerOrRecordIsReleasedUnrecorded) {
   for (bool withTrainer : {false, true}) {
     SCOPED_TRACE(withTrainer ? "no record" : "no trainer");
