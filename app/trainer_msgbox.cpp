@@ -445,6 +445,16 @@ int32_t CTrainerBoxScroller::OnKeyDown(int32_t code) {
   return CE_KEY_TAKEN;
 }
 
+int32_t CTrainerBoxScroller::OnSetFocus() {
+  Invalidate();
+  return CeScrollWnd::OnSetFocus();
+}
+
+int32_t CTrainerBoxScroller::OnKillFocus(CeWnd* newFocus) {
+  Invalidate();
+  return CeScrollWnd::OnKillFocus(newFocus);
+}
+
 bool CTrainerMsgBox::TakeVerticalKey(int32_t code) {
   if ((code != 1 && code != 2) || !m_bShown || !IsSlot(GetTopEntry())) return false;
   CeWnd* focus = GetFocusWnd();

@@ -108,6 +108,10 @@ class CTrainerBoxScroller : public CeScrollWnd {
  public:
   explicit CTrainerBoxScroller(CTrainerMsgBox* box) : box_(box) {}
   int32_t OnKeyDown(int32_t code) override;
+  // Its ring (the selection frame) is painted after its items: it comes
+  // and goes with the focus at once, not at the next repaint.
+  int32_t OnSetFocus() override;
+  int32_t OnKillFocus(CeWnd* newFocus) override;
 
  private:
   CTrainerMsgBox* box_;
