@@ -172,6 +172,7 @@ void CTrainerMsgBox::SetLeftButton(const STrainerButtonSetting& setting) {
   m_pLeftTarget = setting.target;
   m_nLeftCenter = setting.center;
   m_nLeftId = setting.id;
+  m_eLeftEscape = setting.show ? setting.escape : ETrainerEscape::kNever;
 }
 
 void CTrainerMsgBox::SetRightButton(const STrainerButtonSetting& setting) {
@@ -179,6 +180,7 @@ void CTrainerMsgBox::SetRightButton(const STrainerButtonSetting& setting) {
   m_pRightTarget = setting.target;
   m_nRightCenter = setting.center;
   m_nRightId = setting.id;
+  m_eRightEscape = setting.show ? setting.escape : ETrainerEscape::kNever;
 }
 
 void CTrainerMsgBox::ArrangeLayout(int32_t slotText) {
@@ -415,20 +417,54 @@ int32_t CTrainerMsgBox::OnKeyDown(int32_t code) {
 
 bool CTrainerMsgBox::BackOut() {
   if (!m_bShown || IsSliding()) return false;
-  const int32_t kind = GetTopEntry();
-  // A message's Back is its left button, else a plain closing OK (help, a
-  // downloaded list); a panel closes or cancels with its right one. A Next
-  // that goes on, the results and the choice of a player have no way back.
-  CeButton* button = nullptr;
-  if (IsSlot(kind)) {
-    button = m_pLeftBtn;
-    if (!Usable(button) && m_aSlot[kind].next.id == CMD_HELP_OK) button = m_pRightBtn;
-  } else if (kind != TP_RESULTS && kind != TP_SELECT_PROFILE) {
-    button = m_pRightBtn;
-  }
+  // By what the buttons say, not by their side: a question may put its Yes
+  // where a message keeps its Back.
+  const int32_t side = EscapeSide(m_eLeftEscape, m_eRightEscape);
+  if (side < 0) return false;
+  CeButton* button = side == 0 ? m_pLeftBtn : m_pRightBtn;
   if (!Usable(button)) return false;
   const CeWndRef self(this);
   if (button->OnKeyDown(5) != 0 && self.Get() != nullptr && IsValidWnd(button)) button->OnKeyUp(5);
+  return true;
+}
+
+int32_t CTrainerBoxScroller::OnKeyDown(int32_t code) {
+  if ((code != 1 && code != 2) || HasFocusableItem() || GetActiveWnd() != this) return CeScrollWnd::OnKeyDown(code);
+  const int32_t at = m_bScrollRequested ? m_ptRequest.y : m_siV.pos;
+  if (code == 2 && at >= m_siV.max) {
+    // The text read to its end: on to the answer.
+    ActivatePrevious();
+    box_->PlaceFocus(1);
+    return CE_KEY_TAKEN;
+  }
+  // A step a press, so that a short press moves the text too; a quarter of
+  // the view keeps the line read last in sight.
+  const int32_t step = std::max(1, GetHeight() / 4);
+  const int32_t target = code == 2 ? std::min(at + step, m_siV.max) : std::max(at - step, m_siV.min);
+  if (target != at) RequestScroll(m_siH.pos, target);
+  return CE_KEY_TAKEN;
+}
+
+int32_t CTrainerBoxScroller::OnSetFocus() {
+  Invalidate();
+  return CeScrollWnd::OnSetFocus();
+}
+
+int32_t CTrainerBoxScroller::OnKillFocus(CeWnd* newFocus) {
+  Invalidate();
+  return CeScrollWnd::OnKillFocus(newFocus);
+}
+
+bool CTrainerMsgBox::TakeVerticalKey(int32_t code) {
+  if ((code != 1 && code != 2) || !m_bShown || !IsSlot(GetTopEntry())) return false;
+  CeWnd* focus = GetFocusWnd();
+  bool onButton = false;
+  for (CeButton* button : {&m_btnLeft, &m_btnLeft2, &m_btnRight, &m_btnRight2}) {
+    if (focus == button) onButton = true;
+  }
+  if (!onButton) return false;
+  CeWnd* trainer = GetParent();
+  if (code == 1 && m_bScrollerMade && IsValidWnd(trainer)) trainer->FocusTabStop(&m_Scroller, 1);
   return true;
 }
 
@@ -444,7 +480,11 @@ void CTrainerMsgBox::HoldButtonKeys(bool hold) {
 
 void CTrainerMsgBox::PlaceFocus(int32_t mode) {
   CeWnd* trainer = GetParent();
-  if (!IsValidWnd(trainer) || GetModalTop() != trainer) return;
+  if (!IsValidWnd(trainer)) return;
+  // Under a message box that is up the trainer waits its turn: the focus
+  // placed here is given when that box goes.
+  CeWnd* top = GetModalTop();
+  if (top != trainer && (top == nullptr || top->m_nClassType != CE_TYPE_MESSAGEBOX)) return;
   CeWnd* scroller = m_bScrollerMade ? &m_Scroller : nullptr;
   CeWnd* order[3][5] = {
       {scroller, &m_btnLeft, &m_btnLeft2, &m_btnRight, &m_btnRight2},
@@ -452,8 +492,13 @@ void CTrainerMsgBox::PlaceFocus(int32_t mode) {
       {&m_btnLeft, &m_btnLeft2, &m_btnRight, &m_btnRight2, scroller},
   };
   if (mode < 0 || mode > 2) mode = 1;
+  // A box opens with the focus on its forward button, shown at once: the
+  // first Return answers it (a key pressed while it still slides in answers
+  // nothing, HoldButtonKeys). A list panel (mode 0) only takes the position:
+  // the first arrow enters it at its first row, as the players' keys expect.
+  const int32_t focus = mode == 0 ? 0 : 1;
   for (CeWnd* control : order[mode]) {
-    if (control != nullptr && IsValidWnd(control) && trainer->FocusTabStop(control, 0)) return;
+    if (control != nullptr && IsValidWnd(control) && trainer->FocusTabStop(control, focus)) return;
   }
 }
 

@@ -53,8 +53,19 @@ struct EFC_PARAM {
 };
 constexpr int32_t EFC_PLAY_MSG_SOUND = 10;
 
+// How a button of the box answers Escape, told by its caption key: Escape
+// backs out of a question (No, Cancel) before a step (Back, or Stop in the
+// assessment) before a notice it closes (OK); a button that goes on or
+// agrees (Yes, Next, Publish) never answers it, whatever side it is on.
+enum class ETrainerEscape : int32_t { kNever = 0, kCloses = 1, kGoesBack = 2, kRefuses = 3 };
+ETrainerEscape EscapeOfCaption(const wchar_t* captionKey);
+// The button Escape presses of a box whose left and right buttons answer
+// so (a hidden one as kNever): 0 the left, 1 the right, -1 neither.
+int32_t EscapeSide(ETrainerEscape left, ETrainerEscape right);
+
 struct STrainerButtonSetting {
   CString caption;  // already translated
+  ETrainerEscape escape = ETrainerEscape::kNever;
   int32_t show = 0;
   CeWnd* target = nullptr;
   intptr_t id = 0;
@@ -87,6 +98,25 @@ struct STrainerPanelButtons {
 // A shown button with a translated caption, as panels state them.
 STrainerButtonSetting TrainerButton(const wchar_t* captionKey, CeWnd* target, int32_t center);
 
+class CTrainerMsgBox;
+
+// The box's list: a message's text, or a panel's controls. Over a text,
+// each Up or Down scrolls it a step (a held key goes on scrolling), Down at
+// its end goes on to the box's forward button and Up at its top stays; a
+// panel's controls walk as in every list.
+class CTrainerBoxScroller : public CeScrollWnd {
+ public:
+  explicit CTrainerBoxScroller(CTrainerMsgBox* box) : box_(box) {}
+  int32_t OnKeyDown(int32_t code) override;
+  // Its ring (the selection frame) is painted after its items: it comes
+  // and goes with the focus at once, not at the next repaint.
+  int32_t OnSetFocus() override;
+  int32_t OnKillFocus(CeWnd* newFocus) override;
+
+ private:
+  CTrainerMsgBox* box_;
+};
+
 class CTrainerMsgBox : public CeWnd {
  public:
   static constexpr int32_t kSlotCount = 4;
@@ -113,9 +143,13 @@ class CTrainerMsgBox : public CeWnd {
   void PlaceFocus(int32_t mode);
   void AddToTabOrder(CeWnd* wnd);
   void DecideSliding();
-  // Escape: presses the button that backs out of the shown message (its
-  // Back) or panel (its OK or Cancel); false when there is none or the box
-  // still slides.
+  // Up and Down on a message's buttons (not a panel's): the text lies above
+  // them and nothing below. Up goes to the text when it scrolls (its ring
+  // shows, Up and Down then scroll it); Down stays. False for other keys,
+  // panels and a focus elsewhere: the trainer walks its order.
+  bool TakeVerticalKey(int32_t code);
+  // Escape: presses the button that backs out of the shown message or
+  // panel (EscapeSide); false when there is none or the box still slides.
   bool BackOut();
 
   // ---- slots, stack and panels ----
@@ -193,18 +227,20 @@ class CTrainerMsgBox : public CeWnd {
   CeWndPtr<CeWnd> m_pLeftTarget;
   int32_t m_nLeftCenter = 0;
   intptr_t m_nLeftId = 0;
+  ETrainerEscape m_eLeftEscape = ETrainerEscape::kNever;
   CeButton* m_pRightBtn = nullptr;
   CeButton m_btnRight;
   CeButton m_btnRight2;
   CeWndPtr<CeWnd> m_pRightTarget;
   int32_t m_nRightCenter = 0;
   intptr_t m_nRightId = 0;
+  ETrainerEscape m_eRightEscape = ETrainerEscape::kNever;
   CePlaySound m_sndShow;
   CePlaySound m_sndHide;
   std::unique_ptr<CePlaySound> m_pMsgSound;
   int32_t m_bPlayMsgSound = 0;
   CeImage m_imgBarBack;
-  CeScrollWnd m_Scroller;
+  CTrainerBoxScroller m_Scroller{this};
   CeScrollBar m_ScrollBar;
   CeButton m_btnUp;
   CeButton m_btnDown;

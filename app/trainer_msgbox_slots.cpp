@@ -3,6 +3,7 @@
 // scroller, the top bar's help button, and the answers to the Back and Next
 // buttons and to text links.
 #include <string>
+#include <string_view>
 
 #include "app/app_ids.h"
 #include "app/extra_menu.h"
@@ -35,9 +36,24 @@ void TraceButtons(const STrainerButtonSetting& back, const STrainerButtonSetting
 
 }  // namespace
 
+ETrainerEscape EscapeOfCaption(const wchar_t* captionKey) {
+  if (captionKey == nullptr) return ETrainerEscape::kNever;
+  const std::wstring_view key(captionKey);
+  if (key == L"No" || key == L"Cancel") return ETrainerEscape::kRefuses;
+  if (key == L"Back" || key == L"Stop") return ETrainerEscape::kGoesBack;
+  if (key == L"OK") return ETrainerEscape::kCloses;
+  return ETrainerEscape::kNever;
+}
+
+int32_t EscapeSide(ETrainerEscape left, ETrainerEscape right) {
+  if (left == ETrainerEscape::kNever && right == ETrainerEscape::kNever) return -1;
+  return static_cast<int32_t>(right) > static_cast<int32_t>(left) ? 1 : 0;
+}
+
 STrainerButtonSetting TrainerButton(const wchar_t* captionKey, CeWnd* target, int32_t center) {
   STrainerButtonSetting setting;
   setting.caption = TranslateText(captionKey);
+  setting.escape = EscapeOfCaption(captionKey);
   setting.show = 1;
   setting.target = target;
   setting.center = center;
@@ -173,7 +189,9 @@ void CTrainerMsgBox::SetMsgBackBtn(int32_t slot, int32_t show, CeWnd* target, co
                                    int32_t center) {
   STrainerMsgSlot* s = Slot(slot);
   if (s == nullptr) return;
-  s->back.caption = TranslateText(captionKey != nullptr ? captionKey : L"Back");
+  const wchar_t* key = captionKey != nullptr ? captionKey : L"Back";
+  s->back.caption = TranslateText(key);
+  s->back.escape = EscapeOfCaption(key);
   s->back.show = show;
   s->back.target = target;
   s->back.id = id;
@@ -184,7 +202,9 @@ void CTrainerMsgBox::SetMsgNextBtn(int32_t slot, int32_t show, CeWnd* target, co
                                    int32_t center) {
   STrainerMsgSlot* s = Slot(slot);
   if (s == nullptr) return;
-  s->next.caption = TranslateText(captionKey != nullptr ? captionKey : L"Next");
+  const wchar_t* key = captionKey != nullptr ? captionKey : L"Next";
+  s->next.caption = TranslateText(key);
+  s->next.escape = EscapeOfCaption(key);
   s->next.show = show;
   s->next.target = target;
   s->next.id = id;

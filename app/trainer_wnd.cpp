@@ -105,21 +105,29 @@ void CTrainerWnd::SetActiveGameWnd(CeWnd* wnd, int32_t focus) {
 
 void CTrainerWnd::SetHeadText(const wchar_t* text) { m_TopWnd.SetHeadText(text); }
 
-int32_t CTrainerWnd::OnKeyDown(int32_t code) { return StepTabStopByKey(code); }
+int32_t CTrainerWnd::OnKeyDown(int32_t code) {
+  if (m_MsgBox.IsShown() && m_MsgBox.TakeVerticalKey(code)) return CE_KEY_TAKEN;
+  return StepTabStopByKey(code);
+}
 
 void CTrainerWnd::ReturnFocusToGame() {
   CeWnd* active = GetActiveWnd();
   if (active == nullptr) return;
   if (IsValidWnd(m_pGameWnd)) {
     if (active->m_nClassType == CE_TYPE_SCROLLWND) {
-      // A list keeps its own focus among its items; key 3 makes it hand the
-      // activity back first.
-      active->OnKeyDown(3);
-      SetFocus(nullptr);
+      // A list keeps its own focus among its items: it hands the activity
+      // back first (without a keyed step, which would ring its neighbour).
+      ActivatePrevious();
       active = GetActiveWnd();
       if (active == nullptr) return;
     }
-    active->FocusTabStop(m_pGameWnd, m_bGameFocus);
+    // The screen's own control takes the focus and shows it, whatever the
+    // flag: left as a tab position alone, the focus rested nowhere, Return
+    // did nothing and the next arrow rang the exit button.
+    if (active->FocusTabStop(m_pGameWnd, 1) == 0 && m_pGameWnd->m_bShown && m_pGameWnd->IsShownRecursively() &&
+        m_pGameWnd->IsFocusable()) {
+      SetFocus(m_pGameWnd);
+    }
   } else {
     active->NextTabStop(0);
   }
@@ -145,7 +153,8 @@ int32_t CTrainerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
             SendMessage(&m_MsgBox, CEM_COMMAND, nullptr, MSG_TRAINER_NEXT);
           } else {
             m_TopWnd.RestorePauseState();
-            if (GetModalTop() == this) PopModal();
+            // Wherever it stands: under a message box that is up it is not the top.
+            RemoveModal(this);
             ReturnFocusToGame();
           }
           break;
@@ -179,7 +188,15 @@ int32_t CTrainerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     case MSG_TRAINER_RESTORE:
       m_TopWnd.HoldFocusBehindBox(false);
       if (m_rcSaved != m_rcWnd) SetWindowRect(&m_rcSaved);
-      if (GetModalTop() == this) PopModal();
+      // Wherever it stands: under a message box that is up it is not the top.
+      RemoveModal(this);
+      if (m_bManagersHidden) {
+        // The screen the box covered comes back before its control takes
+        // the focus (the next paint would show it, too late for that).
+        m_bManagersHidden = 0;
+        IShell& shell = GetShell();
+        if (!(shell.HasGamesManager() && shell.IsGameRunning()) && shell.HasMainWnd()) shell.HideManagers(0);
+      }
       ReturnFocusToGame();
       InvalidateRoot();
       return CE_MSG_HANDLED;
@@ -274,7 +291,10 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
         snapshotUsed = false;
       }
       m_bOvershadowDrawn = 0;
-      if (!gameRunning && shell.HasMainWnd()) shell.HideManagers(0);
+      if (m_bManagersHidden) {
+        m_bManagersHidden = 0;
+        if (!gameRunning && shell.HasMainWnd()) shell.HideManagers(0);
+      }
     }
     if (!snapshotUsed) ReleaseSnapshot();
   } else {
@@ -284,7 +304,10 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
       if (m_surfSnapshot.IsValid()) {
         m_surfSnapshot.FillRect(nullptr, m_clrOvershadow & 0xFFFFFFu, EFX_OPACITY, m_nOvershadowOpacity & 0xFF);
       }
-      if (!gameRunning && shell.HasMainWnd()) shell.HideManagers(1);
+      if (!gameRunning && shell.HasMainWnd()) {
+        shell.HideManagers(1);
+        m_bManagersHidden = 1;
+      }
       surface->SetClipRect(nullptr);
     }
   }

@@ -125,8 +125,9 @@ class CTrainerWnd : public CeWnd {
   CeWnd* GetActiveGameWnd() const { return m_pGameWnd; }
   const efcRect& GetSavedRect() const { return m_rcSaved; }
   bool HasSnapshot() const;
-  // Gives the tab position (and, with the remembered flag, the focus) back to
-  // the game window.
+  // Gives the tab position and the focus back to the game window (the
+  // screen's control handed to SetActiveGameWnd), so that a closed box
+  // leaves the focus shown on the screen the player looks at.
   void ReturnFocusToGame();
   // Forgets the cached pause picture so the next pause screen is drawn afresh
   // (a game whose field changes under the pause screen asks for it).
@@ -156,6 +157,9 @@ class CTrainerWnd : public CeWnd {
   int32_t m_bPauseDrawn = 0;
   int32_t m_bOvershadowDrawn = 0;
   int32_t m_bSnapshotUsed = 0;
+  // The screens behind the box were hidden for its darkened copy; shown
+  // again once, when it goes.
+  int32_t m_bManagersHidden = 0;
 };
 
 // The one trainer (null while there is none).

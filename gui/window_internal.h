@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/window.h"
+#include "gui/window_registry.h"
 
 struct WindowFramework {
   CeWnd* root = nullptr;
@@ -17,6 +18,9 @@ struct WindowFramework {
   // The direction of the keyed focus move in progress (1, -1), else 0.
   int32_t focusStep = 0;
   std::vector<CeWnd*> modalStack;
+  // While a message box is up the focus stays in it: the focus it found, or
+  // one given meanwhile to a window behind it, is given back when it goes.
+  CeWndRef focusAfterBox;
   // A window is in the queue at most once; FIFO.
   std::deque<CeWnd*> destroyQueue;
   int32_t nextCreateNo = 1;
@@ -35,6 +39,11 @@ struct WindowFramework {
 };
 
 WindowFramework& Framework();
+
+// The message box up on top (modal top, shown), else null.
+CeWnd* GetBoxUp();
+// True when wnd is container or lies inside it.
+bool IsWithinWnd(const CeWnd* wnd, const CeWnd* container);
 
 // Drops every stored reference to a window that is going away: notify
 // targets, active windows and histories, stylus target, capture, focus,

@@ -111,6 +111,17 @@ CeWnd* ValidFocusOrReset() {
   return fw.focus;
 }
 
+CeWnd* BoxUp() { return GetBoxUp(); }
+
+// The focus that may hear a key: while a message box is up, only one of its
+// own controls (a focus left on the screen it covers must not walk there).
+CeWnd* KeyFocus() {
+  CeWnd* focus = ValidFocusOrReset();
+  CeWnd* box = BoxUp();
+  if (focus == nullptr || box == nullptr || IsWithinWnd(focus, box)) return focus;
+  return nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -308,11 +319,13 @@ int32_t CeWnd::RouteKeyDown(int32_t deviceKey) {
     }
   }
   if (OfferKeyDown(GetActiveWnd(), rawClass, deviceKey, code)) return 0;
-  if (OfferKeyDown(ValidFocusOrReset(), rawClass, deviceKey, code)) return 0;
-  // The top window hears the key even without a logical code, and keeps no record.
-  if (IsValidWnd(this) && AcceptsKeys(rawClass, deviceKey, 0)) {
-    OnRawKeyDown(rawClass, deviceKey);
-    if (IsValidWnd(this)) OnKeyDown(code);
+  if (OfferKeyDown(KeyFocus(), rawClass, deviceKey, code)) return 0;
+  // The top window hears the key even without a logical code, and keeps no
+  // record; over a box that is up, the box is the top window.
+  CeWnd* top = BoxUp() != nullptr ? BoxUp() : this;
+  if (IsValidWnd(top) && top->AcceptsKeys(rawClass, deviceKey, 0)) {
+    top->OnRawKeyDown(rawClass, deviceKey);
+    if (IsValidWnd(top)) top->OnKeyDown(code);
   }
   return 0;
 }
@@ -346,7 +359,7 @@ int32_t CeWnd::RouteChar(int32_t character, int32_t deviceKey) {
   if (CeWnd* capturer = FindCapture(character, character, 0)) {
     if (capturer->OnChar(character, deviceKey) != 0) return 0;
   }
-  CeWnd* candidates[] = {GetActiveWnd(), ValidFocusOrReset(), this};
+  CeWnd* candidates[] = {GetActiveWnd(), KeyFocus(), BoxUp() != nullptr ? BoxUp() : this};
   for (CeWnd* wnd : candidates) {
     if (!IsValidWnd(wnd) || !wnd->AcceptsKeys(character, 0, 0)) continue;
     if (wnd->OnChar(character, deviceKey) != 0) return 0;
@@ -360,6 +373,15 @@ int32_t CeWnd::RouteChar(int32_t character, int32_t deviceKey) {
 int32_t SetFocus(CeWnd* wnd) {
   WindowFramework& fw = Framework();
   if (!IsValidWnd(wnd)) wnd = nullptr;
+  if (CeWnd* box = GetBoxUp(); box != nullptr && !IsWithinWnd(wnd, box) &&
+                                (wnd != nullptr || IsWithinWnd(ValidFocusOrReset(), box))) {
+    // A screen behind the box asks for the focus, or drops it (its own
+    // start, the trainer's box under this one): the box keeps it, and the
+    // window asked for takes it when the box goes. A control of the box that
+    // is destroyed loses it all the same (Destroy).
+    if (wnd != nullptr) fw.focusAfterBox.Set(wnd);
+    return 0;
+  }
   CeWnd* current = ValidFocusOrReset();
   if (current != nullptr && current->OnKillFocus(wnd) == 0) return 0;
   if (wnd != nullptr && !IsValidWnd(wnd)) wnd = nullptr;  // gone during OnKillFocus

@@ -47,12 +47,17 @@ void ResetHistory(CeWnd* modalRoot) {
 
 }  // namespace
 
+namespace {
+void GiveFocusBackAfterBox();
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Destruction
 
 int32_t Destroy(CeWnd* wnd, int32_t queue) {
   if (!IsValidWnd(wnd)) return CE_E_FAIL;
   WindowFramework& fw = Framework();
+  const bool box = wnd->m_nClassType == CE_TYPE_MESSAGEBOX && wnd->m_bCreated;
   if (wnd->m_bCreated) {
     wnd->m_bCreated = 0;
     if (wnd->m_dwCreateFlags & CE_WF_KEY_CAPTURES) RemoveKeyCapture(0, wnd);
@@ -97,6 +102,8 @@ int32_t Destroy(CeWnd* wnd, int32_t queue) {
     }
     if (IsValidWnd(wnd->m_pParent)) wnd->m_pParent->RemoveChild(wnd);
     if (IsValidWnd(wnd)) wnd->m_pParent = nullptr;
+    if (box) GiveFocusBackAfterBox();
+    if (!IsValidWnd(wnd)) return 0;
   }
   if (queue != 0 && IsValidWnd(wnd) && !IsQueued(fw, wnd)) fw.destroyQueue.push_back(wnd);
   return 0;
@@ -164,9 +171,63 @@ void ForgetWindowEverywhere(CeWnd* wnd) {
 // ---------------------------------------------------------------------------
 // Modal stack
 
+namespace {
+
+// A message box that is up covers everything, whatever was made after it.
+bool IsBoxUp(CeWnd* wnd) { return IsValidWnd(wnd) && wnd->m_nClassType == CE_TYPE_MESSAGEBOX && wnd->m_bShown; }
+
+// The last message box has gone: the focus goes back where the box found
+// it, or where the screen behind asked for it meanwhile.
+void GiveFocusBackAfterBox() {
+  WindowFramework& fw = Framework();
+  if (GetBoxUp() != nullptr) return;
+  CeWnd* wnd = fw.focusAfterBox.Get();
+  fw.focusAfterBox.Clear();
+  if (fw.focus != nullptr && IsValidWnd(fw.focus)) return;
+  CeWnd* top = GetModalTop();
+  // Only a window of what is now on top: one the box found or was asked
+  // for may since lie under another window (the trainer's box shown
+  // meanwhile), which then takes its own current control.
+  if (wnd != nullptr && wnd->m_bCreated && wnd->IsShownRecursively() && wnd->IsFocusable() &&
+      (top == nullptr || IsWithinWnd(wnd, top))) {
+    SetFocus(wnd);
+  } else if (top != nullptr) {
+    top->NextTabStop(0);
+  }
+}
+
+}  // namespace
+
+CeWnd* GetBoxUp() {
+  CeWnd* top = GetModalTop();
+  return IsBoxUp(top) ? top : nullptr;
+}
+
+bool IsWithinWnd(const CeWnd* wnd, const CeWnd* container) {
+  for (const CeWnd* w = wnd; w != nullptr && IsValidWnd(w); w = w->m_pParent) {
+    if (w == container) return true;
+  }
+  return false;
+}
+
 void PushModal(CeWnd* wnd) {
   WindowFramework& fw = Framework();
   auto& stack = fw.modalStack;
+  // A screen or the trainer made while a message box is up goes under the
+  // box: the box takes every tap and key until it is answered, and the
+  // window comes on top when the box goes.
+  std::vector<CeWnd*> boxes;
+  if (IsBoxUp(wnd) && GetBoxUp() == nullptr) {
+    CeWnd* focus = IsValidWnd(fw.focus) ? fw.focus : nullptr;
+    fw.focusAfterBox.Set(focus);
+  }
+  if (!IsBoxUp(wnd)) {
+    for (CeWnd* entry : stack) {
+      if (entry != wnd && IsBoxUp(entry)) boxes.push_back(entry);
+    }
+  }
+  for (CeWnd* box : boxes) stack.erase(std::remove(stack.begin(), stack.end(), box), stack.end());
+  CeWnd* pushed = nullptr;
   if (wnd != nullptr) {
     for (size_t i = stack.size(); i-- > 0;) {
       if (stack[i] == wnd) {
@@ -174,16 +235,21 @@ void PushModal(CeWnd* wnd) {
         break;
       }
     }
-    fw.modalTop = IsValidWnd(wnd) ? wnd : nullptr;
+    pushed = IsValidWnd(wnd) ? wnd : nullptr;
   } else {
     stack.clear();
-    fw.modalTop = GetRootWnd();
+    pushed = GetRootWnd();
   }
-  stack.push_back(fw.modalTop);
-  if (fw.modalTop != nullptr) {
-    fw.modalTop->m_dwCreateFlags |= CE_WF_MODAL;
-    Activate(nullptr);
+  stack.push_back(pushed);
+  if (pushed != nullptr) pushed->m_dwCreateFlags |= CE_WF_MODAL;
+  if (!boxes.empty()) {
+    stack.insert(stack.end(), boxes.begin(), boxes.end());
+    fw.modalTop = boxes.back();
+    if (pushed != nullptr) ResetHistory(pushed);
+    return;
   }
+  fw.modalTop = pushed;
+  if (fw.modalTop != nullptr) Activate(nullptr);
 }
 
 void PopModal() {

@@ -64,6 +64,19 @@ int32_t MessageBoxResult(uint32_t kind, int32_t button) {
   return yesNo ? IDNO : IDCANCEL;
 }
 
+int32_t MessageBoxEscapeButton(uint32_t kind) {
+  switch (kind) {
+    case MB_OK:
+      return 0;
+    case MB_OKCANCEL:
+    case MB_RETRYCANCEL:
+    case MB_YESNO:
+      return 1;
+    default:
+      return -1;
+  }
+}
+
 CeMessageBox::CeMessageBox() {
   m_nClassType = CE_TYPE_MESSAGEBOX;
   m_nLayer = CE_LAYER_MESSAGE_BOX;
@@ -226,6 +239,7 @@ int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t*
   const uint32_t sound = section->GetUInt("show_sound", 0);
   if (sound != 0) m_sndShow.Load(sound, 0);
 
+  FocusFirstAnswer();
   GetRootWnd()->Invalidate();
   return 0;
 }
@@ -274,8 +288,15 @@ int32_t CeMessageBox::CreateBox(int32_t id, const wchar_t* head, const wchar_t* 
   m_rcWnd.bottom = m_rcWnd.top + contentBottom + buttonHeight + 5;
   if (m_HeadText.IsCreated()) m_HeadText.CenterWindow(this, -1);
   CenterWindow(GetRootWnd(), 0);
+  FocusFirstAnswer();
   GetRootWnd()->Invalidate();
   return 0;
+}
+
+void CeMessageBox::FocusFirstAnswer() {
+  if (m_FirstButton.IsCreated() && m_FirstButton.IsFocusable() && m_FirstButton.GetState() != CE_BS_DISABLED) {
+    SetFocus(&m_FirstButton);
+  }
 }
 
 void CeMessageBox::SetFirstButtonText(const wchar_t* key) {
@@ -335,14 +356,10 @@ int32_t CeMessageBox::OnKeyDown(int32_t code) {
 }
 
 bool CeMessageBox::BackOut() {
-  CeButton* button = nullptr;
-  for (CeButton* candidate : {&m_SecondButton, &m_FirstButton}) {
-    if (candidate->IsCreated() && candidate->m_bShown && candidate->GetState() != CE_BS_DISABLED) {
-      button = candidate;
-      break;
-    }
-  }
-  if (button == nullptr) return false;
+  const int32_t which = MessageBoxEscapeButton(m_dwKind);
+  if (which < 0) return false;
+  CeButton* button = which == 0 ? &m_FirstButton : &m_SecondButton;
+  if (!button->IsCreated() || !button->m_bShown || button->GetState() == CE_BS_DISABLED) return false;
   // The answer may close the box: the release goes only to a button still there.
   const CeWndRef self(this);
   if (button->OnKeyDown(5) != 0 && self.Get() != nullptr) button->OnKeyUp(5);

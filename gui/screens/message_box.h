@@ -51,6 +51,10 @@ constexpr int32_t IDC_MSGBOX_SECOND = 0x2000009;
 uint32_t ReduceMessageBoxKind(uint32_t kind);
 // The result of a button (0 first, 1 second) of a reduced kind.
 int32_t MessageBoxResult(uint32_t kind, int32_t button);
+// The button Escape presses in a box of a reduced kind: 0 the first, 1 the
+// second, -1 none. It answers No or Cancel, or the OK of a notice; a choice
+// without a way back (Metric or US) keeps the box up.
+int32_t MessageBoxEscapeButton(uint32_t kind);
 
 class CeMessageBox : public CeWnd {
  public:
@@ -60,8 +64,8 @@ class CeMessageBox : public CeWnd {
   ~CeMessageBox() override;
 
   int32_t OnKeyDown(int32_t code) override;
-  // Escape: presses the answer that backs out (the second button of a
-  // two-button box: No, Cancel; else the only one). False when none is shown.
+  // Escape: presses the answer that backs out (MessageBoxEscapeButton).
+  // False when the kind has none or it is not shown.
   bool BackOut();
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
@@ -119,4 +123,7 @@ class CeMessageBox : public CeWnd {
   void MapButtonKey(CeButton& button, const SIniSectionInfo* buttonSection, int32_t key, const wchar_t* label);
   int32_t SendResult(int32_t message, void* p, intptr_t n);
   bool HasTwoButtons() const { return m_dwKind != MB_OK; }
+  // The box opens with its first answer (OK, Yes, Retry) focused, its ring
+  // shown: the first Return answers it.
+  void FocusFirstAnswer();
 };

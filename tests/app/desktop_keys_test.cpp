@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/error_box.h"
 #include "gui/screens/message_box.h"
 #include "platform/input.h"
 #include "tests/app/trainer_test_support.h"
@@ -33,8 +34,17 @@ class KeyProbe : public CeWnd {
     ups.push_back(deviceKey);
     return 1;
   }
+  int32_t OnStylusDown(efcPoint, const SStylusEvent*) override {
+    ++taps;
+    return 0;
+  }
+  int32_t OnStylusUp(efcPoint, const SStylusEvent*) override {
+    ++taps;
+    return 0;
+  }
   std::vector<int32_t> downs;
   std::vector<int32_t> ups;
+  int32_t taps = 0;
 };
 
 using DesktopKeysTest = TrainerTest;
@@ -59,8 +69,12 @@ TEST_F(DesktopKeysTest, TabReachesTheFocusAsTheNextAreaKey) {
 // Each kind of box answers Escape with its backing-out button; the notify
 // target hears the answer, and the window behind hears no key.
 TEST_F(DesktopKeysTest, EscapeAnswersAMessageBoxWithItsBackingOutButton) {
-  const std::pair<uint32_t, int32_t> cases[] = {
-      {MB_YESNO, IDNO}, {MB_OKCANCEL, IDCANCEL}, {MB_RETRYCANCEL, IDCANCEL}, {MB_OK, IDOK}};
+  // 0: Escape leaves the box up (a choice with no way back).
+  const std::pair<uint32_t, int32_t> cases[] = {{MB_YESNO, IDNO},
+                                                {MB_OKCANCEL, IDCANCEL},
+                                                {MB_RETRYCANCEL, IDCANCEL},
+                                                {MB_OK, IDOK},
+                                                {MB_METRICUS, 0}};
   for (const auto& [kind, answer] : cases) {
     SCOPED_TRACE(kind);
     OwnerWnd target;
@@ -73,13 +87,55 @@ TEST_F(DesktopKeysTest, EscapeAnswersAMessageBoxWithItsBackingOutButton) {
     box.m_pNotify = &target;
     KeyRoutingApp app(&rootWnd());
     app.OnKeyDown(EKEY_ESCAPE, nullptr);
-    ASSERT_EQ(target.Count(CEM_MSGBOX_RESULT), 1);
+    ASSERT_EQ(target.Count(CEM_MSGBOX_RESULT), answer != 0 ? 1 : 0);
     for (const OwnerWnd::Message& m : target.messages) {
       if (m.message == CEM_MSGBOX_RESULT) {
         EXPECT_EQ(m.n, answer);
       }
     }
     EXPECT_TRUE(behind.downs.empty());
+  }
+}
+
+// Escape answers a trainer's message by what its buttons say, whatever side
+// holds them: No or Cancel before Back (or the assessment's Stop) before a
+// closing OK, and never Yes, Next or another going-on button.
+TEST_F(DesktopKeysTest, EscapeAnswersEveryButtonLayoutOfTheTrainersBox) {
+  struct Case {
+    const char* what;
+    const wchar_t* left;   // null: hidden
+    const wchar_t* right;  // null: hidden
+    int32_t answer;        // MSG_TRAINER_BACK (left), MSG_TRAINER_NEXT (right) or 0 (none)
+  };
+  const Case cases[] = {
+      {"the delete question: Yes on the left", L"Yes", L"No", MSG_TRAINER_NEXT},
+      {"No on the left", L"No", L"Yes", MSG_TRAINER_BACK},
+      {"a game's step", L"Back", L"Next", MSG_TRAINER_BACK},
+      {"the assessment's step", L"Stop", L"Next", MSG_TRAINER_BACK},
+      {"an entry's OK and Cancel", L"OK", L"Cancel", MSG_TRAINER_NEXT},
+      {"publishing", L"Publish", L"Cancel", MSG_TRAINER_NEXT},
+      {"a fact or the greeting: OK alone", nullptr, L"OK", MSG_TRAINER_NEXT},
+      {"About: OK alone on the left", L"OK", nullptr, MSG_TRAINER_BACK},
+      {"a help without Back", nullptr, L"Next", 0},
+      {"Yes alone", L"Yes", nullptr, 0},
+      {"the choice of a player", nullptr, L"New Profile", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeTrainer();
+    OwnerWnd target;
+    target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+    box().ClearMsg(0);
+    box().SetMsgText(0, Section("text_a"), 0);
+    box().SetMsgBackBtn(0, c.left != nullptr ? 1 : 0, &target, c.left, 4343, 0);
+    box().SetMsgNextBtn(0, c.right != nullptr ? 1 : 0, &target, c.right, 4242, 0);
+    box().ShowMsg(0);
+    SettleBox();
+    KeyRoutingApp app(&rootWnd());
+    app.OnKeyDown(EKEY_ESCAPE, nullptr);
+    EXPECT_EQ(target.Count(MSG_TRAINER_BACK), c.answer == MSG_TRAINER_BACK ? 1 : 0);
+    EXPECT_EQ(target.Count(MSG_TRAINER_NEXT), c.answer == MSG_TRAINER_NEXT ? 1 : 0);
+    trainer_.reset();
   }
 }
 
@@ -94,6 +150,75 @@ TEST_F(DesktopKeysTest, EscapeBacksOutOfTheTrainersBoxAtRest) {
   app.OnKeyDown(EKEY_ESCAPE, nullptr);
   ASSERT_EQ(target.Count(MSG_TRAINER_BACK), 1);
   EXPECT_EQ(target.Count(MSG_TRAINER_NEXT), 0);
+}
+
+bool IsWithin(CeWnd* wnd, CeWnd* container) {
+  for (CeWnd* at = wnd; at != nullptr; at = at->GetParent()) {
+    if (at == container) return true;
+  }
+  return false;
+}
+
+// A box that is up takes every tap and key until it is answered: a screen
+// made behind it, before or while it is up (a start that builds its first
+// screen under the notice of a damaged file), hears nothing of two taps in
+// the box's area nor of the keys, and its focus does not walk.
+TEST_F(DesktopKeysTest, TapsAndKeysInsideABoxNeverReachTheScreenBehind) {
+  enum EBox { kNotice, kError, kTrainer };
+  struct Case {
+    const char* what;
+    EBox box;
+    bool screenAfter;  // the screen is made (modal, focused) while the box is up
+  };
+  // The logical keys the application maps at its start.
+  SetDefaultKeyMap(GetFrameworkKeys());
+  const Case cases[] = {
+      {"a notice over a screen", kNotice, false},
+      {"a notice with the screen made under it", kNotice, true},
+      {"an error box over a screen", kError, false},
+      {"an error box with the screen made under it", kError, true},
+      {"the trainer's box over a screen", kTrainer, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeTrainer();
+    KeyProbe screen;
+    auto makeScreen = [&] {
+      screen.Create(5, efcRect{0, 0, kScreenWidth, kScreenHeight}, &rootWnd(), 0);
+      PushModal(&screen);
+      SetFocus(&screen);
+    };
+    if (!c.screenAfter) makeScreen();
+    CeWnd* shown = nullptr;
+    if (c.box == kTrainer) {
+      Prepare(0, "text_a");
+      box().ShowMsg(0);
+      SettleBox();
+      shown = &box();
+    } else {
+      shown = ShowShellErrorBox(c.box == kNotice ? IDW_NOTICE_BOX : IDW_ERROR_BOX, L"Head", CString(L"Body"));
+      ASSERT_NE(shown, nullptr);
+    }
+    if (c.screenAfter) makeScreen();
+    const efcRect area = shown->GetScreenRect();
+    KeyRoutingApp app(&rootWnd());
+    // Two taps in the box's area but off its buttons: near its top edge.
+    for (int32_t dx : {10, area.right - area.left - 10}) {
+      app.OnStylusDown(area.left + dx, area.top + 5);
+      app.OnStylusUp(area.left + dx, area.top + 5);
+    }
+    app.OnKeyDown(EKEY_DOWN, nullptr);
+    app.OnKeyUp(EKEY_DOWN, nullptr);
+    EXPECT_TRUE(IsWithin(GetFocusWnd(), shown)) << "the focus walks in the box";
+    app.OnKeyDown(EKEY_RETURN, nullptr);
+    app.OnKeyUp(EKEY_RETURN, nullptr);
+    EXPECT_EQ(screen.taps, 0);
+    EXPECT_TRUE(screen.downs.empty());
+    if (c.box != kTrainer) delete shown;
+    RemoveModal(&screen);
+    trainer_.reset();
+    FlushDestroyQueue();
+  }
 }
 
 }  // namespace

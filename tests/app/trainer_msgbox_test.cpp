@@ -566,6 +566,44 @@ TEST_F(TrainerMsgBoxTest, ABoxWithOnlyALeftButtonTakesTheKeysToIt) {
   }
 }
 
+// The box opens with its forward button focused, so the first Return
+// answers it: Next or OK, and No where Yes would destroy something (the
+// questions put it on the right); a box with only a left button focuses it.
+TEST_F(TrainerMsgBoxTest, ABoxOpensWithItsForwardButtonFocused) {
+  struct Case {
+    const char* what;
+    const wchar_t* left;  // null: hidden
+    const wchar_t* right;
+    int32_t answer;  // what the first Return sends
+  };
+  // The logical keys the application maps at its start.
+  SetDefaultKeyMap(GetFrameworkKeys());
+  const Case cases[] = {
+      {"a game's step", L"Back", L"Next", MSG_TRAINER_NEXT},
+      {"the delete question", L"Yes", L"No", MSG_TRAINER_NEXT},
+      {"a fact", nullptr, L"OK", MSG_TRAINER_NEXT},
+      {"About", L"OK", nullptr, MSG_TRAINER_BACK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeTrainer();
+    OwnerWnd target;
+    target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+    box().ClearMsg(0);
+    box().SetMsgText(0, Section("text_a"), 0);
+    box().SetMsgBackBtn(0, c.left != nullptr ? 1 : 0, &target, c.left, 4343, 0);
+    box().SetMsgNextBtn(0, c.right != nullptr ? 1 : 0, &target, c.right, 4242, 0);
+    box().ShowMsg(0);
+    EXPECT_EQ(GetFocusWnd(), c.answer == MSG_TRAINER_NEXT ? box().GetRightButton() : box().GetLeftButton());
+    SettleBox();
+    rootWnd().RouteKeyDown(EKEY_RETURN);
+    RouteKeyUp(EKEY_RETURN);
+    EXPECT_EQ(target.Count(MSG_TRAINER_NEXT), c.answer == MSG_TRAINER_NEXT ? 1 : 0);
+    EXPECT_EQ(target.Count(MSG_TRAINER_BACK), c.answer == MSG_TRAINER_BACK ? 1 : 0);
+    trainer_.reset();
+  }
+}
+
 TEST_F(TrainerMsgBoxTest, ButtonsTakeKeysOnlyOnceTheBoxRests) {
   MakeSlidingTrainer("slide_speed = 20");
   Prepare(0, "text_a");

@@ -264,6 +264,22 @@ TEST_F(TrainerWndTest, FocusGoesBackToTheRememberedGameWindow) {
   EXPECT_EQ(GetFocusWnd(), &game) << "without a game window the current tab stop takes the focus";
 }
 
+// A screen hands its control over without asking for the focus (the
+// training list, a fact's list): the closed box still leaves the focus on
+// it, shown, never resting nowhere so that the next arrow rings the bar.
+TEST_F(TrainerWndTest, AClosedBoxGivesTheScreensControlTheFocusItShows) {
+  MakeTrainer();
+  CeWnd screenControl;
+  screenControl.Create(200, efcRect{0, 100, 100, 200}, &rootWnd(), 0);
+  rootWnd().AddTabStop(&screenControl);
+  trainer_->SetActiveGameWnd(&screenControl, 0);
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  box().HideMsg();
+  Tick(1);
+  EXPECT_EQ(GetFocusWnd(), &screenControl);
+}
+
 TEST_F(TrainerWndTest, AnActiveListHandsTheActivityBackBeforeTheGameGetsTheFocus) {
   MakeTrainer();
   CeWnd game;

@@ -6,8 +6,9 @@
 # button, the extra menu is walked and left with Escape; then the high-score
 # screen's rows are walked, one is chosen and the download window that
 # cannot connect is closed by Return, the row that opened it taking the
-# focus back; last the profile screen's rows and
-# buttons. The trace must show each panel, box and screen in turn, and the
+# focus back; last the profile screen's rows and buttons, and Escape on
+# the delete question keeps the player. The trace must show each panel,
+# box and screen in turn, and the
 # focus where the keys put it; nothing behind a panel is pressed (no game,
 # no other screen, no end of the program) and the settings keep the sound
 # on. The screenshots show the focus at each step.
@@ -18,7 +19,7 @@ write_data_file(${here}/two_players.ini Game.ino)
 write_data_file(${here}/ann.ini User_1.ino)
 write_data_file(${here}/bob.ini User_2.ino)
 
-run_program(${here}/keys_panels.txt 470 --offline)
+run_program(${here}/keys_panels.txt 520 --offline)
 # Focus ids: the box's OK 20032 and its left button 20031, Sound 20091,
 # About 20081, the extra menu's entries 20070 to 20075, the top lists' rows
 # 2001 and 2002, a message box's first button 33554440, the download
@@ -29,7 +30,8 @@ expect_trace("^panel -2$" "^trainer b_train_start_new_train$" "^menu 20150 0$"
              "^panel -6$" "^focus 20070$" "^focus 20071$"
              "^panel -6$" "^focus 20075$" "^menu 20217 0$" "^focus 2001$" "^focus 2002$" "^focus 33554440$"
              "^focus 20132$" "^net kestro cant_connect$" "^focus 2002$"
-             "^panel -6$" "^focus 20074$" "^menu 20205 0$" "^focus 2002$" "^focus 100000$")
+             "^panel -6$" "^focus 20074$" "^menu 20205 0$" "^focus 2002$" "^focus 100000$"
+             "^focus 100001$" "^trainer profile_tr_del_profile$" "^buttons Yes / No$" "^focus 20032$" "^focus 2002$")
 # Only the screens the keys chose: the title, the training, the top lists and
 # the profiles.
 foreach(line IN LISTS program_trace)
@@ -38,7 +40,7 @@ foreach(line IN LISTS program_trace)
   endif()
 endforeach()
 foreach(shot options_ok options_sound options_about about_ok ex_menu_second ex_menu_closed hs_row_training hs_download_ok hs_download_closed
-             profile_rename)
+             profile_rename delete_question delete_escaped)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "the run ended before ${shot}.png:\n${program_output}")
   endif()
@@ -47,4 +49,10 @@ dump(Game.ino game)
 if(game MATCHES "sound_vol *= *0\n")
   message(FATAL_ERROR "a key turned the sound off:\n${game}")
 endif()
-message(STATUS "keys alone: options, About, the extra menu, the top lists and the profiles walked and left")
+# Escape answered the delete question No, though its Yes holds the left
+# (Back) side: both players are listed and on disk.
+if(NOT game MATCHES "1_name = Ann\n" OR NOT game MATCHES "2_name = Bob\n" OR NOT EXISTS ${data}/User_1.ino
+   OR NOT EXISTS ${data}/User_2.ino)
+  message(FATAL_ERROR "Escape on the delete question deleted a player:\n${game}")
+endif()
+message(STATUS "keys alone: options, About, the extra menu, the top lists and the profiles walked and left; Escape kept the player")

@@ -40,11 +40,10 @@ repeat_keys(script at 0 18 6 Down Return)
 step(40 "key Down")
 step(3 "key Return")
 step(27 "shot publish_best.png")
-# By keys first: Down to Next and on to the link, Return opens the panel;
-# Down walks its controls (never the dimmed bar behind it) and Escape
-# leaves it for the best three again.
-step(3 "key Down")
-step(3 "key Down")
+# By keys first: the best three open on Next, Up goes into the text and
+# its link, Return opens the panel; Down walks its controls (never the
+# dimmed bar behind it) and Escape leaves it for the best three again.
+step(3 "key Up")
 step(3 "shot publish_keys_link.png")
 step(3 "key Return")
 step(27 "shot publish_keys_open.png")

@@ -494,9 +494,9 @@ TEST_F(MessageBoxTest, DirectionKeysCycleThroughTheButtons) {
     int32_t result;
     CeWnd* focus;
   };
-  const Step steps[] = {{2, 1, first},  {2, 1, second}, {2, 1, first}, {1, 1, second},
-                        {9, 1, first},  {3, 1, second}, {4, 1, first}, {10, 0, first},
-                        {5, 0, first}};
+  EXPECT_EQ(GetFocusWnd(), first) << "the box opens with its first answer focused";
+  const Step steps[] = {{2, 1, second}, {2, 1, first},  {1, 1, second}, {9, 1, first},
+                        {3, 1, second}, {4, 1, first}, {10, 0, first}, {5, 0, first}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.code);
     EXPECT_EQ(box->OnKeyDown(s.code), s.result);
@@ -513,19 +513,31 @@ TEST_F(MessageBoxTest, FocusCyclesThroughTheCheckBoxInChildOrder) {
     box->OnKeyDown(2);
     seen.push_back(GetFocusWnd());
   }
-  EXPECT_EQ(seen, (std::vector<CeWnd*>{&box->FirstButton(), &box->SecondButton(), &box->m_CheckBox,
-                                       &box->FirstButton()}));
+  EXPECT_EQ(seen, (std::vector<CeWnd*>{&box->SecondButton(), &box->m_CheckBox, &box->FirstButton(),
+                                       &box->SecondButton()}));
 }
 
-TEST_F(MessageBoxTest, FocusLeftBehindTheBoxIsNotStepped) {
+// The focus stays in the box while it is up: the focus it found, or one a
+// screen behind asks for meanwhile, is given back when the box goes.
+TEST_F(MessageBoxTest, TheFocusStaysInTheBoxAndComesBackWhenItGoes) {
   ProbeWnd behindA("a"), behindB("b");
   behindA.Open(root_.get(), {0, 0, 10, 10});
   behindB.Open(root_.get(), {0, 20, 10, 30});
   SetFocus(&behindA);
   CeMessageBox* box = NewBox();
   ASSERT_EQ(box->CreateBox(77, L"Head", L"Body", MB_YESNO), 0);
-  EXPECT_EQ(box->OnKeyDown(2), 1);
   EXPECT_EQ(GetFocusWnd(), &box->FirstButton());
+  ::Destroy(box, 0);
+  EXPECT_EQ(GetFocusWnd(), &behindA) << "the focus the box found";
+
+  box = NewBox();
+  ASSERT_EQ(box->CreateBox(77, L"Head", L"Body", MB_YESNO), 0);
+  SetFocus(&behindB);
+  EXPECT_EQ(GetFocusWnd(), &box->FirstButton()) << "a window behind waits";
+  EXPECT_EQ(box->OnKeyDown(2), 1);
+  EXPECT_EQ(GetFocusWnd(), &box->SecondButton());
+  ::Destroy(box, 0);
+  EXPECT_EQ(GetFocusWnd(), &behindB) << "the focus asked for meanwhile";
 }
 
 TEST_F(MessageBoxTest, DisabledFirstButtonPassesTheFocusOn) {
