@@ -176,13 +176,27 @@ int32_t CTrainerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       InvalidateRoot();
       return CE_MSG_HANDLED;
     }
-    case MSG_TRAINER_RESTORE:
+    case MSG_TRAINER_RESTORE: {
       m_TopWnd.HoldFocusBehindBox(false);
       if (m_rcSaved != m_rcWnd) SetWindowRect(&m_rcSaved);
-      if (GetModalTop() == this) PopModal();
-      ReturnFocusToGame();
+      IShell& shell = GetShell();
+      // A box closed over a paused game goes back to the pause card, which
+      // keeps the keys until play is pressed (by then the box has given the
+      // pause back: nothing is still to be restored).
+      const bool backToPause = shell.HasGamesManager() && shell.IsGameRunning() &&
+                               m_TopWnd.GetPauseEnabled() && m_TopWnd.IsPaused() &&
+                               m_TopWnd.GetRememberedPause() < 0;
+      CeButton* play = m_TopWnd.GetPlayButton();
+      if (backToPause && play != nullptr) {
+        if (GetModalTop() != this) PushModal(this);
+        FocusTabStop(play, 1);
+      } else {
+        if (GetModalTop() == this) PopModal();
+        ReturnFocusToGame();
+      }
       InvalidateRoot();
       return CE_MSG_HANDLED;
+    }
     default:
       return CE_MSG_NOT_HANDLED;
   }
@@ -270,6 +284,10 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
         m_bPauseDrawn = 0;
         m_bOvershadowDrawn = 0;
         if (m_surfSnapshot.IsValid()) surface->Blit(screen.left, screen.top, &m_surfSnapshot);
+        // The pause picture is taken afresh from the screen: the field shows
+        // again for that one paint, or the copy would keep whatever the box
+        // left where the hidden field no longer paints.
+        shell.HideGameField(0);
         InvalidateRoot();
         snapshotUsed = false;
       }
