@@ -189,10 +189,28 @@ bool BackOutOfBox() {
   return trainer->MsgBox().BackOut();
 }
 
+// A key whose press also types a character (a letter, a digit, a space, a
+// sign): the arrows share codes with "%&'(" and those signs have codes of
+// their own.
+bool TypesCharacter(int32_t key) {
+  if (key >= EKEY_PERCENT && key <= EKEY_LEFT_PAREN) return true;
+  if (key >= EKEY_UP && key <= EKEY_DOWN) return false;
+  return key >= EKEY_SPACE && key <= '~';
+}
+
+// While a text field has the focus its letters are text: Z (the handheld's
+// next-area key), X and C must type, not move on or act. The character
+// itself follows as text; Tab stays the next-area key there.
+bool TypedIntoTextField(int32_t key) {
+  CeWnd* focus = GetFocusWnd();
+  return TypesCharacter(key) && focus != nullptr && IsValidWnd(focus) && focus->m_nClassType == CE_TYPE_EDITBOX;
+}
+
 }  // namespace
 
 void CMyApp::OnKeyDown(int32_t key, EKeyAssignments* keys) {
   if (!m_pCurrentWnd) return;
+  if (TypedIntoTextField(key)) return;
   if (keys && keys->key[14] != 0 && key == keys->key[14]) {
     if (HandleWindowResult(RESULT_EXIT) && m_pCurrentWnd) m_pCurrentWnd->m_nResult = 0;
     return;
@@ -207,6 +225,7 @@ void CMyApp::OnKeyDown(int32_t key, EKeyAssignments* keys) {
 
 void CMyApp::OnKeyUp(int32_t key, EKeyAssignments*) {
   if (!m_pCurrentWnd) return;
+  // Always handed on: a release reaches only the window that took its press.
   m_pCurrentWnd->RouteKeyUp(DesktopKey(key));
   HandleCurrentResult();
 }

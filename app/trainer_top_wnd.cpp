@@ -189,6 +189,9 @@ int32_t CTrainerTopWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
         trainer->NextTabStop(-1000);
       }
       SetPaused(1, 0);
+      // Play takes the hidden pause button's place, and the focus with it:
+      // the next Return resumes the game.
+      if (IsValidWnd(trainer) && m_bMade[3]) trainer->FocusTabStop(&m_btnPlay, 1);
       return CE_MSG_NOT_HANDLED;
     }
     case CMD_TRAINER_EXIT:

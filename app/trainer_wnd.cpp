@@ -185,21 +185,34 @@ int32_t CTrainerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       InvalidateRoot();
       return CE_MSG_HANDLED;
     }
-    case MSG_TRAINER_RESTORE:
+    case MSG_TRAINER_RESTORE: {
       m_TopWnd.HoldFocusBehindBox(false);
       if (m_rcSaved != m_rcWnd) SetWindowRect(&m_rcSaved);
-      // Wherever it stands: under a message box that is up it is not the top.
-      RemoveModal(this);
+      IShell& shell = GetShell();
       if (m_bManagersHidden) {
         // The screen the box covered comes back before its control takes
         // the focus (the next paint would show it, too late for that).
         m_bManagersHidden = 0;
-        IShell& shell = GetShell();
         if (!(shell.HasGamesManager() && shell.IsGameRunning()) && shell.HasMainWnd()) shell.HideManagers(0);
       }
-      ReturnFocusToGame();
+      // A box closed over a paused game goes back to the pause card, which
+      // keeps the keys until play is pressed (by then the box has given the
+      // pause back: nothing is still to be restored).
+      const bool backToPause = shell.HasGamesManager() && shell.IsGameRunning() &&
+                               m_TopWnd.GetPauseEnabled() && m_TopWnd.IsPaused() &&
+                               m_TopWnd.GetRememberedPause() < 0;
+      CeButton* play = m_TopWnd.GetPlayButton();
+      if (backToPause && play != nullptr) {
+        if (GetModalTop() != this) PushModal(this);
+        FocusTabStop(play, 1);
+      } else {
+        // Wherever it stands: under a message box that is up it is not the top.
+        RemoveModal(this);
+        ReturnFocusToGame();
+      }
       InvalidateRoot();
       return CE_MSG_HANDLED;
+    }
     default:
       return CE_MSG_NOT_HANDLED;
   }
@@ -287,6 +300,10 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
         m_bPauseDrawn = 0;
         m_bOvershadowDrawn = 0;
         if (m_surfSnapshot.IsValid()) surface->Blit(screen.left, screen.top, &m_surfSnapshot);
+        // The pause picture is taken afresh from the screen: the field shows
+        // again for that one paint, or the copy would keep whatever the box
+        // left where the hidden field no longer paints.
+        shell.HideGameField(0);
         InvalidateRoot();
         snapshotUsed = false;
       }

@@ -2,6 +2,7 @@
 #include "online/options_wnd.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "app/app_ids.h"
 #include "app/application.h"
@@ -53,6 +54,45 @@ int32_t VolumeAtPosition(int32_t x, int32_t left, int32_t right) {
   x = std::clamp(x, left, right);
   double share = static_cast<double>(x - left) / static_cast<double>(right - left);
   return std::clamp(static_cast<int32_t>(share * kMaxVolume), 0, kMaxVolume);
+}
+
+COptionsVolumeKeys::COptionsVolumeKeys() {
+  m_bFocusable = 1;
+  m_nStylusMode = 0;
+}
+
+int32_t COptionsVolumeKeys::OnKeyDown(int32_t code) {
+  // Up, Down and Tab go on walking the panel (the list the scale lies in).
+  if (code != 3 && code != 4) return CE_KEY_NOT_TAKEN;
+  NotifyOwner(CEM_COMMAND, this, code == 3 ? CMD_OPTIONS_VOLUME_DOWN : CMD_OPTIONS_VOLUME_UP);
+  return CE_KEY_TAKEN;
+}
+
+int32_t COptionsVolumeKeys::OnSetFocus() {
+  Invalidate();
+  return 1;
+}
+
+int32_t COptionsVolumeKeys::OnKillFocus(CeWnd* /*next*/) {
+  Invalidate();
+  return 1;
+}
+
+void COptionsVolumeKeys::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*param*/) {
+  const int32_t width = GetWidth();
+  const int32_t height = GetHeight();
+  if (surface == nullptr || width <= 8 || height <= 4) return;
+  // The level as a bar across the scale, where a pen at that volume would be.
+  const int32_t level = std::clamp(CurrentVolume(), 0, kMaxVolume);
+  const int32_t at = x + 2 + (width - 6) * level / kMaxVolume;
+  const ERect bar{at, y + 2, at + 3, y + height - 2};
+  surface->FillRect(&bar, m_clrLevel);
+  if (GetFocusWnd() != this) return;
+  // A ring three pixels thick, as the buttons' focus pictures draw it.
+  for (int32_t inset = 0; inset < 3; ++inset) {
+    const ERect ring{x + inset, y + inset, x + width - inset, y + height - inset};
+    surface->DrawRect(&ring, m_clrFocus);
+  }
 }
 
 COptionsWnd::COptionsWnd() : CTrainerPanelFrame("options_wnd") {}
@@ -117,6 +157,22 @@ int32_t COptionsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot
     m_rcVolume.top = splitter->m_rcWnd.top - m_rcWnd.top;
     m_rcVolume.right = m_rcVolume.left + width;
     m_rcVolume.bottom = m_rcVolume.top + height;
+    // The keys' stand-in lies over the scale and comes first in the walk,
+    // as the scale comes first on the panel.
+    auto keys = std::make_unique<COptionsVolumeKeys>();
+    const SIniSectionInfo* own = Section();
+    uint32_t colour = 0;
+    if (own != nullptr && own->GetColor("volume_focus_color", &colour)) keys->m_clrFocus = colour & 0xFFFFFFu;
+    if (own != nullptr && own->GetColor("volume_level_color", &colour)) keys->m_clrLevel = colour & 0xFFFFFFu;
+    if (keys->Create(IDW_OPTIONS_VOLUME_KEYS, splitter->m_rcWnd, scroller, CE_WF_TRANSPARENT) == 0) {
+      keys->m_pNotify = this;
+      COptionsVolumeKeys* made = keys.release();
+      scroller->AddItem(made, 0, nullptr);
+      AddToControlList(made);
+      m_pVolumeKeys = made;
+    } else if (IsValidWnd(keys.get())) {
+      keys->Destroy(0);
+    }
   }
 
   auto addChoice = [&](const char* labelSection, int32_t labelId, const char* boxSection,
@@ -212,9 +268,18 @@ void COptionsWnd::SyncSoundCheckBox() {
   m_nSoundOn = on;
 }
 
+void COptionsWnd::StepVolume(int32_t step) {
+  SetMasterVolume(CurrentVolume() + step);
+  SyncSoundCheckBox();
+  if (CurrentVolume() > 0) PlayTestSound();
+  if (COptionsVolumeKeys* keys = m_pVolumeKeys.Get()) keys->Invalidate();
+  Invalidate();
+}
+
 void COptionsWnd::SetVolumeAt(int32_t x) {
   SetMasterVolume(VolumeAtPosition(x, m_rcVolume.left, m_rcVolume.right));
   SyncSoundCheckBox();
+  if (COptionsVolumeKeys* keys = m_pVolumeKeys.Get()) keys->Invalidate();
   Invalidate();
 }
 
@@ -330,6 +395,12 @@ int32_t COptionsWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       return CE_MSG_HANDLED;
     case CMD_OPTIONS_HELP:
       ShowHelp();
+      return CE_MSG_HANDLED;
+    case CMD_OPTIONS_VOLUME_DOWN:
+      StepVolume(-kVolumeKeyStep);
+      return CE_MSG_HANDLED;
+    case CMD_OPTIONS_VOLUME_UP:
+      StepVolume(kVolumeKeyStep);
       return CE_MSG_HANDLED;
     case CMD_OPTIONS_SOUND:
       if (m_nSoundOn) {

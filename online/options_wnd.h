@@ -1,6 +1,6 @@
 // COptionsWnd: the options panel of the trainer's box (the top bar's menu
-// button). Sound on or off, the master volume by pen on an invisible strip,
-// keeping the display lit, the battery charge, and, as the situation allows,
+// button). Sound on or off, the master volume on the scale (by pen along
+// it, or with Left and Right once the keys have walked onto it), keeping the display lit, the battery charge, and, as the situation allows,
 // stopping the running game, the current screen's help and About. Sound
 // changes act at once; the box has the settings stored when the panel closes.
 #pragma once
@@ -22,6 +22,10 @@ constexpr int32_t CMD_OPTIONS_ABOUT = 20081;
 constexpr int32_t CMD_OPTIONS_HELP = 20082;
 constexpr int32_t IDW_OPTIONS_SPLITTER = 20086;
 constexpr int32_t CMD_OPTIONS_SOUND = 20091;
+constexpr int32_t IDW_OPTIONS_VOLUME_KEYS = 20093;
+// What the volume scale's keys send the panel.
+constexpr int32_t CMD_OPTIONS_VOLUME_DOWN = 20094;
+constexpr int32_t CMD_OPTIONS_VOLUME_UP = 20095;
 constexpr int32_t IDW_OPTIONS_SOUND_TXT = 20092;
 constexpr int32_t IDW_OPTIONS_BACKLIGHT_CHECKBOX = 20100;
 constexpr int32_t IDW_OPTIONS_BACKLIGHT_TXT = 20101;
@@ -32,6 +36,24 @@ constexpr int32_t kVersionMinor = 1;
 constexpr int32_t kVersionBuild = 3644;
 constexpr int32_t kMaxVolume = 64;
 constexpr int32_t kSoundOnVolume = 50;
+// One Left or Right on the volume scale.
+constexpr int32_t kVolumeKeyStep = 8;
+
+// The volume scale's stand-in for the keys: a focusable window over the
+// scale's picture that shows the focus ring and the current level, and turns
+// Left and Right into the panel's volume commands. It takes no pen (the panel
+// drags the volume itself).
+class COptionsVolumeKeys : public CeWnd {
+ public:
+  COptionsVolumeKeys();
+  int32_t OnKeyDown(int32_t code) override;
+  int32_t OnSetFocus() override;
+  int32_t OnKillFocus(CeWnd* next) override;
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
+
+  ECOLOR m_clrFocus = ERgb(230, 159, 0);
+  ECOLOR m_clrLevel = ERgb(23, 84, 91);
+};
 
 class COptionsWnd : public CTrainerPanelFrame {
  public:
@@ -56,6 +78,7 @@ class COptionsWnd : public CTrainerPanelFrame {
 
   // The strip in the panel's own coordinates.
   const efcRect& GetVolumeStrip() const { return m_rcVolume; }
+  COptionsVolumeKeys* GetVolumeKeys() const { return m_pVolumeKeys.Get(); }
   CeCheckBox* GetSoundCheckBox() const { return m_pSound.Get(); }
   CeCheckBox* GetBacklightCheckBox() const { return m_pBacklight.Get(); }
   CeText* GetBatteryText() const { return m_pBattery.Get(); }
@@ -68,6 +91,7 @@ class COptionsWnd : public CTrainerPanelFrame {
 
  private:
   void SetVolumeAt(int32_t x);
+  void StepVolume(int32_t step);
   void SyncSoundCheckBox();
   void RefreshBattery();
   void ShowAbout();
@@ -76,6 +100,7 @@ class COptionsWnd : public CTrainerPanelFrame {
 
   efcRect m_rcVolume{0, 0, 0, 0};
   int32_t m_bVolumeDrag = 0;
+  CeWndPtr<COptionsVolumeKeys> m_pVolumeKeys;
   CeWndPtr<CeCheckBox> m_pSound;
   int32_t m_nSoundOn = 0;
   CeWndPtr<CeCheckBox> m_pBacklight;

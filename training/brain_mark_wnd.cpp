@@ -49,7 +49,7 @@ int32_t CBrainMarkMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent
   m_pStatusInfo = CreateText("b_mark_status_info", 0x30000);
   m_pStartBtn = CreateButton("b_mark_start_btn", CMD_BM_START, 0, 2, 1, 1);
   const int32_t graphsState = HasMenuScreen(IDM_GRAPHICS) ? 2 : 0;
-  CreateButton("b_mark_b_open_graphic_btn", CMD_BM_OPEN_GRAPHS, 0, graphsState, 1, 1);
+  CeButton* historyBtn = CreateButton("b_mark_b_open_graphic_btn", CMD_BM_OPEN_GRAPHS, 0, graphsState, 1, 1);
   // Publishing needs its panel; without it the button would lead nowhere.
   if (HasTrainerPanel(TP_PUBLISH)) m_pPublishBtn = CreateButton("b_mark_publish_btn", CMD_BM_PUBLISH, 0, 2, 1, 1);
 
@@ -58,6 +58,8 @@ int32_t CBrainMarkMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent
 
   ClearTabStops();
   if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
+  // In reading order: History and Publish side by side, Start below them.
+  if (historyBtn) AddTabStop(historyBtn);
   if (m_pPublishBtn) AddTabStop(m_pPublishBtn);
   if (m_pStartBtn) AddTabStop(m_pStartBtn);
   FocusStart();

@@ -52,10 +52,10 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   if (CreateScreen(id, rect, parent, flags, "b_train_wnd") != 0) return CE_E_FAIL;
   const SIniSectionInfo* section = m_pMenuSection;
 
-  CreateButton("b_train_b_mark_tab", CMD_BT_TAB_MARK, 0, TabState(IDM_BRAIN_MARK), 1, 1);
-  CreateButton("b_train_b_train_tab", CMD_BT_TAB_TRAIN, 0, kStateDisabled, 1, 1);
-  CreateButton("b_train_mtab_my_diary", CMD_BT_TAB_DIARY, 0, TabState(IDM_GRAPHICS), 1, 1);
-  CreateButton("b_train_mtab_settings", CMD_BT_TAB_SETTINGS, 0, TabState(IDM_PROFILES), 1, 1);
+  m_pTabs[0] = CreateButton("b_train_b_mark_tab", CMD_BT_TAB_MARK, 0, TabState(IDM_BRAIN_MARK), 1, 1);
+  m_pTabs[1] = CreateButton("b_train_b_train_tab", CMD_BT_TAB_TRAIN, 0, kStateDisabled, 1, 1);
+  m_pTabs[2] = CreateButton("b_train_mtab_my_diary", CMD_BT_TAB_DIARY, 0, TabState(IDM_GRAPHICS), 1, 1);
+  m_pTabs[3] = CreateButton("b_train_mtab_settings", CMD_BT_TAB_SETTINGS, 0, TabState(IDM_PROFILES), 1, 1);
 
   m_pStartBtn = CreateButton("b_train_start_game_btn", CMD_BT_START_GAME, 0, kStateNormal, 0, 1);
   m_pStartBtn2 = CreateButton("b_train_start_game2_btn", CMD_BT_START_GAME, 0, kStateNormal, 0, 1);
@@ -75,7 +75,14 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   parts.list = &m_Scroller;
   parts.listId = IDC_BT_SCROLLER;
   parts.fillItems = [this](CeScrollWnd& list) { FillGameButtons(list); };
-  return FinishCreate(parts);
+  if (FinishCreate(parts) != 0) return CE_E_FAIL;
+  // The tabs come last, after the list, as they lie at the screen's foot;
+  // the diary's graphs have no other way in. This screen's own tab is
+  // disabled, so the walk passes it.
+  for (CeButton* tab : m_pTabs) {
+    if (tab != nullptr) AddTabStop(tab);
+  }
+  return 0;
 }
 
 void CBrainTrainMenuWnd::OnListReady() { CreateArrows(); }

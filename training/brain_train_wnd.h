@@ -53,6 +53,8 @@ class CBrainTrainMenuWnd : public CBrainTrainBaseWnd {
   CeButton* m_pScrollUpBtn = nullptr;
   CeButton* m_pScrollDownBtn = nullptr;
   CeButton* m_pStartBtn = nullptr;
+  // Test, Train, Diary and Options, left to right (null where not made).
+  CeButton* m_pTabs[4] = {nullptr, nullptr, nullptr, nullptr};
   CeButton* m_pStartBtn2 = nullptr;
   CeText* m_pDifficultyText = nullptr;
   CString m_strDifficultyFmt;

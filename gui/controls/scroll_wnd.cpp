@@ -528,7 +528,8 @@ int32_t CeScrollWnd::OnKeyDown(int32_t code) {
           const efcRect& r = end->m_rcWnd;
           const int32_t edge = up ? r.top : r.bottom;
           if (r.left >= 0 && r.left <= GetWidth() && edge >= 0 && edge <= GetHeight()) {
-            return OnKeyDown(up ? 3 : 9);
+            HandToTabOrder(up ? 3 : 9);
+            return CE_KEY_TAKEN;
           }
         }
       }
@@ -537,9 +538,16 @@ int32_t CeScrollWnd::OnKeyDown(int32_t code) {
     }
     case 3:
     case 4:
-    case 9:
+    case 9: {
+      // The list hears the keys before its items: an item that uses Left and
+      // Right itself (a volume scale) has them first.
+      CeWnd* focus = GetFocusWnd();
+      if (code != 9 && GetActiveWnd() == this && IsVisibleItem(focus) && focus->OnKeyDown(code) != 0) {
+        return CE_KEY_TAKEN;
+      }
       HandToTabOrder(code);
       return CE_KEY_TAKEN;
+    }
     default:
       return CE_KEY_NOT_TAKEN;
   }

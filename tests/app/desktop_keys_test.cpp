@@ -66,6 +66,37 @@ TEST_F(DesktopKeysTest, TabReachesTheFocusAsTheNextAreaKey) {
   EXPECT_EQ(probe.ups, heard) << "a release must match its press, or the key stays held";
 }
 
+// In a text field the letters are text: Z (the next-area key), X, C, digits,
+// a space and signs reach it only as the characters that follow them; Tab
+// still moves on, and the editing and walking keys still arrive.
+TEST_F(DesktopKeysTest, InATextFieldLettersTypeAndTabMovesOn) {
+  const int32_t nextArea = GetFrameworkKeys().key[0];
+  KeyProbe field;
+  field.Create(5, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+  field.m_nClassType = CE_TYPE_EDITBOX;
+  SetFocus(&field);
+  KeyRoutingApp app(&rootWnd());
+  const int32_t typed[] = {'Z', 'X', 'C', 'A', '5', ' ', '-', EKEY_PERCENT, EKEY_LEFT_PAREN};
+  for (int32_t key : typed) {
+    app.OnKeyDown(key, nullptr);
+    app.OnKeyUp(key, nullptr);
+  }
+  EXPECT_TRUE(field.downs.empty()) << "no typed key acts as a key";
+  const int32_t keys[] = {EKEY_TAB, EKEY_BACKSPACE, EKEY_LEFT, EKEY_DOWN, EKEY_RETURN};
+  for (int32_t key : keys) {
+    app.OnKeyDown(key, nullptr);
+    app.OnKeyUp(key, nullptr);
+  }
+  const std::vector<int32_t> heard{nextArea, EKEY_BACKSPACE, EKEY_LEFT, EKEY_DOWN, EKEY_RETURN};
+  EXPECT_EQ(field.downs, heard);
+  EXPECT_EQ(field.ups, heard);
+
+  field.m_nClassType = 0;
+  field.downs.clear();
+  app.OnKeyDown('Z', nullptr);
+  EXPECT_EQ(field.downs, std::vector<int32_t>{nextArea}) << "elsewhere Z is the next-area key";
+}
+
 // Each kind of box answers Escape with its backing-out button; the notify
 // target hears the answer, and the window behind hears no key.
 TEST_F(DesktopKeysTest, EscapeAnswersAMessageBoxWithItsBackingOutButton) {

@@ -45,7 +45,10 @@ class FakeShell : public IShell {
   bool IsGameRunning() override { return gameRunning; }
   void PauseGame() override { calls.push_back("PauseGame"); }
   void ResumeGame() override { calls.push_back("ResumeGame"); }
-  void HideGameField(int32_t hide) override { calls.push_back(hide ? "HideGameField(1)" : "HideGameField(0)"); }
+  void HideGameField(int32_t hide) override {
+    calls.push_back(hide ? "HideGameField(1)" : "HideGameField(0)");
+    if (gameField != nullptr) gameField->Show(hide ? 0 : 1);
+  }
   uint32_t GetRunFlags() override { return runFlags; }
   CString GetCurrentGameName() override { return CString(gameName.c_str()); }
   void OnGameFinished(int32_t aborted) override {
@@ -74,6 +77,8 @@ class FakeShell : public IShell {
   // test needs no manager.
   bool gamesManager = true;
   bool gameRunning = false;
+  // The window HideGameField hides and shows, when a test has one.
+  CeWnd* gameField = nullptr;
   bool mainWnd = true;
   uint32_t runFlags = 0;
   std::wstring gameName = L"Znax";

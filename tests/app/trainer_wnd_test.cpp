@@ -7,6 +7,7 @@
 #include "foundation/result_codes.h"
 #include "resources/app_context.h"
 #include "tests/app/trainer_test_support.h"
+#include "tests/gui/window_probe.h"
 
 namespace tovali::test {
 namespace {
@@ -166,6 +167,49 @@ fill_rect = 100 300 100 100
   Frame(1);
   EXPECT_FALSE(trainer_->HasSnapshot());
   EXPECT_EQ(host_.Count("HideGameField(0)"), 1);
+}
+
+// A box opened over the pause card (the options panel) and closed again
+// leaves the card as it was: drawn over the game's own field, not over what
+// the box left on the screen, and holding the keys on play until the game
+// goes on.
+TEST_F(TrainerWndTest, ABoxClosedOverThePauseCardGivesTheCardBackWithPlayFocused) {
+  MakeTrainer("", "back_overshadow_transp = 255\nback_overshadow_color = 0 0 0 0");
+  ProbeWnd field("field");
+  field.fill = true;
+  field.fillColor = ERgb(0, 0, 255);
+  ASSERT_EQ(field.Open(&rootWnd(), efcRect{0, 100, kScreenWidth, 190}), 0);
+  rootWnd().AddTabStop(&field);
+  trainer_->SetActiveGameWnd(&field, 1);
+  host_.gameField = &field;
+  host_.gameRunning = true;
+  box().SetMsgHelpFlag(1, 1);  // a running game that can be paused
+  Frame(1);
+  Press(top().GetPauseButton());
+  Frame(1);
+  ASSERT_EQ(Pixel(10, 150), ERgb(0, 0, 255)) << "the card's strip copies the field";
+  EXPECT_EQ(GetFocusWnd(), top().GetPlayButton()) << "play takes the pause button's place";
+
+  Prepare(0, "text_a");
+  box().ShowMsg(0);
+  SettleBox();
+  Frame(1);
+  EXPECT_NE(Pixel(10, 150), ERgb(0, 0, 255)) << "the box covers the strip";
+  box().HideMsg();
+  SettleBox();
+  for (int32_t i = 0; i < 3; ++i) Frame(1);
+  EXPECT_EQ(Pixel(10, 150), ERgb(0, 0, 255)) << "the strip shows the field again, not the box";
+  EXPECT_FALSE(field.m_bShown) << "the card hides the field again";
+  EXPECT_TRUE(top().IsPaused());
+  EXPECT_EQ(GetModalTop(), trainer_.get()) << "the card still holds the keys";
+  EXPECT_EQ(GetFocusWnd(), top().GetPlayButton());
+
+  host_.calls.clear();
+  Press(top().GetPlayButton());
+  EXPECT_EQ(host_.Count("ResumeGame"), 1);
+  EXPECT_NE(GetModalTop(), trainer_.get());
+  EXPECT_EQ(GetFocusWnd(), &field);
+  host_.gameField = nullptr;
 }
 
 TEST_F(TrainerWndTest, ExitEndsTheProgram) {

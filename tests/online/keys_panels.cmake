@@ -1,7 +1,7 @@
 # The trainer's panels and boxes and the screens the extra menu opens played
 # by keys alone on the real program, headless and offline: Bob is chosen
 # from the start's list, the options panel is opened from the top bar and
-# walked (its OK, Down into the list's first control, Sound, Up back to OK
+# walked (its OK, Down into the list's first control, the volume scale, Up back to OK
 # and on to the list's last, About), About is opened and closed by its only
 # button, the extra menu is walked and left with Escape; then the high-score
 # screen's rows are walked, one is chosen and the download window that
@@ -20,12 +20,12 @@ write_data_file(${here}/ann.ini User_1.ino)
 write_data_file(${here}/bob.ini User_2.ino)
 
 run_program(${here}/keys_panels.txt 520 --offline)
-# Focus ids: the box's OK 20032 and its left button 20031, Sound 20091,
+# Focus ids: the box's OK 20032 and its left button 20031, the volume 20093,
 # About 20081, the extra menu's entries 20070 to 20075, the top lists' rows
 # 2001 and 2002, a message box's first button 33554440, the download
 # window's button 20132, Bob's row 2002 and the first profile button 100000.
 expect_trace("^panel -2$" "^trainer b_train_start_new_train$" "^menu 20150 0$"
-             "^panel -3$" "^focus 20032$" "^focus 20091$" "^focus 20032$" "^focus 20081$"
+             "^panel -3$" "^focus 20032$" "^focus 20093$" "^focus 20032$" "^focus 20081$"
              "^trainer about_text$" "^buttons OK / -$" "^focus 20031$"
              "^panel -6$" "^focus 20070$" "^focus 20071$"
              "^panel -6$" "^focus 20075$" "^menu 20217 0$" "^focus 2001$" "^focus 2002$" "^focus 33554440$"
@@ -39,7 +39,7 @@ foreach(line IN LISTS program_trace)
     message(FATAL_ERROR "a key reached something behind the panels (${line}):\n${program_output}")
   endif()
 endforeach()
-foreach(shot options_ok options_sound options_about about_ok ex_menu_second ex_menu_closed hs_row_training hs_download_ok hs_download_closed
+foreach(shot options_ok options_volume options_about about_ok ex_menu_second ex_menu_closed hs_row_training hs_download_ok hs_download_closed
              profile_rename delete_question delete_escaped)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "the run ended before ${shot}.png:\n${program_output}")

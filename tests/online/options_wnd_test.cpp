@@ -95,6 +95,47 @@ TEST_F(OptionsTest, StripSetsTheVolumeAndTheCheckBoxFollows) {
   EXPECT_EQ(Volume(), 0);
 }
 
+// The keys reach the volume too: Down from the box's OK lands on the scale,
+// which shows its ring; Left and Right step the volume (the sound check box
+// following) while Up and Down go on walking the panel.
+TEST_F(OptionsTest, KeysWalkOntoTheScaleAndStepTheVolume) {
+  MakeOnlineMain();
+  app_->Speaker().SetVolume(20);
+  COptionsWnd* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  COptionsVolumeKeys* scale = panel->GetVolumeKeys();
+  ASSERT_NE(scale, nullptr);
+  EXPECT_EQ(scale->m_rcWnd.left, panel->GetVolumeStrip().left + panel->m_rcWnd.left);
+  // The list takes the focus as a key's walk into it gives it: on its first
+  // control; active then, it hears the keys (1 up, 2 down, 3 left, 4 right)
+  // before the focused control.
+  CeScrollWnd* list = Box().GetScroller();
+  SetFocus(list);
+  auto key = [list](int32_t code) { EXPECT_EQ(list->OnKeyDown(code), CE_KEY_TAKEN); };
+  ASSERT_EQ(GetFocusWnd(), scale) << "the scale is the panel's first control";
+  scale->Paint(Screen(), 0, 0, 0);
+  EXPECT_EQ(Pixel(1, 1), scale->m_clrFocus) << "its ring";
+
+  key(4);
+  EXPECT_EQ(Volume(), 20 + kVolumeKeyStep);
+  for (int32_t i = 0; i < 10; ++i) key(4);
+  EXPECT_EQ(Volume(), 64) << "up to the top and no further";
+  for (int32_t i = 0; i < 10; ++i) key(3);
+  EXPECT_EQ(Volume(), 0);
+  EXPECT_EQ(panel->GetSoundCheckBox()->GetCheck(), 0) << "no volume, no sound";
+  EXPECT_EQ(GetFocusWnd(), scale) << "Left and Right never leave the scale";
+  key(4);
+  EXPECT_EQ(panel->GetSoundCheckBox()->GetCheck(), 1);
+
+  key(2);
+  EXPECT_EQ(GetFocusWnd(), panel->GetSoundCheckBox());
+  key(1);
+  EXPECT_EQ(GetFocusWnd(), scale);
+  key(1);
+  EXPECT_NE(GetFocusWnd(), scale) << "Up from the first control leaves the list";
+  EXPECT_EQ(Volume(), kVolumeKeyStep) << "walking, out of the list too, is no volume step";
+}
+
 TEST_F(OptionsTest, SoundOffThenOnGivesFifty) {
   MakeOnlineMain();
   app_->Speaker().SetVolume(12);

@@ -469,6 +469,43 @@ TEST_F(AssessmentScreensTest, AfterTheFirstStartTheMainButtonLeadsToTheTrainingA
   EXPECT_EQ(button->pWnd.Get(), screen->GetStartButton());
 }
 
+// History (the graphs) is in the keys' walk: History and Publish side by
+// side, then Start below them, so Left from Publish reaches History, never
+// the top bar.
+TEST_F(AssessmentScreensTest, KeysWalkHistoryPublishAndStartInReadingOrder) {
+  RegisterTrainerPanel(TP_PUBLISH, [](int32_t) -> CTrainerPanel* { return nullptr; });
+  RegisterMenuScreen(IDM_GRAPHICS, [](int32_t, bool) -> CeMenuWnd* { return nullptr; });
+  ShellLayout(R"(
+[b_mark_b_open_graphic_btn]
+rect = 16 496 220 56
+rel_ID = 11004 0 0 0
+[b_mark_publish_btn]
+rect = 244 496 220 56
+rel_ID = 11004 0 0 0
+)");
+  CBrainMarkMenuWnd* screen = Assessment(0);
+  auto button = [&](int32_t command) -> CeWnd* {
+    const CeMenuWndCtrl* entry = screen->FindControl(command);
+    return entry ? entry->pWnd.Get() : nullptr;
+  };
+  CeWnd* history = button(CMD_BM_OPEN_GRAPHS);
+  CeWnd* publish = button(CMD_BM_PUBLISH);
+  ASSERT_NE(history, nullptr);
+  ASSERT_NE(publish, nullptr);
+  ASSERT_TRUE(history->IsFocusable()) << "the graphs are in this game";
+  efcArray<CeWnd*, CeWnd*> stops;
+  screen->GetTabStops(&stops);
+  ASSERT_GE(stops.GetSize(), 3);
+  const int32_t last = stops.GetSize() - 1;
+  EXPECT_EQ(stops[last - 2], history);
+  EXPECT_EQ(stops[last - 1], publish);
+  EXPECT_EQ(stops[last], screen->GetStartButton());
+  screen->FocusTabStop(publish, 1);
+  screen->OnKeyDown(3);
+  EXPECT_EQ(GetFocusWnd(), history) << "Left from Publish";
+  RegisterMenuScreen(IDM_GRAPHICS, nullptr);
+}
+
 TEST_F(AssessmentScreensTest, ThePublishedTextNamesTheGameTheMarkAndTheBand) {
   auto app = std::make_unique<CAppCore>();
   ASSERT_GE(app->Settings().GetParser().NewFile(1, -1), 0);

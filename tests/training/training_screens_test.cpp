@@ -351,6 +351,29 @@ TEST_F(TrainingScreensTest, TabsToScreensNotInTheGameAreDisabled) {
   EXPECT_EQ(state(CMD_BT_TAB_MARK), 2);
 }
 
+// The tabs at the screen's foot are in the keys' walk after the list, left to
+// right; the screen's own tab is passed over. (The diary's graphs have no
+// other way in.)
+TEST_F(TrainingScreensTest, KeysWalkFromTheListOntoTheUsableTabs) {
+  for (int32_t menu : {IDM_BRAIN_MARK, IDM_GRAPHICS, IDM_PROFILES}) {
+    RegisterMenuScreen(menu, [](int32_t, bool) -> CeMenuWnd* { return nullptr; });
+  }
+  CBrainTrainMenuWnd* screen = Training();
+  auto tab = [&](int32_t command) -> CeWnd* {
+    CeMenuWndCtrl* entry = screen->FindControl(command);
+    return entry ? entry->pWnd.Get() : nullptr;
+  };
+  efcArray<CeWnd*, CeWnd*> stops;
+  screen->GetTabStops(&stops);
+  ASSERT_GE(stops.GetSize(), 3);
+  const int32_t last = stops.GetSize() - 1;
+  EXPECT_EQ(stops[last - 2], tab(CMD_BT_TAB_MARK));
+  EXPECT_EQ(stops[last - 1], tab(CMD_BT_TAB_DIARY));
+  EXPECT_EQ(stops[last], tab(CMD_BT_TAB_SETTINGS));
+  EXPECT_FALSE(tab(CMD_BT_TAB_TRAIN)->IsFocusable()) << "the screen's own tab is passed over";
+  for (int32_t menu : {IDM_BRAIN_MARK, IDM_GRAPHICS, IDM_PROFILES}) RegisterMenuScreen(menu, nullptr);
+}
+
 TEST_F(TrainingScreensTest, ResultsCountOnceAndADoneGameAsksBeforeQuickPlay) {
   CBrainTrainMenuWnd* screen = Training();
   screen->SelectGameItem(0, 0);
