@@ -63,7 +63,8 @@ int32_t FigureAccuracy(const GeometryFigure& model, const GeometryFigure& drawin
 // Turns a figure by angle / 4096 of a turn about the centre of its
 // coordinate space (8.8 fixed point), centres its bounding box and maps the
 // space onto a square of nine tenths of the field's smaller side, centred
-// in the field. Not clamped: a turned figure may reach beyond the square.
+// in the field, keeping the figure's shape. A turned figure larger than its
+// space is shrunk to fit the square: every point lies on the field.
 GeometryFigure PlaceFigure(const GeometryFigure& figure, efcSize space, efcSize field, int32_t angle);
 
 // The result levels of "geometry_results_data": level k is the first whose
