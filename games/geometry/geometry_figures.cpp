@@ -337,7 +337,9 @@ SRunResult CGeometryModel::CalcResults(uint32_t ticks) const {
   int64_t distance = 0;
   for (int32_t accuracy : m_oFigureAccuracyPercentArr) {
     int32_t points = 0;
-    if (FindResultLevel(accuracy, nullptr, &points) > 0) distance += points;
+    const int32_t level = FindResultLevel(accuracy, nullptr, &points);
+    if (level > 0) distance += points;
+    if (level >= 1 && level <= kRunResultSlotCount) ++results.param[level - 1];
   }
   results.PlayerDistance = Saturated(distance);
   results.PlayerTime = PlayerTimeFromTicks(ticks, kGameTicksPerSecond);

@@ -85,9 +85,12 @@ class CGeometryResultTable {
   std::vector<Level> levels_;
 };
 
-// Geometry fills none of the run record's counters: its results layout shows
-// the distance and the time only.
-inline constexpr RunResultSlotNames kGeometryResultSlots{};
+// Geometry's counters: param[k - 1] is how many of the run's figures reached
+// result level k, so the results panel shows each level as a count and its
+// price (levels past the eighth are not counted).
+inline constexpr const char* kGeometryResultSlots[] = {"figures_level_1", "figures_level_2", "figures_level_3",
+                                                       "figures_level_4", "figures_level_5", "figures_level_6",
+                                                       "figures_level_7", "figures_level_8"};
 
 class CGeometryModel {
  public:

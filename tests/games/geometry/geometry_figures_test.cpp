@@ -222,6 +222,9 @@ TEST(GeometryRun, ResultCountsLevelsAndTime) {
   EXPECT_EQ(results.PlayerDistance, 800 + 200 + 0);
   EXPECT_EQ(results.PlayerTime, 95);
   EXPECT_EQ(results.PlayerScore, 1000 - 2 * 95);
+  // Each figure counted at its level, so the panel shows count x price.
+  const int32_t perLevel[kRunResultSlotCount] = {1, 1, 1, 0, 0, 0, 0, 0};
+  EXPECT_TRUE(std::equal(perLevel, perLevel + kRunResultSlotCount, results.param));
   EXPECT_EQ(f.model->CalcResults(10).PlayerTime, 1) << "under a second counts one";
   // Defaults when the lists are missing.
   ModelFixture bare("[geometry_game_field]\n");
