@@ -1,6 +1,7 @@
 // The floating score text of the fields that count points per move (Numbers,
-// Znax): after a move its points ("+60", "-20", "0") rise on a three-slice
-// tile at the cell, fade up to a top opacity and out again. Gain and loss
+// Znax): after a move its points ("+60", "-20", "0") show on a three-slice
+// tile at the cell, solid while the opacity ramp rises to its top, and fade
+// out on the ramp's way down. Gain and loss
 // have their own tiles ("inc_scores_tile", "dec_scores_tile"), so the sign
 // shows in shape as well as in the text. The layout keys of the field's
 // section: "scores_show_param" (start, top, end opacity, step per tick) and

@@ -110,6 +110,7 @@ TEST_F(NumbersWindows, ScoreTextShowsItsSignOnItsOwnTileInsideTheField) {
   const efcRect& place = text.Place();
   const uint32_t shown = Pixel(kFieldLeft + place.left + 2, kFieldTop + place.bottom - 3);
   EXPECT_GT(shown & 0xFF, (shown >> 16) & 0xFF) << "orange over the cell, not blue";
+  EXPECT_EQ(shown, ERgb(255, 128, 0)) << "solid from its first frame: the cell beneath does not show through";
 
   Tick(3);
   Board().SetTargetDigit(3);
