@@ -131,8 +131,15 @@ TEST_F(NumbersWindows, ScoreTextShowsItsSignOnItsOwnTileInsideTheField) {
     }
   }
   EXPECT_GT(ring, 4);
-  Tick(6);
-  EXPECT_FALSE(text.IsShown()) << "and fades out";
+  // On its way out it stays solid until it goes: the target digit blinking
+  // in the cursor's cell beneath must not read as one of its digits.
+  Tick(2);
+  ASSERT_TRUE(text.IsShown());
+  EXPECT_LT(text.Opacity(), 250);
+  Frame(0);
+  EXPECT_EQ(Pixel(kFieldLeft + text.Place().left + 2, kFieldTop + text.Place().bottom - 3), ERgb(0, 0, 255));
+  Tick(4);
+  EXPECT_FALSE(text.IsShown()) << "and goes";
 }
 
 TEST_F(NumbersWindows, TaskTextNamesTheSumsThatReachTheTarget) {
