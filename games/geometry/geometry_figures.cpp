@@ -264,7 +264,9 @@ int32_t CGeometryModel::PickFromBag(const SIniSectionInfo* figures, int32_t coun
   SIniSectionInfo* bag = bag_ ? bag_() : nullptr;
   if (bag == nullptr) return -1;
   efcArray<int32_t, int32_t> list;
-  bag->GetIntList("not_done_lev", &list);
+  // A bag longer than any figure section is damaged: read, every pick would
+  // write up to 65535 entries back to the profile. A new bag starts.
+  if (bag->GetListCount("not_done_lev") <= kGeometryMaxFigures) bag->GetIntList("not_done_lev", &list);
   // One bag for all difficulties: another difficulty starts a new one.
   if (bag->GetInt("dif", 0) != difficulty_) list.SetSize(0);
   int32_t index = -1;

@@ -255,6 +255,20 @@ TEST(GeometryBag, EachFigureOnceThenRefilled) {
   }
 }
 
+TEST(GeometryBag, ABagLongerThanAnyFigureSectionStartsAfresh) {
+  ModelFixture f(FieldSection() + Figures(0, 3, {0, 1, 2}), {0});
+  SIniSectionInfo* bag = EditableSection(*f.profile, kGeometryBagSectionName);
+  ASSERT_NE(bag, nullptr);
+  bag->SetInt("dif", 0);
+  std::string damaged = std::to_string(kGeometryMaxFigures + 1);
+  for (int32_t i = 0; i <= kGeometryMaxFigures; ++i) damaged += " 1";
+  bag->SetValue("not_done_lev", damaged.c_str());
+  f.model->InitLevel(0);
+  f.model->ChooseLevel();
+  EXPECT_EQ(f.model->FigureIndex(), 0);
+  EXPECT_EQ(f.Bag(), (std::vector<int32_t>{1, 2})) << "a new bag of the section's figures, less the one shown";
+}
+
 TEST(GeometryBag, AnotherDifficultyDiscardsTheBag) {
   ModelFixture f(FieldSection() + Figures(0, 3, {0, 1, 2}) + Figures(1, 2, {0, 1}), {32767});
   f.model->InitLevel(0);
