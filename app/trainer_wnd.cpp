@@ -344,7 +344,9 @@ void CTrainerWnd::PaintPauseScreen() {
     uint32_t logoId = shell.GetCurrentGameLogoId();
     CeGLSprite logo;
     if (logoId != 0 && logo.LoadFromResource(logoId) == 0) {
-      logo.Draw(&m_surfSnapshot, -1, logoRect.left + m_ptPauseOffset.x, logoRect.top + m_ptPauseOffset.y);
+      const ERect slot{logoRect.left + m_ptPauseOffset.x, logoRect.top + m_ptPauseOffset.y,
+                       logoRect.right + m_ptPauseOffset.x, logoRect.bottom + m_ptPauseOffset.y};
+      logo.DrawCentred(&m_surfSnapshot, -1, slot);
     }
   }
   efcRect pauseRect;

@@ -31,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.SetFieldSize(efcSize{456, 504});
   model.InitLevel(0);
   model.ChooseLevel();
-  // The figure's points are bounded by the field; the harness's own sums are
-  // worked out wide all the same, so a fault shows as the model's, not ours.
+  // Every point of the placed figure lies on the field, however it is
+  // turned; the harness's own sums are worked out wide all the same, so a
+  // fault shows as the model's, not ours.
   for (const efcPoint& p : model.Model()) {
-    if (std::llabs(p.x) > 4 * 456 || std::llabs(p.y) > 4 * 504) std::abort();
+    if (p.x < 0 || p.x >= 456 || p.y < 0 || p.y >= 504) std::abort();
     model.Drawing().push_back(efcPoint{p.y / 2, static_cast<int32_t>(std::min<int64_t>(int64_t{p.x} + 3, INT32_MAX))});
   }
   const int32_t accuracy = model.CompareFigures();

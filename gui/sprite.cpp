@@ -580,6 +580,21 @@ int32_t CeGLSprite::Draw(E2DSurface* destination, int32_t frame, int32_t x, int3
   return destination->Blit(x, y, &m_pFrameSet->m_pFrames[i], sourceRect, flags, value);
 }
 
+int32_t CeGLSprite::DrawCentred(E2DSurface* destination, int32_t frame, const ERect& slot, uint32_t flags,
+                                uint32_t value) const {
+  int32_t width = 0;
+  int32_t height = 0;
+  GetSize(frame, &width, &height);
+  const int32_t slotWidth = std::max(slot.right - slot.left, 0);
+  const int32_t slotHeight = std::max(slot.bottom - slot.top, 0);
+  // The same centring on both sides: a larger picture loses equal margins.
+  const int32_t dx = (slotWidth - width) / 2;
+  const int32_t dy = (slotHeight - height) / 2;
+  const ERect part{std::max(-dx, 0), std::max(-dy, 0), std::max(-dx, 0) + std::min(width, slotWidth),
+                   std::max(-dy, 0) + std::min(height, slotHeight)};
+  return Draw(destination, frame, slot.left + std::max(dx, 0), slot.top + std::max(dy, 0), &part, flags, value);
+}
+
 int32_t CeGLSprite::DrawScaled(E2DSurface* destination, int32_t frame, const ERect* destinationRect,
                                const ERect* sourceRect, uint32_t flags, uint32_t value, int32_t angle,
                                int32_t extra) const {

@@ -126,6 +126,10 @@ class CeGLSprite {
   // Drawing. A negative frame index draws the current frame.
   int32_t Draw(E2DSurface* destination, int32_t frame, int32_t x, int32_t y, const ERect* sourceRect = nullptr,
                uint32_t flags = 0, uint32_t value = 0) const;
+  // A picture given a slot (a logo on a card): centred in the rectangle and,
+  // when larger, cut to it, so that nothing is drawn outside the slot.
+  int32_t DrawCentred(E2DSurface* destination, int32_t frame, const ERect& slot, uint32_t flags = 0,
+                      uint32_t value = 0) const;
   int32_t DrawScaled(E2DSurface* destination, int32_t frame, const ERect* destinationRect,
                      const ERect* sourceRect = nullptr, uint32_t flags = 0, uint32_t value = 0, int32_t angle = 0,
                      int32_t extra = 0) const;

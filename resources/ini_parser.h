@@ -64,6 +64,10 @@ struct SIniSectionInfo {
   int GetColor(const char* key, uint32_t* color) const;    // "r g b a" -> 0xAABBGGRR
   int GetIntList(const char* key, efcArray<int32_t, int32_t>* list) const;
   int GetPointList(const char* key, efcArray<efcPoint, const efcPoint&>* list) const;
+  // The count a list value starts with, as the list getters read it and
+  // before their cap: lets a caller refuse an oversized list before it is
+  // built. -1 when the key is missing.
+  int32_t GetListCount(const char* key) const;
   // count 0 in: allocates *array (EMemAlloc; the caller frees it with EMemFree).
   int GetIntArray(const char* key, int32_t** array, int32_t* count) const;
   int GetString(const char* key, CString* text, int translate) const;

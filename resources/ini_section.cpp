@@ -407,6 +407,13 @@ int SIniSectionInfo::GetPointList(const char* key, efcArray<efcPoint, const efcP
   return 1;
 }
 
+int32_t SIniSectionInfo::GetListCount(const char* key) const {
+  const char* value = GetValue(key);
+  if (!value) return -1;
+  const char* end = value;
+  return ReadSigned(value, 10, &end);
+}
+
 int SIniSectionInfo::GetIntArray(const char* key, int32_t** array, int32_t* count) const {
   const char* value = GetValue(key);
   if (!value) {

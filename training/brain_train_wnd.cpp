@@ -243,7 +243,9 @@ void CBrainTrainMenuWnd::DrawDetails(const SListGameItem& item) {
   const bool haveBack = m_BackSurface.GetWidth() > 0;
   if (haveBack && m_rcLogo.right > m_rcLogo.left && item.logo_img != 0) {
     CeGLSprite logo;
-    if (logo.LoadFromResource(item.logo_img) == 0) logo.Draw(&m_BackSurface, 0, m_rcLogo.left, m_rcLogo.top, nullptr, EFX_COLORKEY);
+    // The slot sits beside the level and lock texts: a logo must not cross them.
+    const ERect slot{m_rcLogo.left, m_rcLogo.top, m_rcLogo.right, m_rcLogo.bottom};
+    if (logo.LoadFromResource(item.logo_img) == 0) logo.DrawCentred(&m_BackSurface, 0, slot, EFX_COLORKEY);
   }
   if (!item.Playable()) {
     if (m_pBlockedText) {

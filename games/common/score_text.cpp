@@ -98,8 +98,12 @@ bool CFloatingScoreText::Tick() {
 
 void CFloatingScoreText::Paint(E2DSurface* surface, int32_t x0, int32_t y0) const {
   if (!m_bShown || surface == nullptr || m_surfText.GetWidth() == 0) return;
-  surface->Blit(x0 + m_rcPlace.left, y0 + m_rcPlace.top, &m_surfText, nullptr, EFX_OPACITY | EFX_COLORKEY,
-                static_cast<uint32_t>(std::clamp(m_nOpacity, 0, 255)));
+  // Solid for as long as it shows: a see-through score shows what lies
+  // beneath through its digits (a vanishing 8 turns "+300" into "+3800",
+  // the next target digit blinking in the cursor's cell "+300" into
+  // "+3005") and loses its contrast over a busy board. The opacity ramp
+  // only times it.
+  surface->Blit(x0 + m_rcPlace.left, y0 + m_rcPlace.top, &m_surfText, nullptr, EFX_COLORKEY);
 }
 
 int32_t VanishingOpacity(int32_t level, int32_t frameWidth) {

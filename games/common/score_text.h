@@ -1,6 +1,8 @@
 // The floating score text of the fields that count points per move (Numbers,
-// Znax): after a move its points ("+60", "-20", "0") rise on a three-slice
-// tile at the cell, fade up to a top opacity and out again. Gain and loss
+// Znax): after a move its points ("+60", "-20", "0") show on a three-slice
+// tile at the cell, solid, for as long as its opacity ramp takes to rise to
+// the top and fall again (the ramp times it; the text is never see-through,
+// or the board beneath would read as part of it). Gain and loss
 // have their own tiles ("inc_scores_tile", "dec_scores_tile"), so the sign
 // shows in shape as well as in the text. The layout keys of the field's
 // section: "scores_show_param" (start, top, end opacity, step per tick) and
@@ -38,7 +40,7 @@ class CFloatingScoreText {
   void Hide();
   // One tick of the fade; true while shown (the field repaints meanwhile).
   bool Tick();
-  // Blits the text at the field's origin (x0, y0) with its opacity.
+  // Blits the text, solid, at the field's origin (x0, y0).
   void Paint(E2DSurface* surface, int32_t x0, int32_t y0) const;
 
   bool IsShown() const { return m_bShown; }

@@ -46,11 +46,13 @@ efcSize FigureSpace(const SIniSectionInfo* figures) {
 bool ReadFigure(const SIniSectionInfo* figures, int32_t index, GeometryFigure* out) {
   char key[24];
   FigureKey(key, sizeof key, index);
-  efcArray<efcPoint, const efcPoint&> points;
-  if (figures == nullptr || !figures->GetPointList(key, &points)) return false;
   // A figure the player could not redraw, and whose comparison would take
-  // cubic time in its corners, is damaged data: treated as missing.
-  if (points.GetSize() > kGeometryMaxVertices) return false;
+  // cubic time in its corners, is damaged data: treated as missing. Its
+  // count is checked before the list is built, or a count of 99999 costs
+  // 65535 points read for nothing.
+  if (figures == nullptr || figures->GetListCount(key) > kGeometryMaxVertices) return false;
+  efcArray<efcPoint, const efcPoint&> points;
+  if (!figures->GetPointList(key, &points) || points.GetSize() > kGeometryMaxVertices) return false;
   // So is one with a point outside its space: placed on the field it would
   // land anywhere, up to the ends of the number range.
   const efcSize space = FigureSpace(figures);
@@ -171,12 +173,26 @@ GeometryFigure PlaceFigure(const GeometryFigure& figure, efcSize space, efcSize 
     minY = std::min(minY, y);
     maxY = std::max(maxY, y);
   }
-  const int64_t mx = (minX + maxX) / 2;
-  const int64_t my = (minY + maxY) / 2;
+  // The turned figure keeps its shape: one scale for both axes, chosen so
+  // that the larger of its space and its turned extent fills the square.
+  // A figure filling its space reaches beyond it once turned, and a space
+  // that is not square would otherwise stretch it; either way it stays on
+  // the field.
+  const int64_t extent = std::max({w, h, maxX - minX, maxY - minY, int64_t{1}});
   const int64_t side = std::min(static_cast<int64_t>(field.width) * 9 / 10, static_cast<int64_t>(field.height) * 9 / 10);
+  const double sideLength = static_cast<double>(std::max<int64_t>(side, 0));
+  const double extentLength = static_cast<double>(extent);
+  const double mx = (static_cast<double>(minX) + static_cast<double>(maxX)) / 2;
+  const double my = (static_cast<double>(minY) + static_cast<double>(maxY)) / 2;
+  // Rounding may still put a point a pixel past the square; the field's
+  // edge holds it.
+  const auto onField = [](double offset, int32_t length) {
+    const int64_t at = static_cast<int64_t>(std::floor(offset)) + length / 2;
+    return static_cast<int32_t>(std::clamp<int64_t>(at, 0, std::max(length - 1, 0)));
+  };
   for (const auto& [x, y] : turned) {
-    placed.push_back(efcPoint{Saturated((x + cx - mx) * side / w + field.width / 2 - side / 2),
-                              Saturated((y + cy - my) * side / h + field.height / 2 - side / 2)});
+    placed.push_back(efcPoint{onField((static_cast<double>(x) - mx) * sideLength / extentLength, field.width),
+                              onField((static_cast<double>(y) - my) * sideLength / extentLength, field.height)});
   }
   return placed;
 }
@@ -248,7 +264,9 @@ int32_t CGeometryModel::PickFromBag(const SIniSectionInfo* figures, int32_t coun
   SIniSectionInfo* bag = bag_ ? bag_() : nullptr;
   if (bag == nullptr) return -1;
   efcArray<int32_t, int32_t> list;
-  bag->GetIntList("not_done_lev", &list);
+  // A bag longer than any figure section is damaged: read, every pick would
+  // write up to 65535 entries back to the profile. A new bag starts.
+  if (bag->GetListCount("not_done_lev") <= kGeometryMaxFigures) bag->GetIntList("not_done_lev", &list);
   // One bag for all difficulties: another difficulty starts a new one.
   if (bag->GetInt("dif", 0) != difficulty_) list.SetSize(0);
   int32_t index = -1;
@@ -321,7 +339,9 @@ SRunResult CGeometryModel::CalcResults(uint32_t ticks) const {
   int64_t distance = 0;
   for (int32_t accuracy : m_oFigureAccuracyPercentArr) {
     int32_t points = 0;
-    if (FindResultLevel(accuracy, nullptr, &points) > 0) distance += points;
+    const int32_t level = FindResultLevel(accuracy, nullptr, &points);
+    if (level > 0) distance += points;
+    if (level >= 1 && level <= kRunResultSlotCount) ++results.param[level - 1];
   }
   results.PlayerDistance = Saturated(distance);
   results.PlayerTime = PlayerTimeFromTicks(ticks, kGameTicksPerSecond);

@@ -63,7 +63,8 @@ int32_t FigureAccuracy(const GeometryFigure& model, const GeometryFigure& drawin
 // Turns a figure by angle / 4096 of a turn about the centre of its
 // coordinate space (8.8 fixed point), centres its bounding box and maps the
 // space onto a square of nine tenths of the field's smaller side, centred
-// in the field. Not clamped: a turned figure may reach beyond the square.
+// in the field, keeping the figure's shape. A turned figure larger than its
+// space is shrunk to fit the square: every point lies on the field.
 GeometryFigure PlaceFigure(const GeometryFigure& figure, efcSize space, efcSize field, int32_t angle);
 
 // The result levels of "geometry_results_data": level k is the first whose
@@ -84,9 +85,12 @@ class CGeometryResultTable {
   std::vector<Level> levels_;
 };
 
-// Geometry fills none of the run record's counters: its results layout shows
-// the distance and the time only.
-inline constexpr RunResultSlotNames kGeometryResultSlots{};
+// Geometry's counters: param[k - 1] is how many of the run's figures reached
+// result level k, so the results panel shows each level as a count and its
+// price (levels past the eighth are not counted).
+inline constexpr const char* kGeometryResultSlots[] = {"figures_level_1", "figures_level_2", "figures_level_3",
+                                                       "figures_level_4", "figures_level_5", "figures_level_6",
+                                                       "figures_level_7", "figures_level_8"};
 
 class CGeometryModel {
  public:

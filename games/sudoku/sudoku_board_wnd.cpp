@@ -16,6 +16,8 @@ namespace {
 
 // The generator's level of a medium run, the hardest its rules describe.
 constexpr int32_t kSudokuHardestGenerated = 1;
+// The bank level dealt when the generator made nothing within its attempts.
+constexpr int32_t kSudokuFallbackBankLevel = 2;
 
 void PlayOnce(CePlaySound& sound) {
   sound.Stop();
@@ -58,8 +60,12 @@ void CSudokuGameField::AnswerMove(const SSudokuMoveReport& report) {
 int32_t CSudokuGameField::InitLevel(int32_t, int32_t kind) {
   CeIniParser* layout = &GetGamesIni();
   if (kind == 0 || kind == 1) {
+    // A generation that does not rate leaves an empty board: a bank puzzle
+    // is dealt instead.
     CSudokuRules rules(layout);
-    GeneratePuzzle(&rules, kind, &m_Puzzle, m_Random);
+    if (GeneratePuzzle(&rules, kind, &m_Puzzle, m_Random) != 1) {
+      m_Puzzle.LoadBankPuzzle(layout, kSudokuFallbackBankLevel, -1, m_Random);
+    }
   } else if (kind == 2 || kind == 3) {
     // A bank that cannot give a puzzle would leave an empty board nobody can
     // finish: the level is generated instead. The generator's rules stop at

@@ -12,14 +12,10 @@ namespace {
 
 // Steps of one attempt before it starts again with a new solution.
 constexpr int32_t kStepsPerAttempt = 150;
-// The bank level a generation falls back to when it made nothing.
-constexpr int32_t kFallbackBankLevel = 2;
-
-void SetStats(SSudokuGenerationStats* stats, int32_t attempts, int32_t steps, int32_t fallback) {
+void SetStats(SSudokuGenerationStats* stats, int32_t attempts, int32_t steps) {
   if (!stats) return;
   stats->attempts = attempts;
   stats->steps = steps;
-  stats->fallback = fallback;
 }
 
 // The last steps of a generation: the board gets the pattern's givens, one
@@ -30,13 +26,6 @@ void Finish(CSudokuPuzzle& puzzle, const CSudokuPattern& pattern, int32_t level)
   puzzle.TruncateHistory(0);
   puzzle.ClearAllCandidates();
   puzzle.PushFrame();
-}
-
-bool HasHole(const CSudokuPattern& pattern) {
-  for (int32_t i = 0; i < 81; ++i) {
-    if (pattern.IsHole(i / 9, i % 9) == 1) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -126,7 +115,7 @@ int32_t GeneratePuzzle(const CSudokuRules* rules, int32_t level, CSudokuPuzzle* 
       p.StoreCurrentFrame();
       if (rated != 0) {
         Finish(p, work, level);
-        SetStats(stats, attempts, totalSteps, 0);
+        SetStats(stats, attempts, totalSteps);
         return 1;
       }
       snapshots.push_back(work);
@@ -143,29 +132,13 @@ int32_t GeneratePuzzle(const CSudokuRules* rules, int32_t level, CSudokuPuzzle* 
     }
   }
 
-  // Out of attempts. The work pattern is the last one the level's solve
-  // finished (every failure steps back to such a one), unless it has no
-  // hole at all.
-  if (HasHole(work)) {
-    p.RestoreCurrentFrame();
-    p.ApplyPattern(&work);
-    p.SolveLevel(level);
-    int32_t counters[6];
-    p.m_CellsField.GetCounters(counters);
-    p.RestoreCurrentFrame();
-    p.m_CellsField.SetCounters(counters);
-    Finish(p, work, level);
-    SetStats(stats, attempts, totalSteps, 1);
-    return 2;
-  }
-  if (p.LoadBankPuzzle(rules->GetLayout(), kFallbackBankLevel, -1, random) == 0) {
-    p.SetLevel(level);
-    p.TruncateHistory(0);
-    p.ClearAllCandidates();
-    p.PushFrame();
-    SetStats(stats, attempts, totalSteps, 2);
-    return 2;
-  }
-  SetStats(stats, attempts, totalSteps, 0);
+  // Out of attempts. The last pattern the level's solve finished may rate
+  // far below the level (a board with one or two open cells when the level
+  // asks for techniques the patterns never need): no board is better than
+  // one that is not the level's. The caller decides what to deal instead.
+  p.ResetBoard(0);
+  p.m_CellsField.CountOpen();
+  p.TruncateHistory(0);
+  SetStats(stats, attempts, totalSteps);
   return 0;
 }

@@ -41,17 +41,16 @@ class CSudokuRules {
 struct SSudokuGenerationStats {
   int32_t attempts = 0;  // starts with a new solution and pattern
   int32_t steps = 0;     // holes tried, over all attempts
-  int32_t fallback = 0;  // 0 rated; 1 last solvable pattern; 2 bank puzzle
 };
 
 // Attempts of 150 steps each; a seed then gives the same puzzle on every
 // machine, whatever its speed.
 constexpr int32_t kSudokuDefaultAttempts = 64;
 
-// 1: a puzzle that rates at the level. 2: the attempts ran out and the
-// puzzle is the last pattern the level's solve finished (or, without one, a
-// bank puzzle). 0: no puzzle or rules given (nothing changes), or nothing
-// could be made. After 1 or 2 the puzzle has the level, one history frame,
-// no candidates, and the counters of its solve.
+// 1: a puzzle that rates at the level; it has the level, one history frame,
+// no candidates, and the counters of its solve. 0: no puzzle or rules given
+// (nothing changes), or no pattern rated at the level within the attempts:
+// the play board is then left as 81 open cells without history, never a
+// board of another level.
 int32_t GeneratePuzzle(const CSudokuRules* rules, int32_t level, CSudokuPuzzle* puzzle, ISudokuRandom& random,
                        int32_t maxAttempts = kSudokuDefaultAttempts, SSudokuGenerationStats* stats = nullptr);

@@ -21,5 +21,7 @@ SRunResult SudokuScore(const SSudokuTuning& tuning, int32_t kind, int32_t second
   result.PlayerTime = seconds > 0 ? seconds : 1;
   result.param[kSudokuMistakes] = mistakes;
   result.param[kSudokuFillsBought] = kind == 0 || kind == 1 ? 100000 : fills;
+  result.param[kSudokuPuzzlesSolved] = 1;
+  result.param[kSudokuPuzzleWorth] = tuning.levelCost[d];
   return result;
 }

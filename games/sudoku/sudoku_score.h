@@ -12,11 +12,15 @@
 enum ESudokuResultSlot : int32_t {
   kSudokuMistakes = 0,
   kSudokuFillsBought = 1,  // 100000 for generated kinds, which sell none
+  // The solved puzzle as a count and a price, so the results panel shows
+  // "1 x" the level's worth: 1, and the worth (the distance).
+  kSudokuPuzzlesSolved = 2,
+  kSudokuPuzzleWorth = 3,
   // 1 in a mode whose run the shell ends as aborted; the scored road writes 0.
   kSudokuRunAborts = 7,
 };
-inline constexpr const char* kSudokuResultSlots[] = {"mistakes", "fills_bought", nullptr, nullptr,
-                                                     nullptr,    nullptr,        nullptr, "run_aborts"};
+inline constexpr const char* kSudokuResultSlots[] = {"mistakes", "fills_bought", "puzzles_solved", "puzzle_worth",
+                                                     nullptr,    nullptr,        nullptr,          "run_aborts"};
 
 // Which difficulty's coefficients a kind takes: kinds 0 and 1 have their own;
 // every other kind is scored hard.

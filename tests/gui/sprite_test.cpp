@@ -433,6 +433,39 @@ TEST_F(SpriteTest, DrawChoosesFrames) {
   EXPECT_EQ(alpha.DrawScaled(&screen_, 0, &target, nullptr, 0, 0, 0, 0), E_SURFACE_BAD_ARGUMENT);
 }
 
+// A picture in a slot: centred in a larger one, cut to a smaller one (its
+// middle kept); nothing lands outside the slot either way.
+TEST_F(SpriteTest, DrawCentredKeepsThePictureInItsSlot) {
+  RgbaImage picture(6, 6, Rgba(0, 0, 200));
+  for (int i = 0; i < 6; ++i) picture.At(i, i) = Rgba(200, 0, 0);
+  CeGLSprite sprite;
+  ASSERT_EQ(Load(sprite, MakeStacked("32-", std::vector<RgbaImage>{picture})), 0);
+  const struct {
+    const char* what;
+    ERect slot;
+    int32_t firstX, firstY;  // where the shown part's top-left pixel lands
+  } cases[] = {
+      {"a larger slot", {10, 10, 20, 20}, 12, 12},
+      {"the same size", {30, 10, 36, 16}, 30, 10},
+      {"a smaller slot: a pixel cut on every side", {40, 10, 44, 14}, 40, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen_.FillRect(nullptr, 0);
+    ASSERT_EQ(sprite.DrawCentred(&screen_, 0, c.slot), 0);
+    for (int32_t y = 0; y < static_cast<int32_t>(screen_.GetHeight()); ++y) {
+      for (int32_t x = 0; x < static_cast<int32_t>(screen_.GetWidth()); ++x) {
+        const bool inside = x >= c.slot.left && x < c.slot.right && y >= c.slot.top && y < c.slot.bottom;
+        if (!inside) {
+          ASSERT_EQ(screen_.GetPixel(x, y), 0u) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_EQ(screen_.GetPixel(c.firstX, c.firstY), ERgb(200, 0, 0)) << "the diagonal starts the shown part";
+    EXPECT_EQ(screen_.GetPixel(c.firstX + 1, c.firstY), ERgb(0, 0, 200));
+  }
+}
+
 // A 30-wide picture with guides at 0, 10 and 20: 10-wide caps, a 10-wide
 // middle repeated in whole tiles; the guide row is not drawn.
 TEST_F(SpriteTest, SlicesFromGuides) {

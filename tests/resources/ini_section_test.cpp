@@ -130,6 +130,10 @@ TEST(IniSection, ValueSyntaxes) {
   ASSERT_EQ(v->GetPointList("points", &points), 1);
   ASSERT_EQ(points.GetSize(), 2);
   EXPECT_EQ(points[1], (efcPoint{3, 4}));
+  // The stored count as the getters read it, checked before a list is built.
+  EXPECT_EQ(v->GetListCount("points"), 2);
+  EXPECT_EQ(v->GetListCount("negative_list"), -4);
+  EXPECT_EQ(v->GetListCount("missing"), -1);
 
   int32_t* array = nullptr;
   int32_t count = 0;

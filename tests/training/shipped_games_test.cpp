@@ -7,6 +7,7 @@
 // results section shows is one the game names and fills. Each game keeps
 // this passing as it lands.
 #include <gtest/gtest.h>
+#include <strings.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -206,6 +207,14 @@ TEST_F(ShippedGamesTest, EveryListedVariantCanStartAndEveryGameCanBeOpened) {
     if (results != nullptr && resultsChecked.insert(gameId).second) {
       for (const std::string& unnamed : UnnamedCounters(*results, *slots)) {
         ADD_FAILURE() << traits.resultsSection << "." << unnamed << ": a counter game " << gameId << " does not fill";
+      }
+      // A line explains its points by a count ("12 x 100"); "@DIST" alone
+      // shows a bare sum.
+      for (int32_t line = 1; line <= results->GetInt("items_count", 0); ++line) {
+        const std::string key = "i" + std::to_string(line) + "_text";
+        const char* text = results->GetValue(key.c_str());
+        EXPECT_FALSE(text != nullptr && strcasecmp(text, "@DIST") == 0)
+            << traits.resultsSection << "." << key << ": a sum without a count";
       }
     }
 

@@ -692,3 +692,38 @@ TEST_F(ShippedTrainingLayoutsTest, TheSecondFormBuildsFromItsShippedFile) {
 }
 
 }  // namespace
+
+// Every variant's logo fits the slots it is drawn in, the training screen's
+// beside the level and lock texts and the pause card's: a larger one would
+// be cut at the slot's edges.
+TEST_F(ShippedTrainingLayoutsTest, EveryShippedLogoFitsItsSlots) {
+  CeIniParser games;
+  LoadLayouts("Games_R_480x800.erc", &games);
+  const SIniSectionInfo* registry = games.FindSection("mini_games");
+  ASSERT_NE(registry, nullptr);
+  efcRect slots[2];
+  ASSERT_TRUE(shell_.FindSection("b_train_wnd")->GetRect("mg_logo_rect", &slots[0]));
+  ASSERT_NE(shell_.FindSection("trainer_pause"), nullptr);
+  ASSERT_TRUE(shell_.FindSection("trainer_pause")->GetRect("logo_rect", &slots[1]));
+  std::set<uint32_t> logos;
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = 0; (offset = registry->EnumKeys(&key, &value, offset)) != -1;) {
+    if (std::string(key) != "game") continue;
+    const SIniSectionInfo* variant = games.FindSection(value);
+    ASSERT_NE(variant, nullptr) << value;
+    const uint32_t logo = variant->GetUInt("logo_img", 0);
+    EXPECT_NE(logo, 0u) << value;
+    if (logo == 0 || !logos.insert(logo).second) continue;
+    CeGLSprite sprite;
+    ASSERT_EQ(sprite.LoadFromResource(&archives_["Games_R_480x800.erc"], logo), 0) << value;
+    int32_t width = 0;
+    int32_t height = 0;
+    sprite.GetSize(0, &width, &height);
+    for (const efcRect& slot : slots) {
+      EXPECT_LE(width, slot.right - slot.left) << value << ": " << width << " x " << height;
+      EXPECT_LE(height, slot.bottom - slot.top) << value << ": " << width << " x " << height;
+    }
+  }
+  EXPECT_EQ(logos.size(), 12u) << "one logo per game";
+}

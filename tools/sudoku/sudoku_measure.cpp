@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     std::vector<double> steps;
     std::vector<int> counters[6];
     std::vector<int> holes;
-    int fallbacks = 0;
+    int failures = 0;
     int unsolvable = 0;
     for (int k = 0; k < count; ++k) {
       CSudokuPuzzle puzzle;
@@ -84,7 +84,10 @@ int main(int argc, char** argv) {
       times.push_back(sudoku_tool::NowMs() - start);
       attempts.push_back(stats.attempts);
       steps.push_back(stats.steps);
-      if (result != 1) ++fallbacks;
+      if (result != 1) {
+        ++failures;
+        continue;
+      }
       const CSudokuCart& board = puzzle.m_CellsField;
       int32_t values[6];
       board.GetCounters(values);
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
                 sudoku_tool::Percentile(attempts, 50), sudoku_tool::Percentile(attempts, 99),
                 sudoku_tool::Percentile(attempts, 100), sudoku_tool::Percentile(steps, 50),
                 sudoku_tool::Percentile(steps, 99));
-    std::printf("  fallbacks %d of %d, not solvable at the level %d\n", fallbacks, count, unsolvable);
+    std::printf("  failures %d of %d, not solvable at the level %d\n", failures, count, unsolvable);
     const char* names[6] = {"r1", "r2", "r31", "r32", "r4", "r5"};
     for (int rule = 0; rule < 6; ++rule) PrintDistribution(names[rule], counters[rule]);
     PrintDistribution("open", holes);

@@ -134,13 +134,55 @@ TEST(GeometryPlacement, CentredOnNineTenthsOfTheSmallerSide) {
   const GeometryFigure placed = PlaceFigure(square, efcSize{100, 100}, efcSize{400, 300}, 0);
   const GeometryFigure expected = {{65, 15}, {335, 15}, {335, 285}, {65, 285}};
   EXPECT_EQ(placed, expected);
-  // An eighth of a turn: the corners reach beyond the square (not clamped).
-  const GeometryFigure diamond = PlaceFigure(square, efcSize{100, 100}, efcSize{400, 300}, 512);
-  int32_t minY = 1000;
-  for (const efcPoint& p : diamond) minY = std::min(minY, p.y);
-  EXPECT_LT(minY, 0);
   // A damaged coordinate space does not divide by zero.
   EXPECT_EQ(PlaceFigure(square, efcSize{0, -5}, efcSize{400, 300}, 0).size(), 4u);
+}
+
+// However a figure is turned and whatever its space, every point lands on
+// the field, the figure keeps its shape (its angles) and it is not shrunk
+// further than the turn needs.
+TEST(GeometryPlacement, TurnedFiguresStayOnTheFieldInTheirShape) {
+  const GeometryFigure square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+  const struct {
+    const char* what;
+    GeometryFigure figure;
+    efcSize space, field;
+    int32_t angle;
+    bool fillsTheSquare;  // its turned extent reaches its space's larger side or beyond
+  } cases[] = {
+      {"a square filling its space, an eighth of a turn", square, {100, 100}, {400, 300}, 512, true},
+      {"the same on the game's field", square, {100, 100}, {456, 504}, 512, true},
+      {"a tall space, turned", {{0, 0}, {10, 0}, {10, 1000}, {0, 1000}}, {10, 1000}, {456, 504}, 700, false},
+      {"a wide space, a quarter turn", {{0, 0}, {1000, 0}, {1000, 10}}, {1000, 10}, {456, 504}, 1024, true},
+      {"a wide space, not turned", {{0, 0}, {1000, 0}, {500, 10}}, {1000, 10}, {456, 504}, 0, true},
+      {"an arrow, a small turn", kArrow, {100, 100}, {456, 504}, 40, false},
+      {"a field too small for a square", kArrow, {100, 100}, {1, 1}, 300, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GeometryFigure placed = PlaceFigure(c.figure, c.space, c.field, c.angle);
+    ASSERT_EQ(placed.size(), c.figure.size());
+    int32_t minX = INT32_MAX, maxX = INT32_MIN, minY = INT32_MAX, maxY = INT32_MIN;
+    for (const efcPoint& p : placed) {
+      EXPECT_GE(p.x, 0);
+      EXPECT_LT(p.x, c.field.width);
+      EXPECT_GE(p.y, 0);
+      EXPECT_LT(p.y, c.field.height);
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+    }
+    const int32_t side = std::min(c.field.width, c.field.height) * 9 / 10;
+    if (c.fillsTheSquare) {
+      EXPECT_GE(std::max(maxX - minX, maxY - minY), side - 2) << "shrunk no further than the turn needs";
+    }
+    // A large turn makes another vertex the topmost, which the comparison
+    // aligns on; the shape shows in the small ones.
+    if (c.angle < 100) {
+      EXPECT_GE(FigureAccuracy(c.figure, placed, 50), 97) << "the angles are the figure's own";
+    }
+  }
 }
 
 TEST(GeometryResults, LevelBoundsAndNames) {
@@ -180,6 +222,9 @@ TEST(GeometryRun, ResultCountsLevelsAndTime) {
   EXPECT_EQ(results.PlayerDistance, 800 + 200 + 0);
   EXPECT_EQ(results.PlayerTime, 95);
   EXPECT_EQ(results.PlayerScore, 1000 - 2 * 95);
+  // Each figure counted at its level, so the panel shows count x price.
+  const int32_t perLevel[kRunResultSlotCount] = {1, 1, 1, 0, 0, 0, 0, 0};
+  EXPECT_TRUE(std::equal(perLevel, perLevel + kRunResultSlotCount, results.param));
   EXPECT_EQ(f.model->CalcResults(10).PlayerTime, 1) << "under a second counts one";
   // Defaults when the lists are missing.
   ModelFixture bare("[geometry_game_field]\n");
@@ -208,6 +253,20 @@ TEST(GeometryBag, EachFigureOnceThenRefilled) {
     EXPECT_EQ(f.model->Model().size(), 3u);
     EXPECT_TRUE(f.model->Drawing().empty());
   }
+}
+
+TEST(GeometryBag, ABagLongerThanAnyFigureSectionStartsAfresh) {
+  ModelFixture f(FieldSection() + Figures(0, 3, {0, 1, 2}), {0});
+  SIniSectionInfo* bag = EditableSection(*f.profile, kGeometryBagSectionName);
+  ASSERT_NE(bag, nullptr);
+  bag->SetInt("dif", 0);
+  std::string damaged = std::to_string(kGeometryMaxFigures + 1);
+  for (int32_t i = 0; i <= kGeometryMaxFigures; ++i) damaged += " 1";
+  bag->SetValue("not_done_lev", damaged.c_str());
+  f.model->InitLevel(0);
+  f.model->ChooseLevel();
+  EXPECT_EQ(f.model->FigureIndex(), 0);
+  EXPECT_EQ(f.Bag(), (std::vector<int32_t>{1, 2})) << "a new bag of the section's figures, less the one shown";
 }
 
 TEST(GeometryBag, AnotherDifficultyDiscardsTheBag) {

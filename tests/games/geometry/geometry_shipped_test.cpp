@@ -5,6 +5,7 @@
 // others.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,50 @@ TEST_F(GeometryShippedTest, ResultLevelsRiseAndCoverEveryAccuracy) {
       lastPoints = points;
     }
   }
+}
+
+// The results panel shows each result level as a count ("@Pk", the figures
+// of level k) times a price; the prices are the levels' own points at every
+// difficulty, and only a level worth nothing may go without a line, so the
+// lines add up to the run's score whatever the accuracies.
+TEST_F(GeometryShippedTest, ResultLinesPriceEveryScoringLevelAtItsPoints) {
+  const SIniSectionInfo* results = Section("geometry_show_results");
+  const SIniSectionInfo* levels = Section("geometry_results_data");
+  ASSERT_NE(results, nullptr);
+  ASSERT_NE(levels, nullptr);
+  std::map<int32_t, std::string> lineOfLevel;
+  bool timeLine = false;
+  for (int32_t i = 1; i <= results->GetInt("items_count", 0); ++i) {
+    const std::string line = "i" + std::to_string(i) + "_";
+    const char* value = results->GetValue((line + "text").c_str());
+    const std::string text = value != nullptr ? value : "";
+    timeLine = timeLine || text == "@TIME";
+    if (text.size() == 3 && text.rfind("@P", 0) == 0) lineOfLevel[text[2] - '0'] = line;
+    EXPECT_NE(text, "@DIST") << line << ": a sum with no count";
+  }
+  EXPECT_TRUE(timeLine);
+  for (int32_t k = 1; k <= levels->GetInt("res_count", 0); ++k) {
+    SCOPED_TRACE("level " + std::to_string(k));
+    efcArray<int32_t, int32_t> points;
+    ASSERT_TRUE(levels->GetIntList(("res_" + std::to_string(k) + "_points").c_str(), &points));
+    const auto line = lineOfLevel.find(k);
+    if (line == lineOfLevel.end()) {
+      for (int32_t d = 0; d < points.GetSize(); ++d) EXPECT_EQ(points[d], 0) << "a scoring level without a line";
+      continue;
+    }
+    efcArray<int32_t, int32_t> prices;
+    ASSERT_TRUE(results->GetIntList((line->second + "points_arr").c_str(), &prices));
+    ASSERT_EQ(prices.GetSize(), 3);
+    for (int32_t d = 0; d < 3; ++d) EXPECT_EQ(prices[d], d < points.GetSize() ? points[d] : 0) << "difficulty " << d;
+  }
+  // Every figure of a run lands in a counted level.
+  CGeometryModel model(games_.get(), nullptr, nullptr, nullptr);
+  model.InitLevel(1);
+  model.m_oFigureAccuracyPercentArr = {100, 95, 81, 61, 10};
+  const SRunResult run = model.CalcResults(0);
+  int32_t counted = 0;
+  for (int32_t k = 1; k <= kRunResultSlotCount; ++k) counted += run.param[k - 1];
+  EXPECT_EQ(counted, 5);
 }
 
 TEST_F(GeometryShippedTest, FiguresCompareFullWithThemselvesAndApartFromEachOther) {

@@ -112,6 +112,7 @@ TEST_F(NumbersWindows, ScoreTextShowsItsSignOnItsOwnTileInsideTheField) {
   const efcRect& place = text.Place();
   const uint32_t shown = Pixel(kFieldLeft + place.left + 2, kFieldTop + place.bottom - 3);
   EXPECT_GT(shown & 0xFF, (shown >> 16) & 0xFF) << "orange over the cell, not blue";
+  EXPECT_EQ(shown, ERgb(255, 128, 0)) << "solid from its first frame: the cell beneath does not show through";
 
   Tick(3);
   Board().SetTargetDigit(3);
@@ -132,8 +133,15 @@ TEST_F(NumbersWindows, ScoreTextShowsItsSignOnItsOwnTileInsideTheField) {
     }
   }
   EXPECT_GT(ring, 4);
-  Tick(6);
-  EXPECT_FALSE(text.IsShown()) << "and fades out";
+  // On its way out it stays solid until it goes: the target digit blinking
+  // in the cursor's cell beneath must not read as one of its digits.
+  Tick(2);
+  ASSERT_TRUE(text.IsShown());
+  EXPECT_LT(text.Opacity(), 250);
+  Frame(0);
+  EXPECT_EQ(Pixel(kFieldLeft + text.Place().left + 2, kFieldTop + text.Place().bottom - 3), ERgb(0, 0, 255));
+  Tick(4);
+  EXPECT_FALSE(text.IsShown()) << "and goes";
 }
 
 TEST_F(NumbersWindows, TaskTextNamesTheSumsThatReachTheTarget) {

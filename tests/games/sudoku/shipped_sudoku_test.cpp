@@ -126,4 +126,17 @@ TEST(ShippedSudoku, TheRulesTableGeneratesTheGamesLevels) {
       EXPECT_EQ(rules.CheckRating(level, &puzzle), 1);
     }
   }
+  // Past medium the table asks for techniques the generator's patterns do
+  // not reach: it answers with a failure and an empty board, never with a
+  // board of another level.
+  for (int level : {2, 3}) {
+    CSudokuPuzzle puzzle;
+    const int32_t result = GeneratePuzzle(&rules, level, &puzzle, random, 4);
+    if (result == 1) {
+      EXPECT_EQ(rules.CheckRating(level, &puzzle), 1) << level;
+    } else {
+      EXPECT_EQ(result, 0) << level;
+      EXPECT_EQ(puzzle.m_CellsField.m_nOpenCount, 81) << level;
+    }
+  }
 }

@@ -125,22 +125,21 @@ TEST(SudokuGenerator, PuzzlesSolveAtTheirLevelWithSymmetricHoles) {
   }
 }
 
-TEST(SudokuGenerator, UnreachableTableEndsAfterItsAttemptsWithASolvablePuzzle) {
-  // A missing table: every range is 0, and any hole counts in r1 or r2.
+// A level the generator cannot reach within its attempts is a failure, and
+// the board it leaves is empty: never a puzzle of another level. Every range
+// 0 is a table no pattern meets (any hole counts in r1 or r2).
+TEST(SudokuGenerator, ALevelNotReachedWithinTheAttemptsIsAFailure) {
   const CSudokuRules rules;
   sudoku_test::CTestRandom random(5);
   CSudokuPuzzle puzzle;
+  puzzle.PushFrame();
   SSudokuGenerationStats stats;
-  EXPECT_EQ(GeneratePuzzle(&rules, 1, &puzzle, random, 2, &stats), 2);
+  EXPECT_EQ(GeneratePuzzle(&rules, 1, &puzzle, random, 2, &stats), 0);
   EXPECT_EQ(stats.attempts, 2);
-  EXPECT_EQ(stats.fallback, 1);
   EXPECT_EQ(stats.steps, 300);
-  EXPECT_EQ(puzzle.GetFrameCount(), 1);
-  EXPECT_GT(puzzle.m_CellsField.m_nOpenCount, 0);
-  CSudokuPuzzle again;
-  again.m_CellsField = puzzle.m_CellsField;
-  EXPECT_EQ(again.SolveLevel(1), 1);
-  EXPECT_EQ(sudoku_test::Values(again.m_CellsField), sudoku_test::Values(puzzle.m_OriginalField));
+  EXPECT_EQ(puzzle.m_CellsField.m_nOpenCount, 81);
+  for (int32_t i = 0; i < 81; ++i) EXPECT_TRUE(puzzle.m_CellsField.CellAt(i).IsOpen()) << i;
+  EXPECT_EQ(puzzle.GetFrameCount(), 0);
 
   EXPECT_EQ(GeneratePuzzle(&rules, 1, nullptr, random), 0);
   EXPECT_EQ(GeneratePuzzle(nullptr, 1, &puzzle, random), 0);

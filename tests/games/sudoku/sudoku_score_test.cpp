@@ -32,6 +32,9 @@ TEST(SudokuScore, DefaultCoefficientsScoreTheWorkedExamples) {
     EXPECT_EQ(result.PlayerDistance, c.distance);
     EXPECT_EQ(result.param[kSudokuMistakes], c.mistakes);
     EXPECT_EQ(result.param[kSudokuFillsBought], c.param1);
+    // The results panel's solved line: one puzzle at the distance's worth.
+    EXPECT_EQ(result.param[kSudokuPuzzlesSolved], 1);
+    EXPECT_EQ(result.param[kSudokuPuzzleWorth], c.distance);
     EXPECT_EQ(result.PlayerTime, c.seconds > 0 ? c.seconds : 1);
   }
 }
