@@ -88,10 +88,8 @@ void CSelectProfileWnd::LoadProfile(int32_t index) {
     CTrainerWnd* trainer = GetTrainer();
     if (!left.empty() && trainer != nullptr) {
       trainer->MsgBox().ClearMsg(0);
+      // Under the box that says why, which keeps the keys until answered.
       trainer->MsgBox().ShowMsg(TP_SELECT_PROFILE);
-      // The trainer's box takes the top when it shows; the box that says
-      // why came first and must be answered first, so it goes back on top.
-      if (CeWnd* told = FindWndById(IDW_NOTICE_BOX)) PushModal(told);
     } else {
       main->ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
     }

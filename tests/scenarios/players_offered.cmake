@@ -86,15 +86,15 @@ endif()
 message(STATUS "a first start killed before its own save comes back")
 
 # ---- Bob's profile damaged, chosen on the start's choice: its box, which
-# takes the keys first (its OK, 0x2000008), then the choice again with Ann,
-# who is chosen
+# takes the keys first (its OK, 0x2000008; Down stays in it), then the
+# choice again with Ann, whose row has the focus once the box is answered
 fresh_folder()
 write_ann_and_bob(User_2.ino)
 execute_process(COMMAND sh -c "printf 'zz' | dd of=\"$0\" bs=1 seek=40 conv=notrunc status=none" ${data}/User_2.ino)
 file(WRITE ${WORK}/choose_damaged.txt
-     "3 key Return\n22 key Down\n27 key Down\n32 key Return\n40 shot ${WORK}/damaged_box.png\n45 key Down\n48 key Return\n60 key Down\n63 key Return\n90 quit\n")
+     "3 key Return\n22 key Down\n27 key Down\n32 key Return\n40 shot ${WORK}/damaged_box.png\n45 key Down\n48 key Return\n63 key Return\n90 quit\n")
 run_program(${WORK}/choose_damaged.txt 100)
-expect_trace("^panel -2$" "^box Err:LoadUserSettings\\(\\)$" "^panel -2$" "^focus 33554440$" "^menu 20150 0$")
+expect_trace("^panel -2$" "^focus 33554440$" "^box Err:LoadUserSettings\\(\\)$" "^panel -2$" "^focus 2001$" "^menu 20150 0$")
 if(program_output MATCHES "trace: menu 20044 4" OR NOT EXISTS ${data}/User_2_error.err OR
    NOT EXISTS ${WORK}/damaged_box.png)
   message(FATAL_ERROR "a damaged profile chosen: a new player was asked for, or it was not kept\n${program_output}")
