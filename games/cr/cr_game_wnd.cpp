@@ -8,6 +8,7 @@
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
 #include "games/common/shell_template.h"
+#include "games/cr/cr_descriptor.h"
 #include "games/cr/cr_tuning.h"
 #include "games/common/window_support.h"
 #include "gui/screens/background_painter.h"

@@ -13,6 +13,7 @@
 #include "foundation/result_codes.h"
 #include "games/sudoku/sudoku_board_wnd.h"
 #include "games/sudoku/sudoku_bottom.h"
+#include "games/sudoku/sudoku_descriptor.h"
 #include "gui/font.h"
 #include "gui/screens/background_painter.h"
 #include "gui/screens/message_box.h"
