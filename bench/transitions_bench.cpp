@@ -164,11 +164,11 @@ void WalkGame(EHeadless& driver, uint32_t mgid, const std::string& id) {
 
 void WalkGames() {
   std::unique_ptr<EHeadless> driver = StartProgram();
-  if (driver == nullptr || GetShell().MainWnd() == nullptr) return;
+  if (driver == nullptr || tovali::bench::ProgramMainWnd() == nullptr) return;
   driver->RunFrames(40);
   GetActiveUser().name = L"Bench";
   // The first-start walk left its player in the same data folder.
-  if (GetShell().MainWnd()->LoadUserSettings(NextProfileIndex(), 1) < 0) {
+  if (tovali::bench::ProgramMainWnd()->LoadUserSettings(NextProfileIndex(), 1) < 0) {
     FinishProgram(std::move(driver));
     return;
   }

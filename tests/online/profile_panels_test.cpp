@@ -86,7 +86,7 @@ TEST_F(ProfilePanelsTest, FailedLoadStartsANewProfile) {
   SendMessage(panel, CEM_COMMAND, nullptr, 2003);
   EXPECT_EQ(GetActiveUser().index, -1);
   EXPECT_EQ(CurrentMenu(), IDM_INTRO);
-  EXPECT_EQ(GetShell().MenuManager()->GetCurrentMenu()->m_nMenuParam, INTRO_NEW_PROFILE);
+  EXPECT_EQ(main_->MenuManager()->GetCurrentMenu()->m_nMenuParam, INTRO_NEW_PROFILE);
 }
 
 TEST_F(ProfilePanelsTest, NewProfileClosesTheLoadedOneAndAsksForAName) {
