@@ -75,8 +75,8 @@ void ReportSaveFailure(const CString& path, int error) {
   std::fprintf(stderr, "tovali: \"%s\" could not be written: %s\n", path8.GetText(), reason);
   const ESaveFailureKind kind = KindOf(error);
   // While the shell closes, its windows are going: a box would outlive them.
-  CMainWnd* main = GetShell().MainWnd();
-  if (g_saveFailureShown[kind] || main == nullptr || main->IsClosing()) {
+  IShell& shell = GetShell();
+  if (g_saveFailureShown[kind] || !shell.HasMainWnd() || shell.IsClosing()) {
     return;
   }
   const wchar_t* slash = std::wcsrchr(path.GetString(), L'/');

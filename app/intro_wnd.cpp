@@ -114,20 +114,20 @@ void CIntroWnd::OnTimer(int32_t tickMs) {
 
 void CIntroWnd::Decide() {
   const int32_t named = GetActiveUser().namedProfiles;
-  CMainWnd* main = GetShell().MainWnd();
+  IShell& shell = GetShell();
   CTrainerWnd* trainer = GetTrainer();
-  if (named == 1 && main && m_nFirstNamed > 0) {
-    if (main->LoadUserSettings(m_nFirstNamed, 0) != 0) {
+  if (named == 1 && shell.HasMainWnd() && m_nFirstNamed > 0) {
+    if (shell.LoadUserSettings(m_nFirstNamed, 0) != 0) {
       RunIntroStep(1);
       return;
     }
     if (trainer) trainer->Show(1);
     Show(0);
     // May replace this screen: nothing of it is touched afterwards.
-    if (main->RestoreUserScreens() == 0) main->ActivateMenu(IDM_BRAIN_TRAIN, 0);
+    if (shell.RestoreUserScreens() == 0) shell.ActivateMenu(IDM_BRAIN_TRAIN, 0);
     return;
   }
-  if (named > 1 && main && trainer) {
+  if (named > 1 && shell.HasMainWnd() && trainer) {
     trainer->Show(1);
     trainer->MsgBox().ClearMsg(0);
     trainer->MsgBox().ShowMsg(TP_SELECT_PROFILE);
@@ -194,7 +194,7 @@ void CIntroWnd::CreateProfile() {
   // Without the name entry the name would be empty, and a profile without a
   // name is never offered again.
   user.name = NewProfileName(user.name);
-  CMainWnd* main = GetShell().MainWnd();
+  IShell& shell = GetShell();
   // Above every listed index and every profile file: a list that lost
   // players must never hand their numbers, or their files, to a new one.
   const int32_t index = NextProfileIndex();
@@ -202,8 +202,8 @@ void CIntroWnd::CreateProfile() {
     RefuseNewProfile();
     return;
   }
-  if (main && main->LoadUserSettings(index, 1) >= 0) {
-    main->ActivateMenu(IDM_FIRST_START, 0);
+  if (shell.HasMainWnd() && shell.LoadUserSettings(index, 1) >= 0) {
+    shell.ActivateMenu(IDM_FIRST_START, 0);
     return;
   }
   ShowSaveError();

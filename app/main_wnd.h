@@ -42,8 +42,6 @@ class CMainWnd : public CeWnd, public IShell {
   int32_t DispatchEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e) override;
 
   // The shell's answers (app/shell.h).
-  CMainWnd* MainWnd() override { return this; }
-  CM_MenuManager* MenuManager() override;
   IMiniGamesManager* Games() override;
   int32_t ActivateMenu(int32_t id, int32_t param) override;
   int32_t StartMiniGame(uint32_t mgid, uint32_t flags) override;
@@ -53,8 +51,16 @@ class CMainWnd : public CeWnd, public IShell {
   CeIniParser* GetGamesLayout() override;
   void HideManagers(int32_t hide) override;
   int32_t GetFramesPerSecond() override;
+  bool HasMainWnd() override { return true; }
+  void PauseMenu() override;
+  void ResumeMenu() override;
+  void ForgetMenuParam() override;
 
-  int32_t RestoreUserScreens();
+  // The menu manager (null once it died); app/ and the tests reach the
+  // screens through it, the layers above through the shell.
+  CM_MenuManager* MenuManager();
+
+  int32_t RestoreUserScreens() override;
   // Puts another games manager in the place of the one the window keeps (and
   // deletes when it closes); the previous one, which the caller takes back.
   IMiniGamesManager* ExchangeGamesManager(IMiniGamesManager* games);
@@ -63,24 +69,21 @@ class CMainWnd : public CeWnd, public IShell {
   // the publish progress window, which receives every connection event.
   int32_t AttachWebClient(int32_t index, IWebClient* client);
   void DeleteWebClients();
-  IWebClient* GetWebClient(int32_t index) const;
+  IWebClient* GetWebClient(int32_t index) override;
   void SetPublishWnd(CeWnd* wnd) { m_PublishWnd.Set(wnd); }
-  CeWnd* GetPublishWnd() const { return m_PublishWnd.Get(); }
-  // 1 when a publish progress window was opened; 0 when one is open
-  // already or it could not start (then nothing is left of it).
-  int32_t OpenPublishWnd();
-  // Closes the publish panel when it is on top, then the window (deferred).
-  void ClosePublishWnd();
+  CeWnd* GetPublishWnd() override { return m_PublishWnd.Get(); }
+  int32_t OpenPublishWnd() override;
+  void ClosePublishWnd() override;
+  void OnConnectionClosed(int32_t connId) override;
 
   // Profiles (profiles.cpp).
-  int32_t LoadUserSettings(int32_t index, int32_t createNew);
-  int32_t CloseUser();
+  int32_t LoadUserSettings(int32_t index, int32_t createNew) override;
+  int32_t CloseUser() override;
   void SaveUserState(int32_t saveState, int32_t writeFile);
-  int32_t DeleteUserProfile(int32_t index, int32_t moveAside);
+  int32_t DeleteUserProfile(int32_t index, int32_t moveAside) override;
 
   int32_t GetExitCountdown() const { return m_nExitCountdown; }
-  // True once the window is being destroyed: nothing may be opened on it.
-  bool IsClosing() const { return m_bClosing; }
+  bool IsClosing() override { return m_bClosing; }
   int32_t GetProfileFileIndex() const { return m_nProfileFile; }
 
  private:

@@ -11,6 +11,18 @@
 
 CM_MenuManager* CMainWnd::MenuManager() { return IsValidWnd(m_pMenuManager) ? m_pMenuManager : nullptr; }
 
+void CMainWnd::PauseMenu() {
+  if (CM_MenuManager* menu = MenuManager()) menu->PauseMenu();
+}
+
+void CMainWnd::ResumeMenu() {
+  if (CM_MenuManager* menu = MenuManager()) menu->ResumeMenu();
+}
+
+void CMainWnd::ForgetMenuParam() {
+  if (CM_MenuManager* menu = MenuManager()) menu->m_dwCurActiveMenuParam = 0;
+}
+
 CeIniParser* CMainWnd::GetShellLayout() { return &GetShellIni(); }
 
 CeIniParser* CMainWnd::GetGamesLayout() { return &GetGamesIni(); }

@@ -13,6 +13,7 @@
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
+#include "platform/net.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
 
@@ -61,9 +62,11 @@ void CMainWnd::DeleteWebClients() {
   for (std::unique_ptr<IWebClient>& client : m_pWebClients) client.reset();
 }
 
-IWebClient* CMainWnd::GetWebClient(int32_t index) const {
+IWebClient* CMainWnd::GetWebClient(int32_t index) {
   return index >= 0 && index < WEB_CLIENT_COUNT ? m_pWebClients[index].get() : nullptr;
 }
+
+void CMainWnd::OnConnectionClosed(int32_t connId) { HandleEvent(connId, 0, ENET_DISCONNECTED, 0, 0); }
 
 int32_t CMainWnd::OnEvent(int32_t a, int32_t b, int32_t c, int32_t d, intptr_t e) {
   if (CeWnd* publish = m_PublishWnd.Get()) publish->OnEvent(a, b, c, d, e);

@@ -7,7 +7,7 @@
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/intro_wnd.h"
-#include "app/main_wnd.h"
+#include "app/shell.h"
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
 #include "gui/screens/menu_wnd.h"

@@ -1,7 +1,6 @@
 // The installed shell and the answers every shell shares: see shell.h.
 #include "app/shell.h"
 
-#include "app/menu_manager.h"
 #include "app/minigames_hook.h"
 #include "foundation/result_codes.h"
 #include "resources/app_context.h"
@@ -57,12 +56,12 @@ void IShell::OnGameFinished(int32_t aborted) {
   if (IMiniGamesManager* games = Games()) games->OnGameFinished(aborted);
 }
 
-void IShell::PauseMenu() {
-  if (CM_MenuManager* menu = MenuManager()) menu->PauseMenu();
-}
+void IShell::PauseMenu() {}
 
-void IShell::ResumeMenu() {
-  if (CM_MenuManager* menu = MenuManager()) menu->ResumeMenu();
-}
+void IShell::ResumeMenu() {}
+
+int32_t IShell::LoadUserSettings(int32_t, int32_t) { return CE_E_FAIL; }
+
+int32_t IShell::DeleteUserProfile(int32_t, int32_t) { return CE_E_FAIL; }
 
 int32_t IShell::GetAllowTrainerSlide() { return GetAppContext().GetAllowTrainerSlide(); }

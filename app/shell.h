@@ -1,8 +1,10 @@
 // IShell: the one way a screen reaches the shell around it. Screens of every
 // layer above app/ (the menus, the trainer's box and panels, the training
 // screens, the games manager, the online screens) open a screen, start a run,
-// save, find the profile file, the games registry and the menu manager, and
-// pause or resume what runs, through the shell installed here.
+// save, load, close and delete profiles, find the profile file, the games
+// registry and the web clients, and pause or resume what runs, through the
+// shell installed here. The concrete main window stays behind it: nothing
+// outside app/ needs to know its class.
 //
 // The main window is the shell while it lives: it installs itself when made
 // and steps down when it dies. Until then the empty shell answers, which
@@ -15,19 +17,17 @@
 
 #include "foundation/cstring.h"
 
-class CMainWnd;
-class CM_MenuManager;
 class CeIniParser;
+class CeWnd;
 class IMiniGamesManager;
+class IWebClient;
 
 class IShell {
  public:
   virtual ~IShell() = default;
 
-  // The parts of the shell; null where there is none (or it died).
-  virtual CMainWnd* MainWnd() { return nullptr; }
-  virtual CM_MenuManager* MenuManager() { return nullptr; }
-  // The games manager, which keeps the registry of the variants.
+  // The games manager, which keeps the registry of the variants; null where
+  // there is none (or it died).
   virtual IMiniGamesManager* Games() { return nullptr; }
 
   // Closes the game and opens a menu screen; CE_E_FAIL without menus.
@@ -39,6 +39,34 @@ class IShell {
   virtual void SaveAll() {}
   // The profile file new sections go into (0 when no profile is open).
   virtual int32_t ProfileFile() { return 0; }
+
+  // Profiles. Loads player `index` (createNew: a new profile under that
+  // number): 0 loaded, else a negative PROFILE_... code (app/profiles.h)
+  // after the player was told; CE_E_FAIL without a shell.
+  virtual int32_t LoadUserSettings(int32_t /*index*/, int32_t /*createNew*/);
+  // Saves and closes the loaded profile (0 when none was open).
+  virtual int32_t CloseUser() { return 0; }
+  // Takes player `index` off the list, deleting their file (moveAside: kept
+  // aside instead, as a damaged file is).
+  virtual int32_t DeleteUserProfile(int32_t /*index*/, int32_t /*moveAside*/);
+  // Brings back the screens the loaded player left: nonzero when it opened
+  // one, 0 when the caller must open the first screen itself.
+  virtual int32_t RestoreUserScreens() { return 0; }
+  // Forgets the parameter of the screen shown, so that a later restore opens
+  // it plainly (a finished run's screen is not brought back as the run).
+  virtual void ForgetMenuParam() {}
+
+  // The web clients (WEB_CLIENT_...; null where none) and the one publish
+  // progress window, which receives every connection event.
+  virtual IWebClient* GetWebClient(int32_t /*index*/) { return nullptr; }
+  // 1 when a publish progress window was opened; 0 when one is open already
+  // or it could not start.
+  virtual int32_t OpenPublishWnd() { return 0; }
+  virtual CeWnd* GetPublishWnd() { return nullptr; }
+  // Closes the publish panel when it is on top, then the window (deferred).
+  virtual void ClosePublishWnd() {}
+  // Tells the publish window that connection `connId` closed.
+  virtual void OnConnectionClosed(int32_t /*connId*/) {}
 
   // Shell and games layout sets (null: none loaded).
   virtual CeIniParser* GetShellLayout() { return nullptr; }
@@ -62,7 +90,10 @@ class IShell {
   virtual void PauseMenu();
   virtual void ResumeMenu();
 
-  virtual bool HasMainWnd() { return MainWnd() != nullptr; }
+  // Whether a main window stands around the screens (the empty shell has
+  // none), and whether it is being destroyed: nothing may be opened on it.
+  virtual bool HasMainWnd() { return false; }
+  virtual bool IsClosing() { return false; }
   // Hides the menus and the game while the trainer's box covers them (1),
   // shows what was shown again (0).
   virtual void HideManagers(int32_t /*hide*/) {}

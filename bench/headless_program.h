@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/application.h"
+#include "app/main_wnd.h"
 #include "gui/display.h"
 #include "gui/sprite.h"
 #include "gui/window.h"
@@ -51,6 +53,13 @@ inline std::unique_ptr<EHeadless> StartHeadlessProgram(const char* resDir, const
   auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
   if (driver->Start() != 0) return nullptr;
   return driver;
+}
+
+// The running program's main window (null before the start or after the
+// end): the benchmarks drive the screens through it as a player's taps would.
+inline CMainWnd* ProgramMainWnd() {
+  auto* app = dynamic_cast<CMyApp*>(GetAppCore());
+  return app != nullptr ? dynamic_cast<CMainWnd*>(app->GetMainWnd()) : nullptr;
 }
 
 // The exit path of such a run, and what it leaves process-wide reset.

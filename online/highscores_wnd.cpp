@@ -5,7 +5,7 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
-#include "app/main_wnd.h"
+#include "app/shell.h"
 #include "app/minigames_hook.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"

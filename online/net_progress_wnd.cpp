@@ -3,7 +3,7 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
-#include "app/main_wnd.h"
+#include "app/shell.h"
 #include "foundation/checked_format.h"
 #include "foundation/result_codes.h"
 #include "resources/game_settings.h"
@@ -18,10 +18,7 @@ constexpr uint32_t kButtonFlags = 0x100000;
 // Black over everything below, half covered.
 constexpr uint32_t kDimOpacity = 128;
 
-IWebClient* Client(int32_t index) {
-  CMainWnd* main = GetShell().MainWnd();
-  return main != nullptr ? main->GetWebClient(index) : nullptr;
-}
+IWebClient* Client(int32_t index) { return GetShell().GetWebClient(index); }
 
 template <class Window>
 CeWnd* OpenStarted(int32_t windowId) {
@@ -240,7 +237,7 @@ void CPublishProcessWnd::Send() {
 
 int32_t CPublishProcessWnd::OnEvent(int32_t connId, int32_t clientIndex, int32_t kind, int32_t value,
                                     intptr_t data) {
-  if (GetShell().MainWnd() == nullptr) return 0;
+  if (!GetShell().HasMainWnd()) return 0;
   for (int32_t index = 0; index < WEB_CLIENT_COUNT; ++index) {
     IWebClient* client = Client(index);
     if (client == nullptr || client->GetConnId() != connId || client->GetState() == WEB_CLOSED) continue;
@@ -276,8 +273,8 @@ void CPublishProcessWnd::OnButton() {
     ShowResults();
     return;
   }
-  if (CMainWnd* main = GetShell().MainWnd(); main != nullptr && main->GetPublishWnd() == this) {
-    main->ClosePublishWnd();
+  if (IShell& shell = GetShell(); shell.GetPublishWnd() == this) {
+    shell.ClosePublishWnd();
   } else {
     ::Destroy(this, 1);
   }
@@ -309,7 +306,7 @@ void CDownloadProcessWnd::Send() {
 
 int32_t CDownloadProcessWnd::OnEvent(int32_t connId, int32_t clientIndex, int32_t kind, int32_t value,
                                      intptr_t data) {
-  IWebClient* client = GetShell().MainWnd() != nullptr ? ServingClient() : nullptr;
+  IWebClient* client = GetShell().HasMainWnd() ? ServingClient() : nullptr;
   if (client == nullptr || client->GetConnId() != connId || client->GetState() == WEB_CLOSED) return CE_E_FAIL;
   if (client->OnRequestEvent(connId, clientIndex, kind, value, data) == 0) return 0;
   const int32_t state = client->GetState();

@@ -9,7 +9,7 @@
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/keyboard_wnd.h"
-#include "app/main_wnd.h"
+#include "app/shell.h"
 #include "app/profiles.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
@@ -366,11 +366,11 @@ int32_t CProfileMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl* /*entry*/) 
     }
     case CMD_PROFILE_CREATE: {
       if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
-      CMainWnd* main = GetShell().MainWnd();
-      if (main == nullptr) return 1;
-      main->CloseUser();
+      IShell& shell = GetShell();
+      if (!shell.HasMainWnd()) return 1;
+      shell.CloseUser();
       // Replaces this screen: nothing of it is touched afterwards.
-      main->ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
+      shell.ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
       return 1;
     }
     default:
@@ -386,22 +386,22 @@ void CProfileMenuWnd::OnTimer(int32_t tickMs) {
 }
 
 void CProfileMenuWnd::RunPendingLoad() {
-  CMainWnd* main = GetShell().MainWnd();
-  if (main == nullptr) return;
+  IShell& main = GetShell();
+  if (!main.HasMainWnd()) return;
   const int32_t index = m_pSelItem->user_index;
   const int32_t previous = GetActiveUser().index;
   if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
-  main->CloseUser();
-  const int32_t result = main->LoadUserSettings(index, 0);
+  main.CloseUser();
+  const int32_t result = main.LoadUserSettings(index, 0);
   if (result == PROFILE_UNREADABLE || result == PROFILE_CANNOT_OPEN) {
     // A load that failed: the player was told (and a damaged file kept
     // aside and taken off the list); the other players are fine. The one who
     // was playing comes back on a fresh list, else the start's choice does.
     // Either replaces this screen: nothing of it is touched afterwards.
-    if (previous > 0 && main->LoadUserSettings(previous, 0) >= 0) {
-      main->ActivateMenu(IDM_PROFILES, 0);
+    if (previous > 0 && main.LoadUserSettings(previous, 0) >= 0) {
+      main.ActivateMenu(IDM_PROFILES, 0);
     } else {
-      main->ActivateMenu(IDM_INTRO, 0);
+      main.ActivateMenu(IDM_INTRO, 0);
     }
     return;
   }
@@ -412,7 +412,7 @@ void CProfileMenuWnd::RunPendingLoad() {
   }
   Show(0);
   // May replace this screen: nothing of it is touched afterwards.
-  if (main->RestoreUserScreens() == 0) main->ActivateMenu(IDM_BRAIN_TRAIN, 0);
+  if (main.RestoreUserScreens() == 0) main.ActivateMenu(IDM_BRAIN_TRAIN, 0);
 }
 
 void CProfileMenuWnd::Rename(const CString& typed) {
@@ -446,19 +446,19 @@ void CProfileMenuWnd::Rename(const CString& typed) {
 
 void CProfileMenuWnd::DeleteSelected() {
   HideBoxMessage();
-  CMainWnd* main = GetShell().MainWnd();
-  if (m_pSelItem == nullptr || main == nullptr) return;
+  IShell& main = GetShell();
+  if (m_pSelItem == nullptr || !main.HasMainWnd()) return;
   const int32_t index = m_pSelItem->user_index;
   if (m_pSelItem->current) {
-    main->CloseUser();
-    main->DeleteUserProfile(index, 0);
+    main.CloseUser();
+    main.DeleteUserProfile(index, 0);
     if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
-    main->ActivateMenu(IDM_INTRO, 0);
+    main.ActivateMenu(IDM_INTRO, 0);
     return;
   }
-  main->DeleteUserProfile(index, 0);
+  main.DeleteUserProfile(index, 0);
   m_pSelItem = nullptr;
-  main->ActivateMenu(IDM_PROFILES, 0);
+  main.ActivateMenu(IDM_PROFILES, 0);
 }
 
 void CProfileMenuWnd::UpdateHeadText() {

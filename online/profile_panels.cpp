@@ -5,7 +5,7 @@
 
 #include "app/app_ids.h"
 #include "app/error_box.h"
-#include "app/main_wnd.h"
+#include "app/shell.h"
 #include "app/profiles.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
@@ -75,10 +75,10 @@ int32_t CSelectProfileWnd::CreateControls(CeScrollWnd* scroller, const STrainerM
 }
 
 void CSelectProfileWnd::LoadProfile(int32_t index) {
-  CMainWnd* main = GetShell().MainWnd();
-  if (main == nullptr) return;
+  IShell& main = GetShell();
+  if (!main.HasMainWnd()) return;
   // Loading replaces the box's content: nothing of this panel is used after.
-  const int32_t result = main->LoadUserSettings(index, 0);
+  const int32_t result = main.LoadUserSettings(index, 0);
   if (result == PROFILE_UNREADABLE || result == PROFILE_CANNOT_OPEN) {
     // The player was told (a damaged file kept aside and taken off the
     // list); the others are fine: the choice comes back with them, and a
@@ -91,7 +91,7 @@ void CSelectProfileWnd::LoadProfile(int32_t index) {
       // Under the box that says why, which keeps the keys until answered.
       trainer->MsgBox().ShowMsg(TP_SELECT_PROFILE);
     } else {
-      main->ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
+      main.ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
     }
     return;
   }
@@ -106,24 +106,24 @@ void CSelectProfileWnd::LoadProfile(int32_t index) {
     trainer->MsgBox().ClearMsg(0);
     trainer->MsgBox().HideMsg();
   }
-  if (main->RestoreUserScreens() == 0) main->ActivateMenu(IDM_BRAIN_TRAIN, 0);
+  if (main.RestoreUserScreens() == 0) main.ActivateMenu(IDM_BRAIN_TRAIN, 0);
 }
 
 int32_t CSelectProfileWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   if (message == CEM_COMMAND) {
     int32_t highest = GetActiveUser().highestIndex;
-    if (n > CMD_PROFILE_FIRST && n <= static_cast<intptr_t>(CMD_PROFILE_FIRST) + highest && GetShell().MainWnd() != nullptr) {
+    if (n > CMD_PROFILE_FIRST && n <= static_cast<intptr_t>(CMD_PROFILE_FIRST) + highest && GetShell().HasMainWnd()) {
       LoadProfile(static_cast<int32_t>(n - CMD_PROFILE_FIRST));
       return CE_MSG_HANDLED;
     }
     return CE_MSG_NOT_HANDLED;
   }
   if (message == MSG_TRAINER_NEXT) {
-    CMainWnd* main = GetShell().MainWnd();
-    if (main == nullptr) return CE_MSG_NOT_HANDLED;
-    main->CloseUser();
-    main->ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
+    IShell& main = GetShell();
+    if (!main.HasMainWnd()) return CE_MSG_NOT_HANDLED;
+    main.CloseUser();
+    main.ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
     return CE_MSG_HANDLED;
   }
   return CE_MSG_NOT_HANDLED;

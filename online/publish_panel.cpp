@@ -6,7 +6,7 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
-#include "app/main_wnd.h"
+#include "app/shell.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
@@ -26,10 +26,7 @@ constexpr const char kEditSection[] = "edit_publish";
 int32_t g_nInetPermission = -1;
 bool g_bRoamingSettled = false;
 
-IWebClient* Client(int32_t index) {
-  CMainWnd* main = GetShell().MainWnd();
-  return main != nullptr ? main->GetWebClient(index) : nullptr;
-}
+IWebClient* Client(int32_t index) { return GetShell().GetWebClient(index); }
 
 // A key of "inet_msg": the language key the layout names for it, else the
 // default (also for an empty value).
@@ -246,8 +243,7 @@ int32_t EditPublishLogins(int32_t mode) {
   }
   if (counted == 0) return 0;
   if (row == 0) {
-    CMainWnd* main = GetShell().MainWnd();
-    return main != nullptr ? main->OpenPublishWnd() : 0;
+    return GetShell().OpenPublishWnd();
   }
   settings->SetInt(kEditSection, "bEditIfNeedAndPublish", mode != 0 ? 1 : 0);
   const SIniSectionInfo* text = FindShellSection("edit_publish_providers");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/main_wnd.h"
+#include "app/shell.h"
 #include "app/profiles.h"
 #include "foundation/narrow_string.h"
 #include "platform/credentials.h"
@@ -110,7 +110,7 @@ int CeWebBase::Publish(const wchar_t* message, const SPublishInfo* info) {
     SetState(WEB_ALREADY_PUBLISHED);
     // The publish window collects this result like any other: from a
     // closed connection, reported through the window tree now.
-    if (CMainWnd* main = GetShell().MainWnd()) main->HandleEvent(m_nConnId, 0, ENET_DISCONNECTED, 0, 0);
+    GetShell().OnConnectionClosed(m_nConnId);
     return 1;
   }
   SetState(WEB_IDLE);

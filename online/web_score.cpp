@@ -15,7 +15,7 @@
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
 #include "app/app_ids.h"
-#include "app/main_wnd.h"
+#include "app/shell.h"
 #include "app/minigames_hook.h"
 #include "app/value_units.h"
 #include "foundation/narrow_string.h"

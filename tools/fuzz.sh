@@ -5,7 +5,7 @@
 # regression inputs once fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh --tests
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DTOVALI_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the resource pipeline and the
-# tests need. Idempotent and quiet: apt-get runs only when something is missing.
+# Installs the Debian 12 packages the build and the resource pipeline need,
+# and with --tests those the tests, benchmarks, sanitizer and fuzz builds need
+# too. Idempotent and quiet: apt-get runs only when something is missing.
+# Usage: tools/install-deps.sh [--tests]
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config lld
-  libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libfreetype-dev fonts-dejavu-core librsvg2-bin
   libsdl2-dev libsdl2-mixer-dev
-  clang libclang-rt-14-dev
   libqqwing-dev
   libcurl4-openssl-dev
   libsecret-1-dev
 )
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+fi
 
 # Off Debian (no dpkg or apt-get) the names above may not exist: say what
 # the build needs and let it try, so its own messages name what is absent.

@@ -5,10 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 # A build folder already configured (by tools/test.sh, CI or a plain
-# `cmake -S . -B build`) keeps its generator; CMake refuses to switch one.
-generator=()
-[ -f build/CMakeCache.txt ] || generator=(-G Ninja)
-cmake -S . -B build "${generator[@]}" >/dev/null
-cmake --build build --parallel "$(nproc)"
+# `cmake -S . -B build`) keeps its generator and its options; CMake refuses to
+# switch a generator. A folder made here builds the game alone: no tests, so
+# neither GoogleTest nor Google Benchmark is needed.
+options=()
+[ -f build/CMakeCache.txt ] || options=(-G Ninja -DTOVALI_TESTS=OFF)
+cmake -S . -B build "${options[@]}" >/dev/null
+# Only the game and its archives, whatever else the folder was set up for.
+cmake --build build --parallel "$(nproc)" --target tovali tovali_archives
 # The archives are built into build/res/; an installed game finds its own.
 exec build/program/tovali --res-dir build/res "$@"

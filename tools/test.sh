@@ -5,7 +5,7 @@
 # with CMake's default, Unix Makefiles, so the build a user tries first works).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
+bash tools/install-deps.sh --tests
 build="${1:-build}"
 shift || true
 jobs="$(nproc)"

@@ -8,7 +8,6 @@
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/error_box.h"
-#include "app/main_wnd.h"
 #include "app/menu_manager.h"
 #include "app/profiles.h"
 #include "app/trainer_host.h"
@@ -191,7 +190,7 @@ void CBrainMarkMenuWnd::SetMenuParam(int32_t param) {
       trainer->MsgBox().HideMsg();
     }
     m_nMenuParam = 0;
-    if (CM_MenuManager* menus = GetShell().MenuManager()) menus->m_dwCurActiveMenuParam = 0;
+    GetShell().ForgetMenuParam();
   } else if (param == BRAIN_MARK_FIRST_START) {
     if (m_pStartBtn) {
       RemoveTabStop(m_pStartBtn);
@@ -295,7 +294,7 @@ int32_t CBrainMarkMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) 
     PrepareBackground();
     UpdateMarkStatus();
     m_nMenuParam = 0;
-    if (CM_MenuManager* menus = GetShell().MenuManager()) menus->m_dwCurActiveMenuParam = 0;
+    GetShell().ForgetMenuParam();
     return CE_MSG_HANDLED;
   }
   return CE_MSG_NOT_HANDLED;

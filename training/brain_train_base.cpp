@@ -7,9 +7,8 @@
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/error_box.h"
-#include "app/main_wnd.h"
-#include "app/menu_manager.h"
 #include "app/minigames_hook.h"
+#include "app/menu_manager.h"
 #include "app/profiles.h"
 #include "app/trainer_wnd.h"
 #include "foundation/checked_format.h"
@@ -192,7 +191,7 @@ int32_t CBrainTrainBaseWnd::TakeRunResult(int32_t param, bool* counted) {
 
 void CBrainTrainBaseWnd::EndRunResult(int32_t param) {
   m_nMenuParam = 0;
-  if (CM_MenuManager* menus = GetShell().MenuManager()) menus->m_dwCurActiveMenuParam = 0;
+  GetShell().ForgetMenuParam();
   if (param == MGR_SCORED) GetShell().SaveAll();
 }
 

@@ -8,7 +8,6 @@
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/menu_manager.h"
-#include "app/main_wnd.h"
 #include "app/minigames_hook.h"
 #include "app/trainer_wnd.h"
 #include "app/value_units.h"

@@ -4,8 +4,6 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
-#include "app/main_wnd.h"
-#include "app/menu_manager.h"
 #include "app/trainer_wnd.h"
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
@@ -96,7 +94,7 @@ void CFirstStartWnd::SetMenuParam(int32_t param) {
     // save that holds the record also holds the cleared parameter and the
     // aborted state, since the program may end before it saves again.
     m_nMenuParam = 0;
-    if (CM_MenuManager* menus = GetShell().MenuManager()) menus->m_dwCurActiveMenuParam = 0;
+    GetShell().ForgetMenuParam();
     SetFirstStartState(kStateAborted);
     if (recorded) GetShell().SaveAll();
   } else {
@@ -121,7 +119,7 @@ int32_t CFirstStartWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   const intptr_t button = reinterpret_cast<intptr_t>(p);
   if (message == MSG_TRAINER_NEXT && (button == CMD_FS_NEXT || button == CMD_BM_END_NEXT)) {
     if (button == CMD_BM_END_NEXT) {
-      if (CM_MenuManager* menus = GetShell().MenuManager()) menus->m_dwCurActiveMenuParam = 0;
+      GetShell().ForgetMenuParam();
       RemoveRunsSection();
     }
     if (CTrainerWnd* trainer = GetTrainer()) {

@@ -66,6 +66,11 @@ class CMiniGame_BaseWnd : public CeWnd {
   virtual bool RunEndsAborted() const { return false; }
 
   int32_t GetGameState() const { return m_nGameState; }
+  // The manager that runs the shell says when the run's end is written to
+  // the profile (when its play ends, or as it was saved): the best three
+  // read the run's own row from the list only then.
+  void SetRunRecorded(bool recorded) { m_bRunRecorded = recorded; }
+  bool IsRunRecorded() const { return m_bRunRecorded; }
   CeWnd* GetGameField() const { return m_pGameField; }
   CeWnd* GetDoneField() const { return m_pDoneField; }
 
@@ -83,6 +88,8 @@ class CMiniGame_BaseWnd : public CeWnd {
   CeWndPtr<CeWnd> m_pDoneField;
 
  private:
+  bool m_bRunRecorded = false;
+
   void SetRunHeadText();
   void SetLeftButton(int32_t slot);
 };

@@ -15,7 +15,6 @@
 #include "resources/localizer.h"
 #include "app/application.h"
 #include "training/minigame_base_wnd.h"
-#include "training/minigames_manager.h"
 #include "training/results_records.h"
 
 namespace {
@@ -61,9 +60,7 @@ int32_t CMiniGame_BaseWnd::ShowBestScoresMsg() {
 
   std::vector<SBestRow> rows = ReadBestRows(settings, listName.c_str());
   int32_t position = 0;
-  // The shell's parent is the manager that runs it.
-  const auto* manager = dynamic_cast<const CMiniGames_ManagerWnd*>(m_pParent);
-  if (manager != nullptr && manager->IsRunRecorded()) {
+  if (IsRunRecorded()) {
     // The run is in the list already when it made the best three. The list
     // puts a new score after those it equals, so the last row of this
     // player with this score is the run's.

@@ -8,7 +8,7 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
-#include "app/main_wnd.h"
+#include "app/shell.h"
 #include "app/profiles.h"
 #include "app/trainer_wnd.h"
 #include "foundation/date_time.h"
@@ -171,10 +171,16 @@ void CMiniGames_ManagerWnd::ApplyHiddenCode(CString* pregames) const {
   SActiveUser& user = GetActiveUser();
   int32_t position = user.name.Find(L"pvmzk");
   if (position < 0 || position + 5 >= user.name.GetLength()) return;
-  *pregames = L"#GUES #MEMO #ARIT #ENCY #MATC #MINE #NUMB #BALL #SUDO #QUAD #PAIR #GEOM";
-  for (const SGameShellEntry& row : ExtraGameCodes()) {
+  // The same codes the side file's "pregames" is read with: the twelve
+  // games' and those the shell rows of other games bring.
+  pregames->Empty();
+  for (const SGameCode& entry : kGameCodes) {
+    *pregames += CString(entry.code);
     *pregames += L' ';
+  }
+  for (const SGameShellEntry& row : ExtraGameCodes()) {
     *pregames += CString(row.code);
+    *pregames += L' ';
   }
   switch (user.name[position + 5]) {
     case L'e': *pregames += L"#EASY"; break;
@@ -445,6 +451,7 @@ int32_t CMiniGames_ManagerWnd::RestoreGame() {
   // Known before the state is entered: a restored end of an assessment's game
   // finishes the run at once.
   m_bRunRecorded = section->GetInt("RunRecorded", 0) != 0;
+  m_pGameWnd->SetRunRecorded(m_bRunRecorded);
   m_pGameWnd->LoadGameState(section);
   int position = Profile().FindSectionIndex(kSaveSection);
   if (position >= 0) Profile().RemoveSection(position);

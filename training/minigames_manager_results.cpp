@@ -57,6 +57,7 @@ bool CMiniGames_ManagerWnd::RecordRun() {
     records.RecordTrainingRun(*info, m_arrGames, &m_nLevelUpCounter);
   }
   m_bRunRecorded = true;
+  shell->SetRunRecorded(true);
   return true;
 }
 

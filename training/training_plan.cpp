@@ -9,7 +9,7 @@
 #include <set>
 
 #include "app/app_ids.h"
-#include "app/main_wnd.h"
+#include "app/shell.h"
 #include "app/minigames_hook.h"
 #include "app/profiles.h"
 #include "foundation/date_time.h"

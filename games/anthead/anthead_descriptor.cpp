@@ -1,5 +1,6 @@
 // AntHead's descriptor: who the game is to the mini-game framework, the
 // registry and the build (games/common/game_descriptor.h).
+#include "games/anthead/anthead_descriptor.h"
 #include "games/anthead/anthead_game_wnd.h"
 #include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"

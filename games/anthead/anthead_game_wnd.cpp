@@ -5,6 +5,7 @@
 
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
+#include "games/anthead/anthead_descriptor.h"
 #include "games/common/shell_template.h"
 #include "platform/debug.h"
 #include "app/application.h"

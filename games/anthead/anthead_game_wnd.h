@@ -10,7 +10,6 @@
 #include "games/anthead/anthead_bottom_bar.h"
 #include "games/anthead/anthead_field_wnd.h"
 #include "games/anthead/anthead_game_model.h"
-#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "gui/controls/text.h"
 
@@ -63,8 +62,3 @@ class CAntHead_GameWnd : public CGameFrameWnd {
 // The shell of AntHead (the table of shells' row 101).
 CMiniGame_BaseWnd* MakeAntHeadShell();
 CMiniGame_BaseWnd* MakeAntHeadGameWnd();
-
-namespace games::anthead {
-// Who the game is to the framework and the build (anthead_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::anthead

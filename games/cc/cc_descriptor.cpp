@@ -1,5 +1,6 @@
 // CC's descriptor: who the game is to the mini-game framework, the
 // registry and the build (games/common/game_descriptor.h).
+#include "games/cc/cc_descriptor.h"
 #include "games/cc/cc_game_wnd.h"
 #include "games/cc/cc_howmuch_field.h"
 #include "games/common/game_descriptor.h"

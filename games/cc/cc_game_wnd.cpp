@@ -9,6 +9,7 @@
 #include "foundation/date_time.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
+#include "games/cc/cc_descriptor.h"
 #include "games/cc/cc_howmuch_field.h"
 #include "games/cc/cc_tuning.h"
 #include "gui/controls/button.h"

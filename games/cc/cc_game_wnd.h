@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "games/cc/cc_game_model.h"
-#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 
 class CCC_HowmuchField;
@@ -86,8 +85,3 @@ class CCCGameWnd : public CGameFrameWnd {
 
 CMiniGame_BaseWnd* MakeCCShell();
 CMiniGame_BaseWnd* MakeCCGameWnd();
-
-namespace games::cc {
-// Who the game is to the framework and the build (cc_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::cc

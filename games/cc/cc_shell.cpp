@@ -3,6 +3,7 @@
 // MakeCCShell.
 #include <new>
 
+#include "games/cc/cc_descriptor.h"
 #include "games/cc/cc_game_wnd.h"
 #include "games/cc/cc_howmuch_field.h"
 #include "games/common/shell_template.h"

@@ -1,11 +1,11 @@
 // A game as the rest of the program knows it: one descriptor per game
 // folder, games::<folder>::kDescriptor, defined in
-// <folder>/<folder>_descriptor.cpp and declared beside the game's shell
-// maker. games/CMakeLists.txt finds it by that name when the folder calls
-// tovali_add_game(<folder>), lists it in the table of descriptors (the
-// mini-games manager's table of shells is made from it) and reads the
-// registry's "game" lines from its variant sections; so a new game's code
-// touches no file outside its folder.
+// <folder>/<folder>_descriptor.cpp and declared in its own header,
+// <folder>/<folder>_descriptor.h. games/CMakeLists.txt finds it by that name
+// when the folder calls tovali_add_game(<folder>), lists it in the table of
+// descriptors (the mini-games manager's table of shells is made from it) and
+// reads the registry's "game" lines from its variant sections; so a new
+// game's code touches no file outside its folder.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // registry and the build (games/common/game_descriptor.h).
 #include "games/common/game_descriptor.h"
 #include "games/common/shell_template.h"
+#include "games/cr/cr_descriptor.h"
 #include "games/cr/cr_game_wnd.h"
 #include "games/cr/cr_windows.h"
 #include "games/cr/cr_play.h"

@@ -9,6 +9,7 @@
 #include "foundation/result_codes.h"
 #include "games/common/saved_counters.h"
 #include "games/common/shell_template.h"
+#include "games/cr/cr_descriptor.h"
 #include "games/cr/cr_tuning.h"
 #include "games/common/window_support.h"
 #include "gui/screens/background_painter.h"

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-#include "games/common/game_descriptor.h"
 #include "games/cr/cr_windows.h"
 #include "training/minigame_base_wnd.h"
 
@@ -75,8 +74,3 @@ class CCRGameWnd : public CMiniGame_BaseWnd {
 // The table-of-shells maker of CR and the maker of its playing window.
 CMiniGame_BaseWnd* MakeCRShell();
 CMiniGame_BaseWnd* MakeCRGameWnd();
-
-namespace games::cr {
-// Who the game is to the framework and the build (cr_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::cr

@@ -3,6 +3,7 @@
 #include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
+#include "games/geometry/geometry_descriptor.h"
 #include "games/geometry/geometry_windows.h"
 #include "games/geometry/geometry_figures.h"
 

@@ -12,6 +12,7 @@
 #include "foundation/fixed.h"
 #include "foundation/result_codes.h"
 #include "games/common/shell_template.h"
+#include "games/geometry/geometry_descriptor.h"
 #include "gui/drawing.h"
 #include "platform/debug.h"
 #include "platform/math_tables.h"

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/geometry/geometry_drawing.h"
 #include "games/geometry/geometry_figures.h"
@@ -169,8 +168,3 @@ class CGeometry_GameWnd : public CGameFrameWnd {
 // The shell of Geometry (the table of shells' row 114).
 CMiniGame_BaseWnd* MakeGeometryShell();
 CMiniGame_BaseWnd* MakeGeometryGameWnd();
-
-namespace games::geometry {
-// Who the game is to the framework and the build (geometry_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::geometry

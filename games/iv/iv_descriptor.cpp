@@ -2,6 +2,7 @@
 // registry and the build (games/common/game_descriptor.h).
 #include "games/common/game_descriptor.h"
 #include "games/common/shell_template.h"
+#include "games/iv/iv_descriptor.h"
 #include "games/iv/iv_game_wnd.h"
 #include "games/iv/iv_windows.h"
 #include "games/iv/iv_tuning.h"

@@ -11,6 +11,7 @@
 #include "foundation/system.h"
 #include "games/common/shell_template.h"
 #include "games/common/window_support.h"
+#include "games/iv/iv_descriptor.h"
 #include "games/iv/iv_tuning.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-#include "games/common/game_descriptor.h"
 #include "games/iv/iv_values.h"
 #include "games/iv/iv_windows.h"
 #include "gui/controls/button.h"
@@ -112,8 +111,3 @@ class CIVGameWnd : public CMiniGame_BaseWnd {
 // The table-of-shells maker of IV and the maker of its playing window.
 CMiniGame_BaseWnd* MakeIVShell();
 CMiniGame_BaseWnd* MakeIVGameWnd();
-
-namespace games::iv {
-// Who the game is to the framework and the build (iv_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::iv

@@ -3,6 +3,7 @@
 #include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
+#include "games/matches/matches_descriptor.h"
 #include "games/matches/matches_windows.h"
 #include "games/matches/matches_game.h"
 

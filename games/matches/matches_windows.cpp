@@ -12,6 +12,7 @@
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
 #include "games/common/shell_template.h"
+#include "games/matches/matches_descriptor.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/common/wrong_move_frame.h"
 #include "games/matches/matches_game.h"
@@ -193,8 +192,3 @@ class CMatches_GameWnd : public CGameFrameWnd {
 // The shell of Matches (the table of shells' row 106).
 CMiniGame_BaseWnd* MakeMatchesShell();
 CMiniGame_BaseWnd* MakeMatchesGameWnd();
-
-namespace games::matches {
-// Who the game is to the framework and the build (matches_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::matches

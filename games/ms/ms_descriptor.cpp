@@ -3,6 +3,7 @@
 #include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
+#include "games/ms/ms_descriptor.h"
 #include "games/ms/ms_game_bar.h"
 #include "games/ms/ms_game_field.h"
 #include "games/ms/ms_game_wnd.h"

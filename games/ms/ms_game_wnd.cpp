@@ -5,6 +5,7 @@
 #include "app/trainer_wnd.h"
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
+#include "games/ms/ms_descriptor.h"
 #include "games/ms/ms_game_bar.h"
 #include "games/ms/ms_game_field.h"
 #include "games/ms/ms_tuning.h"

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
 #include "games/ms/ms_play.h"
@@ -66,8 +65,3 @@ class CMS_MainWnd : public CGameShellWnd {
 
 CMiniGame_BaseWnd* MakeMSGameWnd();
 CMiniGame_BaseWnd* MakeMSShell();
-
-namespace games::ms {
-// Who the game is to the framework and the build (ms_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::ms

@@ -3,6 +3,7 @@
 #include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
+#include "games/numbers/numbers_descriptor.h"
 #include "games/numbers/numbers_field.h"
 #include "games/numbers/numbers_game_wnd.h"
 

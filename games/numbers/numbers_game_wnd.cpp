@@ -10,6 +10,7 @@
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
 #include "games/common/shell_template.h"
+#include "games/numbers/numbers_descriptor.h"
 #include "platform/debug.h"
 #include "resources/ini_parser.h"
 

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 #include "foundation/cstring.h"
-#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/numbers/numbers_field.h"
 #include "gui/controls/button.h"
@@ -81,8 +80,3 @@ class CNumbers_GameWnd : public CGameFrameWnd {
 
 CMiniGame_BaseWnd* MakeNumbersShell();
 CMiniGame_BaseWnd* MakeNumbersGameWnd();
-
-namespace games::numbers {
-// Who the game is to the framework and the build (numbers_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::numbers

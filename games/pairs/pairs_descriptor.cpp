@@ -3,6 +3,7 @@
 #include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
+#include "games/pairs/pairs_descriptor.h"
 #include "games/pairs/pairs_field.h"
 #include "games/pairs/pairs_game_wnd.h"
 

@@ -3,6 +3,7 @@
 
 #include "foundation/date_time.h"
 #include "games/common/shell_template.h"
+#include "games/pairs/pairs_descriptor.h"
 #include "platform/debug.h"
 #include "resources/ini_parser.h"
 

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/pairs/pairs_board.h"
 #include "games/pairs/pairs_field.h"
@@ -55,8 +54,3 @@ class CPairs_GameWnd : public CGameFrameWnd {
 CMiniGame_BaseWnd* MakePairsGameWnd();
 // The shell of Pairs (the table of shells' row 112).
 CMiniGame_BaseWnd* MakePairsShell();
-
-namespace games::pairs {
-// Who the game is to the framework and the build (pairs_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::pairs

@@ -3,6 +3,7 @@
 #include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
+#include "games/rb/rb_descriptor.h"
 #include "games/rb/rb_game_bar.h"
 #include "games/rb/rb_game_field.h"
 #include "games/rb/rb_game_wnd.h"

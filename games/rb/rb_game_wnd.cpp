@@ -6,6 +6,7 @@
 #include "foundation/date_time.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
+#include "games/rb/rb_descriptor.h"
 #include "games/rb/rb_game_bar.h"
 #include "games/rb/rb_game_field.h"
 #include "games/rb/rb_tuning.h"

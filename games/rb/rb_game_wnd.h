@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
 #include "games/rb/rb_game.h"
@@ -60,8 +59,3 @@ class CRB_MainWnd : public CGameShellWnd {
 
 CMiniGame_BaseWnd* MakeRBGameWnd();
 CMiniGame_BaseWnd* MakeRBShell();
-
-namespace games::rb {
-// Who the game is to the framework and the build (rb_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::rb

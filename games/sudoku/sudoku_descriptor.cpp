@@ -5,6 +5,7 @@
 #include "games/common/shell_template.h"
 #include "games/sudoku/sudoku_board_wnd.h"
 #include "games/sudoku/sudoku_bottom.h"
+#include "games/sudoku/sudoku_descriptor.h"
 #include "games/sudoku/sudoku_game_wnd.h"
 #include "games/sudoku/sudoku_score.h"
 #include "games/sudoku/sudoku_tuning.h"

@@ -14,6 +14,7 @@
 #include "games/common/saved_counters.h"
 #include "games/sudoku/sudoku_board_wnd.h"
 #include "games/sudoku/sudoku_bottom.h"
+#include "games/sudoku/sudoku_descriptor.h"
 #include "gui/font.h"
 #include "gui/screens/background_painter.h"
 #include "gui/screens/message_box.h"

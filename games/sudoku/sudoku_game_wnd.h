@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
 #include "games/sudoku/sudoku_score.h"
@@ -100,8 +99,3 @@ class CSudoku_MainWnd : public CGameShellWnd {
 
 CMiniGame_BaseWnd* MakeSudokuGameWnd();
 CMiniGame_BaseWnd* MakeSudokuShell();
-
-namespace games::sudoku {
-// Who the game is to the framework and the build (sudoku_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::sudoku

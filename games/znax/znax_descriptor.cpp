@@ -3,6 +3,7 @@
 #include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
+#include "games/znax/znax_descriptor.h"
 #include "games/znax/znax_field.h"
 #include "games/znax/znax_game_wnd.h"
 

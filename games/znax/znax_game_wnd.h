@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "foundation/cstring.h"
-#include "games/common/game_descriptor.h"
 #include "games/common/game_frame.h"
 #include "games/znax/znax_board.h"
 #include "games/znax/znax_field.h"
@@ -84,8 +83,3 @@ class CZnax_GameWnd : public CGameFrameWnd {
 CMiniGame_BaseWnd* MakeZnaxGameWnd();
 // The shell of Znax (the table of shells' row 111).
 CMiniGame_BaseWnd* MakeZnaxShell();
-
-namespace games::znax {
-// Who the game is to the framework and the build (znax_descriptor.cpp).
-extern const SGameDescriptor kDescriptor;
-}  // namespace games::znax

@@ -1,8 +1,9 @@
 // The one stand-in for the shell (app/shell.h) in the tests of screens that
 // run without the main window: it answers with what the test sets (layouts,
-// a games manager, a running game, the menu manager) and writes down what the
-// screens asked of it (the screens opened, the runs started, the saves, the
-// pauses and resumes), so a test can drive one screen and look at its calls.
+// a games manager, a running game, the profile loads' answer) and writes down
+// what the screens asked of it (the screens opened, the runs started, the
+// saves, the pauses and resumes, the profiles loaded, closed and deleted), so
+// a test can drive one screen and look at its calls.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,6 @@ class FakeShell : public IShell {
   FakeShell(const FakeShell&) = delete;
   FakeShell& operator=(const FakeShell&) = delete;
 
-  CM_MenuManager* MenuManager() override { return menuManager; }
   IMiniGamesManager* Games() override { return games; }
 
   int32_t ActivateMenu(int32_t menuId, int32_t param) override {
@@ -38,6 +38,29 @@ class FakeShell : public IShell {
     if (onSave) onSave();
   }
   int32_t ProfileFile() override { return 0; }
+
+  int32_t LoadUserSettings(int32_t index, int32_t createNew) override {
+    calls.push_back("LoadUserSettings(" + std::to_string(index) + (createNew ? ", 1)" : ", 0)"));
+    return loadResult;
+  }
+  int32_t CloseUser() override {
+    calls.push_back("CloseUser");
+    return 0;
+  }
+  int32_t DeleteUserProfile(int32_t index, int32_t moveAside) override {
+    calls.push_back("DeleteUserProfile(" + std::to_string(index) + (moveAside ? ", 1)" : ", 0)"));
+    return 0;
+  }
+  int32_t RestoreUserScreens() override {
+    calls.push_back("RestoreUserScreens");
+    return restoreResult;
+  }
+  void ForgetMenuParam() override { menuParam = 0; }
+  int32_t OpenPublishWnd() override {
+    calls.push_back("OpenPublishWnd");
+    return 0;
+  }
+  void OnConnectionClosed(int32_t connId) override { calls.push_back("OnConnectionClosed(" + std::to_string(connId) + ")"); }
 
   CeIniParser* GetShellLayout() override { return shell; }
   CeIniParser* GetGamesLayout() override { return gamesLayout; }
@@ -72,7 +95,11 @@ class FakeShell : public IShell {
   CeIniParser* shell = nullptr;
   CeIniParser* gamesLayout = nullptr;
   IMiniGamesManager* games = nullptr;
-  CM_MenuManager* menuManager = nullptr;
+  // The parameter of the screen shown, as the menu manager keeps it; the
+  // screens forget it once it has been taken.
+  int32_t menuParam = -1;
+  int32_t loadResult = 0;
+  int32_t restoreResult = 0;
   // The trainer's view of the game: set apart from `games`, so a trainer
   // test needs no manager.
   bool gamesManager = true;

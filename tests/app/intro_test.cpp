@@ -39,7 +39,7 @@ TEST_F(IntroTest, FirstStartWelcomesAsksForANameAndWritesTheProfile) {
   ASSERT_TRUE(WelcomeShown());
   EXPECT_TRUE(GetTrainer()->m_bShown);
   EXPECT_FALSE(Box().GetSlot(0)->back.show);
-  EXPECT_EQ(GetShell().MenuManager()->WantKey(0, 0, 0), 0) << "the box has the keys";
+  EXPECT_EQ(main_->MenuManager()->WantKey(0, 0, 0), 0) << "the box has the keys";
 
   PressNext();
   CKeyboardWnd* entry = NameEntry();

@@ -39,7 +39,7 @@ TEST_F(MainWndTest, APartThatCannotBeMadeIsShownAndEndsTheRunAsAFailure) {
   ASSERT_EQ(main_->Create(IDW_MAIN, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0), 0);
   ASSERT_EQ(GetRootWnd(), main_.get()) << "the main window is the root, as in the program";
   EXPECT_EQ(GetTrainer(), nullptr);
-  EXPECT_NE(GetShell().MenuManager(), nullptr) << "the other parts are still made";
+  EXPECT_NE(main_->MenuManager(), nullptr) << "the other parts are still made";
   auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_NOTICE_BOX));
   ASSERT_NE(box, nullptr);
   EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error Create CTrainerWnd()");
@@ -103,12 +103,12 @@ TEST_F(MainWndTest, ScreensHiddenTwiceComeBackShown) {
   MakeMain();
   SetMiniGamesManagerMaker(nullptr);
   ASSERT_NE(GetShell().Games(), nullptr);
-  ASSERT_EQ(GetShell().MenuManager()->m_bShown, 1) << "the intro shows";
+  ASSERT_EQ(main_->MenuManager()->m_bShown, 1) << "the intro shows";
   main_->HideManagers(1);
   main_->HideManagers(1);
-  EXPECT_EQ(GetShell().MenuManager()->m_bShown, 0);
+  EXPECT_EQ(main_->MenuManager()->m_bShown, 0);
   main_->HideManagers(0);
-  EXPECT_EQ(GetShell().MenuManager()->m_bShown, 1);
+  EXPECT_EQ(main_->MenuManager()->m_bShown, 1);
   EXPECT_EQ(GetShell().Games()->m_bShown, 0) << "no game was showing";
 }
 
@@ -119,7 +119,8 @@ TEST_F(MainWndTest, TheMainWindowIsTheShellOnlyWhileItLives) {
   MakeMain();
   SetMiniGamesManagerMaker(nullptr);
   IShell& shell = GetShell();
-  EXPECT_EQ(shell.MainWnd(), main_.get());
+  EXPECT_EQ(&shell, static_cast<IShell*>(main_.get()));
+  EXPECT_TRUE(shell.HasMainWnd());
   EXPECT_EQ(shell.ProfileFile(), 0) << "no profile yet";
   GetActiveUser().name = L"Ann";
   ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
@@ -129,8 +130,10 @@ TEST_F(MainWndTest, TheMainWindowIsTheShellOnlyWhileItLives) {
   SetRootWnd(nullptr);
   main_.reset();
   IShell& after = GetShell();
-  EXPECT_EQ(after.MainWnd(), nullptr);
-  EXPECT_EQ(after.MenuManager(), nullptr);
+  EXPECT_FALSE(after.HasMainWnd());
+  EXPECT_EQ(after.LoadUserSettings(1, 0), CE_E_FAIL);
+  EXPECT_EQ(after.GetWebClient(0), nullptr);
+  EXPECT_EQ(after.GetPublishWnd(), nullptr);
   EXPECT_EQ(after.Games(), nullptr);
   EXPECT_FALSE(after.HasGamesManager());
   EXPECT_EQ(after.GetShellLayout(), nullptr);

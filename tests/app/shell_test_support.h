@@ -118,8 +118,8 @@ class ShellTest : public TrainerPicturesTest {
     ASSERT_NE(Intro(), nullptr);
   }
   CIntroWnd* Intro() {
-    if (!GetShell().MenuManager() || GetShell().MenuManager()->m_dwCurActiveMenuID != IDM_INTRO) return nullptr;
-    return static_cast<CIntroWnd*>(GetShell().MenuManager()->GetCurrentMenu());
+    if (!main_->MenuManager() || main_->MenuManager()->m_dwCurActiveMenuID != IDM_INTRO) return nullptr;
+    return static_cast<CIntroWnd*>(main_->MenuManager()->GetCurrentMenu());
   }
   CTrainerMsgBox& Box() { return GetTrainer()->MsgBox(); }
   bool WelcomeShown() {

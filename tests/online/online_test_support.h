@@ -206,7 +206,7 @@ class OnlineShellTest : public ShellTest {
     }
     return ids;
   }
-  int32_t CurrentMenu() { return GetShell().MenuManager() != nullptr ? GetShell().MenuManager()->m_dwCurActiveMenuID : -1; }
+  int32_t CurrentMenu() { return main_->MenuManager() != nullptr ? main_->MenuManager()->m_dwCurActiveMenuID : -1; }
 };
 
 }  // namespace tovali::test

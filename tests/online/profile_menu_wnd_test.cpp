@@ -107,7 +107,7 @@ class ProfileScreenTest : public OnlineShellTest {
   CProfileMenuWnd* OpenScreen() {
     main_->ActivateMenu(IDM_PROFILES, 0);
     if (CurrentMenu() != IDM_PROFILES) return nullptr;
-    return dynamic_cast<CProfileMenuWnd*>(GetShell().MenuManager()->GetCurrentMenu());
+    return dynamic_cast<CProfileMenuWnd*>(main_->MenuManager()->GetCurrentMenu());
   }
   std::vector<int32_t> RowIndexes(CProfileMenuWnd& screen) {
     std::vector<int32_t> rows;
@@ -249,7 +249,7 @@ TEST_F(ProfileScreenTest, DeletingAnotherPlayerRebuildsWithTheLoadedSelected) {
   screen->OnCommand(CMD_PROFILE_DELETE, nullptr);
   SendMessage(screen, MSG_TRAINER_BACK, reinterpret_cast<void*>(intptr_t{CMD_PROFILE_DEL_YES}), 0);
   FlushDestroyQueue();
-  auto* rebuilt = dynamic_cast<CProfileMenuWnd*>(GetShell().MenuManager()->GetCurrentMenu());
+  auto* rebuilt = dynamic_cast<CProfileMenuWnd*>(main_->MenuManager()->GetCurrentMenu());
   ASSERT_NE(rebuilt, nullptr);
   EXPECT_NE(rebuilt, screen);
   EXPECT_EQ(RowIndexes(*rebuilt), (std::vector<int32_t>{2}));
@@ -302,7 +302,7 @@ TEST_F(ProfileScreenTest, ChoosingADamagedProfileKeepsTheGameRunning) {
   EXPECT_TRUE(Listed(2).empty());
   EXPECT_EQ(GetActiveUser().index, 1);
   ASSERT_EQ(CurrentMenu(), IDM_PROFILES);
-  auto* rebuilt = dynamic_cast<CProfileMenuWnd*>(GetShell().MenuManager()->GetCurrentMenu());
+  auto* rebuilt = dynamic_cast<CProfileMenuWnd*>(main_->MenuManager()->GetCurrentMenu());
   ASSERT_NE(rebuilt, nullptr);
   EXPECT_EQ(RowIndexes(*rebuilt), (std::vector<int32_t>{1}));
 }
@@ -327,7 +327,7 @@ TEST_F(ProfileScreenTest, AProfileThatCannotBeOpenedBringsThePreviousPlayerBack)
   EXPECT_EQ(Listed(2), L"Bob");
   EXPECT_EQ(GetActiveUser().index, 1);
   ASSERT_EQ(CurrentMenu(), IDM_PROFILES);
-  auto* rebuilt = dynamic_cast<CProfileMenuWnd*>(GetShell().MenuManager()->GetCurrentMenu());
+  auto* rebuilt = dynamic_cast<CProfileMenuWnd*>(main_->MenuManager()->GetCurrentMenu());
   ASSERT_NE(rebuilt, nullptr);
   EXPECT_NE(rebuilt, screen);
 }

@@ -110,7 +110,7 @@ TEST_P(FailedChoiceTest, AFailedLoadOffersThePlayersLeft) {
   EXPECT_EQ(std::filesystem::exists(DataDir() + "User_3_error.err"), !c.folder);
   if (c.offered.empty()) {
     EXPECT_EQ(CurrentMenu(), IDM_INTRO);
-    EXPECT_EQ(GetShell().MenuManager()->GetCurrentMenu()->m_nMenuParam, INTRO_NEW_PROFILE);
+    EXPECT_EQ(main_->MenuManager()->GetCurrentMenu()->m_nMenuParam, INTRO_NEW_PROFILE);
     return;
   }
   EXPECT_EQ(GetModalTop(), FindWndById(IDW_NOTICE_BOX)) << "the box that says why is answered first";

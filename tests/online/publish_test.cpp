@@ -648,7 +648,7 @@ TEST_F(PublishTest, TheOfferToPublishNeedsThePanel) {
 class HighscoresTest : public PublishTest {
  protected:
   CHighscoresMenuWnd* Screen() {
-    return CurrentMenu() == IDM_HIGHSCORES ? dynamic_cast<CHighscoresMenuWnd*>(GetShell().MenuManager()->GetCurrentMenu())
+    return CurrentMenu() == IDM_HIGHSCORES ? dynamic_cast<CHighscoresMenuWnd*>(main_->MenuManager()->GetCurrentMenu())
                                            : nullptr;
   }
   std::vector<std::wstring> Captions(CHighscoresMenuWnd* screen) {

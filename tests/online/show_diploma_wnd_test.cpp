@@ -50,7 +50,7 @@ class DiplomaTest : public OnlineShellTest {
   CShowDiplomaWnd* Open(int32_t param) {
     main_->ActivateMenu(IDM_DIPLOMA, param);
     if (CurrentMenu() != IDM_DIPLOMA) return nullptr;
-    return dynamic_cast<CShowDiplomaWnd*>(GetShell().MenuManager()->GetCurrentMenu());
+    return dynamic_cast<CShowDiplomaWnd*>(main_->MenuManager()->GetCurrentMenu());
   }
   CeWnd* OpenBox(int32_t id) {
     CeWnd* box = FindWndById(id);

@@ -274,16 +274,12 @@ TEST_F(AssessmentScreensTest, TheFirstStartGuidesIntoTheTestAndHandsOverAfterASk
   // The save holding the record is all a restart may find (the program can
   // end before it saves again): it must hold the skip's state, not the
   // parameter that records the skip.
-  CM_MenuManager menus;
-  menus.m_dwCurActiveMenuID = IDM_FIRST_START;
-  menus.m_dwCurActiveMenuParam = MGR_ABORTED;
-  host_.menuManager = &menus;
+  host_.menuParam = MGR_ABORTED;
   std::vector<std::pair<int32_t, std::string>> saved;
   shell_.onSave = [&] {
-    saved.emplace_back(menus.m_dwCurActiveMenuParam, Value("brain_mark", "GameState") + " " + Value("last_bm", "res"));
+    saved.emplace_back(host_.menuParam, Value("brain_mark", "GameState") + " " + Value("last_bm", "res"));
   };
   first->SetMenuParam(MGR_ABORTED);
-  host_.menuManager = nullptr;
   shell_.onSave = nullptr;
   EXPECT_STREQ(ShownSection(), "f_start_bm_abort");
   EXPECT_EQ(Value("last_bm", "res"), "20261214 0 2 1") << "the list's two entries in the count's place";

@@ -188,6 +188,7 @@ TEST_F(ResultsFlowTest, ARunIsSavedWhenItsPlayEndsAndCountedOnceAfterARestart) {
     ASSERT_EQ(manager_->RestoreGame(), 1);
     ASSERT_EQ(Shell()->GetGameState(), GS_RESULTS);
     EXPECT_TRUE(manager_->IsRunRecorded());
+    EXPECT_TRUE(Shell()->IsRunRecorded()) << "the shell has the manager's answer for its best three";
     shell.saves = 0;
     while (Shell() != nullptr && manager_->IsGameRunning()) Next();
     EXPECT_EQ(shell.saves, 1) << "the take-back is saved";

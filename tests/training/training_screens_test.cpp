@@ -386,7 +386,6 @@ TEST_F(TrainingScreensTest, ResultsCountOnceAndADoneGameAsksBeforeQuickPlay) {
 
   screen->SelectGameItem(0, 0);
   screen->OnCommand(CMD_BT_START_GAME, nullptr);
-  host_.menuManager = nullptr;
   screen->SetMenuParam(MGR_SCORED);
   EXPECT_EQ(screen->Plan().DoneCount(), 1);
   EXPECT_EQ(screen->Plan().GetItem(0)->done, 1);

@@ -1,0 +1,10 @@
+// CC's descriptor, defined in cc_descriptor.cpp: who the game is to
+// the mini-game framework, the registry and the build
+// (games/common/game_descriptor.h).
+#pragma once
+
+#include "games/common/game_descriptor.h"
+
+namespace games::cc {
+extern const SGameDescriptor kDescriptor;
+}  // namespace games::cc

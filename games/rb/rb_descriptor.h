@@ -1,0 +1,10 @@
+// RB's descriptor, defined in rb_descriptor.cpp: who the game is to
+// the mini-game framework, the registry and the build
+// (games/common/game_descriptor.h).
+#pragma once
+
+#include "games/common/game_descriptor.h"
+
+namespace games::rb {
+extern const SGameDescriptor kDescriptor;
+}  // namespace games::rb
