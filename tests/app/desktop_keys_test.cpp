@@ -153,14 +153,8 @@ TEST_F(DesktopKeysTest, EscapeAnswersEveryButtonLayoutOfTheTrainersBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    MakeTrainer();
     OwnerWnd target;
-    target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
-    box().ClearMsg(0);
-    box().SetMsgText(0, Section("text_a"), 0);
-    box().SetMsgBackBtn(0, c.left != nullptr ? 1 : 0, &target, c.left, 4343, 0);
-    box().SetMsgNextBtn(0, c.right != nullptr ? 1 : 0, &target, c.right, 4242, 0);
-    box().ShowMsg(0);
+    ShowWithCaptions(target, c.left, c.right);
     SettleBox();
     KeyRoutingApp app(&rootWnd());
     app.OnKeyDown(EKEY_ESCAPE, nullptr);

@@ -192,6 +192,18 @@ class TrainerTest : public TrainerPicturesTest {
     box().SetMsgBackBtn(0, 1, &target, nullptr, 4343, 0);
     box().ShowMsg(0);
   }
+  // A trainer made afresh with slot 0 shown: "text_a" and the buttons whose
+  // captions are given (null: that side hidden), Back (id 4343) and Next
+  // (id 4242) aimed at `target`, made here under the root.
+  void ShowWithCaptions(OwnerWnd& target, const wchar_t* left, const wchar_t* right) {
+    MakeTrainer();
+    target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+    box().ClearMsg(0);
+    box().SetMsgText(0, Section("text_a"), 0);
+    box().SetMsgBackBtn(0, left != nullptr ? 1 : 0, &target, left, 4343, 0);
+    box().SetMsgNextBtn(0, right != nullptr ? 1 : 0, &target, right, 4242, 0);
+    box().ShowMsg(0);
+  }
   // Ticks until the box stops sliding (at most `limit` ticks); the count.
   int32_t SettleBox(int32_t limit = 100) {
     int32_t ticks = 0;
