@@ -19,6 +19,8 @@ constexpr int32_t kPressVolume = 50;
 // How far beyond the widened rectangle the pen may wander before a press is
 // cancelled.
 constexpr int32_t kCancelSlack = 5;
+// Space between a key label and the caption it would otherwise touch.
+constexpr int32_t kKeyLabelGap = 4;
 
 const char* const kStateKeys[4] = {"dis_ID", "app_ID", "rel_ID", "pres_ID"};
 
@@ -441,6 +443,16 @@ void CeButton::PlaceCaption() {
   rect.right = rect.left + width;
   rect.top = GetHeight() / 2 + state.m_nCaptionDy - height / 2;
   rect.bottom = rect.top + height;
+  if (m_pKeyLabel != nullptr && m_nKeyLabelDx >= 0) {
+    // A wide centred caption would run under a label in the left padding;
+    // it moves right past the label, a little apart where the button has
+    // the room (FitToCaption only grows it to the two widths side by side).
+    const efcRect& label = m_pKeyLabel->m_rcWnd;
+    if (rect.left < label.right && label.top < rect.bottom && rect.top < label.bottom) {
+      rect.left = std::max(label.right, std::min(label.right + kKeyLabelGap, GetWidth() - width));
+      rect.right = rect.left + width;
+    }
+  }
   if (rect != caption->m_rcWnd) caption->SetWindowRect(&rect);
   if (m_pKeyLabel != nullptr && m_nKeyLabelDx < 0) {
     efcRect label = m_pKeyLabel->m_rcWnd;
@@ -586,9 +598,13 @@ int32_t CeButton::SetMappedKey(int32_t key, const wchar_t* label, int32_t dx, in
       }
     }
     if (m_pKeyLabel != nullptr) {
+      // The offset is from the button's left edge: the label sits in the
+      // button's padding, ahead of the caption. A negative offset puts it
+      // beside the caption instead (PlaceCaption); until there is one the
+      // label stays centred, on the button.
       efcRect rect = m_pKeyLabel->m_rcWnd;
       const int32_t width = rect.right - rect.left;
-      rect.left = rect.top + m_nKeyLabelDx;
+      if (m_nKeyLabelDx >= 0) rect.left = m_nKeyLabelDx;
       rect.right = rect.left + width;
       rect.top += m_nKeyLabelDy;
       rect.bottom += m_nKeyLabelDy;

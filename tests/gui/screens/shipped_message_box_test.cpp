@@ -30,10 +30,14 @@ class ShippedMessageBoxTest : public GuiFixture {
       std::wstring wide(path.begin(), path.end());
       ASSERT_GE(GetAppContext().m_Resource.AddArchive(wide.c_str(), 0), 0) << path;
     }
-    for (const char* entry : {"MSGBOX_LAYOUT", "CONTROLS_LAYOUT"}) AddLayout(entry);
+    for (const char* entry : {"MSGBOX_LAYOUT", "CONTROLS_LAYOUT", "FONT_LAYOUT"}) AddLayout(entry);
     layout_.LinkParents(1);
     SetSoundResources(&GetAppContext().m_Resource);
     fonts_.SetDefaultFont(GetBuiltinFont0());
+    // The buttons' captions wear the shipped button font, as at start-up;
+    // the key labels keep the default font.
+    fonts_.SetResources(&GetAppContext().m_Resource);
+    ASSERT_EQ(fonts_.DefineFont(1, layout_.FindSection("font_button"), 1), 0);
     GetAppContext().m_pFontStore = &fonts_;
     root_ = std::make_unique<ProbeWnd>("root");
     root_->Open(nullptr, {0, 0, 480, 800});
@@ -106,6 +110,38 @@ TEST_F(ShippedMessageBoxTest, EveryLayoutBuildsAClosableBoxOnScreen) {
       EXPECT_LE(box.m_CheckBoxLabel.m_rcWnd.bottom, box.FirstButton().m_rcWnd.top);
     }
     EXPECT_TRUE(box.m_sndShow.IsLoaded());
+  }
+}
+
+bool Overlap(const efcRect& a, const efcRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The "1." and "2." labels sit in the buttons' left padding, clear of every
+// caption the box can show (the high-score screen's Internet question put
+// "2." on the "C" of Cancel).
+TEST_F(ShippedMessageBoxTest, KeyLabelsStayClearOfTheCaptions) {
+  for (const char* section : {"message_box", "message_box_small", "message_box_no_head"}) {
+    for (uint32_t kind : {MB_OK, MB_OKCANCEL, MB_RETRYCANCEL, MB_YESNO, MB_METRICUS}) {
+      SCOPED_TRACE(std::string(section) + " kind " + std::to_string(kind));
+      CeMessageBox box;
+      ASSERT_EQ(box.LoadLayout(1, L"Head", L"Body", kind, layout_.FindSection(section)), 0);
+      for (CeButton* button : {&box.FirstButton(), &box.SecondButton()}) {
+        if (!button->IsCreated()) continue;
+        CeText* label = button->GetKeyLabel();
+        CeText* caption = button->GetCaption();
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(caption, nullptr);
+        ASSERT_GT(caption->GetWidth(), 0);
+        const efcRect& l = label->m_rcWnd;
+        const efcRect& c = caption->m_rcWnd;
+        EXPECT_FALSE(Overlap(l, c)) << caption->m_strText.GetString() << ": label " << l.left << ".." << l.right
+                                    << ", caption " << c.left << ".." << c.right;
+        EXPECT_TRUE(Inside(l, efcRect{0, 0, button->GetWidth(), button->GetHeight()}))
+            << "label " << l.left << "," << l.top << " " << l.right << "," << l.bottom;
+        EXPECT_LE(c.right, button->GetWidth()) << caption->m_strText.GetString();
+      }
+    }
   }
 }
 
