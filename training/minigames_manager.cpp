@@ -130,6 +130,10 @@ void CMiniGames_ManagerWnd::ShowManager(int32_t shown) {
 }
 
 void CMiniGames_ManagerWnd::Reset() {
+  // A player change may find the last player's run still standing (left at
+  // its results, saved with that player): its window goes with it rather
+  // than live on unowned.
+  if (m_pGameWnd != nullptr) CloseGame();
   m_pCurGame = nullptr;
   m_nCurMGID = 0;
   m_dwCurFlags = 0;
