@@ -438,7 +438,11 @@ void CeScrollWnd::UpdateVisibleItems() {
     m_arrVisible.SetAtGrow(m_arrVisible.GetSize(), item);
   }
   if (m_arrVisible.GetSize() == 0 || GetActiveWnd() != this) return;
-  if (IsVisibleItem(GetFocusWnd())) return;
+  CeWnd* focus = GetFocusWnd();
+  if (IsVisibleItem(focus)) return;
+  // Half way through a keyed scroll the row the key chose is still partly
+  // out of view; handing the focus to another row now would undo the key.
+  if (focus != nullptr && focus == m_pKeyTarget && IsItem(focus) && (m_bScrollRequested || m_bOffsetPending)) return;
   CeWnd* answer = nullptr;
   NotifyOwner(CEM_QUERY_FOCUS_ITEM, this, reinterpret_cast<intptr_t>(&answer));
   if (IsValidWnd(answer)) {
@@ -487,6 +491,44 @@ bool CeScrollWnd::FocusNeighbour(int32_t step) {
   return false;
 }
 
+bool CeScrollWnd::FocusNextBeyondView(int32_t step) {
+  CeWnd* focus = GetFocusWnd();
+  const int32_t count = m_arrScrollItems.GetSize();
+  int32_t at = -1;
+  for (int32_t i = 0; i < count; ++i) {
+    if (m_arrScrollItems[i] == focus) at = i;
+  }
+  if (at < 0 || !IsValidWnd(focus)) return false;
+  // Where the view will stand once a scroll already under way ends: quick
+  // presses each move one row on from there.
+  const int32_t base = m_bScrollRequested ? m_ptRequest.y : m_siV.pos;
+  const int32_t height = GetHeight();
+  const efcRect from = focus->m_rcWnd;
+  for (int32_t i = at + step; i >= 0 && i < count; i += step) {
+    CeWnd* item = m_arrScrollItems[i];
+    if (!IsValidWnd(item) || !item->IsFocusable() || IsEmptyRect(item->m_rcWnd)) continue;
+    const efcRect& r = item->m_rcWnd;
+    // A next row far away (a link below a long text) is reached by scrolling
+    // through the text, not by jumping over it.
+    const int32_t gap = step > 0 ? r.top - from.bottom : from.top - r.bottom;
+    if (gap >= height / 2) return false;
+    // Items stand where the last painted offset put them.
+    const int32_t top = r.top + m_ptApplied.y;
+    const int32_t bottom = r.bottom + m_ptApplied.y;
+    int32_t target = base;
+    if (step > 0 && bottom > base + height) target = bottom - height;
+    if (step < 0 && top < base) target = top;
+    target = std::clamp(target, m_siV.min, std::max(m_siV.min, m_siV.max));
+    if (SetFocus(item) == 0) continue;
+    m_pKeyTarget = item;
+    StopAllHolds();
+    if (target != base || m_bScrollRequested) RequestScroll(m_bScrollRequested ? m_ptRequest.x : m_siH.pos, target);
+    NotifyOwner(CEM_ITEM_FOCUSED, item, item->m_dwId);
+    return true;
+  }
+  return false;
+}
+
 void CeScrollWnd::HandToTabOrder(int32_t code) {
   const int32_t step = code == 3 ? -1 : 1;
   if (GetActiveWnd() == this) {
@@ -516,6 +558,7 @@ int32_t CeScrollWnd::OnKeyDown(int32_t code) {
       const bool up = code == 1;
       if (GetActiveWnd() == this) {
         if (IsVisibleItem(GetFocusWnd()) && FocusNeighbour(up ? -1 : 1)) return CE_KEY_TAKEN;
+        if (FocusNextBeyondView(up ? -1 : 1)) return CE_KEY_TAKEN;
         CeWnd* end = nullptr;
         for (int32_t i = 0; i < m_arrScrollItems.GetSize(); ++i) {
           CeWnd* item = m_arrScrollItems[up ? i : m_arrScrollItems.GetSize() - 1 - i];
@@ -579,7 +622,9 @@ int32_t CeScrollWnd::ScrollToItem(int32_t id, int32_t partialAllowed, int32_t al
   const bool overlaps = !IsEmptyRect(r) && r.left < width && r.right > 0 && r.top < height && r.bottom > 0;
   const bool inside = r.top >= 0 && r.bottom <= height;
   if (overlaps && (partialAllowed || inside)) return 1;
-  const int32_t y = align <= 0 ? m_siV.pos + r.top : m_siV.pos + r.bottom - height;
+  // Items stand where the last painted offset put them, which a scroll step
+  // not yet painted has left behind.
+  const int32_t y = align <= 0 ? m_ptApplied.y + r.top : m_ptApplied.y + r.bottom - height;
   RequestScroll(m_ptRequest.x, y);
   return 1;
 }

@@ -207,11 +207,18 @@ class CeScrollWnd : public CeWnd {
   friend class CeScrollGesture;
   int32_t m_bHandingOver = 0;
   int32_t m_bFocusWhenShown = 0;
+  // The item a key moved the focus to while the list still scrolls towards
+  // it: it keeps the focus though it is not yet wholly in view.
+  CeWndPtr<CeWnd> m_pKeyTarget;
   bool IsVisibleItem(CeWnd* wnd) const;
   bool IsItem(CeWnd* wnd) const;
   // Moves the focus to the nearest visible item in a direction; true when
   // one took it.
   bool FocusNeighbour(int32_t step);
+  // Moves the focus to the next focusable item in a direction that lies
+  // just beyond the view and scrolls it wholly into view; true when one
+  // took it.
+  bool FocusNextBeyondView(int32_t step);
   bool FocusFirstAccepting(bool fromLast);
   void HandToTabOrder(int32_t code);
   void ReplayOne();

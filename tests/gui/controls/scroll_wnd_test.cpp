@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/result_codes.h"
 #include "gui/controls/button.h"
@@ -321,6 +322,73 @@ TEST_F(ScrollWndTest, AListFocusedWhileHiddenFocusesItsFirstRowOnceShown) {
   root_->Show(1);
   list_->OnTimer(33);
   EXPECT_EQ(GetFocusWnd(), first) << "shown: the first row takes the focus and shows it";
+}
+
+TEST_F(ScrollWndTest, EachArrowPressFocusesTheNextRowAndScrollsItWhollyIntoView) {
+  // Rows with gaps in a list five times taller than its view; painted frames
+  // (where items take their scrolled places) come between the presses: none
+  // to speak of for quick presses, or enough for each scroll to end.
+  constexpr int32_t kRows = 20;
+  constexpr int32_t kSettle = -1;
+  for (int32_t framesBetween : {1, 3, kSettle}) {
+    SCOPED_TRACE(testing::Message() << "frames between presses " << framesBetween);
+    list_ = std::make_unique<CeScrollWnd>();
+    OpenList(CE_WF_TRANSPARENT);
+    std::vector<ItemWnd*> rows;
+    for (int32_t i = 0; i < kRows; ++i) rows.push_back(Add(efcRect{0, i * 50, 200, i * 50 + 46}));
+    list_->RecalcLayout(1, 1);
+    root_->AddTabStop(list_.get());
+    ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
+    ASSERT_EQ(GetFocusWnd(), rows[0]);
+    auto frames = [&] {
+      if (framesBetween != kSettle) {
+        Frame(framesBetween);
+        return;
+      }
+      for (int32_t i = 0; i < 200 && list_->m_bScrollRequested; ++i) Frame();
+      Frame();
+    };
+    auto wholly = [&](CeWnd* row) { return row->m_rcWnd.top >= 0 && row->m_rcWnd.bottom <= list_->GetHeight(); };
+    for (int32_t k = 1; k < kRows; ++k) {
+      list_->OnKeyDown(2);
+      list_->OnKeyUp(2);
+      ASSERT_EQ(GetFocusWnd(), rows[k]) << "Down " << k << " at once";
+      frames();
+      ASSERT_EQ(GetFocusWnd(), rows[k]) << "Down " << k << " after the frames";
+      if (framesBetween == kSettle) EXPECT_TRUE(wholly(rows[k])) << "Down " << k;
+    }
+    for (int32_t i = 0; i < 200 && list_->m_bScrollRequested; ++i) Frame();
+    Frame();
+    EXPECT_TRUE(wholly(rows[kRows - 1]));
+    for (int32_t k = kRows - 2; k >= 0; --k) {
+      list_->OnKeyDown(1);
+      list_->OnKeyUp(1);
+      ASSERT_EQ(GetFocusWnd(), rows[k]) << "Up to " << k << " at once";
+      frames();
+      ASSERT_EQ(GetFocusWnd(), rows[k]) << "Up to " << k << " after the frames";
+    }
+    for (int32_t i = 0; i < 200 && list_->m_bScrollRequested; ++i) Frame();
+    Frame();
+    EXPECT_EQ(PosV(), 0);
+    root_->RemoveTabStop(list_.get());
+  }
+}
+
+TEST_F(ScrollWndTest, DownOverALongTextScrollsItRatherThanJumpingToTheLinkBelow) {
+  OpenList(CE_WF_TRANSPARENT);
+  auto* first = Add(efcRect{0, 0, 200, 40});
+  Add<CeWnd>(efcRect{0, 40, 200, 600})->SetFocusable(0);  // text
+  auto* link = Add(efcRect{0, 600, 200, 640});
+  list_->RecalcLayout(1, 1);
+  root_->AddTabStop(list_.get());
+  ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
+  ASSERT_EQ(GetFocusWnd(), first);
+  list_->OnKeyDown(2);
+  Frame(5);
+  list_->OnKeyUp(2);
+  EXPECT_NE(GetFocusWnd(), link);
+  EXPECT_GT(PosV(), 0) << "the text scrolls";
+  EXPECT_LT(PosV(), 100) << "a little at a time";
 }
 
 // --- motion ---
