@@ -66,6 +66,19 @@ class ResultsFlowTest : public MiniGameTest {
     app_.reset();
   }
   CGameSettings& Settings() { return app_->Settings(); }
+  // A table's next row starts from nothing the last one left: no manager,
+  // trainer, layouts, panels, profile or best list.
+  void StartNextCase() {
+    manager_.reset();
+    trainer_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    layout_.FreeAll();
+    ClearTrainerPanels();
+    GetAppContext().m_Profile.FreeAll();
+    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+    Settings().DeleteKey("best_fake_easy", nullptr);
+  }
   const STrainerMsgSlot& Slot0() { return *box().GetSlot(0); }
   std::wstring Replacement(const wchar_t* from) {
     std::wstring found = L"<none>";
@@ -199,15 +212,7 @@ TEST_F(ResultsFlowTest, ARunIsSavedWhenItsPlayEndsAndCountedOnceAfterARestart) {
     }
     EXPECT_EQ(Settings().GetString("best_fake_easy", "2_name", L"-") == L"-", true) << "one row of the run at most";
 
-    manager_.reset();
-    trainer_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
-    layout_.FreeAll();
-    ClearTrainerPanels();
-    GetAppContext().m_Profile.FreeAll();
-    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
-    Settings().DeleteKey("best_fake_easy", nullptr);
+    StartNextCase();
   }
 }
 
@@ -290,15 +295,7 @@ TEST_F(ResultsFlowTest, ARunRecordedWhileItsEndShowsIsCountedOnce) {
     EXPECT_EQ(manager_->FindGame(9010)->pass_count, 1u);
 
     shell.onSave = nullptr;
-    manager_.reset();
-    trainer_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
-    layout_.FreeAll();
-    ClearTrainerPanels();
-    GetAppContext().m_Profile.FreeAll();
-    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
-    Settings().DeleteKey("best_fake_easy", nullptr);
+    StartNextCase();
   }
 }
 

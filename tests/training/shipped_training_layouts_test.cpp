@@ -15,6 +15,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/narrow_string.h"
@@ -230,6 +231,18 @@ class ShippedTrainingLayoutsTest : public tovali::test::GuiFixture {
     ASSERT_GE(shell_.AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3), 0);
     shell_.LinkParents(-1);
   }
+  // The variants the registry of `games` lists, each with its section (null
+  // where the registry names a section the layouts lack).
+  static std::vector<std::pair<std::string, const SIniSectionInfo*>> RegisteredVariants(CeIniParser& games) {
+    std::vector<std::pair<std::string, const SIniSectionInfo*>> variants;
+    const SIniSectionInfo* registry = games.FindSection("mini_games");
+    const char* key = nullptr;
+    const char* value = nullptr;
+    for (int offset = 0; registry != nullptr && (offset = registry->EnumKeys(&key, &value, offset)) != -1;) {
+      if (std::string(key) == "game") variants.emplace_back(value, games.FindSection(value));
+    }
+    return variants;
+  }
   // Every layout file the archive's manifest lists, as the program loads them.
   void LoadLayouts(const char* archive, CeIniParser* parser) {
     if (archives_.count(archive) == 0) {
@@ -424,12 +437,8 @@ TEST_F(ShippedTrainingLayoutsTest, AssessmentListsNameRegisteredGamesWithPointTa
   const SIniSectionInfo* registry = games.FindSection("mini_games");
   ASSERT_NE(registry, nullptr);
   std::set<int32_t> registered;
-  const char* key = nullptr;
-  const char* value = nullptr;
-  for (int offset = 0; (offset = registry->EnumKeys(&key, &value, offset)) != -1;) {
-    if (std::string(key) != "game") continue;
-    const SIniSectionInfo* variant = games.FindSection(value);
-    ASSERT_NE(variant, nullptr) << value;
+  for (const auto& [name, variant] : RegisteredVariants(games)) {
+    ASSERT_NE(variant, nullptr) << name;
     registered.insert(variant->GetInt("ID", 0));
   }
   ASSERT_FALSE(registered.empty());
@@ -706,11 +715,8 @@ TEST_F(ShippedTrainingLayoutsTest, EveryShippedLogoFitsItsSlots) {
   ASSERT_NE(shell_.FindSection("trainer_pause"), nullptr);
   ASSERT_TRUE(shell_.FindSection("trainer_pause")->GetRect("logo_rect", &slots[1]));
   std::set<uint32_t> logos;
-  const char* key = nullptr;
-  const char* value = nullptr;
-  for (int offset = 0; (offset = registry->EnumKeys(&key, &value, offset)) != -1;) {
-    if (std::string(key) != "game") continue;
-    const SIniSectionInfo* variant = games.FindSection(value);
+  for (const auto& [name, variant] : RegisteredVariants(games)) {
+    const char* value = name.c_str();
     ASSERT_NE(variant, nullptr) << value;
     const uint32_t logo = variant->GetUInt("logo_img", 0);
     EXPECT_NE(logo, 0u) << value;
