@@ -16,12 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CAntHead_FieldModel& field = game.Field();
   if (field.SetCounts({6, 6, 6, 5}) != 0 || field.SetGeometry(440, 560, 40, 2) != 0) return 0;
   if (game.LoadGameState(section) != 1) return 0;
-  for (int32_t code = 1; code <= 4; ++code) {
-    int32_t dx = 0;
-    int32_t dy = 0;
-    CAntHead_FieldModel::KeyDirection(code, field.m_bUseMashKeySelectMode, &dx, &dy);
-    field.MoveCursor(dx, dy, {220, 280});
-  }
+  const efcPoint arrows[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+  for (const efcPoint& arrow : arrows) field.MoveCursor(arrow.x, arrow.y, {220, 280});
   field.SelectItem(field.ItemAt({220, 280}, 40));
   game.CalcResults(30);
   game.SaveGameState(section);

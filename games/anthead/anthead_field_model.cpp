@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 #include "foundation/result_codes.h"
@@ -353,21 +355,9 @@ int32_t CAntHead_FieldModel::ItemAt(const efcPoint& point, int32_t reach) const 
   return -1;
 }
 
-bool CAntHead_FieldModel::KeyDirection(int32_t code, bool gridBoard, int32_t* dx, int32_t* dy) {
-  *dx = 0;
-  *dy = 0;
-  switch (code) {
-    case 1: *dy = -1; return true;
-    case 2: *dy = 1; return true;
-    case 3: (gridBoard ? *dx : *dy) = -1; return true;
-    case 4: (gridBoard ? *dx : *dy) = 1; return true;
-    default: return false;
-  }
-}
-
 int CAntHead_FieldModel::MoveCursor(int32_t dx, int32_t dy, const efcPoint& centre) {
-  if (dx == 0 && dy == 0) return 0;
   const int32_t n = m_Items.GetSize();
+  if ((dx == 0 && dy == 0) || n == 0) return 0;
   auto at = [this](int32_t i) { return efcPoint{m_Items[i].x, m_Items[i].y}; };
   if (m_nCursor < 0 || m_nCursor >= n) {
     int32_t best = -1;
@@ -415,22 +405,45 @@ int CAntHead_FieldModel::MoveCursor(int32_t dx, int32_t dy, const efcPoint& cent
     if (best >= 0) m_nCursor = best;
     return 1;
   }
-  // Free board: walk the creatures in order of the coordinate; a stable sort
-  // keeps creatures of equal coordinate in index order, so a walk is the same
-  // every time it is made.
-  efcArray<int32_t, int32_t> order;
-  for (int32_t i = 0; i < n; ++i) order.Add(i);
-  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-    return dx != 0 ? m_Items[a].x > m_Items[b].x : m_Items[a].y > m_Items[b].y;
-  });
-  int32_t position = order.Find(m_nCursor);
-  if (dx > 0 || dy > 0) {
-    position = position == 0 ? n - 1 : position - 1;
-  } else {
-    position = position == n - 1 ? 0 : position + 1;
-  }
-  m_nCursor = order[position];
+  // Free board: the arrow goes where it points on the screen. With nothing
+  // on its side the walk wraps, as if the board were laid again one field
+  // further on, so a held arrow goes round the board instead of stopping at
+  // its edge, and lands near the line it left. No reach limit: creatures on
+  // a free board may stand farther apart than the first press's reach.
+  const int32_t ux = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+  const int32_t uy = ux != 0 ? 0 : (dy > 0 ? 1 : -1);
+  int32_t next = NearestToward(ux, uy, 0);
+  if (next < 0) next = NearestToward(ux, uy, ux != 0 ? width_ : height_);
+  if (next >= 0) m_nCursor = next;
   return 1;
+}
+
+int32_t CAntHead_FieldModel::NearestToward(int32_t ux, int32_t uy, int32_t wrap) const {
+  // Ranked by: outside the 45 degrees, distance, distance from the arrow's
+  // line, height, left to right. Equal distances go by place, never by
+  // index: index 0 is the target, and a tie must not point at it.
+  using Rank = std::tuple<bool, int64_t, int64_t, int32_t, int32_t>;
+  const SAntHeadItem& from = m_Items[m_nCursor];
+  int32_t best = -1;
+  Rank bestRank;
+  for (int32_t i = 0; i < m_Items.GetSize(); ++i) {
+    if (i == m_nCursor) continue;
+    const int64_t ox = static_cast<int64_t>(m_Items[i].x) - from.x;
+    const int64_t oy = static_cast<int64_t>(m_Items[i].y) - from.y;
+    int64_t along = ox * ux + oy * uy;
+    const int64_t across = std::abs(ux != 0 ? oy : ox);
+    if (wrap > 0) {
+      if (along >= 0) continue;
+      along += wrap;
+    }
+    if (along <= 0) continue;
+    const Rank rank{across > along, along * along + across * across, across, m_Items[i].y, m_Items[i].x};
+    if (best < 0 || rank < bestRank) {
+      best = i;
+      bestRank = rank;
+    }
+  }
+  return best;
 }
 
 // ---------------------------------------------------------------------------

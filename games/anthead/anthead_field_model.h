@@ -98,12 +98,11 @@ class CAntHead_FieldModel {
   // first) whose centre is nearer than reach; -1 for none.
   int32_t ItemAt(const efcPoint& point, int32_t reach) const;
   // Moves the keyboard cursor in a direction; the first move only puts it on
-  // the creature nearest to centre (field coordinates). 0 when the direction
+  // the creature nearest to centre (field coordinates). On a free board the
+  // cursor goes to the creature the arrow points at (see NearestToward),
+  // wrapping round the board at its edge. 0 when the direction or the board
   // is empty, else 1.
   int MoveCursor(int32_t dx, int32_t dy, const efcPoint& centre);
-  // The direction of the logical keys 1-4; on a free board left and right
-  // walk like up and down. False for other keys.
-  static bool KeyDirection(int32_t code, bool gridBoard, int32_t* dx, int32_t* dy);
   // Whether no board is left after the current one.
   bool IsLevelOver() const { return m_nFieldsLeft <= 0; }
 
@@ -153,6 +152,11 @@ class CAntHead_FieldModel {
     int32_t taken = -1;
   };
   int32_t Draw(int32_t below);
+  // The creature a free board's arrow (ux, uy: one axis, -1 or 1) reaches
+  // from the cursor's creature: the nearest within 45 degrees of the arrow,
+  // else the nearest on its side; -1 for none. wrap > 0 looks only behind,
+  // at the board shifted by wrap pixels along the arrow.
+  int32_t NearestToward(int32_t ux, int32_t uy, int32_t wrap) const;
   int32_t TakeFromBag(SBag& bag);
   void FillBag(SBag& bag, int32_t count);
   int ReadLevelRecords(const SIniSectionInfo* section, int32_t difficulty);

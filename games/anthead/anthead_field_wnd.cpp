@@ -149,10 +149,6 @@ int32_t CAntHead_GameField::ReadLayout(const SIniSectionInfo* section) {
 
 // ---- input ----
 
-bool CAntHead_GameField::KeyDirection(int32_t code, int32_t* dx, int32_t* dy) const {
-  return CAntHead_FieldModel::KeyDirection(code, m_Model.m_bUseMashKeySelectMode, dx, dy);
-}
-
 int32_t CAntHead_GameField::SelectAtCursor() {
   const int32_t cursor = m_Model.m_nCursor;
   if (cursor >= 0 && cursor < m_Model.ItemCount()) SelectItem(cursor);

@@ -62,9 +62,6 @@ class CAntHead_GameField : public CGridCursorField {
 
  protected:
   const char* SectionName() const override { return "ant_head_game_field"; }
-  // On a board laid in rows and columns left and right step sideways;
-  // otherwise they step as up and down do.
-  bool KeyDirection(int32_t code, int32_t* dx, int32_t* dy) const override;
   void StepCursor(int32_t dx, int32_t dy) override { MoveCursor(dx, dy); }
   // Picks the creature under the cursor, if any; always 1.
   int32_t SelectAtCursor() override;

@@ -14,6 +14,7 @@
 # cmake -DTOVALI=<program> -DRESPACK=<packer> -DRES_DIR=<archives>
 #       -DWORK=<scratch folder> -DSCRIPTS=<tests/scenarios> -P publish.cmake
 include(${SCRIPTS}/scenario_support.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../games/anthead/anthead_training.cmake)
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
 # Built beside this scenario's scratch folder (tests/online/CMakeLists.txt).
@@ -34,9 +35,9 @@ macro(step after command)
   string(APPEND script "${at} ${command}\n")
 endmacro()
 
-# AntHead played by keys to its results (18 picks with --seed 7), the
+# AntHead played by keys to its results (the whole --seed 7 walk), the
 # results panel passed: the best three with the publish link.
-repeat_keys(script at 0 18 6 Down Return)
+anthead_seed7_walk(script at 0 18)
 step(40 "key Down")
 step(3 "key Return")
 step(27 "shot publish_best.png")

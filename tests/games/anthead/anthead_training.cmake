@@ -1,15 +1,48 @@
+# AntHead's first five boards as --seed 7 deals them, played by keys: the
+# arrows that bring the ring to each creature the player picks, in order,
+# one entry a pick ("+" joins the arrows of a pick whose ring passes over
+# another creature on the way). The first arrow on a board puts the ring on
+# the creature nearest the centre; each later one goes to the creature it
+# points at, wrapping round at the board's edge. On each board the picks go
+# from the creature nearest the centre down the board (round to its top
+# after the lowest) until the target: 18 picks, 13 of them wrong.
+set(ANTHEAD_SEED7_PICKS
+    Down Down Left Down                # board 1
+    Down Down                          # board 2
+    Down Down Down                     # board 3
+    Down Right+Down Right Down Down    # board 4
+    Down Down Left Right)              # board 5
+
+# Appends to `out_var` the script of the walk's first `count` picks from
+# frame `first`: a pick's arrows 3 frames apart, then Return 3 frames after
+# the last; `next_var` gets the frame after the last pick.
+function(anthead_seed7_walk out_var next_var first count)
+  set(text "${${out_var}}")
+  set(at ${first})
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    list(GET ANTHEAD_SEED7_PICKS ${index} pick)
+    string(REPLACE "+" ";" arrows "${pick}")
+    foreach(key IN LISTS arrows ITEMS Return)
+      string(APPEND text "${at} key ${key}\n")
+      math(EXPR at "${at} + 3")
+    endforeach()
+  endforeach()
+  set(${out_var} "${text}" PARENT_SCOPE)
+  set(${next_var} ${at} PARENT_SCOPE)
+endfunction()
+
 # The day's first game as a new player plays it, for the scenarios that
 # start with it (AntHead's own and CR's, which finishes the day): the player
 # is made, starts AntHead from the daily training screen in a training run,
-# plays every board by keys, walking the ring over the creatures and
-# selecting each until the right one (with --seed 7 the run needs 18 picks),
-# passes the results panel by keys and is back on the training
-# screen with AntHead done. Sets anthead_score in the caller.
+# plays every board by keys (the whole walk above), passes the results panel
+# by keys and is back on the training screen with AntHead done. Sets
+# anthead_score in the caller.
 function(play_anthead_training)
   run_program(first_start.txt 50)
   pass_first_start()
   set(play "")
-  repeat_keys(play next 0 18 6 Down Return)
+  anthead_seed7_walk(play next 0 18)
   math(EXPR panel "${next} + 40")
   math(EXPR next "${panel} + 3")
   math(EXPR back "${panel} + 30")

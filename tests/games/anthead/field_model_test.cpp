@@ -22,6 +22,11 @@ using tovali::test::TestRandom;
 namespace {
 
 constexpr SAntHeadCounts kCounts{6, 6, 4, 5};
+// The arrows as MoveCursor takes them.
+constexpr efcPoint kUp{0, -1};
+constexpr efcPoint kDown{0, 1};
+constexpr efcPoint kLeft{-1, 0};
+constexpr efcPoint kRight{1, 0};
 
 struct Board {
   explicit Board(uint32_t seed = 1, int32_t width = 440, int32_t height = 560, int32_t s = 36, int32_t pixel = 1)
@@ -396,21 +401,36 @@ TEST(AntHeadPicks, PenPicksTheTargetFirstWithinReach) {
   for (const Case& c : cases) EXPECT_EQ(board.model.ItemAt(c.pen, 10), c.picked) << c.what;
 }
 
-TEST(AntHeadCursor, FreeBoardWalksByHeightAndSideKeysActAsUpDown) {
-  Board board(1, 400, 400, 10);
-  // 1 and 2 share a height: a stable order keeps 1 before 2.
-  Load(board.model, PlainBoard({{200, 50}, {100, 150}, {300, 150}, {200, 300}}, false));
-  const efcPoint centre{200, 200};
-  struct Step {
-    int32_t key;
-    int32_t cursor;
-  } steps[] = {{2, 3}, {2, 0}, {2, 2}, {2, 1}, {4, 3}, {3, 1}, {1, 2}, {5, 2}};
-  for (const Step& step : steps) {
-    int32_t dx = 0, dy = 0;
-    bool moves = CAntHead_FieldModel::KeyDirection(step.key, false, &dx, &dy);
-    EXPECT_EQ(dx, 0);
-    EXPECT_EQ(board.model.MoveCursor(dx, dy, centre), moves ? 1 : 0);
-    EXPECT_EQ(board.model.m_nCursor, step.cursor) << "after key " << step.key;
+TEST(AntHeadCursor, FreeBoardArrowsGoToTheNearestCreatureTheyPointAt) {
+  // A 400 x 400 field; y grows downwards. Ties are set up against index
+  // order, so a rule falling back on it would pick the other creature.
+  struct Case {
+    const char* what;
+    std::vector<efcPoint> places;
+    int32_t from;
+    efcPoint arrow;
+    int32_t next;
+  } cases[] = {
+      {"right: the nearest on the right, not the lower one", {{200, 200}, {300, 200}, {150, 260}}, 0, kRight, 1},
+      {"left: the nearest on the left, not the higher one", {{200, 200}, {100, 205}, {250, 150}}, 0, kLeft, 1},
+      {"up: the one above, not the one barely higher far to the side", {{200, 200}, {390, 190}, {210, 100}}, 0, kUp, 2},
+      {"down: within 45 degrees before a nearer one off to the side", {{200, 200}, {260, 220}, {210, 300}}, 0, kDown, 2},
+      {"right: none within 45 degrees, the nearest on the right", {{200, 200}, {220, 100}, {230, 350}}, 0, kRight, 1},
+      {"equally far: the one nearer the arrow's line", {{200, 200}, {240, 230}, {250, 200}}, 0, kRight, 2},
+      {"equally far and off the line: the higher", {{200, 200}, {300, 250}, {300, 150}}, 0, kRight, 2},
+      {"equally far and equally high: the left one", {{200, 200}, {250, 100}, {150, 100}}, 0, kUp, 2},
+      {"right from the rightmost wraps to the left, near its row", {{380, 200}, {20, 380}, {60, 210}}, 0, kRight, 2},
+      {"down from the lowest wraps to the top", {{200, 380}, {100, 200}, {220, 20}}, 0, kDown, 2},
+      {"right on a column: nothing either side, the cursor stays", {{200, 200}, {200, 100}, {200, 300}}, 0, kRight, 0},
+      {"down to a creature beyond the first press's reach", {{20, 20}, {380, 380}}, 0, kDown, 1},
+      {"a cursor past the last creature starts again at the centre", {{20, 20}, {190, 210}, {380, 380}}, 5, kRight, 1},
+  };
+  for (const Case& c : cases) {
+    Board board(1, 400, 400, 10);
+    Load(board.model, PlainBoard(c.places, false));
+    board.model.m_nCursor = c.from;
+    EXPECT_EQ(board.model.MoveCursor(c.arrow.x, c.arrow.y, {200, 200}), 1) << c.what;
+    EXPECT_EQ(board.model.m_nCursor, c.next) << c.what;
   }
 }
 
@@ -418,22 +438,22 @@ TEST(AntHeadCursor, GridBoardGoesToTheNearestAheadAndWrapsToTheFarthest) {
   Board board(1, 400, 400, 10);
   Load(board.model, PlainBoard({{100, 100}, {150, 100}, {200, 100}, {100, 150}, {150, 150}, {200, 150}}, true));
   struct Step {
-    int32_t key;
+    efcPoint arrow;
     int32_t cursor;
   } steps[] = {
-      {4, 1},  // first press: nearest to the centre, ties to the lower index
-      {4, 2}, {4, 0}, {2, 3}, {2, 0}, {3, 2}, {1, 5},
+      {kRight, 1},  // first press: nearest to the centre, ties to the lower index
+      {kRight, 2}, {kRight, 0}, {kDown, 3}, {kDown, 0}, {kLeft, 2}, {kUp, 5},
   };
   for (const Step& step : steps) {
-    int32_t dx = 0, dy = 0;
-    CAntHead_FieldModel::KeyDirection(step.key, true, &dx, &dy);
-    board.model.MoveCursor(dx, dy, {150, 125});
-    EXPECT_EQ(board.model.m_nCursor, step.cursor) << "after key " << step.key;
+    board.model.MoveCursor(step.arrow.x, step.arrow.y, {150, 125});
+    EXPECT_EQ(board.model.m_nCursor, step.cursor) << "after (" << step.arrow.x << ", " << step.arrow.y << ")";
   }
 }
 
-TEST(AntHeadCursor, FirstPressFindsNothingFarFromTheCentre) {
+TEST(AntHeadCursor, FirstPressFindsNothingFarFromTheCentreOrOnAnEmptyField) {
   Board board(1, 1000, 1000, 10);
+  EXPECT_EQ(board.model.MoveCursor(0, 1, {500, 500}), 0) << "no board yet";
+  EXPECT_EQ(board.model.m_nCursor, -1);
   Load(board.model, PlainBoard({{10, 10}}, false));
   board.model.MoveCursor(0, 1, {500, 500});
   EXPECT_EQ(board.model.m_nCursor, -1);

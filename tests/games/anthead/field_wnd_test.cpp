@@ -121,7 +121,7 @@ struct SCursorStep {
   const char* what;
 };
 
-TEST_F(FieldTest, CursorWalksFreeBoardsByHeightAndGridBoardsByDirection) {
+TEST_F(FieldTest, CursorWalksFreeAndGridBoardsByDirection) {
   struct Walk {
     const std::vector<SBoardItem>* board;
     bool grid;
@@ -130,9 +130,11 @@ TEST_F(FieldTest, CursorWalksFreeBoardsByHeightAndGridBoardsByDirection) {
       {&kColumnBoard, false,
        {
            {2, 2, "free: first press, nearest to the centre (y 100)"},
-           {4, 1, "free: right is down; from the lowest it wraps to the top (y 20)"},
+           {4, 2, "free: right, nothing beside the column: stays"},
+           {2, 1, "free: down from the lowest wraps to the top (y 20)"},
            {2, 0, "free: down, y 60"},
-           {3, 1, "free: left is up, y 20"},
+           {3, 0, "free: left, nothing beside the column: stays"},
+           {1, 1, "free: up, y 20"},
            {1, 2, "free: up from the top wraps to the lowest (y 100)"},
            {1, 0, "free: up, y 60"},
        }},

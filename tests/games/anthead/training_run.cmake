@@ -6,7 +6,8 @@
 # close button; the next start restores that board and the clock, and the
 # player walks the ring over the creatures, selecting each, to the end: the
 # score of the counters and the clock, the best three (the variant's second
-# scored result), back on the training screen with no run left saved.
+# scored result), back on the training screen with no run left saved. The
+# boards are those of the training run's walk (ANTHEAD_SEED7_PICKS).
 include(${SCRIPTS}/scenario_support.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/anthead_training.cmake)
 
@@ -14,7 +15,7 @@ play_anthead_training()
 
 # ---- quick play, closed in the middle of the third board (after a wrong pick)
 set(play "")
-repeat_keys(play next 0 7 6 Down Return)
+anthead_seed7_walk(play next 0 7)
 string(APPEND play "${next} shot anthead_left.png\n${next} quit\n")
 run_from_training("${play}" ROW 0 QUICK_PLAY --seed 7)
 expect_trace("^menu 20150 0$" "^trainer b_train_quick_play_msg$" "^shell 101 2$"
@@ -37,6 +38,8 @@ endif()
 string(REGEX MATCH "[0-9]+$" saved_target "${saved_item1}")
 
 # ---- the next start: the same board and clock, played to the end
+# The restored third board, then two boards laid as the walk's second and
+# third: Down reaches every pick (round to the top after the lowest).
 set(play "55 shot anthead_restored.png\n")
 repeat_keys(play next 60 8 6 Down Return)
 math(EXPR panel "${next} + 40")
