@@ -15,8 +15,8 @@
 //    saved game in the same frame as the intro hands over (`Restore/<id>`),
 //    and the game's end through its results message and panel (`End/<id>`).
 // A case's figure is its worst frame, in CPU and in wall time, each the
-// median of three runs; the budgets judge both. The whole takes about 20 s
-// of CPU (30 s of wall time on a busy machine): some eighty processes.
+// median of three runs; the budgets judge both. The whole takes about 6 s
+// of wall time on a quiet machine: some eighty processes.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +44,7 @@
 #include "platform/frame_log.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "platform/memory.h"
 #include "platform/options.h"
 #include "program/program_parts.h"
 #include "training/minigame_base_wnd.h"
@@ -66,24 +67,31 @@ namespace {
 constexpr double kTargetCpuMs = 16;
 constexpr double kTargetWallMs = 33;
 
-// Today's allowances, near the cold figures of a busy machine, so that a
-// change that grew still shows. A case matches its own row first, then the
-// row of its kind ("Start/" for every game's start); a case without a row is
-// judged against the target. Delete rows as the changes come under it.
+// Each kind's budget, near the worst median of its cases on a quiet machine,
+// so that a change that grew shows long before the target is at stake. A
+// case matches its own row first, then the row of its kind ("Start/" for
+// every game's start); a case without a row is judged against the target.
 struct Allowance {
   const char* name;
   double cpuMs;
   double wallMs;
 };
 constexpr Allowance kAllowances[] = {
-    {"FirstStart_NameEntryOpens", 40, 60},
-    {"FirstStart_NameAccepted", 45, 120},
-    {"Returning_IntroHandOver", 45, 75},
-    {"Start/", 75, 130},
-    {"TrainerMessages/", 65, 90},
-    {"Restore/", 180, 250},
-    {"End/", 55, 120},
+    {"FirstStart_IntroHandOver", 3, 6},
+    {"FirstStart_NameEntryOpens", 4, 8},
+    {"FirstStart_NameAccepted", 4, 8},
+    {"Returning_IntroHandOver", 5, 10},
+    {"Start/", 4, 8},
+    {"TrainerMessages/", 8, 16},
+    {"Restore/", 10, 20},
+    {"End/", 8, 16},
 };
+static_assert([] {
+  for (const Allowance& row : kAllowances) {
+    if (row.cpuMs > kTargetCpuMs || row.wallMs > kTargetWallMs) return false;
+  }
+  return true;
+}(), "a budget above the target hides a missed frame");
 
 // The shipped games, by their ids.
 constexpr int kGameIds[] = {101, 102, 103, 105, 106, 107, 108, 109, 110, 111, 112, 114};
@@ -136,6 +144,7 @@ CMiniGame_BaseWnd* RunningGame() {
 // offline (a result is never published) and with fixed random numbers, so
 // every run deals the same boards.
 std::unique_ptr<EHeadless> StartProgram(const std::string& data) {
+  EPrepareHeap();
   tovali::bench::ResetProgramWorld();
   EProcessOptions& options = EGetProcessOptions();
   options.resDir = TOVALI_APP_BENCH_RES_DIR;
