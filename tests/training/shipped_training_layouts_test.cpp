@@ -1,7 +1,8 @@
 // The shipped layouts of the daily training (both forms: the second one's
 // file ships unlisted), the calendar, the facts, the awards list, the
 // assessment, the first start and the graphs (and the chosen looks of the
-// game rows and the high-score screen's modes against the focus ring),
+// game rows, the high-score screen's modes and the players' rows against the
+// focus ring),
 // read from the archives the build made: the sections and keys the screens
 // read are there, every picture they name loads, every text they show has
 // an English entry taking the values the screens hand it, and the controls
@@ -539,12 +540,12 @@ TEST_F(ShippedTrainingControlsTest, CaptionsTheScreensSetAreReadableOnTheirCards
 
 // A chosen look and the keyboard's focus ring are never taken for each other:
 // wherever the focus is, a player on the keys must tell the control Return
-// presses from the chosen game row or list mode. The ring's colour is what
-// focusing an unchosen button changes most along its edge (a focus picture
-// may fill the button too). No pixel of a chosen look comes near it; where
-// the chosen item can hold the focus (a game row), the ring shows over it as
-// fully as over an unchosen one, and the chosen look still shows under the
-// ring.
+// presses from the chosen game row, list mode or player's row. The ring's
+// colour is what focusing an unchosen button changes most along its edge (a
+// focus picture may fill the button too). No pixel of a chosen look comes
+// near it; where the chosen item can hold the focus (a row), the ring shows
+// over it as fully as over an unchosen one, and the chosen look still shows
+// under the ring.
 TEST_F(ShippedTrainingControlsTest, AChosenLookIsNeverTakenForTheFocusRing) {
   // How far apart two colours must lie to be told apart at a glance (RGB
   // distance, as the board cursors' test measures it).
@@ -592,6 +593,9 @@ TEST_F(ShippedTrainingControlsTest, AChosenLookIsNeverTakenForTheFocusRing) {
       {"b_train_blocked_game_btn", CE_BS_PRESSED, true},
       {"highscores_7day_mode_btn", CE_BS_DISABLED, false},
       {"highscores_all_day_mode_btn", CE_BS_DISABLED, false},
+      {"profile_top_btn", CE_BS_PRESSED, true},
+      {"profile_cent_btn", CE_BS_PRESSED, true},
+      {"profile_bott_btn", CE_BS_PRESSED, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
