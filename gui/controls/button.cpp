@@ -308,6 +308,7 @@ int32_t CeButton::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uin
   }
   uint32_t highlight = 0;
   m_clrHighlight = section->GetColor("highlite_color", &highlight) ? highlight : 0xFFFFFFFFu;
+  m_bPressedIsChosen = section->GetBool("pressed_is_chosen", 0) ? 1 : 0;
 
   if (m_dwCreateFlags & CE_BTN_MAP_KEYS) MapKeysFromLayout(section);
   return 0;
@@ -805,11 +806,13 @@ void CeButton::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
     if (clip) surface->SetClipRect(&saved);
   };
 
-  // A check or radio box rests pressed while it is on: its focus shows in
-  // that state too, or the keys would walk onto it unseen.
+  // A check or radio box rests pressed while it is on, and a list's chosen
+  // row rests pressed while it is chosen: the focus shows in that state too,
+  // or the keys would walk onto it unseen.
   const bool toggle = m_nClassType == CE_TYPE_CHECKBOX || m_nClassType == CE_TYPE_RADIOBUTTON;
+  const bool restsPressed = toggle || m_bPressedIsChosen;
   const bool showsFocus =
-      focused && (m_nState == CE_BS_NORMAL || (toggle && m_nState == CE_BS_PRESSED));
+      focused && (m_nState == CE_BS_NORMAL || (restsPressed && m_nState == CE_BS_PRESSED));
   if (showsFocus && m_nFocusMode == 1) drawFocus();
 
   if (m_dwCreateFlags & CE_BTN_PLAIN_FRAMES) {

@@ -142,6 +142,9 @@ class CeButton : public CeWnd {
   CeGLSprite m_sprFocus;
   int32_t m_nFocusMode = 0;
   efcRect m_rcFocusMargins{0, 0, 0, 0};
+  // The layout's "pressed_is_chosen": the pressed picture marks the chosen
+  // item, which the button may rest in while it has the focus.
+  int32_t m_bPressedIsChosen = 0;
   const SIniSectionInfo* m_pSection = nullptr;
 
  protected:

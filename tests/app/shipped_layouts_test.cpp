@@ -374,11 +374,6 @@ const std::map<std::string, const char*>& ButtonsWithoutFocusLook() {
       {"awards_list_scroll_down_btn", "list arrows: unfocusable, the list's keys scroll"},
       {"int_fact_scroll_up_btn", "list arrows: unfocusable, the list's keys scroll"},
       {"int_fact_scroll_down_btn", "list arrows: unfocusable, the list's keys scroll"},
-      // The daily training's rows: the focused row is the selected one, drawn
-      // with the selection's amber outline.
-      {"b_train_game_btn", "the focused row is drawn selected"},
-      {"b_train_done_game_btn", "the focused row is drawn selected"},
-      {"b_train_blocked_game_btn", "the focused row is drawn selected"},
   };
   return exempt;
 }

@@ -1,6 +1,8 @@
 // The shipped layouts of the daily training (both forms: the second one's
 // file ships unlisted), the calendar, the facts, the awards list, the
-// assessment, the first start and the graphs,
+// assessment, the first start and the graphs (and the chosen looks of the
+// game rows, the high-score screen's modes and the players' rows against the
+// focus ring),
 // read from the archives the build made: the sections and keys the screens
 // read are there, every picture they name loads, every text they show has
 // an English entry taking the values the screens hand it, and the controls
@@ -534,6 +536,96 @@ TEST_F(ShippedTrainingControlsTest, CaptionsTheScreensSetAreReadableOnTheirCards
   ASSERT_NE(day->GetCaption(), nullptr);
   EXPECT_EQ(day->GetCaption()->m_nFontCode,
             static_cast<int32_t>(shell_.FindSection("calendar_day_btn")->GetUInt("text_font", 0)));
+}
+
+// A chosen look and the keyboard's focus ring are never taken for each other:
+// wherever the focus is, a player on the keys must tell the control Return
+// presses from the chosen game row, list mode or player's row. The ring's
+// colour is what focusing an unchosen button changes most along its edge (a
+// focus picture may fill the button too). No pixel of a chosen look comes
+// near it; where the chosen item can hold the focus (a row), the ring shows
+// over it as fully as over an unchosen one, and the chosen look still shows
+// under the ring.
+TEST_F(ShippedTrainingControlsTest, AChosenLookIsNeverTakenForTheFocusRing) {
+  // How far apart two colours must lie to be told apart at a glance (RGB
+  // distance, as the board cursors' test measures it).
+  constexpr double kApart = 80.0;
+  auto distance = [](ECOLOR a, ECOLOR b) {
+    const double r = static_cast<double>(ERed(a)) - static_cast<double>(ERed(b));
+    const double g = static_cast<double>(EGreen(a)) - static_cast<double>(EGreen(b));
+    const double bl = static_cast<double>(EBlue(a)) - static_cast<double>(EBlue(b));
+    return std::sqrt(r * r + g * g + bl * bl);
+  };
+  // The band along a button's edge that holds every focus picture's ring.
+  constexpr int32_t kEdge = 6;
+  // The button's pixels in one state, over the paper the screens lie on,
+  // row by row; `edge` (when given) marks those of the band.
+  auto look = [&](const char* section, int32_t state, bool focused, std::vector<bool>* edge = nullptr) {
+    std::vector<ECOLOR> pixels;
+    Screen()->FillRect(nullptr, ERgb(0xF4, 0xF1, 0xEA));
+    CeButton* button = Button(section);
+    if (button == nullptr) return pixels;
+    button->SetState(state, 0);
+    if (focused) SetFocus(button);
+    Frame();
+    const efcRect r = button->m_rcWnd;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      for (int32_t x = r.left; x < r.right; ++x) {
+        pixels.push_back(Pixel(x, y));
+        const int32_t inside = std::min({x - r.left, r.right - 1 - x, y - r.top, r.bottom - 1 - y});
+        if (edge != nullptr) edge->push_back(inside < kEdge);
+      }
+    }
+    SetFocus(nullptr);
+    buttons_.clear();
+    return pixels;
+  };
+  auto count = [](const std::vector<ECOLOR>& pixels, auto&& near) {
+    return std::count_if(pixels.begin(), pixels.end(), near);
+  };
+  struct Case {
+    const char* section;
+    int32_t chosen;          // the state that shows the choice
+    bool focusedWhenChosen;  // the chosen item can hold the focus
+  } cases[] = {
+      {"b_train_game_btn", CE_BS_PRESSED, true},
+      {"b_train_done_game_btn", CE_BS_PRESSED, true},
+      {"b_train_blocked_game_btn", CE_BS_PRESSED, true},
+      {"highscores_7day_mode_btn", CE_BS_DISABLED, false},
+      {"highscores_all_day_mode_btn", CE_BS_DISABLED, false},
+      {"profile_top_btn", CE_BS_PRESSED, true},
+      {"profile_cent_btn", CE_BS_PRESSED, true},
+      {"profile_bott_btn", CE_BS_PRESSED, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.section);
+    std::vector<bool> edge;
+    const std::vector<ECOLOR> plain = look(c.section, CE_BS_NORMAL, false, &edge);
+    const std::vector<ECOLOR> focused = look(c.section, CE_BS_NORMAL, true);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(plain.size(), focused.size());
+    std::map<ECOLOR, int> changed;
+    for (size_t i = 0; i < plain.size(); ++i) {
+      if (edge[i] && plain[i] != focused[i]) ++changed[focused[i]];
+    }
+    ASSERT_FALSE(changed.empty()) << "the focus does not show";
+    const ECOLOR ring = std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                        })->first;
+    auto onRing = [&](ECOLOR p) { return distance(p, ring) <= kApart; };
+    const auto ringPixels = count(focused, onRing);
+    EXPECT_GT(ringPixels, 200) << "a ring of 0x" << std::hex << ring;
+
+    const std::vector<ECOLOR> chosen = look(c.section, c.chosen, false);
+    EXPECT_EQ(count(chosen, onRing), 0) << "the chosen look wears the ring's colour 0x" << std::hex << ring;
+    if (!c.focusedWhenChosen) continue;
+    const std::vector<ECOLOR> both = look(c.section, c.chosen, true);
+    ASSERT_EQ(both.size(), focused.size());
+    EXPECT_GE(count(both, onRing), ringPixels * 9 / 10) << "the ring is hidden on the chosen item";
+    size_t marks = 0;
+    for (size_t i = 0; i < both.size(); ++i) marks += distance(both[i], focused[i]) > kApart ? 1 : 0;
+    EXPECT_GE(marks * 50, both.size()) << "the ring hides the choice";
+  }
 }
 
 // Every button of the two screens is drawn at the width its layout asks (a
