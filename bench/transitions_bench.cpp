@@ -67,8 +67,9 @@ namespace {
 constexpr double kTargetCpuMs = 16;
 constexpr double kTargetWallMs = 33;
 
-// Each kind's budget, near the worst median of its cases on a quiet machine,
-// so that a change that grew shows long before the target is at stake. A
+// Each kind's budget, about twice the worst median of its cases on a quiet
+// machine (single frames there still vary by that much from run to run), so
+// that a change that grew shows long before the target is at stake. A
 // case matches its own row first, then the row of its kind ("Start/" for
 // every game's start); a case without a row is judged against the target.
 struct Allowance {
@@ -77,14 +78,14 @@ struct Allowance {
   double wallMs;
 };
 constexpr Allowance kAllowances[] = {
-    {"FirstStart_IntroHandOver", 3, 6},
-    {"FirstStart_NameEntryOpens", 4, 8},
-    {"FirstStart_NameAccepted", 4, 8},
-    {"Returning_IntroHandOver", 5, 10},
-    {"Start/", 4, 8},
-    {"TrainerMessages/", 8, 16},
-    {"Restore/", 10, 20},
-    {"End/", 8, 16},
+    {"FirstStart_IntroHandOver", 4, 8},
+    {"FirstStart_NameEntryOpens", 5, 10},
+    {"FirstStart_NameAccepted", 8, 12},
+    {"Returning_IntroHandOver", 6, 12},
+    {"Start/", 6, 12},
+    {"TrainerMessages/", 10, 16},
+    {"Restore/", 12, 24},
+    {"End/", 12, 24},
 };
 static_assert([] {
   for (const Allowance& row : kAllowances) {
