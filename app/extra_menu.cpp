@@ -148,7 +148,11 @@ CString CExMenuWnd::BuildStopCaption(const CString& ownCaption) const {
 STrainerPanelButtons CExMenuWnd::StateButtons(CeWnd* box, const STrainerMsgSlot& /*slot0*/) {
   STrainerPanelButtons buttons;
   buttons.next = TrainerButton(L"OK", box, 1);
-  buttons.focusMode = 0;
+  // The first Return must never stop a game the player did not see named.
+  if (CeWnd* row = m_pFirstRow.Get()) {
+    buttons.focusMode = 0;
+    buttons.firstRow = row;
+  }
   return buttons;
 }
 
@@ -157,10 +161,12 @@ int32_t CExMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot&
   IShell& shell = GetShell();
   bool gameRunning = shell.HasGamesManager() && shell.IsGameRunning();
   CeWnd* anchor = nullptr;
+  m_pFirstRow = nullptr;
   if (!gameRunning) {
     for (const SMenuCommand& entry : kMenuCommands) {
       if (CeButton* button = LoadMenuButton(this, scroller, entry.section, entry.command, kMenuButtonFlags)) {
         scroller->AddItem(button, 0, nullptr);
+        if (!m_pFirstRow) m_pFirstRow = button;
       }
     }
   } else {
@@ -168,6 +174,7 @@ int32_t CExMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot&
     if (help != nullptr) {
       help->CenterWindow(nullptr, -1);
       scroller->AddItem(help, kPlaceBelow, nullptr);
+      m_pFirstRow = help;
     }
     CeButton* stop = LoadMenuButton(this, scroller, "ex_menu_stop_game_btn", CMD_EX_STOP_GAME, kGameButtonFlags);
     if (stop != nullptr) {

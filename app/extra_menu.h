@@ -51,7 +51,8 @@ class CExMenuWnd : public CeWnd, public CTrainerPanel {
 
   CeWnd* Window() override { return this; }
   int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
-  // No Back; OK closes the menu, and the focus starts on the menu.
+  // No Back; OK closes the menu. The menu opens on its first row, or on OK
+  // when that row would stop the game.
   STrainerPanelButtons StateButtons(CeWnd* box, const STrainerMsgSlot& slot0) override;
   void AdjustLayout() override {}
 
@@ -59,6 +60,8 @@ class CExMenuWnd : public CeWnd, public CTrainerPanel {
 
  private:
   const SIniSectionInfo* m_pSection = nullptr;
+  // The first row built, unless it is the stop button.
+  CeWndPtr<CeWnd> m_pFirstRow;
 };
 
 // CSPMenuWnd: the shortcut menu, an alternative menu panel for the box built

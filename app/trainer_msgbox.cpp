@@ -471,10 +471,15 @@ bool CTrainerMsgBox::TakeVerticalKey(int32_t code) {
 void CTrainerMsgBox::HoldButtonKeys(bool hold) {
   // While the box slides in, a key pressed before the player could see it
   // (a second select right after the one that ended a game) must not answer
-  // it: its buttons take keys once it rests.
+  // it: its buttons, and the rows of a panel it opens focused, take keys
+  // once it rests.
   for (CeWnd* control : {static_cast<CeWnd*>(&m_btnLeft), static_cast<CeWnd*>(&m_btnLeft2),
                          static_cast<CeWnd*>(&m_btnRight), static_cast<CeWnd*>(&m_btnRight2)}) {
     if (IsValidWnd(control)) control->m_bKeysEnabled = hold ? 0 : 1;
+  }
+  if (!m_bScrollerMade) return;
+  for (int32_t i = 0; i < m_Scroller.GetItemCount(); ++i) {
+    if (CeWnd* item = m_Scroller.GetItem(i)) item->m_bKeysEnabled = hold ? 0 : 1;
   }
 }
 
@@ -494,12 +499,16 @@ void CTrainerMsgBox::PlaceFocus(int32_t mode) {
   if (mode < 0 || mode > 2) mode = 1;
   // A box opens with the focus on its forward button, shown at once: the
   // first Return answers it (a key pressed while it still slides in answers
-  // nothing, HoldButtonKeys). A list panel (mode 0) only takes the position:
-  // the first arrow enters it at its first row, as the players' keys expect.
-  const int32_t focus = mode == 0 ? 0 : 1;
-  for (CeWnd* control : order[mode]) {
-    if (control != nullptr && IsValidWnd(control) && trainer->FocusTabStop(control, focus)) return;
+  // nothing, HoldButtonKeys). A list panel (mode 0) opens on its row: the
+  // one it names (CEM_QUERY_FOCUS_ITEM), else its first.
+  if (mode == 0 && scroller != nullptr) {
+    if (CeWnd* row = m_pOpenRow.Get()) m_Scroller.ScrollToItem(static_cast<int32_t>(row->m_dwId), 0, 0);
   }
+  m_bPlacingFocus = true;
+  for (CeWnd* control : order[mode]) {
+    if (control != nullptr && IsValidWnd(control) && trainer->FocusTabStop(control, 1)) break;
+  }
+  m_bPlacingFocus = false;
 }
 
 void CTrainerMsgBox::AddToTabOrder(CeWnd* wnd) {

@@ -90,7 +90,10 @@ struct STrainerMsgSlot {
 struct STrainerPanelButtons {
   STrainerButtonSetting back;  // not shown unless the panel fills it
   STrainerButtonSetting next;
+  // 1: the box opens on its forward button; 0: on a row of the panel's list,
+  // `firstRow` (one of the panel's items), else the list's first row.
   int32_t focusMode = 1;
+  CeWnd* firstRow = nullptr;
   // The panel shows slot 0's content: slot 0 counts as shown with it.
   bool showsSlot0 = false;
 };
@@ -263,6 +266,9 @@ class CTrainerMsgBox : public CeWnd {
   // The panel last built for another kind, same rule.
   CeWndPtr<CeWnd> m_pPanelWnd;
   CTrainerPanel* m_pPanel = nullptr;
+  // The row a shown panel opens on: the list focuses it, not its first row.
+  CeWndPtr<CeWnd> m_pOpenRow;
+  bool m_bPlacingFocus = false;
   STrainerMsgSlot m_aSlot[kSlotCount];
   efcArray<int32_t, int32_t> m_arrStack;
   int32_t m_bShowSoundPending = 0;

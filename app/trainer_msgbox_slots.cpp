@@ -295,6 +295,7 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
   m_bPlayMsgSound = 0;
 
   int32_t focusMode = 1;
+  m_pOpenRow = nullptr;
   if (IsSlot(kind)) {
     STrainerMsgSlot& slot = m_aSlot[kind];
     EmptyScroller();
@@ -333,6 +334,7 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
       SetLeftButton(stated.back);
       SetRightButton(stated.next);
       focusMode = stated.focusMode;
+      m_pOpenRow = stated.firstRow;
     }
     if (stated.showsSlot0) m_aSlot[0].shown = 1;
   } else {
@@ -462,6 +464,16 @@ int32_t CTrainerMsgBox::ProcessMessage(int32_t message, void* p, intptr_t n) {
     }
   } else if (message == CEM_LINK) {
     OnLink(reinterpret_cast<const char*>(n));
+    return CE_MSG_HANDLED;
+  } else if (message == CEM_QUERY_FOCUS_ITEM) {
+    // Answered here: the screen behind the box must not name one of its own
+    // controls. The panel's opening row is named as the box opens, and kept
+    // while the list scrolls to it; a walk into the list later enters it at
+    // its end as usual.
+    CeWnd* row = m_pOpenRow.Get();
+    if (row != nullptr && row->IsFocusable() && (m_bPlacingFocus || GetFocusWnd() == row) && n != 0) {
+      *reinterpret_cast<CeWnd**>(n) = row;
+    }
     return CE_MSG_HANDLED;
   }
   return MayPassOn(message) ? NotifyOwner(message, p, n) : CE_MSG_NOT_HANDLED;

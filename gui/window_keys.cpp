@@ -304,6 +304,11 @@ bool CeWnd::AcceptsKeys(int32_t a, int32_t b, int32_t context) {
 
 int32_t CeWnd::RouteKeyDown(int32_t deviceKey) {
   WindowFramework& fw = Framework();
+  // The key's release moved the focus in this very frame: this is the same
+  // press delivered again, not one aimed at a control not yet shown focused
+  // (Return on Skip would otherwise also pick the grid's centre cell).
+  if (fw.focusMovingKey == deviceKey && fw.focusMovingFrame == fw.frameCount) return 0;
+  fw.focusMovingKey = 0;
   int32_t rawClass = GetRawKeyClass(deviceKey);
   int32_t code = GetKeyCode(deviceKey & 0xFFFF);
 
@@ -330,7 +335,11 @@ int32_t CeWnd::RouteKeyDown(int32_t deviceKey) {
   return 0;
 }
 
-int32_t RouteKeyUp(int32_t deviceKey) {
+namespace {
+
+// Hands a release to the windows that took its press, newest first, until
+// one takes it.
+void DeliverKeyUp(int32_t deviceKey) {
   WindowFramework& fw = Framework();
   int32_t rawClass = GetRawKeyClass(deviceKey);
   int32_t code = GetKeyCode(deviceKey & 0xFFFF);
@@ -346,9 +355,21 @@ int32_t RouteKeyUp(int32_t deviceKey) {
       continue;
     }
     int32_t handled = wnd->OnRawKeyUp(rawClass, deviceKey);
-    if (handled != 0 && IsValidWnd(wnd) && wnd->m_nClassType == CE_TYPE_BUTTON) return 0;
-    if (code != CE_KEY_NONE && IsValidWnd(wnd) && wnd->OnKeyUp(code) != 0) return 0;
-    if (handled != 0) return 0;
+    if (handled != 0 && IsValidWnd(wnd) && wnd->m_nClassType == CE_TYPE_BUTTON) return;
+    if (code != CE_KEY_NONE && IsValidWnd(wnd) && wnd->OnKeyUp(code) != 0) return;
+    if (handled != 0) return;
+  }
+}
+
+}  // namespace
+
+int32_t RouteKeyUp(int32_t deviceKey) {
+  const CeWndRef before(ValidFocusOrReset());
+  DeliverKeyUp(deviceKey);
+  WindowFramework& fw = Framework();
+  if (before.Get() != ValidFocusOrReset()) {
+    fw.focusMovingKey = deviceKey;
+    fw.focusMovingFrame = fw.frameCount;
   }
   return 0;
 }

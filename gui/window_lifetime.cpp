@@ -295,6 +295,12 @@ void Activate(CeWnd* wnd) {
     RemoveFirst(modalRoot->m_ActiveList, wnd);
     modalRoot->m_pActiveWnd = wnd;
     modalRoot->m_ActiveList.SetAtGrow(modalRoot->m_ActiveList.GetSize(), wnd);
+    // A window made active under a modal window above its own (a screen
+    // built behind the trainer's box) leaves that window's focus alone: the
+    // box keeps its answer focused.
+    CeWnd* top = GetModalTop();
+    CeWnd* focus = Framework().focus;
+    if (top != nullptr && modalRoot != top && IsValidWnd(focus) && IsWithinWnd(focus, top)) return;
   } else if (CeWnd* top = GetModalTop()) {
     ResetHistory(top);
   }
@@ -370,4 +376,7 @@ void ResetWindowFramework() {
   fw.keyMap.clear();
   fw.keyCaptures.clear();
   fw.keyDownRecords.clear();
+  fw.frameCount = 0;
+  fw.focusMovingKey = 0;
+  fw.focusMovingFrame = 0;
 }

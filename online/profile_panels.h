@@ -30,7 +30,8 @@ class CSelectProfileWnd : public CTrainerPanelFrame {
 
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
-  // Next makes a new profile; the focus starts on the list.
+  // Next makes a new profile; the box opens on the current player's row,
+  // else the first.
   STrainerPanelButtons StateButtons(CeWnd* box, const STrainerMsgSlot& slot0) override;
 
   CeText* GetHeadText() const { return m_pHead.Get(); }

@@ -23,7 +23,8 @@ class CShowAwardsWnd : public CTrainerPanelFrame {
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& slot0) override;
-  // OK, answered by the panel; the focus starts on the awards.
+  // OK, answered by the panel; the box opens on the training diploma (the
+  // first row), or on OK when no diploma could be built.
   STrainerPanelButtons StateButtons(CeWnd* box, const STrainerMsgSlot& slot0) override;
 
   const std::vector<int32_t>& GetMasteredGames() const { return m_MasteredGames; }
@@ -39,4 +40,5 @@ class CShowAwardsWnd : public CTrainerPanelFrame {
   bool m_bBTDiploma = false;
   bool m_bBMDiploma = false;
   int32_t m_nNextId = 2000;
+  CeWndPtr<CeWnd> m_pFirstRow;
 };

@@ -174,8 +174,9 @@ int32_t CBrainTrain2MenuWnd::CreateGameCard(int32_t position, const SListGameIte
   efcRect rect{};
   if (item.icon_img != 0 && section->GetRect("mg_icon_rect", &rect)) {
     CeGLSprite icon;
-    if (icon.LoadFromResource(item.icon_img) == 0)
-      icon.Draw(card, 0, rect.left, rect.top, nullptr, EFX_COLORKEY);
+    // Kept to its slot: the caption, level and lock lines lie beside it.
+    const ERect slot{rect.left, rect.top, rect.right, rect.bottom};
+    if (icon.LoadFromResource(item.icon_img) == 0) icon.DrawCentred(card, 0, slot, EFX_COLORKEY);
   }
   // A layout that gives "mg_name_rect" names the game on the card itself
   // rather than by the button's caption.

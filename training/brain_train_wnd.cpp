@@ -36,6 +36,16 @@ void DrawSpriteAt(E2DSurface* target, const SIniSectionInfo* section, const char
   if (section->LoadSprite(&sprite, imageKey, 0)) sprite.Draw(target, 0, x, y, nullptr, EFX_COLORKEY);
 }
 
+// Whether the focus is on a control of the trainer's box that is up.
+bool FocusInTrainersBox() {
+  CTrainerWnd* trainer = GetTrainer();
+  if (trainer == nullptr || !trainer->MsgBox().IsShown()) return false;
+  for (CeWnd* wnd = GetFocusWnd(); wnd != nullptr; wnd = wnd->GetParent()) {
+    if (wnd == &trainer->MsgBox()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CBrainTrainMenuWnd::CBrainTrainMenuWnd() : CBrainTrainBaseWnd(ETrainingForm::First) {}
@@ -222,7 +232,11 @@ int32_t CBrainTrainMenuWnd::SelectGameItem(int32_t index, int32_t focus) {
   }
   DrawDetails(*item);
   m_Scroller.UpdateVisibleItems();
-  if (focus) {
+  if (focus && FocusInTrainersBox()) {
+    // The trainer's box (the day's greeting, built with this screen) keeps
+    // its focused answer; the list takes the focus once the box goes.
+    m_bFocusPending = true;
+  } else if (focus) {
     // Key 3 makes the list hand the activity back to the tab order, which
     // moves the focus to the stop before it (the top bar's last button);
     // that focus must not stay there when the list cannot take it yet.

@@ -179,6 +179,71 @@ TEST_F(ExtraMenuTest, KeysFromTheBoxsButtonEnterTheMenuAtItsNearEnd) {
   }
 }
 
+// The menu opens on its first row with the focus shown, so the first Return
+// acts once the box rests (not while it slides in); Escape closes it and
+// does nothing else.
+TEST_F(ExtraMenuTest, OpensOnItsFirstRowAndEscapeClosesItUntouched) {
+  SetDefaultKeyMap(GetFrameworkKeys());
+  struct Case {
+    const char* what;
+    bool game;
+    int32_t row;
+  };
+  const Case cases[] = {{"on a menu screen", false, CMD_EX_BRAIN_TRAIN}, {"during a game", true, CMD_TRAINER_HELP}};
+  box().SetMsgText(1, Section("help_text"), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.gameRunning = c.game;
+    host_.menus.clear();
+    box().ShowMsg(TP_EX_MENU);
+    ASSERT_NE(GetFocusWnd(), nullptr);
+    EXPECT_EQ(GetFocusWnd()->m_dwId, static_cast<uint32_t>(c.row));
+    EXPECT_EQ(GetFocusWnd(), Item(c.row));
+    rootWnd().RouteKeyDown(EKEY_RETURN);
+    RouteKeyUp(EKEY_RETURN);
+    EXPECT_EQ(box().GetTopEntry(), TP_EX_MENU) << "a Return while it slides in acts on nothing";
+    Tick(1);
+    ASSERT_FALSE(box().IsSliding());
+    EXPECT_TRUE(box().BackOut());
+    Tick(1);
+    EXPECT_FALSE(box().IsShown());
+    EXPECT_TRUE(host_.menus.empty());
+    EXPECT_EQ(host_.Count("OnGameFinished(1)"), 0);
+
+    box().ShowMsg(TP_EX_MENU);
+    Tick(1);
+    rootWnd().RouteKeyDown(EKEY_RETURN);
+    RouteKeyUp(EKEY_RETURN);
+    if (c.game) {
+      EXPECT_EQ(box().GetTopEntry(), 1) << "the game's help";
+    } else {
+      EXPECT_EQ(host_.menus, (std::vector<std::pair<int32_t, int32_t>>{{IDM_BRAIN_TRAIN, 0}}));
+    }
+    box().CloseMsgBoxNow();
+  }
+}
+
+// A menu whose first row would stop the game (its Help missing) opens on
+// OK: no first Return stops a game.
+class ExtraMenuWithoutHelpTest : public ExtraMenuTest {
+ protected:
+  void SetUp() override {
+    TrainerTest::SetUp();
+    std::string sections = kMenuSections;
+    const std::string help = "[ex_menu_help_btn]";
+    sections.replace(sections.find(help), help.size(), "[ex_menu_no_help_btn]");
+    Layout(sections.c_str());
+    MakeTrainer();
+  }
+};
+
+TEST_F(ExtraMenuWithoutHelpTest, OpensOnOKWhenItsFirstRowWouldStopTheGame) {
+  host_.gameRunning = true;
+  box().ShowMsg(TP_EX_MENU);
+  ASSERT_EQ(ItemIds(), (std::vector<int32_t>{CMD_EX_STOP_GAME, IDC_EX_MENU_BORDER_TEXT}));
+  EXPECT_EQ(GetFocusWnd(), box().GetRightButton());
+}
+
 const char kShortcutSections[] = R"(
 [sp_menu_wnd]
 rect = 0 0 0 0

@@ -231,6 +231,28 @@ TEST_F(WindowLifetimeTest, ActivationHistoriesBelongToTheirModalRoot) {
   EXPECT_EQ(GetActiveWnd(), &screen2);
 }
 
+// A screen made active behind a modal window (built behind the trainer's
+// box) leaves the focus the modal window holds; in the modal top itself, or
+// once the modal window is gone, activation clears the focus as before.
+TEST_F(WindowLifetimeTest, ActivatingBehindAModalWindowLeavesItsFocus) {
+  ProbeWnd box("box"), answer("answer"), screen("screen");
+  screen.Open(root_.get(), {0, 0, 10, 10});
+  box.Open(root_.get(), {0, 0, 10, 10});
+  answer.Open(&box, {0, 0, 5, 5});
+  PushModal(&box);
+  SetFocus(&answer);
+  Activate(&screen);
+  EXPECT_EQ(GetFocusWnd(), &answer);
+  EXPECT_EQ(root_->m_pActiveWnd, &screen) << "active in its own modal root";
+  Activate(&answer);
+  EXPECT_EQ(GetFocusWnd(), nullptr);
+
+  SetFocus(&answer);
+  RemoveModal(&box);
+  Activate(&screen);
+  EXPECT_EQ(GetFocusWnd(), nullptr);
+}
+
 TEST_F(WindowLifetimeTest, ShutdownReleasesTheFrameworkStateInOrder) {
   // Each step looks at what the later steps have not released yet: the
   // press sound goes while the context still holds its data, the queued

@@ -36,6 +36,7 @@ class ProbeWnd : public CeWnd {
   std::function<void()> onTimer;
   std::function<void()> onPen;
   std::function<void()> onKeyDown;
+  std::function<void()> onKeyUp;
   std::function<void()> onDestroy;
 
   efcPoint lastPoint{};
@@ -60,6 +61,7 @@ class ProbeWnd : public CeWnd {
   }
   int32_t OnKeyUp(int32_t code) override {
     Log("keyup " + std::to_string(code));
+    if (onKeyUp) onKeyUp();
     return keyResult;
   }
   int32_t OnChar(int32_t character, int32_t) override {

@@ -1,9 +1,10 @@
 # The trainer's panels and boxes and the screens the extra menu opens played
 # by keys alone on the real program, headless and offline: Bob is chosen
-# from the start's list, the options panel is opened from the top bar and
+# from the start's list (it opens on Ann's row), the options panel is opened from the top bar and
 # walked (its OK, Down into the list's first control, the volume scale, Up back to OK
 # and on to the list's last, About), About is opened and closed by its only
-# button, the extra menu is walked and left with Escape; then the high-score
+# button, the extra menu (opening on its first row) is walked and left with
+# Escape; then the high-score
 # screen's rows are walked, one is chosen and the download window that
 # cannot connect is closed by Return, the row that opened it taking the
 # focus back; last the profile screen's rows and buttons, and Escape on
@@ -23,8 +24,9 @@ run_program(${here}/keys_panels.txt 520 --offline)
 # Focus ids: the box's OK 20032 and its left button 20031, the volume 20093,
 # About 20081, the extra menu's entries 20070 to 20075, the top lists' rows
 # 2001 and 2002, a message box's first button 33554440, the download
-# window's button 20132, Bob's row 2002 and the first profile button 100000.
-expect_trace("^panel -2$" "^trainer b_train_start_new_train$" "^menu 20150 0$"
+# window's button 20132, Bob's row 2002 and the first profile button 100000;
+# on the start's choice Ann's row 2001, then Bob's 2002.
+expect_trace("^panel -2$" "^focus 2001$" "^focus 2002$" "^trainer b_train_start_new_train$" "^menu 20150 0$"
              "^panel -3$" "^focus 20032$" "^focus 20093$" "^focus 20032$" "^focus 20081$"
              "^trainer about_text$" "^buttons OK / -$" "^focus 20031$"
              "^panel -6$" "^focus 20070$" "^focus 20071$"

@@ -54,6 +54,25 @@ TEST_F(ProfilePanelsTest, ChoiceOffersListedPlayersWithFilesOnly) {
   ASSERT_NE(Box().GetRightButton(), nullptr);
 }
 
+// The choice opens on a row with its focus shown, so the first Return
+// chooses: the current player's, else the first.
+TEST_F(ProfilePanelsTest, TheChoiceOpensOnTheCurrentPlayerElseTheFirst) {
+  MakePlayersWithGap();
+  // As at the start: the trainer shows before its box offers the choice.
+  ASSERT_NE(GetTrainer(), nullptr);
+  GetTrainer()->Show(1);
+  const std::pair<int32_t, uint32_t> cases[] = {{-1, 2001}, {3, 2003}, {2, 2001}};  // player 2 is not listed
+  for (const auto& [current, row] : cases) {
+    SCOPED_TRACE(current);
+    GetActiveUser().index = current;
+    ASSERT_NE(ShowChoice(), nullptr);
+    ASSERT_NE(GetFocusWnd(), nullptr);
+    EXPECT_EQ(GetFocusWnd()->m_dwId, row);
+    Box().CloseMsgBoxNow();
+  }
+  GetActiveUser().index = -1;
+}
+
 TEST_F(ProfilePanelsTest, CommandsOutsideTheListAreIgnored) {
   MakePlayersWithGap();
   CSelectProfileWnd* panel = ShowChoice();

@@ -101,6 +101,12 @@ TEST_F(AwardsTest, MasteredGamesOnceNewestFirstUnknownSkipped) {
   EXPECT_TRUE(HasItem(2004)) << "the splitter";
 }
 
+TEST_F(AwardsTest, ThePanelOpensOnTheTrainingDiploma) {
+  ASSERT_NE(Show({}), nullptr);
+  ASSERT_NE(GetFocusWnd(), nullptr);
+  EXPECT_EQ(GetFocusWnd()->m_dwId, static_cast<uint32_t>(CMD_AWARDS_BT_DIPLOMA));
+}
+
 TEST_F(AwardsTest, NoMasteredGameNoSplitter) {
   CShowAwardsWnd* panel = Show({{"bt_dimploma", "1"}});
   ASSERT_NE(panel, nullptr);

@@ -43,9 +43,10 @@ endfunction()
 # ---- Bob's profile only as "User_2.ino.tmp": the choice offers him (the
 # second row), and choosing him loads his progress
 write_ann_and_bob(User_2.ino.tmp)
-file(WRITE ${WORK}/choose_bob.txt "3 key Return\n22 key Down\n27 key Down\n32 key Return\n60 quit\n")
+file(WRITE ${WORK}/choose_bob.txt "3 key Return\n27 key Down\n32 key Return\n60 quit\n")
 run_program(${WORK}/choose_bob.txt 70)
-expect_trace("^panel -2$" "^menu 20150 0$")
+# The choice opens on the first row, Ann's (2001); one Down reaches Bob.
+expect_trace("^panel -2$" "^focus 2001$" "^focus 2002$" "^menu 20150 0$")
 if(program_output MATCHES "trace: menu 20044 4")
   message(FATAL_ERROR "Bob as User_2.ino.tmp: the choice led to a new player\n${program_output}")
 endif()
@@ -64,7 +65,7 @@ expect_trace("^panel -2$" "^menu 20044 4$" "^menu 20054 0$")
 file(RENAME ${data}/User_3.ino ${data}/User_3.ino.tmp)
 write_data_file(${players}/two_players.ini Game.ino)
 # The notice closed by the keys, the title skipped, Cid's row (the third).
-file(WRITE ${WORK}/choose_cid.txt "5 key Down\n8 key Return\n12 tap 240 700\n30 key Down\n33 key Down\n36 key Down\n40 key Return\n70 quit\n")
+file(WRITE ${WORK}/choose_cid.txt "5 key Down\n8 key Return\n12 tap 240 700\n33 key Down\n36 key Down\n40 key Return\n70 quit\n")
 run_program(${WORK}/choose_cid.txt 80)
 if(NOT program_output MATCHES "listed again from their own profiles: Cid\\.")
   message(FATAL_ERROR "Cid as User_3.ino.tmp: the start did not list him again\n${program_output}")
@@ -92,7 +93,7 @@ fresh_folder()
 write_ann_and_bob(User_2.ino)
 execute_process(COMMAND sh -c "printf 'zz' | dd of=\"$0\" bs=1 seek=40 conv=notrunc status=none" ${data}/User_2.ino)
 file(WRITE ${WORK}/choose_damaged.txt
-     "3 key Return\n22 key Down\n27 key Down\n32 key Return\n40 shot ${WORK}/damaged_box.png\n45 key Down\n48 key Return\n63 key Return\n90 quit\n")
+     "3 key Return\n27 key Down\n32 key Return\n40 shot ${WORK}/damaged_box.png\n45 key Down\n48 key Return\n63 key Return\n90 quit\n")
 run_program(${WORK}/choose_damaged.txt 100)
 expect_trace("^panel -2$" "^focus 33554440$" "^box Err:LoadUserSettings\\(\\)$" "^panel -2$" "^focus 2001$" "^menu 20150 0$")
 if(program_output MATCHES "trace: menu 20044 4" OR NOT EXISTS ${data}/User_2_error.err OR

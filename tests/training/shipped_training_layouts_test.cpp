@@ -794,34 +794,60 @@ TEST_F(ShippedTrainingLayoutsTest, TheSecondFormBuildsFromItsShippedFile) {
 
 }  // namespace
 
-// Every variant's logo fits the slots it is drawn in, the training screen's
-// beside the level and lock texts and the pause card's: a larger one would
-// be cut at the slot's edges.
-TEST_F(ShippedTrainingLayoutsTest, EveryShippedLogoFitsItsSlots) {
+// Every variant's logo and icon fit the slots they are drawn in: the logo
+// the training screen's beside the level and lock texts and the pause
+// card's, the icon a second-form card's beside the game's name and its
+// level or lock line. A larger one would be cut at the slot's edges.
+TEST_F(ShippedTrainingLayoutsTest, EveryShippedLogoAndIconFitsItsSlots) {
   CeIniParser games;
   LoadLayouts("Games_R_480x800.erc", &games);
-  const SIniSectionInfo* registry = games.FindSection("mini_games");
-  ASSERT_NE(registry, nullptr);
-  efcRect slots[2];
-  ASSERT_TRUE(shell_.FindSection("b_train_wnd")->GetRect("mg_logo_rect", &slots[0]));
+  ASSERT_NE(games.FindSection("mini_games"), nullptr);
+  efcRect logoSlot{};
+  efcRect pauseSlot{};
+  efcRect iconSlot{};
+  ASSERT_TRUE(shell_.FindSection("b_train_wnd")->GetRect("mg_logo_rect", &logoSlot));
   ASSERT_NE(shell_.FindSection("trainer_pause"), nullptr);
-  ASSERT_TRUE(shell_.FindSection("trainer_pause")->GetRect("logo_rect", &slots[1]));
-  std::set<uint32_t> logos;
-  for (const auto& [name, variant] : RegisteredVariants(games)) {
-    const char* value = name.c_str();
-    ASSERT_NE(variant, nullptr) << value;
-    const uint32_t logo = variant->GetUInt("logo_img", 0);
-    EXPECT_NE(logo, 0u) << value;
-    if (logo == 0 || !logos.insert(logo).second) continue;
-    CeGLSprite sprite;
-    ASSERT_EQ(sprite.LoadFromResource(&archives_["Games_R_480x800.erc"], logo), 0) << value;
-    int32_t width = 0;
-    int32_t height = 0;
-    sprite.GetSize(0, &width, &height);
-    for (const efcRect& slot : slots) {
-      EXPECT_LE(width, slot.right - slot.left) << value << ": " << width << " x " << height;
-      EXPECT_LE(height, slot.bottom - slot.top) << value << ": " << width << " x " << height;
+  ASSERT_TRUE(shell_.FindSection("trainer_pause")->GetRect("logo_rect", &pauseSlot));
+  ASSERT_TRUE(shell_.FindSection("b_train2_wnd")->GetRect("mg_icon_rect", &iconSlot));
+  const std::pair<const char*, std::vector<efcRect>> pictures[] = {{"logo_img", {logoSlot, pauseSlot}},
+                                                                   {"icon_img", {iconSlot}}};
+  for (const auto& [key, slots] : pictures) {
+    SCOPED_TRACE(key);
+    std::set<uint32_t> seen;
+    for (const auto& [name, variant] : RegisteredVariants(games)) {
+      const char* value = name.c_str();
+      ASSERT_NE(variant, nullptr) << value;
+      const uint32_t picture = variant->GetUInt(key, 0);
+      EXPECT_NE(picture, 0u) << value;
+      if (picture == 0 || !seen.insert(picture).second) continue;
+      CeGLSprite sprite;
+      ASSERT_EQ(sprite.LoadFromResource(&archives_["Games_R_480x800.erc"], picture), 0) << value;
+      int32_t width = 0;
+      int32_t height = 0;
+      sprite.GetSize(0, &width, &height);
+      for (const efcRect& slot : slots) {
+        EXPECT_LE(width, slot.right - slot.left) << value << ": " << width << " x " << height;
+        EXPECT_LE(height, slot.bottom - slot.top) << value << ": " << width << " x " << height;
+      }
     }
+    EXPECT_EQ(seen.size(), 12u) << "one per game";
   }
-  EXPECT_EQ(logos.size(), 12u) << "one logo per game";
+}
+
+// A second-form card's icon slot lies clear of the lines the card draws
+// beside it (the lock's words, the level, the marks): no text is drawn over
+// a game's picture.
+TEST_F(ShippedTrainingLayoutsTest, TheCardsIconSlotIsClearOfTheCardsTexts) {
+  const SIniSectionInfo* screen = shell_.FindSection("b_train2_wnd");
+  ASSERT_NE(screen, nullptr);
+  efcRect slot{};
+  ASSERT_TRUE(screen->GetRect("mg_icon_rect", &slot));
+  for (const char* key : {"lev_lock_rect", "lev_dif_text_rect", "lev_dif_back_rect", "lev_done_rect",
+                          "mark_game_l_rect", "mark_game_v_rect", "mark_game_medal_rect"}) {
+    efcRect drawn{};
+    ASSERT_TRUE(screen->GetRect(key, &drawn)) << key;
+    EXPECT_TRUE(slot.right <= drawn.left || drawn.right <= slot.left || slot.bottom <= drawn.top ||
+                drawn.bottom <= slot.top)
+        << "the icon slot under " << key;
+  }
 }

@@ -416,7 +416,9 @@ TEST_F(TrainingScreensTest, BackFromAGameTheListTakesTheFocusOnceShown) {
     screen->OnCommand(CMD_BT_START_GAME, nullptr);
     screen->Show(0);
     screen->SetMenuParam(MGR_SCORED);
-    EXPECT_EQ(GetFocusWnd(), nullptr) << "no stop of the top bar keeps the focus";
+    // No stop of the top bar keeps the focus; the day-complete message keeps
+    // its answer focused.
+    EXPECT_EQ(GetFocusWnd(), screen->IsAllDone() ? box().GetRightButton() : nullptr);
     screen->Show(1);
     Tick(1);
     ASSERT_NE(screen->GetSelItem(), nullptr);

@@ -199,6 +199,32 @@ TEST_F(CRGameTest, KeysMoveTheCursorAndPick) {
   EXPECT_EQ(field->Question().m_nTriesLeft, tries - 1) << "select picks the cursor's cell";
 }
 
+// A short Return on the ringed Skip, delivered as down, up, down, up within
+// one frame (as an input method or the window system's repeat may hand one
+// press over): Skip ends the showing and the grid takes the focus, but the
+// second down must not pick the grid's centre cell.
+TEST_F(CRGameTest, OneReturnOnSkipDeliveredTwiceOnlySkips) {
+  LoadLayouts();
+  ScriptEasyRound(random_, 0);
+  ASSERT_NE(StartGame(0), nullptr);
+  ASSERT_EQ(GetFocusWnd(), &game_->Bottom()->SkipButton());
+  EKeyAssignments keys;
+  EInputState::GetDefaultKeys(&keys);
+  SetDefaultKeyMap(keys);
+  KeyPress(EKEY_RETURN);
+  KeyPress(EKEY_RETURN);
+  CCR_ShowField* field = game_->ShowField();
+  ASSERT_NE(field, nullptr) << "Skip ended the showing";
+  ASSERT_EQ(GetFocusWnd(), field);
+  const int32_t tries = field->Question().m_nTriesLeft;
+  EXPECT_GT(tries, 0);
+  EXPECT_FALSE(field->Question().m_bCursorShown) << "no key reached the grid";
+  // A press of the player's own once the grid shows focused picks.
+  Tick();
+  KeyPress(EKEY_RETURN);
+  EXPECT_EQ(field->Question().m_nTriesLeft, tries - 1);
+}
+
 TEST_F(CRGameTest, SaveDuringAShowQuestionAndRestore) {
   LoadLayouts();
   ScriptMediumRound(random_, 0);
