@@ -149,14 +149,19 @@ void CCR_ShowQuestion::UndoCounts() {
   m_nRightPicks = m_nWrongPicks = 0;
 }
 
-CCR_ShowQuestion::EPick CCR_ShowQuestion::CursorKey(int32_t key) {
-  if (m_bDone) return PICK_NONE;
+void CCR_ShowQuestion::PlaceCursor() {
+  if (m_bDone) return;
   if (m_bCursorUnplaced) {
     m_bCursorUnplaced = 0;
     m_nCursorRow = 2;
     m_nCursorCol = 3;
   }
   m_bCursorShown = 1;
+}
+
+CCR_ShowQuestion::EPick CCR_ShowQuestion::CursorKey(int32_t key) {
+  if (m_bDone) return PICK_NONE;
+  PlaceCursor();
   switch (key) {
     case 1:
       m_nCursorRow = m_nCursorRow > 0 ? m_nCursorRow - 1 : kCRRows - 1;

@@ -68,6 +68,9 @@ class CCR_ShowQuestion {
   // The cursor: the first key puts it on row 2, column 3; keys 1-4 move it
   // with wrap-around, 5 picks its cell.
   EPick CursorKey(int32_t key);
+  // Shows the cursor where the first key would put it, so that a grid given
+  // the focus shows it before any key (nothing when the question is done).
+  void PlaceCursor();
   void HideCursor() {
     m_bCursorShown = 0;
     m_bCursorUnplaced = 1;

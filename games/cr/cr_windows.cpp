@@ -388,6 +388,13 @@ int32_t CCR_ShowField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   return CE_PEN_TAKEN;
 }
 
+int32_t CCR_ShowField::OnSetFocus() {
+  // The ring shows where Return would pick before any key is pressed.
+  m_Question.PlaceCursor();
+  Invalidate();
+  return CCR_FieldBase::OnSetFocus();
+}
+
 int32_t CCR_ShowField::OnKeyDown(int32_t code) {
   if (m_Question.m_bDone) return CE_KEY_TAKEN;
   Pick(m_Question.CursorKey(code));

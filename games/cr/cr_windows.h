@@ -176,6 +176,7 @@ class CCR_ShowField : public CCR_FieldBase {
   ~CCR_ShowField() override;
   int32_t CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) override;
   int32_t IsFocusable() override { return m_bDoneAll ? 0 : 1; }
+  int32_t OnSetFocus() override;
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnKeyUp(int32_t code) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;

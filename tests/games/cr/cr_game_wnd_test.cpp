@@ -187,6 +187,9 @@ TEST_F(CRGameTest, KeysMoveTheCursorAndPick) {
   CCR_ShowField* field = game_->ShowField();
   ASSERT_NE(field, nullptr);
   ASSERT_EQ(GetFocusWnd(), field);
+  EXPECT_TRUE(field->Question().m_bCursorShown) << "the focused grid shows its cursor before any key";
+  EXPECT_EQ(field->Question().m_nCursorRow, 2);
+  EXPECT_EQ(field->Question().m_nCursorCol, 3);
   game_->OnKeyDown(4);
   EXPECT_EQ(field->Question().m_nCursorRow, 2);
   EXPECT_EQ(field->Question().m_nCursorCol, 4) << "the first key acts from row 2, column 3";
@@ -218,7 +221,7 @@ TEST_F(CRGameTest, OneReturnOnSkipDeliveredTwiceOnlySkips) {
   ASSERT_EQ(GetFocusWnd(), field);
   const int32_t tries = field->Question().m_nTriesLeft;
   EXPECT_GT(tries, 0);
-  EXPECT_FALSE(field->Question().m_bCursorShown) << "no key reached the grid";
+  EXPECT_EQ(field->Question().m_nRightPicks + field->Question().m_nWrongPicks, 0) << "no key reached the grid";
   // A press of the player's own once the grid shows focused picks.
   Tick();
   KeyPress(EKEY_RETURN);
