@@ -112,7 +112,9 @@ class FailedChoiceTest : public ProfilePanelsTest, public ::testing::WithParamIn
 TEST_P(FailedChoiceTest, AFailedLoadOffersThePlayersLeft) {
   const FailedLoadCase& c = GetParam();
   MakePlayersWithGap();
-  if (c.onlyOne) ASSERT_EQ(main_->DeleteUserProfile(1, 0), 0);
+  if (c.onlyOne) {
+    ASSERT_EQ(main_->DeleteUserProfile(1, 0), 0);
+  }
   CSelectProfileWnd* panel = ShowChoice();
   ASSERT_NE(panel, nullptr);
   if (c.folder) {

@@ -355,7 +355,9 @@ TEST_F(ScrollWndTest, EachArrowPressFocusesTheNextRowAndScrollsItWhollyIntoView)
       ASSERT_EQ(GetFocusWnd(), rows[k]) << "Down " << k << " at once";
       frames();
       ASSERT_EQ(GetFocusWnd(), rows[k]) << "Down " << k << " after the frames";
-      if (framesBetween == kSettle) EXPECT_TRUE(wholly(rows[k])) << "Down " << k;
+      if (framesBetween == kSettle) {
+        EXPECT_TRUE(wholly(rows[k])) << "Down " << k;
+      }
     }
     for (int32_t i = 0; i < 200 && list_->m_bScrollRequested; ++i) Frame();
     Frame();
