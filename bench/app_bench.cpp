@@ -261,9 +261,9 @@ void WindowedStartToFirstFrame(benchmark::State& state) {
     wallRuns.push_back(wall);
     processRuns.push_back(process);
   }
-  tovali::bench::SetBudgetMicroseconds(state, 160000);
+  tovali::bench::SetBudgetMicroseconds(state, 120000);
   tovali::bench::SetMeasuredMicroseconds(state, Median(cpuRuns));
-  tovali::bench::SetWallBudgetMicroseconds(state, 300000);
+  tovali::bench::SetWallBudgetMicroseconds(state, 200000);
   tovali::bench::SetMeasuredWallMicroseconds(state, Median(wallRuns));
   state.counters["process_cpu_ms"] = benchmark::Counter(Median(processRuns) / 1000);
 }
