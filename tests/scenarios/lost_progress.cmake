@@ -17,17 +17,8 @@ endfunction()
 
 # Runs the program on a script and hands back its status and stderr.
 function(run script frames)
-  execute_process(
-    COMMAND ${ARGN} ${TOVALI} --headless --frames ${frames} --res-dir ${RES_DIR} --data-dir ${data}
-            --script ${SCRIPTS}/${script}
-    WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE status
-    OUTPUT_VARIABLE out
-    ERROR_VARIABLE err
-    TIMEOUT 120)
-  if(err MATCHES "runtime error|AddressSanitizer")
-    message(FATAL_ERROR "${script}: the program reported a fault\n${err}")
-  endif()
+  run_unjudged(${script} ${ARGN} ${TOVALI} --headless --frames ${frames} --res-dir ${RES_DIR}
+               --data-dir ${data} --script ${SCRIPTS}/${script})
   set(status "${status}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
 endfunction()

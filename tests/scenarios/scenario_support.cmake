@@ -91,6 +91,26 @@ function(run_killed_program script frames)
   set(program_trace "${program_trace}" PARENT_SCOPE)
 endfunction()
 
+# Runs the command ARGN (the program with its arguments, behind a wrapper
+# such as flock where given) in the scratch folder for a scenario that judges
+# the status itself: hands back `status`, `out` and `err`. A sanitizer's
+# report still fails the scenario, naming `what`.
+function(run_unjudged what)
+  execute_process(
+    COMMAND ${ARGN}
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err
+    TIMEOUT 120)
+  if(err MATCHES "runtime error|AddressSanitizer")
+    message(FATAL_ERROR "${what}: the program reported a fault\n${err}")
+  endif()
+  set(status "${status}" PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
 # The script `script` with its line "<frame> quit" made "<frame> kill",
 # written under the scratch folder; `out_var` gets its path.
 function(killed_script script frame out_var)

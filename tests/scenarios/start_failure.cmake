@@ -14,17 +14,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/scenario_support.cmake)
 # and the resource folder `res`; hands back status, stderr and the trace.
 function(run_failed_start folder res script)
   file(WRITE ${WORK}/failed_start.txt "${script}")
-  execute_process(
-    COMMAND ${TOVALI} --headless --trace --frames 600 --res-dir ${res} --data-dir ${folder}
-            --script ${WORK}/failed_start.txt
-    WORKING_DIRECTORY ${WORK}
-    RESULT_VARIABLE status
-    OUTPUT_VARIABLE out
-    ERROR_VARIABLE err
-    TIMEOUT 120)
-  if(err MATCHES "runtime error|AddressSanitizer")
-    message(FATAL_ERROR "the program reported a fault\n${err}")
-  endif()
+  run_unjudged("the failed start" ${TOVALI} --headless --trace --frames 600 --res-dir ${res}
+               --data-dir ${folder} --script ${WORK}/failed_start.txt)
   set(status "${status}" PARENT_SCOPE)
   set(output "${out}${err}" PARENT_SCOPE)
 endfunction()

@@ -66,6 +66,21 @@ class ResultsFlowTest : public MiniGameTest {
     app_.reset();
   }
   CGameSettings& Settings() { return app_->Settings(); }
+  // The program killed and started again on the same profile: a new manager
+  // and trainer, the games' layouts read afresh.
+  void RestartManager() {
+    manager_.reset();
+    trainer_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    MakeManager();
+  }
+  // A manager whose runs end on the results panel.
+  void MakeManagerWithResults() {
+    MakeManager();
+    Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
+    RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+  }
   // A table's next row starts from nothing the last one left: no manager,
   // trainer, layouts, panels, profile or best list.
   void StartNextCase() {
@@ -169,9 +184,7 @@ TEST_F(ResultsFlowTest, ARunIsSavedWhenItsPlayEndsAndCountedOnceAfterARestart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     shell.saves = 0;
-    MakeManager();
-    Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
-    RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+    MakeManagerWithResults();
     AddProfileSection("brain_train");
     // What the save writes, as SaveAll has the manager write it.
     std::string savedState;
@@ -193,11 +206,7 @@ TEST_F(ResultsFlowTest, ARunIsSavedWhenItsPlayEndsAndCountedOnceAfterARestart) {
     // Killed on the results panel: the next start restores that save.
     shell.onSave = nullptr;
     manager_->SaveGame();
-    manager_.reset();
-    trainer_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
-    MakeManager();
+    RestartManager();
     ASSERT_EQ(manager_->RestoreGame(), 1);
     ASSERT_EQ(Shell()->GetGameState(), GS_RESULTS);
     EXPECT_TRUE(manager_->IsRunRecorded());
@@ -236,9 +245,7 @@ TEST_F(ResultsFlowTest, ARunRecordedWhileItsEndShowsIsCountedOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     shell.saves = 0;
-    MakeManager();
-    Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
-    RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+    MakeManagerWithResults();
     AddProfileSection("brain_train");
     std::string savedState;
     std::string savedRecorded;
@@ -262,11 +269,7 @@ TEST_F(ResultsFlowTest, ARunRecordedWhileItsEndShowsIsCountedOnce) {
     if (c.then == Then::kRestartThenFinish) {
       shell.onSave = nullptr;
       manager_->SaveGame();
-      manager_.reset();
-      trainer_.reset();
-      FlushDestroyQueue();
-      GetGamesIni().FreeAll();
-      MakeManager();
+      RestartManager();
       ASSERT_EQ(manager_->RestoreGame(), 1);
       ASSERT_EQ(Shell()->GetGameState(), GS_PLAY);
       EXPECT_TRUE(manager_->IsRunRecorded());
@@ -302,9 +305,7 @@ TEST_F(ResultsFlowTest, ARunRecordedWhileItsEndShowsIsCountedOnce) {
 // A player change resets the manager with a recorded run still at its
 // results; the next player's first run must be recorded all the same.
 TEST_F(ResultsFlowTest, ARunLeftAtItsResultsByAPlayerChangeLeavesTheNextRunRecorded) {
-  MakeManager();
-  Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
-  RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+  MakeManagerWithResults();
   ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
   while (Shell()->GetGameState() < GS_PLAY) Next();
   Game()->Finish(250);
@@ -329,9 +330,7 @@ TEST_F(ResultsFlowTest, ARunLeftAtItsResultsByAPlayerChangeLeavesTheNextRunRecor
 // the restore answers that no run goes on, so the caller leaves that screen
 // shown instead of hiding it behind the empty manager.
 TEST_F(ResultsFlowTest, ARestoreThatEndsTheRunAnswersThatNoneGoesOn) {
-  MakeManager();
-  Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
-  RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+  MakeManagerWithResults();
   AddProfileSection("brain_train");
   ASSERT_EQ(manager_->StartGame(9010, MGF_TRAINING), 0);
   while (Shell()->GetGameState() < GS_PLAY) Next();
@@ -342,12 +341,7 @@ TEST_F(ResultsFlowTest, ARestoreThatEndsTheRunAnswersThatNoneGoesOn) {
   ASSERT_NE(saved, nullptr);
   saved->DeleteKey("mg_game_state");
   saved->SetInt("mg_game_state", GS_FINISH);
-  manager_.reset();
-  trainer_.reset();
-  FlushDestroyQueue();
-  GetGamesIni().FreeAll();
-
-  MakeManager();
+  RestartManager();
   host_.menus.clear();
   EXPECT_EQ(manager_->RestoreGame(), 0);
   EXPECT_FALSE(manager_->IsGameRunning());
@@ -406,9 +400,7 @@ TEST_F(ResultsFlowTest, RunEndedWithoutTrainerOrRecordIsReleasedUnrecorded) {
 // complete): the box over it must not keep the darkened copy of the game
 // the trainer took for the run's results.
 TEST_F(ResultsFlowTest, TheGamesPictureGoesWithTheRun) {
-  MakeManager();
-  Layout("[mg_results_wnd]\nrect = 0 0 100 10\n");
-  RegisterTrainerPanel(TP_RESULTS, &MakeResultsPanel);
+  MakeManagerWithResults();
   ASSERT_EQ(manager_->StartGame(9010, MGF_TRAINING), 0);
   while (Shell() != nullptr && Shell()->GetGameState() < GS_PLAY) Next();
   ASSERT_NE(Game(), nullptr);
