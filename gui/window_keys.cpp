@@ -561,6 +561,9 @@ void CeWnd::NextTabStop(int32_t step) {
     direction = 1;
   }
   int32_t old = m_nTabIndex;
+  // A member given the focus directly (SetFocus, not FocusTabStop) is where
+  // the walk stands: the step leaves it rather than landing on it again.
+  if (old < 0) old = IndexOfTabStop(Framework().focus);
   forget();
   int32_t index = old + direction;
   for (int32_t steps = 0; steps < count; ++steps) {

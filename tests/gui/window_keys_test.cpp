@@ -334,6 +334,18 @@ TEST_F(TabOrderTest, AForwardStepAfterTheFocusMovedAwayReturnsToTheCurrentMember
   EXPECT_EQ(GetFocusWnd(), Stop(2));
 }
 
+// The name entry focuses its field with SetFocus: the first Tab must leave
+// the field for the next member, not land on the field again.
+TEST_F(TabOrderTest, AMemberFocusedDirectlyIsWhereTheWalkStands) {
+  for (const int step : {1, -1}) {
+    SCOPED_TRACE(step);
+    root_->NextTabStop(-1000);
+    SetFocus(Stop(1));
+    root_->NextTabStop(step);
+    EXPECT_EQ(GetFocusWnd(), Stop(1 + step));
+  }
+}
+
 TEST_F(TabOrderTest, RefocusForgetAndFocusTabStop) {
   EXPECT_EQ(root_->FocusTabStop(Stop(1), 0), 1);
   EXPECT_EQ(GetFocusWnd(), nullptr);
