@@ -210,6 +210,15 @@ bool TypedIntoTextField(int32_t key) {
 
 void CMyApp::OnKeyDown(int32_t key, EKeyAssignments* keys) {
   if (!m_pCurrentWnd) return;
+  // The characters typed before this key reach their window first. The
+  // queue hands out one a frame, and a Tab or Return pressed right behind
+  // the last letters would otherwise act before them: a name accepted
+  // short, its last letters typed into nothing.
+  int32_t keyCode = 0;
+  for (int32_t character; m_pCurrentWnd && (character = GetInput()->GetNextChar(&keyCode)) != 0;) {
+    HandleChar(character, keyCode);
+  }
+  if (!m_pCurrentWnd) return;
   if (TypedIntoTextField(key)) return;
   if (keys && keys->key[14] != 0 && key == keys->key[14]) {
     if (HandleWindowResult(RESULT_EXIT) && m_pCurrentWnd) m_pCurrentWnd->m_nResult = 0;

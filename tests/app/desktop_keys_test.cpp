@@ -28,10 +28,15 @@ class KeyProbe : public CeWnd {
  public:
   int32_t OnRawKeyDown(int32_t, int32_t deviceKey) override {
     downs.push_back(deviceKey);
+    events.push_back(-deviceKey);
     return 1;
   }
   int32_t OnRawKeyUp(int32_t, int32_t deviceKey) override {
     ups.push_back(deviceKey);
+    return 1;
+  }
+  int32_t OnChar(int32_t character, int32_t) override {
+    events.push_back(character);
     return 1;
   }
   int32_t OnStylusDown(efcPoint, const SStylusEvent*) override {
@@ -44,6 +49,8 @@ class KeyProbe : public CeWnd {
   }
   std::vector<int32_t> downs;
   std::vector<int32_t> ups;
+  // The characters it hears, and (negated) the raw keys, in order.
+  std::vector<int32_t> events;
   int32_t taps = 0;
 };
 
@@ -95,6 +102,24 @@ TEST_F(DesktopKeysTest, InATextFieldLettersTypeAndTabMovesOn) {
   field.downs.clear();
   app.OnKeyDown('Z', nullptr);
   EXPECT_EQ(field.downs, std::vector<int32_t>{nextArea}) << "elsewhere Z is the next-area key";
+}
+
+// The queue hands out one typed character a frame, while keys act at once:
+// letters typed in the same frame as the Return behind them must still reach
+// the field before it, or the name is accepted short.
+TEST_F(DesktopKeysTest, CharactersTypedBeforeAKeyReachTheFieldFirst) {
+  KeyProbe field;
+  field.Create(5, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+  field.m_nClassType = CE_TYPE_EDITBOX;
+  SetFocus(&field);
+  KeyRoutingApp app(&rootWnd());
+  for (const char16_t c : u"Zoe") {
+    if (c != 0) app.GetInput()->PushChar(c, c);
+  }
+  app.OnKeyDown(EKEY_RETURN, nullptr);
+  const std::vector<int32_t> heard{'Z', 'o', 'e', -EKEY_RETURN};
+  EXPECT_EQ(field.events, heard);
+  EXPECT_EQ(app.GetInput()->PendingChars(), 0u);
 }
 
 // Each kind of box answers Escape with its backing-out button; the notify
