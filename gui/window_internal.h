@@ -48,6 +48,19 @@ struct WindowFramework {
 
 WindowFramework& Framework();
 
+// Holds the direction of a keyed walk for the focus moves it makes; nested
+// walks (a list handing the keys on to its owner) restore the outer one.
+class FocusStepScope {
+ public:
+  explicit FocusStepScope(int32_t step) : saved_(Framework().focusStep) { Framework().focusStep = step; }
+  ~FocusStepScope() { Framework().focusStep = saved_; }
+  FocusStepScope(const FocusStepScope&) = delete;
+  FocusStepScope& operator=(const FocusStepScope&) = delete;
+
+ private:
+  int32_t saved_;
+};
+
 // The message box up on top (modal top, shown), else null.
 CeWnd* GetBoxUp();
 // True when wnd is container or lies inside it.

@@ -26,8 +26,10 @@ struct MapRow {
   int32_t code;
 };
 
-constexpr MapRow kDefaultKeyMap[] = {{4, 1},  {5, 2},  {6, 3},  {7, 4},  {3, 5},
-                                     {10, 6}, {11, 7}, {12, 8}, {13, 10}, {23, 9}};
+constexpr MapRow kDefaultKeyMap[] = {{4, CE_KEY_UP},      {5, CE_KEY_DOWN},  {6, CE_KEY_LEFT},
+                                     {7, CE_KEY_RIGHT},   {3, CE_KEY_SELECT}, {10, 6},
+                                     {11, 7},             {12, CE_KEY_SECOND}, {13, CE_KEY_THIRD},
+                                     {23, CE_KEY_NEXT_AREA}};
 
 constexpr int32_t kDeviceKeyOne = 1;
 constexpr int32_t kRawClassDeviceKeyOne = 263;
@@ -412,23 +414,6 @@ int32_t SetFocus(CeWnd* wnd) {
   return wnd != nullptr ? wnd->OnSetFocus() : 0;
 }
 
-namespace {
-
-// Holds the direction of a keyed walk for the focus moves it makes; nested
-// walks (a list handing the keys on to its owner) restore the outer one.
-class FocusStepScope {
- public:
-  explicit FocusStepScope(int32_t step) : saved_(Framework().focusStep) { Framework().focusStep = step; }
-  ~FocusStepScope() { Framework().focusStep = saved_; }
-  FocusStepScope(const FocusStepScope&) = delete;
-  FocusStepScope& operator=(const FocusStepScope&) = delete;
-
- private:
-  int32_t saved_;
-};
-
-}  // namespace
-
 int32_t GetFocusStep() { return Framework().focusStep; }
 
 int32_t MoveFocus(int32_t direction) {
@@ -509,22 +494,6 @@ void CeWnd::ClearTabStops() {
   m_TabStops.SetSize(0);
   m_nTabIndex = -1;
   m_nPrevTabIndex = -1;
-}
-
-int32_t CeWnd::StepTabStopByKey(int32_t code) {
-  switch (code) {
-    case 2:
-    case 4:
-    case 9:
-      NextTabStop(+1);
-      return 1;
-    case 1:
-    case 3:
-      NextTabStop(-1);
-      return 1;
-    default:
-      return 0;
-  }
 }
 
 void CeWnd::NextTabStop(int32_t step) {

@@ -1,9 +1,7 @@
 // Sudoku's game window and shell (games/sudoku/sudoku_game_wnd.h).
 #include "games/sudoku/sudoku_game_wnd.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "app/application.h"
 #include "app/error_box.h"
@@ -204,51 +202,20 @@ int32_t CSudokuGameWnd::OnKeyDown(int32_t code) {
   // Nothing reaches the game before its level is set up.
   if (m_nWaitState == kWaitPending || m_nWaitState == kWaitShown) return CE_KEY_TAKEN;
   CSudokuGameField* board = Board();
-  if (code >= 1 && code <= 5) {
-    if (board != nullptr && GetFocusWnd() == board) return board->OnKeyDown(code);
-    if (code == 5) return CE_KEY_NOT_TAKEN;
-    WalkGameStops(code == 1 || code == 3 ? -1 : 1);
-    return CE_KEY_TAKEN;
-  }
-  if (code == 9) {
-    NextTabStop(1);
-    return CE_KEY_TAKEN;
-  }
-  if (code == 8) {
+  if (IsBoardKey(code) && board != nullptr && GetFocusWnd() == board) return board->OnKeyDown(code);
+  if (code == CE_KEY_SECOND) {
     if (Bottom() != nullptr) Bottom()->TogglePencil();
     return CE_KEY_TAKEN;
   }
-  return CE_KEY_NOT_TAKEN;
-}
-
-void CSudokuGameWnd::WalkGameStops(int32_t step) {
-  // The trainer's top buttons share the tab order: the arrows cycle over the
-  // board and the bar only, or a walk past the last tool would end on the
-  // settings and Return would open them unseen. Next-area (9) still visits them.
-  efcArray<CeWnd*, CeWnd*> all;
-  GetTabStops(&all);
-  std::vector<CeWnd*> stops;
-  for (int32_t i = 0; i < all.GetSize(); ++i) {
-    CeWnd* member = all[i];
-    if ((member == Board() || member->GetParent() == Bottom()) && member->IsShownRecursively()) {
-      stops.push_back(member);
-    }
-  }
-  if (stops.empty()) return;
-  const auto count = static_cast<int32_t>(stops.size());
-  const auto at = std::find(stops.begin(), stops.end(), GetFocusWnd());
-  const int32_t from = at != stops.end() ? static_cast<int32_t>(at - stops.begin()) : (step > 0 ? -1 : 0);
-  CeWnd* next = stops[static_cast<size_t>(((from + step) % count + count) % count)];
-  if (next == Board()) {
-    FocusBoard();
-  } else {
-    FocusTabStop(next, 1);
-  }
+  const int32_t taken = NavigateByKey(code);
+  // Back on the board the player picks a cell again, not a digit.
+  if (IsAreaKey(code) && board != nullptr && GetFocusWnd() == board) FocusBoard();
+  return taken;
 }
 
 int32_t CSudokuGameWnd::OnKeyUp(int32_t code) {
   CSudokuGameField* board = Board();
-  if (code >= 1 && code <= 5 && board != nullptr && GetFocusWnd() == board) return board->OnKeyUp(code);
+  if (IsBoardKey(code) && board != nullptr && GetFocusWnd() == board) return board->OnKeyUp(code);
   return CE_KEY_NOT_TAKEN;
 }
 
