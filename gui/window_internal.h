@@ -36,14 +36,6 @@ struct WindowFramework {
   std::vector<uint32_t> keyMap;  // device key low 16 bits, logical code high 16
   std::vector<SMapToKeyData> keyCaptures;
   std::vector<SKeyCaptureData> keyDownRecords;
-  // Frames ticked so far (FrameTick), and the key whose release last moved
-  // the focus with the frame it did so in: one physical press can reach us
-  // as two (an input method handing the key back, the window system's
-  // repeat racing the release), and the second must not act on a control
-  // the player has not yet seen focused.
-  uint32_t frameCount = 0;
-  int32_t focusMovingKey = 0;
-  uint32_t focusMovingFrame = 0;
 };
 
 WindowFramework& Framework();

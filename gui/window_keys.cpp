@@ -306,11 +306,6 @@ bool CeWnd::AcceptsKeys(int32_t a, int32_t b, int32_t context) {
 
 int32_t CeWnd::RouteKeyDown(int32_t deviceKey) {
   WindowFramework& fw = Framework();
-  // The key's release moved the focus in this very frame: this is the same
-  // press delivered again, not one aimed at a control not yet shown focused
-  // (Return on Skip would otherwise also pick the grid's centre cell).
-  if (fw.focusMovingKey == deviceKey && fw.focusMovingFrame == fw.frameCount) return 0;
-  fw.focusMovingKey = 0;
   int32_t rawClass = GetRawKeyClass(deviceKey);
   int32_t code = GetKeyCode(deviceKey & 0xFFFF);
 
@@ -366,13 +361,7 @@ void DeliverKeyUp(int32_t deviceKey) {
 }  // namespace
 
 int32_t RouteKeyUp(int32_t deviceKey) {
-  const CeWndRef before(ValidFocusOrReset());
   DeliverKeyUp(deviceKey);
-  WindowFramework& fw = Framework();
-  if (before.Get() != ValidFocusOrReset()) {
-    fw.focusMovingKey = deviceKey;
-    fw.focusMovingFrame = fw.frameCount;
-  }
   return 0;
 }
 

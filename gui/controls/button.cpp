@@ -645,6 +645,7 @@ int32_t CeButton::OnRawKeyUp(int32_t, int32_t deviceKey) {
 
 int32_t CeButton::OnKeyDown(int32_t code) {
   if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  TakeKeyPress();
   PlayPressSound();
   SetState(CE_BS_PRESSED, 1);
   NotifyOwner(CEM_PRESSED, this, m_dwId);
@@ -653,6 +654,7 @@ int32_t CeButton::OnKeyDown(int32_t code) {
 
 int32_t CeButton::OnKeyUp(int32_t code) {
   if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  if (!ReleaseKeyPress()) return CE_KEY_TAKEN;
   SetState(CE_BS_NORMAL, 1);
   NotifyClick(this, true);
   if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_KEY_COMMAND)) NotifyOwner(CEM_KEY_COMMAND, this, m_dwId);

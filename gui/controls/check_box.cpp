@@ -60,6 +60,7 @@ void CeCheckBox::Toggle() {
 
 int32_t CeCheckBox::OnKeyDown(int32_t code) {
   if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  TakeKeyPress();
   PlayPressSound();
   Toggle();
   NotifyOwner(CEM_PRESSED, this, m_dwId);
@@ -68,6 +69,7 @@ int32_t CeCheckBox::OnKeyDown(int32_t code) {
 
 int32_t CeCheckBox::OnKeyUp(int32_t code) {
   if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  if (!ReleaseKeyPress()) return CE_KEY_TAKEN;
   SendReleaseAndCommand(this);
   if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_KEY_COMMAND)) NotifyOwner(CEM_KEY_COMMAND, this, m_dwId);
   return CE_KEY_TAKEN;
@@ -148,6 +150,7 @@ void CeRadioButton::SetRadioValue(int32_t value) {
 
 int32_t CeRadioButton::OnKeyDown(int32_t code) {
   if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  TakeKeyPress();
   PlayPressSound();
   SetGroupValue(m_nRadioValue);
   NotifyOwner(CEM_PRESSED, this, m_dwId);
@@ -156,6 +159,7 @@ int32_t CeRadioButton::OnKeyDown(int32_t code) {
 
 int32_t CeRadioButton::OnKeyUp(int32_t code) {
   if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  if (!ReleaseKeyPress()) return CE_KEY_TAKEN;
   SendReleaseAndCommand(this);
   if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_KEY_COMMAND)) NotifyOwner(CEM_KEY_COMMAND, this, m_dwId);
   return CE_KEY_TAKEN;
