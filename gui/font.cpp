@@ -228,11 +228,16 @@ const SeGLChar* DrawnGlyph(const CeGLFont& font, wchar_t c) {
   return font.FindGlyph(kSubstitute);
 }
 
+void (*g_drawnTextWatch)(const wchar_t* text) = nullptr;
+
 }  // namespace
+
+void SetDrawnTextWatch(void (*watch)(const wchar_t* text)) { g_drawnTextWatch = watch; }
 
 void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, CeGLFont* font,
                       uint32_t textFlags, uint32_t blitFlags, uint32_t value) {
   if (surface == nullptr || font == nullptr || text == nullptr || text[0] == 0) return;
+  if (g_drawnTextWatch != nullptr) g_drawnTextWatch(text);
 
   if (textFlags & (CE_TEXT_CENTER | CE_TEXT_RIGHT)) {
     int32_t width = 0;

@@ -100,6 +100,10 @@ void DrawText(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, Ce
 void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, CeGLFont* font,
                       uint32_t textFlags, uint32_t blitFlags, uint32_t value);
 
+// Hears every text DrawText and DrawTextExplicit draw (the check mode holds
+// them to being filled in); null, the default, hears none.
+void SetDrawnTextWatch(void (*watch)(const wchar_t* text));
+
 // Built-in font 0 in one colour with an opacity (0..255).
 void DrawTextFont0(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, ECOLOR color,
                    uint32_t textFlags, uint32_t blitFlags, uint32_t opacity);

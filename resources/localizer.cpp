@@ -4,6 +4,7 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+#include <unordered_set>
 
 #include "foundation/cstring.h"
 #include "foundation/narrow_string.h"
@@ -354,12 +355,51 @@ void ResetLocalizer() {
 }
 void ReopenLocalizer() { Holder().destroyed = false; }
 
+namespace {
+
+struct MissedKeys {
+  bool recording = false;
+  std::unordered_set<std::wstring> keys;
+};
+
+MissedKeys& Missed() {
+  static MissedKeys missed;
+  return missed;
+}
+
+void NoteMiss(const wchar_t* key) {
+  MissedKeys& missed = Missed();
+  if (missed.recording && key != nullptr && *key != L'\0') missed.keys.emplace(key);
+}
+
+}  // namespace
+
 CString TranslateText(const wchar_t* key) {
   CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr ? localizer->Translate(key) : CString(key);
+  if (localizer == nullptr) {
+    NoteMiss(key);
+    return CString(key);
+  }
+  CString text;
+  if (key != nullptr && localizer->GetTable().Find(CString(key), &text)) return text;
+  NoteMiss(key);
+  return localizer->Translate(key);
 }
 
 bool LookupText(CString& text) {
   CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr && localizer->Lookup(text) != 0;
+  if (localizer != nullptr && localizer->Lookup(text) != 0) return true;
+  NoteMiss(text.GetString());
+  return false;
+}
+
+void RecordMissedKeys(bool on) {
+  MissedKeys& missed = Missed();
+  missed.recording = on;
+  if (!on) missed.keys.clear();
+}
+
+bool WasKeyMissed(const wchar_t* text) {
+  const MissedKeys& missed = Missed();
+  return missed.recording && text != nullptr && missed.keys.count(text) != 0;
 }

@@ -410,6 +410,8 @@ void CeText::FitToText(int32_t mode) {
 
 void CeText::RenderRows(E2DSurface* target, int32_t x, int32_t y) {
   if (target == nullptr) return;
+  // Rows drawn into the kept picture ahead of painting are this control's.
+  const CePaintingScope drawing(this);
   const bool intoOwn = target == &m_surfText;
   if (intoOwn && !m_surfText.IsValid()) return;
   if (intoOwn) m_surfText.FillRect(nullptr, m_clrBack);
