@@ -157,11 +157,32 @@ int32_t CPairs_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
 int32_t CPairs_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 int32_t CPairs_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
+CPairs_GameField::CardStates CPairs_GameField::States() const {
+  CardStates states{};
+  for (int32_t row = 0; row < kPairsRows; ++row) {
+    for (int32_t column = 0; column < kPairsColumns; ++column) {
+      states[static_cast<size_t>(row * kPairsColumns + column)] = board_.Card(column, row).state;
+    }
+  }
+  return states;
+}
+
+bool CPairs_GameField::AnyCardTurning() const {
+  for (const int32_t state : States()) {
+    if (state == PAIRS_OPENING || state == PAIRS_CLOSING) return true;
+  }
+  return false;
+}
+
 void CPairs_GameField::OnTimer(int32_t) {
   if (CursorDrawn()) {
     if (cursor_.Tick()) Invalidate();
     TickKeyRepeat();
   }
+  // Every card the tick changes is drawn anew: one that settles on the tick
+  // its turn ends (though nothing turns any more), a pair solved; else the
+  // last picture painted stays.
+  const CardStates before = States();
   const EPairsTick result = board_.Tick();
   if (result == EPairsTick::kWrongPair) {
     wrongFrame_.Start();
@@ -170,7 +191,7 @@ void CPairs_GameField::OnTimer(int32_t) {
   }
   if (wrongFrame_.Tick() || wrongFrame_.IsShown()) Invalidate();
 
-  bool changed = result != EPairsTick::kNothing;
+  bool changed = result != EPairsTick::kNothing || States() != before;
   for (auto& kind : kinds_) {
     for (int32_t i : {SPairsKindPictures::kClosed, SPairsKindPictures::kOpened, SPairsKindPictures::kSolved,
                       SPairsKindPictures::kDisabled}) {
@@ -179,13 +200,7 @@ void CPairs_GameField::OnTimer(int32_t) {
       changed = changed || frame != kind->sprites[i].GetCurrentFrame();
     }
   }
-  for (int32_t row = 0; row < kPairsRows && !changed; ++row) {
-    for (int32_t column = 0; column < kPairsColumns && !changed; ++column) {
-      const int32_t state = board_.Card(column, row).state;
-      changed = state == PAIRS_OPENING || state == PAIRS_CLOSING;
-    }
-  }
-  if (changed) Invalidate();
+  if (changed || AnyCardTurning()) Invalidate();
 }
 
 void CPairs_GameField::DrawCard(E2DSurface* surface, const SPairsCard& card, int32_t x, int32_t y) const {

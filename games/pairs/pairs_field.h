@@ -5,6 +5,7 @@
 // board and draws it with the keyboard cursor and the wrong-pair frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,6 +58,9 @@ class CPairs_GameField : public CGridCursorField {
  private:
   int32_t LoadKind(const SIniSectionInfo& section, SPairsKindPictures* kind);
   void DrawCard(E2DSurface* surface, const SPairsCard& card, int32_t x, int32_t y) const;
+  using CardStates = std::array<int32_t, kPairsRows * kPairsColumns>;
+  CardStates States() const;
+  bool AnyCardTurning() const;
 
   CPairsBoard& board_;
   std::vector<std::unique_ptr<SPairsKindPictures>> kinds_;
