@@ -20,6 +20,8 @@ class CMiniGame_BaseWnd : public CeWnd {
   CMiniGame_BaseWnd();
   ~CMiniGame_BaseWnd() override;
 
+  int32_t OnSetFocus() override;
+  int32_t OnKillFocus(CeWnd* newFocus) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;

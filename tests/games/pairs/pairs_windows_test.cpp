@@ -277,6 +277,14 @@ TEST_F(PairsWindowTest, KeysShowTheCursorAndTurnTheCardUnderIt) {
   EXPECT_EQ(game_->OnKeyDown(4), 1);
   EXPECT_EQ(Board().Cursor(), (efcPoint{3, 4}));
   EXPECT_TRUE(game_->Field()->CursorDrawn());
+  // The cursor shows while the game window holds the focus, and the screen
+  // follows when the focus goes and comes back.
+  Frame();
+  for (CeWnd* focus : {static_cast<CeWnd*>(nullptr), static_cast<CeWnd*>(game_.get())}) {
+    SetFocus(focus);
+    Frame();
+    EXPECT_EQ(WholeRepaintDifference(), "");
+  }
   for (int i = 0; i < 3; ++i) game_->OnKeyDown(1);  // up to row 1
   game_->OnKeyUp(1);
   EXPECT_EQ(game_->OnKeyDown(5), 1);
