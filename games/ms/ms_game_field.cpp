@@ -126,6 +126,7 @@ void CMSGameField::OnTimer(int32_t tickMs) {
     }
   }
   // The cursor's picture is animated: only its cell is painted again.
+  theme_.TickCursor();
   if (theme_.CursorShown()) {
     const efcRect cursor = theme_.CursorRect(m_rcWnd, &play_->Field());
     if (cursor.right > cursor.left) Invalidate(&cursor);
