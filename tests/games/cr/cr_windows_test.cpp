@@ -87,6 +87,34 @@ TEST_F(CRFieldTest, GridPlacesObjectsFromTheTileAndOrigin) {
   }
 }
 
+// A repaint of part of the field draws only there: drawn over pixels that
+// are not repainted, the objects' soft edges darken frame after frame.
+TEST_F(CRFieldTest, ARepaintDrawsNoObjectBeyondTheAreaItRepaints) {
+  GamesLayout("[cr_demo_field]\nrect = 0 0 480 600\ntile_img = 20001\n" + Figures());
+  CCR_FigureLibrary figures;
+  figures.Load(GetGamesIni());
+  CCR_Round round(nullptr, nullptr);
+  Place(round, {{0, 2}, {13, 2}});
+  CCR_GridPictures pictures;
+  ASSERT_EQ(pictures.Build(round, figures), 0);
+  auto* field = new CCR_DemoField;
+  ASSERT_EQ(field->CreateFromLayout(IDW_CR_DEMO, nullptr, &root(), 0), 0);
+  field->SetRound(&round, &pictures);
+  CeGLSurface background;
+  ASSERT_EQ(background.Create(480, 600, E_PIXELFORMAT_XBGR), 0);
+  field->LayoutGrid(&background);
+  Frame();
+  // A pixel of cell 0's object that only a repaint of cell 0 may change.
+  const efcPoint mark{round.Cell(0)->m_nX + 30, round.Cell(0)->m_nY + 20};
+  Screen()->PutPixel(mark.x, mark.y, ERgb(1, 2, 3));
+  const efcRect cell13{round.Cell(13)->m_nX, round.Cell(13)->m_nY, round.Cell(13)->m_nX + 64,
+                       round.Cell(13)->m_nY + 48};
+  field->Invalidate(&cell13);
+  Frame();
+  EXPECT_EQ(Pixel(mark.x, mark.y), ERgb(1, 2, 3));
+  field->DeleteWnd();
+}
+
 TEST_F(CRFieldTest, OnlyAChangedFrameOfAShownObjectRepaints) {
   GamesLayout(Figures());
   CCR_FigureLibrary figures;
