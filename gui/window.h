@@ -104,6 +104,10 @@ constexpr uint32_t CE_WF_RELAYOUT_NOTIFY = 0x80;
 constexpr uint32_t CE_WF_CENTER_H = 0x100;
 constexpr uint32_t CE_WF_CENTER_V = 0x200;
 constexpr uint32_t CE_WF_KEY_CAPTURES = 0x400;
+// The window darkens the whole screen behind it, beyond its rectangle (a
+// dialog's shade): it is painted in every pass, and showing or hiding it
+// repaints the whole screen. Message boxes do so by their class.
+constexpr uint32_t CE_WF_SHADES_BEHIND = 0x800;
 
 // Layers in use.
 constexpr int32_t CE_LAYER_DEFAULT = 0;

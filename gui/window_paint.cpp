@@ -39,12 +39,6 @@ efcRect Intersect(const efcRect& a, const efcRect& b) {
 
 ERect ToERect(const efcRect& r) { return ERect{r.left, r.top, r.right, r.bottom}; }
 
-// A message box shades the whole paint area behind it, beyond its own
-// rectangle: it is painted in every pass, also one whose dirty rectangle lies
-// wholly outside it, or a window behind that repaints itself (a ticking
-// clock) would show through unshaded.
-bool ShadesBeyondItself(const CeWnd* wnd) { return wnd->m_nClassType == CE_TYPE_MESSAGEBOX; }
-
 // The rectangles a frame repaints, taken off the root's list before painting
 // so that invalidations made while painting wait for the next frame. Kept
 // between frames: a frame that repaints allocates nothing.
@@ -205,6 +199,9 @@ int32_t CeWnd::PaintTree(E2DSurface* surface, int32_t x, int32_t y, const efcRec
       m_rcVisible = visible;
     } else {
       m_rcVisible = efcRect{};
+      // A window shading beyond itself is painted in every pass, also one
+      // whose dirty rectangle lies wholly outside it, or a window behind
+      // that repaints itself (a ticking clock) would show through unshaded.
       if (!m_bEffect && !(ShadesBeyondItself(this) && !IsEmpty(*clip))) return 0;
     }
   } else if (!m_bEffect) {
