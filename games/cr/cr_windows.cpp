@@ -8,6 +8,7 @@
 #include "foundation/checked_format.h"
 #include "foundation/result_codes.h"
 #include "games/common/game_tuning.h"
+#include "gui/focus_look.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
@@ -476,6 +477,7 @@ void CCR_ShowField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (m_Question.m_bCursorShown && GetFocusWnd() == this && m_Question.m_nCursorRow >= 0) {
     m_sprSelection.Draw(surface, -1, x + m_ptOrigin.x + m_Question.m_nCursorCol * width,
                         y + m_ptOrigin.y + m_Question.m_nCursorRow * height, nullptr, EFX_COLORKEY);
+    ReportFocusLook(this);
   }
   m_Feedback.Paint(surface, x, y);
   surface->SetClipRect(&found);

@@ -13,6 +13,7 @@
 #include "foundation/result_codes.h"
 #include "games/common/shell_template.h"
 #include "games/matches/matches_descriptor.h"
+#include "gui/focus_look.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"
@@ -315,6 +316,8 @@ void CMatches_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_
     m_sprCursor.Draw(surface, frame, origin.x + m_pView->Layout().step.width * cursor.x - w / 2,
                      origin.y + m_pView->Layout().step.height * cursor.y - h / 2, nullptr, EFX_COLORKEY);
   }
+  // The chosen match or the cursor shows where the keys act.
+  if (focused && (board.CursorShown() || board.SelectedIndex() >= 0)) ReportFocusLook(m_pGame);
   m_WrongMove.Paint(surface, x, y);
   surface->SetClipRect(&own);
 }

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "foundation/result_codes.h"
+#include "gui/focus_look.h"
 #include "platform/debug.h"
 #include "platform/surface.h"
 #include "resources/app_context.h"
@@ -233,6 +234,7 @@ void CPairs_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t)
   if (CursorDrawn()) {
     const efcPoint at = board_.Cursor();
     cursor_.Draw(surface, x + at.x * cellWidth_, y + at.y * cellHeight_);
+    ReportFocusLook(m_pParent);
   }
   wrongFrame_.Paint(surface, x, y);
 }
