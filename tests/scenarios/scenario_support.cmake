@@ -10,8 +10,14 @@
 #   expect_trace and write_data_file.
 #
 # A scenario script gets -DTOVALI, -DRESPACK, -DRES_DIR, -DWORK (its own
-# scratch folder, emptied here) and -DSCRIPTS (tests/scenarios/); the data
-# folder is ${data}.
+# scratch folder, emptied here), -DSCRIPTS (tests/scenarios/) and
+# -DCHECK_FOCUS; the data folder is ${data}.
+#
+# Every run of the program here is a check run (`--check`, in
+# ${scenario_check}): a frame that differs from a whole repaint or draws a
+# text not filled in fails the scenario. The focus part of the check joins
+# them with -DTOVALI_CHECK_FOCUS=ON (the build's option, OFF by default until
+# every scenario shows its focus once, where the keys go).
 
 function(tovali_add_scenario name script)
   if(TOVALI_FUZZ OR NOT TARGET tovali OR NOT TARGET respack)
@@ -23,6 +29,7 @@ function(tovali_add_scenario name script)
             -DTOVALI=$<TARGET_FILE:tovali> -DRESPACK=$<TARGET_FILE:respack>
             -DRES_DIR=${CMAKE_BINARY_DIR}/res -DWORK=${CMAKE_CURRENT_BINARY_DIR}/scenario_${name}
             -DSCRIPTS=${PROJECT_SOURCE_DIR}/tests/scenarios
+            -DCHECK_FOCUS=${TOVALI_CHECK_FOCUS}
             -P ${script_path})
   set_tests_properties(scenario.${name} PROPERTIES TIMEOUT 300 LABELS scenario)
 endfunction()
@@ -41,9 +48,15 @@ set(data ${WORK}/data)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${data})
 
+# The check options every run of the program takes (see the top).
+set(scenario_check --check)
+if(NOT CHECK_FOCUS)
+  list(APPEND scenario_check --check-skip focus)
+endif()
+
 # Runs the program on a script (a file of tests/scenarios/ or an absolute
-# path) with --trace; a failed run or a sanitizer report fails the scenario
-# with the program's own words. Sets program_output, program_stdout and
+# path) with --trace and the check; a failed run, a fault the check found
+# or a sanitizer report fails the scenario with the program's own words. Sets program_output, program_stdout and
 # program_trace (the run's "trace: ..." lines, without the prefix, as a list).
 function(run_program script frames)
   if(IS_ABSOLUTE ${script})
@@ -53,7 +66,7 @@ function(run_program script frames)
   endif()
   execute_process(
     COMMAND ${TOVALI} --headless --trace --frames ${frames} --res-dir ${RES_DIR} --data-dir ${data}
-            --script ${path} ${ARGN}
+            --script ${path} ${scenario_check} ${ARGN}
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out
@@ -66,7 +79,7 @@ function(run_program script frames)
   elseif(NOT status EQUAL 0)
     message(FATAL_ERROR "${script}: the program ended with ${status}\n${out}\n${err}")
   endif()
-  if(err MATCHES "ERROR|runtime error|did not run")
+  if(err MATCHES "ERROR|runtime error|did not run|tovali: check: ")
     message(FATAL_ERROR "${script}: the program reported a fault\n${err}")
   endif()
   string(REGEX MATCHALL "trace: [^\n]*" lines "${out}${err}")
@@ -93,17 +106,24 @@ endfunction()
 
 # Runs the command ARGN (the program with its arguments, behind a wrapper
 # such as flock where given) in the scratch folder for a scenario that judges
-# the status itself: hands back `status`, `out` and `err`. A sanitizer's
-# report still fails the scenario, naming `what`.
+# the status itself: hands back `status`, `out` and `err`. The program runs
+# with the check; a sanitizer's report or a fault the check found still fails
+# the scenario, naming `what`.
 function(run_unjudged what)
+  set(command ${ARGN})
+  list(FIND command ${TOVALI} at)
+  if(at GREATER -1)
+    math(EXPR at "${at} + 1")
+    list(INSERT command ${at} ${scenario_check})
+  endif()
   execute_process(
-    COMMAND ${ARGN}
+    COMMAND ${command}
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err
     TIMEOUT 120)
-  if(err MATCHES "runtime error|AddressSanitizer")
+  if(err MATCHES "runtime error|AddressSanitizer|tovali: check: ")
     message(FATAL_ERROR "${what}: the program reported a fault\n${err}")
   endif()
   set(status "${status}" PARENT_SCOPE)
