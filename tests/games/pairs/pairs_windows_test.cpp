@@ -108,6 +108,14 @@ class PairsWindowTest : public GameWindowTest<CPairs_GameWnd> {
     info_.Difficulty = difficulty;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
   }
+  // A new game window in place of the one there, as at the next start.
+  void StartAgain(int32_t difficulty) {
+    game_.reset();
+    trainer_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    Start(difficulty);
+  }
   CPairsBoard& Board() { return game_->Board(); }
   void TapCard(efcPoint at) { Tap(kFieldX + at.x * kCell + kCell / 2, kFieldY + at.y * kCell + kCell / 2); }
   std::map<int32_t, std::vector<efcPoint>> ByKind() {
@@ -242,11 +250,7 @@ TEST_F(PairsWindowTest, CardsTurnedBackAfterAWrongPairLeaveTheFieldAsItWas) {
   CeIniParser store;
   SIniSectionInfo* saved = EmptySection(store);
   ASSERT_EQ(game_->SaveGameState(saved), 1);
-  game_.reset();
-  trainer_.reset();
-  FlushDestroyQueue();
-  GetGamesIni().FreeAll();
-  Start(0);
+  StartAgain(0);
   ASSERT_EQ(game_->LoadGameState(saved), 1);
   FramesUntilClosed(one, other);
   EXPECT_TRUE(FieldPixels() == before) << "the restored cards turned back are drawn as they were dealt";
@@ -304,23 +308,14 @@ TEST_F(PairsWindowTest, SavedRunIsRestoredAndADamagedOneLeavesTheFreshField) {
   SIniSectionInfo* saved = EmptySection(store);
   ASSERT_EQ(game_->SaveGameState(saved), 1);
   EXPECT_EQ(saved->GetInt("m_nDifficulty", -1), 0);
-  game_.reset();
-  trainer_.reset();
-  FlushDestroyQueue();
-  GetGamesIni().FreeAll();
-
-  Start(0);
+  StartAgain(0);
   ASSERT_EQ(game_->LoadGameState(saved), 1);
   EXPECT_EQ(Board().Card(one.x, one.y).state, PAIRS_OPENED);
   ASSERT_EQ(Board().OpenItems().size(), 1u);
 
   saved->DeleteKey("m_nGameDifficuly");
   saved->SetInt("m_nGameDifficuly", 5);
-  game_.reset();
-  trainer_.reset();
-  FlushDestroyQueue();
-  GetGamesIni().FreeAll();
-  Start(0);
+  StartAgain(0);
   EXPECT_EQ(game_->LoadGameState(saved), 0);
   EXPECT_TRUE(Board().OpenItems().empty()) << "the fresh field stays";
   EXPECT_EQ(Board().m_nClosedItemsLeft, 8);
