@@ -221,6 +221,34 @@ TEST(Archives, CheckedBuildsRefuseWhatCanNeverLoad) {
   EXPECT_NE(error.find("duplicate id"), std::string::npos);
 }
 
+// The rewrite the packing scenario relies on: packed entries take the new
+// value and still extract; raw ones stay 0, since 0 means raw to a reader.
+TEST(Archives, PackingRewriteTouchesOnlyPackedEntries) {
+  ArchiveSpec plan;
+  ArchiveEntrySpec packed{1, std::string(500, 'z'), "T", "packed"};
+  packed.pack = true;
+  ArchiveEntrySpec parts{2, std::string(900, 'p'), "T", "parts"};
+  parts.pack = true;
+  parts.partSize = 400;
+  plan.entries = {packed, parts, {3, "raw", "T", "raw"}};
+  std::string bytes;
+  std::string error;
+  ASSERT_TRUE(BuildArchive(plan, &bytes, &error)) << error;
+  EXPECT_FALSE(SetArchivePacking(&bytes, 0, &error)) << "0 would make zlib data raw";
+  ASSERT_TRUE(SetArchivePacking(&bytes, 0xFFFF, &error)) << error;
+  std::vector<ArchiveListing> listing;
+  ASSERT_TRUE(ReadArchiveIndex(bytes, &listing, &error)) << error;
+  ASSERT_EQ(listing.size(), 3u);
+  const uint16_t expected[] = {0xFFFF, 0xFFFF, 0};
+  const std::string contents[] = {packed.data, parts.data, "raw"};
+  for (size_t i = 0; i < listing.size(); ++i) {
+    EXPECT_EQ(listing[i].packing, expected[i]) << listing[i].name;
+    std::string data;
+    ASSERT_TRUE(ExtractArchiveEntry(bytes, listing[i], &data, &error)) << error;
+    EXPECT_EQ(data, contents[i]) << listing[i].name;
+  }
+}
+
 TEST(Descriptions, BuildArchivesManifestsHeaderAndLooseFiles) {
   std::filesystem::create_directories(TempPath("res/art"));
   WriteTempFile("res/archives.resources",
