@@ -1,6 +1,7 @@
-// Memory blocks, zlib inflation, checksums and text encodings of the layer.
+// Memory blocks, inflation, checksums and text encodings of the layer.
 #include "platform/memory.h"
 
+#include <libdeflate.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 void* EMemAlloc(uint32_t n) { return std::malloc(n == 0 ? 1 : n); }
 
@@ -55,31 +57,49 @@ void EPrepareHeap() {
 #endif
 }
 
+namespace {
+
+struct DecompressorFree {
+  void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// One per thread (a decompressor serves one call at a time), made on first
+// use: it is a few kilobytes of tables, not worth making for every entry.
+libdeflate_decompressor* ThreadDecompressor() {
+  thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+      libdeflate_alloc_decompressor());
+  return decompressor.get();
+}
+
+}  // namespace
+
 int EUncompress(void* dst, uint32_t* dstLen, const void* src, uint32_t srcLen,
                 uint32_t flags) {
   if (dstLen == nullptr || (src == nullptr && srcLen != 0) ||
       (dst == nullptr && *dstLen != 0)) {
     return Z_STREAM_ERROR;
   }
-  z_stream stream{};
-  int windowBits = (flags & EUNCOMPRESS_RAW) ? -MAX_WBITS : MAX_WBITS;
-  int status = inflateInit2(&stream, windowBits);
-  if (status != Z_OK) return status;
-  stream.next_in = static_cast<Bytef*>(const_cast<void*>(src));
-  stream.avail_in = srcLen;
-  stream.next_out = static_cast<Bytef*>(dst);
-  stream.avail_out = *dstLen;
-  // One call with every byte available: Z_STREAM_END is the only success.
-  // Z_BUF_ERROR means either the input ran out (truncated) or the output is
-  // full (too small a buffer); both are failures for a whole-stream inflate.
-  status = inflate(&stream, Z_FINISH);
-  uint32_t produced = static_cast<uint32_t>(stream.total_out);
-  inflateEnd(&stream);
-  if (status != Z_STREAM_END) {
-    return status == Z_OK ? Z_BUF_ERROR : status;
+  libdeflate_decompressor* decompressor = ThreadDecompressor();
+  if (decompressor == nullptr) return Z_MEM_ERROR;
+  // Whole streams whose size the caller knows: libdeflate inflates them in
+  // one pass, several times faster than zlib's inflate (zlib stays for what
+  // arrives in pieces, such as libpng's streams).
+  uint8_t unused = 0;
+  void* out = dst != nullptr ? dst : &unused;
+  const void* in = src != nullptr ? src : &unused;
+  size_t produced = 0;
+  const libdeflate_result result =
+      (flags & EUNCOMPRESS_RAW) ? libdeflate_deflate_decompress(decompressor, in, srcLen, out, *dstLen, &produced)
+                                : libdeflate_zlib_decompress(decompressor, in, srcLen, out, *dstLen, &produced);
+  switch (result) {
+    case LIBDEFLATE_SUCCESS:
+      *dstLen = static_cast<uint32_t>(produced);
+      return 0;
+    case LIBDEFLATE_INSUFFICIENT_SPACE:
+      return Z_BUF_ERROR;
+    default:
+      return Z_DATA_ERROR;
   }
-  *dstLen = produced;
-  return 0;
 }
 
 uint32_t ECrc32(const void* p, uint32_t n, uint32_t start) {

@@ -1,4 +1,4 @@
-// Memory blocks, zlib inflation, CRC-32, Base64, form encoding and UTF-16
+// Memory blocks, inflation of zlib streams, CRC-32, Base64, form encoding and UTF-16
 // helpers of the platform layer. Buffers the program frees with EMemFree come
 // from EMemAlloc or EMemResize.
 #pragma once

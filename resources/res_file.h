@@ -61,6 +61,13 @@ class CeResFile {
   };
 
   int ReadIndex();
+  void ReadPartTable(SEntry& entry);
+  // The checks and the unpacking of an entry, apart from the reads that feed
+  // them, so every rule can be driven by the bytes of an archive alone.
+  static bool PartsAddUp(const SEntry& entry, uint32_t fileSize);
+  static uint64_t DataStart(const SEntry& entry);
+  static bool IsLoadable(const SEntry& entry, uint32_t fileSize);
+  static bool Unpack(const SEntry& entry, const uint8_t* source, uint8_t* destination);
   int Seek(uint32_t position);
   int Read(void* destination, uint32_t n);
   int FindIndex(uint32_t id) const;
