@@ -202,6 +202,33 @@ TEST_F(NumbersWindows, RunIsRestoredAsSavedAndARefusedOneStartsAFreshBoardOfTheR
     EXPECT_EQ(game_->m_dwTimer, 0u);
     ResetGame();
   }
+
+  // The window's own keys: the clock stops at its longest, and a run plays
+  // its one level. Past either, a fresh board of the run's difficulty.
+  struct Key {
+    const char* key;
+    int32_t value;
+    bool restored;
+  } keys[] = {
+      {"m_dwTimer", kMostTimerTicks, true},
+      {"m_dwTimer", kMostTimerTicks + 1, false},
+      {"m_nLevelNum", 1, true},
+      {"m_nLevelNum", 2, false},
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(std::string(k.key) + " = " + std::to_string(k.value));
+    CeIniParser store;
+    SIniSectionInfo* saved = EmptySection(store);
+    const char* key = nullptr;
+    const char* value = nullptr;
+    for (int offset = 0; (offset = section->EnumKeys(&key, &value, offset)) != -1;) saved->SetValue(key, value);
+    saved->ReplaceInt(k.key, k.value);
+    MakeGame(1);
+    EXPECT_EQ(game_->LoadGameState(saved), k.restored ? 1 : 0);
+    EXPECT_EQ(game_->m_dwTimer, k.restored && std::string(k.key) == "m_dwTimer" ? static_cast<uint32_t>(k.value)
+                                : (k.restored ? 95u : 0u));
+    ResetGame();
+  }
 }
 
 }  // namespace
