@@ -24,15 +24,9 @@ std::vector<int32_t> ShippedList(const char* section, const char* key) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16384) return 0;
-  const tovali::fuzz::SplitInput input = tovali::fuzz::SplitAtDashes(data, size);
-
-  CeIniParser levels;
-  int file = levels.NewFile(0, -1);
-  levels.GetSection(levels.AddSection(file, "matches_levs", 64))->SetValue("d0_count", "1");
-  tovali::fuzz::AddLevelSection(levels, file, "matches_d0_lev_1", input.level);
-  CeIniParser profile;
-  SIniSectionInfo* saved = tovali::fuzz::SavedSection(profile, tovali::fuzz::Bytes(input.saved), input.saved.size());
-  if (!saved) return 0;
+  tovali::fuzz::OneLevelAndSave run(data, size, "matches_levs", "d0_count", "matches_d0_lev_1");
+  if (!run.saved) return 0;
+  SIniSectionInfo* saved = run.saved;
 
   static const std::vector<int32_t> tries = ShippedList("matches_game_field", "diff_max_moves");
   static const std::vector<int32_t> good = ShippedList("matches_wnd", "points_good_move_arr");
@@ -41,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.board.maxMoves = tries;
   options.goodPoints = good;
   options.wrongPoints = wrong;
-  CMatchesGame game(options, &levels, &profile, [] { return 30000; });
+  CMatchesGame game(options, &run.levels, &run.profile, [] { return 30000; });
   game.StartRun(0, false, true);
   if (game.LoadState(saved) != 1) return 0;
   game.SaveState(saved);
