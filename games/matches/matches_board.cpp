@@ -512,7 +512,7 @@ int32_t MatchesBoard::LoadState(const SIniSectionInfo* section, const char** pro
   const SSavedBound run[] = {
       {"mips", level.mips, level.mips, &points},
       {"MovesLeft", tries, tries, &movesLeft},
-      {"MovesWrong", 0, std::max(tries - 1, 0), &wrong},
+      {"MovesWrong", 0, std::max(tries, 1) - 1, &wrong},
       {"ResetCount", 0, kMostRunMoves, &resets},
       {"AddMatch", 0, changes, &add},
   };

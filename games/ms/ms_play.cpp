@@ -17,7 +17,6 @@ constexpr int32_t kAround[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1,
 constexpr int32_t kFlagModeLook = 3;
 constexpr int32_t kOpenModeLook = 2;
 
-
 }  // namespace
 
 CMSPlay::CMSPlay(const SMSTuning& tuning, CMSField::RandomSource random)

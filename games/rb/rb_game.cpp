@@ -185,7 +185,10 @@ int32_t CRBGame::MostLevelWorth(int32_t difficulty) const {
     char name[32];
     std::snprintf(name, sizeof name, "rb_lev_l%d_%d", difficulty, level);
     const SIniSectionInfo* section = levelSet_ ? levelSet_->FindSection(name) : nullptr;
-    if (section) most = std::max(most, section->GetInt("max_score", 0));
+    // The levels are numbered from 0 without a gap: a count past the last
+    // section is damage, never a reason to look on.
+    if (!section) break;
+    most = std::max(most, section->GetInt("max_score", 0));
   }
   return most;
 }
@@ -228,7 +231,7 @@ int32_t CRBGame::LoadState(const SIniSectionInfo* section) {
   std::snprintf(name, sizeof name, "rb_lev_%d", difficulty);
   const SIniSectionInfo* runLevels = sound && levelSet_ ? levelSet_->FindSection(name) : nullptr;
   const int32_t length = runLevels ? std::max(runLevels->GetInt("m_nFieldsCount", 0), 0) : 0;
-  const int32_t played = std::clamp(length - fieldsCount, 0, length);
+  const int32_t played = static_cast<int32_t>(std::clamp<int64_t>(int64_t{length} - fieldsCount, 0, length));
   int32_t playTime = 0;
   int32_t playScore = 0;
   int32_t wrong = 0;
