@@ -476,20 +476,26 @@ int32_t CNumbers_Board::LoadState(const SIniSectionInfo* section, const char** p
   if (loaded.m_nMovesDone > loaded.m_nRemovedNumbersCount) return refuse("more right moves than digits removed");
   if (loaded.m_nMovesLeft != kMovesPerLevel - loaded.m_nMovesDone) return refuse("m_nMovesLeft");
 
+  // The board is the difficulty's: outside its area nothing, on the area's
+  // edge free cells only (a digit set there vanishes), digits only where the
+  // level laid them. A digit anywhere else could never be removed.
+  static constexpr const char* kRowKeys[kNumbersSide] = {"cur_field_1", "cur_field_2", "cur_field_3",
+                                                         "cur_field_4", "cur_field_5", "cur_field_6",
+                                                         "cur_field_7", "cur_field_8", "cur_field_9"};
   for (int32_t row = 0; row < kNumbersSide; ++row) {
-    char key[16];
-    std::snprintf(key, sizeof key, "cur_field_%d", static_cast<int>(row + 1));
-    const char* line = section->GetValue(key);
+    const char* line = section->GetValue(kRowKeys[row]);
     if (line == nullptr || std::strlen(line) != kNumbersSide) return refuse("a board row is missing or not 9 cells");
     for (int32_t column = 0; column < kNumbersSide; ++column) {
       const char c = line[column];
+      const bool inArea = column >= area.left && column <= area.right && row >= area.top && row <= area.bottom;
+      const bool laid = column > area.left && column < area.right && row > area.top && row < area.bottom;
       SNumbersCell& cell = loaded.Cell(column, row);
-      if (c == '-') {
+      if (c == '-' && inArea) {
         cell.value = kNumbersFree;
-      } else if (c >= '0' && c <= '9') {
+      } else if (c >= '0' && c <= '9' && laid) {
         cell.value = c - '0';
-      } else if (c != '#') {
-        return refuse("a board cell is not '-', '#' or a digit");
+      } else if (c != '#' || inArea) {
+        return refuse(kRowKeys[row]);
       }
     }
   }

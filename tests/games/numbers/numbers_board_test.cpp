@@ -366,6 +366,10 @@ TEST_F(NumbersBoardTest, ADamagedSavedBoardIsRefusedAndLeavesTheBoardAsItWas) {
       {"cursor off the board", "m_oNextItemXY", "9 0"},
       {"cursor not numbers", "m_oNextItemXY", "a b"},
       {"no digit", "cur_field_4", "#-------#"},
+      // Digits where no level lays them could never be removed.
+      {"a digit outside the board", "cur_field_1", "######3##"},
+      {"a digit on the board's edge", "cur_field_3", "#3------#"},
+      {"a free cell outside the board", "cur_field_2", "-########"},
       // An easy board lays 15 digits.
       {"more digits removed than the board laid", "m_nRemovedNumbersCount", "16"},
       {"far more digits removed", "m_nRemovedNumbersCount", "99999"},
