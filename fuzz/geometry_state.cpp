@@ -55,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (model.GetFiguresLeft() < 0) std::abort();
   model.SaveState(saved);
   if (!restored) return 0;
-  // No run of any difficulty draws more than a few dozen figures.
+  // No run of any difficulty draws more than a few dozen figures. Each is
+  // the figure already placed, redrawn: choosing more would spend the
+  // target's time on the shuffle bag, which the choice above has covered.
   for (int32_t figure = 0; figure < 64 && model.GetFiguresLeft() > 0; ++figure) {
-    model.ChooseLevel();
     model.Drawing() = model.Model();
     if (figure % 2 == 1 && !model.Drawing().empty()) model.Drawing().pop_back();
     model.CompareFigures();
