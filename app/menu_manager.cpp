@@ -6,6 +6,7 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/intro_wnd.h"
 #include "app/shell.h"
 #include "app/trainer_wnd.h"
@@ -76,16 +77,22 @@ int32_t CM_MenuManager::Create(int32_t id, const efcRect& rect, CeWnd* parent, u
   return 0;
 }
 
+bool IsScreenTheGameNeeds(int32_t menuId) {
+  return menuId == IDM_FIRST_START || menuId == IDM_BRAIN_MARK || menuId == IDM_BRAIN_TRAIN;
+}
+
 CeMenuWnd* CM_MenuManager::CreateMenu(int32_t menuId) {
   if (!IsKnownMenuId(menuId)) return nullptr;
   auto found = Makers().find(menuId);
   if (found == Makers().end() || found->second == nullptr) return nullptr;
   CeMenuWnd* screen = found->second(menuId, m_bSecondTrainingForm);
-  if (screen == nullptr) return nullptr;
-  if (screen->Create(menuId, m_rcWnd, this, CE_WF_TOPMOST_HIT) != 0) {
+  if (screen != nullptr && screen->Create(menuId, m_rcWnd, this, CE_WF_TOPMOST_HIT) != 0) {
     delete screen;
-    return nullptr;
+    screen = nullptr;
   }
+  // Without these a player is left on a screen whose way on does nothing;
+  // when damaged files took them, the game ends as a start that fails.
+  if (screen == nullptr && IsScreenTheGameNeeds(menuId)) EndOnDamagedFiles();
   return screen;
 }
 

@@ -26,6 +26,10 @@ int32_t RegisterMenuScreen(int32_t menuId, MenuScreenMaker maker);
 bool HasMenuScreen(int32_t menuId);
 // Whether the id is one of the menu table's (IDM_CURRENT is not).
 bool IsKnownMenuId(int32_t menuId);
+// Whether the game cannot go on without the screen (the first start, the
+// assessment, the daily training): one that cannot be made after damaged
+// files were met ends the game (EndOnDamagedFiles, app/error_box.h).
+bool IsScreenTheGameNeeds(int32_t menuId);
 
 class CeIniParser;
 // Writes "save_menu_manager" into the profile file `fileIndex` of `profile`

@@ -505,6 +505,8 @@ int32_t CMainWnd::CloseUser() {
 }
 
 void CMainWnd::SaveUserState(int32_t saveState, int32_t writeFile) {
+  // The run ends on damaged files: the profile stays as it was last saved.
+  if (AreSavesHeld()) return;
   if (saveState && m_nProfileFile >= 0) {
     if (SIniSectionInfo* marker = FindOrAddProfileSection(m_nProfileFile, "KestroBT")) {
       marker->Clear();

@@ -13,8 +13,12 @@
 #include "app/application.h"
 #include "foundation/result_codes.h"
 #include "gui/screens/menu_wnd.h"
+#include "app/error_box.h"
 #include "resources/app_context.h"
+#include "resources/damaged_resources.h"
+#include "resources/res_file.h"
 #include "tests/app/shell_test_support.h"
+#include "tests/resources/resource_fixtures.h"
 #include "tests/gui/controls/controls_test_support.h"
 
 namespace {
@@ -137,6 +141,44 @@ TEST_F(MenuManagerTest, SwitchingKeepsTheScreenWhenNoNewOneCanBeHad) {
   EXPECT_EQ(menu_->ShowMenu(IDM_CALENDAR, 0), CE_E_FAIL);
   EXPECT_EQ(Current(), second);
   EXPECT_TRUE(second->m_bShown);
+}
+
+// A screen the game cannot do without, lost to damaged files, ends the game;
+// any other leaves the player where they were.
+TEST_F(MenuManagerTest, AScreenTheGameNeedsLostToDamagedFilesEndsIt) {
+  MakeManager();
+  ASSERT_EQ(menu_->ShowMenu(IDM_DIPLOMA, 0), 0);
+  struct Case {
+    const char* what;
+    int32_t id;
+    bool damaged;
+    bool ends;
+  } cases[] = {
+      {"the calendar", IDM_CALENDAR, true, false},
+      {"the training without damage met", IDM_BRAIN_TRAIN, false, false},
+      {"the training", IDM_BRAIN_TRAIN, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDamagedEntries();
+    ResetDamagedFilesNotice();
+    CeResFile archive;
+    if (c.damaged) {
+      const std::string path = tovali::test::WriteTempFile(
+          "d.erc", tovali::test::Archive({{1, "x", "INI", "TRAINING_LAYOUT"}}));
+      ASSERT_EQ(archive.Open(tovali::test::Wide(path).c_str(), 0), 1);
+      testing::internal::CaptureStderr();
+      ReportDamagedEntry(&archive, 1, "does not load");
+      testing::internal::GetCapturedStderr();
+    }
+    RegisterMenuScreen(c.id, &MakeBrokenScreen);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(menu_->ShowMenu(c.id, 0), CE_E_FAIL);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(AreSavesHeld(), c.ends);
+  }
+  ResetDamagedEntries();
+  ResetDamagedFilesNotice();
 }
 
 TEST_F(MenuManagerTest, SavedMenuComesBackOnceWithItsParameter) {
