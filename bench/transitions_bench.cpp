@@ -44,7 +44,6 @@
 #include "platform/frame_log.h"
 #include "platform/headless.h"
 #include "platform/input.h"
-#include "platform/memory.h"
 #include "platform/options.h"
 #include "program/program_parts.h"
 #include "training/minigame_base_wnd.h"
@@ -145,7 +144,6 @@ CMiniGame_BaseWnd* RunningGame() {
 // offline (a result is never published) and with fixed random numbers, so
 // every run deals the same boards.
 std::unique_ptr<EHeadless> StartProgram(const std::string& data) {
-  EPrepareHeap();
   tovali::bench::ResetProgramWorld();
   EProcessOptions& options = EGetProcessOptions();
   options.resDir = TOVALI_APP_BENCH_RES_DIR;
