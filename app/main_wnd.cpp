@@ -122,7 +122,14 @@ void CMainWnd::SaveAll() {
 int32_t CMainWnd::RestoreUserScreens() {
   TrainerDeleteSection();
   int32_t result = 0;
-  if (MenuRestoreState()) {
+  // The screen a saved game returns to lies under it: built now, it would
+  // make its pictures (megabytes of fresh surfaces) in the restore's frame
+  // for nobody to see. It is built when the game's end uncovers it, and
+  // still takes the run's outcome then.
+  const bool covered = m_pGamesManager && m_pGamesManager->HasSavedGame();
+  if (covered) {
+    result = MenuRestoreCoveredState();
+  } else if (MenuRestoreState()) {
     if (m_pGamesManager) m_pGamesManager->ShowManager(0);
     MenuShow(1);
     result = 1;
@@ -133,7 +140,14 @@ int32_t CMainWnd::RestoreUserScreens() {
     CeWnd* game = TrainerActiveGameWnd();
     CeWnd* active = GetActiveWnd();
     if (game && IsValidWnd(game) && active && IsValidWnd(active)) active->FocusTabStop(game, 1);
-    result = 1;
+    return 1;
+  }
+  if (covered && result) {
+    // No game came back (or its load ended the run, whose end has built the
+    // screen already): the screen shows now, as if nothing had covered it.
+    if (m_pGamesManager) m_pGamesManager->ShowManager(0);
+    MenuShow(1);
+    result = MenuHasScreen() ? 1 : 0;
   }
   return result;
 }

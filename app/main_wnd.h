@@ -108,6 +108,8 @@ class CMainWnd : public CeWnd, public IShell {
   int32_t MenuIsShown() const;
   int32_t MenuSaveState();
   int32_t MenuRestoreState();
+  int32_t MenuRestoreCoveredState();
+  bool MenuHasScreen() const;
   void TrainerResetSection();
   void TrainerDeleteSection();
   void TrainerHidePublishPanel();

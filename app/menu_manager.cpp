@@ -3,6 +3,7 @@
 #include "app/menu_manager.h"
 
 #include <map>
+#include <utility>
 
 #include "app/app_ids.h"
 #include "app/application.h"
@@ -115,18 +116,36 @@ int32_t CM_MenuManager::SaveMenuState() {
   return WriteSavedMenu(Profile(), GetShell().ProfileFile(), m_dwCurActiveMenuID, m_dwCurActiveMenuParam);
 }
 
-int32_t CM_MenuManager::RestoreMenuState() {
+namespace {
+
+// The saved screen's id (0: none) and parameter, taken out of the profile:
+// gone before the screen opens, so a screen that cannot be built does not
+// fail again at the next start.
+std::pair<int32_t, int32_t> TakeSavedMenu() {
   CeIniParser& profile = Profile();
   const int position = profile.FindSectionIndex(kSaveSection);
-  if (position < 0) return 0;
+  if (position < 0) return {0, 0};
   const SIniSectionInfo* section = profile.GetSection(position);
   const auto id = static_cast<int32_t>(section->GetUInt(kSavedId, 0));
   const auto param = static_cast<int32_t>(section->GetUInt(kSavedParam, 0));
-  // Gone before the screen opens, so a screen that cannot be built does not
-  // fail again at the next start.
   profile.RemoveSection(position);
+  return {id, param};
+}
+
+}  // namespace
+
+int32_t CM_MenuManager::RestoreMenuState() {
+  const auto [id, param] = TakeSavedMenu();
   if (id == 0) return 0;
   return ShowMenu(id, param) == 0 ? 1 : 0;
+}
+
+int32_t CM_MenuManager::RestoreCoveredMenuState() {
+  const auto [id, param] = TakeSavedMenu();
+  // An id without a screen in this build would leave nothing to uncover.
+  if (id == 0 || !HasMenuScreen(id)) return 0;
+  ShowMenuWhenUncovered(id, param);
+  return 1;
 }
 
 int32_t CM_MenuManager::WantKey(int32_t, int32_t, int32_t) {

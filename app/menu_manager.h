@@ -54,6 +54,11 @@ class CM_MenuManager : public CeMenuManagerWnd {
   int32_t SaveMenuState() override;
   // 1 when the saved screen was reopened; the saved record is gone after.
   int32_t RestoreMenuState() override;
+  // As RestoreMenuState for a screen that a restored game covers at once:
+  // the saved screen becomes current but is built when it is first
+  // uncovered (ShowMenuWhenUncovered). 1 when a screen the build has was
+  // saved; the saved record is gone after.
+  int32_t RestoreCoveredMenuState();
 
   ECOLOR GetShadowColor() const { return m_clrShadow; }
   uint32_t GetShadowOpacity() const { return m_nShadowOpacity; }

@@ -103,7 +103,11 @@ int ERunLoop::Start() {
   started_ = true;
   uint64_t now = backend_.NowUs();
   reportedUs_ = now;
-  ResetDeadline(now);
+  // The first frame is due at once: the window stands open, and waiting a
+  // whole interval for its first picture would show it empty meanwhile.
+  deadlineBase_ = now;
+  deadlineIndex_ = 0;
+  deadline_ = now;
   if (EGetFrameLog().IsOpen()) {
     EGetFrameLog().Write(0, EThreadCpuUs(), ERealMonotonicUs() - EProcessStartUs());
     MarkFrameEnd();

@@ -9,9 +9,11 @@
 // nothing of its own to save.
 //
 // Frames: `ms` is the time since the previous frame (the first frame: since
-// OnDisplayOpen returned), with fractions of a millisecond carried so the sum
-// of all `ms` follows the clock exactly. Deadlines advance by 1000/maxfps and
-// restart from now when the loop fell more than a frame behind. Nothing caps
+// OnDisplayOpen returned; the paced loop runs it at once, so it paints the
+// first picture without waiting a tick), with fractions of a millisecond
+// carried so the sum of all `ms` follows the clock exactly. Deadlines advance
+// by 1000/maxfps from the first frame and restart from now when the loop fell
+// more than a frame behind. Nothing caps
 // `ms`. While the window is minimised no frame runs and the time is not
 // counted, so game clocks stand still.
 #pragma once

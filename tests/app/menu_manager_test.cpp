@@ -214,6 +214,32 @@ TEST_F(MenuManagerTest, IntroAndUnbuildableScreensAreNotReopened) {
   EXPECT_EQ(menu_->m_dwCurActiveMenuID, IDM_INTRO);
 }
 
+TEST_F(MenuManagerTest, ASavedScreenUnderARestoredGameIsBuiltWhenUncovered) {
+  MakeManager();
+  ASSERT_EQ(menu_->ShowMenu(IDM_BRAIN_TRAIN, 0), 0);
+  ASSERT_EQ(menu_->SaveMenuState(), 1);
+  ASSERT_EQ(menu_->ShowMenu(IDM_INTRO, 0), 0);
+  g_forms.clear();
+  ASSERT_EQ(menu_->RestoreCoveredMenuState(), 1);
+  EXPECT_TRUE(g_forms.empty()) << "nothing built while the game covers it";
+  EXPECT_EQ(Saved(), nullptr) << "the record goes as with a plain restore";
+  // Saved again while the game runs, it is still the screen to come back to.
+  ASSERT_EQ(menu_->SaveMenuState(), 1);
+  EXPECT_EQ(Saved()->GetUInt("m_dwCurActiveMenuID", 0), static_cast<uint32_t>(IDM_BRAIN_TRAIN));
+  // The run's end hands it the outcome.
+  ASSERT_EQ(menu_->ShowMenu(IDM_CURRENT, MGR_SCORED), 0);
+  EXPECT_EQ(g_forms.size(), 1u);
+  EXPECT_EQ(Current()->params, (std::vector<int32_t>{0, MGR_SCORED}));
+
+  // A saved id without a screen in this build is not left waiting.
+  ASSERT_NE(Saved(), nullptr);
+  Saved()->Clear();
+  Saved()->SetUInt("m_dwCurActiveMenuID", IDM_FACTS);
+  EXPECT_EQ(menu_->RestoreCoveredMenuState(), 0);
+  EXPECT_EQ(Saved(), nullptr);
+  EXPECT_FALSE(menu_->IsMenuPending());
+}
+
 TEST_F(MenuManagerTest, SavingNeedsAProfile) {
   MakeManager();
   GetAppContext().m_Profile.FreeAll();
