@@ -58,13 +58,21 @@ TEST_F(MainWndTest, ThePlayerListOnDiskFollowsTheProfiles) {
   ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
   EXPECT_EQ(SavedName(1), L"Ann") << "saved with the profile, not at exit";
 
-  // A profile whose file cannot be written is not listed at all.
+  // A profile whose file cannot be written is not listed at all: the saver
+  // holds the list back behind it, and once its failure comes back the
+  // player is taken off the list again and told.
   GetActiveUser().name = L"Bob";
-  EFileFaults::FailNext(EFileOp::Create, 100, ".tmp");
-  EXPECT_EQ(main_->LoadUserSettings(2, 1), PROFILE_NOT_WRITTEN);
+  EFileFaults::FailNext(EFileOp::Create, 100, "User_2.ino.tmp");
+  EXPECT_EQ(main_->LoadUserSettings(2, 1), PROFILE_CREATED);
+  EXPECT_EQ(SavedName(2), L"");
+  ReportFinishedSaves();
   EFileFaults::Clear();
   EXPECT_EQ(SavedName(2), L"");
   EXPECT_EQ(Listed(2), L"");
+  auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_ERROR_BOX));
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error saving user profile.\nExit game.");
+  delete box;
 
   main_->CloseUser();
   main_->DeleteUserProfile(1, 1);
