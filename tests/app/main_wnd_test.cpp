@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/error_box.h"
 #include "foundation/result_codes.h"
@@ -50,6 +52,33 @@ TEST_F(MainWndTest, APartThatCannotBeMadeIsShownAndEndsTheRunAsAFailure) {
   Tick(1);
   EXPECT_EQ(main_->m_nResult, RESULT_EXIT);
   delete box;  // nobody answered it
+}
+
+// A new player named, then everything saved (as a game's end and a day's
+// end save): the profile and the list reach the disk, flushed, yet not one
+// flush is made on the calling thread, which runs the frames.
+TEST_F(MainWndTest, SavesReachTheDiskWithoutAFlushOnTheFramesThread) {
+  MakeMain();
+  ESaver::SetSynchronous(false);
+  EFileFaults::Record(true);
+  GetActiveUser().name = L"Ann";
+  ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
+  main_->SaveAll();
+  SaveGameSettings();
+  ESaver::WaitAll();
+  const std::vector<EFileCall> calls = EFileFaults::Calls();
+  ESaver::SetSynchronous(true);
+  ReportFinishedSaves();
+  bool profileFlushed = false;
+  bool listFlushed = false;
+  for (const EFileCall& call : calls) {
+    if (call.op != EFileOp::Close && call.op != EFileOp::SyncFolder) continue;
+    EXPECT_NE(call.thread, std::this_thread::get_id()) << call.path;
+    profileFlushed |= call.op == EFileOp::Close && call.path.ends_with("User_1.ino.tmp");
+    listFlushed |= call.op == EFileOp::Close && call.path.ends_with("Game.ino.tmp");
+  }
+  EXPECT_TRUE(profileFlushed && listFlushed);
+  EXPECT_EQ(SavedName(1), L"Ann");
 }
 
 TEST_F(MainWndTest, ThePlayerListOnDiskFollowsTheProfiles) {
