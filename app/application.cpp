@@ -66,7 +66,9 @@ CAppCore* GetAppCore() { return g_pApp; }
 int SaveGameSettings() {
   CGameSettings* settings = GetGameSettings();
   if (!settings || AreSavesHeld()) return 0;
-  if (settings->Save()) return 1;
+  // A list that names a new player reaches the disk only after the player's
+  // profile.
+  if (settings->HandToSaver(GetActiveUser().firstSavePending)) return 1;
   // Reported as a profile that cannot be written is: the player's list and
   // options would otherwise be lost without a word.
   ReportSaveFailure(settings->GetPath(), settings->GetParser().LastSaveError());

@@ -6,16 +6,20 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/main_wnd.h"
+#include "app/profiles.h"
+#include "app/shell.h"
 #include "foundation/checked_format.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "gui/controls/text.h"
 #include "gui/screens/message_box.h"
 #include "platform/debug.h"
+#include "platform/files.h"
 #include "resources/damaged_resources.h"
 #include "resources/localizer.h"
 
@@ -74,10 +78,15 @@ CeMessageBox* OpenShellErrorBox(int32_t id, const wchar_t* head, const CString& 
   return box;
 }
 
-void ReportSaveFailure(const CString& path, int error) {
+void PrintSaveFailure(const CString& path, int error) {
   CUtf8String path8(path);
   const char* reason = error != 0 ? std::strerror(error) : "unknown error";
   std::fprintf(stderr, "tovali: \"%s\" could not be written: %s\n", path8.GetText(), reason);
+}
+
+void ReportSaveFailure(const CString& path, int error) {
+  PrintSaveFailure(path, error);
+  const char* reason = error != 0 ? std::strerror(error) : "unknown error";
   const ESaveFailureKind kind = KindOf(error);
   // While the shell closes, its windows are going: a box would outlive them.
   IShell& shell = GetShell();
@@ -205,3 +214,35 @@ void EndOnDamagedFiles() {
 bool AreSavesHeld() { return Notice().savesHeld; }
 
 void ResetDamagedFilesNotice() { Notice() = SDamagedFilesNotice(); }
+
+void ReportFinishedSaves() {
+  SActiveUser& user = GetActiveUser();
+  // The file of a new profile that could not be written: the saves of it
+  // that were still on their way fail the same way, and the box the shell
+  // showed for the first says all there is to say.
+  std::string abandoned;
+  for (std::vector<ESaveOutcome> finished = ESaver::TakeFinished(); !finished.empty();
+       finished = ESaver::TakeFinished()) {
+    for (const ESaveOutcome& outcome : finished) {
+      const bool firstOfNewProfile = !user.firstSavePending.empty() && outcome.path == user.firstSavePending;
+      if (firstOfNewProfile) user.firstSavePending.clear();
+      // A save held back waited for a profile that was not written; the
+      // shell saves that file again when it handles the profile.
+      if (outcome.code == ESAVE_DONE || outcome.code == ESAVE_HELD_BACK) continue;
+      const CString path = Utf8ToCString(outcome.path.c_str());
+      if (outcome.path == abandoned) {
+        PrintSaveFailure(path, outcome.error);
+      } else if (firstOfNewProfile) {
+        abandoned = outcome.path;
+        PrintSaveFailure(path, outcome.error);
+        GetShell().NewProfileNotWritten();
+      } else {
+        ReportSaveFailure(path, outcome.error);
+      }
+    }
+    if (abandoned.empty()) break;
+    // Its saves still waiting are dropped (and one under way finished), so
+    // that none of them is told a second time in a later frame.
+    ESaver::Forget(abandoned);
+  }
+}

@@ -39,6 +39,14 @@ void FocusShellBoxBelow(CeWnd* answered);
 // no screen looks as if the progress was kept, without a box at every later
 // save that fails the same way.
 void ReportSaveFailure(const CString& path, int error);
+// The line on stderr alone, for a failure the caller tells in a box of its
+// own.
+void PrintSaveFailure(const CString& path, int error);
+// Reports the saves the saver finished since the last call (ESaver): each
+// failure as ReportSaveFailure does, except the first save of a new player's
+// profile, which the shell handles (IShell::NewProfileNotWritten). Called at
+// the start of every frame and at the exit, once the saver is done.
+void ReportFinishedSaves();
 // Forgets which kinds were shown (a test's fresh start).
 void ResetSaveFailureReports();
 

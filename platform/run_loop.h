@@ -67,6 +67,9 @@ class ERunLoop : public EEventSink {
   // (headless): delivers network events, then OnNextFrame unless minimised.
   // False once the run has ended.
   bool RunFrame(uint32_t ms);
+  // Waits until the saver has written everything handed over so far
+  // (ESaver), counted as the loop's idle time: no frame pays for it.
+  void WaitForSaves();
   // The paced loop, until the run ends or `maxFrames` frames ran (0: no
   // limit). `beforeFrame(n)` runs before frame n's OnNextFrame (scripts).
   void Run(uint64_t maxFrames, const std::function<void(uint64_t frame)>& beforeFrame = {});

@@ -459,6 +459,7 @@ int32_t CGeometry_GameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) 
       } else {
         StopGameTimer();
         CalcResults();
+        EndPlay();
         FinishGame(0);
       }
       return CE_MSG_HANDLED;

@@ -636,6 +636,7 @@ void CMatches_GameWnd::Finish(bool solved) {
          static_cast<int>(m_pGame->Results().PlayerScore),
          static_cast<int>(m_pGame->Results().param[kMatchesWrongChecks]),
          static_cast<int>(m_pGame->Results().param[kMatchesResets]));
+  EndPlay();
   FinishGame(0);
 }
 

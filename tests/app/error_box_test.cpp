@@ -64,6 +64,8 @@ TEST_F(SaveFailureTest, AProfileThatCannotBeSavedIsShownOncePerKindWithTheReason
     SCOPED_TRACE(c.what);
     EFileFaults::FailNext(EFileOp::Rename, 1, "User_1.ino.tmp", 0, c.error);
     main_->SaveUserState(1, 1);
+    // The saver's outcome reaches the player at the next frame.
+    ReportFinishedSaves();
     EFileFaults::Clear();
     const std::wstring text = TakeBoxText();
     if (c.shown == nullptr) {
@@ -74,7 +76,8 @@ TEST_F(SaveFailureTest, AProfileThatCannotBeSavedIsShownOncePerKindWithTheReason
   }
   // The settings' save shares the kinds: the disk was said to be full.
   EFileFaults::FailNext(EFileOp::Rename, 1, "Game.ino.tmp", 0, ENOSPC);
-  EXPECT_EQ(SaveGameSettings(), 0);
+  EXPECT_EQ(SaveGameSettings(), 1) << "handed to the saver";
+  ReportFinishedSaves();
   EFileFaults::Clear();
   EXPECT_EQ(TakeBoxText(), L"<none>");
 }
@@ -82,7 +85,8 @@ TEST_F(SaveFailureTest, AProfileThatCannotBeSavedIsShownOncePerKindWithTheReason
 TEST_F(SaveFailureTest, TheSettingsAreToldAsTheProfileIs) {
   MakeMain();
   EFileFaults::FailNext(EFileOp::Rename, 1, "Game.ino.tmp", 0, EACCES);
-  EXPECT_EQ(SaveGameSettings(), 0);
+  EXPECT_EQ(SaveGameSettings(), 1) << "handed to the saver";
+  ReportFinishedSaves();
   EFileFaults::Clear();
   EXPECT_NE(TakeBoxText().find(L"Game.ino may not be written"), std::wstring::npos);
 }
@@ -96,6 +100,7 @@ TEST_F(SaveFailureTest, NothingIsOpenedWhileTheMainWindowCloses) {
   testing::internal::CaptureStderr();
   EFileFaults::FailNext(EFileOp::Rename, 1, "User_1.ino.tmp", 0, ENOSPC);
   main_.reset();
+  ReportFinishedSaves();
   EFileFaults::Clear();
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("User_1.ino\" could not be written: No space left on device"), std::string::npos) << err;
