@@ -300,12 +300,12 @@ struct BuiltinFontSlot {
   std::unique_ptr<CeGLFont> font;
 };
 
-BuiltinFontSlot g_builtinFonts[3];
+BuiltinFontSlot g_builtinFonts[kBuiltinFontCount];
 
 }  // namespace
 
 CeGLFont* GetBuiltinFont(int32_t index) {
-  if (index < 0 || index > 2) return nullptr;
+  if (index < 0 || index >= kBuiltinFontCount) return nullptr;
   BuiltinFontSlot& slot = g_builtinFonts[index];
   if (slot.state != kNotUnpacked) return slot.font.get();
 
@@ -328,6 +328,11 @@ CeGLFont* GetBuiltinFont(int32_t index) {
     EMemFree(buffer);
     return nullptr;
   }
+  // A mask strip's key is black, as the layouts' mask fonts have it.
+  if (result == 0 && kBuiltinFontFormats[index].mask) {
+    font->m_bMask = 1;
+    font->SetColorKey(0);
+  }
   if (result != 0 || font->BuildGlyphsForCharset(16) != 0) {
     slot.state = kFailed;
     return nullptr;
@@ -337,15 +342,17 @@ CeGLFont* GetBuiltinFont(int32_t index) {
   return slot.font.get();
 }
 
+CeGLFont* GetBuiltinBoxFont() { return GetBuiltinFont(kBuiltinBoxFont); }
+
 bool FreeBuiltinFont(int32_t index) {
-  if (index < 0 || index > 2 || !g_builtinFonts[index].font) return false;
+  if (index < 0 || index >= kBuiltinFontCount || !g_builtinFonts[index].font) return false;
   g_builtinFonts[index].font.reset();
   g_builtinFonts[index].state = kNotUnpacked;
   return true;
 }
 
 void FreeBuiltinFonts() {
-  for (int32_t index = 0; index < 3; ++index) FreeBuiltinFont(index);
+  for (int32_t index = 0; index < kBuiltinFontCount; ++index) FreeBuiltinFont(index);
 }
 
 void SetFontsSuspended(int32_t) {}

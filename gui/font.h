@@ -119,6 +119,9 @@ CeGLFont* GetBuiltinFont(int32_t index);
 inline CeGLFont* GetBuiltinFont0() { return GetBuiltinFont(0); }
 inline CeGLFont* GetBuiltinFont1() { return GetBuiltinFont(1); }
 inline CeGLFont* GetBuiltinFont2() { return GetBuiltinFont(2); }
+// The box font: a mask font at a size a player reads (gui/builtin_fonts.h),
+// for what must stay readable without the layouts' fonts.
+CeGLFont* GetBuiltinBoxFont();
 // Deletes an unpacked built-in font; false when there was none.
 bool FreeBuiltinFont(int32_t index);
 void FreeBuiltinFonts();

@@ -115,6 +115,9 @@ constexpr int32_t CE_LAYER_GAME_BAR = 10;
 constexpr int32_t CE_LAYER_TRAINER_BOX = 990;
 constexpr int32_t CE_LAYER_TRAINER_TOP = 995;
 constexpr int32_t CE_LAYER_MESSAGE_BOX = 1000;
+// A message box read before the others: it stays above them (and takes the
+// keys first) whichever opened last.
+constexpr int32_t CE_LAYER_FIRST_BOX = 1010;
 constexpr int32_t CE_LAYER_KEYBOARD = 1020;
 
 // Result-code requests the application acts on (m_nResult of its top window).

@@ -85,6 +85,11 @@ int EHeadless::Start() { return loop_.Start(); }
 
 bool EHeadless::RunFrame(uint32_t ms) {
   if (!loop_.IsRunning()) return false;
+  // Headless frames run back to back, where a paced frame leaves the saver
+  // the rest of its 33 ms: what the frames before handed over is written
+  // before this frame's input (a scripted kill included), so a save's
+  // outcome and what a kill leaves on disk are the same in every run.
+  loop_.WaitForSaves();
   ++frame_;
   backend_.AdvanceUs(static_cast<uint64_t>(ms) * 1000);
   if (EFakeClock::IsInstalled()) EFakeClock::Advance(ms);

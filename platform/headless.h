@@ -93,8 +93,10 @@ class EHeadless {
 
   // The start of the run loop; 0 when the display opened.
   int Start();
-  // Advances the clocks by ms, delivers due scripted and network events, then
-  // runs the frame. False once the run has ended (Quit, a nonzero frame).
+  // Waits for the saves handed over so far (ERunLoop::WaitForSaves),
+  // advances the clocks by ms, delivers due scripted and network events,
+  // then runs the frame. False once the run has ended (Quit, a nonzero
+  // frame).
   bool RunFrame(uint32_t ms = E_HEADLESS_FRAME_MS);
   // Frames run before the run ended or n were done.
   uint64_t RunFrames(uint64_t n, uint32_t ms = E_HEADLESS_FRAME_MS);

@@ -14,7 +14,6 @@
 #include "platform/frame_check.h"
 #include "platform/frame_log.h"
 #include "platform/headless.h"
-#include "platform/memory.h"
 #include "platform/options.h"
 #include "platform/run_loop.h"
 #include "platform/script.h"
@@ -147,7 +146,6 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
     return 1;
   }
   EInstallStopSignals();
-  EPrepareHeap();
 
   std::vector<EScriptCommand> script;
   if (!options.scriptPath.empty() && !ELoadScriptFile(options.scriptPath, &script, &error)) {

@@ -10,6 +10,8 @@
 
 #include "foundation/cstring.h"
 
+class CeResFile;
+
 // A string-keyed table with a fixed 17 buckets and nodes allocated in blocks.
 class CeHashTable {
  public:
@@ -67,6 +69,10 @@ class CeKestroLocalizer {
   const CeHashTable& GetTable() const { return table_; }
 
  private:
+  // Adds the language text of the archive's entry `index`; false, with the
+  // entry reported as damaged, when it does not load or holds no line.
+  bool LoadLanguageEntry(CeResFile& reader, int index);
+
   CeHashTable table_;
   int32_t codePage_ = 0;
   int32_t scaleFonts_ = 0;

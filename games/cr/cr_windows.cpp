@@ -10,6 +10,7 @@
 #include "games/common/game_tuning.h"
 #include "gui/focus_look.h"
 #include "resources/app_context.h"
+#include "resources/damaged_resources.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
 #include "resources/resource_set.h"
@@ -106,6 +107,7 @@ const char* CheckCRPictures(const CCR_FigureLibrary& figures) {
         CeResFile* archive = resources.FindArchive(id);
         uint32_t size = 0;
         if (archive == nullptr || archive->LoadById(id, nullptr, &size) == 0 || size < EBM_HEADER_SIZE) {
+          ReportDamagedEntry(archive, id, "is not a readable picture");
           return "a picture of a form cannot be loaded";
         }
       }

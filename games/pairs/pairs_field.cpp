@@ -185,6 +185,12 @@ void CPairs_GameField::OnTimer(int32_t) {
   // last picture painted stays.
   const CardStates before = States();
   const EPairsTick result = board_.Tick();
+  if (!decidedTold_ && board_.IsRunDecided()) {
+    // The window ticks before this field: told now, it records the run in
+    // this frame, not after the end pause.
+    decidedTold_ = true;
+    SendToParent(MSG_PAIRS_RUN_DECIDED, this, 0);
+  }
   if (result == EPairsTick::kWrongPair) {
     wrongFrame_.Start();
     wrongSound_.Stop();

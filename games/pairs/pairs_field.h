@@ -17,6 +17,8 @@
 #include "resources/sound.h"
 
 constexpr int32_t IDW_PAIRS_FIELD = 20402;
+// To the game window, once, in the tick that clears the run's last field.
+constexpr int32_t MSG_PAIRS_RUN_DECIDED = 20403;
 
 // The six pictures of a card kind and how they animate.
 struct SPairsKindPictures {
@@ -68,5 +70,6 @@ class CPairs_GameField : public CGridCursorField {
   int32_t cellHeight_ = 1;
   CGridCursorPicture cursor_;
   CWrongMoveFrame wrongFrame_;
+  bool decidedTold_ = false;
   CePlaySound wrongSound_;
 };

@@ -367,6 +367,78 @@ function(run_from_training play)
   set(program_trace "${program_trace}" PARENT_SCOPE)
 endfunction()
 
+# The frame of the first line of a frame log (--frame-log) that notes what
+# matches `pattern` (the trace's words); `out_var` gets it.
+function(frame_of_trace log pattern out_var)
+  file(STRINGS ${log} lines REGEX "${pattern}")
+  if(NOT lines)
+    message(FATAL_ERROR "${log} notes nothing like \"${pattern}\"")
+  endif()
+  list(GET lines 0 line)
+  string(REGEX MATCH "^[0-9]+" frame "${line}")
+  set(${out_var} ${frame} PARENT_SCOPE)
+endfunction()
+
+# A finished run outlives a kill in the frame after its last move: the run
+# of `game` (its shell's id; `section` its variant) started from the
+# training screen as run_from_training starts it (ROW and the program's
+# arguments after `play`), `play` cut after frame `last` (its last move,
+# counted from play's frame 0) and killed in the frame after that move
+# (after the release of a tap). With RAW,
+# `play` is a whole script of its own instead (frames from the start). The
+# next start shows the run's results again (left at frame RESULTS_AT, 100
+# unless given), not its play (END_SHOWN: a game that brings back the end
+# it shows before its results), and leaving them counts it once. The data
+# folder is left as it was before.
+function(expect_run_kept_when_killed game section play last)
+  cmake_parse_arguments(ARG "RAW;END_SHOWN" "RESULTS_AT" "" ${ARGN})
+  if(NOT DEFINED ARG_RESULTS_AT)
+    set(ARG_RESULTS_AT 100)
+  endif()
+  keep_data(before_kill_after_last_move)
+  string(REPLACE "\n" ";" lines "${play}")
+  set(cut "")
+  # A tap releases the pen a frame after it presses it, and a button acts
+  # on the release: a last move made by a tap ends in that later frame.
+  set(move_ends ${last})
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([0-9]+) " AND NOT CMAKE_MATCH_1 GREATER last)
+      string(APPEND cut "${line}\n")
+      if(line MATCHES "^${last} tap ")
+        math(EXPR move_ends "${last} + 1")
+      endif()
+    endif()
+  endforeach()
+  math(EXPR kill "${move_ends} + 1")
+  set(expect_killed TRUE)
+  if(ARG_RAW)
+    file(WRITE ${WORK}/killed_after_last_move.txt "${cut}${kill} kill\n")
+    math(EXPR frames "${kill} + 10")
+    run_program(${WORK}/killed_after_last_move.txt ${frames} ${ARG_UNPARSED_ARGUMENTS})
+  else()
+    run_from_training("${cut}${kill} kill\n" ${ARG_UNPARSED_ARGUMENTS})
+  endif()
+  unset(expect_killed)
+  expect_trace("^shell ${game} 2$")
+  leave_results(${ARG_RESULTS_AT} leave)
+  file(WRITE ${WORK}/after_kill_after_last_move.txt "3 tap 240 700\n${leave}")
+  math(EXPR frames "${ARG_RESULTS_AT} + 40")
+  run_program(${WORK}/after_kill_after_last_move.txt ${frames})
+  expect_trace("^shell ${game} 3$" "^shell ${game} 5$")
+  if(NOT ARG_END_SHOWN AND program_output MATCHES "trace: shell ${game} 2")
+    message(FATAL_ERROR "killed after its last move, ${section} was played again after the restart:\n${program_output}")
+  endif()
+  dump(User_1.ino user)
+  dump_section("${user}" dlog_${section} dlog)
+  string(REGEX MATCHALL "(^|\n)[0-9]+ = " runs "${dlog}")
+  list(LENGTH runs count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "killed after its last move, ${section} was recorded ${count} times, not once:\n${user}")
+  endif()
+  back_to_data(before_kill_after_last_move)
+  message(STATUS "${section} killed in the frame after its last move: kept, its results shown, counted once")
+endfunction()
+
 # Appends script lines to `out_var` that press the keys given after the
 # arguments one after another (3 frames apart), in `rounds` rounds every
 # `every` frames from frame `first`; `next_var` gets the frame after the
