@@ -16,6 +16,7 @@
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
 #include "training/minigame_info.h"
+#include "training/results_lines.h"
 
 namespace {
 
@@ -28,72 +29,27 @@ CString Number(int32_t value, int32_t withUnits) {
   return text;
 }
 
-// Products of layout numbers and run values: clamped, never wrapped.
-int32_t Clamped(long long value) { return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX)); }
-
-std::string LineKey(int32_t line, const char* name) { return "i" + std::to_string(line) + "_" + name; }
-
-// Points per unit of a line: a run counter ("@P1".."@P8", when not 0) or the
-// list's value at the run's difficulty.
-int32_t PointsPerUnit(const SIniSectionInfo& section, int32_t line, const SMiniGameInfo& info) {
-  const std::string key = LineKey(line, "points_arr");
-  const char* value = section.GetValue(key.c_str());
-  if (value != nullptr && value[0] == '@' && value[1] == 'P' && value[2] >= '1' && value[2] <= '8') {
-    const int32_t counter = info.param[value[2] - '1'];
-    if (counter != 0) return counter;
-  }
-  efcArray<int32_t, int32_t> list;
-  section.GetIntList(key.c_str(), &list);
-  return info.Difficulty >= 0 && info.Difficulty < list.GetSize() ? list[info.Difficulty] : 0;
-}
-
-// Tags compare without regard to the case of A to Z only.
-bool IsTag(const CString& text, const wchar_t* tag) {
-  const size_t length = std::wcslen(tag);
-  if (static_cast<size_t>(text.GetLength()) != length) return false;
-  for (size_t i = 0; i < length; ++i) {
-    wchar_t c = text[static_cast<int32_t>(i)];
-    if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');
-    if (c != tag[i]) return false;
-  }
-  return true;
-}
-
-// The explanation of a line and its value.
-CString Explain(const CString& text, int32_t points, const SMiniGameInfo& info, int32_t* value) {
-  const CString plain = Number(points, 0);
-  *value = 0;
-  if (text.GetLength() >= 2 && text[0] == L'@' && text[1] == L'P') {
-    const wchar_t k = text.GetLength() == 3 ? text[2] : L'\0';
-    if (k >= L'1' && k <= L'7') {
-      const int32_t counter = info.param[k - L'1'];
-      *value = Clamped(static_cast<long long>(counter) * points);
-      return FormatFromData(L"%d x %ls", {counter, plain});
+// The explanation of a line: its count times its price, or its words.
+CString Explain(const SResultsLine& line) {
+  const CString plain = Number(line.pointsPerUnit, 0);
+  switch (line.tag) {
+    case EResultsLineTag::kCount:
+    case EResultsLineTag::kNoCounter:
+      return FormatFromData(L"%d x %ls", {line.counter, plain});
+    case EResultsLineTag::kPercent:
+      return FormatFromData(L"%d %% x %ls", {line.counter, plain});
+    case EResultsLineTag::kTime: {
+      const CString format = TranslateText(L"%d sec. x %ls");
+      return FormatFromData(format.GetString(), {line.counter, plain});
     }
-    if (k == L'8') {
-      *value = Clamped(static_cast<long long>(info.param[7]) * points / 100);
-      return FormatFromData(L"%d %% x %ls", {info.param[7], plain});
-    }
-    return FormatFromData(L"%d x %ls", {0, plain});
+    case EResultsLineTag::kDistance:
+      return CString();
+    case EResultsLineTag::kDistanceByCount:
+      return FormatFromData(L"%d", {line.counter});
+    case EResultsLineTag::kWords:
+      break;
   }
-  if (IsTag(text, L"@TIME")) {
-    *value = Clamped(static_cast<long long>(info.PlayerTime) * points);
-    const CString format = TranslateText(L"%d sec. x %ls");
-    return FormatFromData(format.GetString(), {info.PlayerTime, plain});
-  }
-  if (IsTag(text, L"@DIST")) {
-    *value = info.PlayerDistance;
-    return CString();
-  }
-  // "@DIST@P" + k: the distance, explained by the counter it is the sum of
-  // (levels played) where the parts are worth different points, so that no
-  // one "count x points" multiplies out to it.
-  if (text.GetLength() == 8 && IsTag(text.Mid(0, 5), L"@DIST") && text[5] == L'@' && text[6] == L'P' &&
-      text[7] >= L'1' && text[7] <= L'8') {
-    *value = info.PlayerDistance;
-    return FormatFromData(L"%d", {info.param[text[7] - L'1']});
-  }
-  return text;
+  return line.text;
 }
 
 }  // namespace
@@ -173,19 +129,18 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
   int32_t y = 0;
   int32_t x = 0;
   for (int32_t line = 1; line <= count; ++line) {
+    const SResultsLine worked = WorkOutResultsLine(*section, line, *info, info->Difficulty, m_nItemsShowDelay);
+    if (!worked.shown) continue;
     SMGResItem item;
-    int32_t param[4] = {m_nItemsShowDelay, 0, 0, 0};
-    section->GetInt4(LineKey(line, "param").c_str(), param);
-    item.delay = param[0];
-    item.cond_param = param[1];
-    item.cond_max = param[2];
-    if (item.cond_param >= 1 && item.cond_param <= 8 && info->param[item.cond_param - 1] > item.cond_max) continue;
+    item.delay = worked.delay;
+    item.cond_param = worked.cond_param;
+    item.cond_max = worked.cond_max;
 
     const int32_t baseId = 2000 + 10 * line;
     int32_t height = 0;
     int32_t bottom = 0;
     CString title;
-    if (section->GetString(LineKey(line, "title").c_str(), &title, 1)) {
+    if (section->GetString(results_lines_detail::LineKey(line, "title").c_str(), &title, 1)) {
       if (auto* wnd = MakeLineWindow<CeText>(scroller, titleLayout, baseId, CE_TEXT_HEIGHT_FOLLOWS, y, &bottom)) {
         height = std::max(bottom, 0);
         wnd->SetText(title);
@@ -193,15 +148,12 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
       }
     }
 
-    const int32_t points = PointsPerUnit(*section, line, *info);
-    int32_t value = 0;
-    CString text;
-    if (section->GetString(LineKey(line, "text").c_str(), &text, 1)) {
-      CString explanation = Explain(text, points, *info, &value);
+    const int32_t value = worked.value;
+    if (worked.hasText) {
       if (auto* wnd = MakeLineWindow<CeText>(scroller, textLayout, baseId + 1, CE_TEXT_HEIGHT_FOLLOWS, y, &bottom)) {
         x = wnd->m_rcWnd.right;
         height = std::max(height, bottom);
-        wnd->SetText(explanation);
+        wnd->SetText(Explain(worked));
         item.wnds.push_back(wnd);
       }
     }
@@ -241,10 +193,7 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
     // single row would lose its ends, the number among them.
     if (auto* wnd = MakeLineWindow<CeText>(scroller, totalLayout, 2015 + 10 * count,
                                            CE_TEXT_HEIGHT_FOLLOWS | CE_TEXT_WRAP, y, &bottom)) {
-      // -1 marks a run without a result (nothing removed): no line adds up
-      // to it, and the player is shown none.
-      const int32_t shown = info->PlayerScore == -1 ? 0 : info->PlayerScore;
-      wnd->SetText(FormatFromData(total.GetString(), {Number(shown, 1)}));
+      wnd->SetText(FormatFromData(total.GetString(), {Number(ResultsTotal(*info), 1)}));
       item.wnds.push_back(wnd);
     }
     m_arrItems.push_back(std::move(item));

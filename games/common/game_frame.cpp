@@ -193,7 +193,7 @@ int32_t CGameFrameWnd::StartLevel(int32_t difficulty, int32_t level) {
 
 void CGameFrameWnd::OnTimer(int32_t tickMs) {
   CMiniGame_BaseWnd::OnTimer(tickMs);
-  if (m_Traits.countTicks) ++m_dwTimer;
+  if (m_Traits.countTicks && m_dwTimer < static_cast<uint32_t>(kMostTimerTicks)) ++m_dwTimer;
 }
 
 int32_t CGameFrameWnd::OnKeyDown(int32_t code) {

@@ -13,13 +13,17 @@
 #include <cstdint>
 
 #include "foundation/array.h"
+#include "games/common/saved_counters.h"
 #include "gui/raw_image.h"
 #include "training/minigame_base_wnd.h"
 
 struct SIniSectionInfo;
 
 // The frame rate the games count their ticks in.
-constexpr int32_t kGameTicksPerSecond = 30;
+constexpr int32_t kGameTicksPerSecond = kRunFramesPerSecond;
+// The frame's clock stands at the longest a run counts (kMostPlaySeconds)
+// rather than wrapping; a saved "m_dwTimer" past it is no real run's.
+constexpr int32_t kMostTimerTicks = kMostRunTicks;
 
 // Seconds of play from ticks: integer division; a run that lasted less than a
 // second counts 1 (0 ticks per second: the ticks as they are).

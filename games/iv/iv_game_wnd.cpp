@@ -333,6 +333,7 @@ void CIVGameWnd::Finish() {
     result.param[kIVWrongAnswers] = m_nWrong;
     m_pGameInfo->TakeResult(result);
   }
+  EndPlay();
   FinishGame(0);
 }
 

@@ -17,17 +17,12 @@ constexpr int32_t kAround[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1,
 constexpr int32_t kFlagModeLook = 3;
 constexpr int32_t kOpenModeLook = 2;
 
-// A restored counter may already stand at the top; it stays there.
-void CountOne(int32_t& counter) {
-  if (counter < std::numeric_limits<int32_t>::max()) ++counter;
-}
-
 }  // namespace
 
 CMSPlay::CMSPlay(const SMSTuning& tuning, CMSField::RandomSource random)
     : tuning_(tuning), field_(std::move(random), [this] { AddRight(); }) {}
 
-void CMSPlay::AddRight() { CountOne(m_nRightAnswersCount); }
+void CMSPlay::AddRight() { CountUpTo(m_nRightAnswersCount); }
 
 void CMSPlay::SetScoreCoefficients(int32_t difficulty) {
   if (difficulty < 0 || difficulty > 2) return;
@@ -101,7 +96,7 @@ SMSMove CMSPlay::TapCell(int32_t row, int32_t column) {
   PlaceIfFirst(row, column);
   move.changed = true;
   if (field_.OpenCell(row, column) == MS_BOMB_EXPLODED) {
-    CountOne(m_nWrongAnswersCount);
+    CountUpTo(m_nWrongAnswersCount);
     move.sound = EMSSound::kWrongMove;
   } else {
     AddRight();
@@ -138,7 +133,7 @@ SMSMove CMSPlay::OpenAround(int32_t row, int32_t column) {
       if (!field_.Contains(r, c) || field_.IsOpened(r, c) || field_.IsFlagged(r, c)) continue;
       const int result = field_.OpenCell(r, c);
       if (result == MS_BOMB_EXPLODED) {
-        CountOne(m_nWrongAnswersCount);
+        CountUpTo(m_nWrongAnswersCount);
         move.sound = EMSSound::kWrongMove;
         move.changed = true;
       } else if (result == 0) {
@@ -183,7 +178,9 @@ SMSMove CMSPlay::Select(int32_t row, int32_t column) {
 
 void CMSPlay::TickClock(int32_t ticksPerSecond) {
   ++m_nTicks;
-  if (ticksPerSecond > 0 && m_nTicks % static_cast<uint32_t>(ticksPerSecond) == 0) CountOne(m_nPlayTime);
+  if (ticksPerSecond > 0 && m_nTicks % static_cast<uint32_t>(ticksPerSecond) == 0) {
+    CountUpTo(m_nPlayTime, kMostPlaySeconds);
+  }
 }
 
 bool CMSPlay::TickPause() {
@@ -232,7 +229,6 @@ int CMSPlay::LoadGameState(const SIniSectionInfo* section, const char** problem)
   if (!problem) problem = &unused;
   *problem = nullptr;
   if (!section) return 0;
-  const int32_t difficulty = section->GetInt("m_nDifficulty", 0);
   auto refuse = [&](const char* why) {
     *problem = why;
     // The new board is in play, whatever the damaged run said of its end,
@@ -243,21 +239,38 @@ int CMSPlay::LoadGameState(const SIniSectionInfo* section, const char** problem)
     StartLevel(0, std::clamp(m_nDifficulty, 0, 2));
     return CE_E_FAIL;
   };
-  if (difficulty < 0 || difficulty > 2) return refuse("m_nDifficulty");
-  const int32_t gameOver = section->GetInt("m_nGameOverFlag", 0);
-  int32_t cycles = section->GetInt("m_cyclesToGameOver", 0);
-  const int32_t firstClick = section->GetInt("bFirstClick", 0);
-  const int32_t playTime = section->GetInt("m_nPlayTime", 0);
-  const int32_t right = section->GetInt("m_nRightAnswersCount", 0);
-  const int32_t wrong = section->GetInt("m_nWrongAnswersCount", 0);
-  if (gameOver != 0 && gameOver != 1) return refuse("m_nGameOverFlag");
-  if (firstClick != 0 && firstClick != 1) return refuse("bFirstClick");
-  if (playTime < 0 || right < 0 || wrong < 0) return refuse("m_nPlayTime");
+  // What a run of MS reaches before its board is read: the pause once the
+  // board is done lasts the tuning's ticks, the clock stops at its longest.
+  int32_t difficulty = 0;
+  int32_t gameOver = 0;
+  int32_t cycles = 0;
+  int32_t firstClick = 0;
+  int32_t playTime = 0;
+  int32_t mode = 0;
+  int32_t flagLook = kOpenModeLook;
+  const SSavedBound run[] = {
+      {"m_nDifficulty", 0, 2, &difficulty, m_nDifficulty},
+      {"m_nGameOverFlag", 0, 1, &gameOver},
+      {"m_cyclesToGameOver", 0, std::max(tuning_.MS_PAUSE, 1), &cycles},
+      {"bFirstClick", 0, 1, &firstClick},
+      {"m_nPlayTime", 0, kMostPlaySeconds, &playTime},
+      // StartLevel's modes: only 0 is ever played.
+      {"m_enGameMode", 0, 0, &mode},
+      {"nFlagBtnStateID", kOpenModeLook, kFlagModeLook, &flagLook, m_bFlagMode ? kFlagModeLook : kOpenModeLook},
+  };
+  const char* past = nullptr;
+  if (LoadSavedBounds(section, run, &past) != 0) return refuse(past);
+  // A board in play has no pause running; a done one has some left.
+  if (gameOver == 0 && cycles != 0) return refuse("m_cyclesToGameOver");
 
   // A refusal from here on starts a new board, so the board may load in
   // place before the checks that look at it together with the run.
   const char* fieldProblem = nullptr;
   if (field_.LoadState(section, &fieldProblem) != 0) return refuse(fieldProblem);
+  // The board is the size the difficulty deals: one of any other size (a
+  // board of no cells) is no level of the run and might never end.
+  if (field_.Width() != tuning_.columns[difficulty]) return refuse("FIELD_WIDTH");
+  if (field_.Height() != tuning_.rows[difficulty]) return refuse("FIELD_HEIGHT");
   // Before the first tap no cell is open and no bomb placed; after it the
   // bombs stand, or the next tap would place a second set.
   bool played = false;
@@ -269,26 +282,31 @@ int CMSPlay::LoadGameState(const SIniSectionInfo* section, const char** problem)
     }
   }
   if (firstClick ? (played || bombs) : field_.BombsToPlace()) return refuse("bFirstClick");
-  // Opened cells and bombs set off both come from the board's own cells.
+  // Each safe cell opens once and counts one right answer; each bomb
+  // explodes once and counts one wrong.
   const int32_t cells = field_.Width() * field_.Height();
-  const char* past = nullptr;
-  if (LoadBoundedCounter(section, "m_nRightAnswersCount", 0, 0, cells, nullptr, &past) != 0 ||
-      LoadBoundedCounter(section, "m_nWrongAnswersCount", 0, 0, cells, nullptr, &past) != 0)
-    return refuse(past);
+  const int32_t mines = std::clamp(field_.m_nBombsCount, 0, cells);
+  int32_t right = 0;
+  int32_t wrong = 0;
+  const SSavedBound counters[] = {
+      {"m_nRightAnswersCount", 0, cells - mines, &right},
+      {"m_nWrongAnswersCount", 0, mines, &wrong},
+  };
+  if (LoadSavedBounds(section, counters, &past) != 0) return refuse(past);
   // A pause saved with no ticks left would never run out.
   if (gameOver && cycles < 1) cycles = 1;
 
   m_nDifficulty = difficulty;
   m_nGameOverFlag = gameOver;
   m_cyclesToGameOver = cycles;
-  m_enGameMode = section->GetInt("m_enGameMode", 0);
+  m_enGameMode = mode;
   bFirstClick = firstClick;
   SetScoreCoefficients(difficulty);
   m_nPlayTime = playTime;
   m_nRightAnswersCount = right;
   m_nWrongAnswersCount = wrong;
   m_nTicks = 0;
-  m_bFlagMode = section->GetInt("nFlagBtnStateID", m_bFlagMode ? kFlagModeLook : kOpenModeLook) == kFlagModeLook;
+  m_bFlagMode = flagLook == kFlagModeLook;
   // The run record was written when the board was done; the clock went on
   // during the pause, so this is the result as of the save.
   if (gameOver) {

@@ -129,6 +129,10 @@ TEST_F(FrameTest, TimerCountsTicksAndKeysReachTheFieldOnlyWithTheFocus) {
   frame_->SetGameInfo(&info_);
   Tick(10);
   EXPECT_EQ(frame_->m_dwTimer, 10u);
+  // The clock stands at its longest rather than wrapping.
+  frame_->m_dwTimer = kMostTimerTicks - 1;
+  Tick(2);
+  EXPECT_EQ(frame_->m_dwTimer, static_cast<uint32_t>(kMostTimerTicks));
   ASSERT_EQ(GetFocusWnd(), frame_.get());
   frame_->OnKeyDown(1);
   frame_->OnKeyDown(7);

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "tests/games/ms/board_text.h"
+#include "tests/games/results_check.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
@@ -302,7 +304,7 @@ TEST(MSPlaySave, RoundTripsBeforeFirstTapMidGameAndDuringPause) {
   for (int32_t tick = 0; tick < 50; ++tick) run.play.TickPause();
   section->Clear();
   ASSERT_EQ(run.play.SaveGameState(section), 1);
-  CMSPlay paused(SMSTuning{}, other.Source());
+  CMSPlay paused(PlayedBoard::Tuned({}), other.Source());  // the same 4 x 4 easy board
   ASSERT_EQ(paused.LoadGameState(section), 1);
   EXPECT_TRUE(paused.IsOver());
   EXPECT_FALSE(paused.TapCell(1, 1).changed);
@@ -334,6 +336,8 @@ TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheDifficultyItReplaces) {
       // Counters past the board's 6 cells.
       {"more cells opened than the board has", "m_nDifficulty=2\nbFirstClick=1\nm_nRightAnswersCount=7\n" + board + emptyCells},
       {"more bombs set off than the board has", "m_nDifficulty=2\nbFirstClick=1\nm_nWrongAnswersCount=7\n" + board + emptyCells},
+      // A board no level deals: with no cells it could never end.
+      {"a board of no cells", "m_nDifficulty=0\nbFirstClick=1\nFIELD_WIDTH=0\nFIELD_HEIGHT=0\nms_saved_field=0\n"},
   };
   for (const Case& c : cases) {
     TestRandom random;
@@ -356,6 +360,78 @@ TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheDifficultyItReplaces) {
   TestRandom random;
   CMSPlay play(SMSTuning{}, random.Source());
   EXPECT_EQ(play.LoadGameState(nullptr), 0);
+}
+
+// Every value a saved run holds, at the most a real run of the easy board
+// (7 x 7, 5 bombs, a pause of 60 ticks) reaches and one past it: at the
+// bound the run comes back and, played out, shows a panel that adds up;
+// past it the run is refused naming the key, and a new board of the run's
+// difficulty is in play.
+TEST(MSPlaySave, EverySavedValueHoldsUpToWhatARunReachesAndNoFurther) {
+  enum Base { kPlaying, kDone };
+  struct Row {
+    const char* key;
+    Base base;
+    int32_t bound;
+    int32_t past;
+  } rows[] = {
+      // The clock wrapped to a total its lines did not add up to.
+      {"m_nPlayTime", kPlaying, kMostPlaySeconds, 2147483647},
+      {"m_nPlayTime", kPlaying, kMostPlaySeconds, kMostPlaySeconds + 1},
+      {"m_nPlayTime", kPlaying, 0, -1},
+      // A pause of 99999 ticks kept the board from ending.
+      {"m_cyclesToGameOver", kDone, 60, 99999},
+      {"m_cyclesToGameOver", kDone, 60, 61},
+      {"m_cyclesToGameOver", kPlaying, 0, 1},
+      {"m_nRightAnswersCount", kPlaying, 44, 45},
+      {"m_nWrongAnswersCount", kPlaying, 5, 6},
+      {"m_nDifficulty", kPlaying, 0, 3},
+      {"m_nGameOverFlag", kDone, 1, 2},
+      {"bFirstClick", kPlaying, 0, 2},
+      {"m_enGameMode", kPlaying, 0, 1},
+      {"nFlagBtnStateID", kPlaying, 3, 4},
+      {"nFlagBtnStateID", kPlaying, 2, 1},
+  };
+  for (const Row& row : rows) {
+    for (const bool past : {false, true}) {
+      const int32_t value = past ? row.past : row.bound;
+      SCOPED_TRACE(std::string(row.key) + " = " + std::to_string(value));
+      TestRandom random(5);
+      CMSPlay saved(SMSTuning{}, random.Source());
+      saved.StartLevel(0, 0);
+      saved.TapCell(3, 3);
+      saved.m_nPlayTime = 30;
+      if (row.base == kDone) {
+        for (int32_t cell = 0; cell < 49 && !saved.IsOver(); ++cell) saved.TapCell(cell / 7, cell % 7);
+        ASSERT_TRUE(saved.IsOver());
+      }
+      CeIniParser store;
+      SIniSectionInfo* section = EmptySection(store);
+      ASSERT_EQ(saved.SaveGameState(section), 1);
+      section->ReplaceInt(row.key, value);
+
+      TestRandom other(8);
+      CMSPlay play(SMSTuning{}, other.Source());
+      play.StartLevel(0, 0);
+      const char* problem = nullptr;
+      if (past) {
+        EXPECT_EQ(play.LoadGameState(section, &problem), CE_E_FAIL);
+        EXPECT_STREQ(problem, row.key);
+        EXPECT_EQ(play.m_nDifficulty, 0);
+        EXPECT_EQ(play.Field().Width(), 7);
+        EXPECT_FALSE(play.IsOver()) << "a new board in play";
+        continue;
+      }
+      ASSERT_EQ(play.LoadGameState(section, &problem), 1) << (problem != nullptr ? problem : "");
+      play.m_bFlagMode = 0;
+      for (int32_t cell = 0; cell < 49 && !play.IsOver(); ++cell) {
+        if (play.Field().IsFlagged(cell / 7, cell % 7)) continue;
+        play.TapCell(cell / 7, cell % 7);
+      }
+      ASSERT_TRUE(play.IsOver());
+      tovali::test::ExpectPanelAddsUp("ms_show_results", play.Result(), 0);
+    }
+  }
 }
 
 }  // namespace
