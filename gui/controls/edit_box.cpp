@@ -220,9 +220,17 @@ int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
 
 int32_t CeEditBox::OnRawKeyUp(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
-int32_t CeEditBox::OnSetFocus() { return 1; }
+// The caret is drawn only while the box has the focus: it comes and goes
+// with it, not at the next blink.
+int32_t CeEditBox::OnSetFocus() {
+  InvalidateCaret();
+  return 1;
+}
 
-int32_t CeEditBox::OnKillFocus(CeWnd*) { return 1; }
+int32_t CeEditBox::OnKillFocus(CeWnd*) {
+  InvalidateCaret();
+  return 1;
+}
 
 int32_t CeEditBox::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   SetFocus(this);
