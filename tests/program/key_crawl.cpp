@@ -78,6 +78,10 @@ struct SharedWalk {
   // Open addressing over the states' hashes; depth + 1, 0 for a free slot.
   uint64_t hash[kVisitedSlots];
   uint32_t depth[kVisitedSlots];
+  // Findings already reported, by the hash of their kind and words: one
+  // fault met on many ways is shown once, on the first way that met it.
+  uint64_t reported[kVisitedSlots];
+  uint64_t repeats;
 };
 
 SharedWalk* g_shared = nullptr;
@@ -220,18 +224,22 @@ class CrawlChecker : public EFrameChecker {
   void AfterFrame(const E2DSurface& screen, uint64_t frame) override {
     if (!active_ || GetRootWnd() == nullptr) return;
     for (const SFrameFault& fault : GetFrameCheck().Inspect(GetRootWnd(), screen)) {
-      std::string what = fault.what;
-      if (seen_.insert(std::to_string(fault.part) + what).second) {
-        faults_.push_back({fault.part, "frame " + std::to_string(frame) + ": " + what});
+      if (seen_.insert(std::to_string(fault.part) + fault.what).second) {
+        faults_.push_back(Fault{fault.part, fault.what, frame});
       }
     }
   }
   uint64_t FaultCount() const override { return 0; }
   void ReportSummary() override {}
 
+  struct Fault {
+    SFrameFault::Part part;
+    std::string what;
+    uint64_t frame;
+  };
   void SetActive(bool active) { active_ = active; }
-  std::vector<SFrameFault> Take() {
-    std::vector<SFrameFault> taken;
+  std::vector<Fault> Take() {
+    std::vector<Fault> taken;
     taken.swap(faults_);
     return taken;
   }
@@ -240,7 +248,7 @@ class CrawlChecker : public EFrameChecker {
   bool active_ = false;
   // Faults already shown on the way here are not found again further on.
   std::set<std::string> seen_;
-  std::vector<SFrameFault> faults_;
+  std::vector<Fault> faults_;
 };
 
 CrawlChecker g_checker;
@@ -268,7 +276,29 @@ struct Walk {
   std::string script;  // the same as script lines: "FRAME key NAME; ..."
 };
 
-void Report(Finding finding, const Walk& walk, const std::string& what) {
+uint64_t HashOf(const std::string& text);
+
+// True the first time this finding's words are seen in the walk.
+bool FirstReport(Finding finding, const std::string& words) {
+  const uint64_t hash = HashOf(std::to_string(finding) + words);
+  for (uint32_t i = 0; i < kVisitedSlots; ++i) {
+    uint64_t& slot = g_shared->reported[(hash + i) & (kVisitedSlots - 1)];
+    if (slot == hash) return false;
+    if (slot == 0) {
+      slot = hash;
+      return true;
+    }
+  }
+  return true;
+}
+
+// `words` tell findings apart; `what` may add where this one was met (a
+// frame number, the state).
+void Report(Finding finding, const Walk& walk, const std::string& what, const std::string& words = {}) {
+  if (!FirstReport(finding, words.empty() ? what : words)) {
+    ++g_shared->repeats;
+    return;
+  }
   ++g_shared->findings[finding];
   Emit(std::string("crawl: ") + kFindingNames[finding] + ": start " + walk.start + ": keys [" +
        (walk.path.empty() ? std::string("-") : walk.path) + "]: " + what +
@@ -390,9 +420,9 @@ std::string Joined(const std::vector<std::string>& words) {
   Settle(driver);
   const State there = CurrentState(driver);
   ++g_shared->transitions;
-  for (const SFrameFault& fault : g_checker.Take()) {
+  for (const CrawlChecker::Fault& fault : g_checker.Take()) {
     Report(fault.part == SFrameFault::kPaint ? kPaint : fault.part == SFrameFault::kText ? kText : kFocus, walk,
-           fault.what + " (in " + there.key + ")");
+           "frame " + std::to_string(fault.frame) + ": " + fault.what + " (then in " + there.key + ")", fault.what);
   }
   if (std::strcmp(key.name, "Escape") == 0 && !here.box.empty()) {
     if (!g_traced.presses.empty()) {
@@ -400,10 +430,12 @@ std::string Joined(const std::vector<std::string>& words) {
       const size_t blank = press.find(' ');
       const std::string caption = blank == std::string::npos ? std::string() : press.substr(blank + 1);
       if (ForwardCaption(caption, twoAnswers)) {
-        Report(kEscapeAnswer, walk, "Escape answered \"" + caption + "\" in the box " + here.box);
+        Report(kEscapeAnswer, walk, "Escape answered \"" + caption + "\" in the box " + here.box,
+               here.box + caption);
       }
     } else if (canBackOut && there.box == here.box && there.key == here.key) {
-      Report(kEscapeStays, walk, "Escape left the box " + here.box + " open (its answers: " + Joined(answers) + ")");
+      Report(kEscapeStays, walk, "Escape left the box " + here.box + " open (its answers: " + Joined(answers) + ")",
+             here.box);
     }
   }
   const bool changed = there.key != here.key;
@@ -590,6 +622,7 @@ int main(int argc, char** argv) {
   uint64_t transitions = 0;
   uint64_t findings[kFindingCount] = {};
   uint32_t starts = 0;
+  uint64_t repeats = 0;
   for (const StartState& start : kStartStates) {
     if (!g_settings.only.empty() && g_settings.only != start.name) continue;
     std::memset(g_shared, 0, sizeof(SharedWalk));
@@ -606,6 +639,7 @@ int main(int argc, char** argv) {
     ++starts;
     states += g_shared->states;
     transitions += g_shared->transitions;
+    repeats += g_shared->repeats;
     for (int f = 0; f < kFindingCount; ++f) findings[f] += g_shared->findings[f];
   }
   std::string counts;
@@ -616,7 +650,8 @@ int main(int argc, char** argv) {
   }
   std::printf("crawl: %llu states, %llu transitions, %u start states\n", static_cast<unsigned long long>(states),
               static_cast<unsigned long long>(transitions), starts);
-  std::printf("crawl: findings: %s\n", counts.c_str());
+  std::printf("crawl: findings: %s (each once a start state; met again %llu times)\n", counts.c_str(),
+              static_cast<unsigned long long>(repeats));
   std::string failOn;
   for (Finding f : g_settings.failOn) failOn += std::string(failOn.empty() ? "" : ",") + kFindingNames[f];
   std::printf("crawl: %llu finding(s) of the kinds that fail the run (%s)\n", static_cast<unsigned long long>(failing),
