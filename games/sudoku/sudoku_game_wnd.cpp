@@ -109,11 +109,15 @@ void CSudokuGameWnd::FocusBoard() {
 }
 
 void CSudokuGameWnd::ShowBoardCursor() {
-  if (Board() != nullptr) Board()->Theme().m_bCursorShown = true;
+  if (Board() == nullptr || Board()->Theme().m_bCursorShown) return;
+  Board()->Theme().m_bCursorShown = true;
+  Board()->Invalidate();
 }
 
 void CSudokuGameWnd::HideBoardCursor() {
-  if (Board() != nullptr) Board()->Theme().m_bCursorShown = false;
+  if (Board() == nullptr || !Board()->Theme().m_bCursorShown) return;
+  Board()->Theme().m_bCursorShown = false;
+  Board()->Invalidate();
 }
 
 int32_t CSudokuGameWnd::StartLevel(int32_t gameMode, int32_t kind) {
@@ -142,11 +146,6 @@ int32_t CSudokuGameWnd::StartLevel(int32_t gameMode, int32_t kind) {
 }
 
 void CSudokuGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
-  if (Board() != nullptr && GetFocusWnd() == Board()) {
-    ShowBoardCursor();
-  } else {
-    HideBoardCursor();
-  }
   if (surface != nullptr && m_surfBack.GetWidth() != 0) {
     surface->Blit(x + m_rcBackImg.left, y + m_rcBackImg.top, &m_surfBack);
   }
@@ -173,6 +172,14 @@ void CSudokuGameWnd::PaintWaitPicture(E2DSurface* surface, const SIniSectionInfo
 
 void CSudokuGameWnd::OnTimer(int32_t tickMs) {
   CGameFrameWnd::OnTimer(tickMs);
+  // The cursor shows while the board holds the focus. Followed on the tick
+  // that comes before each frame's paint: set while painting, it changed
+  // the board after a pass had drawn it.
+  if (Board() != nullptr && GetFocusWnd() == Board()) {
+    ShowBoardCursor();
+  } else {
+    HideBoardCursor();
+  }
   // Without a waiting picture there is nothing to wait for: the level starts
   // on the first tick instead of never.
   if (m_nWaitState == kWaitPending && m_pGameInfo != nullptr && GetGamesIni().FindSection(kWaitSection) == nullptr) {
