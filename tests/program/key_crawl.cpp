@@ -40,6 +40,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "app/app_ids.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
 #include "foundation/narrow_string.h"
@@ -82,6 +83,9 @@ struct SharedWalk {
   // fault met on many ways is shown once, on the first way that met it.
   uint64_t reported[kVisitedSlots];
   uint64_t repeats;
+  // The screens (menu ids) the walk was on.
+  int32_t screens[64];
+  uint32_t screenCount;
 };
 
 SharedWalk* g_shared = nullptr;
@@ -313,7 +317,16 @@ uint64_t HashOf(const std::string& text) {
 
 // Marks the state seen at `depth`; true when it is new or now reached
 // sooner than before (worth walking on from).
+void NoteScreen() {
+  const int32_t screen = std::atoi(g_traced.menu.c_str());
+  for (uint32_t i = 0; i < g_shared->screenCount; ++i) {
+    if (g_shared->screens[i] == screen) return;
+  }
+  if (g_shared->screenCount < 64) g_shared->screens[g_shared->screenCount++] = screen;
+}
+
 bool Visit(const std::string& key, uint32_t depth) {
+  NoteScreen();
   const uint64_t hash = HashOf(key);
   for (uint32_t i = 0; i < kVisitedSlots; ++i) {
     const uint32_t slot = static_cast<uint32_t>((hash + i) & (kVisitedSlots - 1));
@@ -496,6 +509,11 @@ struct StartState {
 
 #include "key_crawl_starts.inc"
 
+// Every screen the program has, for the list of those the crawl missed.
+constexpr int32_t kScreens[] = {IDM_INTRO,    IDM_DIPLOMA, IDM_FIRST_START,    IDM_BRAIN_MARK,
+                                IDM_BRAIN_TRAIN, IDM_CALENDAR, IDM_GRAPHICS,     IDM_FACTS,
+                                IDM_AWARDS_LIST, IDM_PROFILES, IDM_HIGHSCORES};
+
 // The program started in this process on a copy of the fixture, the script
 // run, the walk made; never returns.
 [[noreturn]] void CrawlFrom(const StartState& start) {
@@ -623,6 +641,7 @@ int main(int argc, char** argv) {
   uint64_t findings[kFindingCount] = {};
   uint32_t starts = 0;
   uint64_t repeats = 0;
+  std::set<int32_t> screens;
   for (const StartState& start : kStartStates) {
     if (!g_settings.only.empty() && g_settings.only != start.name) continue;
     std::memset(g_shared, 0, sizeof(SharedWalk));
@@ -640,6 +659,7 @@ int main(int argc, char** argv) {
     states += g_shared->states;
     transitions += g_shared->transitions;
     repeats += g_shared->repeats;
+    screens.insert(g_shared->screens, g_shared->screens + g_shared->screenCount);
     for (int f = 0; f < kFindingCount; ++f) findings[f] += g_shared->findings[f];
   }
   std::string counts;
@@ -652,6 +672,12 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(transitions), starts);
   std::printf("crawl: findings: %s (each once a start state; met again %llu times)\n", counts.c_str(),
               static_cast<unsigned long long>(repeats));
+  std::string reached;
+  std::string missed;
+  for (int32_t screen : kScreens) {
+    (screens.count(screen) != 0 ? reached : missed) += " " + std::to_string(screen);
+  }
+  std::printf("crawl: screens reached:%s; not reached:%s\n", reached.c_str(), missed.empty() ? " none" : missed.c_str());
   std::string failOn;
   for (Finding f : g_settings.failOn) failOn += std::string(failOn.empty() ? "" : ",") + kFindingNames[f];
   std::printf("crawl: %llu finding(s) of the kinds that fail the run (%s)\n", static_cast<unsigned long long>(failing),
