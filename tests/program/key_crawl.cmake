@@ -15,7 +15,7 @@ file(COPY ${data}/ DESTINATION ${fixtures}/returning)
 execute_process(
   COMMAND ${CRAWL} --res-dir ${RES_DIR} --work ${WORK}/crawl
           --fixture fresh=${fixtures}/fresh --fixture new=${fixtures}/new --fixture returning=${fixtures}/returning
-          --depth 2 ${CRAWL_ARGS}
+          --depth ${CRAWL_DEPTH} ${CRAWL_ARGS}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
