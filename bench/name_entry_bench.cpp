@@ -3,12 +3,12 @@
 // takes a round of taps, a thousand more, and the same round again. The
 // frame log (platform/frame_log.h) times every frame; a round's figure is the
 // 90th percentile of its frames, in the main thread's CPU time and in wall
-// time, judged on the tail of the runs as every fresh-process figure is. What the thousand taps must not change is
-// the round's cost: the round after them is judged against the round before
-// them (within the noise of single frames), and the idle frames after them
-// against the idle frames before. Headless always; in a window as well when
-// there is a display (xvfb-run gives one), where presenting each frame counts
-// too.
+// time, judged on the tail of the runs as every fresh-process figure is.
+// What the thousand taps must not change is the round's cost: the round
+// after them is judged against the round before them (within the noise of
+// single frames), and the idle frames after them against the idle frames
+// before. Headless always; in a window as well when there is a display
+// (xvfb-run gives one), where presenting each frame counts too.
 #include <sys/wait.h>
 #include <unistd.h>
 
