@@ -235,5 +235,17 @@ TEST_F(EditBoxTest, ABlinkRepaintsOnlyTheCaretsColumn) {
   EXPECT_EQ(Pixel(caretX, 30), Pixel(caretX + 40, 30)) << "the box shows where it was";
 }
 
+// The caret belongs to the focus: it goes out in the frame the focus
+// leaves and comes back in the frame it returns, not at the next blink.
+TEST_F(EditBoxTest, TheCaretFollowsTheFocusAtOnce) {
+  Type(L"ab");
+  Frame();
+  for (CeWnd* focus : {static_cast<CeWnd*>(root_.get()), static_cast<CeWnd*>(box_.get())}) {
+    SetFocus(focus);
+    Frame(0);
+    EXPECT_EQ(WholeRepaintDifference(), "") << (focus == box_.get() ? "focus back" : "focus away");
+  }
+}
+
 }  // namespace
 }  // namespace tovali::test
