@@ -247,5 +247,16 @@ TEST_F(EditBoxTest, TheCaretFollowsTheFocusAtOnce) {
   }
 }
 
+// Left and Right move the caret on the screen in the frame they are pressed.
+TEST_F(EditBoxTest, TheArrowsMoveTheCaretOnScreenAtOnce) {
+  Type(L"abc");
+  Frame();
+  for (int32_t rawClass : {CE_RAW_LEFT, CE_RAW_LEFT, CE_RAW_RIGHT}) {
+    box_->OnRawKeyDown(rawClass, 0);
+    Frame(0);
+    EXPECT_EQ(WholeRepaintDifference(), "") << "caret at " << box_->m_nCaretPos;
+  }
+}
+
 }  // namespace
 }  // namespace tovali::test
