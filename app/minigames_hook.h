@@ -24,6 +24,9 @@ class IMiniGamesManager : public CeWnd {
   // was saved, it cannot start, or loading it ended the run (its end has
   // then opened the screen the run returns to).
   virtual int32_t RestoreGame() = 0;
+  // The screen (menu id) the running game saved in the profile returns to,
+  // 0 when none is saved: the saved screen must be that one.
+  virtual int32_t SavedRunScreen() const { return 0; }
   // 0 for MGID 0 (nothing to start); CE_E_FAIL when the variant cannot start.
   virtual int32_t StartGame(uint32_t mgid, uint32_t flags) = 0;
   virtual int32_t CloseGame() = 0;
