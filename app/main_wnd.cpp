@@ -120,7 +120,10 @@ void CMainWnd::SaveAll() {
 int32_t CMainWnd::RestoreUserScreens() {
   TrainerDeleteSection();
   int32_t result = 0;
-  if (MenuRestoreState()) {
+  const int32_t runScreen = m_pGamesManager ? m_pGamesManager->SavedRunScreen() : 0;
+  // A saved game's screen that is refused (or missing) is replaced by the
+  // one the game returns to: its end must find a screen to go back to.
+  if (MenuRestoreState(runScreen) || (runScreen != 0 && MenuOpenScreen(runScreen, 0))) {
     if (m_pGamesManager) m_pGamesManager->ShowManager(0);
     MenuShow(1);
     result = 1;

@@ -107,7 +107,10 @@ class CMainWnd : public CeWnd, public IShell {
   void MenuShow(int32_t shown);
   int32_t MenuIsShown() const;
   int32_t MenuSaveState();
-  int32_t MenuRestoreState();
+  // The saved screen, beside a saved game that returns to runScreen (0: none).
+  int32_t MenuRestoreState(int32_t runScreen);
+  // Opens a screen as MenuOpen does; whether it opened.
+  bool MenuOpenScreen(int32_t id, int32_t param);
   void TrainerResetSection();
   void TrainerDeleteSection();
   void TrainerHidePublishPanel();

@@ -83,9 +83,14 @@ int32_t CMainWnd::MenuSaveState() {
   return menu ? menu->SaveMenuState() : 0;
 }
 
-int32_t CMainWnd::MenuRestoreState() {
+int32_t CMainWnd::MenuRestoreState(int32_t runScreen) {
   CM_MenuManager* menu = MenuManager();
-  return menu ? menu->RestoreMenuState() : 0;
+  return menu ? menu->RestoreMenuStateBeside(runScreen) : 0;
+}
+
+bool CMainWnd::MenuOpenScreen(int32_t id, int32_t param) {
+  CM_MenuManager* menu = MenuManager();
+  return menu != nullptr && menu->ShowMenu(id, param) == 0;
 }
 
 void CMainWnd::TrainerResetSection() {

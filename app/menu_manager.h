@@ -27,6 +27,12 @@ bool HasMenuScreen(int32_t menuId);
 // Whether the id is one of the menu table's (IDM_CURRENT is not).
 bool IsKnownMenuId(int32_t menuId);
 
+// Null when a real player can leave the profile on this screen with this
+// parameter and, when a running game is saved beside it (runScreen, the
+// screen that run returns to; 0 for none), when the screen is that one;
+// otherwise why the saved screen is refused.
+const char* CheckSavedMenu(int32_t menuId, int32_t param, int32_t runScreen);
+
 class CeIniParser;
 // Writes "save_menu_manager" into the profile file `fileIndex` of `profile`
 // as SaveMenuState does with that screen active: the screen a load of the
@@ -50,6 +56,9 @@ class CM_MenuManager : public CeMenuManagerWnd {
   int32_t SaveMenuState() override;
   // 1 when the saved screen was reopened; the saved record is gone after.
   int32_t RestoreMenuState() override;
+  // The same beside a saved running game that returns to runScreen (0:
+  // none): any other screen could not have started it, and is refused.
+  int32_t RestoreMenuStateBeside(int32_t runScreen);
 
   ECOLOR GetShadowColor() const { return m_clrShadow; }
   uint32_t GetShadowOpacity() const { return m_nShadowOpacity; }
