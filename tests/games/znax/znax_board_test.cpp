@@ -31,12 +31,13 @@ std::string Field(const std::string& keys) {
 }
 
 struct Board {
-  explicit Board(const std::string& keys = "", uint32_t seed = 5) : random(seed), board(random.Source()) {
+  explicit Board(const std::string& keys = "", uint32_t seed = 5, int32_t difficulty = 0)
+      : random(seed), board(random.Source()) {
     const SIniSectionInfo* section = SectionFromText(store, Field(keys), "znax_game_field");
     std::string problem;
     EXPECT_EQ(board.ReadLayout(section, &problem), 0) << problem;
     board.SetCellSize(kCell, kCell);
-    board.InitLevel(0);
+    board.InitLevel(difficulty);
   }
   // Rows of digits ('-' empty) from the top; the rest of the board keeps
   // what it holds.
@@ -229,23 +230,22 @@ TEST(ZnaxBoard, TimeComesFromTheRunKindsList) {
 }
 
 TEST(ZnaxBoard, SavedBoardRestoresAndADueRefillHappensAtOnce) {
-  Board b;
+  Board b("", 5, 1);
   b.LayOnly({"4-4", "4-4"});
   b.Tap(0, 0);
   b.Tap(2, 1);
   b.Tap(5, 5);  // ignored: cells vanish
-  b.board.m_nDifficulty = 1;
   CeIniParser store;
   SIniSectionInfo* saved = EmptySection(store);
   ASSERT_EQ(b.board.SaveState(saved), 1);
   saved->SetInt("m_nDifficulty", 1);
   EXPECT_EQ(std::string(saved->GetValue("cur_field_1")).substr(0, 3), "---") << "vanishing cells are saved empty";
 
-  Board restored("", 9);
+  Board restored("", 9, 1);
   ASSERT_EQ(restored.board.LoadState(saved), 1);
   EXPECT_EQ(restored.board.m_nDifficulty, 1);
   EXPECT_EQ(restored.board.m_nMovesRight, 1);
-  EXPECT_EQ(restored.board.m_nTotalScores, 40);
+  EXPECT_EQ(restored.board.m_nTotalScores, 80) << "four cells at medium's 20";
   EXPECT_EQ(restored.board.NeedGenerateLevel, -1);
   EXPECT_NE(restored.board.Cell(0, 0).value, kZnaxEmpty) << "the refill that was due";
   EXPECT_EQ(restored.board.Cell(4, 4).value, b.board.Cell(4, 4).value);
@@ -253,7 +253,7 @@ TEST(ZnaxBoard, SavedBoardRestoresAndADueRefillHappensAtOnce) {
   // The same with the refill already due (0) rather than under way.
   saved->DeleteKey("NeedGenerateLevel");
   saved->SetInt("NeedGenerateLevel", 0);
-  Board again("", 11);
+  Board again("", 11, 1);
   ASSERT_EQ(again.board.LoadState(saved), 1);
   EXPECT_NE(again.board.Cell(0, 0).value, kZnaxEmpty);
 }
@@ -271,10 +271,24 @@ TEST(ZnaxBoard, DamagedSavedBoardIsRefusedAndChangesNothing) {
       {"selected cell outside", "sel_items_xy_0", "9 0"},
       {"too many selected", "sel_items_count", "4"},
       {"difficulty out of range", "m_nDifficulty", "3"},
+      {"another difficulty than the run's", "m_nDifficulty", "2"},
       {"negative counter", "m_nMovesWrong", "-2"},
+      // The default time, 120 s of 30 ticks: a move a tick at most.
+      {"more time left than the run has", "m_nTimeLeftTimer", "3601"},
+      {"more removals than ticks", "m_nMovesRight", "3601"},
+      {"more wrong moves than ticks", "m_nMovesWrong", "3601"},
+      {"fewer cells than a removal takes", "m_nRemovedZnaxCount", "3"},
+      {"cells removed without a removal", "m_nMovesRight", "0"},
+      {"more cells than the removal can take", "m_nRemovedZnaxCount", "61"},
+      {"more cells vanishing than the board has", "NeedGenerateLevel", "82"},
   };
+  // One removal of four cells, and the first cell of a new selection.
   Board b;
+  b.LayOnly({"4-4", "4-4"});
   b.Tap(0, 0);
+  b.Tap(2, 1);
+  for (int32_t tick = 0; tick < 3; ++tick) b.board.Tick();
+  ASSERT_EQ(b.Tap(0, 0).kind, SZnaxMove::kMarked);
   for (const Case& c : cases) {
     CeIniParser store;
     SIniSectionInfo* saved = EmptySection(store);
@@ -288,6 +302,11 @@ TEST(ZnaxBoard, DamagedSavedBoardIsRefusedAndChangesNothing) {
     EXPECT_NE(problem, nullptr) << c.name;
     EXPECT_EQ(target.board.Cell(4, 4).value, before) << c.name;
   }
+  CeIniParser store;
+  SIniSectionInfo* saved = EmptySection(store);
+  b.board.SaveState(saved);
+  Board target("", 3);
+  EXPECT_EQ(target.board.LoadState(saved), 1) << "undamaged, the save loads";
 }
 
 }  // namespace
