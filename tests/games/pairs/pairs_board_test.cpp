@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "tests/games/game_fixtures.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
@@ -330,7 +331,7 @@ TEST(PairsBoard, SavedMidFieldRestoresCardsListsAndCounters) {
   ASSERT_EQ(b.board.SaveState(saved), 1);
 
   Board restored("", 4, 99);
-  restored.board.InitLevel(1);
+  restored.board.InitLevel(0);  // the run's own level runs when its save is restored
   ASSERT_EQ(restored.board.LoadState(saved), 1);
   EXPECT_EQ(restored.board.m_nGameDifficuly, 0);
   EXPECT_EQ(restored.board.m_nWrongPairsCount, 2);
@@ -390,12 +391,22 @@ TEST(PairsBoard, DamagedSavedBoardIsRefusedAndChangesNothing) {
       {"listed card face down", "m_OpenItemsList", "1 " + std::to_string(card.x) + " " + std::to_string(card.y)},
       {"listed outside the board", "m_OpenItemsList", "1 6 0"},
       {"difficulty out of range", "m_nGameDifficuly", "3"},
+      {"another difficulty than the run's", "m_nGameDifficuly", "1"},
+      {"the window's difficulty not the run's", "m_nDifficulty", "0"},
       {"negative counter", "m_nWrongPairsCount", "-1"},
+      // Hard: one template, one field a run.
+      {"a template the difficulty does not have", "m_nNextTemplateIdx", "1"},
+      {"a field past the run's last", "m_nFieldsCount", "1"},
+      {"right pairs no field holds", "m_nRightPairsCount", "1"},
+      {"an open count past any run", key, kind + " 1 " + std::to_string(kMostRunMoves + 1) + " 0"},
   };
   for (const Case& c : cases) {
     CeIniParser store;
     SIniSectionInfo* saved = EmptySection(store);
     b.board.SaveState(saved);
+    // Saved as a hard run's, so each row is refused for its own fault.
+    saved->ReplaceInt("m_nGameDifficuly", 2);
+    saved->ReplaceInt("m_nDifficulty", 2);
     saved->DeleteKey(c.key.c_str());
     saved->SetValue(c.key.c_str(), c.value.c_str());
     Board target("", 4, 3);
@@ -406,6 +417,13 @@ TEST(PairsBoard, DamagedSavedBoardIsRefusedAndChangesNothing) {
     EXPECT_EQ(target.board.m_nGameDifficuly, 2) << c.name;
     EXPECT_EQ(target.board.m_nClosedItemsLeft, 48) << c.name;
   }
+  CeIniParser store;
+  SIniSectionInfo* saved = EmptySection(store);
+  b.board.SaveState(saved);
+  saved->ReplaceInt("m_nGameDifficuly", 2);
+  Board target("", 4, 3);
+  target.board.InitLevel(2);
+  EXPECT_EQ(target.board.LoadState(saved), 1) << "undamaged, the save loads";
 }
 
 TEST(PairsBoard, CursorAppearsInTheMiddleThenWrapsAround) {
