@@ -53,7 +53,8 @@ TEST(AntHeadRun, ScoreFromTheDifficultysArrays) {
       {"a missing penalty entry counts 0", 2, 1, 0, 300, 30, true, 300, 10},
       {"no clock rate: ticks stand", 0, 1, 0, 7, 0, true, 93, 7},
       {"no right pick: no score", 1, 0, 3, 95, 30, false, -1, 0},
-      {"a huge clock does not wrap the score", 1, 1, 0, 0xFFFFFFFFu, 1, true, INT32_MIN, INT32_MAX},
+      // 200 points and 86399 seconds at -2.
+      {"a huge clock stops at the longest a run counts", 1, 1, 0, 0xFFFFFFFFu, 1, true, -172598, kMostPlaySeconds},
   };
   for (const Case& c : cases) {
     PlayedRun run;
@@ -97,7 +98,7 @@ TEST(AntHeadRun, SavedRunRestoresClockCountersAndBoard) {
   ASSERT_EQ(run.game.SaveGameState(section), 1) << "saving again replaces the keys";
 
   PlayedRun restored(8);
-  ASSERT_EQ(restored.game.StartLevel(1, 1), 0);
+  ASSERT_EQ(restored.game.StartLevel(2, 1), 0) << "the run's own level runs when its save is restored";
   ASSERT_EQ(restored.game.LoadGameState(section), 1);
   EXPECT_EQ(restored.game.m_dwTimer, 95u);
   EXPECT_EQ(restored.game.m_nLevelNum, 1);
@@ -108,11 +109,12 @@ TEST(AntHeadRun, SavedRunRestoresClockCountersAndBoard) {
   EXPECT_EQ(restored.game.Field().Item(0).features, run.game.Field().Item(0).features);
   EXPECT_EQ(restored.game.CalcResults(30).PlayerTime, 3);
 
-  section->DeleteKey("m_nDifficulty");
-  section->SetInt("m_nDifficulty", 5);
-  const char* problem = nullptr;
-  EXPECT_EQ(restored.game.LoadGameState(section, &problem), CE_E_FAIL);
-  EXPECT_NE(problem, nullptr);
-  EXPECT_EQ(restored.game.m_nDifficulty, 2) << "a refused state changes nothing";
+  for (int32_t difficulty : {5, 1}) {
+    section->ReplaceInt("m_nDifficulty", difficulty);
+    const char* problem = nullptr;
+    EXPECT_EQ(restored.game.LoadGameState(section, &problem), CE_E_FAIL) << difficulty;
+    EXPECT_NE(problem, nullptr) << difficulty;
+    EXPECT_EQ(restored.game.m_nDifficulty, 2) << "a refused state changes nothing";
+  }
   EXPECT_EQ(restored.game.LoadGameState(nullptr), 0);
 }
