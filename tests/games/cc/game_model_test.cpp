@@ -8,6 +8,7 @@
 #include <string>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
@@ -140,7 +141,7 @@ TEST(CCRun, SavedRunRestoresLevelChainAndCounters) {
   ASSERT_EQ(run.game.SaveGameState(section), 1);
 
   PlayedRun restored(DistinctTuning(), 9);
-  ASSERT_EQ(restored.game.StartLevel(0, false), 0);
+  ASSERT_EQ(restored.game.StartLevel(1, true), 0) << "the run's own level runs when its save is restored";
   const char* problem = nullptr;
   ASSERT_EQ(restored.game.LoadGameState(section, &problem), 1) << problem;
   EXPECT_EQ(restored.game.m_nDifficulty, 4);
@@ -157,8 +158,12 @@ TEST(CCRun, SavedRunRestoresLevelChainAndCounters) {
     int32_t value;
   } damaged[] = {
       {"negative play time", "m_nPlayTime", -1},
+      {"a clock past the longest a run counts", "m_nPlayTime", kMostPlaySeconds + 1},
       {"negative wrong answers", "m_nWrongAnswersCount", -3},
+      {"right answers other than the steps done", "m_nRightAnswersCount", 4},
+      {"a chain longer than the level's", "m_nChainCount", 9},
       {"a level without section", "m_nDifficulty", 9},
+      {"another level than the run's", "m_nDifficulty", 1},
       {"a step beyond the level", "m_nCurValue", 5000},
   };
   for (const Case& c : damaged) {
@@ -168,11 +173,11 @@ TEST(CCRun, SavedRunRestoresLevelChainAndCounters) {
     broken->DeleteKey(c.key);
     broken->SetInt(c.key, c.value);
     PlayedRun target(DistinctTuning(), 5);
-    ASSERT_EQ(target.game.StartLevel(0, false), 0);
+    ASSERT_EQ(target.game.StartLevel(1, true), 0);
     EXPECT_EQ(target.game.LoadGameState(broken, &problem), CE_E_FAIL) << c.what;
-    EXPECT_EQ(target.game.m_nDifficulty, 0) << c.what;
+    EXPECT_EQ(target.game.m_nDifficulty, 4) << c.what;
     EXPECT_EQ(target.game.Score().m_nPlayTime, 1) << c.what;
-    EXPECT_EQ(target.game.Score().m_nRightCfx, 100) << c.what;
+    EXPECT_EQ(target.game.Field().m_nChainCount, 8) << c.what;
   }
   EXPECT_EQ(restored.game.LoadGameState(nullptr), 0);
 }
