@@ -260,6 +260,7 @@ TEST(CRRun, SaveDuringAShowQuestionAndRestore) {
   CCR_GameModel game(&layouts);
   ASSERT_EQ(game.StartRun(1, false), 0);
   game.Answered(false);
+  game.Answered(true);
   game.m_Clock.m_nRightAnswersCount = 2;
   game.m_Clock.m_nPlayTime = 40;
 
@@ -275,9 +276,10 @@ TEST(CRRun, SaveDuringAShowQuestionAndRestore) {
   SIniSectionInfo* section = EmptySection(store);
   ASSERT_EQ(game.SaveGameState(section), 1);
   CCR_GameModel restored(&layouts);
+  ASSERT_EQ(restored.StartRun(1, false), 0) << "the run's own level runs when its save is restored";
   ASSERT_EQ(restored.LoadGameState(section, false), 1);
   EXPECT_EQ(restored.m_nDifficulty, 1);
-  EXPECT_EQ(restored.m_nShowCount, 3) << "the open question is asked again";
+  EXPECT_EQ(restored.m_nShowCount, 2) << "the open question is asked again";
   EXPECT_EQ(restored.m_nHowmuchCount, 1);
   EXPECT_EQ(restored.m_Clock.m_nRightAnswersCount, 2);
   EXPECT_EQ(restored.m_Clock.m_nWrongAnswersCount, 0);
@@ -297,6 +299,19 @@ TEST(CRRun, DamagedSavesAreRefusedAndChangeNothing) {
       {"no question left", "m_nDifficulty = 0\nm_nShowCount = 0\nm_nHowmuchCount = 0\n"},
       {"negative counter", "m_nDifficulty = 0\nm_nShowCount = 1\nm_nRightAnswersCount = -3\n"},
       {"negative clock", "m_nDifficulty = 0\nm_nShowCount = 1\nm_nPlayTime = -3\n"},
+      {"another difficulty than the run's", "m_nDifficulty = 1\nm_nShowCount = 1\nm_nHowmuchCount = 1\n"},
+      {"a clock past the longest a run counts", "m_nDifficulty = 2\nm_nShowCount = 1\nm_nPlayTime = 86400\n"},
+      // Nothing answered yet: no answer counted.
+      {"right answers before any question", "m_nDifficulty = 2\nm_nShowCount = 3\nm_nHowmuchCount = 3\n"
+                                            "m_nRightAnswersCount = 1\n"},
+      {"wrong answers before any question", "m_nDifficulty = 2\nm_nShowCount = 3\nm_nHowmuchCount = 3\n"
+                                            "m_nWrongAnswersCount = 1\n"},
+      // A how-much question ends with its right answer.
+      {"fewer right answers than how-much questions answered",
+       "m_nDifficulty = 2\nm_nShowCount = 3\nm_nHowmuchCount = 1\nm_nRightAnswersCount = 1\n"},
+      // One show question answered: a pick per cell at most.
+      {"more picks than a show question's cells", "m_nDifficulty = 2\nm_nShowCount = 2\nm_nHowmuchCount = 3\n"
+                                                  "m_nRightAnswersCount = 20\nm_nWrongAnswersCount = 11\n"},
   };
   for (const Case& c : cases) {
     CeIniParser layouts;
