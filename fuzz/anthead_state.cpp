@@ -28,13 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (game.LoadGameState(section) != 1) return 0;
   // A level has at most kAntHeadMaxBoards boards, each ended by a right pick.
   const efcPoint arrows[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-  for (int32_t pick = 0; pick <= kAntHeadMaxBoards && !game.IsGameOver(); ++pick) {
+  EAntHeadPick pick = EAntHeadPick::kNone;
+  for (int32_t board = 0; board <= kAntHeadMaxBoards && pick != EAntHeadPick::kRightLastBoard; ++board) {
     for (const efcPoint& arrow : arrows) field.MoveCursor(arrow.x, arrow.y, {220, 280});
-    field.SelectItem(field.ItemCount() - 1);  // a distractor, or the target alone
+    if (field.ItemCount() > 1) field.SelectItem(field.ItemCount() - 1);  // a distractor
     for (int32_t tick = 0; tick < 45; ++tick) game.Tick();
-    if (!game.IsGameOver()) field.SelectItem(0);
+    pick = field.SelectItem(0);
   }
-  JudgeEnded(game.IsGameOver());
+  JudgeEnded(pick == EAntHeadPick::kRightLastBoard);
   JudgeResults(*ShippedSection("anthead", "ant_head_show_results"), game.CalcResults(30), difficulty);
   game.SaveGameState(section);
   return 0;
