@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "foundation/result_codes.h"
+#include "tests/games/results_check.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
@@ -117,4 +122,67 @@ TEST(AntHeadRun, SavedRunRestoresClockCountersAndBoard) {
     EXPECT_EQ(restored.game.m_nDifficulty, 2) << "a refused state changes nothing";
   }
   EXPECT_EQ(restored.game.LoadGameState(nullptr), 0);
+}
+
+// A run of the shipped easy level (five boards of eight creatures at most)
+// and score arrays, with the saved run `keys` over its first board's save.
+struct ShippedRun : PlayedRun {
+  explicit ShippedRun(const std::vector<std::pair<const char*, int32_t>>& keys = {}, int32_t difficulty = 0)
+      : PlayedRun(4) {
+    game.Field().SetLevelSource(tovali::test::ShippedResultsSection("ant_head_game_field"), false);
+    game.ReadScoreArrays(tovali::test::ShippedResultsSection("ant_head_wnd"));
+    EXPECT_EQ(game.StartLevel(difficulty, 1), 0);
+    for (int32_t tick = 0; tick < 300; ++tick) game.Tick();
+    saved = EmptySection(store);
+    game.SaveGameState(saved);
+    for (const auto& [key, value] : keys) saved->ReplaceInt(key, value);
+  }
+  CeIniParser store;
+  SIniSectionInfo* saved = nullptr;
+};
+
+// Every value a saved run holds, at the most a real easy run reaches and
+// one past it: at the bound the run comes back and, played to its last
+// board, shows a panel that adds up; past it the run is refused naming the
+// key, and the fresh level of the run's difficulty stays.
+TEST(AntHeadRun, EverySavedValueHoldsUpToWhatARunReachesAndNoFurther) {
+  struct Row {
+    std::vector<std::pair<const char*, int32_t>> keys;
+    const char* refused;  // the key named, or null: restored
+  } rows[] = {
+      {{{"m_dwTimer", kMostRunTicks}}, nullptr},
+      {{{"m_dwTimer", kMostRunTicks + 1}}, "m_dwTimer"},
+      {{{"m_nLevelNum", 0}}, nullptr},
+      {{{"m_nLevelNum", 2}}, "m_nLevelNum"},
+      {{{"m_nFieldsLeft", 0}, {"m_nMovesRight", 4}}, nullptr},  // the last of five boards
+      {{{"m_nFieldsLeft", 5}}, "m_nFieldsLeft"},
+      {{{"m_nFieldsLeft", 0}}, "m_nMovesRight"},  // four boards made, none picked
+      {{{"m_nMovesWrong", kMostRunMoves}}, nullptr},
+      {{{"m_nMovesWrong", kMostRunMoves + 1}}, "m_nMovesWrong"},
+      {{{"ItemsCount", 9}}, "ItemsCount"},
+      {{{"m_nDifficulty", 1}}, "m_nDifficulty is not the run's"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.keys[0].first) + " = " + std::to_string(row.keys[0].second));
+    ShippedRun saved(row.keys);
+    ShippedRun run;
+    const int32_t freshLeft = run.game.Field().m_nFieldsLeft;
+    const char* problem = nullptr;
+    if (row.refused != nullptr) {
+      EXPECT_EQ(run.game.LoadGameState(saved.saved, &problem), CE_E_FAIL);
+      EXPECT_STREQ(problem, row.refused);
+      EXPECT_EQ(run.game.m_nDifficulty, 0);
+      EXPECT_EQ(run.game.Field().m_nFieldsLeft, freshLeft) << "the fresh level stays";
+      continue;
+    }
+    ASSERT_EQ(run.game.LoadGameState(saved.saved, &problem), 1) << (problem != nullptr ? problem : "");
+    EAntHeadPick pick = EAntHeadPick::kNone;
+    for (int32_t board = 0; board < 5 && pick != EAntHeadPick::kRightLastBoard; ++board) {
+      pick = run.game.Field().SelectItem(0);
+    }
+    ASSERT_EQ(pick, EAntHeadPick::kRightLastBoard);
+    const SAntHeadResult result = run.game.CalcResults(30);
+    EXPECT_EQ(result.param[0], 5) << "a right pick a board";
+    tovali::test::ExpectPanelAddsUp("ant_head_show_results", result, 0);
+  }
 }

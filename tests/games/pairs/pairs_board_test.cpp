@@ -14,6 +14,7 @@
 #include "foundation/result_codes.h"
 #include "games/common/saved_counters.h"
 #include "tests/games/game_fixtures.h"
+#include "tests/games/results_check.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
@@ -436,6 +437,114 @@ TEST(PairsBoard, CursorAppearsInTheMiddleThenWrapsAround) {
   EXPECT_EQ(b.board.Cursor(), (efcPoint{3, 7}));
   for (int i = 0; i < 3; ++i) b.board.MoveCursor(1, 0);
   EXPECT_EQ(b.board.Cursor(), (efcPoint{0, 7}));
+}
+
+// A run of the shipped easy difficulty (two fields, templates 0 to 3, twelve
+// kinds, 1500 points a field, -50 a wrong pair) with the saved run `keys`
+// over its first field's save.
+struct ShippedRun {
+  explicit ShippedRun(const std::vector<std::pair<std::string, std::string>>& keys = {}, int32_t difficulty = 0)
+      : random(3), profile(EmptyProfile()), board(random.Source()) {
+    std::string error;
+    layout = tovali::test::BuiltGamesLayout(&error);
+    EXPECT_NE(layout, nullptr) << error;
+    board.SetStores(layout.get(), profile.get());
+    board.SetKindCount(12);
+    board.InitLevel(difficulty);
+    saved = EmptySection(store);
+    board.SaveState(saved);
+    saved->ReplaceInt("m_nDifficulty", difficulty);
+    for (const auto& [key, value] : keys) saved->ReplaceValue(key.c_str(), value.c_str());
+  }
+  // The saved key of the board's first face-down card.
+  std::string FirstCardKey() const {
+    for (int32_t at = 0; at < kPairsRows * kPairsColumns; ++at) {
+      if (board.Card(at % kPairsColumns, at / kPairsColumns).state == PAIRS_CLOSED) {
+        return "m_Field[" + std::to_string(at / kPairsColumns) + "][" + std::to_string(at % kPairsColumns) + "]";
+      }
+    }
+    return "";
+  }
+  // Plays the run to its end as a player who remembers every card.
+  bool PlayOut() {
+    for (int32_t tick = 0; tick < 5000 && !board.IsGameOver(); ++tick) {
+      if (board.OpenItems().empty()) {
+        for (int32_t a = 0; a < kPairsRows * kPairsColumns && board.OpenItems().empty(); ++a) {
+          const SPairsCard& first = board.Card(a % kPairsColumns, a / kPairsColumns);
+          for (int32_t b = a + 1; b < kPairsRows * kPairsColumns && first.state == PAIRS_CLOSED; ++b) {
+            const SPairsCard& second = board.Card(b % kPairsColumns, b / kPairsColumns);
+            if (second.state != PAIRS_CLOSED || second.kind != first.kind) continue;
+            board.OpenCard(a % kPairsColumns, a / kPairsColumns);
+            board.OpenCard(b % kPairsColumns, b / kPairsColumns);
+            break;
+          }
+        }
+      }
+      board.Tick();
+    }
+    return board.IsGameOver();
+  }
+  TestRandom random;
+  std::unique_ptr<CeIniParser> layout;
+  std::unique_ptr<CeIniParser> profile;
+  CPairsBoard board;
+  CeIniParser store;
+  SIniSectionInfo* saved = nullptr;
+};
+
+// Every value a saved run holds, at the most a real easy run reaches and
+// one past it: at the bound the run comes back and, played to its end,
+// shows a panel that adds up; past it the run is refused naming the key,
+// and the fresh field of the run's difficulty stays.
+TEST(PairsBoard, EverySavedValueHoldsUpToWhatARunReachesAndNoFurther) {
+  const std::string most = std::to_string(kMostRunMoves);
+  const std::string past = std::to_string(kMostRunMoves + 1);
+  const std::string card = ShippedRun().FirstCardKey();
+  const std::string kind = [] {
+    ShippedRun run;
+    const char* value = run.saved->GetValue(run.FirstCardKey().c_str());
+    return std::string(value, std::string(value).find(' '));
+  }();
+  struct Row {
+    std::vector<std::pair<std::string, std::string>> keys;
+    const char* refused;  // the key named, or null: restored
+  } rows[] = {
+      {{{"m_nFieldsCount", "1"}}, nullptr},
+      {{{"m_nFieldsCount", "2"}}, "m_nFieldsCount"},  // the run ended with its second field
+      {{{"m_nNextTemplateIdx", "3"}}, nullptr},
+      {{{"m_nNextTemplateIdx", "4"}}, "m_nNextTemplateIdx"},
+      {{{"m_nFieldsCount", "1"}, {"m_nRightPairsCount", "24"}}, nullptr},
+      {{{"m_nFieldsCount", "1"}, {"m_nRightPairsCount", "25"}}, "m_nRightPairsCount"},
+      {{{"m_nRightPairsCount", "1"}}, "m_nRightPairsCount"},  // no pair solved yet
+      {{{"m_nWrongPairsCount", most}}, nullptr},
+      {{{"m_nWrongPairsCount", past}}, "m_nWrongPairsCount"},
+      // The row: the next tap overflowed.
+      {{{card, kind + " 1 2147483647 0"}}, "a card's open count is out of range"},
+      {{{card, kind + " 1 " + most + " 0"}}, nullptr},
+      {{{card, kind + " 1 " + past + " 0"}}, "a card's open count is out of range"},
+      {{{"m_nScores", "2147483647"}}, nullptr},  // worked out from the fields
+      {{{"m_nGameDifficuly", "1"}}, "m_nGameDifficuly"},
+      {{{"m_nDifficulty", "2"}}, "m_nDifficulty is not the run's"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.keys[0].first + " = " + row.keys[0].second);
+    ShippedRun saved(row.keys);
+    ShippedRun run;
+    const int32_t freshLeft = run.board.m_nClosedItemsLeft;
+    const char* problem = nullptr;
+    if (row.refused != nullptr) {
+      EXPECT_EQ(run.board.LoadState(saved.saved, &problem), CE_E_FAIL);
+      EXPECT_STREQ(problem, row.refused);
+      EXPECT_EQ(run.board.m_nGameDifficuly, 0);
+      EXPECT_EQ(run.board.m_nClosedItemsLeft, freshLeft) << "the fresh field stays";
+      continue;
+    }
+    ASSERT_EQ(run.board.LoadState(saved.saved, &problem), 1) << (problem != nullptr ? problem : "");
+    ASSERT_TRUE(run.PlayOut());
+    const SRunResult result = run.board.Result();
+    EXPECT_EQ(result.param[kPairsFields], 2);
+    tovali::test::ExpectPanelAddsUp("pairs_show_results", result, 0);
+  }
 }
 
 }  // namespace

@@ -220,5 +220,29 @@ TEST_F(ZnaxWindowTest, SavedRunContinuesItsCountdown) {
   EXPECT_EQ(game_->Board().m_nTimeLeftTimer, 90 * 30) << "the fresh run stays";
 }
 
+// A medium run's save holding the easy or hard difficulty is refused: a
+// fresh level of the run's own, medium, starts with its whole time.
+TEST_F(ZnaxWindowTest, ASavedRunOfAnotherDifficultyStartsTheRunsOwnAfresh) {
+  for (const int32_t other : {0, 2}) {
+    Start(1);
+    Frame(45);
+    LayBlock();
+    TapCell(0, 0);
+    TapCell(1, 1);
+    CeIniParser store;
+    SIniSectionInfo* saved = EmptySection(store);
+    ASSERT_EQ(game_->SaveGameState(saved), 1);
+    saved->ReplaceInt("m_nDifficulty", other);
+    ResetGame();
+    Start(1);
+    Frame(3);
+    EXPECT_EQ(game_->LoadGameState(saved), 0) << other;
+    EXPECT_EQ(Board().m_nDifficulty, 1) << other;
+    EXPECT_EQ(Board().m_nMovesRight, 0) << other;
+    EXPECT_EQ(Board().m_nTimeLeftTimer, 90 * 30) << other << ": the fresh level's whole time";
+    ResetGame();
+  }
+}
+
 }  // namespace
 }  // namespace tovali::test
