@@ -9,6 +9,7 @@
 
 #include "fuzz/run_judge.h"
 #include "fuzz/saved_section.h"
+#include "fuzz/shipped_layout.h"
 #include "games/anthead/anthead_game_model.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CeIniParser store;
   SIniSectionInfo* section = SavedSection(store, data, size);
   if (!section) return 0;
-  uint32_t seed = 1;
-  CAntHead_GameModel game([&seed] { return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 17); });
+  CAntHead_GameModel game(FixedRandom(1));
   CAntHead_FieldModel& field = game.Field();
   if (field.SetCounts({6, 6, 6, 5}) != 0 || field.SetGeometry(440, 560, 40, 2) != 0) return 0;
   field.SetLevelSource(ShippedSection("anthead", "ant_head_game_field"), size / 3 % 2 == 1);

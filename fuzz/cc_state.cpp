@@ -6,33 +6,25 @@
 // panel must add up.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "fuzz/run_judge.h"
 #include "fuzz/saved_section.h"
+#include "fuzz/shipped_layout.h"
 #include "games/cc/cc_game_model.h"
 #include "games/cc/cc_tuning.h"
 
 namespace {
 
 const CeIniParser& ShippedLevels() {
-  static const CeIniParser* store = [] {
-    auto* levels = new CeIniParser();  // kept for the process: the model reads it
-    const int file = levels->NewFile(0, -1);
-    for (int level = 0; level <= kCCLastLevel; ++level) {
-      const std::string name = "cc_lev_" + std::to_string(level);
-      levels->CopySection(file, tovali::fuzz::ShippedSection("cc", name.c_str()), name.c_str(), 512);
-    }
-    return levels;
+  static const CeIniParser& store = [] {
+    std::vector<std::string> names;
+    for (int level = 0; level <= kCCLastLevel; ++level) names.push_back("cc_lev_" + std::to_string(level));
+    return std::cref(tovali::fuzz::ShippedStore("cc", names));
   }();
-  return *store;
-}
-
-SCCTuning ShippedTuning() {
-  SCCTuning tuning;
-  const SIniSectionInfo* section = tovali::fuzz::ShippedSection("cc", "cc_game_wnd");
-  for (const STuningKey<SCCTuning>& key : kCCTuningKeys) key.In(tuning) = section->GetInt(key.key, key.In(tuning));
-  return tuning;
+  return store;
 }
 
 // Types a number's digits; the verdict of the last.
@@ -52,9 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CeIniParser store;
   SIniSectionInfo* section = SavedSection(store, data, size);
   if (!section) return 0;
-  uint32_t seed = 1;
-  CCC_GameModel game(&ShippedLevels(), ShippedTuning(),
-                     [&seed] { return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 17); });
+  CCC_GameModel game(&ShippedLevels(), ShippedTuning<SCCTuning>("cc", "cc_game_wnd", kCCTuningKeys),
+                     FixedRandom(1));
   const int32_t difficulty = static_cast<int32_t>(size % 3);
   if (game.StartLevel(difficulty, size / 3 % 2 == 1) != 0) Fault("the shipped level does not start");
   if (game.LoadGameState(section) != 1) return 0;

@@ -7,43 +7,36 @@
 // must add up.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "fuzz/run_judge.h"
 #include "fuzz/saved_section.h"
+#include "fuzz/shipped_layout.h"
 #include "games/cr/cr_play.h"
 #include "games/cr/cr_tuning.h"
 
 namespace {
 
+// The shipped levels and question texts; the forms' pictures stand in.
 const CeIniParser& ShippedLevels() {
-  static const CeIniParser* store = [] {
-    auto* layouts = new CeIniParser();  // kept for the process: the model reads it
-    const int file = layouts->NewFile(0, -1);
-    for (int level = 0; level < 6; ++level) {
-      const std::string name = "cr_lev_" + std::to_string(level);
-      layouts->CopySection(file, tovali::fuzz::ShippedSection("cr", name.c_str()), name.c_str(), 512);
-    }
-    layouts->CopySection(file, tovali::fuzz::ShippedSection("cr", "cr_figures_lib"), "cr_figures_lib", 512);
+  static const CeIniParser& store = [] {
+    std::vector<std::string> names = {"cr_figures_lib"};
+    for (int level = 0; level < 6; ++level) names.push_back("cr_lev_" + std::to_string(level));
+    CeIniParser& layouts = tovali::fuzz::ShippedStore("cr", names);
     for (int form = 1; form <= 4; ++form) {
       SIniSectionInfo* section =
-          layouts->GetSection(layouts->AddSection(file, ("cr_figure_" + std::to_string(form)).c_str(), 512));
+          layouts.GetSection(layouts.AddSection(0, ("cr_figure_" + std::to_string(form)).c_str(), 512));
       for (int state = 1; state <= 3; ++state) {
         for (int color = 1; color <= 4; ++color) {
           section->SetInt(("state_" + std::to_string(state) + "_col" + std::to_string(color) + "_img").c_str(), 7);
         }
       }
     }
-    return layouts;
+    return std::cref(layouts);
   }();
-  return *store;
-}
-
-SCRTuning ShippedTuning() {
-  SCRTuning tuning;
-  const SIniSectionInfo* section = tovali::fuzz::ShippedSection("cr", "cr_game_wnd");
-  for (const STuningKey<SCRTuning>& key : kCRTuningKeys) key.In(tuning) = section->GetInt(key.key, key.In(tuning));
-  return tuning;
+  return store;
 }
 
 }  // namespace
@@ -55,15 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SIniSectionInfo* section = SavedSection(store, data, size);
   if (!section) return 0;
   const CeIniParser& layouts = ShippedLevels();
-  CCR_GameModel game(&layouts, ShippedTuning());
+  CCR_GameModel game(&layouts, ShippedTuning<SCRTuning>("cr", "cr_game_wnd", kCRTuningKeys));
   const int32_t difficulty = static_cast<int32_t>(size % 3);
   const bool assessment = size / 3 % 2 == 1;
   if (game.StartRun(difficulty, assessment) != 0) Fault("the shipped level does not start");
   if (game.LoadGameState(section, assessment) != 1) return 0;
   CCR_FigureLibrary figures;
   figures.Load(layouts);
-  uint32_t seed = 1;
-  CCR_Round round([&seed] { return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 17); }, nullptr);
+  CCR_Round round(FixedRandom(1), nullptr);
   // A run asks no more questions than its level's counts.
   bool over = false;
   for (int32_t question = 0; question <= 100 && !over; ++question) {

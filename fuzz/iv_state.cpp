@@ -6,10 +6,13 @@
 // must add up.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "fuzz/run_judge.h"
 #include "fuzz/saved_section.h"
+#include "fuzz/shipped_layout.h"
 #include "games/iv/iv_run.h"
 #include "games/iv/iv_tuning.h"
 #include "games/iv/iv_values.h"
@@ -17,19 +20,13 @@
 namespace {
 
 const CeIniParser& ShippedValues() {
-  static const CeIniParser* store = [] {
-    using tovali::fuzz::ShippedSection;
-    auto* layouts = new CeIniParser();  // kept for the process: the values read it
-    const int file = layouts->NewFile(0, -1);
-    const SIniSectionInfo* general = ShippedSection("iv_values", "iv_values_general");
-    layouts->CopySection(file, general, "iv_values_general", 512);
-    for (int32_t value = 1; value <= general->GetInt("nValuesCount", 0); ++value) {
-      const std::string name = "iv_value_" + std::to_string(value);
-      layouts->CopySection(file, ShippedSection("iv_values", name.c_str()), name.c_str(), 512);
-    }
-    return layouts;
+  static const CeIniParser& store = [] {
+    std::vector<std::string> names = {"iv_values_general"};
+    const int32_t count = tovali::fuzz::ShippedSection("iv_values", "iv_values_general")->GetInt("nValuesCount", 0);
+    for (int32_t value = 1; value <= count; ++value) names.push_back("iv_value_" + std::to_string(value));
+    return std::cref(tovali::fuzz::ShippedStore("iv_values", names));
   }();
-  return *store;
+  return store;
 }
 
 }  // namespace
@@ -46,11 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ReadIVLevelParams(ShippedSection("iv", ("iv_lev_" + std::to_string(difficulty)).c_str()), &level)) {
     Fault("the shipped level is not there");
   }
-  SIVTuning tuning;
-  const SIniSectionInfo* window = ShippedSection("iv", "iv_game_wnd");
-  for (const STuningKey<SIVTuning>& key : kIVTuningKeys) key.In(tuning) = window->GetInt(key.key, key.In(tuning));
-  uint32_t seed = static_cast<uint32_t>(size) + 1;
-  CIV_Values values([&seed] { return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 17); });
+  const SIVTuning tuning = ShippedTuning<SIVTuning>("iv", "iv_game_wnd", kIVTuningKeys);
+  CIV_Values values(FixedRandom(static_cast<uint32_t>(size) + 1));
   if (values.LoadValues(SIVReadContext{&ShippedValues(), kIVMetric, {}}, SIVSeparators{}, level) != 1) {
     Fault("the shipped level cannot be drawn");
   }

@@ -5,34 +5,31 @@
 // results panel must add up.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "fuzz/run_judge.h"
 #include "fuzz/saved_section.h"
+#include "fuzz/shipped_layout.h"
 #include "games/pairs/pairs_board.h"
 
 namespace {
 
-// The shipped sections the board reads, in one store as the layout set
-// holds them.
+// The shipped sections the board reads: the difficulties and their templates.
 const CeIniParser& ShippedLevels() {
-  static const CeIniParser* store = [] {
-    auto* levels = new CeIniParser();  // kept for the process: the board reads it
-    const int file = levels->NewFile(0, -1);
-    const auto copy = [&](const std::string& name) {
-      levels->CopySection(file, tovali::fuzz::ShippedSection("pairs", name.c_str()), name.c_str(), 512);
-    };
-    copy("pairs_levels");
+  static const CeIniParser& store = [] {
+    std::vector<std::string> names = {"pairs_levels", "pairs_easy_lev", "pairs_med_lev", "pairs_hard_lev"};
+    const SIniSectionInfo* levels = tovali::fuzz::ShippedSection("pairs", "pairs_levels");
     const char* counts[3] = {"easy", "medium", "hard"};
-    const char* params[3] = {"pairs_easy_lev", "pairs_med_lev", "pairs_hard_lev"};
     for (int d = 0; d < 3; ++d) {
-      copy(params[d]);
-      const int last = levels->FindSection("pairs_levels")->GetInt(counts[d], 0);
-      for (int t = 0; t <= last; ++t) copy("pairs_lev_l" + std::to_string(d) + "_" + std::to_string(t));
+      for (int t = 0; t <= levels->GetInt(counts[d], 0); ++t) {
+        names.push_back("pairs_lev_l" + std::to_string(d) + "_" + std::to_string(t));
+      }
     }
-    return levels;
+    return std::cref(tovali::fuzz::ShippedStore("pairs", names));
   }();
-  return *store;
+  return store;
 }
 
 // A face-down card of the kind (any face-down card when none is left).
@@ -72,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CeIniParser store;
   SIniSectionInfo* section = SavedSection(store, data, size);
   if (!section) return 0;
-  uint32_t seed = 1;
-  CPairsBoard board([&seed] { return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 17); });
+  CPairsBoard board(FixedRandom(1));
   CeIniParser profile;
   profile.NewFile(0, -1);
   board.SetStores(&ShippedLevels(), &profile);

@@ -8,6 +8,7 @@
 
 #include "fuzz/run_judge.h"
 #include "fuzz/saved_section.h"
+#include "fuzz/shipped_layout.h"
 #include "games/znax/znax_board.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CeIniParser store;
   SIniSectionInfo* section = SavedSection(store, data, size);
   if (!section) return 0;
-  uint32_t seed = 1;
-  CZnaxBoard board([&seed] { return static_cast<int32_t>((seed = seed * 1103515245u + 12345u) >> 17); });
+  CZnaxBoard board(FixedRandom(1));
   if (board.ReadLayout(ShippedSection("znax", "znax_game_field"), nullptr) != 0) Fault("the shipped board");
   board.SetCellSize(52, 52);
   board.SetAssessmentRun(size / 3 % 2 == 1);
