@@ -6,9 +6,7 @@
 // panel must add up.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "fuzz/run_judge.h"
 #include "fuzz/saved_section.h"
@@ -19,11 +17,9 @@
 namespace {
 
 const CeIniParser& ShippedLevels() {
-  static const CeIniParser& store = [] {
-    std::vector<std::string> names;
-    for (int level = 0; level <= kCCLastLevel; ++level) names.push_back("cc_lev_" + std::to_string(level));
-    return std::cref(tovali::fuzz::ShippedStore("cc", names));
-  }();
+  static CeIniParser store;
+  static const bool read = tovali::fuzz::AddShippedLayout(store, "cc");
+  (void)read;
   return store;
 }
 

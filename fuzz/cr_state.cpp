@@ -1,15 +1,13 @@
 // Fuzz target: CR's saved run, restored into a run of the shipped levels and
 // score coefficients at a run's difficulty (easy, medium or hard, quick play
-// or assessment, by the input's length); the forms' pictures stand in. A
+// or assessment, by the input's length). A
 // restored run is played to its end (every show question picked cell by
 // cell, every how-much question answered wrongly once, then rightly, some
 // seconds each); it must end within its questions and its results panel
 // must add up.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "fuzz/run_judge.h"
 #include "fuzz/saved_section.h"
@@ -19,23 +17,11 @@
 
 namespace {
 
-// The shipped levels and question texts; the forms' pictures stand in.
+// The shipped levels, forms and question texts.
 const CeIniParser& ShippedLevels() {
-  static const CeIniParser& store = [] {
-    std::vector<std::string> names = {"cr_figures_lib"};
-    for (int level = 0; level < 6; ++level) names.push_back("cr_lev_" + std::to_string(level));
-    CeIniParser& layouts = tovali::fuzz::ShippedStore("cr", names);
-    for (int form = 1; form <= 4; ++form) {
-      SIniSectionInfo* section =
-          layouts.GetSection(layouts.AddSection(0, ("cr_figure_" + std::to_string(form)).c_str(), 512));
-      for (int state = 1; state <= 3; ++state) {
-        for (int color = 1; color <= 4; ++color) {
-          section->SetInt(("state_" + std::to_string(state) + "_col" + std::to_string(color) + "_img").c_str(), 7);
-        }
-      }
-    }
-    return std::cref(layouts);
-  }();
+  static CeIniParser store;
+  static const bool read = tovali::fuzz::AddShippedLayout(store, "cr");
+  (void)read;
   return store;
 }
 

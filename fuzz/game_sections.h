@@ -36,4 +36,22 @@ inline void AddLevelSection(CeIniParser& store, int fileIndex, const char* name,
   }
 }
 
+// A level store whose only level is the input's level part, counted as one
+// by `countKey` of `countsSection`, and a profile whose section is the
+// input's saved part (null when it cannot be made).
+struct OneLevelAndSave {
+  CeIniParser levels;
+  CeIniParser profile;
+  SIniSectionInfo* saved = nullptr;
+
+  OneLevelAndSave(const uint8_t* data, size_t size, const char* countsSection, const char* countKey,
+                  const char* levelName) {
+    const SplitInput input = SplitAtDashes(data, size);
+    const int file = levels.NewFile(0, -1);
+    levels.GetSection(levels.AddSection(file, countsSection, 64))->SetValue(countKey, "1");
+    AddLevelSection(levels, file, levelName, input.level);
+    saved = SavedSection(profile, Bytes(input.saved), input.saved.size());
+  }
+};
+
 }  // namespace tovali::fuzz

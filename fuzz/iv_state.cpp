@@ -6,9 +6,7 @@
 // must add up.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "fuzz/run_judge.h"
 #include "fuzz/saved_section.h"
@@ -20,12 +18,9 @@
 namespace {
 
 const CeIniParser& ShippedValues() {
-  static const CeIniParser& store = [] {
-    std::vector<std::string> names = {"iv_values_general"};
-    const int32_t count = tovali::fuzz::ShippedSection("iv_values", "iv_values_general")->GetInt("nValuesCount", 0);
-    for (int32_t value = 1; value <= count; ++value) names.push_back("iv_value_" + std::to_string(value));
-    return std::cref(tovali::fuzz::ShippedStore("iv_values", names));
-  }();
+  static CeIniParser store;
+  static const bool read = tovali::fuzz::AddShippedLayout(store, "iv_values");
+  (void)read;
   return store;
 }
 

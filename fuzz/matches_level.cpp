@@ -21,20 +21,14 @@ void CheckInside(const MatchesBoard& board) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 16384) return 0;
-  const tovali::fuzz::SplitInput input = tovali::fuzz::SplitAtDashes(data, size);
-
-  CeIniParser levels;
-  int file = levels.NewFile(0, -1);
-  levels.GetSection(levels.AddSection(file, "matches_levs", 64))->SetValue("d0_count", "1");
-  tovali::fuzz::AddLevelSection(levels, file, "matches_d0_lev_1", input.level);
-  CeIniParser profile;
-  SIniSectionInfo* saved = tovali::fuzz::SavedSection(profile, tovali::fuzz::Bytes(input.saved), input.saved.size());
-  if (!saved) return 0;
+  tovali::fuzz::OneLevelAndSave run(data, size, "matches_levs", "d0_count", "matches_d0_lev_1");
+  if (!run.saved) return 0;
+  SIniSectionInfo* saved = run.saved;
 
   SMatchesGameOptions options;
   options.board.maxMoves = {3, 3, 3};
   options.board.smartScroll = size % 2 == 1;
-  CMatchesGame game(options, &levels, &profile, [] { return 30000; });
+  CMatchesGame game(options, &run.levels, &run.profile, [] { return 30000; });
   game.StartRun(0, false, true);
   MatchesBoard& board = game.Board();
   board.InsertMatch();

@@ -5,9 +5,7 @@
 // results panel must add up.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "fuzz/run_judge.h"
 #include "fuzz/saved_section.h"
@@ -16,19 +14,11 @@
 
 namespace {
 
-// The shipped sections the board reads: the difficulties and their templates.
+// The shipped difficulties and their templates.
 const CeIniParser& ShippedLevels() {
-  static const CeIniParser& store = [] {
-    std::vector<std::string> names = {"pairs_levels", "pairs_easy_lev", "pairs_med_lev", "pairs_hard_lev"};
-    const SIniSectionInfo* levels = tovali::fuzz::ShippedSection("pairs", "pairs_levels");
-    const char* counts[3] = {"easy", "medium", "hard"};
-    for (int d = 0; d < 3; ++d) {
-      for (int t = 0; t <= levels->GetInt(counts[d], 0); ++t) {
-        names.push_back("pairs_lev_l" + std::to_string(d) + "_" + std::to_string(t));
-      }
-    }
-    return std::cref(tovali::fuzz::ShippedStore("pairs", names));
-  }();
+  static CeIniParser store;
+  static const bool read = tovali::fuzz::AddShippedLayout(store, "pairs");
+  (void)read;
   return store;
 }
 

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include "resources/ini_parser.h"
@@ -30,13 +29,21 @@ namespace tovali::fuzz {
 }
 
 // The section `name` of res/layout/<file>.ini as the build ships it, read
-// once per process; null (the target then judges nothing) when not there.
+// once per process; a target without it stops at once: it could judge nothing.
 inline const SIniSectionInfo* ShippedSection(const char* file, const char* name) {
-  static std::map<std::string, CeIniParser*> stores;
+  // Held in static storage, not behind a heap pointer: the fuzzer's leak
+  // check then sees every section a target reads once as the process's own.
+  constexpr int kMostSections = 8;
+  static CeIniParser stores[kMostSections];
+  static std::string ids[kMostSections];
+  static int used = 0;
   const std::string id = std::string(file) + "/" + name;
-  if (auto kept = stores.find(id); kept != stores.end()) return kept->second->FindSection(name);
-  auto* store = new CeIniParser();  // kept for the process: the sections point into it
-  stores[id] = store;
+  for (int i = 0; i < used; ++i) {
+    if (ids[i] == id) return stores[i].FindSection(name);
+  }
+  if (used == kMostSections) Fault("a target reads more shipped sections than the judge keeps");
+  CeIniParser* store = &stores[used];
+  ids[used++] = id;
   std::ifstream in(std::string(TOVALI_SOURCE_DIR) + "/res/layout/" + file + ".ini");
   if (!in) Fault("the shipped layout is not there: the judge cannot work");
   SIniSectionInfo* section = store->GetSection(store->AddSection(store->NewFile(0, -1), name, 512));

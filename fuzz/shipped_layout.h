@@ -1,29 +1,52 @@
 // Shared by the saved-run fuzz targets that play a restored run on the
-// shipped layouts: a store of named shipped sections (as the games layout
-// set holds them), a game's tuning record read from its shipped window
-// section, and the fixed random draws a replayed input repeats.
+// shipped layouts: a whole shipped layout file in a store (as the games
+// layout set holds its sections; every resource id stands in as 7, a fuzz
+// build makes no archives to number them), a game's tuning record read from
+// its shipped window section, and the fixed random draws a replayed input
+// repeats.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <functional>
-#include <initializer_list>
+#include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "fuzz/run_judge.h"
 #include "games/common/game_tuning.h"
+#include "platform/memory.h"
 #include "resources/ini_parser.h"
+#include "tools/respack/record_image.h"
 
 namespace tovali::fuzz {
 
-// The sections `names` of res/layout/<file>.ini in one new store, kept for
-// the process (the games read it through pointers); a target may add its
-// own stand-ins.
-inline CeIniParser& ShippedStore(const char* file, std::span<const std::string> names) {
-  auto* store = new CeIniParser();
-  const int index = store->NewFile(0, -1);
-  for (const std::string& name : names) store->CopySection(index, ShippedSection(file, name.c_str()), name.c_str(), 512);
-  return *store;
+// Reads res/layout/<file>.ini into the store, which a target keeps in static
+// storage: the leak check then counts it as the process's own. True, so a
+// target can hold the store's reading in a static of its own.
+inline bool AddShippedLayout(CeIniParser& store, const char* file) {
+  std::ifstream in(std::string(TOVALI_SOURCE_DIR) + "/res/layout/" + file + ".ini");
+  if (!in) Fault("the shipped layout is not there: the run cannot be played");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  respack::IniDocument document;
+  std::string image;
+  std::string error;
+  const auto standIn = [](std::string_view, uint32_t* id) {
+    *id = 7;
+    return true;
+  };
+  if (!respack::ParseIniText(text, standIn, &document, &error) ||
+      !respack::BuildRecordImage(document, {}, &image, &error)) {
+    Fault("the shipped layout does not read");
+  }
+  auto* copy = static_cast<uint8_t*>(EMemAlloc(static_cast<uint32_t>(image.size())));
+  std::memcpy(copy, image.data(), image.size());
+  if (store.AddFileFromMemory(copy, static_cast<int32_t>(image.size()), L"shipped", -1) < 0) {
+    Fault("the shipped layout does not load");
+  }
+  return true;
 }
 
 // A tuning record with every key of the table read from the shipped section.

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include "foundation/array.h"
 #include "games/common/game_frame.h"
+#include "games/common/saved_counters.h"
 #include "platform/math_tables.h"
 #include "resources/ini_parser.h"
 
@@ -344,7 +346,8 @@ SRunResult CGeometryModel::CalcResults(uint32_t ticks) const {
     if (level >= 1 && level <= kRunResultSlotCount) ++results.param[level - 1];
   }
   results.PlayerDistance = Saturated(distance);
-  results.PlayerTime = PlayerTimeFromTicks(ticks, kGameTicksPerSecond);
+  // The window's clock stops at its longest; so does a count handed in.
+  results.PlayerTime = PlayerTimeFromTicks(std::min(ticks, static_cast<uint32_t>(kMostRunTicks)), kGameTicksPerSecond);
   results.PlayerScore =
       Saturated(distance + static_cast<int64_t>(results.PlayerTime) * GetTimePenalty());
   return results;
@@ -360,13 +363,29 @@ int32_t CGeometryModel::SaveState(SIniSectionInfo* section) const {
   return ok;
 }
 
-int32_t CGeometryModel::LoadState(const SIniSectionInfo* section) {
+int32_t CGeometryModel::LoadState(const SIniSectionInfo* section, const char** problem) {
+  const char* unused = nullptr;
+  const char*& why = problem != nullptr ? *problem : unused;
   if (section == nullptr) return 0;
-  std::vector<int32_t> accuracies = IntList(section, "m_oFigureAccuracyPercentArr");
-  const int32_t current = section->GetInt("m_nCurFigureAccuracyPercent", 0);
-  // An accuracy is a percent: anything else is a damaged save, not trusted.
-  const auto outside = [](int32_t value) { return value < 0 || value > 100; };
-  if (outside(current) || std::any_of(accuracies.begin(), accuracies.end(), outside)) return 0;
+  // One accuracy per figure compared, and a run compares no more figures
+  // than its difficulty gives; an accuracy is a percent. The list is read
+  // from its text: its count is believed only when that many numbers follow.
+  constexpr const char* kListKey = "m_oFigureAccuracyPercentArr";
+  const int32_t most = std::max(At(figuresPerRun_, difficulty_, 5), 0);
+  std::vector<int32_t> accuracies;
+  if (const char* text = section->GetValue(kListKey)) {
+    std::istringstream numbers(text);
+    int64_t count = -1;
+    if (!(numbers >> count) || count < 0 || count > most) return why = kListKey, 0;
+    for (int64_t value = 0; numbers >> value;) {
+      if (value < 0 || value > 100 || static_cast<int64_t>(accuracies.size()) >= count) return why = kListKey, 0;
+      accuracies.push_back(static_cast<int32_t>(value));
+    }
+    if (!numbers.eof() || static_cast<int64_t>(accuracies.size()) != count) return why = kListKey, 0;
+  }
+  int32_t current = 0;
+  const SSavedBound table[] = {{"m_nCurFigureAccuracyPercent", 0, 100, &current}};
+  if (LoadSavedBounds(section, table, &why) != 0) return 0;
   m_oFigureAccuracyPercentArr = std::move(accuracies);
   m_nCurFigureAccuracyPercent = current;
   return 1;

@@ -122,8 +122,10 @@ class CGeometryModel {
   // without a section.
   int32_t SaveState(SIniSectionInfo* section) const;
   // 1 restored; 0 without a section or for a damaged state (an accuracy
-  // outside 0..100), which leaves the model as it was.
-  int32_t LoadState(const SIniSectionInfo* section);
+  // outside 0..100, more accuracies than the run's figures, a list whose
+  // count is not its numbers'), which leaves the model as it was; the key
+  // refused in *problem.
+  int32_t LoadState(const SIniSectionInfo* section, const char** problem = nullptr);
 
   GeometryFigure& Model() { return model_; }
   const GeometryFigure& Model() const { return model_; }

@@ -533,20 +533,26 @@ int32_t CGeometry_GameWnd::LoadGameState(SIniSectionInfo* section) {
   m_bTickChildren = 1;
   CGeometry_GameField* field = Field();
   if (section == nullptr || field == nullptr || !field->HasModel()) return 0;
-  const int32_t difficulty = section->GetInt("m_nDifficulty", 0);
-  if (difficulty < 0 || difficulty > 2) {
-    EDebugPrintUtf8("Err:CGeometry_GameWnd::LoadGameState(): the saved difficulty is damaged");
-    return 0;
-  }
-  // The saved accuracies are checked before anything of the fresh run goes.
+  // The saved accuracies and the window's keys are checked before anything
+  // of the fresh run goes: the difficulty is the run's, the clock stops at
+  // its longest, and a run plays its one level.
+  const int32_t difficulty = section->GetInt("m_nDifficulty", RunDifficulty());
+  int32_t ticks = 0;
+  int32_t level = 0;
+  const SSavedBound window[] = {{"m_dwTimer", 0, kMostTimerTicks, &ticks}, {"m_nLevelNum", 0, 1, &level}};
+  const char* problem = CheckSavedDifficulty(section);
+  if (problem == nullptr) LoadSavedBounds(section, window, &problem);
   CGeometryModel check = field->Model();
-  check.InitLevel(difficulty);
-  if (check.LoadState(section) != 1) {
-    EDebugPrintUtf8("Err:CGeometry_GameWnd::LoadGameState(): the saved accuracies are damaged");
+  if (problem == nullptr) {
+    check.InitLevel(difficulty);
+    if (check.LoadState(section, &problem) != 1 && problem == nullptr) problem = "the saved accuracies";
+  }
+  if (problem != nullptr) {
+    RefuseSavedRun("Geometry", problem);
     return 0;
   }
-  m_dwTimer = section->GetUInt("m_dwTimer", 0);
-  m_nLevelNum = section->GetInt("m_nLevelNum", 0);
+  m_dwTimer = static_cast<uint32_t>(ticks);
+  m_nLevelNum = level;
   m_nDifficulty = difficulty;
   CGeometryModel& model = field->Model();
   // InitLevel empties the accuracies; the figure the shell chose stays.

@@ -8,3 +8,5 @@ if(TARGET matches_bench)
   target_compile_definitions(matches_bench PRIVATE TOVALI_TEST_RES_DIR="${CMAKE_BINARY_DIR}/res/")
   add_dependencies(matches_bench tovali_archives)
 endif()
+# A saved run played out to its results panel.
+tovali_add_fuzzer(matches_state ${PROJECT_SOURCE_DIR}/fuzz/matches_state.cpp LIBS tovali_games_matches)

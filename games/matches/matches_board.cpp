@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -465,16 +466,10 @@ int32_t MatchesBoard::SaveState(SIniSectionInfo* section) const {
   return 1;
 }
 
-int32_t MatchesBoard::LoadState(const SIniSectionInfo* section) {
+int32_t MatchesBoard::LoadState(const SIniSectionInfo* section, const char** problem) {
   if (!section) return 0;
-  const int32_t difficulty = section->GetInt("m_nDifficulty", 0);
+  const int32_t difficulty = section->GetInt("m_nDifficulty", m_nDifficulty);
   const int32_t levelNumber = section->GetInt("m_nLevelNum", 0);
-  const int32_t counters[] = {section->GetInt("MovesLeft", 0),  section->GetInt("MovesDone", 0),
-                              section->GetInt("MovesWrong", 0), section->GetInt("ResetCount", 0),
-                              section->GetInt("AddMatch", 0),   section->GetInt("DelMatch", 0)};
-  for (int32_t counter : counters) {
-    if (counter < 0) return CE_E_FAIL;
-  }
   const int32_t button = section->GetInt("BtnAddOrDelMatches", 0);
   const int32_t count = section->GetInt("matches_count", 0);
   if (button < -1 || button > 1 || count < 0 || count > kMaxSavedMatches) return CE_E_FAIL;
@@ -499,15 +494,44 @@ int32_t MatchesBoard::LoadState(const SIniSectionInfo* section) {
   SMatchesLevel level;
   if (!levelSection || !DecodeMatchesLevel(*levelSection, &level, nullptr)) return CE_E_FAIL;
 
+  // What a run of the level reaches: its points are the level's; its tries
+  // are the difficulty's, and the one that uses the last ends it; each check
+  // is a right or a wrong one, and a right one ends the level; a match added
+  // is one fewer to add and one more to take away, and back; a reset is a
+  // tap, at most one a frame.
+  const int32_t tries =
+      difficulty >= 0 && difficulty < static_cast<int32_t>(options_.maxMoves.size()) ? options_.maxMoves[difficulty] : 0;
+  const int32_t changes = std::clamp(level.add, 0, kMaxSavedMatches) + std::clamp(level.del, 0, kMaxSavedMatches);
+  int32_t points = 0;
+  int32_t movesLeft = 0;
+  int32_t wrong = 0;
+  int32_t done = 0;
+  int32_t resets = 0;
+  int32_t add = 0;
+  int32_t del = 0;
+  const SSavedBound run[] = {
+      {"mips", level.mips, level.mips, &points},
+      {"MovesLeft", tries, tries, &movesLeft},
+      {"MovesWrong", 0, std::max(tries, 1) - 1, &wrong},
+      {"ResetCount", 0, kMostRunMoves, &resets},
+      {"AddMatch", 0, changes, &add},
+  };
+  if (LoadSavedBounds(section, run, problem) != 0) return CE_E_FAIL;
+  const SSavedBound after[] = {
+      {"MovesDone", wrong, wrong + 1, &done},
+      {"DelMatch", changes - add, changes - add, &del},
+  };
+  if (LoadSavedBounds(section, after, problem) != 0) return CE_E_FAIL;
+
   m_nDifficulty = difficulty;
   m_nLevelNum = levelNumber;
-  mips = section->GetInt("mips", 0);
-  MovesLeft = counters[0];
-  MovesDone = counters[1];
-  MovesWrong = counters[2];
-  ResetCount = counters[3];
-  AddMatch = counters[4];
-  DelMatch = counters[5];
+  mips = points;
+  MovesLeft = movesLeft;
+  MovesDone = done;
+  MovesWrong = wrong;
+  ResetCount = resets;
+  AddMatch = add;
+  DelMatch = del;
   BtnAddOrDelMatches = button;
   matches_ = std::move(matches);
   for (SMatchesItem& item : matches_) item.flags &= ~kMatchHighlighted;

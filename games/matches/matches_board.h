@@ -144,8 +144,9 @@ class MatchesBoard {
   // The board's keys in the game-state section.
   int32_t SaveState(SIniSectionInfo* section) const;
   // 1 restored, 0 without a section, CE_E_FAIL (nothing changed) for a
-  // damaged state or a level that does not exist.
-  int32_t LoadState(const SIniSectionInfo* section);
+  // damaged state, a value past what a run of the level reaches (its key in
+  // *problem) or a level that does not exist.
+  int32_t LoadState(const SIniSectionInfo* section, const char** problem = nullptr);
 
   // Field state; the save keys bear these names.
   int32_t m_nDifficulty = 0;

@@ -7,6 +7,7 @@
 
 #include "foundation/array.h"
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -138,7 +139,7 @@ int32_t CMatchesGame::ChooseLevel(int32_t level) {
 }
 
 bool CMatchesGame::Tick() {
-  ++m_dwTimer;
+  if (m_dwTimer < static_cast<uint32_t>(kMostRunTicks)) ++m_dwTimer;
   const bool show = showTask_;
   showTask_ = false;
   return show;
@@ -190,13 +191,17 @@ int32_t CMatchesGame::SaveState(SIniSectionInfo* section) const {
   return board_.SaveState(section);
 }
 
-int32_t CMatchesGame::LoadState(const SIniSectionInfo* section) {
+int32_t CMatchesGame::LoadState(const SIniSectionInfo* section, const char** problem) {
   if (!section) return 0;
-  const int32_t restored = board_.LoadState(section);
+  // The clock stops at its longest.
+  int32_t ticks = 0;
+  const SSavedBound clock[] = {{"m_dwTimer", 0, kMostRunTicks, &ticks}};
+  if (LoadSavedBounds(section, clock, problem) != 0) return CE_E_FAIL;
+  const int32_t restored = board_.LoadState(section, problem);
   if (restored != 1) return CE_E_FAIL;
-  m_dwTimer = section->GetUInt("m_dwTimer", 0);
-  m_nLevelNum = section->GetInt("m_nLevelNum", 0);
-  m_nDifficulty = section->GetInt("m_nDifficulty", 0);
+  m_dwTimer = static_cast<uint32_t>(ticks);
+  m_nLevelNum = board_.m_nLevelNum;
+  m_nDifficulty = board_.m_nDifficulty;
   showTask_ = false;
   return 1;
 }

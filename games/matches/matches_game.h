@@ -75,9 +75,10 @@ class CMatchesGame {
   // "m_dwTimer", "m_nLevelNum", "m_nDifficulty", then the board's keys. 1,
   // or 0 without a section.
   int32_t SaveState(SIniSectionInfo* section) const;
-  // 1 restored (the task is not shown again); CE_E_FAIL for a damaged state
-  // or a level that no longer exists, the running level kept.
-  int32_t LoadState(const SIniSectionInfo* section);
+  // 1 restored (the task is not shown again); CE_E_FAIL for a damaged state,
+  // a value past what a run of the level reaches (its key in *problem) or a
+  // level that no longer exists, the running level kept.
+  int32_t LoadState(const SIniSectionInfo* section, const char** problem = nullptr);
 
   MatchesBoard& Board() { return board_; }
   const MatchesBoard& Board() const { return board_; }

@@ -681,12 +681,12 @@ int32_t CMatches_GameWnd::LoadGameState(SIniSectionInfo* section) {
   if (section == nullptr || !m_pGame || m_pField == nullptr) return 0;
   // The fresh level the shell started, of the run's own difficulty, stays;
   // the saved run is not trusted.
-  if (const char* problem = CheckSavedDifficulty(section)) {
-    EDebugPrintUtf8((std::string("Err:CMatches_GameWnd::LoadGameState(): ") + problem).c_str());
-    return 0;
+  const char* problem = CheckSavedDifficulty(section);
+  if (problem == nullptr && m_pGame->LoadState(section, &problem) != 1 && problem == nullptr) {
+    problem = "the saved board is damaged";
   }
-  if (m_pGame->LoadState(section) != 1) {
-    EDebugPrintUtf8("Err:CMatches_GameWnd::LoadGameState(): the saved board is damaged");
+  if (problem != nullptr) {
+    EDebugPrintUtf8((std::string("Err:CMatches_GameWnd::LoadGameState(): ") + problem).c_str());
     return 0;
   }
   ETrace("matches restored difficulty %d level %d matches %d", static_cast<int>(m_pGame->m_nDifficulty),

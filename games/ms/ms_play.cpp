@@ -17,7 +17,6 @@ constexpr int32_t kAround[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1,
 constexpr int32_t kFlagModeLook = 3;
 constexpr int32_t kOpenModeLook = 2;
 
-
 }  // namespace
 
 CMSPlay::CMSPlay(const SMSTuning& tuning, CMSField::RandomSource random)
@@ -268,6 +267,10 @@ int CMSPlay::LoadGameState(const SIniSectionInfo* section, const char** problem)
   // place before the checks that look at it together with the run.
   const char* fieldProblem = nullptr;
   if (field_.LoadState(section, &fieldProblem) != 0) return refuse(fieldProblem);
+  // The board is the size the difficulty deals: one of any other size (a
+  // board of no cells) is no level of the run and might never end.
+  if (field_.Width() != tuning_.columns[difficulty]) return refuse("FIELD_WIDTH");
+  if (field_.Height() != tuning_.rows[difficulty]) return refuse("FIELD_HEIGHT");
   // Before the first tap no cell is open and no bomb placed; after it the
   // bombs stand, or the next tap would place a second set.
   bool played = false;

@@ -17,3 +17,5 @@ function(tovali_link_boards_bench_archives)
     add_dependencies(boards_bench tovali_archives)
   endif()
 endfunction()
+# Numbers' saved run, played out to its results panel.
+tovali_add_fuzzer(numbers_state ${PROJECT_SOURCE_DIR}/fuzz/numbers_state.cpp LIBS tovali_games_numbers)

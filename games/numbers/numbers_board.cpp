@@ -375,6 +375,21 @@ int32_t CNumbers_Board::DigitsLeft() const {
   return digits;
 }
 
+int32_t CNumbers_Board::RunningScore() const {
+  return HeldScore(int64_t{m_nRemovedNumbersCount} * GoodPoints() + int64_t{m_nMovesWrong} * WrongPoints());
+}
+
+SRunResult CNumbers_Board::Result(int32_t seconds) const {
+  SRunResult result;
+  result.PlayerTime = seconds;
+  result.param[kNumbersMovesDone] = m_nMovesDone;
+  result.param[kNumbersMovesWrong] = m_nMovesWrong;
+  result.param[kNumbersRemoved] = m_nRemovedNumbersCount;
+  result.PlayerDistance = RunningScore();
+  result.PlayerScore = HeldScore(int64_t{result.PlayerDistance} + int64_t{seconds} * TimePenalty());
+  return result;
+}
+
 int32_t CNumbers_Board::SaveState(SIniSectionInfo* section) const {
   if (section == nullptr) return 0;
   char text[160];
@@ -424,9 +439,10 @@ int32_t CNumbers_Board::LoadState(const SIniSectionInfo* section, const char** p
     return CE_E_FAIL;
   };
 
-  const uint32_t target = section->GetUInt("m_oNextItemNum", 0);
-  if (target > 9) return refuse("the target digit is not a digit");
-  loaded.m_oNextItemNum.value = static_cast<int32_t>(target);
+  int32_t target = 0;
+  const SSavedBound digit[] = {{"m_oNextItemNum", 0, 9, &target}};
+  if (LoadSavedBounds(section, digit, &why) != 0) return CE_E_FAIL;
+  loaded.m_oNextItemNum.value = target;
   loaded.m_oNextItemNum.level = 255;
   loaded.m_oNextItemNum.step = -1;
   loaded.m_oNextItemNum.delay = 0;
@@ -440,40 +456,46 @@ int32_t CNumbers_Board::LoadState(const SIniSectionInfo* section, const char** p
   if (const char* text = section->GetValue("m_oHelpItemXY")) {
     if (!ParsePoint(text, &loaded.m_oHelpItemXY)) return refuse("the hint cell is not two numbers");
   }
-  loaded.m_nMovesLeft = section->GetInt("m_nMovesLeft", 0);
-  loaded.m_nMovesDone = section->GetInt("m_nMovesDone", 0);
-  loaded.m_nMovesWrong = section->GetInt("m_nMovesWrong", 0);
-  loaded.m_nRemovedNumbersCount = section->GetInt("m_nRemovedNumbersCount", 0);
-  loaded.m_nTotalScores = section->GetInt("m_nTotalScores", 0);
-  loaded.m_nDifficulty = section->GetInt("m_nDifficulty", 0);
   std::memcpy(loaded.m_oHelpAnumParam, m_oHelpAnumParam, sizeof m_oHelpAnumParam);
   section->GetInt8("m_oHelpAnumParam", loaded.m_oHelpAnumParam);
-  if (loaded.m_nDifficulty < 0 || loaded.m_nDifficulty > 2) return refuse("the difficulty is not 0, 1 or 2");
-  if (loaded.m_nMovesLeft < 0 || loaded.m_nMovesDone < 0 || loaded.m_nMovesWrong < 0 ||
-      loaded.m_nRemovedNumbersCount < 0)
-    return refuse("a move counter is negative");
+  const SSavedBound run[] = {{"m_nDifficulty", 0, 2, &loaded.m_nDifficulty, m_nDifficulty}};
+  if (LoadSavedBounds(section, run, &why) != 0) return CE_E_FAIL;
   // A level's digits are laid once, so no run removes more than its board
-  // held, and every right move removes at least one.
+  // held, and every right move removes at least one and uses one of the
+  // level's moves. A wrong move takes a key press: at most one a frame for
+  // as long as the clock counts.
   const SArea area = kFreeArea[loaded.m_nDifficulty];
   const int32_t laid = (area.right - area.left - 1) * (area.bottom - area.top - 1);
-  if (LoadBoundedCounter(section, "m_nRemovedNumbersCount", 0, 0, laid, nullptr, &why) != 0) return CE_E_FAIL;
+  const SSavedBound counters[] = {
+      {"m_nRemovedNumbersCount", 0, laid, &loaded.m_nRemovedNumbersCount},
+      {"m_nMovesDone", 0, laid, &loaded.m_nMovesDone},
+      {"m_nMovesLeft", kMovesPerLevel - laid, kMovesPerLevel, &loaded.m_nMovesLeft},
+      {"m_nMovesWrong", 0, kMostRunMoves, &loaded.m_nMovesWrong},
+  };
+  if (LoadSavedBounds(section, counters, &why) != 0) return CE_E_FAIL;
   if (loaded.m_nMovesDone > loaded.m_nRemovedNumbersCount) return refuse("more right moves than digits removed");
-  if (loaded.m_nMovesLeft > kMovesPerLevel) return refuse("m_nMovesLeft");
+  if (loaded.m_nMovesLeft != kMovesPerLevel - loaded.m_nMovesDone) return refuse("m_nMovesLeft");
 
+  // The board is the difficulty's: outside its area nothing, on the area's
+  // edge free cells only (a digit set there vanishes), digits only where the
+  // level laid them. A digit anywhere else could never be removed.
+  static constexpr const char* kRowKeys[kNumbersSide] = {"cur_field_1", "cur_field_2", "cur_field_3",
+                                                         "cur_field_4", "cur_field_5", "cur_field_6",
+                                                         "cur_field_7", "cur_field_8", "cur_field_9"};
   for (int32_t row = 0; row < kNumbersSide; ++row) {
-    char key[16];
-    std::snprintf(key, sizeof key, "cur_field_%d", static_cast<int>(row + 1));
-    const char* line = section->GetValue(key);
+    const char* line = section->GetValue(kRowKeys[row]);
     if (line == nullptr || std::strlen(line) != kNumbersSide) return refuse("a board row is missing or not 9 cells");
     for (int32_t column = 0; column < kNumbersSide; ++column) {
       const char c = line[column];
+      const bool inArea = column >= area.left && column <= area.right && row >= area.top && row <= area.bottom;
+      const bool laid = column > area.left && column < area.right && row > area.top && row < area.bottom;
       SNumbersCell& cell = loaded.Cell(column, row);
-      if (c == '-') {
+      if (c == '-' && inArea) {
         cell.value = kNumbersFree;
-      } else if (c >= '0' && c <= '9') {
+      } else if (c >= '0' && c <= '9' && laid) {
         cell.value = c - '0';
-      } else if (c != '#') {
-        return refuse("a board cell is not '-', '#' or a digit");
+      } else if (c != '#' || inArea) {
+        return refuse(kRowKeys[row]);
       }
     }
   }
@@ -495,8 +517,8 @@ int32_t CNumbers_Board::LoadState(const SIniSectionInfo* section, const char** p
   m_nMovesDone = loaded.m_nMovesDone;
   m_nMovesWrong = loaded.m_nMovesWrong;
   m_nRemovedNumbersCount = loaded.m_nRemovedNumbersCount;
-  m_nTotalScores = loaded.m_nTotalScores;
   m_nDifficulty = loaded.m_nDifficulty;
+  m_nTotalScores = RunningScore();
   std::memcpy(m_oHelpAnumParam, loaded.m_oHelpAnumParam, sizeof m_oHelpAnumParam);
   return 0;
 }

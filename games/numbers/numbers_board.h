@@ -11,6 +11,7 @@
 
 #include "foundation/array.h"
 #include "foundation/geometry.h"
+#include "training/run_result.h"
 
 struct SIniSectionInfo;
 
@@ -25,6 +26,11 @@ constexpr int32_t NUMBERS_CELL_VANISH = 4;
 // ends the level on both.
 constexpr int32_t kNumbersBoardCleared = 1;
 constexpr int32_t kNumbersNoMove = 2;
+
+// The run record's counters Numbers fills, by their place in `param`, and
+// their names by the same place ("@P1" is place 0).
+enum ENumbersResultSlot : int32_t { kNumbersMovesDone = 0, kNumbersMovesWrong = 1, kNumbersRemoved = 2 };
+inline constexpr const char* kNumbersResultSlots[] = {"moves_done", "moves_wrong", "numbers_removed"};
 
 struct SNumbersCell {
   int32_t value = kNumbersOutside;
@@ -100,10 +106,17 @@ class CNumbers_Board {
   int32_t WrongPoints() const { return PointAt(m_arrWrong, m_nDifficulty); }
   int32_t TimePenalty() const { return PointAt(m_arrTimePenalty, m_nDifficulty); }
 
+  // The run's result after `seconds` of play: each removed digit at the
+  // good price, each wrong move at the wrong one, each second at the
+  // penalty, the sum of exactly what the results panel lists.
+  SRunResult Result(int32_t seconds) const;
+
   // 1, or 0 when a key could not be written.
   int32_t SaveState(SIniSectionInfo* section) const;
-  // 0, or CE_E_FAIL for a board that does not parse (the reason in
-  // *problem); a refused board leaves this one as it was.
+  // 0, or CE_E_FAIL for a board that does not parse or holds a value no
+  // run reaches (the reason, the key where there is one, in *problem); a
+  // refused board leaves this one as it was. The running score is worked
+  // out from the counters, never read.
   int32_t LoadState(const SIniSectionInfo* section, const char** problem = nullptr);
 
   int32_t m_nDifficulty = 0;
@@ -127,6 +140,8 @@ class CNumbers_Board {
   void StartVanishing(SNumbersCell& cell) const;
   int32_t RandomDigit();
   static int32_t PointAt(const efcArray<int32_t, int32_t>& table, int32_t difficulty);
+  // What the right and wrong moves so far are worth.
+  int32_t RunningScore() const;
 
   RandomSource random_;
   SNumbersCell m_Cells[kNumbersSide * kNumbersSide];

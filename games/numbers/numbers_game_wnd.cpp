@@ -131,17 +131,7 @@ void CNumbers_GameWnd::Accept() {
 void CNumbers_GameWnd::CalcResults() {
   CNumbers_GameField* field = Field();
   if (m_pGameInfo == nullptr || field == nullptr) return;
-  const CNumbers_Board& board = field->Board();
-  const int32_t seconds = PlayerTimeFromTicks(m_dwTimer);
-  SRunResult result;
-  result.PlayerTime = seconds;
-  result.param[kNumbersMovesDone] = board.m_nMovesDone;
-  result.param[kNumbersMovesWrong] = board.m_nMovesWrong;
-  result.param[kNumbersRemoved] = board.m_nRemovedNumbersCount;
-  result.PlayerDistance = board.m_nTotalScores;
-  // Held, not wrapped: a run of days at the hard penalty passes the range.
-  result.PlayerScore = static_cast<int32_t>(std::clamp<int64_t>(
-      int64_t{board.m_nTotalScores} + int64_t{seconds} * board.TimePenalty(), INT32_MIN, INT32_MAX));
+  const SRunResult result = field->Board().Result(PlayerTimeFromTicks(m_dwTimer));
   m_pGameInfo->TakeResult(result);
 }
 
@@ -150,10 +140,15 @@ int32_t CNumbers_GameWnd::LoadGameState(SIniSectionInfo* section) {
   CNumbers_GameField* field = Field();
   if (section == nullptr || field == nullptr) return 0;
   const char* problem = CheckSavedDifficulty(section);
+  // The clock stops at its longest; a run has only its one level.
+  int32_t ticks = 0;
+  int32_t level = 0;
+  const SSavedBound window[] = {{"m_dwTimer", 0, kMostTimerTicks, &ticks}, {"m_nLevelNum", 0, 1, &level}};
+  if (problem == nullptr) LoadSavedBounds(section, window, &problem);
   int32_t restored = 1;
   if (problem == nullptr && field->Board().LoadState(section, &problem) == 0) {
-    m_dwTimer = section->GetUInt("m_dwTimer", 0);
-    m_nLevelNum = section->GetInt("m_nLevelNum", 0);
+    m_dwTimer = static_cast<uint32_t>(ticks);
+    m_nLevelNum = level;
     m_nDifficulty = field->Board().m_nDifficulty;
   } else {
     RefuseSavedRun("Numbers", problem);

@@ -19,11 +19,6 @@ constexpr int32_t IDW_NUMBERS_TASK_TXT = 20340;
 
 class CNumbers_GameWnd;
 
-// The run record's counters Numbers fills, by their place in `param`, and
-// their names by the same place ("@P1" is place 0).
-enum ENumbersResultSlot : int32_t { kNumbersMovesDone = 0, kNumbersMovesWrong = 1, kNumbersRemoved = 2 };
-inline constexpr const char* kNumbersResultSlots[] = {"moves_done", "moves_wrong", "numbers_removed"};
-
 class CNumbers_GameMenuBottom : public CGameBarWnd {
  public:
   CNumbers_GameMenuBottom();

@@ -142,7 +142,7 @@ ERBRunEvent CRBGame::EndLevelIfOver() {
 
 void CRBGame::CountTick(int32_t ticksPerSecond) {
   ++tickCounter_;
-  if (ticksPerSecond > 0 && tickCounter_ % ticksPerSecond == 0 && m_nPlayTime < INT32_MAX) ++m_nPlayTime;
+  if (ticksPerSecond > 0 && tickCounter_ % ticksPerSecond == 0) CountUpTo(m_nPlayTime, kMostPlaySeconds);
   if (tickCounter_ == INT32_MAX) tickCounter_ = 0;
 }
 
@@ -179,9 +179,24 @@ int32_t CRBGame::SaveState(SIniSectionInfo* section) const {
   return 0;
 }
 
+int32_t CRBGame::MostLevelWorth(int32_t difficulty) const {
+  int32_t most = 0;
+  for (int32_t level = 0; level < levels_->LevelCount(difficulty); ++level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "rb_lev_l%d_%d", difficulty, level);
+    const SIniSectionInfo* section = levelSet_ ? levelSet_->FindSection(name) : nullptr;
+    // The levels are numbered from 0 without a gap: a count past the last
+    // section is damage, never a reason to look on.
+    if (!section) break;
+    most = std::max(most, section->GetInt("max_score", 0));
+  }
+  return most;
+}
+
 int32_t CRBGame::LoadState(const SIniSectionInfo* section) {
+  refused_ = "the saved level, board or ball";
   if (!section) return CE_E_FAIL;
-  const int32_t difficulty = section->GetInt("m_nDifficulty", 0);
+  const int32_t difficulty = section->GetInt("m_nDifficulty", m_nDifficulty);
   SRBRunState run = run_;
   run.g_GameOverFlag = section->GetInt("g_GameOverFlag", 0);
   run.g_nQuickPlay = section->GetInt("g_nQuickPlay", 0);
@@ -209,20 +224,37 @@ int32_t CRBGame::LoadState(const SIniSectionInfo* section) {
     sound = field->LoadState(section) == 0;
     run_ = current;
   }
-  // Counters no run reaches: a negative clock, score or count of lost
-  // tries, or more levels still to play than the run has.
+  // Counters no run reaches. Each level played adds its worth once, each
+  // try lost before a level's last counts one wrong, the clock stops at its
+  // longest, and the level in play is worth what its section says.
   char name[24];
   std::snprintf(name, sizeof name, "rb_lev_%d", difficulty);
   const SIniSectionInfo* runLevels = sound && levelSet_ ? levelSet_->FindSection(name) : nullptr;
-  const int32_t length = runLevels ? runLevels->GetInt("m_nFieldsCount", 0) : 0;
+  const int32_t length = runLevels ? std::max(runLevels->GetInt("m_nFieldsCount", 0), 0) : 0;
+  const int32_t played = static_cast<int32_t>(std::clamp<int64_t>(int64_t{length} - fieldsCount, 0, length));
   int32_t playTime = 0;
   int32_t playScore = 0;
   int32_t wrong = 0;
+  int32_t fields = 0;
+  int32_t worth = 0;
+  int32_t mode = 0;
+  int32_t index = 0;
   if (sound) {
-    sound = fieldsCount >= 0 && fieldsCount <= length &&
-            LoadBoundedCounter(section, "m_nPlayTime", 0, 0, INT32_MAX, &playTime, nullptr) == 0 &&
-            LoadBoundedCounter(section, "m_nPlayScore", 0, 0, INT32_MAX, &playScore, nullptr) == 0 &&
-            LoadBoundedCounter(section, "m_nWrongAnswersCount", 0, 0, INT32_MAX, &wrong, nullptr) == 0;
+    const int64_t mostWorth = static_cast<int64_t>(played) * MostLevelWorth(difficulty);
+    const int64_t mostWrong = static_cast<int64_t>(played + 1) * std::max(options_.tuning.tries - 1, 0);
+    const int32_t levelWorth = level->GetInt("max_score", 0);
+    const SSavedBound table[] = {
+        {"m_nFieldsCount", 0, length, &fields},
+        {"m_nPlayTime", 0, kMostPlaySeconds, &playTime},
+        {"m_nPlayScore", 0, HeldScore(mostWorth), &playScore},
+        {"m_nWrongAnswersCount", 0, HeldScore(mostWrong), &wrong},
+        {"m_nPlayerScore", levelWorth, levelWorth, &worth},
+        // InitLevel's only mode.
+        {"m_enGameMode", 0, 0, &mode},
+        // A place in the list the level was drawn from, or none.
+        {"m_nCurLevArrIdx", -1, std::max(levels->LevelCount(difficulty), 1) - 1, &index},
+    };
+    sound = LoadSavedBounds(section, table, &refused_) == 0;
   }
   // A refused state leaves the run just started, of the run's own
   // difficulty, as it is.
@@ -238,6 +270,7 @@ int32_t CRBGame::LoadState(const SIniSectionInfo* section) {
   m_nPlayTime = playTime;
   m_nPlayScore = playScore;
   m_nWrongAnswersCount = wrong;
+  refused_ = nullptr;
   finished_ = false;
   RestartArrowDelay();
   return 0;

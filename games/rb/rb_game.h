@@ -94,6 +94,9 @@ class CRBGame {
   // refused (CE_E_FAIL): a new run of the saved difficulty is started
   // instead, so the player plays on.
   int32_t LoadState(const SIniSectionInfo* section);
+  // Why the last LoadState refused its state (the key, where one value was
+  // past what a run reaches); null after one that loaded.
+  const char* Refused() const { return refused_; }
 
   SRBRunState& Run() { return run_; }
   const SRBRunState& Run() const { return run_; }
@@ -115,6 +118,8 @@ class CRBGame {
  private:
   int32_t InitLevel(int32_t difficulty);
   void RestartArrowDelay();
+  // The most a level of the difficulty is worth ("max_score").
+  int32_t MostLevelWorth(int32_t difficulty) const;
 
   SRBGameOptions options_;
   const CeIniParser* levelSet_;
@@ -127,4 +132,5 @@ class CRBGame {
   int32_t arrowOpacity_ = 0;
   bool finished_ = false;
   int32_t tickCounter_ = 0;
+  const char* refused_ = nullptr;
 };

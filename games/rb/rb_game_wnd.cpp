@@ -168,7 +168,7 @@ int32_t CRBGameWnd::LoadGameState(SIniSectionInfo* section) {
   const char* problem = CheckSavedDifficulty(section);
   if (problem == nullptr) {
     if (!play_ && StartLevel(RunDifficulty(), 0) != 0) return 0;
-    if (play_->LoadState(section) != 0) problem = "the saved board or its counters";
+    if (play_->LoadState(section) != 0) problem = play_->Refused();
   }
   if (problem != nullptr) RefuseSavedRun("RB", problem);
   if (!play_) return 0;

@@ -22,3 +22,5 @@ if(QQWING_FOUND)
 elseif(TOVALI_BENCH AND NOT TOVALI_FUZZ)
   message(STATUS "libqqwing-dev not found: the Sudoku benchmark is not built")
 endif()
+# The counters of a saved run, played out to its results panel.
+tovali_add_fuzzer(sudoku_state ${PROJECT_SOURCE_DIR}/fuzz/sudoku_state.cpp LIBS tovali_games_sudoku)

@@ -1,5 +1,6 @@
 // The Sudoku board window (games/sudoku/sudoku_board_wnd.h).
 #include "games/sudoku/sudoku_board_wnd.h"
+#include "games/sudoku/sudoku_score.h"
 
 #include "app/app_ids.h"
 #include "app/application.h"

@@ -23,7 +23,6 @@ constexpr int32_t MSG_SUDOKU_MOVED = 20364;
 constexpr int32_t MSG_SUDOKU_SOLVED = 20365;
 constexpr int32_t MSG_SUDOKU_MISTAKE = 20378;
 // Mistakes that lose a game: in practice none does.
-constexpr int32_t kSudokuMistakeLimit = 900000;
 // Kinds 0 to 3 set up a board; a saved run of another is damaged.
 constexpr int32_t kSudokuLastKind = 3;
 

@@ -69,7 +69,7 @@ void CSudokuGameMenuBottom::OnTimer(int32_t tickMs) {
   CGameBarWnd::OnTimer(tickMs);
   ++m_dwTicks;
   if (m_dwTicks % kGameTicksPerSecond != 0) return;
-  ++m_nPlayTime;
+  CountUpTo(m_nPlayTime, kMostPlaySeconds);
   if (m_Clock.IsCreated()) m_Clock.SetText(ClockText());
 }
 
@@ -163,31 +163,24 @@ int32_t CSudokuGameMenuBottom::SaveState(SIniSectionInfo* section) const {
   return 0;
 }
 
-const char* CSudokuGameMenuBottom::CheckState(const SIniSectionInfo* section) const {
-  if (section == nullptr) return "there are no saved counters";
-  // A negative clock would show garbage and raise the score every second.
-  if (section->GetInt("m_nPlayTime", 0) < 0) return "m_nPlayTime";
-  if (section->GetInt("m_nSteps", 0) < 0) return "m_nSteps";
-  // A limit of 0 loses at the first digit; a run at its limit is over.
-  const int32_t limit = section->GetInt("m_nMistakesAll", m_nMistakesAll);
-  const int32_t mistakes = section->GetInt("m_nMistakesLeft", m_nMistakesLeft);
-  if (limit < 1) return "m_nMistakesAll";
-  if (mistakes < 0 || mistakes >= limit) return "m_nMistakesLeft";
-  return nullptr;
+void CSudokuGameMenuBottom::FillSavedRun(SSudokuSavedRun* run) const {
+  run->playTime = m_nPlayTime;
+  run->steps = m_nSteps;
+  run->mistakesAll = m_nMistakesAll;
+  run->mistakesLeft = m_nMistakesLeft;
+  run->pencilOn = m_dwPencilOn;
 }
 
-int32_t CSudokuGameMenuBottom::LoadState(const SIniSectionInfo* section) {
-  if (CheckState(section) != nullptr) return CE_E_FAIL;
-  m_nPlayTime = section->GetInt("m_nPlayTime", 0);
-  m_nSteps = section->GetInt("m_nSteps", 0);
-  m_nMistakesAll = section->GetInt("m_nMistakesAll", m_nMistakesAll);
-  m_nMistakesLeft = section->GetInt("m_nMistakesLeft", m_nMistakesLeft);
-  m_dwPencilOn = section->GetInt("m_dwPencilOn", m_dwPencilOn);
+void CSudokuGameMenuBottom::RestoreSavedRun(const SSudokuSavedRun& run) {
+  m_nPlayTime = run.playTime;
+  m_nSteps = run.steps;
+  m_nMistakesAll = run.mistakesAll;
+  m_nMistakesLeft = run.mistakesLeft;
+  m_dwPencilOn = run.pencilOn;
   if (m_Pencil.IsCreated() && (m_dwPencilOn == 0 || m_dwPencilOn == 1)) {
     m_Pencil.SetState(m_dwPencilOn == 1 ? CE_BS_PRESSED : CE_BS_NORMAL, 1);
     m_Pencil.m_nShownValue = m_dwPencilOn;
   }
   if (m_Clock.IsCreated()) m_Clock.SetText(ClockText());
   SendPencil();
-  return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "foundation/cstring.h"
 #include "games/common/game_frame.h"
+#include "games/sudoku/sudoku_score.h"
 #include "gui/controls/button.h"
 #include "gui/controls/check_box.h"
 #include "gui/controls/text.h"
@@ -47,11 +48,10 @@ class CSudokuGameMenuBottom : public CGameBarWnd {
   void TogglePencil();
   void FocusFirstDigit();
   int32_t SaveState(SIniSectionInfo* section) const;
-  // The saved counters' first failed check by key name, or null when they
-  // can be played on.
-  const char* CheckState(const SIniSectionInfo* section) const;
-  // CE_E_FAIL, changing nothing, when CheckState finds a fault.
-  int32_t LoadState(const SIniSectionInfo* section);
+  // The bar's counters into a saved run's defaults, and back from a saved
+  // run that LoadSudokuSavedRun (games/sudoku/sudoku_score.h) has checked.
+  void FillSavedRun(SSudokuSavedRun* run) const;
+  void RestoreSavedRun(const SSudokuSavedRun& run);
 
   // "%d"-style minutes and seconds from the clock's layout text.
   CString ClockText() const;

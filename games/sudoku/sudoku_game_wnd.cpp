@@ -386,11 +386,11 @@ int32_t CSudokuGameWnd::LoadGameState(SIniSectionInfo* section) {
   if (section == nullptr) return CE_E_FAIL;
   // Everything is checked before anything of the fresh level goes: a run
   // that fails a check is refused whole.
-  const int32_t kind = section->GetInt("m_nDifficulty", 0);
-  int32_t fills = 0;
+  const int32_t kind = section->GetInt("m_nDifficulty", RunDifficulty(kSudokuLastKind));
+  SSudokuSavedRun saved;
+  if (Bottom() != nullptr) Bottom()->FillSavedRun(&saved);
   const char* problem = CheckSavedDifficulty(section, kSudokuLastKind);
-  if (problem == nullptr) LoadBoundedCounter(section, "m_nPMCheatUsed", 0, 0, SudokuMostFills(kind), &fills, &problem);
-  if (problem == nullptr && Bottom() != nullptr) problem = Bottom()->CheckState(section);
+  if (problem == nullptr) LoadSudokuSavedRun(section, kind, &saved, &problem);
   if (problem == nullptr && board->LoadState(section) != 0) problem = "the saved puzzle";
   if (problem != nullptr) {
     m_nPMCheatUsed = 0;
@@ -399,15 +399,15 @@ int32_t CSudokuGameWnd::LoadGameState(SIniSectionInfo* section) {
   }
   SSudokuTuning& tuning = GameTuning<SSudokuTuning>();
   m_nDifficulty = kind;
-  SetGameMode(section->GetInt("GetGameMode()", 0));
-  tuning.g_dwAutoPencilmarks = section->GetInt("g_dwAutoPencilmarks", 0);
-  tuning.g_dwShowWrongValues = section->GetInt("g_dwShowWrongValues", 1);
-  SudokuValidationResult() = section->GetInt("g_dwValidationResult", 0);
-  m_nPMCheatUsed = fills;
+  SetGameMode(saved.gameMode);
+  tuning.g_dwAutoPencilmarks = saved.autoPencilMarks;
+  tuning.g_dwShowWrongValues = saved.showWrongValues;
+  SudokuValidationResult() = saved.validationResult;
+  m_nPMCheatUsed = saved.fillsBought;
   if (CSudokuGameMenuBottom* bar = Bottom()) {
     if (bar->SetMode(GetGameMode(), m_nDifficulty) != 0) return CE_E_FAIL;
     bar->ResetButtons();
-    if (bar->LoadState(section) != 0) return CE_E_FAIL;
+    bar->RestoreSavedRun(saved);
     if (GetGameMode() == 1) {
       if (tuning.g_dwAutoPencilmarks == 1) {
         board->SetAutoPencilMarks(1, 1);

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "games/sudoku/sudoku_tuning.h"
+
+struct SIniSectionInfo;
 #include "training/run_result.h"
 
 // The run record's counters Sudoku fills, by their place in `param`, and
@@ -38,3 +40,26 @@ int32_t SudokuMostFills(int32_t kind);
 // The distance is the level's worth; the time at least 1 second.
 SRunResult SudokuScore(const SSudokuTuning& tuning, int32_t kind, int32_t seconds, int32_t mistakes,
                           int32_t fills);
+
+// The most mistakes a run may make before it is lost: the bar's limit.
+constexpr int32_t kSudokuMistakeLimit = 900000;
+
+// The counters a Sudoku run saves beside its puzzle (the game window's and
+// its bar's keys), as a real run of the kind holds them.
+struct SSudokuSavedRun {
+  int32_t gameMode = 0;
+  int32_t autoPencilMarks = 0;
+  int32_t showWrongValues = 1;
+  int32_t validationResult = 0;
+  int32_t fillsBought = 0;
+  int32_t playTime = 0;
+  int32_t steps = 0;
+  int32_t mistakesAll = kSudokuMistakeLimit;
+  int32_t mistakesLeft = 0;
+  int32_t pencilOn = 0;
+};
+
+// Reads the saved counters of a run of `kind` into *run only when each lies
+// in what such a run reaches; otherwise CE_E_FAIL with the key refused in
+// *problem. A missing key reads as `run`'s value.
+int LoadSudokuSavedRun(const SIniSectionInfo* section, int32_t kind, SSudokuSavedRun* run, const char** problem);

@@ -17,7 +17,8 @@
 
 namespace tovali::test {
 
-inline const SIniSectionInfo* ShippedResultsSection(const char* name) {
+// A section of the built games layout (a results section, a game's prices).
+inline const SIniSectionInfo* ShippedGamesSection(const char* name) {
   static std::string error;
   static const std::unique_ptr<CeIniParser> games = BuiltGamesLayout(&error);
   EXPECT_NE(games, nullptr) << error;
@@ -25,7 +26,7 @@ inline const SIniSectionInfo* ShippedResultsSection(const char* name) {
 }
 
 inline void ExpectPanelAddsUp(const char* results, const SRunResult& run, int32_t difficulty) {
-  const SIniSectionInfo* section = ShippedResultsSection(results);
+  const SIniSectionInfo* section = ShippedGamesSection(results);
   ASSERT_NE(section, nullptr) << results;
   int64_t sum = 0;
   for (const SResultsLine& line : WorkOutResultsLines(*section, run, difficulty, 0)) {

@@ -129,8 +129,8 @@ TEST(AntHeadRun, SavedRunRestoresClockCountersAndBoard) {
 struct ShippedRun : PlayedRun {
   explicit ShippedRun(const std::vector<std::pair<const char*, int32_t>>& keys = {}, int32_t difficulty = 0)
       : PlayedRun(4) {
-    game.Field().SetLevelSource(tovali::test::ShippedResultsSection("ant_head_game_field"), false);
-    game.ReadScoreArrays(tovali::test::ShippedResultsSection("ant_head_wnd"));
+    game.Field().SetLevelSource(tovali::test::ShippedGamesSection("ant_head_game_field"), false);
+    game.ReadScoreArrays(tovali::test::ShippedGamesSection("ant_head_wnd"));
     EXPECT_EQ(game.StartLevel(difficulty, 1), 0);
     for (int32_t tick = 0; tick < 300; ++tick) game.Tick();
     saved = EmptySection(store);

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "foundation/narrow_string.h"
+#include "games/common/saved_counters.h"
 #include "games/geometry/geometry_figures.h"
 #include "gui/sprite.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
 #include "tests/games/game_fixtures.h"
+#include "tests/games/results_check.h"
 #include "tests/games/shipped_texts.h"
 #include "tests/games/shipped_fixture.h"
 #include "tests/gui/fixture/gui_fixture.h"
@@ -180,6 +182,55 @@ TEST_F(GeometryShippedTest, ResultLinesPriceEveryScoringLevelAtItsPoints) {
   int32_t counted = 0;
   for (int32_t k = 1; k <= kRunResultSlotCount; ++k) counted += run.param[k - 1];
   EXPECT_EQ(counted, 5);
+}
+
+// A saved run's accuracies, on the shipped easy run of five figures: one per
+// figure compared and each a percent, the list's count believed only when
+// that many numbers follow. At the bound the run comes back and, its figures
+// done, shows a panel that adds up; past it the run is refused naming the key.
+TEST_F(GeometryShippedTest, SavedAccuraciesHoldUpToTheRunsFiguresAndNoFurther) {
+  struct Row {
+    const char* what;
+    const char* list;
+    int32_t current;
+    const char* refused;  // null: restored
+  } rows[] = {
+      {"every figure of the run done", "5 100 95 81 61 10", 10, nullptr},
+      {"no figure yet", "0", 0, nullptr},
+      {"the current accuracy at a full percent", "1 50", 100, nullptr},
+      // "Perfect 7 x 800" was shown for a run of five figures.
+      {"seven accuracies in a run of five", "7 100 100 100 100 100 100 100", 100, "m_oFigureAccuracyPercentArr"},
+      {"a count of 65535 over five numbers", "65535 100 100 100 100 100", 100, "m_oFigureAccuracyPercentArr"},
+      {"a count its numbers do not reach", "3 100 90", 90, "m_oFigureAccuracyPercentArr"},
+      {"more numbers than counted", "2 100 90 80", 80, "m_oFigureAccuracyPercentArr"},
+      {"an accuracy past a percent", "1 101", 0, "m_oFigureAccuracyPercentArr"},
+      {"a word for a number", "1 high", 0, "m_oFigureAccuracyPercentArr"},
+      {"the current accuracy past a percent", "1 50", 101, "m_nCurFigureAccuracyPercent"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CGeometryModel model(games_.get(), nullptr, nullptr, nullptr);
+    model.InitLevel(0);
+    model.m_oFigureAccuracyPercentArr = {42};
+    CeIniParser store;
+    SIniSectionInfo* saved = store.GetSection(store.AddSection(store.NewFile(0, -1), "save_mg_manager", 256));
+    ASSERT_NE(saved, nullptr);
+    saved->SetValue("m_oFigureAccuracyPercentArr", row.list);
+    saved->SetInt("m_nCurFigureAccuracyPercent", row.current);
+    const char* problem = nullptr;
+    if (row.refused != nullptr) {
+      EXPECT_EQ(model.LoadState(saved, &problem), 0);
+      EXPECT_STREQ(problem, row.refused);
+      EXPECT_EQ(model.m_oFigureAccuracyPercentArr, std::vector<int32_t>{42}) << "nothing taken";
+      continue;
+    }
+    ASSERT_EQ(model.LoadState(saved, &problem), 1);
+    for (int32_t figure = 0; figure < 10 && model.GetFiguresLeft() > 0; ++figure) {
+      model.m_oFigureAccuracyPercentArr.push_back(figure * 20);
+    }
+    EXPECT_EQ(model.m_oFigureAccuracyPercentArr.size(), 5u);
+    ExpectPanelAddsUp("geometry_show_results", model.CalcResults(kMostRunTicks), 0);
+  }
 }
 
 TEST_F(GeometryShippedTest, FiguresCompareFullWithThemselvesAndApartFromEachOther) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "games/geometry/geometry_windows.h"
 #include "tests/games/common/game_window_support.h"
 #include "tools/art/ebm_writer.h"
@@ -259,11 +260,38 @@ TEST_F(GeometryWindowTest, RestoredRunKeepsItsAccuraciesAndDamageIsRefused) {
   damaged->SetIntList("m_oFigureAccuracyPercentArr", efcArray<int32_t, int32_t>());
   damaged->SetInt("m_nCurFigureAccuracyPercent", 1000);
   EXPECT_EQ(game_->LoadGameState(damaged), 0);
+  // Refused whole: a fresh level of the run's difficulty.
+  EXPECT_TRUE(Model().m_oFigureAccuracyPercentArr.empty());
+  EXPECT_EQ(game_->m_dwTimer, 0u);
+  ASSERT_EQ(game_->LoadGameState(saved), 1);
   SIniSectionInfo* badDifficulty = AddProfileSection("bad_difficulty");
   badDifficulty->SetInt("m_nDifficulty", 7);
   EXPECT_EQ(game_->LoadGameState(badDifficulty), 0);
-  EXPECT_EQ(Model().m_oFigureAccuracyPercentArr, std::vector<int32_t>{70}) << "the restored run stays";
-  EXPECT_EQ(game_->m_dwTimer, 900u);
+  EXPECT_TRUE(Model().m_oFigureAccuracyPercentArr.empty());
+  EXPECT_EQ(game_->m_dwTimer, 0u);
+
+  // The window's keys: the run's own difficulty (a medium figure set priced
+  // as easy showed lines that did not add up), the clock up to its longest,
+  // the run's one level. Past any, a fresh run of the run's difficulty.
+  struct Key {
+    const char* key;
+    int32_t value;
+    bool restored;
+  } keys[] = {
+      {"m_nDifficulty", 0, true},         {"m_nDifficulty", 2, false},
+      {"m_dwTimer", kMostTimerTicks, true}, {"m_dwTimer", kMostTimerTicks + 1, false},
+      {"m_nLevelNum", 1, true},           {"m_nLevelNum", 2, false},
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(std::string(k.key) + " = " + std::to_string(k.value));
+    Make();
+    const int32_t kept = saved->GetInt(k.key, 0);
+    saved->ReplaceInt(k.key, k.value);
+    EXPECT_EQ(game_->LoadGameState(saved), k.restored ? 1 : 0);
+    EXPECT_EQ(Model().m_oFigureAccuracyPercentArr, k.restored ? std::vector<int32_t>{70} : std::vector<int32_t>{});
+    EXPECT_EQ(game_->m_nDifficulty, 0);
+    saved->ReplaceInt(k.key, kept);
+  }
 }
 
 TEST_F(GeometryWindowTest, DamagedFiguresNeverLeaveTheRunWaiting) {

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "tests/games/game_fixtures.h"
+#include "tests/games/results_check.h"
 
 using tovali::test::EditableSection;
 using tovali::test::EmptyProfile;
@@ -213,6 +216,61 @@ TEST(MatchesGame, TaskShowsAtTheFirstTickOfALevelButNotAfterARestore) {
   saved->SetValue("m_nLevelNum", "9");
   EXPECT_EQ(g.game->LoadState(saved), CE_E_FAIL) << "a level that no longer exists";
   EXPECT_EQ(g.game->m_nLevelNum, 1) << "the running level is kept";
+}
+
+// Every value a saved run holds, at the most a real run of the level (3
+// points, one match to add, three tries) reaches and one past it, after one
+// wrong check: at the bound the run comes back and, played out, shows a
+// panel that adds up; past it the run is refused naming the key and the
+// running level is kept.
+TEST(MatchesGame, EverySavedValueHoldsUpToWhatARunReachesAndNoFurther) {
+  struct Row {
+    const char* key;
+    int32_t bound;
+    int32_t past;
+    bool checksFollow = false;  // MovesDone set to the same: every check so far was wrong
+  } rows[] = {
+      // "99999 x 100" was shown and recorded as the best.
+      {"mips", 3, 99999},
+      // The tries never ran out.
+      {"MovesLeft", 3, 99999},
+      {"MovesWrong", 2, 3, true},
+      {"MovesDone", 2, 3},
+      {"MovesDone", 1, 0},
+      {"ResetCount", kMostRunMoves, kMostRunMoves + 1},
+      {"AddMatch", 1, 2},
+      {"DelMatch", 0, 1},
+      {"m_dwTimer", kMostRunTicks, kMostRunTicks + 1},
+  };
+  for (const Row& row : rows) {
+    for (const bool past : {false, true}) {
+      const int32_t value = past ? row.past : row.bound;
+      SCOPED_TRACE(std::string(row.key) + " = " + std::to_string(value));
+      GameFixture f(Levels(0, 1, {1}), {0});
+      f.game->StartRun(0, true, false);
+      ASSERT_EQ(f.game->Accept(), EMatchesAccept::kWrong);
+      auto store = EmptyProfile();
+      SIniSectionInfo* saved = EditableSection(*store, "save_mg_manager");
+      ASSERT_EQ(f.game->SaveState(saved), 1);
+      saved->ReplaceInt(row.key, value);
+      if (row.checksFollow) saved->ReplaceInt("MovesDone", value);
+
+      GameFixture g(Levels(0, 1, {1}), {0});
+      g.game->StartRun(0, true, false);
+      const char* problem = nullptr;
+      if (past) {
+        EXPECT_EQ(g.game->LoadState(saved, &problem), CE_E_FAIL);
+        EXPECT_STREQ(problem, row.key);
+        EXPECT_EQ(g.game->Board().MovesWrong, 0) << "the running level is kept";
+        continue;
+      }
+      ASSERT_EQ(g.game->LoadState(saved, &problem), 1) << (problem != nullptr ? problem : "");
+      EMatchesAccept answer = EMatchesAccept::kWrong;
+      for (int32_t check = 0; check < 4 && answer == EMatchesAccept::kWrong; ++check) answer = g.game->Accept();
+      EXPECT_EQ(answer, EMatchesAccept::kTriesOver);
+      tovali::test::ExpectPanelAddsUp("matches_show_results", g.game->Results(), 0);
+    }
+  }
 }
 
 TEST(MatchesGame, PointsFromTheLayoutSaturateInsteadOfWrapping) {

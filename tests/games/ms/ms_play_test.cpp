@@ -304,7 +304,7 @@ TEST(MSPlaySave, RoundTripsBeforeFirstTapMidGameAndDuringPause) {
   for (int32_t tick = 0; tick < 50; ++tick) run.play.TickPause();
   section->Clear();
   ASSERT_EQ(run.play.SaveGameState(section), 1);
-  CMSPlay paused(SMSTuning{}, other.Source());
+  CMSPlay paused(PlayedBoard::Tuned({}), other.Source());  // the same 4 x 4 easy board
   ASSERT_EQ(paused.LoadGameState(section), 1);
   EXPECT_TRUE(paused.IsOver());
   EXPECT_FALSE(paused.TapCell(1, 1).changed);
@@ -336,6 +336,8 @@ TEST(MSPlaySave, DamagedRunStartsANewBoardOfTheDifficultyItReplaces) {
       // Counters past the board's 6 cells.
       {"more cells opened than the board has", "m_nDifficulty=2\nbFirstClick=1\nm_nRightAnswersCount=7\n" + board + emptyCells},
       {"more bombs set off than the board has", "m_nDifficulty=2\nbFirstClick=1\nm_nWrongAnswersCount=7\n" + board + emptyCells},
+      // A board no level deals: with no cells it could never end.
+      {"a board of no cells", "m_nDifficulty=0\nbFirstClick=1\nFIELD_WIDTH=0\nFIELD_HEIGHT=0\nms_saved_field=0\n"},
   };
   for (const Case& c : cases) {
     TestRandom random;

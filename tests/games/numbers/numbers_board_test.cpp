@@ -9,7 +9,9 @@
 #include <string>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "games/numbers/numbers_board.h"
+#include "tests/games/results_check.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
@@ -327,6 +329,8 @@ TEST_F(NumbersBoardTest, SavedBoardComesBackWithVanishingDigitsAsFreeCells) {
 
   TestRandom other(99);
   CNumbers_Board loaded(other.Source());
+  // The running score is worked out from the counters at the layout's prices.
+  loaded.ReadLayout(layout_->FindSection("numbers_game_field"));
   ASSERT_EQ(loaded.LoadState(saved), 0);
   EXPECT_EQ(Rows(loaded), rows);
   EXPECT_EQ(loaded.Cursor(), (efcPoint{4, 1}));
@@ -362,6 +366,10 @@ TEST_F(NumbersBoardTest, ADamagedSavedBoardIsRefusedAndLeavesTheBoardAsItWas) {
       {"cursor off the board", "m_oNextItemXY", "9 0"},
       {"cursor not numbers", "m_oNextItemXY", "a b"},
       {"no digit", "cur_field_4", "#-------#"},
+      // Digits where no level lays them could never be removed.
+      {"a digit outside the board", "cur_field_1", "######3##"},
+      {"a digit on the board's edge", "cur_field_3", "#3------#"},
+      {"a free cell outside the board", "cur_field_2", "-########"},
       // An easy board lays 15 digits.
       {"more digits removed than the board laid", "m_nRemovedNumbersCount", "16"},
       {"far more digits removed", "m_nRemovedNumbersCount", "99999"},
@@ -394,12 +402,88 @@ TEST_F(NumbersBoardTest, ADamagedSavedBoardIsRefusedAndLeavesTheBoardAsItWas) {
   const char* key = nullptr;
   const char* value = nullptr;
   for (int offset = 0; (offset = good->EnumKeys(&key, &value, offset)) != -1;) {
-    if (std::string(key) != "m_nRemovedNumbersCount" && std::string(key) != "m_nMovesDone") bound->SetValue(key, value);
+    const std::string name = key;
+    if (name != "m_nRemovedNumbersCount" && name != "m_nMovesDone" && name != "m_nMovesLeft") bound->SetValue(key, value);
   }
   bound->SetValue("m_nRemovedNumbersCount", "15");
   bound->SetValue("m_nMovesDone", "15");
+  bound->SetValue("m_nMovesLeft", "99985");
   EXPECT_EQ(board_.LoadState(bound), 0);
   EXPECT_EQ(board_.m_nRemovedNumbersCount, 15);
+}
+
+// Every value a saved run holds, at the most a real easy run reaches and
+// one past it, on the shipped prices: at the bound the run comes back and,
+// played out, shows a panel that adds up; past it the run is refused naming
+// the key and the board stays as it was. The running score is no bound of
+// its own: it is worked out from the counters, whatever the save says.
+TEST_F(NumbersBoardTest, EverySavedValueHoldsUpToWhatARunReachesAndNoFurther) {
+  struct Row {
+    const char* what;
+    const char* key;
+    int32_t value;
+    bool restored;
+  } rows[] = {
+      // The total was believed: -2147482454 under lines summing to 1495.
+      {"a running score at the top of the range", "m_nTotalScores", 2147483647, true},
+      {"a running score below none", "m_nTotalScores", -99999, true},
+      // A -9999900 line over a total that left it out.
+      {"many wrong moves", "m_nMovesWrong", 99999, true},
+      {"a wrong move every frame the clock counts", "m_nMovesWrong", kMostRunMoves, true},
+      {"more wrong moves than frames", "m_nMovesWrong", kMostRunMoves + 1, false},
+      {"every laid digit removed", "m_nRemovedNumbersCount", 15, true},
+      {"more digits removed than laid", "m_nRemovedNumbersCount", 16, false},
+      {"moves left as the right moves leave them", "m_nMovesLeft", 99999, true},
+      {"a move left that a right move used", "m_nMovesLeft", 100000, false},
+      {"the last target digit", "m_oNextItemNum", 9, true},
+      {"a target past the digits", "m_oNextItemNum", 10, false},
+      {"the run's difficulty", "m_nDifficulty", 0, true},
+      {"a difficulty past hard", "m_nDifficulty", 3, false},
+  };
+  const SIniSectionInfo* prices = ShippedGamesSection("numbers_game_field");
+  ASSERT_NE(prices, nullptr);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TestRandom random(4);
+    CNumbers_Board played(random.Source());
+    played.ReadLayout(prices);
+    played.InitLevel(0);
+    ASSERT_EQ(played.FindNextItem(), 0);
+    for (int32_t cell = 0; cell < kNumbersSide * kNumbersSide && played.m_nMovesDone == 0; ++cell) {
+      if (!played.Cell(cell % kNumbersSide, cell / kNumbersSide).IsFree()) continue;
+      played.MoveCursorToCell(cell % kNumbersSide, cell / kNumbersSide);
+      played.MakeMove();
+    }
+    ASSERT_EQ(played.m_nMovesDone, 1);
+    CeIniParser store;
+    SIniSectionInfo* saved = EmptySection(store);
+    ASSERT_EQ(played.SaveState(saved), 1);
+    saved->ReplaceInt(row.key, row.value);
+
+    TestRandom other(6);
+    CNumbers_Board board(other.Source());
+    board.ReadLayout(prices);
+    board.InitLevel(0);
+    const std::string fresh = Rows(board);
+    const char* problem = nullptr;
+    if (!row.restored) {
+      EXPECT_EQ(board.LoadState(saved, &problem), CE_E_FAIL);
+      EXPECT_STREQ(problem, row.key);
+      EXPECT_EQ(Rows(board), fresh);
+      continue;
+    }
+    ASSERT_EQ(board.LoadState(saved, &problem), 0) << (problem != nullptr ? problem : "");
+    for (int32_t move = 0; move < 20 && board.FindNextItem() == 0; ++move) {
+      for (int32_t cell = 0; cell < kNumbersSide * kNumbersSide; ++cell) {
+        if (!board.Cell(cell % kNumbersSide, cell / kNumbersSide).IsFree()) continue;
+        board.MoveCursorToCell(cell % kNumbersSide, cell / kNumbersSide);
+        if (board.MakeMove().kind == EKind::kRight) break;
+      }
+      while (board.TickCells()) {
+      }
+    }
+    ExpectPanelAddsUp("numbers_show_results", board.Result(kMostPlaySeconds), 0);
+  }
 }
 
 }  // namespace

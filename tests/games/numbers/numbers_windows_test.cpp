@@ -19,6 +19,15 @@ using NumbersWindows = NumbersWindowTest;
 constexpr std::initializer_list<const char*> kOneSeven = {
     "#########", "#########", "#-------#", "#---7---#", "#-------#", "#-------#", "#-------#", "#########", "#########"};
 
+// A copy of a saved run to edit, in a store of its own.
+SIniSectionInfo* CopyOf(const SIniSectionInfo& section, CeIniParser& store) {
+  SIniSectionInfo* copy = EmptySection(store);
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = 0; (offset = section.EnumKeys(&key, &value, offset)) != -1;) copy->SetValue(key, value);
+  return copy;
+}
+
 TEST_F(NumbersWindows, ClearingTheBoardWritesTheResultAndFinishes) {
   MakeGame(0);
   LayBoard(kOneSeven);
@@ -184,10 +193,7 @@ TEST_F(NumbersWindows, RunIsRestoredAsSavedAndARefusedOneStartsAFreshBoardOfTheR
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CeIniParser store;
-    SIniSectionInfo* saved = EmptySection(store);
-    const char* key = nullptr;
-    const char* value = nullptr;
-    for (int offset = 0; (offset = section->EnumKeys(&key, &value, offset)) != -1;) saved->SetValue(key, value);
+    SIniSectionInfo* saved = CopyOf(*section, store);
     saved->DeleteKey("m_nDifficulty");
     saved->SetInt("m_nDifficulty", c.savedDifficulty);
     if (c.row3 != nullptr) {
@@ -202,6 +208,40 @@ TEST_F(NumbersWindows, RunIsRestoredAsSavedAndARefusedOneStartsAFreshBoardOfTheR
     EXPECT_EQ(game_->m_dwTimer, 0u);
     ResetGame();
   }
+
+  // The window's own keys: the clock stops at its longest, and a run plays
+  // its one level. Past either, a fresh board of the run's difficulty.
+  struct Key {
+    const char* key;
+    int32_t value;
+    bool restored;
+  } keys[] = {
+      {"m_dwTimer", kMostTimerTicks, true},
+      {"m_dwTimer", kMostTimerTicks + 1, false},
+      {"m_nLevelNum", 1, true},
+      {"m_nLevelNum", 2, false},
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(std::string(k.key) + " = " + std::to_string(k.value));
+    CeIniParser store;
+    SIniSectionInfo* saved = CopyOf(*section, store);
+    saved->ReplaceInt(k.key, k.value);
+    MakeGame(1);
+    EXPECT_EQ(game_->LoadGameState(saved), k.restored ? 1 : 0);
+    EXPECT_EQ(game_->m_dwTimer, k.restored && std::string(k.key) == "m_dwTimer" ? static_cast<uint32_t>(k.value)
+                                : (k.restored ? 95u : 0u));
+    ResetGame();
+  }
+
+  // A run saved without its difficulty is the run's own: a medium board, not
+  // an easy one priced as medium.
+  CeIniParser store;
+  SIniSectionInfo* saved = CopyOf(*section, store);
+  saved->DeleteKey("m_nDifficulty");
+  MakeGame(1);
+  EXPECT_EQ(game_->LoadGameState(saved), 1);
+  EXPECT_EQ(Board().m_nDifficulty, 1);
+  EXPECT_EQ(Board().DigitsLeft(), 25);
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "tests/games/game_fixtures.h"
+#include "tests/games/results_check.h"
 
 using tovali::test::EditableSection;
 using tovali::test::EmptyProfile;
@@ -257,6 +260,70 @@ TEST(RBGame, DamagedSaveIsRefusedAndTheRunJustStartedStays) {
     EXPECT_EQ(LevelName(*g.game), "rb_lev_l1_0");
     ASSERT_NE(g.game->Field(), nullptr);
     EXPECT_EQ(g.game->Field()->m_Ball.x, 48) << "the run just started, untouched";
+  }
+}
+
+// Every counter a saved run holds, at the most a real run reaches and one
+// past it. The run (levels worth 100, 200 and 300, four to play, ten tries
+// each) has solved the 300 level and lost two tries on the next: at the
+// bound it comes back and, played out, shows a panel that adds up; past it
+// the run is refused naming the key.
+TEST(RBGame, EverySavedCounterHoldsUpToWhatARunReachesAndNoFurther) {
+  GameFixture f(Layout({100, 200, 300}, 4), {2, 1});
+  ASSERT_EQ(f.game->StartRun(0, false), 0);
+  f.Solve();
+  f.game->EndLevelIfOver();
+  f.Lose(2);
+  auto store = EmptyProfile();
+  SIniSectionInfo* base = EditableSection(*store, "save_mg_manager");
+  ASSERT_EQ(f.game->SaveState(base), 0);
+  const int32_t worth = base->GetInt("m_nPlayerScore", -1);
+  ASSERT_EQ(worth, 200);
+  struct Row {
+    const char* key;
+    int32_t bound;
+    int32_t past;
+  } rows[] = {
+      // One level played, worth at most the dearest level.
+      {"m_nPlayScore", 300, 301},
+      {"m_nPlayScore", 300, 2147483647},
+      {"m_nPlayScore", 0, -5},
+      // The level in play is worth what its section says.
+      {"m_nPlayerScore", worth, -5},
+      {"m_nPlayerScore", worth, worth + 1},
+      // Nine tries lost on each level played and on the one in play.
+      {"m_nWrongAnswersCount", 18, 19},
+      {"m_nPlayTime", kMostPlaySeconds, kMostPlaySeconds + 1},
+      {"m_nFieldsCount", 3, 5},
+      {"m_enGameMode", 0, 1},
+      {"m_nCurLevArrIdx", 2, 3},
+      {"m_nCurLevArrIdx", -1, -2},
+  };
+  for (const Row& row : rows) {
+    for (const bool past : {false, true}) {
+      const int32_t value = past ? row.past : row.bound;
+      SCOPED_TRACE(std::string(row.key) + " = " + std::to_string(value));
+      auto copy = EmptyProfile();
+      SIniSectionInfo* saved = EditableSection(*copy, "save_mg_manager");
+      const char* key = nullptr;
+      const char* text = nullptr;
+      for (int offset = 0; (offset = base->EnumKeys(&key, &text, offset)) != -1;) saved->SetValue(key, text);
+      saved->ReplaceInt(row.key, value);
+      GameFixture g(Layout({100, 200, 300}, 4), {0});
+      ASSERT_EQ(g.game->StartRun(0, false), 0);
+      if (past) {
+        EXPECT_EQ(g.game->LoadState(saved), CE_E_FAIL);
+        EXPECT_STREQ(g.game->Refused(), row.key);
+        continue;
+      }
+      ASSERT_EQ(g.game->LoadState(saved), 0) << (g.game->Refused() != nullptr ? g.game->Refused() : "");
+      for (int32_t level = 0; level < 8 && !g.game->RunFinished(); ++level) {
+        g.Solve();
+        g.game->EndLevelIfOver();
+      }
+      ASSERT_TRUE(g.game->RunFinished());
+      tovali::test::ExpectPanelAddsUp("rb_show_results", g.game->Results(), 0);
+    }
   }
 }
 

@@ -89,7 +89,10 @@ TEST_F(SudokuBottomTest, ARestoredPencilStateChecksTheBoxAndTheBoardsMode) {
   ASSERT_EQ(Bar().SaveState(saved), 0);
   ResetGame();
   ASSERT_NO_FATAL_FAILURE(MakePlayingGame());
-  ASSERT_EQ(Bar().LoadState(saved), 0);
+  SSudokuSavedRun run;
+  Bar().FillSavedRun(&run);
+  ASSERT_EQ(LoadSudokuSavedRun(saved, 1, &run, nullptr), 0);
+  Bar().RestoreSavedRun(run);
   EXPECT_EQ(Bar().PencilBox().GetState(), CE_BS_PRESSED);
   EXPECT_TRUE(Theme().m_bPencilMode);
   EXPECT_EQ(Bar().m_nSteps, 7);
@@ -97,7 +100,7 @@ TEST_F(SudokuBottomTest, ARestoredPencilStateChecksTheBoxAndTheBoardsMode) {
   EXPECT_EQ(Bar().m_nMistakesAll, kSudokuMistakeLimit);
   EXPECT_EQ(ClockShown(), "2:05");
   EXPECT_EQ(Bar().SaveState(nullptr), CE_E_FAIL);
-  EXPECT_EQ(Bar().LoadState(nullptr), CE_E_FAIL);
+  EXPECT_EQ(LoadSudokuSavedRun(nullptr, 1, &run, nullptr), CE_E_FAIL);
 }
 
 }  // namespace

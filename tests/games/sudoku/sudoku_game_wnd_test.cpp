@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "games/common/saved_counters.h"
 #include "gui/screens/message_box.h"
+#include "tests/games/results_check.h"
 #include "tests/games/sudoku/sudoku_window_support.h"
 
 namespace tovali::test {
@@ -125,6 +127,35 @@ TEST_F(SudokuGameWndTest, ARestoredRunKeepsItsBoughtFillsAndPaysForThem) {
   EXPECT_EQ(info_.param[1], 1);
 }
 
+// Every counter at the most a real hard run reaches comes back, and the
+// solved run's results panel adds up: the clock stops at its longest, steps
+// are one a frame, mistakes stop one short of the limit, fills at the most
+// the panel counts.
+TEST_F(SudokuGameWndTest, ARunAtTheBoundsOfEveryCounterIsRestoredAndItsPanelAddsUp) {
+  ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2));
+  SIniSectionInfo* saved = AddProfileSection("saved_game");
+  ASSERT_EQ(game_->SaveGameState(saved), 1);
+  const struct {
+    const char* key;
+    int32_t value;
+  } bounds[] = {{"m_nPlayTime", kMostPlaySeconds - 1}, {"m_nSteps", kMostRunMoves},
+                {"m_nMistakesLeft", kSudokuMistakeLimit - 1}, {"m_nPMCheatUsed", 99999},
+                {"g_dwValidationResult", 1}};
+  for (const auto& bound : bounds) saved->ReplaceInt(bound.key, bound.value);
+  ResetGame();
+  ResetGameTuning();
+  ASSERT_NO_FATAL_FAILURE(MakeGame(2));
+  ASSERT_EQ(game_->LoadGameState(saved), 0);
+  Tick(90);
+  EXPECT_EQ(Bar().m_nPlayTime, kMostPlaySeconds) << "the clock stops at its longest";
+  const efcPoint last = FillAllButOne();
+  Theme().m_Selection = last;
+  Board().SetDigit(SolutionAt(last.y, last.x));
+  Tick();
+  ASSERT_EQ(info_.param[kSudokuMistakes], kSudokuMistakeLimit - 1);
+  ExpectPanelAddsUp("sudoku_show_results", info_, 2);
+}
+
 // One rule for a saved run that fails any check: refused whole, and a new
 // level of the run's own kind (never the saved one) starts with fresh
 // counters.
@@ -147,6 +178,17 @@ TEST_F(SudokuGameWndTest, ASavedRunThatFailsACheckIsRefusedWhole) {
       {"the same on a run of the last kind", "m_nPMCheatUsed", -1, 3, 3},
       {"more bought fills than the results line counts", "m_nPMCheatUsed", 100000, 2, 2},
       {"bought fills in a kind whose bar sells none", "m_nPMCheatUsed", 1, 3, 3},
+      // The clock wrapped once it passed 2147483647 and the run scored as if
+      // it had taken a second.
+      {"a play time at the top of the range", "m_nPlayTime", 2147483647, 2, 2},
+      {"a play time past the longest the clock counts", "m_nPlayTime", kMostPlaySeconds + 1, 1, 1},
+      {"more digits set than frames played", "m_nSteps", kMostRunMoves + 1, 2, 2},
+      {"a mistake limit past the level's", "m_nMistakesAll", kSudokuMistakeLimit + 1, 2, 2},
+      {"a pencil neither on nor off", "m_dwPencilOn", 2, 2, 2},
+      {"a game mode no level starts", "GetGameMode()", 2, 2, 2},
+      {"automatic marks neither on nor off", "g_dwAutoPencilmarks", 2, 2, 2},
+      {"wrong values neither shown nor hidden", "g_dwShowWrongValues", -1, 2, 2},
+      {"a validation result no check writes", "g_dwValidationResult", 5, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -22,7 +22,8 @@ TEST(SudokuScore, DefaultCoefficientsScoreTheWorkedExamples) {
       {"hard, 600 s, 5 mistakes, one fill", 2, 600, 5, 1, 40000 - 6000 - 4000 - 2400, 40000, 1},
       {"easy, 2000 s: nothing left", 0, 2000, 0, 0, 0, 20000, 100000},
       {"kind 3 is scored hard and counts its fills", 3, 100, 0, 0, 40000 - 1000, 40000, 0},
-      {"a kind out of range is scored hard too", 7, 0, 0, 2, 40000 - 4800, 40000, 2},
+      // No run takes less than the second its results panel prices.
+      {"a kind out of range is scored hard too", 7, 0, 0, 2, 40000 - 10 - 4800, 40000, 2},
       {"a slow game goes below zero", 0, 3000, 0, 0, -10000, 20000, 100000},
   };
   for (const Case& c : cases) {

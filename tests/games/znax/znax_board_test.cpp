@@ -316,7 +316,7 @@ TEST(ZnaxBoard, DamagedSavedBoardIsRefusedAndChangesNothing) {
 struct ShippedRun {
   ShippedRun(int32_t difficulty, const std::vector<std::pair<const char*, int32_t>>& keys)
       : random(5), board(random.Source()) {
-    EXPECT_EQ(board.ReadLayout(tovali::test::ShippedResultsSection("znax_game_field"), nullptr), 0);
+    EXPECT_EQ(board.ReadLayout(tovali::test::ShippedGamesSection("znax_game_field"), nullptr), 0);
     board.SetCellSize(52, 52);
     board.InitLevel(difficulty, 30);
     saved = EmptySection(store);
