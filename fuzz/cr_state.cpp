@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (round.IsShowQuestion()) {
       CCR_ShowQuestion show;
       show.Start(&round, &game.m_Clock);
-      for (int32_t cell = 0; cell < kCRCells && !show.m_bDone; ++cell) show.Select(cell / kCRColumns, cell % kCRColumns);
+      for (int32_t cell = 0; cell < kCRCells && !show.m_bDone; ++cell) {
+        show.Select(cell / kCRColumns, cell % kCRColumns);
+      }
     } else {
       game.m_Clock.CountWrong();
       game.m_Clock.CountRight();

@@ -15,8 +15,9 @@ GameShellTable GetGameShellTable() {
   static const std::vector<SGameShellEntry> rows = [] {
     std::vector<SGameShellEntry> made;
     for (const SGameDescriptor* game : kGameDescriptorRows) {
-      made.push_back({game->gameId, game->code, game->makeShell, game->shell != nullptr ? game->shell->resultsSection : nullptr,
-                      game->shell != nullptr ? game->shell->stateKey : nullptr});
+      const SGameShellTraits* shell = game->shell;
+      made.push_back({game->gameId, game->code, game->makeShell, shell != nullptr ? shell->resultsSection : nullptr,
+                      shell != nullptr ? shell->stateKey : nullptr});
     }
     return made;
   }();

@@ -513,7 +513,8 @@ int32_t CMiniGames_ManagerWnd::RestoreGame() {
     if (const char* key = CheckSavedRun(*section, *variant)) {
       // Refused whole: nothing of it is believed, and the screen it would
       // return to stays on show.
-      EDebugPrintUtf8((std::string("The saved game is refused (") + key + " is out of range); it does not restart.").c_str());
+      const std::string line = std::string("The saved game is refused (") + key + " is out of range); it does not restart.";
+      EDebugPrintUtf8(line.c_str());
       const int position = Profile().FindSectionIndex(kSaveSection);
       if (position >= 0) Profile().RemoveSection(position);
       return 0;

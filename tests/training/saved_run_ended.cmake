@@ -7,7 +7,8 @@
 # starts AntHead from it.
 include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/scenario_support.cmake)
 
-write_saved_game("IntGameName = ant_head_easy\nMGID = 1010\nMGFlags = 2\nDifficulty = 0\nPassGameCount = 1\nPlayerScore = 350\nPlayerDistance = 350\nPlayerTime = 20\nparam = 4 3 0 0 0 0 0 0\nRunRecorded = 1\nmg_game_state = 4\n")
+write_saved_game("IntGameName = ant_head_easy\nMGID = 1010\nMGFlags = 2\nDifficulty = 0\nPassGameCount = 1\n\
+PlayerScore = 350\nPlayerDistance = 350\nPlayerTime = 20\nparam = 4 3 0 0 0 0 0 0\nRunRecorded = 1\nmg_game_state = 4\n")
 file(REMOVE ${data}/Game.ino)
 
 # The box that says the player was listed again in the new Game.ino closed,

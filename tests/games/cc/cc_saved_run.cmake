@@ -1,10 +1,11 @@
 # CC in the real program. No screen starts a game yet (the training screen
 # is still to come), so the run comes back the way a saved one does: a
 # profile holding a CC run in play (the step 12+7=, two answers of the
-# level's ten to go, so eight right ones given) is restored at start. The player types a wrong answer, then every right one
-# on the keyboard (the script's text command), and the run ends with its
-# results panel, which the player closes; the exit keeps no run. A first run with the same seed shows which
-# step follows 12+7=19, so the second can answer it.
+# level's ten to go, so eight right ones given) is restored at start. The
+# player types a wrong answer, then every right one on the keyboard (the
+# script's text command), and the run ends with its results panel, which
+# the player closes; the exit keeps no run. A first run with the same seed
+# shows which step follows 12+7=19, so the second can answer it.
 include(${CMAKE_CURRENT_LIST_DIR}/../../scenarios/scenario_support.cmake)
 
 write_saved_game("IntGameName = cc_easy\nMGID = 1030\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n\
