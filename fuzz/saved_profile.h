@@ -22,6 +22,7 @@
 #include "app/main_wnd.h"
 #include "app/menu_manager.h"
 #include "app/minigames_hook.h"
+#include "app/trainer_wnd.h"
 #include "bench/headless_program.h"
 #include "fuzz/run_judge.h"
 #include "gui/screens/menu_wnd.h"
@@ -70,22 +71,25 @@ inline void AddFuzzedSection(respack::IniDocument& profile, const char* name, st
     start = end + 1;
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) continue;
-    std::string key = trim(line.substr(0, equals));
     // Embedded NULs end a record's text, as they would in a profile file.
+    std::string key = trim(line.substr(0, equals));
     key = key.substr(0, key.find('\0'));
-    if (!key.empty()) section.keys.push_back({key, trim(line.substr(equals + 1)), 0});
+    std::string value = trim(line.substr(equals + 1));
+    value = value.substr(0, value.find('\0'));
+    if (!key.empty()) section.keys.push_back({key, value, 0});
   }
 }
 
-inline void WriteDataFile(const std::filesystem::path& path, const respack::IniDocument& document) {
+// False for a document no profile file can hold (a record too large).
+inline bool WriteDataFile(const std::filesystem::path& path, const respack::IniDocument& document) {
   std::string image;
   std::string error;
   respack::RecordImageOptions options;
   options.header = true;
   options.scramble = true;
-  // A section too large for a record is no profile the program writes.
-  if (!respack::BuildRecordImage(document, options, &image, &error)) return;
+  if (!respack::BuildRecordImage(document, options, &image, &error)) return false;
   std::ofstream(path, std::ios::binary) << image;
+  return true;
 }
 
 // The archives: TOVALI_RES_DIR when set (a fuzz build makes none), else this
@@ -95,7 +99,8 @@ inline const char* ArchiveFolder() {
   return folder != nullptr && *folder != '\0' ? folder : TOVALI_FUZZ_RES_DIR;
 }
 
-// A screen on show: the menu's current screen, or a running game.
+// Something on show that the player can answer: the menu's current screen,
+// a running game, or the trainer's box (a message, a panel) over either.
 inline void JudgeLiveScreen(const char* when) {
   CMainWnd* main = tovali::bench::ProgramMainWnd();
   if (main == nullptr) return;  // the program ended (a quit key), nothing to show
@@ -104,7 +109,9 @@ inline void JudgeLiveScreen(const char* when) {
   CM_MenuManager* menu = main->MenuManager();
   CeMenuWnd* screen = menu != nullptr ? menu->GetCurrentMenu() : nullptr;
   const bool screenShown = screen != nullptr && menu->m_bShown && screen->m_bShown;
-  if (!gameShown && !screenShown) {
+  CTrainerWnd* trainer = GetTrainer();
+  const bool boxShown = trainer != nullptr && trainer->m_bShown && trainer->MsgBox().IsShown();
+  if (!gameShown && !screenShown && !boxShown) {
     std::fprintf(stderr, "%s: ", when);
     Fault("no screen and no game is on show");
   }
@@ -133,7 +140,7 @@ inline void RunSavedProfile(std::initializer_list<SFuzzedSection> sections) {
   respack::IniDocument profile;
   AddReturningPlayer(profile);
   for (const SFuzzedSection& section : sections) AddFuzzedSection(profile, section.name, section.lines);
-  WriteDataFile(folder / "User_1.ino", profile);
+  if (!WriteDataFile(folder / "User_1.ino", profile)) return;
   respack::IniDocument settings;
   settings.Add("users").keys = {{"1_name", "Ann", 0}, {"count", "1", 0}};
   WriteDataFile(folder / "Game.ino", settings);
