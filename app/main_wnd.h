@@ -81,6 +81,7 @@ class CMainWnd : public CeWnd, public IShell {
   int32_t CloseUser() override;
   void SaveUserState(int32_t saveState, int32_t writeFile);
   int32_t DeleteUserProfile(int32_t index, int32_t moveAside) override;
+  void NewProfileNotWritten() override;
 
   int32_t GetExitCountdown() const { return m_nExitCountdown; }
   bool IsClosing() override { return m_bClosing; }
@@ -107,10 +108,10 @@ class CMainWnd : public CeWnd, public IShell {
   void MenuShow(int32_t shown);
   int32_t MenuIsShown() const;
   int32_t MenuSaveState();
-  // The saved screen, beside a saved game that returns to runScreen (0: none).
-  int32_t MenuRestoreState(int32_t runScreen);
-  // Opens a screen as MenuOpen does; whether it opened.
-  bool MenuOpenScreen(int32_t id, int32_t param);
+  int32_t MenuRestoreState();
+  // The saved screen under a saved game that returns to runScreen.
+  int32_t MenuRestoreCoveredState(int32_t runScreen);
+  bool MenuHasScreen() const;
   void TrainerResetSection();
   void TrainerDeleteSection();
   void TrainerHidePublishPanel();
@@ -120,6 +121,9 @@ class CMainWnd : public CeWnd, public IShell {
   IMiniGamesManager* m_pGamesManager = nullptr;
   int32_t m_bGfxReleased = 0;
   int32_t m_nProfileFile = -1;
+  // Game.ino's "count" before the new player was listed, put back when
+  // the player's profile could not be written.
+  int32_t m_nListCountBefore = 0;
   CString m_strProfilePath;
   int32_t m_nExitCountdown = -1;
   bool m_bClosing = false;

@@ -83,14 +83,19 @@ int32_t CMainWnd::MenuSaveState() {
   return menu ? menu->SaveMenuState() : 0;
 }
 
-int32_t CMainWnd::MenuRestoreState(int32_t runScreen) {
+int32_t CMainWnd::MenuRestoreState() {
   CM_MenuManager* menu = MenuManager();
-  return menu ? menu->RestoreMenuStateBeside(runScreen) : 0;
+  return menu ? menu->RestoreMenuState() : 0;
 }
 
-bool CMainWnd::MenuOpenScreen(int32_t id, int32_t param) {
+int32_t CMainWnd::MenuRestoreCoveredState(int32_t runScreen) {
   CM_MenuManager* menu = MenuManager();
-  return menu != nullptr && menu->ShowMenu(id, param) == 0;
+  return menu ? menu->RestoreCoveredMenuState(runScreen) : 0;
+}
+
+bool CMainWnd::MenuHasScreen() const {
+  CM_MenuManager* menu = IsValidWnd(m_pMenuManager) ? m_pMenuManager : nullptr;
+  return menu != nullptr && menu->GetCurrentMenu() != nullptr;
 }
 
 void CMainWnd::TrainerResetSection() {

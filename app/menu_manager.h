@@ -26,6 +26,10 @@ int32_t RegisterMenuScreen(int32_t menuId, MenuScreenMaker maker);
 bool HasMenuScreen(int32_t menuId);
 // Whether the id is one of the menu table's (IDM_CURRENT is not).
 bool IsKnownMenuId(int32_t menuId);
+// Whether the game cannot go on without the screen (the first start, the
+// assessment, the daily training): one that cannot be made after damaged
+// files were met ends the game (EndOnDamagedFiles, app/error_box.h).
+bool IsScreenTheGameNeeds(int32_t menuId);
 
 // Null when a real player can leave the profile on this screen with this
 // parameter and, when a running game is saved beside it (runScreen, the
@@ -56,9 +60,13 @@ class CM_MenuManager : public CeMenuManagerWnd {
   int32_t SaveMenuState() override;
   // 1 when the saved screen was reopened; the saved record is gone after.
   int32_t RestoreMenuState() override;
-  // The same beside a saved running game that returns to runScreen (0:
-  // none): any other screen could not have started it, and is refused.
-  int32_t RestoreMenuStateBeside(int32_t runScreen);
+  // As RestoreMenuState for a screen that a restored game covers at once:
+  // the saved screen becomes current but is built when it is first
+  // uncovered (ShowMenuWhenUncovered). Beside a game that returns to
+  // runScreen, a saved screen that could not have started it (or none) is
+  // replaced by runScreen: the game's end must find a screen to go back to.
+  // 1 when a screen the build has is waiting; the saved record is gone after.
+  int32_t RestoreCoveredMenuState(int32_t runScreen);
 
   ECOLOR GetShadowColor() const { return m_clrShadow; }
   uint32_t GetShadowOpacity() const { return m_nShadowOpacity; }

@@ -1,4 +1,5 @@
-// Fuzz target: the bounded zlib inflation behind archives and glyph strips.
+// Fuzz target: the bounded inflation (libdeflate) behind archives and glyph
+// strips, of zlib streams and raw deflate data.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

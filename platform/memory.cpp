@@ -1,15 +1,14 @@
-// Memory blocks, zlib inflation, checksums and text encodings of the layer.
+// Memory blocks, inflation, checksums and text encodings of the layer.
 #include "platform/memory.h"
 
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 void* EMemAlloc(uint32_t n) { return std::malloc(n == 0 ? 1 : n); }
 
@@ -25,35 +24,21 @@ void EMemCopy(void* dst, const void* src, uint32_t n) {
   if (n != 0) std::memmove(dst, src, n);
 }
 
-void EPrepareHeap() {
-#if defined(__GLIBC__)
-  // A window's pictures come to about 30 MiB at their peak: the heap's first
-  // growth holds them, and every later one is as large.
-  constexpr size_t kStep = size_t{32} << 20;
-  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-  // Blocks of a picture's size out of the heap (32 MiB is the most glibc
-  // allows here), not a mapping each that is faulted in afresh and handed
-  // back on free; nothing trimmed below four steps, so the next screen
-  // reuses what the last one freed.
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kStep));
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kStep));
-  mallopt(M_TOP_PAD, static_cast<int>(kStep));
-  // Grows the heap now, untouched, so that its span can be advised before
-  // any of it is used. Volatile: a block allocated and freed unused would
-  // otherwise be optimised away. An allocator that is not glibc's own heap
-  // (a sanitizer's) leaves the break where it was, and nothing is advised.
-  const auto before = reinterpret_cast<uintptr_t>(sbrk(0));
-  void* volatile block = std::malloc(kStep / 2);
-  const auto after = reinterpret_cast<uintptr_t>(sbrk(0));
-  std::free(block);
-  if (before == static_cast<uintptr_t>(-1) || after <= before) return;
-  const uintptr_t first = (before + kHugePage - 1) & ~(kHugePage - 1);
-  const uintptr_t last = after & ~(kHugePage - 1);
-  // Advice only: a kernel that gives no huge pages on request keeps 4 KiB
-  // ones, as before.
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
+namespace {
+
+struct DecompressorFree {
+  void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// One per thread (a decompressor serves one call at a time), made on first
+// use: it is a few kilobytes of tables, not worth making for every entry.
+libdeflate_decompressor* ThreadDecompressor() {
+  thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+      libdeflate_alloc_decompressor());
+  return decompressor.get();
 }
+
+}  // namespace
 
 int EUncompress(void* dst, uint32_t* dstLen, const void* src, uint32_t srcLen,
                 uint32_t flags) {
@@ -61,25 +46,27 @@ int EUncompress(void* dst, uint32_t* dstLen, const void* src, uint32_t srcLen,
       (dst == nullptr && *dstLen != 0)) {
     return Z_STREAM_ERROR;
   }
-  z_stream stream{};
-  int windowBits = (flags & EUNCOMPRESS_RAW) ? -MAX_WBITS : MAX_WBITS;
-  int status = inflateInit2(&stream, windowBits);
-  if (status != Z_OK) return status;
-  stream.next_in = static_cast<Bytef*>(const_cast<void*>(src));
-  stream.avail_in = srcLen;
-  stream.next_out = static_cast<Bytef*>(dst);
-  stream.avail_out = *dstLen;
-  // One call with every byte available: Z_STREAM_END is the only success.
-  // Z_BUF_ERROR means either the input ran out (truncated) or the output is
-  // full (too small a buffer); both are failures for a whole-stream inflate.
-  status = inflate(&stream, Z_FINISH);
-  uint32_t produced = static_cast<uint32_t>(stream.total_out);
-  inflateEnd(&stream);
-  if (status != Z_STREAM_END) {
-    return status == Z_OK ? Z_BUF_ERROR : status;
+  libdeflate_decompressor* decompressor = ThreadDecompressor();
+  if (decompressor == nullptr) return Z_MEM_ERROR;
+  // Whole streams whose size the caller knows: libdeflate inflates them in
+  // one pass, several times faster than zlib's inflate (zlib stays for what
+  // arrives in pieces, such as libpng's streams).
+  uint8_t unused = 0;
+  void* out = dst != nullptr ? dst : &unused;
+  const void* in = src != nullptr ? src : &unused;
+  size_t produced = 0;
+  const libdeflate_result result =
+      (flags & EUNCOMPRESS_RAW) ? libdeflate_deflate_decompress(decompressor, in, srcLen, out, *dstLen, &produced)
+                                : libdeflate_zlib_decompress(decompressor, in, srcLen, out, *dstLen, &produced);
+  switch (result) {
+    case LIBDEFLATE_SUCCESS:
+      *dstLen = static_cast<uint32_t>(produced);
+      return 0;
+    case LIBDEFLATE_INSUFFICIENT_SPACE:
+      return Z_BUF_ERROR;
+    default:
+      return Z_DATA_ERROR;
   }
-  *dstLen = produced;
-  return 0;
 }
 
 uint32_t ECrc32(const void* p, uint32_t n, uint32_t start) {

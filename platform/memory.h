@@ -1,4 +1,4 @@
-// Memory blocks, zlib inflation, CRC-32, Base64, form encoding and UTF-16
+// Memory blocks, inflation of zlib streams, CRC-32, Base64, form encoding and UTF-16
 // helpers of the platform layer. Buffers the program frees with EMemFree come
 // from EMemAlloc or EMemResize.
 #pragma once
@@ -17,15 +17,6 @@ void* EMemResize(void* p, uint32_t n);
 void EMemFree(void* p);
 // Overlapping ranges allowed.
 void EMemCopy(void* dst, const void* src, uint32_t n);
-
-// Readies the process's heap for the program's pictures; called once, first
-// thing, on the main thread. A screen change decodes some megabytes of
-// pictures into fresh memory, and faulting that in page by page cost more
-// than the decoding: the heap keeps its big blocks instead of handing each
-// to its own mapping, keeps what is freed for the next screen, and grows in
-// large steps whose memory is asked of the system in 2 MiB pages where it
-// allows that.
-void EPrepareHeap();
 
 // Flag of EUncompress: raw deflate instead of a zlib (RFC 1950) stream.
 constexpr uint32_t EUNCOMPRESS_RAW = 1;

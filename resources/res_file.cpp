@@ -32,22 +32,6 @@ bool PackedSizeIsPlausible(uint32_t stored, uint32_t unpacked) {
   return unpacked <= static_cast<uint64_t>(stored) * 1032 + 64;
 }
 
-// A run-coded entry (see archive_format.h): the run code is inflated into a
-// buffer of its own and expanded into the destination.
-bool UnpackRuns(const uint8_t* source, uint32_t stored, uint8_t* destination, uint32_t unpacked) {
-  if (stored <= af::kRunsLengthSize) return false;
-  const uint32_t runsSize = U32(source);
-  const uint32_t packed = stored - static_cast<uint32_t>(af::kRunsLengthSize);
-  if (runsSize == 0 || !PackedSizeIsPlausible(packed, runsSize)) return false;
-  auto* runs = static_cast<uint8_t*>(EMemAlloc(runsSize));
-  if (runs == nullptr) return false;
-  uint32_t produced = runsSize;
-  const bool ok = EUncompress(runs, &produced, source + af::kRunsLengthSize, packed, 0) == 0 &&
-                  produced == runsSize && af::ExpandRuns(runs, runsSize, destination, unpacked);
-  EMemFree(runs);
-  return ok;
-}
-
 }  // namespace
 
 CeResFile::CeResFile() = default;
@@ -73,19 +57,17 @@ int CeResFile::Open(const wchar_t* path, uint32_t flags) {
   if (!name || name[0] == 0 || std::wcslen(name) > 255) return 0;
   CUtf8String utf8(name);
   if (!file_.Open(utf8.GetText(), EFILE_READ | EFILE_RELATIVE)) return 0;
-  uint8_t head[4];
-  if (!file_.Seek(0) || !file_.Read(head, 4) || std::memcmp(head, af::kMagic, 4) != 0) {
-    file_.Close();
-    return 0;
-  }
-  magic_ = U32(head);
+  // The header in one read and the index, which follows it, in one more; a
+  // file just opened reads from its start.
   fileSize_ = file_.GetSize();
-  uint8_t count[4];
-  if (fileSize_ < af::kHeaderSize || !file_.Seek(af::kCountOffset) || !file_.Read(count, 4)) {
+  uint8_t header[af::kHeaderSize];
+  if (fileSize_ < af::kHeaderSize || !file_.Read(header, sizeof(header)) ||
+      std::memcmp(header, af::kMagic, 4) != 0) {
     file_.Close();
     return 0;
   }
-  entryCount_ = U32(count);
+  magic_ = U32(header);
+  entryCount_ = U32(header + af::kCountOffset);
   // An index that cannot fit in the file is damage, not a reason to allocate.
   if (entryCount_ > (fileSize_ - af::kHeaderSize) / af::kEntrySize || !ReadIndex()) {
     file_.Close();
@@ -104,52 +86,63 @@ int CeResFile::Open(const wchar_t* path, uint32_t flags) {
 
 int CeResFile::ReadIndex() {
   index_.assign(entryCount_, SEntry());
+  if (entryCount_ == 0) return 1;
+  // The whole index in one read, right after the header's: a start opens
+  // every archive, and a seek and a read per entry were hundreds of calls
+  // before the first frame. Open has checked that it lies within the file.
+  std::vector<uint8_t> raw(static_cast<size_t>(entryCount_) * af::kEntrySize);
+  if (!file_.Read(raw.data(), static_cast<uint32_t>(raw.size()))) {
+    index_.clear();
+    return 0;
+  }
   for (uint32_t i = 0; i < entryCount_; ++i) {
-    uint8_t raw[20];
-    if (!file_.Seek(static_cast<uint32_t>(af::EntryOffset(i))) || !file_.Read(raw, sizeof(raw))) {
-      index_.clear();
-      return 0;
-    }
+    const uint8_t* record = raw.data() + static_cast<size_t>(i) * af::kEntrySize;
     SEntry& entry = index_[i];
-    entry.id = U32(raw + af::kEntryId);
-    entry.offset = U32(raw + af::kEntryOffset);
-    entry.stored = U32(raw + af::kEntryStored);
-    entry.unpacked = U32(raw + af::kEntryUnpacked);
-    entry.packing = U16(raw + af::kEntryPacking);
-    entry.kind = static_cast<int16_t>(U16(raw + af::kEntryKind));
-    if (static_cast<uint16_t>(entry.kind) <= 1) continue;
-    uint8_t tableHead[8];
-    if (!file_.Seek(entry.offset) || !file_.Read(tableHead, sizeof(tableHead))) continue;
-    uint32_t m = U32(tableHead);
-    if (m <= 1) continue;  // no parts: read as one piece, table bytes included
-    // Run-coded entries are written as one piece only.
-    if (entry.packing == af::kPackingRuns) {
-      entry.broken = true;
-      continue;
-    }
-    uint64_t tableBytes = static_cast<uint64_t>(m - 1) * af::kPartPairSize;
-    if (tableBytes > fileSize_) {
-      entry.broken = true;
-      continue;
-    }
-    std::vector<uint8_t> pairs(static_cast<size_t>(tableBytes));
-    if (!file_.Read(pairs.data(), static_cast<uint32_t>(tableBytes))) continue;
-    uint64_t storedSum = 0;
-    uint64_t unpackedSum = 0;
-    entry.parts.resize(m - 1);
-    for (uint32_t k = 0; k + 1 < m; ++k) {
-      entry.parts[k].unpacked = U32(pairs.data() + k * af::kPartPairSize);
-      entry.parts[k].stored = U32(pairs.data() + k * af::kPartPairSize + 4);
-      storedSum += entry.parts[k].stored;
-      if (entry.packing != 0 && !PackedSizeIsPlausible(entry.parts[k].stored, entry.parts[k].unpacked)) entry.broken = true;
-      unpackedSum += entry.parts[k].unpacked;
-    }
-    // Parts are unpacked one after another into one buffer of the entry's
-    // unpacked size; tables that do not add up would write past it.
-    uint64_t dataEnd = static_cast<uint64_t>(entry.offset) + af::kPartTableHead + tableBytes + storedSum;
-    if (storedSum != entry.stored || unpackedSum != entry.unpacked || dataEnd > fileSize_) entry.broken = true;
+    entry.id = U32(record + af::kEntryId);
+    entry.offset = U32(record + af::kEntryOffset);
+    entry.stored = U32(record + af::kEntryStored);
+    entry.unpacked = U32(record + af::kEntryUnpacked);
+    entry.packing = U16(record + af::kEntryPacking);
+    entry.kind = static_cast<int16_t>(U16(record + af::kEntryKind));
+    if (static_cast<uint16_t>(entry.kind) > 1) ReadPartTable(entry);
   }
   return 1;
+}
+
+void CeResFile::ReadPartTable(SEntry& entry) {
+  uint8_t head[af::kPartTableHead];
+  // A table that cannot be read leaves the entry in one piece.
+  if (!file_.Seek(entry.offset) || !file_.Read(head, sizeof(head))) return;
+  const uint32_t m = U32(head);
+  if (m <= 1) return;  // no parts: read as one piece, table bytes included
+  const uint64_t tableBytes = static_cast<uint64_t>(m - 1) * af::kPartPairSize;
+  if (tableBytes > fileSize_) {
+    entry.broken = true;
+    return;
+  }
+  std::vector<uint8_t> pairs(static_cast<size_t>(tableBytes));
+  if (!file_.Read(pairs.data(), static_cast<uint32_t>(tableBytes))) return;
+  entry.parts.resize(m - 1);
+  for (uint32_t k = 0; k + 1 < m; ++k) {
+    entry.parts[k].unpacked = U32(pairs.data() + k * af::kPartPairSize);
+    entry.parts[k].stored = U32(pairs.data() + k * af::kPartPairSize + 4);
+  }
+  entry.broken = !PartsAddUp(entry, fileSize_);
+}
+
+bool CeResFile::PartsAddUp(const SEntry& entry, uint32_t fileSize) {
+  uint64_t storedSum = 0;
+  uint64_t unpackedSum = 0;
+  for (const SPart& part : entry.parts) {
+    if (entry.packing != 0 && !PackedSizeIsPlausible(part.stored, part.unpacked)) return false;
+    storedSum += part.stored;
+    unpackedSum += part.unpacked;
+  }
+  // Parts are unpacked one after another into one buffer of the entry's
+  // unpacked size; tables that do not add up would write past it.
+  const uint64_t dataEnd = static_cast<uint64_t>(entry.offset) + af::kPartTableHead +
+                           af::kPartPairSize * entry.parts.size() + storedSum;
+  return storedSum == entry.stored && unpackedSum == entry.unpacked && dataEnd <= fileSize;
 }
 
 int CeResFile::Preload() {
@@ -231,37 +224,61 @@ uint32_t CeResFile::GetPartCount(int index) const {
   return static_cast<uint32_t>(index_[static_cast<size_t>(index)].parts.size());
 }
 
+uint64_t CeResFile::DataStart(const SEntry& entry) {
+  uint64_t start = entry.offset;
+  if (!entry.parts.empty()) start += af::kPartTableHead + af::kPartPairSize * entry.parts.size();
+  return start;
+}
+
+bool CeResFile::IsLoadable(const SEntry& entry, uint32_t fileSize) {
+  if (entry.unpacked == 0 || entry.stored == 0 || entry.broken) return false;
+  // Out-of-file ranges are damage: refuse them before a read fails and the
+  // retries mark the whole archive broken.
+  if (DataStart(entry) + entry.stored > fileSize) return false;
+  if (entry.packing != 0) return entry.parts.empty() ? PackedSizeIsPlausible(entry.stored, entry.unpacked) : true;
+  // Raw data is copied as it is stored; a size mismatch would copy past the
+  // data the entry describes or leave the rest unset.
+  if (entry.parts.empty()) return entry.stored == entry.unpacked;
+  for (const SPart& part : entry.parts) {
+    if (part.stored != part.unpacked) return false;
+  }
+  return true;
+}
+
+bool CeResFile::Unpack(const SEntry& entry, const uint8_t* source, uint8_t* destination) {
+  if (entry.packing == 0) {
+    EMemCopy(destination, source, entry.unpacked);
+    return true;
+  }
+  if (entry.parts.empty()) {
+    uint32_t produced = entry.unpacked;
+    return EUncompress(destination, &produced, source, entry.stored, 0) == 0 && produced == entry.unpacked;
+  }
+  // Each part is a stream of its own, unpacked right behind the one before.
+  for (const SPart& part : entry.parts) {
+    uint32_t produced = part.unpacked;
+    if (EUncompress(destination, &produced, source, part.stored, 0) != 0 || produced != part.unpacked) return false;
+    destination += part.unpacked;
+    source += part.stored;
+  }
+  return true;
+}
+
 int CeResFile::LoadByIndex(int index, void** buffer, uint32_t* size) {
   if (!open_ || !size || index < 0 || static_cast<size_t>(index) >= index_.size()) return 0;
   // Copied: a failing read reopens the archive and rebuilds the index.
   SEntry entry = index_[static_cast<size_t>(index)];
-  if (entry.unpacked == 0 || entry.stored == 0 || entry.broken) return 0;
+  if (!IsLoadable(entry, fileSize_)) return 0;
   if (!buffer) {
     *size = entry.unpacked;
     return 1;
-  }
-  uint64_t dataStart = entry.offset;
-  if (!entry.parts.empty()) dataStart += af::kPartTableHead + af::kPartPairSize * entry.parts.size();
-  // Out-of-file ranges are damage: refuse them before a read fails and the
-  // retries mark the whole archive broken.
-  if (dataStart + entry.stored > fileSize_) return 0;
-  if (entry.packing == 0) {
-    // Raw data is copied as it is stored; a size mismatch would copy past the
-    // data the entry describes or leave the rest unset.
-    if (entry.parts.empty() && entry.stored != entry.unpacked) return 0;
-    for (const SPart& part : entry.parts) {
-      if (part.stored != part.unpacked) return 0;
-    }
-  }
-  if (entry.packing == af::kPackingRuns ? entry.unpacked > af::kMaxRunsUnpacked
-                                         : entry.packing != 0 && !PackedSizeIsPlausible(entry.stored, entry.unpacked)) {
-    return 0;
   }
   bool callerBuffer = *buffer != nullptr && *size != 0;
   uint32_t capacity = callerBuffer ? *size : 0;
   if (callerBuffer && entry.unpacked > capacity) return 0;
   if (!callerBuffer && entry.unpacked > 0xFFFFFFFDu) return 0;
 
+  const uint32_t dataStart = static_cast<uint32_t>(DataStart(entry));
   const uint8_t* source = nullptr;
   uint8_t* temporary = nullptr;
   if (preload_ && !error_) {
@@ -269,7 +286,7 @@ int CeResFile::LoadByIndex(int index, void** buffer, uint32_t* size) {
   } else {
     temporary = static_cast<uint8_t*>(EMemAlloc(entry.stored));
     if (!temporary) return 0;
-    if (!Seek(static_cast<uint32_t>(dataStart)) || !Read(temporary, entry.stored)) {
+    if (!Seek(dataStart) || !Read(temporary, entry.stored)) {
       EMemFree(temporary);
       return 0;
     }
@@ -281,29 +298,7 @@ int CeResFile::LoadByIndex(int index, void** buffer, uint32_t* size) {
     EMemFree(temporary);
     return 0;
   }
-  bool ok = true;
-  if (entry.packing != 0 && !entry.parts.empty()) {
-    uint32_t written = 0;
-    uint32_t consumed = 0;
-    for (const SPart& part : entry.parts) {
-      uint32_t produced = part.unpacked;
-      if (part.unpacked == 0 ||
-          EUncompress(destination + written, &produced, source + consumed, part.stored, 0) != 0 ||
-          produced != part.unpacked) {
-        ok = false;
-        break;
-      }
-      written += produced;
-      consumed += part.stored;
-    }
-  } else if (entry.packing == af::kPackingRuns) {
-    ok = UnpackRuns(source, entry.stored, destination, entry.unpacked);
-  } else if (entry.packing != 0) {
-    uint32_t produced = entry.unpacked;
-    ok = EUncompress(destination, &produced, source, entry.stored, 0) == 0 && produced == entry.unpacked;
-  } else {
-    EMemCopy(destination, source, entry.unpacked);
-  }
+  const bool ok = Unpack(entry, source, destination);
   EMemFree(temporary);
   if (!ok) {
     if (!callerBuffer) EMemFree(destination);
@@ -342,6 +337,17 @@ int CeResFile::FindByName(const char* name, const char* tag) {
     return static_cast<int>(i);
   }
   return -1;
+}
+
+bool CeResFile::DescribeEntry(int index, uint32_t* id, std::string* name) {
+  if (!open_ || index < 0 || static_cast<size_t>(index) >= index_.size()) return false;
+  if (id) *id = index_[static_cast<size_t>(index)].id;
+  if (name) {
+    char field[af::kNameSize + 1] = {0};
+    const uint32_t position = static_cast<uint32_t>(af::EntryOffset(static_cast<size_t>(index)) + af::kEntryName);
+    *name = ReadField(position, field, af::kNameSize) ? std::string(field) : std::string();
+  }
+  return true;
 }
 
 int CeResFile::LoadByName(const char* name, const char* tag, void** buffer, uint32_t* size) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"
@@ -35,6 +36,10 @@ class CeResFile {
   // Index of the first entry whose 48-byte name (and 8-byte tag when given)
   // matches like strncmp; -1 when none.
   int FindByName(const char* name, const char* tag);
+  // The id and the 48-byte name the index gives entry `index` (the name
+  // empty when it cannot be read), to name an entry that failed to load;
+  // false when there is no such entry.
+  bool DescribeEntry(int index, uint32_t* id, std::string* name);
 
   int16_t GetKind(int index) const;
   uint32_t GetPartCount(int index) const;
@@ -61,6 +66,13 @@ class CeResFile {
   };
 
   int ReadIndex();
+  void ReadPartTable(SEntry& entry);
+  // The checks and the unpacking of an entry, apart from the reads that feed
+  // them, so every rule can be driven by the bytes of an archive alone.
+  static bool PartsAddUp(const SEntry& entry, uint32_t fileSize);
+  static uint64_t DataStart(const SEntry& entry);
+  static bool IsLoadable(const SEntry& entry, uint32_t fileSize);
+  static bool Unpack(const SEntry& entry, const uint8_t* source, uint8_t* destination);
   int Seek(uint32_t position);
   int Read(void* destination, uint32_t n);
   int FindIndex(uint32_t id) const;

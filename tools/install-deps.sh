@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config lld
-  zlib1g-dev libpng-dev libfreetype-dev fonts-dejavu-core librsvg2-bin
+  zlib1g-dev libdeflate-dev libpng-dev libfreetype-dev fonts-dejavu-core librsvg2-bin
   libsdl2-dev libsdl2-mixer-dev
   libqqwing-dev
   libcurl4-openssl-dev

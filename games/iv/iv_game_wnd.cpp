@@ -327,6 +327,7 @@ void CIVGameWnd::Finish() {
   ETrace("iv finished score %d time %d right %d wrong %d", static_cast<int>(result.PlayerScore),
          static_cast<int>(result.PlayerTime), static_cast<int>(m_Run.m_nRight), static_cast<int>(m_Run.m_nWrong));
   if (m_pGameInfo != nullptr) m_pGameInfo->TakeResult(result);
+  EndPlay();
   FinishGame(0);
 }
 

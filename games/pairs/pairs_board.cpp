@@ -460,15 +460,17 @@ int32_t CPairsBoard::LoadState(const SIniSectionInfo* section, const char** prob
 
 SRunResult CPairsBoard::Result() const {
   const int32_t wrongCost = params_.m_nWrongPairCost;
+  // A field in its end pause is counted: the run's result is decided.
+  const int32_t points = HeldScore(int64_t{m_nScores} + (RunAwaitsLastField() ? params_.m_nLevelCost : 0));
   SRunResult result;
-  result.PlayerScore = HeldScore(int64_t{m_nScores} + int64_t{m_nWrongPairsCount} * wrongCost);
-  result.PlayerDistance = m_nScores;
+  result.PlayerScore = HeldScore(int64_t{points} + int64_t{m_nWrongPairsCount} * wrongCost);
+  result.PlayerDistance = points;
   result.PlayerTime = 1;  // Pairs reports no play time
-  result.param[kPairsPoints] = m_nScores;
+  result.param[kPairsPoints] = points;
   result.param[kPairsWrongPairs] = m_nWrongPairsCount;
   // The fields and their price, so the results line shows what the points
   // are made of.
-  result.param[kPairsFields] = m_nFieldsCount;
+  result.param[kPairsFields] = FieldsAtEnd();
   result.param[kPairsPointsPerField] = params_.m_nLevelCost;
   result.param[kPairsPointsPerWrongPair] = wrongCost;
   return result;

@@ -21,6 +21,7 @@ class CPairs_GameWnd : public CGameFrameWnd {
 
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   void OnTimer(int32_t tickMs) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t SaveGameState(SIniSectionInfo* section) override;
   // 0 without section or field, and for a saved run that is refused (a
   // damaged board, a value past its bounds, another difficulty than the

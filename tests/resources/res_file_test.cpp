@@ -200,6 +200,7 @@ TEST_F(ResFileTest, DamagedEntriesAreRefusedWithoutReadingPastTheirData) {
     return bytes;
   };
   uint32_t table = tovali::respack::GetU32(base, af::EntryOffset(0) + af::kEntryOffset);
+  uint32_t secondPart = table + 8 + 3 * 8 + tovali::respack::GetU32(base, table + 12);
   struct Case {
     const char* what;
     std::string bytes;
@@ -208,6 +209,7 @@ TEST_F(ResFileTest, DamagedEntriesAreRefusedWithoutReadingPastTheirData) {
       {"parts unpacking to more than the entry", patch(table + 8, 2000), 1},
       {"parts stored beyond the entry", patch(table + 12, 60000), 1},
       {"a part table far too long", patch(table, 0x40000000), 1},
+      {"a damaged stream in the second part", patch(secondPart + 4, 0xDEADBEEF), 1},
       {"a packed entry claiming fewer unpacked bytes", patch(af::EntryOffset(1) + af::kEntryUnpacked, 10), 2},
       {"a packed entry claiming more unpacked bytes", patch(af::EntryOffset(1) + af::kEntryUnpacked, 3001), 2},
       {"a packed entry claiming far more than deflate can expand", patch(af::EntryOffset(1) + af::kEntryUnpacked, 0x50000000), 2},
@@ -323,93 +325,25 @@ TEST_F(ResFileTest, ResourceSetPicksTheFirstArchiveWhoseRangeHoldsTheId) {
   EXPECT_EQ(set.AddArchive(second.c_str(), 0), 0) << "indices start again at 0";
 }
 
-namespace {
-
-// A picture-like entry: a header, long runs of 4-byte and 2-byte values and
-// a few bytes that repeat nothing.
-std::string Picture() {
-  std::string data = "HEAD" + Pattern(44);
-  for (int row = 0; row < 40; ++row) {
-    for (int x = 0; x < 30; ++x) data += row % 2 ? std::string("\x12\x34\x56\x78", 4) : std::string("\xF8\x1F", 2);
-    data += Pattern(5 + row % 3);
+// The format gives packing 0 for raw data and any other value for zlib: an
+// archive from another writer may carry any of them, on whole entries and on
+// multi-part ones alike.
+TEST_F(ResFileTest, EveryNonZeroPackingIsZlib) {
+  const std::string big = Pattern(5000);
+  const std::string base = Archive({Entry(1, big, true), Entry(2, big, true, 1024), Entry(3, "raw bytes")});
+  for (uint16_t packing : {1, 2, 3, 0x8000, 0xFFFF}) {
+    std::string bytes = base;
+    PutU16(bytes, af::EntryOffset(0) + af::kEntryPacking, packing);
+    PutU16(bytes, af::EntryOffset(1) + af::kEntryPacking, packing);
+    const std::wstring path = WriteArchive("packing.erc", bytes);
+    for (uint32_t flags : {0u, 1u}) {
+      SCOPED_TRACE("packing " + std::to_string(packing) + (flags ? ", preloaded" : ", read from the file"));
+      CeResFile reader;
+      ASSERT_EQ(reader.Open(path.c_str(), flags), 1);
+      EXPECT_EQ(Load(reader, 1), big);
+      EXPECT_EQ(reader.GetPartCount(1), 5u);
+      EXPECT_EQ(Load(reader, 2), big);
+      EXPECT_EQ(Load(reader, 3), "raw bytes");
+    }
   }
-  return data;
-}
-
-ArchiveEntrySpec RunsEntry(uint32_t id, std::string data) {
-  ArchiveEntrySpec entry = Entry(id, std::move(data));
-  entry.runs = true;
-  return entry;
-}
-
-// The run code as ExpandRuns reads it, written out by hand for the damage
-// cases below: unit, then operations.
-std::string Code(std::initializer_list<int> bytes) {
-  std::string code;
-  for (int b : bytes) code.push_back(static_cast<char>(b));
-  return code;
-}
-
-// An archive of one run-coded entry whose run code is `code` (zlib-packed
-// behind its length), claiming `unpacked` bytes.
-std::string ArchiveOfCode(const std::string& code, uint32_t unpacked) {
-  std::string bytes = Archive({Entry(1, std::string(unpacked, 'x'))});
-  std::string stored;
-  tovali::respack::AppendU32(stored, static_cast<uint32_t>(code.size()));
-  stored += tovali::respack::ZlibPack(code);
-  const uint32_t offset = tovali::respack::GetU32(bytes, af::EntryOffset(0) + af::kEntryOffset);
-  bytes.resize(offset);
-  bytes += stored;
-  PutU32(bytes, af::EntryOffset(0) + af::kEntryStored, static_cast<uint32_t>(stored.size()));
-  PutU16(bytes, af::EntryOffset(0) + af::kEntryPacking, af::kPackingRuns);
-  return bytes;
-}
-
-}  // namespace
-
-TEST_F(ResFileTest, RunCodedEntriesUnpackWithAndWithoutPreload) {
-  const std::string picture = Picture();
-  const std::string flat(300000, '\x5A');
-  std::wstring path = WriteArchive("runs.erc", Archive({RunsEntry(1, picture), RunsEntry(2, flat), RunsEntry(3, "x")}));
-  for (uint32_t flags : {0u, 1u}) {
-    SCOPED_TRACE(flags ? "preloaded" : "read from the file");
-    CeResFile reader;
-    ASSERT_EQ(reader.Open(path.c_str(), flags), 1);
-    EXPECT_EQ(Load(reader, 1), picture);
-    EXPECT_EQ(Load(reader, 2), flat) << "far more than deflate alone can expand its stored bytes";
-    EXPECT_EQ(Load(reader, 3), "x");
-    EXPECT_EQ(reader.GetPartCount(1), 0u);
-  }
-}
-
-TEST_F(ResFileTest, DamagedRunCodesAreRefused) {
-  struct Case {
-    const char* what;
-    std::string bytes;
-  } cases[] = {
-      {"a unit of 3", ArchiveOfCode(Code({3, 9, 1, 2, 3}), 12)},
-      {"a run past the entry", ArchiveOfCode(Code({4, 9, 1, 2, 3, 4}), 12)},
-      {"literal bytes past the entry", ArchiveOfCode(Code({1, 8, 'a', 'b', 'c', 'd'}), 3)},
-      {"literal bytes past the code", ArchiveOfCode(Code({1, 8, 'a', 'b'}), 4)},
-      {"a run value past the code", ArchiveOfCode(Code({4, 3, 1, 2}), 4)},
-      {"an entry left short", ArchiveOfCode(Code({2, 5, 1, 2}), 6)},
-      {"code left over", ArchiveOfCode(Code({2, 5, 1, 2, 4, 'a', 'b'}), 4)},
-      {"a count of 0", ArchiveOfCode(Code({1, 1, 'a', 4, 'a', 'b'}), 2)},
-      {"a number of six bytes", ArchiveOfCode(Code({1, 0x81, 0x80, 0x80, 0x80, 0x80, 0, 'a'}), 1)},
-      {"a claim above any resource", ArchiveOfCode(Code({1, 0x81, 0x80, 0x80, 0x40, 'a'}), 1)},
-  };
-  // The last case's entry claims 128 MiB in its index too.
-  PutU32(cases[9].bytes, af::EntryOffset(0) + af::kEntryUnpacked, 128u << 20);
-  for (const Case& c : cases) {
-    CeResFile reader;
-    ASSERT_EQ(reader.Open(WriteArchive("bad_runs.erc", c.bytes).c_str(), 0), 1) << c.what;
-    EXPECT_EQ(Load(reader, 1), "<failed>") << c.what;
-    EXPECT_FALSE(reader.HasError()) << c.what;
-  }
-  // The same archive with a good code loads, so each case fails for its own
-  // damage.
-  CeResFile reader;
-  ASSERT_EQ(reader.Open(WriteArchive("good_runs.erc", ArchiveOfCode(Code({2, 5, 1, 2, 4, 'a', 'b'}), 6)).c_str(), 0),
-            1);
-  EXPECT_EQ(Load(reader, 1), "\x01\x02\x01\x02" "ab");
 }

@@ -1,7 +1,7 @@
 # A profile saved with a running game on the calendar, a screen that starts
 # no game: a quick-play CR run on its results (recorded), the calendar as
 # the saved screen. The calendar is refused; the training screen, which the
-# run returns to, opens under the restored run, and once the player passes
+# run returns to, waits under the restored run, and once the player passes
 # the results by keys the run ends back on it with its outcome.
 include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/scenario_support.cmake)
 
@@ -19,7 +19,7 @@ write_data_file(${WORK}/User_1.txt User_1.ino)
 
 file(WRITE ${WORK}/results.txt "60 key Down\n63 key Return\n80 key Down\n83 key Return\n110 quit\n")
 run_program(${WORK}/results.txt 120)
-expect_trace("^menu 20044 0$" "^menu 20150 0$" "^shell 102 3$" "^menu 20150 1$")
+expect_trace("^menu 20044 0$" "^shell 102 3$" "^menu 20150 0$" "^menu 20150 1$")
 if(program_trace MATCHES "menu 20172")
   message(FATAL_ERROR "the calendar was reopened beside a run it did not start:\n${program_output}")
 endif()

@@ -36,81 +36,6 @@ bool ZlibUnpack(std::string_view packed, size_t unpackedSize, std::string* data)
 
 namespace {
 
-// Shorter repetitions stay in the literal bytes: an operation costs a few
-// bytes and a call.
-constexpr size_t kMinRunBytes = 16;
-
-void AppendNumber(std::string& out, uint64_t n) {
-  while (n >= 0x80) {
-    out.push_back(static_cast<char>((n & 0x7F) | 0x80));
-    n >>= 7;
-  }
-  out.push_back(static_cast<char>(n));
-}
-
-}  // namespace
-
-std::string RunCode(std::string_view data, size_t unit) {
-  std::string out(1, static_cast<char>(unit));
-  size_t literalStart = 0;
-  auto flushLiteral = [&](size_t end) {
-    if (end > literalStart) {
-      AppendNumber(out, static_cast<uint64_t>(end - literalStart) << 1);
-      out.append(data.substr(literalStart, end - literalStart));
-    }
-  };
-  size_t p = 0;
-  while (p < data.size()) {
-    size_t repeats = 0;
-    if (unit <= data.size() - p) {
-      repeats = 1;
-      while (unit <= data.size() - p - repeats * unit &&
-             std::memcmp(data.data() + p + repeats * unit, data.data() + p, unit) == 0) {
-        ++repeats;
-      }
-    }
-    if (repeats * unit < kMinRunBytes) {
-      ++p;
-      continue;
-    }
-    flushLiteral(p);
-    AppendNumber(out, (static_cast<uint64_t>(repeats) << 1) | 1);
-    out.append(data.substr(p, unit));
-    p += repeats * unit;
-    literalStart = p;
-  }
-  flushLiteral(data.size());
-  return out;
-}
-
-std::string SmallestRunCode(std::string_view data) {
-  std::string best;
-  for (size_t unit : {4, 2, 1}) {
-    std::string code = RunCode(data, unit);
-    if (best.empty() || code.size() < best.size()) best = std::move(code);
-  }
-  return best;
-}
-
-std::string RunsPack(std::string_view data) {
-  const std::string code = SmallestRunCode(data);
-  std::string packed;
-  AppendU32(packed, static_cast<uint32_t>(code.size()));
-  return packed + ZlibPack(code);
-}
-
-bool RunsUnpack(std::string_view packed, size_t unpackedSize, std::string* data) {
-  if (packed.size() <= af::kRunsLengthSize) return false;
-  const uint32_t codeSize = GetU32(packed, 0);
-  std::string code;
-  if (!ZlibUnpack(packed.substr(af::kRunsLengthSize), codeSize, &code)) return false;
-  data->assign(unpackedSize, '\0');
-  return af::ExpandRuns(reinterpret_cast<const uint8_t*>(code.data()), code.size(),
-                        reinterpret_cast<uint8_t*>(data->data()), data->size());
-}
-
-namespace {
-
 void PutText(std::string& bytes, size_t offset, std::string_view text, size_t field) {
   for (size_t i = 0; i < field; ++i) bytes[offset + i] = i < text.size() ? text[i] : '\0';
 }
@@ -131,7 +56,6 @@ bool BuildArchive(const ArchiveSpec& plan, std::string* bytes, std::string* erro
       if (entry.data.empty()) return *error = what + ": empty entries cannot be loaded", false;
       if (entry.tag.size() > af::kTagSize) return *error = what + ": type tag longer than 8", false;
       if (entry.name.size() > af::kNameSize) return *error = what + ": name longer than 48", false;
-      if (entry.runs && entry.partSize > 0) return *error = what + ": run-coded entries are one piece", false;
     }
   }
   std::string out(af::kHeaderSize + af::kEntrySize * order.size(), '\0');
@@ -164,7 +88,7 @@ bool BuildArchive(const ArchiveSpec& plan, std::string* bytes, std::string* erro
       stored = static_cast<uint32_t>(payload.size());
       kind = 2;
     } else {
-      std::string piece = entry.runs ? RunsPack(entry.data) : entry.pack ? ZlibPack(entry.data) : entry.data;
+      std::string piece = entry.pack ? ZlibPack(entry.data) : entry.data;
       out += piece;
       stored = static_cast<uint32_t>(piece.size());
     }
@@ -172,8 +96,7 @@ bool BuildArchive(const ArchiveSpec& plan, std::string* bytes, std::string* erro
     PutU32(out, base + af::kEntryOffset, dataOffset);
     PutU32(out, base + af::kEntryStored, stored);
     PutU32(out, base + af::kEntryUnpacked, static_cast<uint32_t>(entry.data.size()));
-    PutU16(out, base + af::kEntryPacking,
-           entry.runs ? af::kPackingRuns : entry.pack ? af::kPackingZlib : af::kPackingNone);
+    PutU16(out, base + af::kEntryPacking, entry.pack ? af::kPackingZlib : af::kPackingNone);
     PutU16(out, base + af::kEntryKind, static_cast<uint16_t>(kind));
     PutText(out, base + af::kEntryTag, entry.tag, af::kTagSize);
     PutText(out, base + af::kEntryName, entry.name, af::kNameSize);
@@ -207,6 +130,16 @@ bool ReadArchiveIndex(std::string_view bytes, std::vector<ArchiveListing>* entri
     entry.tag = std::string(tag.substr(0, std::min(tag.find('\0'), tag.size())));
     entry.name = std::string(name.substr(0, std::min(name.find('\0'), name.size())));
     entries->push_back(entry);
+  }
+  return true;
+}
+
+bool SetArchivePacking(std::string* bytes, uint16_t packing, std::string* error) {
+  if (packing == af::kPackingNone) return *error = "packing 0 is raw data, not zlib", false;
+  std::vector<ArchiveListing> entries;
+  if (!ReadArchiveIndex(*bytes, &entries, error)) return false;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].packing != af::kPackingNone) PutU16(*bytes, af::EntryOffset(i) + af::kEntryPacking, packing);
   }
   return true;
 }
@@ -245,9 +178,7 @@ bool ExtractArchiveEntry(std::string_view bytes, const ArchiveListing& entry, st
     }
   }
   if (!slice(entry.offset, entry.stored, &source)) return *error = "entry runs past the end", false;
-  if (entry.packing == af::kPackingRuns) {
-    if (!RunsUnpack(source, entry.unpacked, data)) return *error = "damaged run-coded data", false;
-  } else if (entry.packing != 0) {
+  if (entry.packing != 0) {
     if (!ZlibUnpack(source, entry.unpacked, data)) return *error = "damaged zlib data", false;
   } else {
     *data = std::string(source.substr(0, std::min<size_t>(source.size(), entry.unpacked)));

@@ -16,7 +16,6 @@ struct ArchiveEntrySpec {
   std::string tag;       // up to 8 ASCII bytes, e.g. "TXT"
   std::string name;      // up to 48 ASCII bytes, e.g. "EN_TXT"
   bool pack = false;     // zlib
-  bool runs = false;     // run-coded, then zlib (one piece: partSize must be 0)
   size_t partSize = 0;   // > 0: multi-part, each part holding this many unpacked bytes
 };
 
@@ -30,13 +29,6 @@ struct ArchiveSpec {
 bool BuildArchive(const ArchiveSpec& plan, std::string* bytes, std::string* error);
 
 std::string ZlibPack(std::string_view data);
-// The run code of `data` in units of `unit` bytes (1, 2 or 4; see
-// resources/archive_format.h), and the smallest of the three.
-std::string RunCode(std::string_view data, size_t unit);
-std::string SmallestRunCode(std::string_view data);
-// What a run-coded entry stores: the run code's length and its zlib stream.
-std::string RunsPack(std::string_view data);
-bool RunsUnpack(std::string_view packed, size_t unpackedSize, std::string* data);
 bool ZlibUnpack(std::string_view packed, size_t unpackedSize, std::string* data);
 
 struct ArchiveListing {
@@ -51,6 +43,10 @@ struct ArchiveListing {
 };
 
 bool ReadArchiveIndex(std::string_view bytes, std::vector<ArchiveListing>* entries, std::string* error);
+// Sets the packing word of every packed entry to `packing` (not 0): readers
+// must take any non-zero packing as zlib, and copies so rewritten show that
+// they do.
+bool SetArchivePacking(std::string* bytes, uint16_t packing, std::string* error);
 bool ExtractArchiveEntry(std::string_view bytes, const ArchiveListing& entry, std::string* data, std::string* error);
 
 }  // namespace tovali::respack

@@ -17,13 +17,6 @@ namespace tovali::respack {
 
 namespace {
 
-// Entries larger than this are split into parts, so the reader never needs
-// one huge inflate; the size keeps each part's zlib window small.
-constexpr size_t kAutoPartThreshold = 128 * 1024;
-constexpr size_t kAutoPartSize = 64 * 1024;
-// pack=auto run-codes an entry whose run code is at most this fraction of
-// it: most of its bytes then come from fills instead of zlib's copies.
-constexpr size_t kAutoRunsGain = 4;
 
 bool IsSymbol(const std::string& text) {
   if (text.empty() || !std::isupper(static_cast<unsigned char>(text[0]))) return false;
@@ -181,12 +174,9 @@ bool ReadDescriptionFile(const std::string& path, Project* project, std::string*
       if (!pinned.empty() && !ParseNumber(pinned, &entry.id)) return fail("id= must be a number");
       if (entry.tag.size() > 8) return fail("tag= holds at most 8 characters");
       if (entry.name.size() > 48) return fail("name= holds at most 48 characters");
-      if (entry.pack != "auto" && entry.pack != "zlib" && entry.pack != "runs" && entry.pack != "none") {
-        return fail("pack= is auto, zlib, runs or none");
-      }
+      if (entry.pack != "auto" && entry.pack != "zlib" && entry.pack != "none") return fail("pack= is auto, zlib or none");
       uint32_t partSize = 0;
       if (entry.parts != "auto" && !ParseNumber(entry.parts, &partSize)) return fail("parts= is auto or a part size");
-      if (entry.pack == "runs" && partSize != 0) return fail("pack=runs keeps an entry in one piece (parts=auto or 0)");
       if (!entry.ino.empty() && entry.ino.find_first_not_of("APL-") != std::string::npos) return fail("ino= is A, P, L or -");
       if (!entry.ino.empty() && entry.kind != "ini") return fail("only ini entries can be listed as layouts (ino=)");
       if (!attributes.empty()) return fail("unknown attribute \"" + attributes.begin()->first + "\"");
@@ -367,21 +357,11 @@ bool BuildAll(Project* project, const std::string& outDir, std::string* error) {
         *error = entry->origin + ": " + *error;
         return false;
       }
-      uint32_t partSize = 0;
-      if (entry->parts == "auto") {
-        partSize = item.data.size() > kAutoPartThreshold ? kAutoPartSize : 0;
-      } else {
-        partSize = static_cast<uint32_t>(std::stoul(entry->parts));
-      }
-      item.partSize = partSize;
-      // Run-coded entries are one piece: their run code is small however
-      // big the picture, so no part needs a big inflate.
-      item.runs = entry->pack == "runs" ||
-                  (entry->pack == "auto" && entry->parts == "auto" &&
-                   SmallestRunCode(item.data).size() * kAutoRunsGain <= item.data.size());
-      if (item.runs) {
-        item.partSize = 0;
-      } else if (entry->pack == "auto") {
+      // parts=auto keeps every entry whole: the program unpacks an entry in
+      // one call however big, and each multi-part entry costs a read of its
+      // part table whenever its archive is opened.
+      item.partSize = entry->parts == "auto" ? 0 : static_cast<uint32_t>(std::stoul(entry->parts));
+      if (entry->pack == "auto") {
         item.pack = ZlibPack(item.data).size() < item.data.size();
       } else {
         item.pack = entry->pack == "zlib";

@@ -29,7 +29,7 @@ struct EntryDesc {
   std::string kind;                 // "ini", "lang" or "raw"
   std::string tag;
   std::string name;
-  std::string pack = "auto";        // "auto", "zlib", "runs", "none"
+  std::string pack = "auto";        // "auto", "zlib", "none"
   std::string parts = "auto";       // "auto" or a part size in bytes ("0": one piece)
   std::string ino;                  // manifest letters ("A", "P", "L", "-" for none) or empty: not a layout
   uint32_t id = 0;                  // pinned number, 0 = assigned

@@ -3,6 +3,7 @@
 //   respack ids --work DIR --header FILE DESCRIPTION...
 //   respack list ARCHIVE
 //   respack extract ARCHIVE ID|NAME OUTPUT
+//   respack packing ARCHIVE OUTPUT VALUE   (a copy whose packed entries carry packing VALUE)
 //   respack dump FILE | dump ARCHIVE ID|NAME      (record images, scrambled ones too, as ini text)
 //   respack ini SOURCE OUTPUT [--header] [--scramble]
 //   respack lang SOURCE OUTPUT
@@ -32,6 +33,7 @@ int Usage() {
                "       respack ids --work DIR --header FILE DESC...\n"
                "       respack list ARCHIVE\n"
                "       respack extract ARCHIVE ID|NAME OUTPUT\n"
+               "       respack packing ARCHIVE OUTPUT VALUE\n"
                "       respack dump FILE | respack dump ARCHIVE ID|NAME\n"
                "       respack ini SOURCE OUTPUT [--header] [--scramble]\n"
                "       respack lang SOURCE OUTPUT\n");
@@ -133,6 +135,16 @@ int List(const std::string& path) {
   return 0;
 }
 
+int SetPacking(const std::string& path, const std::string& output, const std::string& value) {
+  char* end = nullptr;
+  const unsigned long packing = std::strtoul(value.c_str(), &end, 0);
+  if (value.empty() || *end != '\0' || packing == 0 || packing > 0xFFFF) return Fail("packing is 1 to 65535");
+  std::string bytes, error;
+  if (!ReadWholeFile(path, &bytes)) return Fail(path + ": cannot be read");
+  if (!SetArchivePacking(&bytes, static_cast<uint16_t>(packing), &error)) return Fail(path + ": " + error);
+  return WriteWholeFile(output, bytes) ? 0 : Fail(output + ": cannot be written");
+}
+
 int Dump(const std::string& bytes) {
   std::string text, error;
   bool ok = DumpRecordImage(bytes, &text, &error);
@@ -153,6 +165,7 @@ int main(int argc, char** argv) {
     if (int result = LoadEntry(args[0], args[1], &data)) return result;
     return WriteWholeFile(args[2], data) ? 0 : Fail(args[2] + ": cannot be written");
   }
+  if (command == "packing" && args.size() == 3) return SetPacking(args[0], args[1], args[2]);
   if (command == "dump" && (args.size() == 1 || args.size() == 2)) {
     std::string data;
     if (args.size() == 2) {
