@@ -16,13 +16,6 @@
 
 namespace {
 
-const CeIniParser& ShippedLevels() {
-  static CeIniParser store;
-  static const bool read = tovali::fuzz::AddShippedLayout(store, "cc");
-  (void)read;
-  return store;
-}
-
 // Types a number's digits; the verdict of the last.
 ECCVerdict Type(CCC_FieldModel& field, int32_t value) {
   const std::string digits = std::to_string(value);
@@ -40,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CeIniParser store;
   SIniSectionInfo* section = SavedSection(store, data, size);
   if (!section) return 0;
-  CCC_GameModel game(&ShippedLevels(), ShippedTuning<SCCTuning>("cc", "cc_game_wnd", kCCTuningKeys),
+  CCC_GameModel game(&ShippedStore("cc"), ShippedTuning<SCCTuning>("cc", "cc_game_wnd", kCCTuningKeys),
                      FixedRandom(1));
   const int32_t difficulty = static_cast<int32_t>(size % 3);
   if (game.StartLevel(difficulty, size / 3 % 2 == 1) != 0) Fault("the shipped level does not start");

@@ -15,25 +15,13 @@
 #include "games/cr/cr_play.h"
 #include "games/cr/cr_tuning.h"
 
-namespace {
-
-// The shipped levels, forms and question texts.
-const CeIniParser& ShippedLevels() {
-  static CeIniParser store;
-  static const bool read = tovali::fuzz::AddShippedLayout(store, "cr");
-  (void)read;
-  return store;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tovali::fuzz;
   if (size > 65536) return 0;
   CeIniParser store;
   SIniSectionInfo* section = SavedSection(store, data, size);
   if (!section) return 0;
-  const CeIniParser& layouts = ShippedLevels();
+  const CeIniParser& layouts = ShippedStore("cr");
   CCR_GameModel game(&layouts, ShippedTuning<SCRTuning>("cr", "cr_game_wnd", kCRTuningKeys));
   const int32_t difficulty = static_cast<int32_t>(size % 3);
   const bool assessment = size / 3 % 2 == 1;

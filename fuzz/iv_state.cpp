@@ -15,17 +15,6 @@
 #include "games/iv/iv_tuning.h"
 #include "games/iv/iv_values.h"
 
-namespace {
-
-const CeIniParser& ShippedValues() {
-  static CeIniParser store;
-  static const bool read = tovali::fuzz::AddShippedLayout(store, "iv_values");
-  (void)read;
-  return store;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tovali::fuzz;
   if (size > 65536) return 0;
@@ -40,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const SIVTuning tuning = ShippedTuning<SIVTuning>("iv", "iv_game_wnd", kIVTuningKeys);
   CIV_Values values(FixedRandom(static_cast<uint32_t>(size) + 1));
-  if (values.LoadValues(SIVReadContext{&ShippedValues(), kIVMetric, {}}, SIVSeparators{}, level) != 1) {
+  if (values.LoadValues(SIVReadContext{&ShippedStore("iv_values"), kIVMetric, {}}, SIVSeparators{}, level) != 1) {
     Fault("the shipped level cannot be drawn");
   }
   CIV_Run run;

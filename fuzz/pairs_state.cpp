@@ -14,14 +14,6 @@
 
 namespace {
 
-// The shipped difficulties and their templates.
-const CeIniParser& ShippedLevels() {
-  static CeIniParser store;
-  static const bool read = tovali::fuzz::AddShippedLayout(store, "pairs");
-  (void)read;
-  return store;
-}
-
 // A face-down card of the kind (any face-down card when none is left).
 bool FindPartner(const CPairsBoard& board, int32_t kind, efcPoint* card) {
   bool found = false;
@@ -62,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CPairsBoard board(FixedRandom(1));
   CeIniParser profile;
   profile.NewFile(0, -1);
-  board.SetStores(&ShippedLevels(), &profile);
+  board.SetStores(&ShippedStore("pairs"), &profile);
   board.SetKindCount(ShippedSection("pairs", "pairs_items")->GetInt("items_count", 0));
   board.SetGameOverDelay(30);
   const int32_t difficulty = static_cast<int32_t>(size % 3);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,14 @@ inline bool AddShippedLayout(CeIniParser& store, const char* file) {
     Fault("the shipped layout does not load");
   }
   return true;
+}
+
+// The shipped layout file alone in a store, read at its first use.
+inline const CeIniParser& ShippedStore(const char* file) {
+  static std::map<std::string, CeIniParser> stores;
+  const auto [at, added] = stores.try_emplace(file);
+  if (added) AddShippedLayout(at->second, file);
+  return at->second;
 }
 
 // A tuning record with every key of the table read from the shipped section.
