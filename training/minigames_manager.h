@@ -42,7 +42,6 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   int32_t LoadGames() override;
   int32_t LoadUserProgress(int32_t convert, int32_t reserved) override;
   int32_t SaveGame() override;
-  int32_t HasSavedGame() const override;
   // A saved run holding a value no real run reaches (flags, difficulty,
   // counts, a result whose lines do not make its total) is refused whole:
   // it does not restart, and the reason goes to the debug output.
