@@ -124,8 +124,26 @@ int32_t CSudokuGameWnd::StartLevel(int32_t gameMode, int32_t kind) {
   SetGameMode(gameMode);
   CSudokuGameField* board = Board();
   if (board == nullptr) return CE_E_FAIL;
-  StartGameTimer();
   board->InitLevel(gameMode, kind);
+  if (board->IsMakingLevel()) {
+    // The rest of the puzzle is made over the next ticks, behind the
+    // waiting picture; nothing of the game runs meanwhile, its clock neither.
+    m_nWaitState = kWaitMaking;
+    m_bKeysEnabled = 0;
+    StopGameTimer();
+    Invalidate();
+    return 0;
+  }
+  BeginPlay();
+  return 0;
+}
+
+void CSudokuGameWnd::BeginPlay() {
+  CSudokuGameField* board = Board();
+  const int32_t gameMode = GetGameMode();
+  const int32_t kind = m_nDifficulty;
+  StartGameTimer();
+  m_bKeysEnabled = 1;
   if (CSudokuGameMenuBottom* bar = Bottom()) {
     bar->SetMode(gameMode, kind);
     bar->ResetButtons();
@@ -140,7 +158,6 @@ int32_t CSudokuGameWnd::StartLevel(int32_t gameMode, int32_t kind) {
   board->Puzzle().m_CellsField.CountOpen();
   ETrace("sudoku level %d %d", static_cast<int>(kind), static_cast<int>(board->Puzzle().m_CellsField.m_nOpenCount));
   Invalidate();
-  return 0;
 }
 
 void CSudokuGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
@@ -155,7 +172,7 @@ void CSudokuGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
 }
 
 void CSudokuGameWnd::PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
-  if (m_nWaitState != kWaitPending && m_nWaitState != kWaitShown) return;
+  if (!IsWaiting()) return;
   const SIniSectionInfo* section = GetGamesIni().FindSection(kWaitSection);
   if (section == nullptr || surface == nullptr) return;
   PaintWaitPicture(surface, section, x, y);
@@ -183,8 +200,9 @@ void CSudokuGameWnd::OnTimer(int32_t tickMs) {
   if (m_nWaitState == kWaitShown) {
     m_nWaitState = kWaitDone;
     StartLevel(1, m_nDifficulty);
-    m_bKeysEnabled = 1;
-    m_nStylusMode = 1;
+  } else if (m_nWaitState == kWaitMaking && Board() != nullptr && Board()->ContinueLevel()) {
+    m_nWaitState = kWaitDone;
+    BeginPlay();
   }
   if (m_nGameOverFlag == 1 || m_nGameOverFlag == -1) {
     // The shell hides this window at once; the flag is spent so a window
@@ -202,7 +220,7 @@ int32_t CSudokuGameWnd::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
 
 int32_t CSudokuGameWnd::OnKeyDown(int32_t code) {
   // Nothing reaches the game before its level is set up.
-  if (m_nWaitState == kWaitPending || m_nWaitState == kWaitShown) return CE_KEY_TAKEN;
+  if (IsWaiting()) return CE_KEY_TAKEN;
   CSudokuGameField* board = Board();
   if (code >= 1 && code <= 5) {
     if (board != nullptr && GetFocusWnd() == board) return board->OnKeyDown(code);
