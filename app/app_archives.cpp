@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "resources/app_context.h"
+#include "resources/damaged_resources.h"
 #include "resources/res_file.h"
 
 namespace {
@@ -122,15 +123,22 @@ void AddArchiveLayouts(CeResFile* archive) {
   if (!archive || !archive->GetIdRange(&first, &last)) return;
   void* data = nullptr;
   uint32_t size = 0;
-  if (!archive->LoadById(first, &data, &size) || !data) return;
+  if (!archive->LoadById(first, &data, &size) || !data) {
+    ReportDamagedEntry(archive, first, "does not load");
+    return;
+  }
   CeIniParser manifest;
   if (manifest.AddFileFromMemory(static_cast<uint8_t*>(data), static_cast<int32_t>(size), L"mem",
                                  -1) < 0) {
     EMemFree(data);
+    ReportDamagedEntry(archive, first, "is not a readable manifest");
     return;
   }
   SIniSectionInfo* main = manifest.FindSection("main");
-  if (!main || !main->GetValue("filter") || !main->GetValue("type")) return;
+  if (!main || !main->GetValue("filter") || !main->GetValue("type")) {
+    ReportDamagedEntry(archive, first, "is not a readable manifest");
+    return;
+  }
   CeIniParser* set = SetOfIndex(ManifestSetIndex(main->GetValue("type")));
 
   if (main->GetBool("preload", 0)) {
@@ -150,11 +158,20 @@ void AddArchiveLayouts(CeResFile* archive) {
     if (id == 0) continue;
     void* layout = nullptr;
     uint32_t layoutSize = 0;
-    if (!archive->LoadById(static_cast<uint32_t>(id), &layout, &layoutSize) || !layout) continue;
+    if (!archive->LoadById(static_cast<uint32_t>(id), &layout, &layoutSize) || !layout) {
+      // A listed layout the index does not hold is the manifest's damage.
+      if (!ReportDamagedEntry(archive, static_cast<uint32_t>(id), "does not load")) {
+        ReportDamagedEntry(archive, first, "lists a layout the archive does not hold");
+      }
+      continue;
+    }
     int32_t kind = InoFileKind(rest);
-    if (!set || set->AddFileFromMemory(static_cast<uint8_t*>(layout),
-                                       static_cast<int32_t>(layoutSize), L"mem", kind) < 0) {
+    if (!set) {
       EMemFree(layout);
+    } else if (set->AddFileFromMemory(static_cast<uint8_t*>(layout), static_cast<int32_t>(layoutSize), L"mem",
+                                      kind) < 0) {
+      EMemFree(layout);
+      ReportDamagedEntry(archive, static_cast<uint32_t>(id), "is not a readable layout");
     }
   }
 }

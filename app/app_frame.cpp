@@ -8,12 +8,14 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
 #include "gui/display.h"
 #include "gui/font.h"
 #include "gui/screens/message_box.h"
 #include "gui/window.h"
+#include "platform/files.h"
 #include "platform/net.h"
 #include "platform/surface.h"
 #include "resources/app_context.h"
@@ -141,6 +143,9 @@ void CMyApp::DrawFpsText(E2DSurface* surface) {
 }
 
 int32_t CMyApp::OnNextFrame(EScreenDevice* display, uint32_t ms) {
+  // A save that failed on the saver's thread is told as one that failed in
+  // the frame would have been, at the first frame that learns of it.
+  ReportFinishedSaves();
   if (ProcessTicks(display, ms) != 0) return CE_E_FAIL;
   E2DSurface* back = display ? display->GetBackSurface() : nullptr;
   if (m_pCurrentWnd && back) {
@@ -328,6 +333,10 @@ void CMyApp::OnExit() {
   // A start that failed has read and changed things only in memory (the
   // version counter): the files stay as they were.
   if (m_bStarted) SaveGameSettings();
+  // Quitting waits for the saver: the program ends with its files written
+  // (or each failure said).
+  ESaver::WaitAll();
+  ReportFinishedSaves();
   GetShellIni().FreeAll();
   GetGamesIni().FreeAll();
   GetSoundIni().FreeAll();

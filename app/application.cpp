@@ -24,6 +24,7 @@
 #include "platform/debug.h"
 #include "platform/files.h"
 #include "resources/app_context.h"
+#include "resources/damaged_resources.h"
 #include "resources/localizer.h"
 #include "resources/sound.h"
 
@@ -64,8 +65,10 @@ CAppCore* GetAppCore() { return g_pApp; }
 
 int SaveGameSettings() {
   CGameSettings* settings = GetGameSettings();
-  if (!settings) return 0;
-  if (settings->Save()) return 1;
+  if (!settings || AreSavesHeld()) return 0;
+  // A list that names a new player reaches the disk only after the player's
+  // profile.
+  if (settings->HandToSaver(GetActiveUser().firstSavePending)) return 1;
   // Reported as a profile that cannot be written is: the player's list and
   // options would otherwise be lost without a word.
   ReportSaveFailure(settings->GetPath(), settings->GetParser().LastSaveError());
@@ -154,7 +157,12 @@ void CAppCore::HandleChar(int32_t, int32_t) {}
 
 bool CMyApp::s_bShowFps = false;
 
-CMyApp::CMyApp() { (void)GetVersionText(); }
+CMyApp::CMyApp() {
+  (void)GetVersionText();
+  // What an application of this process met before is not this one's.
+  ResetDamagedEntries();
+  ResetDamagedFilesNotice();
+}
 
 CMyApp::~CMyApp() { ResetActiveUser(); }
 
@@ -332,10 +340,13 @@ int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
                  "tovali: no usable resource set in \"%s\" (the shell and games layouts must "
                  "both be present); use --res-dir or TOVALI_RES_DIR\n",
                  folder.GetText());
-    NoteStartFailure(FormatFromData(
-        TranslateText(L"The game's resource files in %ls are missing or damaged: the shell and games layouts must both be there.")
-            .GetString(),
-        {CString(GetResPath())}));
+    // A damaged entry that took the layouts away is the better reason.
+    const SDamagedEntry* damaged = GetFirstDamagedEntry();
+    NoteStartFailure(damaged != nullptr
+                         ? DamagedFilesText(*damaged)
+                         : FormatFromData(TranslateText(L"The game's resource files in %ls are missing or damaged: the shell and games layouts must both be there.")
+                                              .GetString(),
+                                          {CString(GetResPath())}));
     turn = false;
   }
   if (turn) {
@@ -389,7 +400,9 @@ void CMyApp::PrepareDrawing(EScreenDevice* display) {
   if (!g_pFontStore) g_pFontStore = std::make_unique<CeFontStore>();
   g_pFontStore->Clear();
   g_pFontStore->SetResources(&context.m_Resource);
-  g_pFontStore->SetDefaultFont(GetBuiltinFont0());
+  // Without layouts (a start that failed for want of archives) nothing but
+  // the default font says why: the box font, which a player reads.
+  g_pFontStore->SetDefaultFont(GetShellIni().GetSectionCount() > 0 ? GetBuiltinFont0() : GetBuiltinBoxFont());
   context.m_pFontStore = g_pFontStore.get();
 
   EKeyAssignments keys;

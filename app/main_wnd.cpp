@@ -41,8 +41,10 @@ void CMainWnd::ReportChildFailure(const wchar_t* text) {
   // The box lives on the top layer, above the children made after it.
   ShowShellErrorBox(IDW_NOTICE_BOX, L"Error", CString(text));
   m_nExitCountdown = kExitCountdownTicks;
-  // The game ends because it could not be made: that is a failed run.
+  // The game ends because it could not be made: that is a failed run. Made
+  // so by damaged files, it ends as a start that fails: writing nothing.
   if (CAppCore* app = GetAppCore()) app->SetExitStatus(1);
+  HoldSavesForDamagedFiles();
 }
 
 int32_t CMainWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
@@ -120,7 +122,14 @@ void CMainWnd::SaveAll() {
 int32_t CMainWnd::RestoreUserScreens() {
   TrainerDeleteSection();
   int32_t result = 0;
-  if (MenuRestoreState()) {
+  // The screen a saved game returns to lies under it: built now, it would
+  // make its pictures (megabytes of fresh surfaces) in the restore's frame
+  // for nobody to see. It is built when the game's end uncovers it, and
+  // still takes the run's outcome then.
+  const bool covered = m_pGamesManager && m_pGamesManager->HasSavedGame();
+  if (covered) {
+    result = MenuRestoreCoveredState();
+  } else if (MenuRestoreState()) {
     if (m_pGamesManager) m_pGamesManager->ShowManager(0);
     MenuShow(1);
     result = 1;
@@ -131,7 +140,14 @@ int32_t CMainWnd::RestoreUserScreens() {
     CeWnd* game = TrainerActiveGameWnd();
     CeWnd* active = GetActiveWnd();
     if (game && IsValidWnd(game) && active && IsValidWnd(active)) active->FocusTabStop(game, 1);
-    result = 1;
+    return 1;
+  }
+  if (covered && result) {
+    // No game came back (or its load ended the run, whose end has built the
+    // screen already): the screen shows now, as if nothing had covered it.
+    if (m_pGamesManager) m_pGamesManager->ShowManager(0);
+    MenuShow(1);
+    result = MenuHasScreen() ? 1 : 0;
   }
   return result;
 }
@@ -159,7 +175,11 @@ void CMainWnd::HideManagers(int32_t hide) {
 }
 
 void CMainWnd::OnTimer(int32_t) {
+  ShowDamagedFilesNotice();
   if (m_nExitCountdown < 0) return;
+  // The notice of damaged files says why the game ends: the end waits
+  // until it has been read.
+  if (IsDamagedFilesNoticeUp()) return;
   if (m_nExitCountdown == 0) {
     m_nExitCountdown = -1;
     SetRootResult(RESULT_EXIT);
@@ -169,12 +189,12 @@ void CMainWnd::OnTimer(int32_t) {
 }
 
 int32_t CMainWnd::OnKeyDown(int32_t) {
-  if (m_nExitCountdown >= 0) SetRootResult(RESULT_EXIT);
+  if (m_nExitCountdown >= 0 && !IsDamagedFilesNoticeUp()) SetRootResult(RESULT_EXIT);
   return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CMainWnd::OnStylusDown(efcPoint, const SStylusEvent*) {
-  if (m_nExitCountdown >= 0) SetRootResult(RESULT_EXIT);
+  if (m_nExitCountdown >= 0 && !IsDamagedFilesNoticeUp()) SetRootResult(RESULT_EXIT);
   return CE_PEN_TAKEN;
 }
 
@@ -223,7 +243,11 @@ int32_t CMainWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     }
     case CEM_MSGBOX_RESULT: {
       auto* box = static_cast<CeWnd*>(p);
-      if (box && IsValidWnd(box) && box->m_dwId == IDW_ERROR_BOX) SetRootResult(RESULT_EXIT);
+      if (box && IsValidWnd(box) && box->m_dwId == IDW_ERROR_BOX) {
+        SetRootResult(RESULT_EXIT);
+      } else {
+        FocusShellBoxBelow(box);
+      }
       return CE_MSG_HANDLED;
     }
     case CMD_QUIT:

@@ -81,6 +81,7 @@ class CMainWnd : public CeWnd, public IShell {
   int32_t CloseUser() override;
   void SaveUserState(int32_t saveState, int32_t writeFile);
   int32_t DeleteUserProfile(int32_t index, int32_t moveAside) override;
+  void NewProfileNotWritten() override;
 
   int32_t GetExitCountdown() const { return m_nExitCountdown; }
   bool IsClosing() override { return m_bClosing; }
@@ -108,6 +109,8 @@ class CMainWnd : public CeWnd, public IShell {
   int32_t MenuIsShown() const;
   int32_t MenuSaveState();
   int32_t MenuRestoreState();
+  int32_t MenuRestoreCoveredState();
+  bool MenuHasScreen() const;
   void TrainerResetSection();
   void TrainerDeleteSection();
   void TrainerHidePublishPanel();
@@ -117,6 +120,9 @@ class CMainWnd : public CeWnd, public IShell {
   IMiniGamesManager* m_pGamesManager = nullptr;
   int32_t m_bGfxReleased = 0;
   int32_t m_nProfileFile = -1;
+  // Game.ino's "count" before the new player was listed, put back when
+  // the player's profile could not be written.
+  int32_t m_nListCountBefore = 0;
   CString m_strProfilePath;
   int32_t m_nExitCountdown = -1;
   bool m_bClosing = false;

@@ -88,6 +88,16 @@ int32_t CMainWnd::MenuRestoreState() {
   return menu ? menu->RestoreMenuState() : 0;
 }
 
+int32_t CMainWnd::MenuRestoreCoveredState() {
+  CM_MenuManager* menu = MenuManager();
+  return menu ? menu->RestoreCoveredMenuState() : 0;
+}
+
+bool CMainWnd::MenuHasScreen() const {
+  CM_MenuManager* menu = IsValidWnd(m_pMenuManager) ? m_pMenuManager : nullptr;
+  return menu != nullptr && menu->GetCurrentMenu() != nullptr;
+}
+
 void CMainWnd::TrainerResetSection() {
   if (CTrainerWnd* trainer = GetTrainer()) trainer->ResetTrainerSection();
 }

@@ -3,9 +3,11 @@
 #include "app/menu_manager.h"
 
 #include <map>
+#include <utility>
 
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/intro_wnd.h"
 #include "app/shell.h"
 #include "app/trainer_wnd.h"
@@ -76,16 +78,22 @@ int32_t CM_MenuManager::Create(int32_t id, const efcRect& rect, CeWnd* parent, u
   return 0;
 }
 
+bool IsScreenTheGameNeeds(int32_t menuId) {
+  return menuId == IDM_FIRST_START || menuId == IDM_BRAIN_MARK || menuId == IDM_BRAIN_TRAIN;
+}
+
 CeMenuWnd* CM_MenuManager::CreateMenu(int32_t menuId) {
   if (!IsKnownMenuId(menuId)) return nullptr;
   auto found = Makers().find(menuId);
   if (found == Makers().end() || found->second == nullptr) return nullptr;
   CeMenuWnd* screen = found->second(menuId, m_bSecondTrainingForm);
-  if (screen == nullptr) return nullptr;
-  if (screen->Create(menuId, m_rcWnd, this, CE_WF_TOPMOST_HIT) != 0) {
+  if (screen != nullptr && screen->Create(menuId, m_rcWnd, this, CE_WF_TOPMOST_HIT) != 0) {
     delete screen;
-    return nullptr;
+    screen = nullptr;
   }
+  // Without these a player is left on a screen whose way on does nothing;
+  // when damaged files took them, the game ends as a start that fails.
+  if (screen == nullptr && IsScreenTheGameNeeds(menuId)) EndOnDamagedFiles();
   return screen;
 }
 
@@ -108,18 +116,36 @@ int32_t CM_MenuManager::SaveMenuState() {
   return WriteSavedMenu(Profile(), GetShell().ProfileFile(), m_dwCurActiveMenuID, m_dwCurActiveMenuParam);
 }
 
-int32_t CM_MenuManager::RestoreMenuState() {
+namespace {
+
+// The saved screen's id (0: none) and parameter, taken out of the profile:
+// gone before the screen opens, so a screen that cannot be built does not
+// fail again at the next start.
+std::pair<int32_t, int32_t> TakeSavedMenu() {
   CeIniParser& profile = Profile();
   const int position = profile.FindSectionIndex(kSaveSection);
-  if (position < 0) return 0;
+  if (position < 0) return {0, 0};
   const SIniSectionInfo* section = profile.GetSection(position);
   const auto id = static_cast<int32_t>(section->GetUInt(kSavedId, 0));
   const auto param = static_cast<int32_t>(section->GetUInt(kSavedParam, 0));
-  // Gone before the screen opens, so a screen that cannot be built does not
-  // fail again at the next start.
   profile.RemoveSection(position);
+  return {id, param};
+}
+
+}  // namespace
+
+int32_t CM_MenuManager::RestoreMenuState() {
+  const auto [id, param] = TakeSavedMenu();
   if (id == 0) return 0;
   return ShowMenu(id, param) == 0 ? 1 : 0;
+}
+
+int32_t CM_MenuManager::RestoreCoveredMenuState() {
+  const auto [id, param] = TakeSavedMenu();
+  // An id without a screen in this build would leave nothing to uncover.
+  if (id == 0 || !HasMenuScreen(id)) return 0;
+  ShowMenuWhenUncovered(id, param);
+  return 1;
 }
 
 int32_t CM_MenuManager::WantKey(int32_t, int32_t, int32_t) {

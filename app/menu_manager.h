@@ -26,6 +26,10 @@ int32_t RegisterMenuScreen(int32_t menuId, MenuScreenMaker maker);
 bool HasMenuScreen(int32_t menuId);
 // Whether the id is one of the menu table's (IDM_CURRENT is not).
 bool IsKnownMenuId(int32_t menuId);
+// Whether the game cannot go on without the screen (the first start, the
+// assessment, the daily training): one that cannot be made after damaged
+// files were met ends the game (EndOnDamagedFiles, app/error_box.h).
+bool IsScreenTheGameNeeds(int32_t menuId);
 
 class CeIniParser;
 // Writes "save_menu_manager" into the profile file `fileIndex` of `profile`
@@ -50,6 +54,11 @@ class CM_MenuManager : public CeMenuManagerWnd {
   int32_t SaveMenuState() override;
   // 1 when the saved screen was reopened; the saved record is gone after.
   int32_t RestoreMenuState() override;
+  // As RestoreMenuState for a screen that a restored game covers at once:
+  // the saved screen becomes current but is built when it is first
+  // uncovered (ShowMenuWhenUncovered). 1 when a screen the build has was
+  // saved; the saved record is gone after.
+  int32_t RestoreCoveredMenuState();
 
   ECOLOR GetShadowColor() const { return m_clrShadow; }
   uint32_t GetShadowOpacity() const { return m_nShadowOpacity; }

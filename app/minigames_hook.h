@@ -20,6 +20,9 @@ class IMiniGamesManager : public CeWnd {
   // Writes the variants' sections and "save_mg_manager"; 1 when a running
   // game was saved with it.
   virtual int32_t SaveGame() = 0;
+  // 1 when the profile holds a running game for RestoreGame to bring back
+  // (whether it can still start is known only by trying).
+  virtual int32_t HasSavedGame() const = 0;
   // 1 when a saved running game was restarted and still runs; 0 when none
   // was saved, it cannot start, or loading it ended the run (its end has
   // then opened the screen the run returns to).

@@ -306,6 +306,7 @@ void ResetActiveUser() {
   user.name.Empty();
   user.highestIndex = 0;
   user.namedProfiles = 0;
+  user.firstSavePending.clear();
 }
 
 CString UserProfilePath(int32_t index) {
@@ -339,11 +340,18 @@ int32_t CMainWnd::MakeNewProfile(int32_t index) {
   // a load (after a crash right after this save) must come back to it, not
   // to the daily training of a player who never had one.
   WriteSavedMenu(store, m_nProfileFile, IDM_FIRST_START, 0);
-  bool written = store.SaveFile(m_nProfileFile, m_strProfilePath) > 0;
   // A player is listed only once the profile is on disk: a name without its
-  // file would greet a player whose progress does not exist.
-  if (written) ListPlayer(index, user.name);
-  return written ? PROFILE_CREATED : PROFILE_NOT_WRITTEN;
+  // file would greet a player whose progress does not exist. The saver
+  // writes the profile before the list, holds the list back when the
+  // profile fails, and the shell is then told (NewProfileNotWritten).
+  const bool handed = store.HandToSaver(m_nProfileFile, m_strProfilePath) > 0;
+  if (!handed) return PROFILE_NOT_WRITTEN;
+  CUtf8String path(m_strProfilePath);
+  user.firstSavePending = path.GetText();
+  CGameSettings* settings = GetGameSettings();
+  m_nListCountBefore = settings != nullptr ? settings->GetInt("users", "count", 0) : 0;
+  ListPlayer(index, user.name);
+  return PROFILE_CREATED;
 }
 
 void CMainWnd::ListPlayer(int32_t index, const CString& name) {
@@ -505,6 +513,8 @@ int32_t CMainWnd::CloseUser() {
 }
 
 void CMainWnd::SaveUserState(int32_t saveState, int32_t writeFile) {
+  // The run ends on damaged files: the profile stays as it was last saved.
+  if (AreSavesHeld()) return;
   if (saveState && m_nProfileFile >= 0) {
     if (SIniSectionInfo* marker = FindOrAddProfileSection(m_nProfileFile, "KestroBT")) {
       marker->Clear();
@@ -514,9 +524,37 @@ void CMainWnd::SaveUserState(int32_t saveState, int32_t writeFile) {
     TrainerResetSection();
   }
   if (writeFile && m_nProfileFile >= 0 && !m_strProfilePath.IsEmpty()) {
-    if (ProfileStore().SaveFile(m_nProfileFile, m_strProfilePath) <= 0) {
+    // Written on the saver's thread; a failure there is reported when it
+    // comes back (ReportFinishedSaves).
+    if (ProfileStore().HandToSaver(m_nProfileFile, m_strProfilePath) <= 0) {
       ReportSaveFailure(m_strProfilePath, ProfileStore().LastSaveError());
     }
+  }
+}
+
+void CMainWnd::NewProfileNotWritten() {
+  SActiveUser& user = GetActiveUser();
+  if (m_nProfileFile >= 0) {
+    const int32_t index = user.index;
+    // Nothing more of it is written: the player the list no longer names
+    // would otherwise come back from the file as someone found.
+    DeleteWebClients();
+    m_strProfilePath.Empty();
+    // The number goes back to the list's count: no file was made for it.
+    CGameSettings* settings = GetGameSettings();
+    if (settings != nullptr && settings->GetInt("users", "count", 0) == index) {
+      settings->DeleteKey("users", "count");
+      settings->SetInt("users", "count", m_nListCountBefore);
+      user.highestIndex = m_nListCountBefore;
+    }
+    UnlistPlayer(index);
+  }
+  // Saved again whether the list changed or not: a save of it may have been
+  // held back behind the profile.
+  SaveGameSettings();
+  // IDW_ERROR_BOX: the game ends when the box is answered.
+  if (!ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", CString(L"Error saving user profile.\nExit game."))) {
+    SetRootResult(RESULT_EXIT);
   }
 }
 
@@ -527,6 +565,10 @@ int32_t CMainWnd::DeleteUserProfile(int32_t index, int32_t moveAside) {
     // The keyring's entries are named by the profile's identifier, which
     // only the file knows: read it before the file goes.
     CString path = UserProfilePath(index);
+    CUtf8String utf8(path);
+    // The file is going: a save of it still waiting is dropped rather than
+    // waited for (its identifier is the one on disk already).
+    ESaver::Forget(utf8.GetText());
     CeIniParser doomed;
     doomed.SetScramble(1);
     if (doomed.LoadFile(path, -1) >= 0) {
@@ -534,7 +576,6 @@ int32_t CMainWnd::DeleteUserProfile(int32_t index, int32_t moveAside) {
         if (const char* guid = main->GetValue("guid")) ECredentialForgetProfile(guid);
       }
     }
-    CUtf8String utf8(path);
     EDataFile::Delete(utf8.GetText());
   }
   UnlistPlayer(index);

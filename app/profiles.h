@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "foundation/cstring.h"
@@ -14,6 +15,10 @@ struct SActiveUser {
   CString name;                // the caller sets it before creating a profile
   int32_t highestIndex = 0;    // "count" of Game.ino's "users"
   int32_t namedProfiles = 0;   // written by the intro when it counts
+  // A new player's profile (its file, as handed to the saver) until its
+  // first save came back: Game.ino, which lists the player, is held back
+  // when that save fails.
+  std::string firstSavePending;
 };
 
 SActiveUser& GetActiveUser();

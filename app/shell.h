@@ -44,6 +44,10 @@ class IShell {
   // number): 0 loaded, else a negative PROFILE_... code (app/profiles.h)
   // after the player was told; CE_E_FAIL without a shell.
   virtual int32_t LoadUserSettings(int32_t /*index*/, int32_t /*createNew*/);
+  // The first save of the new player's profile failed on the saver's
+  // thread: the player is taken off the list, nothing more of the profile
+  // is written, and the player is told before the game ends.
+  virtual void NewProfileNotWritten() {}
   // Saves and closes the loaded profile (0 when none was open).
   virtual int32_t CloseUser() { return 0; }
   // Takes player `index` off the list, deleting their file (moveAside: kept

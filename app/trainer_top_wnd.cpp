@@ -83,6 +83,7 @@ void CTrainerTopWnd::ShowExMenuButton() {
 }
 
 void CTrainerTopWnd::SetPaused(int32_t paused, int32_t remember) {
+  const bool wasPaused = IsPaused();
   ShowExMenuButton();
   if (!m_bPauseEnabled) {
     m_nRememberedPause = -1;
@@ -103,6 +104,12 @@ void CTrainerTopWnd::SetPaused(int32_t paused, int32_t remember) {
   ShowExMenuButton();
   CTrainerWnd* trainer = GetTrainer();
   if (m_bHeadMade && trainer != nullptr) m_txtHead.Show(trainer->MsgBox().IsShown() ? 0 : 1);
+
+  // The pause card comes or goes over the whole screen below the bar, in
+  // the frame of the press.
+  if (IsPaused() != wasPaused) {
+    if (CeWnd* root = GetRootWnd()) root->Invalidate();
+  }
 
   IShell& shell = GetShell();
   if (!paused) {

@@ -77,7 +77,9 @@ int32_t CTrainerWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* pa
   } else {
     section->GetRect("rect", &wndRect);
   }
-  CeWnd::Create(id, wndRect, parent, flags | CE_WF_TOPMOST_HIT | CE_WF_MODAL);
+  // The pause card stands for the whole screen below the strip while a game
+  // is paused: every pass that repaints part of the screen must paint it.
+  CeWnd::Create(id, wndRect, parent, flags | CE_WF_TOPMOST_HIT | CE_WF_MODAL | CE_WF_SHADES_BEHIND);
   section->GetPoint("pause_offset", &m_ptPauseOffset);
   m_rcSaved = m_rcWnd;
 
@@ -198,9 +200,18 @@ int32_t CTrainerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       // A box closed over a paused game goes back to the pause card, which
       // keeps the keys until play is pressed (by then the box has given the
       // pause back: nothing is still to be restored).
-      const bool backToPause = shell.HasGamesManager() && shell.IsGameRunning() &&
-                               m_TopWnd.GetPauseEnabled() && m_TopWnd.IsPaused() &&
-                               m_TopWnd.GetRememberedPause() < 0;
+      const bool pauseApplies = shell.HasGamesManager() && shell.IsGameRunning() &&
+                                m_TopWnd.GetPauseEnabled() && m_TopWnd.IsPaused();
+      const bool backToPause = pauseApplies && m_TopWnd.GetRememberedPause() < 0;
+      if (pauseApplies && m_bOvershadowDrawn) {
+        // The pause card is drawn afresh from the screen in this frame's
+        // paint: the field shows for that paint, which takes its band, and
+        // hides again.
+        m_bPauseDrawn = 0;
+        m_bOvershadowDrawn = 0;
+        ReleaseSnapshot();
+        shell.HideGameField(0);
+      }
       CeButton* play = m_TopWnd.GetPlayButton();
       if (backToPause && play != nullptr) {
         if (GetModalTop() != this) PushModal(this);
@@ -328,7 +339,14 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
       surface->SetClipRect(nullptr);
     }
   }
-  if (m_surfSnapshot.IsValid()) surface->Blit(screen.left, screen.top, &m_surfSnapshot);
+  if (m_surfSnapshot.IsValid()) {
+    // Wherever this pass repaints, also beyond the strip: a pass that missed
+    // the snapshot would let the hidden field's place show through, and
+    // one over the rest of the frame would cover pixels it does not repaint.
+    const ERect area = GetPaintArea(surface);
+    surface->SetClipRect(&area);
+    surface->Blit(screen.left, screen.top, &m_surfSnapshot);
+  }
   surface->SetClipRect(&savedClip);
 }
 

@@ -13,10 +13,13 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +33,7 @@
 #include "gui/window.h"
 #include "gui/window_registry.h"
 #include "platform/application.h"
+#include "platform/frame_log.h"
 #include "platform/headless.h"
 #include "platform/options.h"
 #include "program/program_parts.h"
@@ -117,21 +121,36 @@ BENCHMARK(ResidentMemoryOfAWindowedRun)->Unit(benchmark::kMillisecond)->Iteratio
 #endif
 
 #ifdef TOVALI_APP_BENCH_PROGRAM
-// The CPU time (user and system, every thread) of a child process running
-// the program with `arguments`; -1 when it did not run to its end. `env`
-// names variables to set in the child.
-double ProgramCpuUs(const std::vector<std::string>& arguments,
-                    const std::vector<std::pair<const char*, const char*>>& env = {}) {
-  pid_t child = fork();
-  if (child == 0) {
-    for (const auto& [name, value] : env) setenv(name, value, 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(TOVALI_APP_BENCH_PROGRAM));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(TOVALI_APP_BENCH_PROGRAM, argv.data());
-    _exit(127);
+// Starts the program with `arguments` in a process of its own, this
+// process's environment with the variables of `env` set; `spawnUs`, when
+// given, receives the monotonic clock just before the spawn, which execs at
+// once (vfork-like: nothing of this process is copied first). The pid, or -1.
+pid_t SpawnProgram(const std::vector<std::string>& arguments,
+                   const std::vector<std::pair<const char*, const char*>>& env = {}, uint64_t* spawnUs = nullptr) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string text = *variable;
+    const bool replaced = std::any_of(env.begin(), env.end(), [&](const auto& set) {
+      return text.compare(0, std::strlen(set.first) + 1, std::string(set.first) + "=") == 0;
+    });
+    if (!replaced) variables.push_back(text);
   }
+  for (const auto& [name, value] : env) variables.push_back(std::string(name) + "=" + value);
+  std::vector<char*> argv{const_cast<char*>(TOVALI_APP_BENCH_PROGRAM)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  if (spawnUs != nullptr) *spawnUs = ERealMonotonicUs();
+  pid_t child = -1;
+  if (posix_spawn(&child, TOVALI_APP_BENCH_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  return child;
+}
+
+// The CPU time (user and system, every thread) of a child process to its
+// end; -1 when it did not run to its end.
+double ProcessCpuUs(pid_t child) {
   int status = 0;
   struct rusage usage {};
   if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -139,6 +158,13 @@ double ProgramCpuUs(const std::vector<std::string>& arguments,
   }
   auto us = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
   return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+// The CPU time of a child process running the program with `arguments` to
+// its end; -1 when it did not.
+double ProgramCpuUs(const std::vector<std::string>& arguments,
+                    const std::vector<std::pair<const char*, const char*>>& env = {}) {
+  return ProcessCpuUs(SpawnProgram(arguments, env));
 }
 
 double Median(std::vector<double> values) {
@@ -212,33 +238,59 @@ void IdleWindow_CpuPerSecond(benchmark::State& state) {
 }
 BENCHMARK(IdleWindow_CpuPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The start and first frame of a frame log (platform/frame_log.h): main
-// thread CPU and wall time, in microseconds; false when the log lacks them.
-bool StartToFirstFrame(const std::string& log, double* cpuUs, double* wallUs) {
-  FILE* file = std::fopen(log.c_str(), "r");
-  if (file == nullptr) return false;
-  char line[512];
+// A windowed start as the player waits for it, from just before the exec to
+// the end of the first present. The program writes its frame log into a
+// pipe this process reads: the first frame's line is written right after
+// its present, so the clock stops when that line arrives. `cpuUs`: the main
+// thread's CPU time of frames 0 and 1 (frame 0 counts from the process's
+// beginning, the loader's work included); `processUs`: every thread's, to
+// the exit. False when the program did not run to its first frame and end.
+bool TimeWindowedStart(const std::vector<std::pair<const char*, const char*>>& env, double* wallUs,
+                       double* cpuUs, double* processUs) {
+  // Only the end the program writes is handed down to it.
+  int ends[2] = {-1, -1};
+  if (pipe2(ends, O_CLOEXEC) != 0) return false;
+  fcntl(ends[1], F_SETFD, 0);
+  const std::string data = FreshDataFolder();
+  uint64_t spawnUs = 0;
+  const pid_t child = SpawnProgram({"--frames", "1", "--res-dir", TOVALI_APP_BENCH_RES_DIR, "--data-dir", data,
+                                    "--frame-log", "/dev/fd/" + std::to_string(ends[1])},
+                                   env, &spawnUs);
+  close(ends[1]);
+  std::string text;
+  uint64_t presentedUs = 0;
+  char buffer[4096];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) {
+    const uint64_t now = ERealMonotonicUs();
+    text.append(buffer, static_cast<size_t>(n));
+    if (presentedUs == 0 && text.find("\n1\t") != std::string::npos) presentedUs = now;
+  }
+  close(ends[0]);
+  *processUs = ProcessCpuUs(child);
+  std::filesystem::remove_all(data);
   int found = 0;
   *cpuUs = 0;
-  *wallUs = 0;
-  while (std::fgets(line, sizeof line, file) != nullptr && found < 2) {
+  std::istringstream lines(text);
+  for (std::string line; found < 2 && std::getline(lines, line);) {
     unsigned long long frame = 0, cpu = 0, wall = 0;
-    if (line[0] == '#' || std::sscanf(line, "%llu\t%llu\t%llu", &frame, &cpu, &wall) != 3) continue;
+    if (line.empty() || line[0] == '#' || std::sscanf(line.c_str(), "%llu\t%llu\t%llu", &frame, &cpu, &wall) != 3) {
+      continue;
+    }
     if (frame != static_cast<unsigned long long>(found)) break;
     *cpuUs += static_cast<double>(cpu);
-    *wallUs += static_cast<double>(wall);
     ++found;
   }
-  std::fclose(file);
-  return found == 2;
+  *wallUs = static_cast<double>(presentedUs - spawnUs);
+  return child > 0 && *processUs >= 0 && found == 2 && presentedUs != 0;
 }
 
-// A new player's windowed start up to its first frame presented: the real
-// program in a process of its own with a real window (SDL's dummy audio
-// driver, as a machine without a sound device has it), timed by its frame
-// log from the program's first code to the end of the first present: main
-// thread CPU and wall time, the median of five starts. The whole process's
-// CPU (every thread, to its exit) is shown beside them. Needs a display.
+// A new player's windowed start up to its first picture: the real program in
+// a process of its own with a real window (SDL's dummy audio driver, as a
+// machine without a sound device has it), timed from just before its exec
+// to the end of its first present (TimeWindowedStart). Judged on the 90th
+// percentile of its starts, wall and main-thread CPU time; the whole
+// process's CPU (every thread, to its exit) is shown beside them. Needs a
+// display.
 void WindowedStartToFirstFrame(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     state.SkipWithError("no display to open a window on (run under X or xvfb-run)");
@@ -247,27 +299,28 @@ void WindowedStartToFirstFrame(benchmark::State& state) {
   const std::vector<std::pair<const char*, const char*>> env = {{"SDL_AUDIODRIVER", "dummy"}};
   std::vector<double> cpuRuns, wallRuns, processRuns;
   for (auto _ : state) {
-    const std::string data = FreshDataFolder();
-    const std::string log = data + "frames.tsv";
-    const double process = ProgramCpuUs(
-        {"--frames", "1", "--res-dir", TOVALI_APP_BENCH_RES_DIR, "--data-dir", data, "--frame-log", log}, env);
-    double cpu = 0, wall = 0;
-    if (process < 0 || !StartToFirstFrame(log, &cpu, &wall)) {
+    double wall = 0, cpu = 0, process = 0;
+    if (!TimeWindowedStart(env, &wall, &cpu, &process)) {
       state.SkipWithError("the windowed program did not run to its first frame");
       return;
     }
-    std::filesystem::remove_all(data);
     cpuRuns.push_back(cpu);
     wallRuns.push_back(wall);
     processRuns.push_back(process);
   }
+  using tovali::bench::JudgedFigure;
+  using tovali::bench::Percentile;
   tovali::bench::SetBudgetMicroseconds(state, 120000);
-  tovali::bench::SetMeasuredMicroseconds(state, Median(cpuRuns));
+  tovali::bench::SetMeasuredMicroseconds(state, JudgedFigure(cpuRuns));
   tovali::bench::SetWallBudgetMicroseconds(state, 200000);
-  tovali::bench::SetMeasuredWallMicroseconds(state, Median(wallRuns));
-  state.counters["process_cpu_ms"] = benchmark::Counter(Median(processRuns) / 1000);
+  tovali::bench::SetMeasuredWallMicroseconds(state, JudgedFigure(wallRuns));
+  state.counters["cpu_p50_ms"] = benchmark::Counter(Percentile(cpuRuns, 0.5) / 1000);
+  state.counters["wall_p50_ms"] = benchmark::Counter(Percentile(wallRuns, 0.5) / 1000);
+  state.counters["process_cpu_ms"] = benchmark::Counter(Percentile(processRuns, 0.5) / 1000);
 }
-BENCHMARK(WindowedStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(WindowedStartToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(tovali::bench::kFreshProcessRuns);
 #endif
 
 void StartUpToFirstPresentedFrame(benchmark::State& state) {

@@ -11,11 +11,35 @@
 //  - a pair of benchmarks named "<Name>_Ours" and "<Name>_Peer" measuring the
 //    same work, with SetMaxRatio(state, 1.5) on the "_Ours" one: absolute times
 //    drift on a shared machine, ratios hold.
+//
+// A figure taken over fresh processes (a screen change, a windowed start) is
+// judged on the tail, not the middle: its 90th percentile over at least
+// kFreshProcessRuns runs (Percentile, JudgedFigure).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace tovali::bench {
+
+constexpr int kFreshProcessRuns = 15;
+constexpr double kJudgedShare = 0.9;
+
+// Nearest rank: the smallest of the values that at least `share` of them do
+// not exceed (of 15 values, the 90th percentile is the second largest); 0
+// for no values.
+inline double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const double rank = std::ceil(share * static_cast<double>(values.size()));
+  const size_t index = rank < 1 ? 0 : static_cast<size_t>(rank) - 1;
+  return values[std::min(index, values.size() - 1)];
+}
+
+inline double JudgedFigure(const std::vector<double>& runs) { return Percentile(runs, kJudgedShare); }
 
 inline void SetBudgetMicroseconds(benchmark::State& state, double microseconds) {
   state.counters["budget_us"] = benchmark::Counter(microseconds);

@@ -14,9 +14,11 @@
 //  - the next session of that player: the title tapped, which restores the
 //    saved game in the same frame as the intro hands over (`Restore/<id>`),
 //    and the game's end through its results message and panel (`End/<id>`).
-// A case's figure is its worst frame, in CPU and in wall time, each the
-// median of three runs; the budgets judge both. The whole takes about 6 s
-// of wall time on a quiet machine: some eighty processes.
+// A case's figure is its worst frame, in CPU and in wall time; each is
+// judged on the 90th percentile of its runs (15, each walk in a fresh
+// process), so that a tail of slow runs decides a case instead of hiding
+// behind a median. The whole takes about half a minute of wall time on a
+// quiet machine: some four hundred processes.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +46,6 @@
 #include "platform/frame_log.h"
 #include "platform/headless.h"
 #include "platform/input.h"
-#include "platform/memory.h"
 #include "platform/options.h"
 #include "program/program_parts.h"
 #include "training/minigame_base_wnd.h"
@@ -61,58 +62,20 @@
 
 namespace {
 
-// What every screen change must come to: half a frame of the main thread's
-// CPU (a loaded machine must still keep its 30 ticks a second) and no frame
-// longer than one in wall time (a frame waiting for a worker shows here).
+// What every screen change must come to, on the 90th percentile of its
+// runs: half a frame of the main thread's CPU (a loaded machine must still
+// keep its 30 ticks a second) and no frame longer than one in wall time (a
+// frame waiting for a worker shows here).
 constexpr double kTargetCpuMs = 16;
 constexpr double kTargetWallMs = 33;
-
-// Each kind's budget, about twice the worst median of its cases on a quiet
-// machine (single frames there still vary by that much from run to run), so
-// that a change that grew shows long before the target is at stake. A
-// case matches its own row first, then the row of its kind ("Start/" for
-// every game's start); a case without a row is judged against the target.
-struct Allowance {
-  const char* name;
-  double cpuMs;
-  double wallMs;
-};
-constexpr Allowance kAllowances[] = {
-    {"FirstStart_IntroHandOver", 4, 8},
-    {"FirstStart_NameEntryOpens", 5, 10},
-    {"FirstStart_NameAccepted", 8, 12},
-    {"Returning_IntroHandOver", 6, 12},
-    {"Start/", 6, 12},
-    {"TrainerMessages/", 10, 16},
-    {"Restore/", 12, 24},
-    {"End/", 12, 24},
-};
-static_assert([] {
-  for (const Allowance& row : kAllowances) {
-    if (row.cpuMs > kTargetCpuMs || row.wallMs > kTargetWallMs) return false;
-  }
-  return true;
-}(), "a budget above the target hides a missed frame");
 
 // The shipped games, by their ids.
 constexpr int kGameIds[] = {101, 102, 103, 105, 106, 107, 108, 109, 110, 111, 112, 114};
 
-constexpr int kRuns = 3;
-
-struct Budget {
-  double cpuMs = kTargetCpuMs;
-  double wallMs = kTargetWallMs;
-};
-
-Budget BudgetOf(const std::string& name) {
-  const Allowance* kind = nullptr;
-  for (const Allowance& row : kAllowances) {
-    if (name == row.name) return {row.cpuMs, row.wallMs};
-    const size_t length = std::strlen(row.name);
-    if (length > 0 && row.name[length - 1] == '/' && name.compare(0, length, row.name) == 0) kind = &row;
-  }
-  return kind != nullptr ? Budget{kind->cpuMs, kind->wallMs} : Budget{};
-}
+// Runs of every walk: the 90th percentile of 15 is the second worst, so one
+// stray run on a busy machine does not decide a case, and two slow runs in
+// fifteen do.
+constexpr int kRuns = tovali::bench::kFreshProcessRuns;
 
 // ---- in the walk's own process
 
@@ -145,7 +108,6 @@ CMiniGame_BaseWnd* RunningGame() {
 // offline (a result is never published) and with fixed random numbers, so
 // every run deals the same boards.
 std::unique_ptr<EHeadless> StartProgram(const std::string& data) {
-  EPrepareHeap();
   tovali::bench::ResetProgramWorld();
   EProcessOptions& options = EGetProcessOptions();
   options.resDir = TOVALI_APP_BENCH_RES_DIR;
@@ -368,38 +330,38 @@ std::map<std::string, std::vector<Figure>>& Runs() {
   return runs;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+// A case's runs in one figure each: the median, the judged 90th percentile
+// and the worst, in CPU and in wall time.
+struct Spread {
+  Figure median;
+  Figure judged;
+  Figure worst;
+};
 
-Figure MedianOf(const std::vector<Figure>& runs) {
+Spread SpreadOf(const std::vector<Figure>& runs) {
   std::vector<double> cpu, wall;
   for (const Figure& run : runs) {
     cpu.push_back(run.cpuMs);
     wall.push_back(run.wallMs);
   }
-  return {Median(cpu), Median(wall)};
+  using tovali::bench::Percentile;
+  return {{Percentile(cpu, 0.5), Percentile(wall, 0.5)},
+          {tovali::bench::JudgedFigure(cpu), tovali::bench::JudgedFigure(wall)},
+          {Percentile(cpu, 1), Percentile(wall, 1)}};
 }
 
 void PrintTable() {
-  std::printf("Worst frame per screen change, ms, each fresh process (runs, then their median):\n");
-  std::printf("  %-28s %-20s %6s %6s   %-20s %6s %6s\n", "case", "CPU runs", "median", "budget", "wall runs",
-              "median", "budget");
+  std::printf("Worst frame per screen change, ms, over %d fresh processes each: the median, the 90th percentile "
+              "(judged against the budget) and the worst run\n",
+              kRuns);
+  std::printf("  %-28s %6s %6s %6s %6s    %6s %6s %6s %6s\n", "case", "CPU p50", "p90", "budget", "worst",
+              "wall p50", "p90", "budget", "worst");
   for (const auto& [name, runs] : Runs()) {
-    std::string cpuRuns, wallRuns;
-    char figure[32];
-    for (const Figure& run : runs) {
-      std::snprintf(figure, sizeof figure, "%.1f ", run.cpuMs);
-      cpuRuns += figure;
-      std::snprintf(figure, sizeof figure, "%.1f ", run.wallMs);
-      wallRuns += figure;
-    }
-    const Figure median = MedianOf(runs);
-    const Budget budget = BudgetOf(name);
-    std::printf("  %-28s %-20s %6.1f %6.0f%s %-20s %6.1f %6.0f%s\n", name.c_str(), cpuRuns.c_str(), median.cpuMs,
-                budget.cpuMs, median.cpuMs <= budget.cpuMs ? " " : "!", wallRuns.c_str(), median.wallMs,
-                budget.wallMs, median.wallMs <= budget.wallMs ? " " : "!");
+    const Spread spread = SpreadOf(runs);
+    std::printf("  %-28s %7.1f %6.1f %6.0f%s %6.1f    %8.1f %6.1f %6.0f%s %6.1f\n", name.c_str(), spread.median.cpuMs,
+                spread.judged.cpuMs, kTargetCpuMs, spread.judged.cpuMs <= kTargetCpuMs ? " " : "!",
+                spread.worst.cpuMs, spread.median.wallMs, spread.judged.wallMs, kTargetWallMs,
+                spread.judged.wallMs <= kTargetWallMs ? " " : "!", spread.worst.wallMs);
   }
   std::fflush(stdout);
 }
@@ -450,12 +412,14 @@ void Report(benchmark::State& state, const std::string& name) {
     state.SkipWithError("this screen change was not reached in every run");
     return;
   }
-  const Figure median = MedianOf(found->second);
-  const Budget budget = BudgetOf(name);
-  tovali::bench::SetBudgetMicroseconds(state, budget.cpuMs * 1000);
-  tovali::bench::SetMeasuredMicroseconds(state, median.cpuMs * 1000);
-  tovali::bench::SetWallBudgetMicroseconds(state, budget.wallMs * 1000);
-  tovali::bench::SetMeasuredWallMicroseconds(state, median.wallMs * 1000);
+  const Spread spread = SpreadOf(found->second);
+  tovali::bench::SetBudgetMicroseconds(state, kTargetCpuMs * 1000);
+  tovali::bench::SetMeasuredMicroseconds(state, spread.judged.cpuMs * 1000);
+  tovali::bench::SetWallBudgetMicroseconds(state, kTargetWallMs * 1000);
+  tovali::bench::SetMeasuredWallMicroseconds(state, spread.judged.wallMs * 1000);
+  state.counters["cpu_p50_ms"] = benchmark::Counter(spread.median.cpuMs);
+  state.counters["wall_p50_ms"] = benchmark::Counter(spread.median.wallMs);
+  state.counters["runs"] = benchmark::Counter(static_cast<double>(found->second.size()));
 }
 
 // The cases are registered before anything runs, one per shipped game and

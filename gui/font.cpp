@@ -228,11 +228,16 @@ const SeGLChar* DrawnGlyph(const CeGLFont& font, wchar_t c) {
   return font.FindGlyph(kSubstitute);
 }
 
+void (*g_drawnTextWatch)(const wchar_t* text) = nullptr;
+
 }  // namespace
+
+void SetDrawnTextWatch(void (*watch)(const wchar_t* text)) { g_drawnTextWatch = watch; }
 
 void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, CeGLFont* font,
                       uint32_t textFlags, uint32_t blitFlags, uint32_t value) {
   if (surface == nullptr || font == nullptr || text == nullptr || text[0] == 0) return;
+  if (g_drawnTextWatch != nullptr) g_drawnTextWatch(text);
 
   if (textFlags & (CE_TEXT_CENTER | CE_TEXT_RIGHT)) {
     int32_t width = 0;
@@ -295,12 +300,12 @@ struct BuiltinFontSlot {
   std::unique_ptr<CeGLFont> font;
 };
 
-BuiltinFontSlot g_builtinFonts[3];
+BuiltinFontSlot g_builtinFonts[kBuiltinFontCount];
 
 }  // namespace
 
 CeGLFont* GetBuiltinFont(int32_t index) {
-  if (index < 0 || index > 2) return nullptr;
+  if (index < 0 || index >= kBuiltinFontCount) return nullptr;
   BuiltinFontSlot& slot = g_builtinFonts[index];
   if (slot.state != kNotUnpacked) return slot.font.get();
 
@@ -323,6 +328,11 @@ CeGLFont* GetBuiltinFont(int32_t index) {
     EMemFree(buffer);
     return nullptr;
   }
+  // A mask strip's key is black, as the layouts' mask fonts have it.
+  if (result == 0 && kBuiltinFontFormats[index].mask) {
+    font->m_bMask = 1;
+    font->SetColorKey(0);
+  }
   if (result != 0 || font->BuildGlyphsForCharset(16) != 0) {
     slot.state = kFailed;
     return nullptr;
@@ -332,15 +342,17 @@ CeGLFont* GetBuiltinFont(int32_t index) {
   return slot.font.get();
 }
 
+CeGLFont* GetBuiltinBoxFont() { return GetBuiltinFont(kBuiltinBoxFont); }
+
 bool FreeBuiltinFont(int32_t index) {
-  if (index < 0 || index > 2 || !g_builtinFonts[index].font) return false;
+  if (index < 0 || index >= kBuiltinFontCount || !g_builtinFonts[index].font) return false;
   g_builtinFonts[index].font.reset();
   g_builtinFonts[index].state = kNotUnpacked;
   return true;
 }
 
 void FreeBuiltinFonts() {
-  for (int32_t index = 0; index < 3; ++index) FreeBuiltinFont(index);
+  for (int32_t index = 0; index < kBuiltinFontCount; ++index) FreeBuiltinFont(index);
 }
 
 void SetFontsSuspended(int32_t) {}

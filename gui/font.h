@@ -100,6 +100,10 @@ void DrawText(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, Ce
 void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, CeGLFont* font,
                       uint32_t textFlags, uint32_t blitFlags, uint32_t value);
 
+// Hears every text DrawText and DrawTextExplicit draw (the check mode holds
+// them to being filled in); null, the default, hears none.
+void SetDrawnTextWatch(void (*watch)(const wchar_t* text));
+
 // Built-in font 0 in one colour with an opacity (0..255).
 void DrawTextFont0(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, ECOLOR color,
                    uint32_t textFlags, uint32_t blitFlags, uint32_t opacity);
@@ -115,6 +119,9 @@ CeGLFont* GetBuiltinFont(int32_t index);
 inline CeGLFont* GetBuiltinFont0() { return GetBuiltinFont(0); }
 inline CeGLFont* GetBuiltinFont1() { return GetBuiltinFont(1); }
 inline CeGLFont* GetBuiltinFont2() { return GetBuiltinFont(2); }
+// The box font: a mask font at a size a player reads (gui/builtin_fonts.h),
+// for what must stay readable without the layouts' fonts.
+CeGLFont* GetBuiltinBoxFont();
 // Deletes an unpacked built-in font; false when there was none.
 bool FreeBuiltinFont(int32_t index);
 void FreeBuiltinFonts();

@@ -6,8 +6,10 @@
 
 #include "foundation/result_codes.h"
 #include "gui/raw_image.h"
+#include "gui/sprite.h"
 #include "platform/memory.h"
 #include "resources/ini_parser.h"
+#include "resources/damaged_resources.h"
 #include "resources/localizer.h"
 #include "resources/res_file.h"
 #include "resources/resource_set.h"
@@ -250,6 +252,7 @@ CeGLFont* CeFontStore::GetFont(uint32_t code, int32_t load) {
     SFontItem* item = FindFont(scaled, load);
     if (item == nullptr) return nullptr;
     font = item->GetVariant(scaled >> 8);
+    if (font == nullptr && item->m_bDamaged) font = GetBuiltinBoxFont();
   }
   if (font != nullptr) font->m_nTextFlags = scaled >> 8;
   return font;
@@ -303,6 +306,7 @@ int CeFontStore::LoadFont(SFontItem* item, uint32_t flags) {
     return 0;
   }
   if (item->m_pArchive == nullptr || (item->m_dwColorStrip == 0 && item->m_dwMaskStrip == 0)) return CE_E_RESOURCE;
+  if (item->m_bDamaged) return CE_E_FAIL;
   if (!item->m_pBaseFont) {
     item->m_pBaseFont.reset(new (std::nothrow) CeGLFont());
     if (!item->m_pBaseFont) return CE_E_FAIL;
@@ -314,6 +318,12 @@ int CeFontStore::LoadFont(SFontItem* item, uint32_t flags) {
     item->m_dwState = 0;
     return CE_E_FAIL;
   };
+  // The strip in use, once one was read.
+  uint32_t strip = 0;
+  auto damagedStrip = [item, &strip, &dropFont](const char* problem) {
+    if (ReportDamagedEntry(item->m_pArchive, strip, problem)) item->m_bDamaged = true;
+    return dropFont();
+  };
 
   if ((item->m_dwState & SFontItem::kStripDecoded) == 0) {
     void* colorData = nullptr;
@@ -322,22 +332,30 @@ int CeFontStore::LoadFont(SFontItem* item, uint32_t flags) {
     uint32_t maskSize = 0;
     // The mask strip wins when both are there: the colour strip is read only
     // without one, never unpacked to be thrown away.
+    // A damaged mask strip is said, and the colour strip stands in.
     if (item->m_dwMaskStrip != 0 && item->m_pArchive->LoadById(item->m_dwMaskStrip, &maskData, &maskSize) == 0) {
       maskData = nullptr;
+      strip = item->m_dwMaskStrip;
+      if (item->m_dwColorStrip == 0) return damagedStrip("does not load");
+      ReportDamagedEntry(item->m_pArchive, strip, "does not load");
     }
     if (maskData == nullptr && item->m_dwColorStrip != 0 &&
         item->m_pArchive->LoadById(item->m_dwColorStrip, &colorData, &colorSize) == 0) {
-      colorData = nullptr;
+      strip = item->m_dwColorStrip;
+      return damagedStrip("does not load");
     }
     int result;
     if (maskData != nullptr) {
+      strip = item->m_dwMaskStrip;
       item->m_pBaseFont->m_bMask = 1;
       result = LoadImageToSurface(item->m_pBaseFont.get(), E_SURFACE_RGB565, maskData, maskSize, nullptr);
     } else if (colorData != nullptr) {
+      strip = item->m_dwColorStrip;
       result = LoadImageToSurface(item->m_pBaseFont.get(), E_SURFACE_RGB565, colorData, colorSize, nullptr);
     } else {
       return dropFont();
     }
+    if (IsDamagedPictureResult(result)) return damagedStrip("is not a readable glyph strip");
     if (result != 0) return dropFont();
     item->m_dwState |= SFontItem::kStripDecoded;
   }
@@ -355,7 +373,11 @@ int CeFontStore::LoadFont(SFontItem* item, uint32_t flags) {
     if (item->m_strChars.IsEmpty()) return 0;
     built = font->BuildGlyphs(item->m_strChars);
   }
-  if (built != 0) return dropFont();
+  // The strip decoded but its marker row gives no glyphs.
+  if (built != 0) {
+    strip = font->m_bMask ? item->m_dwMaskStrip : item->m_dwColorStrip;
+    return damagedStrip("is not a readable glyph strip");
+  }
   font->SetSource(item->m_nUnderlineOffset, item->m_nUnderlineRows, item->m_clrUnderline);
   for (int entry = 0; entry < 16; ++entry) font->m_clrEntries[entry] = item->m_clrEntries[entry];
   item->m_dwState |= SFontItem::kGlyphsBuilt;

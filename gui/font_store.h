@@ -61,6 +61,9 @@ struct SFontItem {
   CString m_strChars;
   CeResFile* m_pArchive = nullptr;
   uint32_t m_dwState = 0;
+  // Its strip is damaged (reported when met): never read again, and the
+  // built-in box font stands in so that its texts stay readable.
+  bool m_bDamaged = false;
   int32_t m_nUnderlineOffset = 0;
   int32_t m_nUnderlineRows = 0;
   ECOLOR m_clrUnderline = 0;
@@ -94,8 +97,9 @@ class CeFontStore {
   // when `load` is set) and the new one is dropped: 0. Otherwise appended
   // and, with `load`, loaded at once (LoadFont's result).
   int AddFont(uint32_t id, SFontItem* definition, int32_t load);
-  // The font of a code (null when undefined or not loadable); its text flags
-  // become bits 8-31 of the scaled code.
+  // The font of a code (null when undefined or not loadable; the built-in
+  // box font for a definition whose strip is damaged); its text flags become
+  // bits 8-31 of the scaled code.
   CeGLFont* GetFont(uint32_t code, int32_t load);
   uint32_t ScaleFontCode(uint32_t code) const;
   SFontItem* FindFont(uint32_t code, int32_t load);

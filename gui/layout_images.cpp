@@ -19,7 +19,7 @@ int SIniSectionInfo::LoadSurface(CeGLSurface* surface, const char* key) const {
     EMemFree(buffer);
     return 0;
   }
-  return LoadImageToSurface(surface, 0, buffer, size, nullptr) == 0 ? 1 : 0;
+  return ReportPictureResult(id, LoadImageToSurface(surface, 0, buffer, size, nullptr)) == 0 ? 1 : 0;
 }
 
 int SIniSectionInfo::LoadSprite(CeGLSprite* sprite, const char* key, int sliceFlag) const {

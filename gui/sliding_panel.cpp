@@ -62,7 +62,7 @@ int32_t CeMovableMenu::CreatePanel(int32_t id, const efcRect& rect, CeWnd* paren
     // takes the buffer over, loaded or not.
     if (GetAppContext().m_Resource.GetResourceData(backgroundId, &data, &size) == 0 || data == nullptr) {
       EMemFree(data);
-    } else if (m_Background.LoadImage(data, size, 0, 0) == 0) {
+    } else if (ReportPictureResult(backgroundId, m_Background.LoadImage(data, size, 0, 0)) == 0) {
       m_bHasBackground = 1;
       m_nBackgroundId = static_cast<int32_t>(backgroundId);
       m_dwBackgroundKey = m_Background.GetColorKey(-1);

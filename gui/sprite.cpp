@@ -14,6 +14,7 @@
 #include "platform/memory.h"
 #include "platform/screen_device.h"
 #include "resources/app_context.h"
+#include "resources/damaged_resources.h"
 #include "resources/res_file.h"
 #include "resources/resource_set.h"
 
@@ -240,9 +241,12 @@ int32_t CeGLSprite::LoadFromResource(CeResFile* archive, uint32_t id) {
   // The old frames stay until the new data is at hand.
   if (!archive->LoadById(id, &buffer, &size)) {
     EMemFree(buffer);
+    ReportDamagedEntry(archive, id, "does not load");
     return CE_E_RESOURCE;
   }
-  return LoadImage(buffer, size, 0, id);
+  const int32_t result = LoadImage(buffer, size, 0, id);
+  if (IsDamagedPictureResult(result)) ReportDamagedEntry(archive, id, "is not a readable picture");
+  return result;
 }
 
 int32_t CeGLSprite::LoadFromResource(uint32_t id) {
@@ -420,6 +424,17 @@ void CeGLSprite::ClearCache() {
 int32_t CeGLSprite::GetCacheSize() { return Cache().GetSize(); }
 
 void ClearSpriteCache() { CeGLSprite::ClearCache(); }
+
+bool IsDamagedPictureResult(int32_t result) {
+  return result == E_SURFACE_BAD_IMAGE || result == E_SURFACE_UNSUPPORTED || result == E_SPRITE_NO_FRAME_LAYOUT;
+}
+
+int32_t ReportPictureResult(uint32_t id, int32_t result) {
+  if (IsDamagedPictureResult(result)) {
+    ReportDamagedEntry(GetAppContext().m_Resource.FindArchive(id), id, "is not a readable picture");
+  }
+  return result;
+}
 
 int32_t CeGLSprite::SetCacheKey(uint32_t key) {
   CeFrameSet* set = m_pFrameSet;

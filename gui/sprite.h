@@ -165,3 +165,11 @@ class CeGLSprite {
 
 // Empties the sprite cache's index; the application calls it at shutdown.
 void ClearSpriteCache();
+
+// Whether a picture's load answer means that its data is damaged, rather
+// than that there is no display or no memory.
+bool IsDamagedPictureResult(int32_t result);
+// Reports picture `id` of the context's resource set as a damaged entry
+// (resources/damaged_resources.h) when `result`, the answer of decoding it,
+// says so; hands `result` back.
+int32_t ReportPictureResult(uint32_t id, int32_t result);

@@ -104,6 +104,10 @@ constexpr uint32_t CE_WF_RELAYOUT_NOTIFY = 0x80;
 constexpr uint32_t CE_WF_CENTER_H = 0x100;
 constexpr uint32_t CE_WF_CENTER_V = 0x200;
 constexpr uint32_t CE_WF_KEY_CAPTURES = 0x400;
+// The window darkens the whole screen behind it, beyond its rectangle (a
+// dialog's shade): it is painted in every pass, and showing or hiding it
+// repaints the whole screen. Message boxes do so by their class.
+constexpr uint32_t CE_WF_SHADES_BEHIND = 0x800;
 
 // Layers in use.
 constexpr int32_t CE_LAYER_DEFAULT = 0;
@@ -111,6 +115,9 @@ constexpr int32_t CE_LAYER_GAME_BAR = 10;
 constexpr int32_t CE_LAYER_TRAINER_BOX = 990;
 constexpr int32_t CE_LAYER_TRAINER_TOP = 995;
 constexpr int32_t CE_LAYER_MESSAGE_BOX = 1000;
+// A message box read before the others: it stays above them (and takes the
+// keys first) whichever opened last.
+constexpr int32_t CE_LAYER_FIRST_BOX = 1010;
 constexpr int32_t CE_LAYER_KEYBOARD = 1020;
 
 // Result-code requests the application acts on (m_nResult of its top window).
@@ -363,6 +370,23 @@ int32_t GetUpdateMode();
 // for each dirty rectangle it lies in; what must happen once a frame (a
 // countdown of frames) checks this number instead of counting paints.
 uint32_t GetPaintFrame();
+// The window whose Paint, PaintAfterChildren or PaintOverlay is running, or
+// that renders a picture it keeps for painting (a text control's rows), so
+// that what is drawn can be told apart by window (the check mode's reports);
+// null outside.
+CeWnd* GetPaintingWnd();
+// Names the window that draws until the scope ends (the painter sets it
+// around the paint routines), the outer one again after.
+class CePaintingScope {
+ public:
+  explicit CePaintingScope(CeWnd* wnd);
+  ~CePaintingScope();
+  CePaintingScope(const CePaintingScope&) = delete;
+  CePaintingScope& operator=(const CePaintingScope&) = delete;
+
+ private:
+  CeWnd* saved_;
+};
 // The part of the surface the paint pass under way repaints (the whole
 // surface outside a pass of dirty rectangles). A window that draws beyond its
 // own rectangle, such as a shadow over the screen behind a dialog, clips to
@@ -430,6 +454,12 @@ int32_t RemoveKeyCapture(int32_t key, CeWnd* wnd);
 int32_t GetKeyCaptureCount();
 int32_t GetKeyDownRecordCount();
 int32_t SetFocus(CeWnd* wnd);
+// Where a key goes, as routing chooses: the window capturing it (when it
+// accepts it), else the focus that may hear keys (while a message box is up,
+// only a control of the box's own). The active window hears keys on their
+// way there and hands on those it does not use. The check mode holds the
+// focus look to this window.
+CeWnd* GetKeyTarget(int32_t deviceKey);
 int32_t MoveFocus(int32_t direction);
 // While a key walks the focus (among siblings or a tab order), its direction:
 // 1 forward, -1 back; 0 when the focus is set otherwise. A list the walk

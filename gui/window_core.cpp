@@ -279,7 +279,13 @@ void CeWnd::Show(int32_t shown) {
 void ApplyShown(CeWnd* wnd, int32_t shown) {
   wnd->m_bShown = shown;
   if (wnd->m_bRelayoutPending) wnd->Relayout(GetRelayoutValue());
-  wnd->Invalidate();
+  // Its shade comes and goes over the whole screen.
+  CeWnd* root = GetRootWnd();
+  if (ShadesBeyondItself(wnd) && root != nullptr) {
+    root->Invalidate();
+  } else {
+    wnd->Invalidate();
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -59,5 +59,10 @@ bool IsWithinWnd(const CeWnd* wnd, const CeWnd* container);
 void ForgetWindowEverywhere(CeWnd* wnd);
 // Key captures and key-down records of a window (Destroy).
 void ForgetWindowKeys(CeWnd* wnd);
+// A window that shades the whole paint area behind it, beyond its own
+// rectangle (CE_WF_SHADES_BEHIND, message boxes).
+inline bool ShadesBeyondItself(const CeWnd* wnd) {
+  return wnd->m_nClassType == CE_TYPE_MESSAGEBOX || (wnd->m_dwCreateFlags & CE_WF_SHADES_BEHIND) != 0;
+}
 // Destroy's relayout-and-invalidate step shared with Show.
 void ApplyShown(CeWnd* wnd, int32_t shown);

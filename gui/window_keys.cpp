@@ -122,7 +122,15 @@ CeWnd* KeyFocus() {
   return nullptr;
 }
 
+// The window capturing a key that accepts it, if any.
+CeWnd* KeyCapturer(int32_t deviceKey, int32_t rawClass) { return FindCapture(deviceKey, rawClass, deviceKey); }
+
 }  // namespace
+
+CeWnd* GetKeyTarget(int32_t deviceKey) {
+  if (CeWnd* capturer = KeyCapturer(deviceKey, GetRawKeyClass(deviceKey))) return capturer;
+  return KeyFocus();
+}
 
 // ---------------------------------------------------------------------------
 // Key record and key map
@@ -317,7 +325,7 @@ int32_t CeWnd::RouteKeyDown(int32_t deviceKey) {
                                [deviceKey](const SKeyCaptureData& r) { return r.nKey == deviceKey; }),
                 records.end());
 
-  if (CeWnd* capturer = FindCapture(deviceKey, rawClass, deviceKey)) {
+  if (CeWnd* capturer = KeyCapturer(deviceKey, rawClass)) {
     if (capturer->OnRawKeyDown(rawClass, deviceKey) != 0) {
       if (IsValidWnd(capturer)) AddKeyDownRecord(deviceKey, capturer);
       return 0;

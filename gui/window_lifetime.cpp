@@ -180,7 +180,14 @@ bool IsBoxUp(CeWnd* wnd) { return IsValidWnd(wnd) && wnd->m_nClassType == CE_TYP
 // it, or where the screen behind asked for it meanwhile.
 void GiveFocusBackAfterBox() {
   WindowFramework& fw = Framework();
-  if (GetBoxUp() != nullptr) return;
+  if (CeWnd* box = GetBoxUp()) {
+    // A box that waited under the one that went takes the keys now, at the
+    // answer it asked for meanwhile.
+    CeWnd* asked = fw.focusAfterBox.Get();
+    const bool focusGone = fw.focus == nullptr || !IsValidWnd(fw.focus);
+    if (focusGone && asked != nullptr && IsWithinWnd(asked, box) && asked->IsFocusable()) SetFocus(asked);
+    return;
+  }
   CeWnd* wnd = fw.focusAfterBox.Get();
   fw.focusAfterBox.Clear();
   if (fw.focus != nullptr && IsValidWnd(fw.focus)) return;
@@ -215,16 +222,17 @@ void PushModal(CeWnd* wnd) {
   auto& stack = fw.modalStack;
   // A screen or the trainer made while a message box is up goes under the
   // box: the box takes every tap and key until it is answered, and the
-  // window comes on top when the box goes.
+  // window comes on top when the box goes. A box goes under the boxes of a
+  // higher layer, as it is painted: a notice that must be read first stays
+  // first whatever box comes after it.
   std::vector<CeWnd*> boxes;
-  if (IsBoxUp(wnd) && GetBoxUp() == nullptr) {
+  const bool pushingBox = IsBoxUp(wnd);
+  if (pushingBox && GetBoxUp() == nullptr) {
     CeWnd* focus = IsValidWnd(fw.focus) ? fw.focus : nullptr;
     fw.focusAfterBox.Set(focus);
   }
-  if (!IsBoxUp(wnd)) {
-    for (CeWnd* entry : stack) {
-      if (entry != wnd && IsBoxUp(entry)) boxes.push_back(entry);
-    }
+  for (CeWnd* entry : stack) {
+    if (entry != wnd && IsBoxUp(entry) && (!pushingBox || entry->m_nLayer > wnd->m_nLayer)) boxes.push_back(entry);
   }
   for (CeWnd* box : boxes) stack.erase(std::remove(stack.begin(), stack.end(), box), stack.end());
   CeWnd* pushed = nullptr;

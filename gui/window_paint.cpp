@@ -39,12 +39,6 @@ efcRect Intersect(const efcRect& a, const efcRect& b) {
 
 ERect ToERect(const efcRect& r) { return ERect{r.left, r.top, r.right, r.bottom}; }
 
-// A message box shades the whole paint area behind it, beyond its own
-// rectangle: it is painted in every pass, also one whose dirty rectangle lies
-// wholly outside it, or a window behind that repaints itself (a ticking
-// clock) would show through unshaded.
-bool ShadesBeyondItself(const CeWnd* wnd) { return wnd->m_nClassType == CE_TYPE_MESSAGEBOX; }
-
 // The rectangles a frame repaints, taken off the root's list before painting
 // so that invalidations made while painting wait for the next frame. Kept
 // between frames: a frame that repaints allocates nothing.
@@ -54,6 +48,9 @@ std::vector<efcRect>& FrameRects() {
 }
 
 uint32_t g_paintFrame = 0;
+// The window whose own painting runs (Paint, PaintAfterChildren or
+// PaintOverlay); null between them.
+CeWnd* g_paintingWnd = nullptr;
 // The dirty rectangle being repainted, in the painted surface's pixels; null
 // outside a dirty pass.
 const efcRect* g_paintArea = nullptr;
@@ -61,6 +58,11 @@ const efcRect* g_paintArea = nullptr;
 }  // namespace
 
 uint32_t GetPaintFrame() { return g_paintFrame; }
+
+CeWnd* GetPaintingWnd() { return g_paintingWnd; }
+
+CePaintingScope::CePaintingScope(CeWnd* wnd) : saved_(g_paintingWnd) { g_paintingWnd = wnd; }
+CePaintingScope::~CePaintingScope() { g_paintingWnd = saved_; }
 
 ERect GetPaintArea(const E2DSurface* surface) {
   if (g_paintArea != nullptr) return ToERect(*g_paintArea);
@@ -197,6 +199,9 @@ int32_t CeWnd::PaintTree(E2DSurface* surface, int32_t x, int32_t y, const efcRec
       m_rcVisible = visible;
     } else {
       m_rcVisible = efcRect{};
+      // A window shading beyond itself is painted in every pass, also one
+      // whose dirty rectangle lies wholly outside it, or a window behind
+      // that repaints itself (a ticking clock) would show through unshaded.
       if (!m_bEffect && !(ShadesBeyondItself(this) && !IsEmpty(*clip))) return 0;
     }
   } else if (!m_bEffect) {
@@ -226,9 +231,13 @@ int32_t CeWnd::PaintTree(E2DSurface* surface, int32_t x, int32_t y, const efcRec
 
   int32_t result = 0;
   if (m_bEffect) {
+    const CePaintingScope painting(this);
     PaintOverlay(target, originX, originY, param);
   } else {
-    Paint(target, originX, originY, param);
+    {
+      const CePaintingScope painting(this);
+      Paint(target, originX, originY, param);
+    }
     for (int32_t i = 0; i < m_Children.GetSize(); ++i) {
       CeWnd* child = m_Children[i];
       if (!IsValidWnd(child)) continue;
@@ -236,7 +245,10 @@ int32_t CeWnd::PaintTree(E2DSurface* surface, int32_t x, int32_t y, const efcRec
       if (result != 0) break;
     }
     if (result == 0) {
-      if (m_dwCreateFlags & CE_WF_PAINT_AFTER) PaintAfterChildren(target, originX, originY, param);
+      if (m_dwCreateFlags & CE_WF_PAINT_AFTER) {
+        const CePaintingScope painting(this);
+        PaintAfterChildren(target, originX, originY, param);
+      }
       if (own) surface->Blit(area.left, area.top, &m_Surface, nullptr, EFX_COLORKEY, 0);
     }
   }

@@ -56,7 +56,7 @@ int32_t CNetProgressWnd::Build(int32_t id) {
   if (m_pSection == nullptr) return 4;
   efcRect rect{0, 0, 0, 0};
   m_pSection->GetRect("rect", &rect);
-  if (CeWnd::Create(id, rect, GetRootWnd(), CE_WF_TOPMOST_HIT) != 0) return 4;
+  if (CeWnd::Create(id, rect, GetRootWnd(), CE_WF_TOPMOST_HIT | CE_WF_SHADES_BEHIND) != 0) return 4;
   PushModal(this);
   m_bBackTile = m_pSection->LoadSprite(&m_BackTile, "BackTileRCID", 1) != 0;
   int32_t width = GetWidth();
@@ -196,9 +196,13 @@ int32_t CNetProgressWnd::OnKeyDown(int32_t code) { return StepTabStopByKey(code)
 
 void CNetProgressWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface == nullptr || !m_bShown) return;
+  // The screen is dimmed only where this pass repaints: the rest of it is
+  // dimmed already, and dimmed again it would darken with every frame its
+  // animation repaints.
   ERect clip;
   surface->GetClipRect(&clip);
-  surface->SetClipRect(nullptr);
+  const ERect area = GetPaintArea(surface);
+  surface->SetClipRect(&area);
   surface->FillRect(nullptr, 0, EFX_OPACITY, kDimOpacity);
   surface->SetClipRect(&clip);
   if (m_bBackTile) m_BackTile.DrawStretched(surface, -1, x, y, GetWidth(), GetHeight(), EFX_COLORKEY, 0);

@@ -17,6 +17,7 @@
 #include "gui/controls/image.h"
 #include "gui/controls/scroll_wnd.h"
 #include "gui/controls/text.h"
+#include "gui/focus_look.h"
 #include "gui/sprite.h"
 #include "platform/clock.h"
 #include "resources/app_context.h"
@@ -88,6 +89,7 @@ void COptionsVolumeKeys::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_
   const ERect bar{at, y + 2, at + 3, y + height - 2};
   surface->FillRect(&bar, m_clrLevel);
   if (GetFocusWnd() != this) return;
+  ReportFocusLook(this);
   // A ring three pixels thick, as the buttons' focus pictures draw it.
   for (int32_t inset = 0; inset < 3; ++inset) {
     const ERect ring{x + inset, y + inset, x + width - inset, y + height - inset};

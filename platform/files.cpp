@@ -14,7 +14,9 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
+#include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/options.h"
 
@@ -112,6 +114,16 @@ int Find(std::string folder, const std::string& pattern, std::vector<std::string
     if (IsRegular(folder + name)) found->emplace_back(name);
   }
   closedir(dir);
+  // A file whose first save still waits is there as far as the program is
+  // concerned: a scan made right after a save must not miss it.
+  for (const std::string& pending : ESaver::PendingPaths()) {
+    if (pending.size() <= folder.size() || pending.compare(0, folder.size(), folder) != 0) continue;
+    std::string name = pending.substr(folder.size());
+    if (name.find('/') != std::string::npos || name[0] == '.' || !EMatchPattern(pattern.c_str(), name.c_str())) {
+      continue;
+    }
+    if (std::find(found->begin(), found->end(), name) == found->end()) found->push_back(std::move(name));
+  }
   // Byte order (std::string compares as unsigned char), so the scan order
   // does not depend on the file system's directory layout.
   std::sort(found->begin(), found->end());
@@ -192,7 +204,7 @@ uint32_t EFileFaults::Injected() {
 bool EFileFaults::ShouldFail(EFileOp op, const std::string& path) {
   FaultState& state = Faults();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (state.recording) state.calls.push_back(EFileCall{op, path});
+  if (state.recording) state.calls.push_back(EFileCall{op, path, std::this_thread::get_id()});
   bool fail = false;
   for (FaultRule& rule : state.rules) {
     if (rule.op != op || rule.count == 0 || !EndsWith(path, rule.suffix)) continue;
@@ -258,6 +270,8 @@ int EDataFile::Open(const EChar16* path, uint32_t mode) {
     Close();
     return 0;
   }
+  // A read right after a save reads what was saved.
+  ESaver::WaitFor(resolved);
   return OpenResolved(resolved, mode, CreateKind::None);
 }
 
@@ -267,6 +281,7 @@ int EDataFile::Open(const char* path, uint32_t mode) {
     Close();
     return 0;
   }
+  ESaver::WaitFor(resolved);
   return OpenResolved(resolved, mode, CreateKind::None);
 }
 
@@ -347,7 +362,9 @@ uint32_t EDataFile::GetSize(const EChar16* path) {
   if (path == nullptr) return GetSize();
   std::string resolved;
   struct stat st;
-  if (!WidePath(path, &resolved) || stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+  if (!WidePath(path, &resolved)) return 0;
+  ESaver::WaitFor(resolved);
+  if (stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       st.st_size > UINT32_MAX) {
     return 0;
   }
@@ -358,7 +375,9 @@ uint32_t EDataFile::GetSize(const char* path) {
   if (path == nullptr) return GetSize();
   std::string resolved;
   struct stat st;
-  if (!Utf8Path(path, &resolved) || stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+  if (!Utf8Path(path, &resolved)) return 0;
+  ESaver::WaitFor(resolved);
+  if (stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       st.st_size > UINT32_MAX) {
     return 0;
   }
@@ -438,34 +457,56 @@ uint32_t AttributesResolved(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// A file deleted while a save of it waits would come back with that save.
+int DeleteAfterSaves(const std::string& path) {
+  ESaver::Forget(path);
+  return DeleteResolved(path);
+}
+
+int RenameAfterSaves(const std::string& newPath, const std::string& existingPath) {
+  ESaver::WaitFor(existingPath);
+  ESaver::WaitFor(newPath);
+  return RenameResolved(newPath, existingPath);
+}
+
+// A file whose save still waits is answered as the save will leave it.
+uint32_t AttributesWithSaves(const std::string& path) {
+  const uint32_t attributes = AttributesResolved(path);
+  return attributes == 0 && ESaver::IsPending(path) ? EFILE_ATTR_FILE : attributes;
+}
+
+}  // namespace
+
 int EDataFile::Delete(const EChar16* path) {
   std::string resolved;
-  return WidePath(path, &resolved) ? DeleteResolved(resolved) : 0;
+  return WidePath(path, &resolved) ? DeleteAfterSaves(resolved) : 0;
 }
 
 int EDataFile::Delete(const char* path) {
   std::string resolved;
-  return Utf8Path(path, &resolved) ? DeleteResolved(resolved) : 0;
+  return Utf8Path(path, &resolved) ? DeleteAfterSaves(resolved) : 0;
 }
 
 int EDataFile::Rename(const EChar16* newPath, const EChar16* existingPath) {
   std::string to, from;
-  return WidePath(newPath, &to) && WidePath(existingPath, &from) ? RenameResolved(to, from) : 0;
+  return WidePath(newPath, &to) && WidePath(existingPath, &from) ? RenameAfterSaves(to, from) : 0;
 }
 
 int EDataFile::Rename(const char* newPath, const char* existingPath) {
   std::string to, from;
-  return Utf8Path(newPath, &to) && Utf8Path(existingPath, &from) ? RenameResolved(to, from) : 0;
+  return Utf8Path(newPath, &to) && Utf8Path(existingPath, &from) ? RenameAfterSaves(to, from) : 0;
 }
 
 uint32_t EDataFile::GetAttributes(const EChar16* path) {
   std::string resolved;
-  return WidePath(path, &resolved) ? AttributesResolved(resolved) : 0;
+  return WidePath(path, &resolved) ? AttributesWithSaves(resolved) : 0;
 }
 
 uint32_t EDataFile::GetAttributes(const char* path) {
   std::string resolved;
-  return Utf8Path(path, &resolved) ? AttributesResolved(resolved) : 0;
+  return Utf8Path(path, &resolved) ? AttributesWithSaves(resolved) : 0;
 }
 
 int EDataFile::CreateFolder(const EChar16* path, uint32_t mode) {
@@ -482,6 +523,7 @@ std::string EMoveAside(const std::string& path, const std::string& stem,
                        const std::string& extension) {
   std::string from;
   if (!Utf8Path(path.c_str(), &from)) return std::string();
+  ESaver::WaitFor(from);
   // Enough names for every damaged copy a player could gather; the bound
   // only keeps a folder full of them from stalling the start.
   constexpr int kMaxTries = 1000;
@@ -508,6 +550,57 @@ std::string EMoveAside(const std::string& path, const std::string& stem,
     return to;
   }
   return std::string();
+}
+
+ESaveOutcome EWriteWholeFile(const std::string& path, const std::string& temporarySuffix,
+                             const uint8_t* bytes, size_t size, void (*pause)(uint32_t ms)) {
+  ESaveOutcome outcome;
+  outcome.path = path;
+  auto fail = [&outcome](int code, int error) {
+    outcome.code = code;
+    outcome.error = error != 0 ? error : EIO;
+    return outcome;
+  };
+  std::string target;
+  if (!Utf8Path(path.c_str(), &target) || size > UINT32_MAX) return fail(ESAVE_NO_TEMPORARY, EINVAL);
+  const std::string temporary = target + temporarySuffix;
+  EDataFile file;
+  int attempts = 2;
+  while (true) {
+    // A temporary file left by a cut save is removed as a name (unlink never
+    // follows a link), and the new one must be made afresh: whatever sits at
+    // that name, a link included, is never written through.
+    DeleteResolved(temporary);
+    if (file.CreateNew(temporary.c_str())) break;
+    const int error = EDataFile::LastError();
+    file.Close();
+    if (--attempts <= 0) return fail(ESAVE_NO_TEMPORARY, error);
+    if (pause != nullptr) pause(1000);
+  }
+  bool written = false;
+  int error = 0;
+  while (attempts > 0) {
+    if (file.Seek(0) && file.Write(bytes, static_cast<uint32_t>(size))) {
+      written = true;
+      break;
+    }
+    error = EDataFile::LastError();
+    if (--attempts > 0 && pause != nullptr) pause(1000);
+  }
+  // Close flushes to the disk; a file whose flush failed must not replace
+  // the good one.
+  if (!file.Close() && written) {
+    error = EDataFile::LastError();
+    written = false;
+  }
+  if (!written) {
+    DeleteResolved(temporary);
+    return fail(ESAVE_NOT_WRITTEN, error);
+  }
+  // rename() replaces the old file in one step: at every moment the path
+  // holds either the old or the new complete file.
+  if (!RenameResolved(target, temporary)) return fail(ESAVE_NOT_RENAMED, EDataFile::LastError());
+  return outcome;
 }
 
 int EFileLock::TryLock(const std::string& path, std::string* error) {

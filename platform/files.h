@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/types.h"
@@ -141,6 +142,80 @@ class EFileLock {
   int fd_ = -1;
 };
 
+// ---- Whole files saved safely
+
+// What one save of a whole file came to.
+enum ESaveCode : int {
+  ESAVE_DONE = 1,
+  ESAVE_NO_TEMPORARY = -1,  // the temporary file could not be made
+  ESAVE_NOT_WRITTEN = -2,   // writing or flushing it failed
+  ESAVE_NOT_RENAMED = -10,  // it could not replace the file
+  ESAVE_HELD_BACK = -20,    // not tried: the save it had to follow failed
+};
+
+struct ESaveOutcome {
+  std::string path;  // the file, as handed over
+  int code = ESAVE_DONE;
+  int error = 0;  // the system's error number of a failure (ENOSPC, EACCES ...)
+};
+
+// Writes `size` bytes as the file at `path`: into path + temporarySuffix,
+// made afresh (whatever stood at that name, a link included, is removed as
+// a name and never written through; mode 0600), flushed to the disk, then
+// renamed over the file and its folder flushed. Making and writing the
+// temporary file are tried twice in all, with `pause(1000)` between. The
+// file at the path is never touched before the new one is complete; a
+// temporary file that could not be completed is removed.
+ESaveOutcome EWriteWholeFile(const std::string& path, const std::string& temporarySuffix,
+                             const uint8_t* bytes, size_t size, void (*pause)(uint32_t ms));
+
+// A save handed to the saver: the bytes are the file's whole new content.
+struct ESaveRequest {
+  std::string path;
+  std::string temporarySuffix = ".tmp";
+  std::vector<uint8_t> bytes;
+  // Another file that must be on the disk first: when the last save of that
+  // file before this one failed, this one is held back (ESAVE_HELD_BACK).
+  // A list that names a file must never reach the disk without it.
+  std::string after;
+};
+
+// The saver: one thread that writes handed files with EWriteWholeFile, one
+// after another in the order handed over, so a frame never waits for the
+// disk. A save handed while an earlier one of the same file still waits
+// takes its place in the queue (the file is written once, with the newest
+// bytes). Each outcome is kept until TakeFinished.
+//
+// The rest of the layer sees a file with a save waiting or under way as the
+// save will leave it: EDataFile::GetAttributes answers a file, folder scans
+// list it, Open and GetSize wait for its save, Rename and EMoveAside wait
+// too, and Delete drops its waiting saves (and waits for one under way).
+class ESaver {
+ public:
+  static void Hand(ESaveRequest request);
+  // The outcomes of the saves finished since the last call, in their order.
+  static std::vector<ESaveOutcome> TakeFinished();
+  // Returns once every save handed so far is finished.
+  static void WaitAll();
+  // Returns once no save of the file at `path` waits or runs.
+  static void WaitFor(const std::string& path);
+  // The files whose saves wait or run.
+  static std::vector<std::string> PendingPaths();
+  static bool IsPending(const std::string& path);
+  // Drops the waiting saves of the file and waits for one under way.
+  static void Forget(const std::string& path);
+  // Tests: on, Hand writes the file at once on the caller's thread (the
+  // outcome still comes through TakeFinished). Turning it on first waits
+  // for the thread's saves.
+  static void SetSynchronous(bool on);
+  static bool IsSynchronous();
+  // The saver's thread, while it runs (tests tell its calls apart).
+  static std::thread::id ThreadId();
+  // Tests: while held, the thread starts no further save, so a test sees
+  // saves waiting; releasing lets it go on.
+  static void Hold(bool on);
+};
+
 // True when a folder's mode lets other users read or enter it.
 bool EIsReadableByOthers(const std::string& path);
 
@@ -167,6 +242,7 @@ enum class EFileOp { Open, Create, Read, Write, Seek, Rename, Delete, CreateFold
 struct EFileCall {
   EFileOp op;
   std::string path;
+  std::thread::id thread;  // the thread that made the call
 };
 
 class EFileFaults {

@@ -85,12 +85,33 @@ int EHeadless::Start() { return loop_.Start(); }
 
 bool EHeadless::RunFrame(uint32_t ms) {
   if (!loop_.IsRunning()) return false;
+  // Headless frames run back to back, where a paced frame leaves the saver
+  // the rest of its 33 ms: what the frames before handed over is written
+  // before this frame's input (a scripted kill included), so a save's
+  // outcome and what a kill leaves on disk are the same in every run.
+  loop_.WaitForSaves();
   ++frame_;
   backend_.AdvanceUs(static_cast<uint64_t>(ms) * 1000);
   if (EFakeClock::IsInstalled()) EFakeClock::Advance(ms);
   backend_.SetFrame(frame_);
-  backend_.PumpEvents(0, loop_);
-  return loop_.RunFrame(ms);
+  if (checker_ == nullptr) {
+    backend_.PumpEvents(0, loop_);
+    return loop_.RunFrame(ms);
+  }
+  backend_.PumpEvents(0, sink_);
+  const uint64_t before = loop_.FramesRun();
+  const bool running = loop_.RunFrame(ms);
+  // A minimised frame paints nothing, and a frame that ended the run leaves
+  // a tree on its way out: neither is a frame the player sees.
+  if (running && loop_.FramesRun() != before && Display() != nullptr && Display()->GetBackSurface() != nullptr) {
+    checker_->AfterFrame(*Display()->GetBackSurface(), frame_);
+  }
+  return running;
+}
+
+void EHeadless::CheckingSink::Dispatch(const EInputEvent& event) {
+  if (event.kind == EInputEventKind::KeyDown && driver_.checker_ != nullptr) driver_.checker_->KeyPressed();
+  driver_.loop_.Dispatch(event);
 }
 
 uint64_t EHeadless::RunFrames(uint64_t n, uint32_t ms) {

@@ -14,6 +14,7 @@
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/backend.h"
+#include "platform/frame_check.h"
 #include "platform/run_loop.h"
 #include "platform/screen_device.h"
 #include "platform/script.h"
@@ -92,8 +93,10 @@ class EHeadless {
 
   // The start of the run loop; 0 when the display opened.
   int Start();
-  // Advances the clocks by ms, delivers due scripted and network events, then
-  // runs the frame. False once the run has ended (Quit, a nonzero frame).
+  // Waits for the saves handed over so far (ERunLoop::WaitForSaves),
+  // advances the clocks by ms, delivers due scripted and network events,
+  // then runs the frame. False once the run has ended (Quit, a nonzero
+  // frame).
   bool RunFrame(uint32_t ms = E_HEADLESS_FRAME_MS);
   // Frames run before the run ended or n were done.
   uint64_t RunFrames(uint64_t n, uint32_t ms = E_HEADLESS_FRAME_MS);
@@ -150,6 +153,11 @@ class EHeadless {
     return backend_.SavePresentedPng(path, error);
   }
   void SetOrientationRefused(bool refused) { backend_.SetOrientationRefused(refused); }
+  // The check mode: after each frame the application ran and painted, the
+  // checker sees the back buffer; it also hears every key that goes down.
+  // Null (the default) checks nothing.
+  void SetFrameChecker(EFrameChecker* checker) { checker_ = checker; }
+
   // GetFps answers 30.00 unless set here.
   void SetFps(int32_t whole, int32_t hundredths) { loop_.SetFixedFps(whole, hundredths); }
   bool KeepDisplayOn() const { return backend_.KeepDisplayOn(); }
@@ -157,10 +165,22 @@ class EHeadless {
  private:
   uint64_t Due(uint64_t at) const { return at != 0 ? at : frame_ + 1; }
 
+  // Hands the pumped events to the run loop, telling the checker of keys.
+  class CheckingSink : public EEventSink {
+   public:
+    explicit CheckingSink(EHeadless& driver) : driver_(driver) {}
+    void Dispatch(const EInputEvent& event) override;
+
+   private:
+    EHeadless& driver_;
+  };
+
   EHeadlessBackend backend_;
   std::unique_ptr<EFakeAudioBackend> ownAudio_;
   EAudioBackend* audio_ = nullptr;
   bool installedClock_ = false;
   ERunLoop loop_;
   uint64_t frame_ = 0;
+  EFrameChecker* checker_ = nullptr;
+  CheckingSink sink_{*this};
 };

@@ -2,9 +2,6 @@
 #include "platform/memory.h"
 
 #include <libdeflate.h>
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <climits>
@@ -25,36 +22,6 @@ void EMemFree(void* p) { std::free(p); }
 
 void EMemCopy(void* dst, const void* src, uint32_t n) {
   if (n != 0) std::memmove(dst, src, n);
-}
-
-void EPrepareHeap() {
-#if defined(__GLIBC__)
-  // A window's pictures come to about 30 MiB at their peak: the heap's first
-  // growth holds them, and every later one is as large.
-  constexpr size_t kStep = size_t{32} << 20;
-  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-  // Blocks of a picture's size out of the heap (32 MiB is the most glibc
-  // allows here), not a mapping each that is faulted in afresh and handed
-  // back on free; nothing trimmed below four steps, so the next screen
-  // reuses what the last one freed.
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kStep));
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kStep));
-  mallopt(M_TOP_PAD, static_cast<int>(kStep));
-  // Grows the heap now, untouched, so that its span can be advised before
-  // any of it is used. Volatile: a block allocated and freed unused would
-  // otherwise be optimised away. An allocator that is not glibc's own heap
-  // (a sanitizer's) leaves the break where it was, and nothing is advised.
-  const auto before = reinterpret_cast<uintptr_t>(sbrk(0));
-  void* volatile block = std::malloc(kStep / 2);
-  const auto after = reinterpret_cast<uintptr_t>(sbrk(0));
-  std::free(block);
-  if (before == static_cast<uintptr_t>(-1) || after <= before) return;
-  const uintptr_t first = (before + kHugePage - 1) & ~(kHugePage - 1);
-  const uintptr_t last = after & ~(kHugePage - 1);
-  // Advice only: a kernel that gives no huge pages on request keeps 4 KiB
-  // ones, as before.
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
 }
 
 namespace {

@@ -18,15 +18,6 @@ void EMemFree(void* p);
 // Overlapping ranges allowed.
 void EMemCopy(void* dst, const void* src, uint32_t n);
 
-// Readies the process's heap for the program's pictures; called once, first
-// thing, on the main thread. A screen change decodes some megabytes of
-// pictures into fresh memory, and faulting that in page by page cost more
-// than the decoding: the heap keeps its big blocks instead of handing each
-// to its own mapping, keeps what is freed for the next screen, and grows in
-// large steps whose memory is asked of the system in 2 MiB pages where it
-// allows that.
-void EPrepareHeap();
-
 // Flag of EUncompress: raw deflate instead of a zlib (RFC 1950) stream.
 constexpr uint32_t EUNCOMPRESS_RAW = 1;
 

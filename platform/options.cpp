@@ -42,6 +42,28 @@ bool ParseUnsigned(const std::string& text, uint64_t max, uint64_t* out) {
   return true;
 }
 
+// "paint", "text", "focus", comma-separated; a repeated option adds to the
+// parts already left out.
+bool ParseCheckSkip(const std::string& list, EProcessOptions* out) {
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t comma = list.find(',', start);
+    if (comma == std::string::npos) comma = list.size();
+    const std::string part = list.substr(start, comma - start);
+    if (part == "paint") {
+      out->checkPaint = false;
+    } else if (part == "text") {
+      out->checkText = false;
+    } else if (part == "focus") {
+      out->checkFocus = false;
+    } else {
+      return false;
+    }
+    start = comma + 1;
+  }
+  return true;
+}
+
 struct FolderCache {
   std::mutex mutex;
   std::optional<EFolders> folders;
@@ -90,6 +112,9 @@ const char* EProcessOptionsUsage() {
          "  --trace                  write what the player sees to the debug output\n"
          "  --net-map HOST=ADDR:PORT redirect a service host\n"
          "  --frame-log FILE         write each frame's CPU and wall time to FILE\n"
+         "  --check                  headless: fail the run on a frame that differs from a\n"
+         "                           full repaint, a text left unfilled, a focus unseen\n"
+         "  --check-skip PART[,PART] leave paint, text or focus out of --check\n"
          "  --help                   this text\n";
 }
 
@@ -101,11 +126,12 @@ bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* ou
   };
   static const char* const kFlags[] = {"--headless",  "--fullscreen", "--smooth",
                                        "--key-repeat", "--frames-while-minimised",
-                                       "--offline",   "--trace",      "--help",       "-h"};
+                                       "--offline",   "--trace",      "--check",      "--help",
+                                       "-h"};
   static const char* const kValued[] = {"--frames",      "--seed",   "--script",
                                         "--res-dir",     "--data-dir", "--program-dir",
                                         "--config",      "--scale",  "--net-map",
-                                        "--frame-log"};
+                                        "--frame-log",   "--check-skip"};
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i] != nullptr ? argv[i] : "";
     std::string name = arg;
@@ -128,6 +154,7 @@ bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* ou
       else if (name == "--frames-while-minimised") out->framesWhileMinimised = true;
       else if (name == "--offline") out->offline = true;
       else if (name == "--trace") out->trace = true;
+      else if (name == "--check") out->check = true;
       else out->help = true;
       continue;
     }
@@ -170,6 +197,10 @@ bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* ou
       out->configPath = v;
     } else if (name == "--frame-log") {
       out->frameLogPath = v;
+    } else if (name == "--check-skip") {
+      if (!ParseCheckSkip(v, out)) {
+        return fail("--check-skip needs paint, text or focus (comma-separated), not \"" + v + "\"");
+      }
     } else if (name == "--net-map") {
       if (v.find('=') == std::string::npos) return fail("--net-map needs HOST=ADDR:PORT, not \"" + v + "\"");
       out->netMap.push_back(v);

@@ -29,6 +29,13 @@ struct EProcessOptions {
   bool trace = false;       // --trace: one debug line per screen, message, panel and game state
   std::string frameLogPath;  // --frame-log FILE: each frame's CPU and wall time
   std::vector<std::string> netMap;  // --net-map host=addr:port (repeatable)
+  // --check: after every headless frame, the window tree repainted whole
+  // must equal the frame, every drawn text be filled in, and the focus show
+  // once, where the keys go. --check-skip PART[,PART] leaves parts out.
+  bool check = false;
+  bool checkPaint = true;  // --check-skip paint
+  bool checkText = true;   // --check-skip text
+  bool checkFocus = true;  // --check-skip focus
   bool help = false;        // --help
 };
 

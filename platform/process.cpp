@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/frame_check.h"
 #include "platform/frame_log.h"
 #include "platform/headless.h"
-#include "platform/memory.h"
 #include "platform/options.h"
 #include "platform/run_loop.h"
 #include "platform/script.h"
@@ -62,6 +62,11 @@ int RunHeadless(const EProcessOptions& options, std::unique_ptr<ClassEdge> app,
   headlessOptions.loop.framesWhileMinimised = options.framesWhileMinimised;
   EHeadless driver(std::move(app), headlessOptions);
   driver.AddScript(std::move(script));
+  EFrameChecker* checker = options.check ? EGetFrameChecker() : nullptr;
+  if (checker != nullptr) {
+    checker->Configure(options.checkPaint, options.checkText, options.checkFocus);
+    driver.SetFrameChecker(checker);
+  }
   if (driver.Start() != 0) {
     driver.Finish();
     return 1;
@@ -75,8 +80,10 @@ int RunHeadless(const EProcessOptions& options, std::unique_ptr<ClassEdge> app,
   driver.Finish();
   ReportUnrunSteps(driver.Backend().Scripted());
   for (const std::string& error : driver.Backend().ShotErrors()) PrintError(error);
+  if (checker != nullptr) checker->ReportSummary();
   if (driver.Loop().ExitStatus() != 0) return driver.Loop().ExitStatus();
-  return driver.Backend().ShotErrors().empty() ? 0 : 1;
+  if (!driver.Backend().ShotErrors().empty()) return 1;
+  return checker != nullptr && checker->FaultCount() > 0 ? E_CHECK_FAULT_STATUS : 0;
 }
 
 int RunDesktop(const EProcessOptions& options, std::unique_ptr<ClassEdge> app,
@@ -128,6 +135,10 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
     std::fputs(EProcessOptionsUsage(), stdout);
     return 0;
   }
+  if (options.check && (!options.headless || EGetFrameChecker() == nullptr)) {
+    PrintError(options.headless ? "this program has no check mode" : "--check needs --headless");
+    return 2;
+  }
   EResetFolders();
   if (!ECheckFolderNames(EFolders{EGetDataFolder(), EGetResourceFolder(), EGetProgramFolder()},
                          &error)) {
@@ -135,7 +146,6 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
     return 1;
   }
   EInstallStopSignals();
-  EPrepareHeap();
 
   std::vector<EScriptCommand> script;
   if (!options.scriptPath.empty() && !ELoadScriptFile(options.scriptPath, &script, &error)) {

@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/debug.h"
+#include "platform/files.h"
 #include "platform/frame_log.h"
 #include "platform/net.h"
 #include "platform/options.h"
@@ -103,7 +104,11 @@ int ERunLoop::Start() {
   started_ = true;
   uint64_t now = backend_.NowUs();
   reportedUs_ = now;
-  ResetDeadline(now);
+  // The first frame is due at once: the window stands open, and waiting a
+  // whole interval for its first picture would show it empty meanwhile.
+  deadlineBase_ = now;
+  deadlineIndex_ = 0;
+  deadline_ = now;
   if (EGetFrameLog().IsOpen()) {
     EGetFrameLog().Write(0, EThreadCpuUs(), ERealMonotonicUs() - EProcessStartUs());
     MarkFrameEnd();
@@ -171,6 +176,13 @@ void ERunLoop::RunOneFrame(uint32_t ms) {
   LogFrame();
 }
 
+void ERunLoop::WaitForSaves() {
+  const uint64_t start = ERealMonotonicUs();
+  ESaver::WaitAll();
+  // Asleep as far as the frames are concerned: no frame pays for it.
+  if (frameWallMarkUs_ != 0) idleSinceMarkUs_ += ERealMonotonicUs() - start;
+}
+
 bool ERunLoop::RunFrame(uint32_t ms) {
   QuitOnStopSignal();
   if (!IsRunning()) return false;
@@ -222,6 +234,9 @@ void ERunLoop::Finish() {
   finished_ = true;
   if (app_ == nullptr) return;
   if (initSucceeded_) app_->OnExit();
+  // Everything the exit saved is on the disk before the application (and
+  // with it the lock on its data folder) goes.
+  ESaver::WaitAll();
   exitStatus_ = app_->GetExitStatus();
   // Pending events of the links are dropped with them.
   for (auto& link : app_->links_) {

@@ -9,9 +9,11 @@
 // nothing of its own to save.
 //
 // Frames: `ms` is the time since the previous frame (the first frame: since
-// OnDisplayOpen returned), with fractions of a millisecond carried so the sum
-// of all `ms` follows the clock exactly. Deadlines advance by 1000/maxfps and
-// restart from now when the loop fell more than a frame behind. Nothing caps
+// OnDisplayOpen returned; the paced loop runs it at once, so it paints the
+// first picture without waiting a tick), with fractions of a millisecond
+// carried so the sum of all `ms` follows the clock exactly. Deadlines advance
+// by 1000/maxfps from the first frame and restart from now when the loop fell
+// more than a frame behind. Nothing caps
 // `ms`. While the window is minimised no frame runs and the time is not
 // counted, so game clocks stand still.
 #pragma once
@@ -65,6 +67,9 @@ class ERunLoop : public EEventSink {
   // (headless): delivers network events, then OnNextFrame unless minimised.
   // False once the run has ended.
   bool RunFrame(uint32_t ms);
+  // Waits until the saver has written everything handed over so far
+  // (ESaver), counted as the loop's idle time: no frame pays for it.
+  void WaitForSaves();
   // The paced loop, until the run ends or `maxFrames` frames ran (0: no
   // limit). `beforeFrame(n)` runs before frame n's OnNextFrame (scripts).
   void Run(uint64_t maxFrames, const std::function<void(uint64_t frame)>& beforeFrame = {});

@@ -3,6 +3,7 @@
 
 #include "app/minigames_hook.h"
 #include "games/game_shells.h"
+#include "gui/frame_check.h"
 #include "online/online_parts.h"
 #include "training/minigames_manager.h"
 #include "training/training_parts.h"
@@ -17,4 +18,5 @@ void InstallProgramParts() {
   SetMiniGamesManagerMaker(&MakeMiniGamesManager);
   RegisterTrainingParts();
   RegisterOnlineParts();
+  ESetFrameChecker(&GetFrameCheck());
 }

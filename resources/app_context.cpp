@@ -126,5 +126,5 @@ int CeAppContext::SaveOptions() {
     }
     m_pSettings->SetInt("save_options", "time", countdown);
   }
-  return m_pSettings->Save();
+  return m_pSettings->HandToSaver();
 }

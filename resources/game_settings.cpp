@@ -104,8 +104,7 @@ int CGameSettings::Load(const CString& folder, CString* installationId) {
   return 1;
 }
 
-int CGameSettings::Save() {
-  if (fileIndex_ < 0) return 1;
+void CGameSettings::ChooseTemporarySuffix() {
   // A folder at "Game.ino.tmp" can be neither removed nor written: every
   // save would fail for as long as it stands there. The save goes through
   // the first of ".tmp2" .. ".tmp9" that is no folder instead, said once.
@@ -124,7 +123,18 @@ int CGameSettings::Save() {
                  target.GetText(), target.GetText(), suffix.c_str());
   }
   parser_.SetTemporarySuffix(suffix.c_str());
+}
+
+int CGameSettings::Save() {
+  if (fileIndex_ < 0) return 1;
+  ChooseTemporarySuffix();
   return parser_.SaveFile(fileIndex_, path_) >= 0 ? 1 : 0;
+}
+
+int CGameSettings::HandToSaver(const std::string& after) {
+  if (fileIndex_ < 0) return 1;
+  ChooseTemporarySuffix();
+  return parser_.HandToSaver(fileIndex_, path_, after) > 0 ? 1 : 0;
 }
 
 SIniSectionInfo* CGameSettings::FindOrAddSection(const char* section) {

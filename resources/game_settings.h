@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "foundation/cstring.h"
 #include "resources/ini_parser.h"
@@ -28,7 +29,12 @@ class CGameSettings {
   // copied or the file is there but cannot be opened (IsUnreadable): then
   // nothing may be written over it.
   int Load(const CString& folder, CString* installationId);
+  // Writes the file now, on this thread; 1 saved.
   int Save();
+  // Hands the file to the saver (ESaver; `after` as ESaveRequest::after);
+  // 1 handed over (the outcome comes later), 0 when its bytes could not be
+  // built.
+  int HandToSaver(const std::string& after = std::string());
   void Reset();
 
   int32_t GetInt(const char* section, const char* key, int32_t defaultValue) const;
@@ -56,6 +62,7 @@ class CGameSettings {
 
  private:
   SIniSectionInfo* FindOrAddSection(const char* section);
+  void ChooseTemporarySuffix();
 
   int fileIndex_ = -1;
   CString path_;

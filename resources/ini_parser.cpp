@@ -272,62 +272,45 @@ int CeIniParser::BuildImage(int fileIndex, uint8_t** image, int32_t* size) {
   return 1;
 }
 
-int CeIniParser::SaveFile(int fileIndex, const wchar_t* path) {
-  // The system alone limits a path's length: the data folder may be deep.
-  lastSaveError_ = EINVAL;
-  if (!path) return -1;
+int CeIniParser::BuildFileBytes(int fileIndex, std::vector<uint8_t>* bytes) {
   uint8_t* image = nullptr;
   int32_t size = 0;
   if (BuildImage(fileIndex, &image, &size) != 1) {
     lastSaveError_ = ENOMEM;
     return -3;
   }
-  if (!image || size == 0) return -4;
-  std::string target = Utf8Path(path);
-  std::string temporary = target + temporarySuffix_;
-  EDataFile file;
-  int attempts = 2;
-  while (true) {
-    // A temporary file left by a cut save is removed as a name (unlink never
-    // follows a link), and the new one must be made afresh: whatever sits at
-    // that name, a link included, is never written through.
-    EDataFile::Delete(temporary.c_str());
-    if (file.CreateNew(temporary.c_str())) break;
-    lastSaveError_ = EDataFile::LastError();
-    file.Close();
-    if (--attempts <= 0) {
-      EMemFree(image);
-      return -1;
-    }
-    ESleepMs(1000);
+  if (!image || size == 0) {
+    EMemFree(image);
+    lastSaveError_ = EINVAL;
+    return -4;
   }
   Scramble(image, size);
-  bool written = false;
-  while (attempts > 0) {
-    if (file.Seek(0) && file.Write(image, static_cast<uint32_t>(size))) {
-      written = true;
-      break;
-    }
-    lastSaveError_ = EDataFile::LastError();
-    if (--attempts > 0) ESleepMs(1000);
-  }
+  bytes->assign(image, image + size);
   EMemFree(image);
-  // Close flushes to the disk; a file whose flush failed must not replace
-  // the good one.
-  if (!file.Close()) {
-    if (written) lastSaveError_ = EDataFile::LastError();
-    written = false;
-  }
-  if (!written) {
-    EDataFile::Delete(temporary.c_str());
-    return -2;
-  }
-  // rename() replaces the old file in one step: at every moment the path
-  // holds either the old or the new complete image.
-  if (!EDataFile::Rename(target.c_str(), temporary.c_str())) {
-    lastSaveError_ = EDataFile::LastError();
-    return -10;
-  }
+  return 1;
+}
+
+int CeIniParser::SaveFile(int fileIndex, const wchar_t* path) {
+  // The system alone limits a path's length: the data folder may be deep.
+  lastSaveError_ = EINVAL;
+  if (!path) return -1;
+  std::vector<uint8_t> bytes;
+  if (int built = BuildFileBytes(fileIndex, &bytes); built != 1) return built;
+  ESaveOutcome outcome =
+      EWriteWholeFile(Utf8Path(path), temporarySuffix_, bytes.data(), bytes.size(), ESleepMs);
+  lastSaveError_ = outcome.code == ESAVE_DONE ? 0 : outcome.error;
+  return outcome.code;
+}
+
+int CeIniParser::HandToSaver(int fileIndex, const wchar_t* path, const std::string& after) {
+  lastSaveError_ = EINVAL;
+  if (!path) return -1;
+  ESaveRequest request;
+  if (int built = BuildFileBytes(fileIndex, &request.bytes); built != 1) return built;
+  request.path = Utf8Path(path);
+  request.temporarySuffix = temporarySuffix_;
+  request.after = after;
+  ESaver::Hand(std::move(request));
   lastSaveError_ = 0;
   return 1;
 }

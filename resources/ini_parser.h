@@ -136,6 +136,12 @@ class CeIniParser {
   // -10 rename failed. The file at the path is never removed before the new
   // one is complete.
   int SaveFile(int fileIndex, const wchar_t* path);
+  // The same save on the saver's thread (ESaver): the file's bytes are built
+  // here and handed over; the outcome comes back through
+  // ESaver::TakeFinished. `after`: a file that must be on the disk first
+  // (ESaveRequest::after). 1 handed over, -1 no path, -3 image not built,
+  // -4 nothing to save.
+  int HandToSaver(int fileIndex, const wchar_t* path, const std::string& after = std::string());
   // What SaveFile appends to the path for its temporary file (".tmp"
   // unless a caller must avoid something standing at that name).
   void SetTemporarySuffix(const char* suffix) { temporarySuffix_ = suffix; }
@@ -176,6 +182,9 @@ class CeIniParser {
  private:
   friend struct SIniSectionInfo;
   int AddParsedFile(std::unique_ptr<SIniFile> file);
+  // The file's bytes as saved (scrambled when the parser scrambles): 1, or
+  // SaveFile's -3 and -4.
+  int BuildFileBytes(int fileIndex, std::vector<uint8_t>* bytes);
 
   std::vector<std::unique_ptr<SIniSectionInfo>> sections_;
   std::vector<std::unique_ptr<SIniFile>> files_;

@@ -4,12 +4,15 @@
 #include <cwchar>
 #include <cwctype>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "foundation/cstring.h"
 #include "foundation/narrow_string.h"
 #include "foundation/system.h"
 #include "platform/files.h"
 #include "platform/memory.h"
+#include "resources/damaged_resources.h"
 #include "resources/res_file.h"
 
 namespace {
@@ -277,6 +280,23 @@ int CeKestroLocalizer::Lookup(CString& text) const {
   return table_.Find(key, &text);
 }
 
+bool CeKestroLocalizer::LoadLanguageEntry(CeResFile& reader, int index) {
+  void* buffer = nullptr;
+  uint32_t size = 0;
+  if (!reader.LoadByIndex(index, &buffer, &size)) {
+    ReportDamagedEntryAt(&reader, index, "does not load");
+    return false;
+  }
+  const int32_t before = table_.GetCount();
+  ParseLanguageText(buffer, static_cast<int32_t>(size) + 2);
+  // Text whose every line is damage gives no "key|text" line at all.
+  if (table_.GetCount() == before) {
+    ReportDamagedEntryAt(&reader, index, "holds no text lines");
+    return false;
+  }
+  return true;
+}
+
 int CeKestroLocalizer::LoadLanguage(const wchar_t* code, const wchar_t* folder) {
   CString resources = GetResPath();
   if (resources.IsEmpty()) return 0;
@@ -296,16 +316,19 @@ int CeKestroLocalizer::LoadLanguage(const wchar_t* code, const wchar_t* folder) 
           name.push_back(static_cast<char>(std::towupper(static_cast<wint_t>(language.GetAt(i)))));
         }
         name += "_TXT";
-        void* buffer = nullptr;
-        uint32_t size = 0;
         // A language the archive lacks falls back to its English entry
-        // before the loose English file.
-        if (reader.LoadByName(name.c_str(), "TXT", &buffer, &size) ||
-            (name != "EN_TXT" && reader.LoadByName("EN_TXT", "TXT", &buffer, &size))) {
-          reader.Close();
-          int result = ParseLanguageText(buffer, static_cast<int32_t>(size) + 2);
-          ReadLanguageHeader();
-          return result;
+        // before the loose English file; so does one whose entry is there
+        // but damaged, which is said first.
+        std::vector<std::string> names{name};
+        if (name != "EN_TXT") names.push_back("EN_TXT");
+        for (const std::string& entryName : names) {
+          const int index = reader.FindByName(entryName.c_str(), "TXT");
+          if (index < 0) continue;
+          if (LoadLanguageEntry(reader, index)) {
+            reader.Close();
+            ReadLanguageHeader();
+            return 1;
+          }
         }
         reader.Close();
       }
@@ -354,12 +377,51 @@ void ResetLocalizer() {
 }
 void ReopenLocalizer() { Holder().destroyed = false; }
 
+namespace {
+
+struct MissedKeys {
+  bool recording = false;
+  std::unordered_set<std::wstring> keys;
+};
+
+MissedKeys& Missed() {
+  static MissedKeys missed;
+  return missed;
+}
+
+void NoteMiss(const wchar_t* key) {
+  MissedKeys& missed = Missed();
+  if (missed.recording && key != nullptr && *key != L'\0') missed.keys.emplace(key);
+}
+
+}  // namespace
+
 CString TranslateText(const wchar_t* key) {
   CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr ? localizer->Translate(key) : CString(key);
+  if (localizer == nullptr) {
+    NoteMiss(key);
+    return CString(key);
+  }
+  CString text;
+  if (key != nullptr && localizer->GetTable().Find(CString(key), &text)) return text;
+  NoteMiss(key);
+  return localizer->Translate(key);
 }
 
 bool LookupText(CString& text) {
   CeKestroLocalizer* localizer = GetLocalizer(0);
-  return localizer != nullptr && localizer->Lookup(text) != 0;
+  if (localizer != nullptr && localizer->Lookup(text) != 0) return true;
+  NoteMiss(text.GetString());
+  return false;
+}
+
+void RecordMissedKeys(bool on) {
+  MissedKeys& missed = Missed();
+  missed.recording = on;
+  if (!on) missed.keys.clear();
+}
+
+bool WasKeyMissed(const wchar_t* text) {
+  const MissedKeys& missed = Missed();
+  return missed.recording && text != nullptr && missed.keys.count(text) != 0;
 }

@@ -10,6 +10,8 @@
 
 #include "foundation/cstring.h"
 
+class CeResFile;
+
 // A string-keyed table with a fixed 17 buckets and nodes allocated in blocks.
 class CeHashTable {
  public:
@@ -67,6 +69,10 @@ class CeKestroLocalizer {
   const CeHashTable& GetTable() const { return table_; }
 
  private:
+  // Adds the language text of the archive's entry `index`; false, with the
+  // entry reported as damaged, when it does not load or holds no line.
+  bool LoadLanguageEntry(CeResFile& reader, int index);
+
   CeHashTable table_;
   int32_t codePage_ = 0;
   int32_t scaleFonts_ = 0;
@@ -83,6 +89,12 @@ CString TranslateText(const wchar_t* key);
 // Replaces a key in place by the process's translation; false, with the text
 // left as it was, when the language has none (or there is no localiser).
 bool LookupText(CString& text);
+// The check mode's record of keys that TranslateText or LookupText did not
+// find (a text then shows its key). Off by default; turning it off forgets
+// the keys.
+void RecordMissedKeys(bool on);
+// Whether the text is a key missed since recording began.
+bool WasKeyMissed(const wchar_t* text);
 // Makes the next GetLocalizer(0) start a fresh, empty localiser, even after
 // it was destroyed: every test starts from the state a new process has.
 void ResetLocalizer();

@@ -339,6 +339,17 @@ int CeResFile::FindByName(const char* name, const char* tag) {
   return -1;
 }
 
+bool CeResFile::DescribeEntry(int index, uint32_t* id, std::string* name) {
+  if (!open_ || index < 0 || static_cast<size_t>(index) >= index_.size()) return false;
+  if (id) *id = index_[static_cast<size_t>(index)].id;
+  if (name) {
+    char field[af::kNameSize + 1] = {0};
+    const uint32_t position = static_cast<uint32_t>(af::EntryOffset(static_cast<size_t>(index)) + af::kEntryName);
+    *name = ReadField(position, field, af::kNameSize) ? std::string(field) : std::string();
+  }
+  return true;
+}
+
 int CeResFile::LoadByName(const char* name, const char* tag, void** buffer, uint32_t* size) {
   int index = FindByName(name, tag);
   if (index < 0) return 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"
@@ -35,6 +36,10 @@ class CeResFile {
   // Index of the first entry whose 48-byte name (and 8-byte tag when given)
   // matches like strncmp; -1 when none.
   int FindByName(const char* name, const char* tag);
+  // The id and the 48-byte name the index gives entry `index` (the name
+  // empty when it cannot be read), to name an entry that failed to load;
+  // false when there is no such entry.
+  bool DescribeEntry(int index, uint32_t* id, std::string* name);
 
   int16_t GetKind(int index) const;
   uint32_t GetPartCount(int index) const;

@@ -1,6 +1,8 @@
 // The set of open archives (see resource_set.h).
 #include "resources/resource_set.h"
 
+#include "resources/damaged_resources.h"
+
 CeResource::CeResource() = default;
 
 CeResource::~CeResource() { RemoveAll(); }
@@ -27,7 +29,13 @@ CeResFile* CeResource::FindArchive(uint32_t id) const {
 
 int CeResource::GetResourceData(uint32_t id, void** buffer, uint32_t* size) const {
   CeResFile* reader = FindArchive(id);
-  return reader ? reader->LoadById(id, buffer, size) : 0;
+  if (reader == nullptr) return 0;
+  // A caller's buffer too small for the entry is the caller's mistake, not
+  // damage; every other failure of an entry the index holds is.
+  const bool callerBuffer = buffer != nullptr && *buffer != nullptr && size != nullptr && *size != 0;
+  if (reader->LoadById(id, buffer, size)) return 1;
+  if (!callerBuffer) ReportDamagedEntry(reader, id, "does not load");
+  return 0;
 }
 
 int CeResource::RemoveAll() {

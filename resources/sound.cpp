@@ -1,6 +1,7 @@
 // Sound effects over the platform's audio back end (see sound.h).
 #include "resources/sound.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/audio.h"
 #include "platform/debug.h"
 #include "platform/memory.h"
+#include "resources/damaged_resources.h"
 #include "resources/res_file.h"
 #include "resources/resource_set.h"
 
@@ -298,6 +300,11 @@ void FreeSoundCaches() {
 
 namespace {
 
+bool LooksLikeWav(const void* bytes, uint32_t size) {
+  const auto* b = static_cast<const uint8_t*>(bytes);
+  return size >= 12 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WAVE", 4) == 0;
+}
+
 // Steps 3 to 9 of loading, shared by the effect and the music half: find the
 // archive once, take the bytes from the cache or read them, decode them, and
 // count one more user of the cache record.
@@ -317,10 +324,14 @@ int LoadShared(uint32_t id, CeResFile** archive, Sample** sample, SCACHE_DATA** 
     bytes = cached->bytes;
     size = cached->size;
   } else if ((*archive)->LoadById(id, &bytes, &size) == 0 || bytes == nullptr) {
+    ReportDamagedEntry(*archive, id, "does not load");
     return 2;
   }
   Sample* decoded = new (std::nothrow) Sample();
   if (decoded == nullptr || decoded->LoadFromMemory(bytes, size) != 0) {
+    // The audio output may refuse a sound for its own reasons (closed, out
+    // of channels); only bytes that are no WAV file are the entry's damage.
+    if (decoded != nullptr && !LooksLikeWav(bytes, size)) ReportDamagedEntry(*archive, id, "is not a WAV sound");
     if (cached == nullptr) EMemFree(bytes);
     delete decoded;
     return decoded == nullptr ? 2 : -1;

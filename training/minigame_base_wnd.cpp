@@ -44,6 +44,18 @@ void CMiniGame_BaseWnd::ReleaseChild(CeWnd* child) {
   ::Destroy(child, 1);
 }
 
+// A board shows its cursor only while its game window holds the focus: the
+// window repaints when the focus comes or goes.
+int32_t CMiniGame_BaseWnd::OnSetFocus() {
+  Invalidate();
+  return CeWnd::OnSetFocus();
+}
+
+int32_t CMiniGame_BaseWnd::OnKillFocus(CeWnd* newFocus) {
+  Invalidate();
+  return CeWnd::OnKillFocus(newFocus);
+}
+
 void CMiniGame_BaseWnd::Paint(E2DSurface*, int32_t, int32_t, int32_t) {}
 
 void CMiniGame_BaseWnd::OnTimer(int32_t) {

@@ -20,6 +20,8 @@ class CMiniGame_BaseWnd : public CeWnd {
   CMiniGame_BaseWnd();
   ~CMiniGame_BaseWnd() override;
 
+  int32_t OnSetFocus() override;
+  int32_t OnKillFocus(CeWnd* newFocus) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
@@ -29,12 +31,17 @@ class CMiniGame_BaseWnd : public CeWnd {
   virtual SMiniGameInfo* GetGameInfo();
   // Sends MSG_MG_FINISHED to the parent; CE_E_FAIL without a run record.
   virtual int32_t FinishGame(int32_t aborted);
-  // For a playing window whose result is final before it finishes (a board
-  // left on show for a while): its shell has the run recorded and saved now,
-  // so a kill during what the game shows after loses nothing. FinishGame
-  // still follows; the run is not recorded again. CE_E_FAIL without a run
-  // record.
+  // Every playing window calls it at its last move, once its result is in
+  // the run record: its shell has the run recorded and saved in that frame,
+  // so a kill at any later point (the next frame, or during an end the game
+  // leaves on show for a while) loses nothing. FinishGame still follows, in
+  // the same frame or later; the run is not recorded again. CE_E_FAIL
+  // without a run record.
   int32_t EndPlay();
+  // True for a playing window whose saved state brings back the end it
+  // shows after EndPlay (MS's finished board); otherwise a run saved after
+  // EndPlay comes back at its results.
+  virtual bool RestoresItsEnd() const { return false; }
   virtual int32_t SetGameState(int32_t state);
   // A negative state means the next one.
   virtual int32_t NextGameState(int32_t state);

@@ -434,6 +434,11 @@ int32_t CMiniGames_ManagerWnd::SaveGame() {
   return 1;
 }
 
+int32_t CMiniGames_ManagerWnd::HasSavedGame() const {
+  const SIniSectionInfo* section = Profile().FindSection(kSaveSection);
+  return section != nullptr && section->GetUInt("MGID", 0) != 0 ? 1 : 0;
+}
+
 int32_t CMiniGames_ManagerWnd::RestoreGame() {
   SIniSectionInfo* section = Profile().FindSection(kSaveSection);
   if (section == nullptr) return 0;

@@ -42,6 +42,7 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   int32_t LoadGames() override;
   int32_t LoadUserProgress(int32_t convert, int32_t reserved) override;
   int32_t SaveGame() override;
+  int32_t HasSavedGame() const override;
   int32_t RestoreGame() override;
   int32_t StartGame(uint32_t mgid, uint32_t flags) override;
   int32_t CloseGame() override;

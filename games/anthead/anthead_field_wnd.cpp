@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/application.h"
 #include "foundation/result_codes.h"
 #include "games/anthead/anthead_game_wnd.h"
 #include "gui/drawing.h"
+#include "gui/focus_look.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
-#include "app/application.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 
@@ -329,6 +330,7 @@ void CAntHead_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_
     const int32_t w = FrameWidth(m_sprCursor, item.shape);
     const int32_t h = FrameHeight(m_sprCursor, item.shape);
     m_sprCursor.Draw(surface, item.shape, item.x + x - w / 2, item.y + y - h / 2, nullptr, EFX_COLORKEY);
+    ReportFocusLook(m_pParent);
   }
   if (m_nWrongMoveCountdown >= 0) DrawWrongMoveFrame(surface, x, y);
   surface->SetClipRect(&own);

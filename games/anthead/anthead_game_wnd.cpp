@@ -98,6 +98,7 @@ int32_t CAntHead_GameWnd::CheckGameOver() {
          m_pGameInfo != nullptr ? static_cast<int>(m_pGameInfo->PlayerScore) : 0,
          m_pGameInfo != nullptr ? static_cast<int>(m_pGameInfo->PlayerTime) : 0,
          static_cast<int>(m_Model.Field().m_nMovesRight), static_cast<int>(m_Model.Field().m_nMovesWrong));
+  EndPlay();
   FinishGame(0);
   return 1;
 }

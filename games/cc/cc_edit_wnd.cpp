@@ -77,11 +77,19 @@ void CCC_EditWnd::ScrollBy(int32_t glyphs) {
 
 void CCC_EditWnd::ShowWrongMove() {
   m_nWrongCountdown = m_nWrongTime;
+  m_nWrongPaintFrame = GetPaintFrame();
   Invalidate();
 }
 
 void CCC_EditWnd::OnTimer(int32_t tickMs) {
   CeWnd::OnTimer(tickMs);
+  // The frame counts down by painted frames, on the ticks between them:
+  // counted while painting, a frame painted in two passes counted twice.
+  if (m_nWrongCountdown >= 0 && GetPaintFrame() != m_nWrongPaintFrame) {
+    m_nWrongPaintFrame = GetPaintFrame();
+    --m_nWrongCountdown;
+    Invalidate();
+  }
   if (IsSliding()) {
     // The last move is the shorter one, so the slide ends on its target.
     m_nCurrentOffset = std::max(m_nCurrentOffset - m_nScrollSpeed, m_nTargetOffset);
@@ -108,7 +116,6 @@ void CCC_EditWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (m_sprBack.GetFrameCount() > 0) m_sprBack.Draw(surface, -1, x, y, nullptr, EFX_COLORKEY, 0);
 
   if (m_nWrongCountdown >= 0) {
-    --m_nWrongCountdown;
     ERect frame{x + m_nWrongXOffset, y + m_nWrongYOffset, x + width - m_nWrongXOffset, y + height - m_nWrongYOffset};
     ERect clip = Meet(whole, frame);
     surface->SetClipRect(&clip);
@@ -116,8 +123,6 @@ void CCC_EditWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
       ERect outline{frame.left + i, frame.top + i, frame.right - i, frame.bottom - i};
       surface->DrawRect(&outline, m_clrWrong & 0xFFFFFF);
     }
-    // Painted once more on the next frame, until the countdown runs out.
-    Invalidate();
   }
 
   ERect inner = Meet(whole, ERect{x + m_nLeftRightBorder, y + m_nUpDownBorder, x + width - m_nLeftRightBorder,

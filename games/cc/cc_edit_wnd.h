@@ -35,7 +35,7 @@ class CCC_EditWnd : public CeWnd {
   void SetText(const CString& text);
   // Starts a slide of that many glyphs to the left.
   void ScrollBy(int32_t glyphs);
-  // The wrong-move frame for "wrong_move_time" paints and one more.
+  // The wrong-move frame for "wrong_move_time" painted frames and one more.
   void ShowWrongMove();
 
   bool IsSliding() const { return m_nTargetOffset < m_nCurrentOffset; }
@@ -58,6 +58,8 @@ class CCC_EditWnd : public CeWnd {
   int32_t m_nTargetOffset = 0;
   int32_t m_nCurrentOffset = 0;
   int32_t m_nWrongCountdown = -1;
+  // The paint frame (GetPaintFrame) the countdown last stepped at.
+  uint32_t m_nWrongPaintFrame = 0;
   int32_t m_nWrongTime = 3;
   uint32_t m_clrWrong = 0;
   int32_t m_nWrongThick = 0;

@@ -222,6 +222,8 @@ int32_t CCCGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       ETrace("cc done %d %d %d %d", static_cast<int>(result.PlayerScore),
              static_cast<int>(result.param[kCCRightAnswers]), static_cast<int>(result.param[kCCWrongAnswers]),
              static_cast<int>(result.PlayerTime));
+      // Recorded at the last answer; the window finishes on its next tick.
+      EndPlay();
       m_bFinished = true;
       return CE_MSG_HANDLED;
     }

@@ -39,7 +39,7 @@ int32_t CCC_HowmuchField::CreateFromLayout(int32_t id, const efcRect* rect, CeWn
   if (section == nullptr || parent == nullptr || !IsValidWnd(parent)) return CE_E_LAYOUT;
   efcRect own = rect != nullptr ? *rect : efcRect{0, 0, parent->GetWidth(), parent->GetHeight()};
   section->GetRect("rect", &own);
-  if (Create(id, own, parent, flags | CE_WF_PAINT_AFTER) != 0) return CE_E_FAIL;
+  if (Create(id, own, parent, flags) != 0) return CE_E_FAIL;
   m_sndGood.Load(section->GetUInt("good_move_sound", 0), 0);
   m_sndWrong.Load(section->GetUInt("wrong_move_sound", 0), 0);
   if (const SIniSectionInfo* counter = GetGamesIni().FindSection("cc_operations_txt")) {
@@ -243,13 +243,6 @@ int32_t CCC_HowmuchField::ProcessMessage(int32_t message, void* p, intptr_t n) {
   return CE_MSG_HANDLED;
 }
 
-void CCC_HowmuchField::PaintAfterChildren(E2DSurface*, int32_t, int32_t, int32_t) {
-  // Judged after the edit window has drawn the whole answer, so the player
-  // sees what was typed before the step moves on or the frame shows.
-  if (m_pModel == nullptr || !m_pModel->Field().IsCheckPending()) return;
-  OnVerdict(m_pModel->Field().CheckAnswer());
-}
-
 void CCC_HowmuchField::Paint(E2DSurface*, int32_t, int32_t, int32_t) {}
 
 void CCC_HowmuchField::OnTimer(int32_t tickMs) {
@@ -261,6 +254,18 @@ void CCC_HowmuchField::OnTimer(int32_t tickMs) {
   if (m_bFocusRequest) {
     m_bFocusRequest = false;
     SendToParent(MSG_CC_FOCUS_PAD, nullptr, 0);
+  }
+  // A whole answer is judged on the tick after the one that first found it
+  // waiting: a frame has shown it by then, so the player sees what was typed
+  // before the step moves on or the wrong frame shows. Judged while
+  // painting, it changed what the frame had just drawn.
+  if (m_pModel == nullptr || !m_pModel->Field().IsCheckPending()) {
+    m_bCheckSeen = false;
+  } else if (!m_bCheckSeen) {
+    m_bCheckSeen = true;
+  } else {
+    m_bCheckSeen = false;
+    OnVerdict(m_pModel->Field().CheckAnswer());
   }
 }
 

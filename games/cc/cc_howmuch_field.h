@@ -41,7 +41,6 @@ class CCC_HowmuchField : public CGameFieldWnd {
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
-  void PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
 
@@ -90,4 +89,6 @@ class CCC_HowmuchField : public CGameFieldWnd {
   CePlaySound m_sndGood;
   CePlaySound m_sndWrong;
   bool m_bFocusRequest = false;
+  // A tick has found the whole answer waiting for its check.
+  bool m_bCheckSeen = false;
 };

@@ -173,11 +173,19 @@ int32_t CGameShellWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
 
 int32_t CGameShellWnd::SaveGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
-  section->SetInt(m_Traits.stateKey, m_nGameState);
-  if (m_pGameField != nullptr && IsValidWnd(m_pGameField)) {
-    return static_cast<CMiniGame_BaseWnd*>(m_pGameField.Get())->SaveGameState(section);
+  auto* game = m_pGameField != nullptr && IsValidWnd(m_pGameField)
+                   ? static_cast<CMiniGame_BaseWnd*>(m_pGameField.Get())
+                   : nullptr;
+  // A run recorded at its last move, its game window not yet retired, is
+  // saved as the state it shows next: a restart shows its results rather
+  // than playing an end that already counted. A game that shows its end
+  // for a while brings that show back itself.
+  if (IsRunRecorded() && m_nGameState == GS_PLAY && (game == nullptr || !game->RestoresItsEnd())) {
+    section->SetInt(m_Traits.stateKey, GS_RESULTS);
+    return 1;
   }
-  return 1;
+  section->SetInt(m_Traits.stateKey, m_nGameState);
+  return game != nullptr ? game->SaveGameState(section) : 1;
 }
 
 int32_t CGameShellWnd::LoadGameState(SIniSectionInfo* section) {

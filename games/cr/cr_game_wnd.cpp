@@ -291,6 +291,7 @@ void CCRGameWnd::OnAnswered(intptr_t fieldId) {
            static_cast<int>(result.PlayerTime), static_cast<int>(result.param[kCRRightAnswers]),
            static_cast<int>(result.param[kCRWrongAnswers]));
     StopGameTimer();
+    EndPlay();
     FinishGame(0);
     return;
   }

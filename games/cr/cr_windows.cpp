@@ -1,12 +1,16 @@
 // CR's bar and fields: see cr_windows.h.
 #include "games/cr/cr_windows.h"
 
+#include <algorithm>
+
 #include "app/application.h"
 #include "app/trainer_wnd.h"
 #include "foundation/checked_format.h"
 #include "foundation/result_codes.h"
 #include "games/common/game_tuning.h"
+#include "gui/focus_look.h"
 #include "resources/app_context.h"
+#include "resources/damaged_resources.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
 #include "resources/resource_set.h"
@@ -103,6 +107,7 @@ const char* CheckCRPictures(const CCR_FigureLibrary& figures) {
         CeResFile* archive = resources.FindArchive(id);
         uint32_t size = 0;
         if (archive == nullptr || archive->LoadById(id, nullptr, &size) == 0 || size < EBM_HEADER_SIZE) {
+          ReportDamagedEntry(archive, id, "is not a readable picture");
           return "a picture of a form cannot be loaded";
         }
       }
@@ -234,9 +239,18 @@ void CCR_FieldBase::FocusParent() {
   m_pParent->m_nTabPos = -1;
 }
 
-void CCR_FieldBase::ClipTo(E2DSurface* surface, int32_t x, int32_t y) const {
-  ERect clip{x, y, x + (m_rcDrawClip.right - m_rcDrawClip.left), y + (m_rcDrawClip.bottom - m_rcDrawClip.top)};
+ERect CCR_FieldBase::ClipTo(E2DSurface* surface, int32_t x, int32_t y) const {
+  // Never wider than the painter's clip (the area this pass repaints): drawn
+  // beyond it, the objects' soft edges darken over pixels not repainted.
+  ERect found;
+  surface->GetClipRect(&found);
+  ERect clip{std::max(found.left, x), std::max(found.top, y),
+             std::min(found.right, x + (m_rcDrawClip.right - m_rcDrawClip.left)),
+             std::min(found.bottom, y + (m_rcDrawClip.bottom - m_rcDrawClip.top))};
+  if (clip.right < clip.left) clip.right = clip.left;
+  if (clip.bottom < clip.top) clip.bottom = clip.top;
   surface->SetClipRect(&clip);
+  return found;
 }
 
 int32_t CCR_FieldBase::OnKeyDown(int32_t) { return CE_KEY_TAKEN; }
@@ -294,9 +308,9 @@ int32_t CCR_DemoField::OnStylusDown(efcPoint, const SStylusEvent*) {
 
 void CCR_DemoField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (m_pRound == nullptr || m_pPictures == nullptr) return;
-  ClipTo(surface, x, y);
+  const ERect found = ClipTo(surface, x, y);
   for (int32_t cell = 0; cell < kCRCells; ++cell) m_pPictures->Draw(surface, x, y, *m_pRound, cell);
-  surface->SetClipRect(nullptr);
+  surface->SetClipRect(&found);
 }
 
 void CCR_DemoField::OnTimer(int32_t) {
@@ -448,7 +462,7 @@ void CCR_ShowField::OnTimer(int32_t) {
 
 void CCR_ShowField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (m_pRound == nullptr) return;
-  ClipTo(surface, x, y);
+  const ERect found = ClipTo(surface, x, y);
   const int32_t width = g_CRCellSize.width;
   const int32_t height = g_CRCellSize.height;
   for (int32_t row = 0; row < kCRRows; ++row) {
@@ -465,9 +479,10 @@ void CCR_ShowField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (m_Question.m_bCursorShown && GetFocusWnd() == this && m_Question.m_nCursorRow >= 0) {
     m_sprSelection.Draw(surface, -1, x + m_ptOrigin.x + m_Question.m_nCursorCol * width,
                         y + m_ptOrigin.y + m_Question.m_nCursorRow * height, nullptr, EFX_COLORKEY);
+    ReportFocusLook(this);
   }
   m_Feedback.Paint(surface, x, y);
-  surface->SetClipRect(nullptr);
+  surface->SetClipRect(&found);
 }
 
 int32_t CCR_ShowField::ProcessMessage(int32_t message, void* p, intptr_t n) {
@@ -550,9 +565,9 @@ void CCR_HowmuchField::OnTimer(int32_t) {
 }
 
 void CCR_HowmuchField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
-  ClipTo(surface, x, y);
+  const ERect found = ClipTo(surface, x, y);
   m_Feedback.Paint(surface, x, y);
-  surface->SetClipRect(nullptr);
+  surface->SetClipRect(&found);
 }
 
 int32_t CCR_HowmuchField::ProcessMessage(int32_t message, void* p, intptr_t n) {

@@ -138,7 +138,9 @@ class CCR_FieldBase : public CGameFieldWnd {
   int32_t CreateBase(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags);
   // A tap on the field gives the keyboard back to the game window.
   void FocusParent();
-  void ClipTo(E2DSurface* surface, int32_t x, int32_t y) const;
+  // Narrows the surface's clip to the field's drawing area and answers the
+  // clip it found, which the paint puts back.
+  ERect ClipTo(E2DSurface* surface, int32_t x, int32_t y) const;
   const SIniSectionInfo* Section() const;
 
   efcRect m_rcDrawClip{0, 0, 0, 0};

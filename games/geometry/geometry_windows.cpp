@@ -14,6 +14,7 @@
 #include "games/common/shell_template.h"
 #include "games/geometry/geometry_descriptor.h"
 #include "gui/drawing.h"
+#include "gui/focus_look.h"
 #include "platform/debug.h"
 #include "platform/math_tables.h"
 #include "resources/app_context.h"
@@ -236,6 +237,7 @@ void CGeometry_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32
     m_sprCursor.GetSize(-1, &w, &h);
     const efcPoint c = m_pDrawing->Cursor();
     m_sprCursor.Draw(surface, -1, c.x + x - w / 2, c.y + y - h / 2, nullptr, EFX_COLORKEY);
+    ReportFocusLook(m_pGame);
   }
   surface->SetClipRect(&own);
 }
@@ -459,6 +461,7 @@ int32_t CGeometry_GameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) 
       } else {
         StopGameTimer();
         CalcResults();
+        EndPlay();
         FinishGame(0);
       }
       return CE_MSG_HANDLED;

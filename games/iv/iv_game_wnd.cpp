@@ -331,6 +331,7 @@ void CIVGameWnd::Finish() {
     result.param[kIVWrongAnswers] = m_nWrong;
     m_pGameInfo->TakeResult(result);
   }
+  EndPlay();
   FinishGame(0);
 }
 

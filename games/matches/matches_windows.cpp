@@ -13,6 +13,7 @@
 #include "foundation/result_codes.h"
 #include "games/common/shell_template.h"
 #include "games/matches/matches_descriptor.h"
+#include "gui/focus_look.h"
 #include "gui/screens/background_painter.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"
@@ -315,6 +316,8 @@ void CMatches_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_
     m_sprCursor.Draw(surface, frame, origin.x + m_pView->Layout().step.width * cursor.x - w / 2,
                      origin.y + m_pView->Layout().step.height * cursor.y - h / 2, nullptr, EFX_COLORKEY);
   }
+  // The chosen match or the cursor shows where the keys act.
+  if (focused && (board.CursorShown() || board.SelectedIndex() >= 0)) ReportFocusLook(m_pGame);
   m_WrongMove.Paint(surface, x, y);
   surface->SetClipRect(&own);
 }
@@ -636,23 +639,21 @@ void CMatches_GameWnd::Finish(bool solved) {
          static_cast<int>(m_pGame->Results().PlayerScore),
          static_cast<int>(m_pGame->Results().param[kMatchesWrongChecks]),
          static_cast<int>(m_pGame->Results().param[kMatchesResets]));
+  EndPlay();
   FinishGame(0);
 }
 
-void CMatches_GameWnd::ShowTask() {
-  const SMatchesLevel* level = m_pGame->Board().Level();
+bool CMatches_GameWnd::PutTaskInHelp() {
   CString task;
   char name[48];
   std::snprintf(name, sizeof name, "matches_d%d_lev_%d", static_cast<int>(m_pGame->m_nDifficulty),
                 static_cast<int>(m_pGame->m_nLevelNum));
   if (const SIniSectionInfo* section = GetGamesIni().FindSection(name)) section->GetString("task", &task, 1);
-  ETrace("matches task %s", level != nullptr ? level->task.c_str() : "");
   CTrainerWnd* trainer = GetTrainer();
   const SIniSectionInfo* help = GetGamesIni().FindSection("matches_help");
-  if (trainer == nullptr || help == nullptr) return;
-  // Slot 1 is the help during play: it tells this level's task.
-  // Slot 1 is the help the shell set up for play (with its OK button): the
-  // level's task goes in and the box opens on it.
+  if (trainer == nullptr || help == nullptr) return false;
+  // Slot 1 is the help the shell set up for play (with its OK button), and
+  // the help during play tells this level's task, however it is opened.
   CTrainerMsgBox& box = trainer->MsgBox();
   if (box.IsMsgEmpty(1)) {
     box.SetMsgText(1, help, 0);
@@ -661,7 +662,15 @@ void CMatches_GameWnd::ShowTask() {
   box.ClearMsgReplacers(1);
   box.AddMsgParam(1, L"@TH", L" ", -1);
   box.AddMsgParam(1, L"@TASK", task.GetString(), -1);
-  box.ShowMsg(1);
+  return true;
+}
+
+void CMatches_GameWnd::ShowTask() {
+  // A level's start opens the box on its task.
+  const SMatchesLevel* level = m_pGame->Board().Level();
+  ETrace("matches task %s", level != nullptr ? level->task.c_str() : "");
+  if (!PutTaskInHelp()) return;
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().ShowMsg(1);
 }
 
 void CMatches_GameWnd::OnTimer(int32_t tickMs) {
@@ -691,6 +700,8 @@ int32_t CMatches_GameWnd::LoadGameState(SIniSectionInfo* section) {
   }
   ETrace("matches restored difficulty %d level %d matches %d", static_cast<int>(m_pGame->m_nDifficulty),
          static_cast<int>(m_pGame->m_nLevelNum), static_cast<int>(m_pGame->Board().Items().size()));
+  // The restored level's task is not shown again, but the help tells it.
+  PutTaskInHelp();
   Changed();
   return 1;
 }

@@ -181,6 +181,9 @@ class CMatches_GameWnd : public CGameFrameWnd {
   CGameBarWnd* MakeBar() override;
 
  private:
+  // The level's task into the help during play (the trainer's slot 1);
+  // false without the trainer or the help's section.
+  bool PutTaskInHelp();
   void ShowTask();
   void Finish(bool solved);
   void Changed();

@@ -5,6 +5,7 @@
 #include "foundation/result_codes.h"
 #include "games/ms/ms_game_bar.h"
 #include "games/ms/ms_game_wnd.h"
+#include "gui/focus_look.h"
 #include "resources/ini_parser.h"
 
 CMSGameField::CMSGameField(CMSGameWnd* game, CMSPlay* play) : game_(game), play_(play) {
@@ -126,6 +127,7 @@ void CMSGameField::OnTimer(int32_t tickMs) {
     }
   }
   // The cursor's picture is animated: only its cell is painted again.
+  theme_.TickCursor();
   if (theme_.CursorShown()) {
     const efcRect cursor = theme_.CursorRect(m_rcWnd, &play_->Field());
     if (cursor.right > cursor.left) Invalidate(&cursor);
@@ -134,6 +136,7 @@ void CMSGameField::OnTimer(int32_t tickMs) {
 
 void CMSGameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   theme_.Paint(surface, x, y, m_rcWnd, &play_->Field());
+  if (theme_.CursorShown() && !theme_.IsZoomed()) ReportFocusLook(this);
 }
 
 void CMSGameField::PaintBorder(E2DSurface* surface, int32_t x, int32_t y) {

@@ -32,6 +32,8 @@ class CMSGameWnd : public CGameFrameWnd {
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t SaveGameState(SIniSectionInfo* section) override;
   int32_t LoadGameState(SIniSectionInfo* section) override;
+  // The finished board and the rest of its pause come back after a restart.
+  bool RestoresItsEnd() const override { return true; }
   // The level is the mode (always 0); the difficulty is taken as it is.
   int32_t StartLevel(int32_t difficulty, int32_t level) override;
 

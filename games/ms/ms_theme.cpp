@@ -170,7 +170,6 @@ void CMSTheme::Paint(E2DSurface* surface, int32_t x, int32_t y, const efcRect& w
       cursor.row < rows && cursor.column < columns) {
     selection_.Draw(surface, -1, origin.x + cursor.column * cell.x, origin.y + cursor.row * cell.y,
                     nullptr, EFX_COLORKEY);
-    selection_.Tick();
   }
   if (zoomed) {
     if (const SIniSectionInfo* zoom = GetGamesIni().FindSection(kZoomSection)) {
@@ -276,6 +275,15 @@ SMSCellPos CMSTheme::HitTest(int32_t x, int32_t y, const efcRect& windowRect,
 SMSCellPos CMSTheme::MoveCursor(int32_t key, const CMSField* field) {
   if (field == nullptr) return {};
   return view_.MoveCursor(key, std::max(field->Width(), 0), std::max(field->Height(), 0));
+}
+
+bool CMSTheme::TickCursor() {
+  // Ticked, not stepped at each paint: a frame painted in two passes would
+  // step it twice.
+  if (!view_.m_bCursorShown || view_.IsZoomed()) return false;
+  const int32_t frame = selection_.GetCurrentFrame();
+  selection_.Tick();
+  return selection_.GetCurrentFrame() != frame;
 }
 
 efcRect CMSTheme::CursorRect(const efcRect& windowRect, const CMSField* field) {

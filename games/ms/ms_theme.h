@@ -52,6 +52,9 @@ class CMSTheme {
   // Where the cursor is painted in a field window of that size; empty
   // without a cursor or in the zoomed view.
   efcRect CursorRect(const efcRect& windowRect, const CMSField* field);
+  // One tick of the cursor's animation while it shows; true when its
+  // picture changed.
+  bool TickCursor();
   void SetCursorShown(bool shown) { view_.m_bCursorShown = shown; }
 
   const CMSView& View() const { return view_; }

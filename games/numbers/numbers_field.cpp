@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "foundation/result_codes.h"
+#include "gui/focus_look.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
 
@@ -235,6 +236,7 @@ void CNumbers_GameField::Paint(E2DSurface* surface, int32_t x0, int32_t y0, int3
     const efcPoint cursor = m_Board.Cursor();
     PaintCell(surface, m_Board.TargetCell(), x0 + cursor.x * m_nCellWidth, y0 + cursor.y * m_nCellHeight);
     PaintCursorFrame(surface, x0, y0);
+    ReportFocusLook(m_pParent);
   }
   if (m_WrongFrame.IsShown()) {
     const ERect frameClip = Narrowed(surface, ERect{x0 + m_WrongFrame.m_rcFrame.left, y0 + m_WrongFrame.m_rcFrame.top,

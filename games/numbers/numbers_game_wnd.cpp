@@ -125,6 +125,7 @@ void CNumbers_GameWnd::Accept() {
          m_pGameInfo != nullptr ? static_cast<int>(m_pGameInfo->PlayerScore) : 0,
          static_cast<int>(field->Board().m_nMovesDone), static_cast<int>(field->Board().m_nMovesWrong),
          static_cast<int>(field->Board().m_nRemovedNumbersCount), PlayerTimeFromTicks(m_dwTimer));
+  EndPlay();
   FinishGame(0);
 }
 

@@ -120,6 +120,15 @@ class CPairsBoard {
   const std::vector<efcPoint>& OpenItems() const { return m_OpenItemsList; }
   const SPairsLevelParams& Params() const { return params_; }
   bool IsGameOver() const { return gameOver_; }
+  // The run's last field is cleared: only its end pause is left, and the
+  // run's result is what it will be (the field counted as completed).
+  bool IsRunDecided() const {
+    return gameOver_ || (fieldEndCountdown_ >= 0 && m_nFieldsCount + 1 >= params_.m_nFieldsInTraining);
+  }
+  // The fields and points the run ends with, the field in its end pause
+  // counted.
+  int32_t FieldsAtEnd() const { return m_nFieldsCount + (RunAwaitsLastField() ? 1 : 0); }
+  int32_t ScoresAtEnd() const { return m_nScores + (RunAwaitsLastField() ? params_.m_nLevelCost : 0); }
   int32_t FieldEndCountdown() const { return fieldEndCountdown_; }
 
   int32_t m_nGameDifficuly = 0;
@@ -152,5 +161,6 @@ class CPairsBoard {
   int32_t closingCounter_ = 40;
   int32_t fieldEndCountdown_ = -1;
   bool gameOver_ = false;
+  bool RunAwaitsLastField() const { return !gameOver_ && IsRunDecided(); }
   efcPoint m_ptCursor{-1, 0};
 };

@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "foundation/result_codes.h"
+#include "gui/focus_look.h"
 #include "platform/debug.h"
 #include "platform/surface.h"
 #include "resources/app_context.h"
@@ -157,12 +158,39 @@ int32_t CPairs_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
 int32_t CPairs_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 int32_t CPairs_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
+CPairs_GameField::CardStates CPairs_GameField::States() const {
+  CardStates states{};
+  for (int32_t row = 0; row < kPairsRows; ++row) {
+    for (int32_t column = 0; column < kPairsColumns; ++column) {
+      states[static_cast<size_t>(row * kPairsColumns + column)] = board_.Card(column, row).state;
+    }
+  }
+  return states;
+}
+
+bool CPairs_GameField::AnyCardTurning() const {
+  for (const int32_t state : States()) {
+    if (state == PAIRS_OPENING || state == PAIRS_CLOSING) return true;
+  }
+  return false;
+}
+
 void CPairs_GameField::OnTimer(int32_t) {
   if (CursorDrawn()) {
     if (cursor_.Tick()) Invalidate();
     TickKeyRepeat();
   }
+  // Every card the tick changes is drawn anew: one that settles on the tick
+  // its turn ends (though nothing turns any more), a pair solved; else the
+  // last picture painted stays.
+  const CardStates before = States();
   const EPairsTick result = board_.Tick();
+  if (!decidedTold_ && board_.IsRunDecided()) {
+    // The window ticks before this field: told now, it records the run in
+    // this frame, not after the end pause.
+    decidedTold_ = true;
+    SendToParent(MSG_PAIRS_RUN_DECIDED, this, 0);
+  }
   if (result == EPairsTick::kWrongPair) {
     wrongFrame_.Start();
     wrongSound_.Stop();
@@ -170,7 +198,7 @@ void CPairs_GameField::OnTimer(int32_t) {
   }
   if (wrongFrame_.Tick() || wrongFrame_.IsShown()) Invalidate();
 
-  bool changed = result != EPairsTick::kNothing;
+  bool changed = result != EPairsTick::kNothing || States() != before;
   for (auto& kind : kinds_) {
     for (int32_t i : {SPairsKindPictures::kClosed, SPairsKindPictures::kOpened, SPairsKindPictures::kSolved,
                       SPairsKindPictures::kDisabled}) {
@@ -179,13 +207,7 @@ void CPairs_GameField::OnTimer(int32_t) {
       changed = changed || frame != kind->sprites[i].GetCurrentFrame();
     }
   }
-  for (int32_t row = 0; row < kPairsRows && !changed; ++row) {
-    for (int32_t column = 0; column < kPairsColumns && !changed; ++column) {
-      const int32_t state = board_.Card(column, row).state;
-      changed = state == PAIRS_OPENING || state == PAIRS_CLOSING;
-    }
-  }
-  if (changed) Invalidate();
+  if (changed || AnyCardTurning()) Invalidate();
 }
 
 void CPairs_GameField::DrawCard(E2DSurface* surface, const SPairsCard& card, int32_t x, int32_t y) const {
@@ -218,6 +240,7 @@ void CPairs_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t)
   if (CursorDrawn()) {
     const efcPoint at = board_.Cursor();
     cursor_.Draw(surface, x + at.x * cellWidth_, y + at.y * cellHeight_);
+    ReportFocusLook(m_pParent);
   }
   wrongFrame_.Paint(surface, x, y);
 }

@@ -5,6 +5,7 @@
 // board and draws it with the keyboard cursor and the wrong-pair frame.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "resources/sound.h"
 
 constexpr int32_t IDW_PAIRS_FIELD = 20402;
+// To the game window, once, in the tick that clears the run's last field.
+constexpr int32_t MSG_PAIRS_RUN_DECIDED = 20403;
 
 // The six pictures of a card kind and how they animate.
 struct SPairsKindPictures {
@@ -57,6 +60,9 @@ class CPairs_GameField : public CGridCursorField {
  private:
   int32_t LoadKind(const SIniSectionInfo& section, SPairsKindPictures* kind);
   void DrawCard(E2DSurface* surface, const SPairsCard& card, int32_t x, int32_t y) const;
+  using CardStates = std::array<int32_t, kPairsRows * kPairsColumns>;
+  CardStates States() const;
+  bool AnyCardTurning() const;
 
   CPairsBoard& board_;
   std::vector<std::unique_ptr<SPairsKindPictures>> kinds_;
@@ -64,5 +70,6 @@ class CPairs_GameField : public CGridCursorField {
   int32_t cellHeight_ = 1;
   CGridCursorPicture cursor_;
   CWrongMoveFrame wrongFrame_;
+  bool decidedTold_ = false;
   CePlaySound wrongSound_;
 };

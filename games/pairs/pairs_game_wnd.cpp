@@ -42,7 +42,21 @@ void CPairs_GameWnd::OnTimer(int32_t tickMs) {
   CalcResults();
   ETrace("pairs done %d fields %d wrong %d", m_pGameInfo != nullptr ? static_cast<int>(m_pGameInfo->PlayerScore) : -1,
          static_cast<int>(board_.m_nFieldsCount), static_cast<int>(board_.m_nWrongPairsCount));
+  // Recorded already when the last field was cleared; a run brought back
+  // in its end pause is recorded here.
+  EndPlay();
   FinishGame(0);
+}
+
+int32_t CPairs_GameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
+  if (CGameFrameWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
+  if (message != MSG_PAIRS_RUN_DECIDED) return CE_MSG_NOT_HANDLED;
+  // The last pair is found: the result is final, though the field stays on
+  // show for its end pause before the window finishes.
+  CalcResults();
+  ETrace("pairs last pair found");
+  EndPlay();
+  return CE_MSG_HANDLED;
 }
 
 void CPairs_GameWnd::CalcResults() {
@@ -53,14 +67,15 @@ void CPairs_GameWnd::CalcResults() {
   }
   const int32_t wrongCost = board_.Params().m_nWrongPairCost;
   SRunResult result;
-  result.PlayerScore = board_.m_nScores + board_.m_nWrongPairsCount * wrongCost;
-  result.PlayerDistance = board_.m_nScores;
+  const int32_t points = board_.ScoresAtEnd();
+  result.PlayerScore = points + board_.m_nWrongPairsCount * wrongCost;
+  result.PlayerDistance = points;
   result.PlayerTime = 1;  // Pairs reports no play time
-  result.param[kPairsPoints] = board_.m_nScores;
+  result.param[kPairsPoints] = points;
   result.param[kPairsWrongPairs] = board_.m_nWrongPairsCount;
   // The fields and their price, so the results line shows what the points
   // are made of.
-  result.param[kPairsFields] = board_.m_nFieldsCount;
+  result.param[kPairsFields] = board_.FieldsAtEnd();
   result.param[kPairsPointsPerField] = board_.Params().m_nLevelCost;
   result.param[kPairsPointsPerWrongPair] = wrongCost;
   m_pGameInfo->TakeResult(result);

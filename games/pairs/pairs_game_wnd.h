@@ -34,6 +34,7 @@ class CPairs_GameWnd : public CGameFrameWnd {
 
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   void OnTimer(int32_t tickMs) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t SaveGameState(SIniSectionInfo* section) override;
   // 0 without section or field, and for a damaged saved board, which leaves
   // the fresh field of the saved difficulty running; 1 when restored.

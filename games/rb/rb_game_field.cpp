@@ -5,6 +5,7 @@
 #include "foundation/result_codes.h"
 #include "games/rb/rb_game.h"
 #include "games/rb/rb_game_wnd.h"
+#include "gui/focus_look.h"
 #include "resources/ini_parser.h"
 
 CRBGameField::CRBGameField(CRBGameWnd* game) : game_(game) { m_bFocusable = 1; }
@@ -89,7 +90,10 @@ void CRBGameField::OnTimer(int32_t tickMs) {
 void CRBGameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   CRBGame* play = game_->Play();
   if (play == nullptr || play->Field() == nullptr) return;
-  theme_.PaintPieces(surface, x, y, *play, GetFocusWnd() == this);
+  const bool focused = GetFocusWnd() == this;
+  theme_.PaintPieces(surface, x, y, *play, focused);
+  // The arrows around the resting ball show where the keys roll it.
+  if (focused && play->ArrowsShown() && play->Field()->IsAtRest()) ReportFocusLook(this);
   lastBall_ = efcPoint{play->Field()->m_Ball.x, play->Field()->m_Ball.y};
   wrongMove_.Paint(surface, x, y);
 }

@@ -145,6 +145,7 @@ void CRBGameWnd::OnTimer(int32_t tickMs) {
       break;
     case ERBRunEvent::kRunFinished:
       WriteResults();
+      EndPlay();
       // The shell hides this window when it finishes; nothing of it runs after.
       FinishGame(0);
       break;

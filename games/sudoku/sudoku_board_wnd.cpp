@@ -10,6 +10,7 @@
 #include "games/sudoku/sudoku_bottom.h"
 #include "games/sudoku/sudoku_rules.h"
 #include "games/sudoku/sudoku_tuning.h"
+#include "gui/focus_look.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
 
@@ -156,6 +157,7 @@ void CSudokuGameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t)
   ERect clip{x, y, x + (m_rcClip.right - m_rcClip.left), y + (m_rcClip.bottom - m_rcClip.top)};
   surface->SetClipRect(&clip);
   m_Theme.PaintBoard(surface, x, y, m_Puzzle, MoveRules().showWrongValues);
+  if (m_Theme.m_bCursorShown && !m_Theme.m_bChoosing) ReportFocusLook(this);
   surface->SetClipRect(nullptr);
 }
 

@@ -280,6 +280,8 @@ void CSudokuGameWnd::OnMistake() {
 void CSudokuGameWnd::SetLost() {
   m_nGameOverFlag = -1;
   if (m_pGameInfo != nullptr) m_pGameInfo->PlayerScore = -1;
+  // Recorded at the move that lost it; the window finishes on its next tick.
+  EndPlay();
 }
 
 void CSudokuGameWnd::CalcResults() {
@@ -291,6 +293,8 @@ void CSudokuGameWnd::CalcResults() {
   if (m_pGameInfo != nullptr) m_pGameInfo->TakeResult(result);
   ETrace("sudoku done %d %d %d %d", static_cast<int>(result.PlayerScore), static_cast<int>(seconds),
          static_cast<int>(mistakes), static_cast<int>(bar != nullptr ? bar->m_nSteps : 0));
+  // Recorded at the last move; the window finishes on its next tick.
+  EndPlay();
 }
 
 void CSudokuGameWnd::ShowPencilmarkCostBox() {

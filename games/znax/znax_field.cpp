@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "foundation/result_codes.h"
+#include "gui/focus_look.h"
 #include "platform/debug.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
@@ -165,6 +166,7 @@ void CZnax_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) 
   }
   if (CursorDrawn()) {
     cursor_.Draw(surface, x + board_.Cursor().x * cellWidth_, y + board_.Cursor().y * cellHeight_);
+    ReportFocusLook(m_pParent);
   }
   wrongFrame_.Paint(surface, x, y);
   scoreText_.Paint(surface, x, y);

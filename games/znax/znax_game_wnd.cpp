@@ -98,6 +98,7 @@ void CZnax_GameWnd::OnTimer(int32_t tickMs) {
          m_pGameInfo != nullptr ? static_cast<int>(m_pGameInfo->PlayerScore) : -1,
          static_cast<int>(board_.m_nRemovedZnaxCount), static_cast<int>(board_.m_nMovesRight),
          static_cast<int>(board_.m_nMovesWrong));
+  EndPlay();
   FinishGame(0);
 }
 

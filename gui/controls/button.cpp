@@ -9,6 +9,7 @@
 
 #include "foundation/result_codes.h"
 #include "gui/controls/text.h"
+#include "gui/focus_look.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/resource_set.h"
@@ -814,6 +815,9 @@ void CeButton::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   const bool showsFocus =
       focused && (m_nState == CE_BS_NORMAL || (restsPressed && m_nState == CE_BS_PRESSED));
   if (showsFocus && m_nFocusMode == 1) drawFocus();
+  const bool plain = (m_dwCreateFlags & CE_BTN_PLAIN_FRAMES) != 0;
+  const bool highlighted = !plain && focused && m_aState[m_nState].m_bLoaded && m_clrHighlight != 0xFFFFFFFFu;
+  if ((showsFocus && m_sprFocus.GetFrameCount() > 0) || highlighted || (plain && focused)) ReportFocusLook(this);
 
   if (m_dwCreateFlags & CE_BTN_PLAIN_FRAMES) {
     ERect rect{x, y, x + GetWidth(), y + GetHeight()};

@@ -9,6 +9,7 @@
 
 #include "foundation/result_codes.h"
 #include "gui/controls/control_support.h"
+#include "gui/focus_look.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -453,6 +454,7 @@ void CeKeyboard::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (!m_bKeyCapture || m_nBlinkCount < 0 || focus == nullptr || focus->m_nClassType != CE_TYPE_EDITBOX) return;
   const SKey* key = FocusedKey();
   if (key == nullptr) return;
+  ReportFocusLook(this);
   const SKeyLine& line = *m_arrLines[m_nFocusLine];
   const int32_t left = x + line.rect.left + key->x;
   const int32_t top = y + line.rect.top;

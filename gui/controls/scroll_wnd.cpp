@@ -15,6 +15,7 @@
 #include "gui/controls/control_support.h"
 #include "gui/controls/image.h"
 #include "gui/controls/text.h"
+#include "gui/focus_look.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
 #include "resources/sound.h"
@@ -719,6 +720,7 @@ void CeScrollWnd::PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t y, 
                  std::min(saved.right, parent.right), std::min(saved.bottom, parent.bottom)};
   }
   if (clip.right <= clip.left || clip.bottom <= clip.top) return;
+  ReportFocusLook(this);
   surface->SetClipRect(&clip);
   for (int32_t i = 0; i < m_nSelThickness; ++i) {
     ERect frame{x + m_rcSelFrame.left + i, y + m_rcSelFrame.top + i, x + m_rcSelFrame.right - i,

@@ -344,6 +344,14 @@ void CeText::WrapRows() {
       // shrink as a piece grows, so the first that does not fit ends it.
       int32_t k = 0;
       while (k + 1 <= i - s - 1 && fits(s, k + 1)) ++k;
+      // A path reads best broken after one of its slashes, unless that
+      // leaves the row less than half full.
+      for (int32_t slash = k - 1; slash > 0 && 2 * (slash + 1) >= k; --slash) {
+        if (text[s + slash] == L'/') {
+          k = slash + 1;
+          break;
+        }
+      }
       if (k >= 1) {
         AddRow(text + s, k);
         s = b = s + k;
@@ -410,6 +418,8 @@ void CeText::FitToText(int32_t mode) {
 
 void CeText::RenderRows(E2DSurface* target, int32_t x, int32_t y) {
   if (target == nullptr) return;
+  // Rows drawn into the kept picture ahead of painting are this control's.
+  const CePaintingScope drawing(this);
   const bool intoOwn = target == &m_surfText;
   if (intoOwn && !m_surfText.IsValid()) return;
   if (intoOwn) m_surfText.FillRect(nullptr, m_clrBack);

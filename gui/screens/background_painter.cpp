@@ -98,7 +98,7 @@ void PaintTiles(E2DSurface* surface, const SIniSectionInfo* section, efcPoint of
     if (!resources.GetResourceData(id, &data, &size)) continue;
     CeGLSprite sprite;
     // LoadImage takes the block over, whatever it answers.
-    if (sprite.LoadImage(data, size, 0, 0) != 0) continue;
+    if (ReportPictureResult(id, sprite.LoadImage(data, size, 0, 0)) != 0) continue;
     const bool alongHeight = tile.edge == Edge::kLeft || tile.edge == Edge::kRight;
     if (sprite.SetSliceMode(alongHeight ? 2 : 1) != 0) continue;
     DrawEdgeTile(surface, rect, sprite, tile.edge);

@@ -42,14 +42,19 @@ int32_t CeMenuManagerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   return CE_MSG_HANDLED;
 }
 
+void CeMenuManagerWnd::LetGo(CeMenuWnd* screen) {
+  if (screen == nullptr) return;
+  if (screen->m_bShown) screen->Show(0);
+  ::Destroy(screen, 1);
+}
+
 int32_t CeMenuManagerWnd::ShowMenu(int32_t menuId, int32_t param) {
+  if (menuId == CE_MENU_CURRENT && menuPending_ && BuildPendingMenu() != 0) return CE_E_FAIL;
   CeMenuWnd* current = GetCurrentMenu();
   CeMenuWnd* screen = menuId == CE_MENU_CURRENT ? current : CreateMenu(menuId);
   if (screen == nullptr) return CE_E_FAIL;
-  if (screen != current && current != nullptr) {
-    if (current->m_bShown) current->Show(0);
-    ::Destroy(current, 1);
-  }
+  menuPending_ = false;
+  if (screen != current) LetGo(current);
   m_pCurMenu = screen;
   if (menuId != CE_MENU_CURRENT) m_dwCurActiveMenuID = menuId;
   m_dwCurActiveMenuParam = param;
@@ -62,6 +67,21 @@ int32_t CeMenuManagerWnd::ShowMenu(int32_t menuId, int32_t param) {
   return 0;
 }
 
+void CeMenuManagerWnd::ShowMenuWhenUncovered(int32_t menuId, int32_t param) {
+  LetGo(GetCurrentMenu());
+  m_pCurMenu = nullptr;
+  m_dwCurActiveMenuID = menuId;
+  m_dwCurActiveMenuParam = param;
+  menuPending_ = menuId != 0;
+}
+
+int32_t CeMenuManagerWnd::BuildPendingMenu() {
+  menuPending_ = false;
+  if (ShowMenu(m_dwCurActiveMenuID, m_dwCurActiveMenuParam) == 0) return 0;
+  m_dwCurActiveMenuID = 0;
+  return CE_E_FAIL;
+}
+
 int32_t CeMenuManagerWnd::OpenMenu(int32_t menuId, int32_t param) {
   if (menuId != 0) ShowMenu(menuId, param);
   return 0;
@@ -70,6 +90,7 @@ int32_t CeMenuManagerWnd::OpenMenu(int32_t menuId, int32_t param) {
 CeMenuWnd* CeMenuManagerWnd::CreateMenu(int32_t) { return nullptr; }
 
 int32_t CeMenuManagerWnd::CloseMenu(int32_t deferred) {
+  menuPending_ = false;
   if (CeMenuWnd* screen = GetCurrentMenu()) {
     if (screen->m_bShown) screen->Show(0);
     ::Destroy(screen, deferred);
@@ -82,6 +103,7 @@ int32_t CeMenuManagerWnd::CloseMenu(int32_t deferred) {
 
 int32_t CeMenuManagerWnd::ShowManager(int32_t show) {
   const int32_t shown = show ? 1 : 0;
+  if (shown && menuPending_) BuildPendingMenu();
   if ((m_bShown != 0) != (shown != 0)) Show(shown);
   if (CeMenuWnd* screen = GetCurrentMenu()) {
     if ((screen->m_bShown != 0) != (shown != 0)) screen->Show(shown);

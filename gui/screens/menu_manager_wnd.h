@@ -2,7 +2,9 @@
 // exists at a time: opening a menu by id asks the factory (CreateMenu, given
 // by the application's subclass) for a new screen, hides and queues the old
 // one for deletion, activates the new one and hands it the parameter. The
-// host also shows, hides, pauses and resumes the screen with itself.
+// host also shows, hides, pauses and resumes the screen with itself. A
+// screen that opens under something covering it (a game restored over it)
+// may be left unbuilt until it is first uncovered (ShowMenuWhenUncovered).
 #pragma once
 
 #include <cstdint>
@@ -49,10 +51,29 @@ class CeMenuManagerWnd : public CeWnd {
 
   // 0, or CE_E_FAIL when no screen could be had (nothing changed then).
   int32_t ShowMenu(int32_t menuId, int32_t param);
+  // Makes the screen of `menuId` the current one as ShowMenu would, the id
+  // and parameter at once, but builds it only when it is first uncovered:
+  // when the host is next shown (ShowManager), or when ShowMenu with
+  // CE_MENU_CURRENT hands it a new parameter (it is built with the saved one
+  // first, as it would have been). Built now, under a window that covers it,
+  // it would make its pictures for nobody to see. The screen current before
+  // goes as ShowMenu lets it go. A screen that cannot be built then leaves
+  // none current.
+  void ShowMenuWhenUncovered(int32_t menuId, int32_t param);
+  // Whether a screen waits to be built (GetCurrentMenu is null until then).
+  bool IsMenuPending() const { return menuPending_; }
   CeMenuWnd* GetCurrentMenu() const;
 
   int32_t m_dwCurActiveMenuID = 0;
   int32_t m_dwCurActiveMenuParam = 0;
   CeWndPtr<CeMenuWnd> m_pCurMenu;
   int32_t m_bPaused = 0;
+
+ private:
+  // Builds the screen ShowMenuWhenUncovered left; 0, or CE_E_FAIL when it
+  // cannot be had.
+  int32_t BuildPendingMenu();
+  void LetGo(CeMenuWnd* screen);
+
+  bool menuPending_ = false;
 };

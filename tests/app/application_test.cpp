@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "app/app_ids.h"
 #include "gui/controls/edit_box.h"
+#include "gui/controls/text.h"
+#include "gui/screens/message_box.h"
 #include "gui/window.h"
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -289,6 +292,58 @@ TEST(Application, AStartWithoutArchivesShowsWhyThenEndsOnTheAnswer) {
   }
   tovali::test::ResetGuiWorld();
   unsetenv("TOVALI_RES_DIR");
+}
+
+// The folder a start names is shown whole however long it is, over rows as
+// wide as the box, and in letters a player reads, with the shipped layouts
+// and without any.
+TEST(Application, AStartThatFailsShowsALongFolderWholeAndReadably) {
+  // With the temporary folder, over 120 characters, few of them slashes.
+  const std::string longName = "a-folder-whose-name-goes-on-and-on-as-some-installations-do/and-then-on-and-on-and-on-again";
+  struct Case {
+    const char* what;
+    bool archives;
+  } cases[] = {{"with the layouts", true}, {"without archives", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tovali::test::ResetGuiWorld();
+    std::string res = TOVALI_TEST_RES_DIR;
+    std::string named;  // the folder the reason names
+    setenv("TOVALI_DATA_DIR", tovali::test::TempPath("data").c_str(), 1);
+    if (c.archives) {
+      // A data folder under a regular file cannot be made.
+      tovali::test::WriteTempFile("a-file", "");
+      named = tovali::test::TempPath("a-file/") + longName + "/";
+      setenv("TOVALI_DATA_DIR", named.c_str(), 1);
+    } else {
+      res = tovali::test::TempPath("resources/" + longName + "/");
+      std::filesystem::create_directories(res);
+      named = res;
+    }
+    ASSERT_GE(named.size(), 120u);
+    setenv("TOVALI_RES_DIR", res.c_str(), 1);
+    EResetFolders();
+    EHeadless headless(std::make_unique<CMyApp>());
+    ASSERT_EQ(headless.Start(), 0);
+    headless.RunFrames(2);
+    auto* box = static_cast<CeMessageBox*>(GetModalTop());
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->m_nClassType, CE_TYPE_MESSAGEBOX);
+    CeText& body = box->BodyText();
+    std::wstring shown;
+    for (int32_t row = 0; row < body.GetRowCount(); ++row) {
+      EXPECT_LE(body.GetRowWidth(body.GetRow(row)), body.GetWidth()) << "row " << row << " is cut";
+      shown += body.GetRow(row).GetString();
+    }
+    EXPECT_NE(shown.find(std::wstring(named.begin(), named.end())), std::wstring::npos)
+        << std::string(shown.begin(), shown.end());
+    ASSERT_GT(body.GetRowCount(), 0);
+    EXPECT_GE(body.GetTextHeight() / body.GetRowCount(), 20) << "rows of a size a player reads";
+    headless.Finish();
+  }
+  tovali::test::ResetGuiWorld();
+  unsetenv("TOVALI_RES_DIR");
+  setenv("TOVALI_DATA_DIR", tovali::test::TempPath("data").c_str(), 1);
 }
 
 // Hosts that run the program more than once in one process (the start-up

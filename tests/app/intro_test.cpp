@@ -160,6 +160,8 @@ TEST_F(IntroTest, AProfileThatCannotBeWrittenEndsTheGameWithAMessage) {
   EFileFaults::FailNext(EFileOp::Rename, 100, "User_1.ino");
   EFileFaults::FailNext(EFileOp::Create, 100);
   EnterName(L"Eve");
+  // The profile's save fails on the saver's thread; the next frame learns it.
+  ReportFinishedSaves();
   auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_ERROR_BOX));
   ASSERT_NE(box, nullptr);
   EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error saving user profile.\nExit game.");

@@ -248,6 +248,26 @@ TEST_F(KeyboardWndTest, ButtonsAreSpreadCentredOrDisabled) {
   EXPECT_EQ(cancel->m_rcWnd.left, 200) << "left where the layout put it";
 }
 
+// The dialog shades the screen behind it: where it opens, where a window
+// behind repaints a part of itself, and the shade goes with the dialog.
+TEST_F(KeyboardWndTest, TheShadeBehindTheDialogIsWhatAWholeRepaintDraws) {
+  tovali::test::ProbeWnd behind("behind");
+  ASSERT_EQ(behind.Open(&root(), efcRect{0, 0, kScreenWidth, kScreenHeight}), 0);
+  behind.fill = true;
+  behind.fillColor = ERgb(200, 200, 200);
+  Frame();
+  ASSERT_EQ(Open(DialogLayout("back_overshadow_transp = 128\nback_overshadow_color = 0 0 0 0\n")), 0);
+  Frame();
+  EXPECT_EQ(WholeRepaintDifference(), "") << "opened";
+  const efcRect corner{0, 700, 40, 740};
+  behind.Invalidate(&corner);
+  Frame();
+  EXPECT_EQ(WholeRepaintDifference(), "") << "a corner behind repainted";
+  dialog_->OnCommand(MSG_KEYBOARD_CANCEL, nullptr);
+  Frame();
+  EXPECT_EQ(WholeRepaintDifference(), "") << "closed";
+}
+
 TEST_F(KeyboardWndTest, CancelAnswersWithTheTextUnchanged) {
   ASSERT_EQ(Open(DialogLayout(), L"Old"), 0);
   Type(L"New");

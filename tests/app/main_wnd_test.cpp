@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/error_box.h"
 #include "foundation/result_codes.h"
@@ -52,19 +54,54 @@ TEST_F(MainWndTest, APartThatCannotBeMadeIsShownAndEndsTheRunAsAFailure) {
   delete box;  // nobody answered it
 }
 
+// A new player named, then everything saved (as a game's end and a day's
+// end save): the profile and the list reach the disk, flushed, yet not one
+// flush is made on the calling thread, which runs the frames.
+TEST_F(MainWndTest, SavesReachTheDiskWithoutAFlushOnTheFramesThread) {
+  MakeMain();
+  ESaver::SetSynchronous(false);
+  EFileFaults::Record(true);
+  GetActiveUser().name = L"Ann";
+  ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
+  main_->SaveAll();
+  SaveGameSettings();
+  ESaver::WaitAll();
+  const std::vector<EFileCall> calls = EFileFaults::Calls();
+  ESaver::SetSynchronous(true);
+  ReportFinishedSaves();
+  bool profileFlushed = false;
+  bool listFlushed = false;
+  for (const EFileCall& call : calls) {
+    if (call.op != EFileOp::Close && call.op != EFileOp::SyncFolder) continue;
+    EXPECT_NE(call.thread, std::this_thread::get_id()) << call.path;
+    profileFlushed |= call.op == EFileOp::Close && call.path.ends_with("User_1.ino.tmp");
+    listFlushed |= call.op == EFileOp::Close && call.path.ends_with("Game.ino.tmp");
+  }
+  EXPECT_TRUE(profileFlushed && listFlushed);
+  EXPECT_EQ(SavedName(1), L"Ann");
+}
+
 TEST_F(MainWndTest, ThePlayerListOnDiskFollowsTheProfiles) {
   MakeMain();
   GetActiveUser().name = L"Ann";
   ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
   EXPECT_EQ(SavedName(1), L"Ann") << "saved with the profile, not at exit";
 
-  // A profile whose file cannot be written is not listed at all.
+  // A profile whose file cannot be written is not listed at all: the saver
+  // holds the list back behind it, and once its failure comes back the
+  // player is taken off the list again and told.
   GetActiveUser().name = L"Bob";
-  EFileFaults::FailNext(EFileOp::Create, 100, ".tmp");
-  EXPECT_EQ(main_->LoadUserSettings(2, 1), PROFILE_NOT_WRITTEN);
+  EFileFaults::FailNext(EFileOp::Create, 100, "User_2.ino.tmp");
+  EXPECT_EQ(main_->LoadUserSettings(2, 1), PROFILE_CREATED);
+  EXPECT_EQ(SavedName(2), L"");
+  ReportFinishedSaves();
   EFileFaults::Clear();
   EXPECT_EQ(SavedName(2), L"");
   EXPECT_EQ(Listed(2), L"");
+  auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_ERROR_BOX));
+  ASSERT_NE(box, nullptr);
+  EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error saving user profile.\nExit game.");
+  delete box;
 
   main_->CloseUser();
   main_->DeleteUserProfile(1, 1);

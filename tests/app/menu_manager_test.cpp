@@ -13,8 +13,12 @@
 #include "app/application.h"
 #include "foundation/result_codes.h"
 #include "gui/screens/menu_wnd.h"
+#include "app/error_box.h"
 #include "resources/app_context.h"
+#include "resources/damaged_resources.h"
+#include "resources/res_file.h"
 #include "tests/app/shell_test_support.h"
+#include "tests/resources/resource_fixtures.h"
 #include "tests/gui/controls/controls_test_support.h"
 
 namespace {
@@ -139,6 +143,44 @@ TEST_F(MenuManagerTest, SwitchingKeepsTheScreenWhenNoNewOneCanBeHad) {
   EXPECT_TRUE(second->m_bShown);
 }
 
+// A screen the game cannot do without, lost to damaged files, ends the game;
+// any other leaves the player where they were.
+TEST_F(MenuManagerTest, AScreenTheGameNeedsLostToDamagedFilesEndsIt) {
+  MakeManager();
+  ASSERT_EQ(menu_->ShowMenu(IDM_DIPLOMA, 0), 0);
+  struct Case {
+    const char* what;
+    int32_t id;
+    bool damaged;
+    bool ends;
+  } cases[] = {
+      {"the calendar", IDM_CALENDAR, true, false},
+      {"the training without damage met", IDM_BRAIN_TRAIN, false, false},
+      {"the training", IDM_BRAIN_TRAIN, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDamagedEntries();
+    ResetDamagedFilesNotice();
+    CeResFile archive;
+    if (c.damaged) {
+      const std::string path = tovali::test::WriteTempFile(
+          "d.erc", tovali::test::Archive({{1, "x", "INI", "TRAINING_LAYOUT"}}));
+      ASSERT_EQ(archive.Open(tovali::test::Wide(path).c_str(), 0), 1);
+      testing::internal::CaptureStderr();
+      ReportDamagedEntry(&archive, 1, "does not load");
+      testing::internal::GetCapturedStderr();
+    }
+    RegisterMenuScreen(c.id, &MakeBrokenScreen);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(menu_->ShowMenu(c.id, 0), CE_E_FAIL);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(AreSavesHeld(), c.ends);
+  }
+  ResetDamagedEntries();
+  ResetDamagedFilesNotice();
+}
+
 TEST_F(MenuManagerTest, SavedMenuComesBackOnceWithItsParameter) {
   MakeManager();
   for (int32_t param : {DIPLOMA_BT, DIPLOMA_BM, DIPLOMA_BT_FROM_AWARDS, DIPLOMA_BM_FROM_AWARDS, -7}) {
@@ -170,6 +212,32 @@ TEST_F(MenuManagerTest, IntroAndUnbuildableScreensAreNotReopened) {
   EXPECT_EQ(menu_->RestoreMenuState(), 0);
   EXPECT_EQ(Saved(), nullptr);
   EXPECT_EQ(menu_->m_dwCurActiveMenuID, IDM_INTRO);
+}
+
+TEST_F(MenuManagerTest, ASavedScreenUnderARestoredGameIsBuiltWhenUncovered) {
+  MakeManager();
+  ASSERT_EQ(menu_->ShowMenu(IDM_BRAIN_TRAIN, 0), 0);
+  ASSERT_EQ(menu_->SaveMenuState(), 1);
+  ASSERT_EQ(menu_->ShowMenu(IDM_INTRO, 0), 0);
+  g_forms.clear();
+  ASSERT_EQ(menu_->RestoreCoveredMenuState(), 1);
+  EXPECT_TRUE(g_forms.empty()) << "nothing built while the game covers it";
+  EXPECT_EQ(Saved(), nullptr) << "the record goes as with a plain restore";
+  // Saved again while the game runs, it is still the screen to come back to.
+  ASSERT_EQ(menu_->SaveMenuState(), 1);
+  EXPECT_EQ(Saved()->GetUInt("m_dwCurActiveMenuID", 0), static_cast<uint32_t>(IDM_BRAIN_TRAIN));
+  // The run's end hands it the outcome.
+  ASSERT_EQ(menu_->ShowMenu(IDM_CURRENT, MGR_SCORED), 0);
+  EXPECT_EQ(g_forms.size(), 1u);
+  EXPECT_EQ(Current()->params, (std::vector<int32_t>{0, MGR_SCORED}));
+
+  // A saved id without a screen in this build is not left waiting.
+  ASSERT_NE(Saved(), nullptr);
+  Saved()->Clear();
+  Saved()->SetUInt("m_dwCurActiveMenuID", IDM_FACTS);
+  EXPECT_EQ(menu_->RestoreCoveredMenuState(), 0);
+  EXPECT_EQ(Saved(), nullptr);
+  EXPECT_FALSE(menu_->IsMenuPending());
 }
 
 TEST_F(MenuManagerTest, SavingNeedsAProfile) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/main_wnd.h"
 #include "app/minigames_hook.h"
 #include "foundation/narrow_string.h"
@@ -392,10 +393,13 @@ TEST_F(ProfilesTest, TheLoadCounterStopsAtItsLargestValue) {
 
 TEST_F(ProfilesTest, UnwritableNewProfileIsAFailureAndNotListed) {
   EFileFaults::FailNext(EFileOp::Rename, 10, ".ino");
-  EXPECT_EQ(Create(1, L"Ann"), PROFILE_NOT_WRITTEN);
+  // Handed to the saver: the failure comes back at the next frame.
+  EXPECT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  ReportFinishedSaves();
   EFileFaults::Clear();
   EXPECT_TRUE(ListedName(1).IsEmpty());
   EXPECT_EQ(app->Settings().GetInt("users", "count", 0), 0);
+  EXPECT_TRUE(GetActiveUser().firstSavePending.empty());
 }
 
 // A player list that cannot be saved is said, as a profile that cannot be
@@ -404,6 +408,7 @@ TEST_F(ProfilesTest, AListThatCannotBeSavedIsReported) {
   testing::internal::CaptureStderr();
   EFileFaults::FailNext(EFileOp::Rename, 10, "Game.ino");
   EXPECT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  ReportFinishedSaves();
   EFileFaults::Clear();
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Game.ino\" could not be written"), std::string::npos) << err;

@@ -517,7 +517,14 @@ TEST_F(ShippedLayoutsTest, ShownTextsHaveEnglishEntriesWithMatchingPlaceholders)
                                    "The settings file %ls cannot be read (check its permissions). The game does not "
                                    "start, so as not to write over it.",
                                    "The game's resource files in %ls are missing or damaged: the shell and games "
-                                   "layouts must both be there."};
+                                   "layouts must both be there.",
+                                   // The notice of damaged game files (app/error_box.cpp).
+                                   "Damaged game files",
+                                   "The game's files are damaged: the part %ls of %ls cannot be read. Please "
+                                   "reinstall the game.",
+                                   "The game cannot go on",
+                                   "The game cannot go on without the damaged part of its files. Please reinstall "
+                                   "the game."};
   auto add = [&](const SIniSectionInfo* section, const char* key) {
     const char* value = section == nullptr ? nullptr : section->GetValue(key);
     if (value != nullptr && value[0] != 0 && value[0] != '^') keys.push_back(value);

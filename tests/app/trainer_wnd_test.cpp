@@ -159,6 +159,7 @@ fill_rect = 100 300 100 100
   Frame(1);
   EXPECT_TRUE(trainer_->HasSnapshot());
   EXPECT_EQ(Pixel(150, 350), ERgb(0, 255, 0)) << "the pause panel, below the strip";
+  EXPECT_EQ(WholeRepaintDifference(), "") << "a whole repaint draws the card too";
   EXPECT_EQ(host_.Count("HideGameField(1)"), 1) << "the field is not painted under it";
   Frame(1);
   EXPECT_EQ(host_.Count("HideGameField(1)"), 1) << "drawn once per pause";
@@ -178,7 +179,8 @@ TEST_F(TrainerWndTest, ABoxClosedOverThePauseCardGivesTheCardBackWithPlayFocused
   ProbeWnd field("field");
   field.fill = true;
   field.fillColor = ERgb(0, 0, 255);
-  ASSERT_EQ(field.Open(&rootWnd(), efcRect{0, 100, kScreenWidth, 190}), 0);
+  // Painted before the trainer, as the games manager's field is.
+  ASSERT_EQ(field.Open(&rootWnd(), efcRect{0, 100, kScreenWidth, 190}, 0, -1), 0);
   rootWnd().AddTabStop(&field);
   trainer_->SetActiveGameWnd(&field, 1);
   host_.gameField = &field;
@@ -197,7 +199,10 @@ TEST_F(TrainerWndTest, ABoxClosedOverThePauseCardGivesTheCardBackWithPlayFocused
   EXPECT_NE(Pixel(10, 150), ERgb(0, 0, 255)) << "the box covers the strip";
   box().HideMsg();
   SettleBox();
-  for (int32_t i = 0; i < 3; ++i) Frame(1);
+  for (int32_t i = 0; i < 3; ++i) {
+    Frame(1);
+    EXPECT_EQ(WholeRepaintDifference(), "") << "the card comes back in the frame the box goes";
+  }
   EXPECT_EQ(Pixel(10, 150), ERgb(0, 0, 255)) << "the strip shows the field again, not the box";
   EXPECT_FALSE(field.m_bShown) << "the card hides the field again";
   EXPECT_TRUE(top().IsPaused());

@@ -12,9 +12,11 @@
 #include "gui/display.h"
 #include "platform/memory.h"
 #include "platform/screen_device.h"
+#include "resources/damaged_resources.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
 #include "resources/resource_set.h"
+#include "tests/resources/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tools/fonts/glyph_strip.h"
 #include "tools/respack/archive_writer.h"
@@ -30,6 +32,7 @@ constexpr uint32_t kAsciiMask = 10002;    // mask strip, 95 runs
 constexpr uint32_t kCyrillic = 10003;     // colour strip, 161 runs
 constexpr uint32_t kBroken = 10004;       // not an image
 constexpr uint32_t kCentralEu = 10005;    // colour strip, 176 runs
+constexpr uint32_t kDamaged = 10006;      // packed mask strip whose stream is damaged
 
 // `count` glyphs; glyph i is i % 5 + 1 columns wide and fully inked.
 std::string Strip(int count, StripKind kind) {
@@ -74,6 +77,15 @@ font0 = 10004
 [font_missing]
 font0 = 10999
 
+[font_damaged]
+font0_a = 10006
+font0_chars = @EN
+
+[font_damaged_mask]
+font0_a = 10006
+font0 = 10001
+font0_chars = 0123456789
+
 [font_nothing]
 font0_chars = @EN
 
@@ -95,9 +107,12 @@ class FontStoreTest : public ::testing::Test {
                     {kAsciiMask, Strip(95, StripKind::Mask), "EBM", "ASCII", true},
                     {kCyrillic, Strip(161, StripKind::Colour), "EBM", "CYRILLIC"},
                     {kBroken, "not a picture at all", "EBM", "BROKEN"},
-                    {kCentralEu, Strip(176, StripKind::Colour), "EBM", "CENTRAL"}};
+                    {kCentralEu, Strip(176, StripKind::Colour), "EBM", "CENTRAL"},
+                    {kDamaged, Strip(95, StripKind::Mask), "EBM", "DAMAGED", true}};
     std::string bytes, error;
     ASSERT_TRUE(tovali::respack::BuildArchive(plan, &bytes, &error)) << error;
+    bytes = tovali::test::DamageEntry(bytes, "DAMAGED");
+    ResetDamagedEntries();
     const std::string path = tovali::test::WriteTempFile("Shell_R_480x800.erc", bytes);
     ASSERT_GE(resources_.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0);
     store_.SetResources(&resources_);
@@ -111,6 +126,7 @@ class FontStoreTest : public ::testing::Test {
     ASSERT_GE(layout_.AddFileFromMemory(copy, static_cast<int32_t>(image.size()), L"shell", 255), 0);
   }
   void TearDown() override {
+    ResetDamagedEntries();
     store_.Clear();
     FontCodePage = 0;
     SetFontScaleRect(0, 0, 0, 0);
@@ -262,6 +278,39 @@ TEST_F(FontStoreTest, UnusedFontsAreReleasedAfterNinetyPaints) {
   EXPECT_EQ(item->m_nKeepAlive, 90) << "every use starts the count again";
 }
 
+TEST_F(FontStoreTest, AFontWhoseStripIsDamagedIsNamedOnceAndDrawnInTheBoxFont) {
+  struct Case {
+    const char* what;
+    uint32_t id;
+    const char* section;
+    const char* named;   // the entry reported
+    bool boxFont;        // the box font stands in
+  } cases[] = {
+      {"a strip that does not unpack", 20, "font_damaged", "DAMAGED", true},
+      {"a strip that is no picture", 21, "font_broken", "BROKEN", true},
+      {"a damaged mask strip beside a sound colour strip", 22, "font_damaged_mask", "DAMAGED", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDamagedEntries();
+    ASSERT_EQ(store_.DefineFont(c.id, Section(c.section), 0), 0);
+    testing::internal::CaptureStderr();
+    CeGLFont* font = store_.GetFont(c.id, 1);
+    CeGLFont* again = store_.GetFont(c.id, 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(GetFirstDamagedEntry(), nullptr);
+    EXPECT_EQ(GetFirstDamagedEntry()->entry, c.named);
+    EXPECT_EQ(said.find(c.named), said.rfind(c.named)) << "said once, not at every request:\n" << said;
+    EXPECT_EQ(again, font);
+    if (c.boxFont) {
+      EXPECT_EQ(font, GetBuiltinBoxFont());
+    } else {
+      ASSERT_NE(font, nullptr);
+      EXPECT_EQ(font->GetGlyphCount(), 10) << "the colour strip's glyphs";
+    }
+  }
+}
+
 TEST_F(FontStoreTest, DefinitionsThatYieldNoFont) {
   EXPECT_EQ(store_.DefineFont(6, nullptr, 1), 4);
   EXPECT_EQ(store_.DefineFont(6, Section("font_nothing"), 1), CE_E_RESOURCE);
@@ -272,7 +321,7 @@ TEST_F(FontStoreTest, DefinitionsThatYieldNoFont) {
 
   EXPECT_EQ(store_.DefineFont(8, Section("font_broken"), 1), CE_E_FAIL);
   ASSERT_NE(store_.FindFont(8, 0), nullptr) << "a failed load keeps the definition";
-  EXPECT_EQ(store_.GetFont(8, 1), nullptr);
+  EXPECT_EQ(store_.GetFont(8, 1), GetBuiltinBoxFont()) << "a damaged strip: the box font stands in";
 
   EXPECT_EQ(store_.DefineFont(0x83, Section("font_system"), 0), 0);
   EXPECT_EQ(store_.FindFont(0x83, 0)->m_nQuality, 2);

@@ -359,7 +359,7 @@ TEST_F(FontTest, MaskStripModes) {
 }
 
 TEST_F(FontTest, GeneratedBuiltinStripsHoldExactlyTheirGlyphs) {
-  for (int index = 0; index < 3; ++index) {
+  for (int index = 0; index < kBuiltinFontCount; ++index) {
     const SBuiltinFontImage& image = g_builtinFontImages[index];
     const SBuiltinFontFormat& format = kBuiltinFontFormats[index];
     ASSERT_EQ(image.bufferSize, format.bufferSize);
@@ -377,9 +377,11 @@ TEST_F(FontTest, GeneratedBuiltinStripsHoldExactlyTheirGlyphs) {
     EXPECT_EQ(length, 48 + (width + (width & 1)) * height * 2);
     int runs = 0;
     bool open = false;
+    // Colour strips are keyed magenta, mask strips black.
+    const uint16_t key = format.mask ? 0x0000 : 0xF81F;
     for (uint32_t x = 0; x < width; ++x) {
       const uint16_t pixel = static_cast<uint16_t>(buffer[48 + 2 * x] | (buffer[49 + 2 * x] << 8));
-      if (pixel != 0xF81F) {
+      if (pixel != key) {
         open = true;
       } else if (open) {
         ++runs;
@@ -392,17 +394,19 @@ TEST_F(FontTest, GeneratedBuiltinStripsHoldExactlyTheirGlyphs) {
 }
 
 TEST_F(FontTest, BuiltinFontsUnpackOnceAndAgainAfterFree) {
-  const int32_t heights[3] = {18, 8, 10};  // the strip height, marker row included
-  for (int index = 0; index < 3; ++index) {
+  const int32_t heights[kBuiltinFontCount] = {18, 8, 10, 28};  // the strip height, marker row included
+  for (int index = 0; index < kBuiltinFontCount; ++index) {
     CeGLFont* font = GetBuiltinFont(index);
     ASSERT_NE(font, nullptr) << index;
     EXPECT_EQ(GetBuiltinFont(index), font);
     EXPECT_EQ(font->GetGlyphCount(), 95) << index;
     EXPECT_EQ(font->GetGlyphHeight(), heights[index]) << index;
     EXPECT_EQ(font->GetFormat(), E_PIXELFORMAT_RGB565);
+    EXPECT_EQ(font->IsMaskFont(), kBuiltinFontFormats[index].mask) << index;
   }
   EXPECT_NE(GetBuiltinFont0()->FindGlyph(L'#'), nullptr);
-  EXPECT_EQ(GetBuiltinFont(3), nullptr);
+  EXPECT_EQ(GetBuiltinBoxFont(), GetBuiltinFont(kBuiltinBoxFont));
+  EXPECT_EQ(GetBuiltinFont(kBuiltinFontCount), nullptr);
   EXPECT_EQ(GetBuiltinFont(-1), nullptr);
 
   EXPECT_TRUE(FreeBuiltinFont(0));

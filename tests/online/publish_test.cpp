@@ -405,6 +405,31 @@ TEST_F(PublishTest, TheButtonCancels) {
   EXPECT_EQ(main_->GetPublishWnd(), nullptr);
 }
 
+// The window dims the screen behind it once: a part of the screen repainted
+// under it (its animation, a window behind) is dimmed as a whole repaint
+// dims it, not again over what was dimmed already.
+TEST_F(PublishTest, TheScreenUnderTheProgressWindowIsDimmedOnce) {
+  Request(1, L"Hi");
+  Enable(false, true);
+  // A screen behind, painted all over as the real screens are.
+  tovali::test::ProbeWnd behind("behind");
+  ASSERT_EQ(behind.Open(GetRootWnd(), efcRect{0, 0, kScreenWidth, kScreenHeight}, 0, -10), 0);
+  behind.fill = true;
+  behind.fillColor = ERgb(200, 200, 200);
+  Frame();
+  ASSERT_EQ(main_->OpenPublishWnd(), 1);
+  Frame();
+  EXPECT_EQ(WholeRepaintDifference(), "") << "opened";
+  const efcRect corner{0, 700, 40, 740};
+  GetRootWnd()->Invalidate(&corner);
+  Frame();
+  EXPECT_EQ(WholeRepaintDifference(), "") << "a corner repainted";
+  Press(PublishWnd());
+  Tick(1);
+  Frame();
+  EXPECT_EQ(WholeRepaintDifference(), "") << "closed";
+}
+
 TEST_F(PublishTest, TheRequestDecidesWhetherTheWindowStarts) {
   Enable(false, true);
   struct Case {

@@ -83,8 +83,9 @@ class TracingApp : public ClassEdge {
   int frames = 0;
 };
 
-// A window system that keeps the loop asleep for 100 ms before each frame,
-// with a key arriving during the sleep before the third frame.
+// A window system that keeps the loop asleep for 100 ms whenever it waits
+// for the next frame (not before the first, which is due at once), with a
+// key arriving while it waits for the third frame.
 class SleepingBackend : public EBackend, public EPresenter {
  public:
   uint64_t NowUs() override { return ERealMonotonicUs(); }
@@ -95,9 +96,11 @@ class SleepingBackend : public EBackend, public EPresenter {
   }
   void CloseDisplay() override { screen_.Close(); }
   void PumpEvents(uint64_t timeoutUs, EEventSink& sink) override {
-    if (timeoutUs == 0) return;
-    usleep(100000);
-    if (++pumps == 3) {
+    if (timeoutUs > 0) usleep(100000);
+    // Known by the frames run, not the waits: a loop that falls behind its
+    // deadline waits for nothing.
+    if (appFrames != nullptr && *appFrames == 2 && !keySent) {
+      keySent = true;
       EInputEvent key;
       key.kind = EInputEventKind::KeyDown;
       key.value = 40;
@@ -108,7 +111,8 @@ class SleepingBackend : public EBackend, public EPresenter {
   void SetKeepDisplayOn(bool) override {}
   bool SavePresentedPng(const std::string&, std::string*) override { return false; }
   int Present(const E2DSurface&, std::span<const ERect>) override { return 0; }
-  int pumps = 0;
+  const int* appFrames = nullptr;
+  bool keySent = false;
 
  private:
   EScreenDevice screen_;
@@ -120,7 +124,9 @@ TEST(FrameLog, TheRunLoopLogsTheStartAndEachFrameWithoutItsSleep) {
   EDebugClearCapture();
   {
     SleepingBackend backend;
-    ERunLoop loop(backend, std::make_unique<TracingApp>());
+    auto app = std::make_unique<TracingApp>();
+    backend.appFrames = &app->frames;
+    ERunLoop loop(backend, std::move(app));
     ASSERT_EQ(loop.Start(), 0);
     loop.Run(3);
   }
@@ -141,8 +147,8 @@ TEST(FrameLog, TheRunLoopLogsTheStartAndEachFrameWithoutItsSleep) {
             (std::vector<std::string>{frames[2][0], frames[2][1], frames[2][2], "menu 20150 1"}));
   EXPECT_GE(std::stoull(frames[2][1]), 4000u);
   EXPECT_GE(std::stoull(frames[2][2]), 4000u);
-  // Every frame came after 100 ms asleep, which none of them pays for; the
-  // key's handler ran inside that sleep and its 10 ms belong to its frame.
+  // The later frames came after 100 ms asleep, which none of them pays for;
+  // the key's handler ran inside that sleep and its 10 ms belong to its frame.
   for (size_t i = 1; i < frames.size(); ++i)
     EXPECT_LT(std::stoull(frames[i][2]), 100000u) << lines[i + 1];
   EXPECT_GE(std::stoull(frames[3][2]), 10000u);

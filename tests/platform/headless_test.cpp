@@ -110,6 +110,22 @@ struct Driver {
 
 using Log = std::vector<std::string>;
 
+// Writes down what the check mode hands it; reports the faults it is given.
+class LoggingChecker : public EFrameChecker {
+ public:
+  Log log;
+  uint64_t faults = 0;
+  void Configure(bool paint, bool text, bool focus) override {
+    log.push_back(std::string("parts") + (paint ? " paint" : "") + (text ? " text" : "") + (focus ? " focus" : ""));
+  }
+  void KeyPressed() override { log.push_back("key"); }
+  void AfterFrame(const E2DSurface& screen, uint64_t frame) override {
+    log.push_back("frame " + std::to_string(frame) + (screen.IsValid() ? "" : " without a screen"));
+  }
+  uint64_t FaultCount() const override { return faults; }
+  void ReportSummary() override { log.push_back("summary"); }
+};
+
 TEST(HeadlessTest, FramesAreThirtyThreeMillisecondsOfFakeTime) {
   Driver d;
   ASSERT_EQ(d.headless->Start(), 0);
@@ -185,6 +201,21 @@ TEST(HeadlessTest, MinimiseStopsFramesUntilRestore) {
             (Log{"frame 33", "minimise", "restore", "frame 33", "frame 33", "frame 33"}));
   EXPECT_EQ(d.headless->Frame(), 6u);
   EXPECT_EQ(d.headless->PresentCount(), 2u) << "the restored frame is shown whole";
+}
+
+// Frames are checked by their script number; a minimised frame, which
+// paints nothing, is not.
+TEST(HeadlessTest, ACheckerSeesEveryPaintedFrameAndEveryKey) {
+  Driver d;
+  LoggingChecker checker;
+  d.headless->SetFrameChecker(&checker);
+  ASSERT_EQ(d.headless->Start(), 0);
+  d.headless->Key(EKEY_UP, 2);
+  d.headless->RunFrame();
+  d.app->Minimize();
+  d.headless->Restore(4);
+  d.headless->RunFrames(5);
+  EXPECT_EQ(checker.log, (Log{"frame 1", "key", "frame 4", "frame 5", "frame 6"}));
 }
 
 TEST(HeadlessTest, RefusedOrientationKeepsTheSize) {
@@ -335,6 +366,19 @@ TEST(HeadlessTest, ProcessExitStatuses) {
     g_lastApp = nullptr;
     EXPECT_EQ(RunProcess(c.args, c.factory), c.status) << c.why;
   }
+}
+
+TEST(HeadlessTest, ACheckRunEndsWithItsOwnStatusWhenTheCheckFoundAFault) {
+  LoggingChecker checker;
+  ESetFrameChecker(&checker);
+  EXPECT_EQ(RunProcess({"--headless", "--frames", "2", "--check", "--check-skip", "text"}), 0);
+  EXPECT_EQ(checker.log, (Log{"parts paint focus", "frame 1", "frame 2", "summary"}));
+  checker.faults = 1;
+  EXPECT_EQ(RunProcess({"--headless", "--frames", "2", "--check"}), E_CHECK_FAULT_STATUS);
+  EXPECT_EQ(RunProcess({"--headless", "--frames", "2"}), 0) << "no check without the option";
+  EXPECT_EQ(RunProcess({"--frames", "2", "--check"}), 2) << "a check run is headless";
+  ESetFrameChecker(nullptr);
+  EXPECT_EQ(RunProcess({"--headless", "--frames", "2", "--check"}), 2) << "a program without a check";
 }
 
 TEST(HeadlessTest, MalformedScriptStartsNothing) {

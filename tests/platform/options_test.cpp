@@ -22,7 +22,8 @@ TEST(ProcessOptions, ParsesEveryOption) {
                      "--res-dir", "res", "--data-dir=data", "--program-dir", "prog", "--config", "t.conf",
                      "--scale", "0.75", "--fullscreen", "--smooth", "--key-repeat",
                      "--frames-while-minimised", "--offline", "--net-map", "a=127.0.0.1:8080",
-                     "--net-map=b=127.0.0.1:8081", "--frame-log", "frames.tsv"},
+                     "--net-map=b=127.0.0.1:8081", "--frame-log", "frames.tsv", "--check",
+                     "--check-skip", "focus", "--check-skip=text"},
                     &o, &error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -40,10 +41,13 @@ TEST(ProcessOptions, ParsesEveryOption) {
   EXPECT_TRUE(o.fullscreen && o.smooth && o.keyRepeat && o.framesWhileMinimised && o.offline);
   EXPECT_EQ(o.netMap, (std::vector<std::string>{"a=127.0.0.1:8080", "b=127.0.0.1:8081"}));
   EXPECT_FALSE(o.help);
+  EXPECT_TRUE(o.check && o.checkPaint);
+  EXPECT_FALSE(o.checkText || o.checkFocus) << "each skip adds to the parts left out";
 
   EProcessOptions none;
   ASSERT_TRUE(Parse({}, &none, &error));
-  EXPECT_FALSE(none.headless || none.hasFrames || none.hasSeed);
+  EXPECT_FALSE(none.headless || none.hasFrames || none.hasSeed || none.check);
+  EXPECT_TRUE(none.checkPaint && none.checkText && none.checkFocus);
   ASSERT_TRUE(Parse({"--seed", "0"}, &none, &error));
   EXPECT_TRUE(none.hasSeed);
 }
@@ -65,6 +69,9 @@ TEST(ProcessOptions, RefusesBadArguments) {
       {{"--data-dir="}, "needs a value"},
       {{"--headless=1"}, "takes no value"},
       {{"--net-map", "nohost"}, "--net-map"},
+      {{"--check-skip", "paint,colour"}, "--check-skip"},
+      {{"--check-skip", "text,"}, "--check-skip"},
+      {{"--check=1"}, "takes no value"},
   };
   for (const Case& c : cases) {
     EProcessOptions o;

@@ -226,14 +226,24 @@ TEST(RunLoopTest, FramesFollowTheClock) {
   Fixture f;
   f.Started();
   uint64_t start = f.backend.now;
-  f.loop->Run(90);
-  ASSERT_EQ(f.app->frameMs.size(), 90u);
+  uint64_t firstAt = 0;
+  f.app->onFrame = [&](uint32_t) {
+    if (f.app->frameMs.size() == 1) firstAt = f.backend.now;
+    return 0;
+  };
+  f.loop->Run(91);
+  ASSERT_EQ(f.app->frameMs.size(), 91u);
+  // The first frame does not wait an interval: the window's first picture
+  // comes at once.
+  EXPECT_EQ(firstAt, start);
+  EXPECT_EQ(f.app->frameMs[0], 0u);
   uint64_t sum = 0;
-  for (uint32_t ms : f.app->frameMs) {
-    EXPECT_TRUE(ms == 33 || ms == 34) << ms;
-    sum += ms;
+  for (size_t i = 1; i < f.app->frameMs.size(); ++i) {
+    EXPECT_TRUE(f.app->frameMs[i] == 33 || f.app->frameMs[i] == 34) << i << ": " << f.app->frameMs[i];
+    sum += f.app->frameMs[i];
   }
-  // 90 frames at 30 per second are exactly three seconds; fractions carried.
+  // 90 frames at 30 per second after the first are exactly three seconds;
+  // fractions carried.
   EXPECT_EQ(sum, 3000u);
   EXPECT_EQ((f.backend.now - start) / 1000, sum);
 }
@@ -250,8 +260,7 @@ TEST(RunLoopTest, SlowFrameIsReportedWholeAndTheDeadlineRestarts) {
   // Nothing caps ms: the application runs 100 ticks for it. The loop does not
   // rush frames to catch up: the next one comes a whole interval later.
   EXPECT_EQ(f.app->frameMs[3], 3300u);
-  EXPECT_EQ(f.app->frameMs[4], 33u);
-  EXPECT_EQ(f.app->frameMs[5], 33u);
+  for (size_t i : {4, 5}) EXPECT_TRUE(f.app->frameMs[i] == 33 || f.app->frameMs[i] == 34) << f.app->frameMs[i];
 }
 
 TEST(RunLoopTest, MinimisedTimeIsNotCounted) {
@@ -263,10 +272,10 @@ TEST(RunLoopTest, MinimisedTimeIsNotCounted) {
   f.loop->Run(4);
   EXPECT_EQ(f.log, (Log{"minimise", "restore"}));
   ASSERT_EQ(f.app->frameMs.size(), 4u);
-  EXPECT_EQ(f.app->frameMs[0], 33u);
-  // Frame 2 lost 17 ms before the minimise; it is due an interval after the
+  EXPECT_EQ(f.app->frameMs[1], 33u);
+  // Frame 3 lost 17 ms before the minimise; it is due an interval after the
   // restore and reports only the time the window was up.
-  EXPECT_EQ(f.app->frameMs[1], 17u + 33u);
+  EXPECT_EQ(f.app->frameMs[2], 17u + 33u);
   uint64_t sum = 0;
   for (uint32_t ms : f.app->frameMs) sum += ms;
   EXPECT_EQ(sum, (f.backend.now - t0) / 1000 - 5000);
@@ -330,7 +339,7 @@ TEST(RunLoopTest, NonzeroFrameResultEndsTheRun) {
 TEST(RunLoopTest, CloseRequestQuits) {
   Fixture f;
   f.Started();
-  f.backend.At(f.backend.now + 40000, EInputEventKind::Close);
+  f.backend.At(f.backend.now + 20000, EInputEventKind::Close);
   f.loop->Run(0);
   EXPECT_EQ(f.app->frameMs.size(), 1u);
   EXPECT_TRUE(f.app->IsQuitRequested());
@@ -565,7 +574,8 @@ TEST(RunLoopTest, BadFrameRateFallsBackToThirty) {
   EXPECT_EQ(loop.FrameworkSettings().netConnections, E_MAX_NET_CONNECTIONS);
   EXPECT_NE(loop.App()->GetFrameworkServices()[E_SERVICE_COUNT - 1], nullptr);
   uint64_t t0 = backend.now;
-  loop.Run(3);
+  // The first frame at once, then three intervals of a thirtieth.
+  loop.Run(4);
   EXPECT_EQ(backend.now - t0, 100000u);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/system.h"
 #include "platform/memory.h"
 #include "platform/options.h"
+#include "resources/damaged_resources.h"
 #include "tests/resources/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tools/respack/language_text.h"
@@ -59,7 +60,9 @@ std::string UseResources(const std::string& locale) {
   return folder;
 }
 
-void WriteLanguageArchive(std::vector<std::pair<std::string, std::string>> entries) {
+// The archive of `entries` (name, UTF-8 text) with the stream of entry
+// `damaged` spoilt, when one is named.
+void WriteLanguageArchive(std::vector<std::pair<std::string, std::string>> entries, const std::string& damaged = "") {
   std::vector<ArchiveEntrySpec> specs;
   uint32_t id = 100;
   for (auto& [name, utf8] : entries) {
@@ -71,7 +74,7 @@ void WriteLanguageArchive(std::vector<std::pair<std::string, std::string>> entri
     entry.pack = true;
     specs.push_back(entry);
   }
-  tovali::test::WriteTempFile("res/languages.erc", Archive(specs));
+  tovali::test::WriteTempFile("res/languages.erc", tovali::test::DamageEntry(Archive(specs), damaged));
 }
 
 }  // namespace
@@ -176,6 +179,39 @@ TEST(Localizer, RefusedOrMissingLanguagesFallBackToTheArchivesEnglish) {
     EXPECT_EQ(localizer.GetCodePage(), 1252);
     EXPECT_EQ(localizer.GetDisplayName(), CString(L"English"));
   }
+}
+
+TEST(Localizer, ADamagedTextIsNamedAndTheNextTextStandsIn) {
+  struct Case {
+    const char* what;
+    const char* locale;
+    std::vector<std::pair<std::string, std::string>> entries;
+    const char* damaged;  // the entry whose stream is spoilt, if any
+    const wchar_t* shown;
+  } cases[] = {
+      {"English that does not unpack: the loose file", "en_US.UTF-8", {{"EN_TXT", "OK|Okay\n"}}, "EN_TXT",
+       L"loose"},
+      {"French that does not unpack: the archive's English", "fr_FR.UTF-8",
+       {{"FR_TXT", "OK|D'accord\n"}, {"EN_TXT", "OK|Okay\n"}}, "FR_TXT", L"Okay"},
+      {"English without a single line: the loose file", "en_US.UTF-8", {{"EN_TXT", "# nothing but a comment\n"}},
+       nullptr, L"loose"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDamagedEntries();
+    ResetSystemCaches();  // the locale is read once a run
+    UseResources(c.locale);
+    WriteLanguageArchive(c.entries, c.damaged != nullptr ? c.damaged : "");
+    tovali::test::WriteTempFile("res/KESTROTovali_en.txt", "OK|loose\n");
+    CeKestroLocalizer localizer;
+    EXPECT_EQ(localizer.LoadLanguage(L"en", nullptr), 1);
+    EXPECT_EQ(localizer.Translate(L"OK"), CString(c.shown));
+    const SDamagedEntry* named = GetFirstDamagedEntry();
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->entry, c.entries.front().first);
+    EXPECT_EQ(named->archive, CString(L"languages.erc"));
+  }
+  ResetDamagedEntries();
 }
 
 TEST(Localizer, TheSystemLanguageChoosesTheArchiveEntry) {

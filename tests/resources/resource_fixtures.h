@@ -79,3 +79,22 @@ inline void PrintTo(const CString& text, std::ostream* out) {
   CUtf8String utf8(text);
   *out << '"' << utf8.GetText() << '"';
 }
+
+namespace tovali::test {
+
+// `archive` with the stored bytes of its entry `name` flipped in the middle,
+// as a bad disk or a cut download leaves them: a packed entry then fails to
+// unpack. Unchanged when there is no such entry.
+inline std::string DamageEntry(std::string archive, const std::string& name) {
+  std::vector<respack::ArchiveListing> entries;
+  std::string error;
+  if (!respack::ReadArchiveIndex(archive, &entries, &error)) return archive;
+  for (const respack::ArchiveListing& entry : entries) {
+    if (entry.name != name || entry.stored == 0) continue;
+    const size_t middle = entry.offset + entry.stored / 2;
+    for (size_t i = 0; i < 8 && middle + i < entry.offset + entry.stored; ++i) archive[middle + i] ^= 0x5A;
+  }
+  return archive;
+}
+
+}  // namespace tovali::test

@@ -59,12 +59,12 @@ file(REMOVE_RECURSE ${data})
 file(MAKE_DIRECTORY ${data}/User_1.ino.tmp/blocked)
 execute_process(
   COMMAND ${TOVALI} --headless --frames 200 --res-dir ${RES_DIR} --data-dir ${data}
-          --script ${SCRIPTS}/unwritable_profile.txt
+          --script ${SCRIPTS}/unwritable_profile.txt ${scenario_check}
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE status
   ERROR_VARIABLE err
   TIMEOUT 120)
-if(err MATCHES "ERROR: |runtime error")
+if(err MATCHES "ERROR: |runtime error|tovali: check: ")
   message(FATAL_ERROR "unwritable profile: the program reported a fault\n${err}")
 endif()
 if(NOT err MATCHES "Error saving user profile")

@@ -167,17 +167,18 @@ endif()
 
 # ---- SIGTERM, SIGHUP and SIGINT end the game as its close button does:
 # the exit path saves the player's profile.
+string(JOIN " " check_words ${scenario_check})
 foreach(signal TERM HUP INT)
   fresh_folder()
   run(first_start.txt 50)
   execute_process(
-    COMMAND sh -c "rm -f running.png; \"$0\" --headless --res-dir \"$1\" --data-dir \"$2\" --script \"$3\" & pid=$!; n=0; while [ ! -f running.png ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; kill -${signal} $pid; wait $pid"
+    COMMAND sh -c "rm -f running.png; \"$0\" --headless ${check_words} --res-dir \"$1\" --data-dir \"$2\" --script \"$3\" & pid=$!; n=0; while [ ! -f running.png ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; kill -${signal} $pid; wait $pid"
             ${TOVALI} ${RES_DIR} ${data} ${SCRIPTS}/keep_running.txt
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status ERROR_VARIABLE err TIMEOUT 60)
   # The second load of the profile is counted in it only if the exit saved it.
   dump(User_1.ino profile)
-  if(NOT status EQUAL 0 OR NOT profile MATCHES "\\) = 2\n")
+  if(NOT status EQUAL 0 OR NOT profile MATCHES "\\) = 2\n" OR err MATCHES "tovali: check: ")
     message(FATAL_ERROR "SIG${signal}: status ${status}, or the profile was not saved\n${err}\n${profile}")
   endif()
 endforeach()

@@ -10,8 +10,14 @@
 #   expect_trace and write_data_file.
 #
 # A scenario script gets -DTOVALI, -DRESPACK, -DRES_DIR, -DWORK (its own
-# scratch folder, emptied here) and -DSCRIPTS (tests/scenarios/); the data
-# folder is ${data}.
+# scratch folder, emptied here), -DSCRIPTS (tests/scenarios/) and
+# -DCHECK_FOCUS; the data folder is ${data}.
+#
+# Every run of the program here is a check run (`--check`, in
+# ${scenario_check}): a frame that differs from a whole repaint or draws a
+# text not filled in fails the scenario. The focus part of the check joins
+# them with -DTOVALI_CHECK_FOCUS=ON (the build's option, OFF by default until
+# every scenario shows its focus once, where the keys go).
 
 function(tovali_add_scenario name script)
   if(TOVALI_FUZZ OR NOT TARGET tovali OR NOT TARGET respack)
@@ -23,6 +29,7 @@ function(tovali_add_scenario name script)
             -DTOVALI=$<TARGET_FILE:tovali> -DRESPACK=$<TARGET_FILE:respack>
             -DRES_DIR=${CMAKE_BINARY_DIR}/res -DWORK=${CMAKE_CURRENT_BINARY_DIR}/scenario_${name}
             -DSCRIPTS=${PROJECT_SOURCE_DIR}/tests/scenarios
+            -DCHECK_FOCUS=${TOVALI_CHECK_FOCUS}
             -P ${script_path})
   set_tests_properties(scenario.${name} PROPERTIES TIMEOUT 300 LABELS scenario)
 endfunction()
@@ -41,9 +48,15 @@ set(data ${WORK}/data)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${data})
 
+# The check options every run of the program takes (see the top).
+set(scenario_check --check)
+if(NOT CHECK_FOCUS)
+  list(APPEND scenario_check --check-skip focus)
+endif()
+
 # Runs the program on a script (a file of tests/scenarios/ or an absolute
-# path) with --trace; a failed run or a sanitizer report fails the scenario
-# with the program's own words. Sets program_output, program_stdout and
+# path) with --trace and the check; a failed run, a fault the check found
+# or a sanitizer report fails the scenario with the program's own words. Sets program_output, program_stdout and
 # program_trace (the run's "trace: ..." lines, without the prefix, as a list).
 function(run_program script frames)
   if(IS_ABSOLUTE ${script})
@@ -53,7 +66,7 @@ function(run_program script frames)
   endif()
   execute_process(
     COMMAND ${TOVALI} --headless --trace --frames ${frames} --res-dir ${RES_DIR} --data-dir ${data}
-            --script ${path} ${ARGN}
+            --script ${path} ${scenario_check} ${ARGN}
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out
@@ -66,7 +79,7 @@ function(run_program script frames)
   elseif(NOT status EQUAL 0)
     message(FATAL_ERROR "${script}: the program ended with ${status}\n${out}\n${err}")
   endif()
-  if(err MATCHES "ERROR|runtime error|did not run")
+  if(err MATCHES "ERROR|runtime error|did not run|tovali: check: ")
     message(FATAL_ERROR "${script}: the program reported a fault\n${err}")
   endif()
   string(REGEX MATCHALL "trace: [^\n]*" lines "${out}${err}")
@@ -93,17 +106,24 @@ endfunction()
 
 # Runs the command ARGN (the program with its arguments, behind a wrapper
 # such as flock where given) in the scratch folder for a scenario that judges
-# the status itself: hands back `status`, `out` and `err`. A sanitizer's
-# report still fails the scenario, naming `what`.
+# the status itself: hands back `status`, `out` and `err`. The program runs
+# with the check; a sanitizer's report or a fault the check found still fails
+# the scenario, naming `what`.
 function(run_unjudged what)
+  set(command ${ARGN})
+  list(FIND command ${TOVALI} at)
+  if(at GREATER -1)
+    math(EXPR at "${at} + 1")
+    list(INSERT command ${at} ${scenario_check})
+  endif()
   execute_process(
-    COMMAND ${ARGN}
+    COMMAND ${command}
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err
     TIMEOUT 120)
-  if(err MATCHES "runtime error|AddressSanitizer")
+  if(err MATCHES "runtime error|AddressSanitizer|tovali: check: ")
     message(FATAL_ERROR "${what}: the program reported a fault\n${err}")
   endif()
   set(status "${status}" PARENT_SCOPE)
@@ -345,6 +365,78 @@ function(run_from_training play)
   set(program_output "${program_output}" PARENT_SCOPE)
   set(program_stdout "${program_stdout}" PARENT_SCOPE)
   set(program_trace "${program_trace}" PARENT_SCOPE)
+endfunction()
+
+# The frame of the first line of a frame log (--frame-log) that notes what
+# matches `pattern` (the trace's words); `out_var` gets it.
+function(frame_of_trace log pattern out_var)
+  file(STRINGS ${log} lines REGEX "${pattern}")
+  if(NOT lines)
+    message(FATAL_ERROR "${log} notes nothing like \"${pattern}\"")
+  endif()
+  list(GET lines 0 line)
+  string(REGEX MATCH "^[0-9]+" frame "${line}")
+  set(${out_var} ${frame} PARENT_SCOPE)
+endfunction()
+
+# A finished run outlives a kill in the frame after its last move: the run
+# of `game` (its shell's id; `section` its variant) started from the
+# training screen as run_from_training starts it (ROW and the program's
+# arguments after `play`), `play` cut after frame `last` (its last move,
+# counted from play's frame 0) and killed in the frame after that move
+# (after the release of a tap). With RAW,
+# `play` is a whole script of its own instead (frames from the start). The
+# next start shows the run's results again (left at frame RESULTS_AT, 100
+# unless given), not its play (END_SHOWN: a game that brings back the end
+# it shows before its results), and leaving them counts it once. The data
+# folder is left as it was before.
+function(expect_run_kept_when_killed game section play last)
+  cmake_parse_arguments(ARG "RAW;END_SHOWN" "RESULTS_AT" "" ${ARGN})
+  if(NOT DEFINED ARG_RESULTS_AT)
+    set(ARG_RESULTS_AT 100)
+  endif()
+  keep_data(before_kill_after_last_move)
+  string(REPLACE "\n" ";" lines "${play}")
+  set(cut "")
+  # A tap releases the pen a frame after it presses it, and a button acts
+  # on the release: a last move made by a tap ends in that later frame.
+  set(move_ends ${last})
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([0-9]+) " AND NOT CMAKE_MATCH_1 GREATER last)
+      string(APPEND cut "${line}\n")
+      if(line MATCHES "^${last} tap ")
+        math(EXPR move_ends "${last} + 1")
+      endif()
+    endif()
+  endforeach()
+  math(EXPR kill "${move_ends} + 1")
+  set(expect_killed TRUE)
+  if(ARG_RAW)
+    file(WRITE ${WORK}/killed_after_last_move.txt "${cut}${kill} kill\n")
+    math(EXPR frames "${kill} + 10")
+    run_program(${WORK}/killed_after_last_move.txt ${frames} ${ARG_UNPARSED_ARGUMENTS})
+  else()
+    run_from_training("${cut}${kill} kill\n" ${ARG_UNPARSED_ARGUMENTS})
+  endif()
+  unset(expect_killed)
+  expect_trace("^shell ${game} 2$")
+  leave_results(${ARG_RESULTS_AT} leave)
+  file(WRITE ${WORK}/after_kill_after_last_move.txt "3 tap 240 700\n${leave}")
+  math(EXPR frames "${ARG_RESULTS_AT} + 40")
+  run_program(${WORK}/after_kill_after_last_move.txt ${frames})
+  expect_trace("^shell ${game} 3$" "^shell ${game} 5$")
+  if(NOT ARG_END_SHOWN AND program_output MATCHES "trace: shell ${game} 2")
+    message(FATAL_ERROR "killed after its last move, ${section} was played again after the restart:\n${program_output}")
+  endif()
+  dump(User_1.ino user)
+  dump_section("${user}" dlog_${section} dlog)
+  string(REGEX MATCHALL "(^|\n)[0-9]+ = " runs "${dlog}")
+  list(LENGTH runs count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "killed after its last move, ${section} was recorded ${count} times, not once:\n${user}")
+  endif()
+  back_to_data(before_kill_after_last_move)
+  message(STATUS "${section} killed in the frame after its last move: kept, its results shown, counted once")
 endfunction()
 
 # Appends script lines to `out_var` that press the keys given after the

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "foundation/system.h"
+#include "platform/files.h"
 #include "platform/options.h"
 #include "tests/support/temp_dir.h"
 
@@ -48,6 +49,10 @@ class FreshCaseState : public testing::EmptyTestEventListener {
     if (++started_ == 1) return;  // the first case has the process's folder
     if (!UseTempDir(root_ + "case" + std::to_string(started_) + "/")) std::abort();
     EGetProcessOptions() = EProcessOptions{};
+    // Saves are written in the call, so a test reads them back at once; a
+    // test of the saver's thread turns this off itself.
+    ESaver::SetSynchronous(true);
+    ESaver::TakeFinished();
     EResetFolders();
     ResetSystemCaches();
   }
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
   std::string dir = pattern + "/";
   if (!UseTempDir(dir)) return 1;
 
+  ESaver::SetSynchronous(true);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshCaseState(dir));
   int result = RUN_ALL_TESTS();

@@ -35,12 +35,13 @@ endfunction()
 function(run_killed script frames)
   execute_process(
     COMMAND ${TOVALI} --headless --trace --frames ${frames} --res-dir ${RES_DIR} --data-dir ${data} --script ${script}
+            ${scenario_check}
     WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE status
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err
     TIMEOUT 120)
-  if(status EQUAL 0 OR err MATCHES "ERROR|runtime error|did not run")
+  if(status EQUAL 0 OR err MATCHES "ERROR|runtime error|did not run|tovali: check: ")
     message(FATAL_ERROR "${script}: the program was not killed as planned (${status})\n${out}\n${err}")
   endif()
   string(REGEX MATCHALL "trace: [^\n]*" lines "${out}${err}")

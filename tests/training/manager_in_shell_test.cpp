@@ -1,12 +1,13 @@
 // The mini-games manager inside the real main window, reached by the trainer
 // through the main window itself rather than a stand-in: the pause button and
 // the box stop and restart the running game's clock, a game started under an
-// open box shows behind it, and a profile's load leaves the facts of a
-// current profile alone.
+// open box shows behind it, a profile's load leaves the facts of a current
+// profile alone, and the screen under a restored run waits for its end.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/profiles.h"
 #include "tests/app/shell_test_support.h"
@@ -28,6 +29,21 @@ class ClockGameWnd : public FakeGameWnd {
 };
 
 CMiniGame_BaseWnd* MakeClockGameWnd() { return new ClockGameWnd; }
+
+// The daily training's place in the menus, held by a screen that counts its
+// builds and the parameters it is handed.
+class CountedScreen : public CeMenuWnd {
+ public:
+  static inline int32_t built = 0;
+  static inline std::vector<int32_t> params;
+  CountedScreen() { ++built; }
+  void SetMenuParam(int32_t param) override {
+    CeMenuWnd::SetMenuParam(param);
+    params.push_back(param);
+  }
+};
+
+CeMenuWnd* MakeCountedScreen(int32_t, bool) { return new CountedScreen; }
 IMiniGamesManager* MakeRecordingManager() { return new RecordingManager; }
 
 class ManagerInShellTest : public ShellTest {
@@ -86,6 +102,58 @@ class ManagerInShellTest : public ShellTest {
   }
   SIniSectionInfo* Facts() { return GetAppContext().m_Profile.FindSection("interesting_facts"); }
 };
+
+// A run saved over the daily training, brought back as the next session
+// brings it back: the screen it returns to is not built under it (its
+// pictures would be made for nobody to see), and the run's end builds it and
+// hands it the outcome. A run that cannot come back leaves the screen built
+// and shown at once.
+TEST_F(ManagerInShellTest, TheScreenUnderARestoredRunIsBuiltWhenTheRunEnds) {
+  ASSERT_FALSE(HasMenuScreen(IDM_BRAIN_TRAIN));
+  RegisterMenuScreen(IDM_BRAIN_TRAIN, &MakeCountedScreen);
+  struct Unregister {
+    ~Unregister() { RegisterMenuScreen(IDM_BRAIN_TRAIN, nullptr); }
+  } unregister;
+  for (const bool comesBack : {true, false}) {
+    SCOPED_TRACE(comesBack ? "the run comes back" : "the run cannot start");
+    ASSERT_EQ(main_->ActivateMenu(IDM_BRAIN_TRAIN, 0), 0);
+    FakeGameWnd::ResetCounts();
+    ASSERT_NO_FATAL_FAILURE(PlayQuickly());
+    main_->SaveUserState(1, 0);
+    if (!comesBack) {
+      GetAppContext().m_Profile.FindSection("save_mg_manager")->ReplaceInt("MGID", 1040);
+    }
+    // The next session: nothing of this one runs.
+    GetShell().Games()->CloseGame();
+    CountedScreen::built = 0;
+    CountedScreen::params.clear();
+
+    ASSERT_EQ(main_->RestoreUserScreens(), 1);
+    CM_MenuManager* menu = main_->MenuManager();
+    if (!comesBack) {
+      EXPECT_EQ(CountedScreen::built, 1);
+      EXPECT_EQ(CountedScreen::params, (std::vector<int32_t>{0}));
+      EXPECT_TRUE(menu->m_bShown);
+      ASSERT_NE(menu->GetCurrentMenu(), nullptr);
+      EXPECT_TRUE(menu->GetCurrentMenu()->m_bShown);
+      continue;
+    }
+    ASSERT_TRUE(GetShell().Games()->IsGameRunning());
+    EXPECT_EQ(CountedScreen::built, 0);
+    EXPECT_FALSE(menu->m_bShown);
+    EXPECT_EQ(menu->m_dwCurActiveMenuID, IDM_BRAIN_TRAIN);
+    Tick(2);
+    EXPECT_EQ(CountedScreen::built, 0) << "still covered";
+
+    GetShell().Games()->OnGameFinished(1);
+    EXPECT_EQ(CountedScreen::built, 1);
+    EXPECT_EQ(CountedScreen::params, (std::vector<int32_t>{0, MGR_ABORTED}));
+    EXPECT_TRUE(menu->m_bShown);
+    ASSERT_NE(menu->GetCurrentMenu(), nullptr);
+    EXPECT_TRUE(menu->GetCurrentMenu()->m_bShown);
+    Tick(1);
+  }
+}
 
 TEST_F(ManagerInShellTest, PauseStopsTheGameClockAndPlayRestartsIt) {
   PlayQuickly();

@@ -303,6 +303,37 @@ TEST_F(ResultsFlowTest, ARunRecordedWhileItsEndShowsIsCountedOnce) {
   }
 }
 
+// A game that records its run at its last move and finishes a frame later
+// (CC, Sudoku) does not bring that end back: a kill in between restarts at
+// the results, the run counted once.
+TEST_F(ResultsFlowTest, ARunRecordedAtItsLastMoveComesBackAtItsResults) {
+  FakeShell& shell = host_;
+  MakeManagerWithResults();
+  AddProfileSection("brain_train");
+  std::string savedState;
+  shell.onSave = [&] {
+    manager_->SaveGame();
+    savedState = Value("save_mg_manager", "mg_game_state");
+  };
+  ASSERT_EQ(manager_->StartGame(9010, MGF_TRAINING), 0);
+  while (Shell()->GetGameState() < GS_PLAY) Next();
+  FakeGameWnd::restoresItsEnd = false;
+  Game()->EndShowing(120);
+  ASSERT_EQ(Shell()->GetGameState(), GS_PLAY);
+  EXPECT_EQ(savedState, "3") << "saved as the results it shows next, not as the play";
+  EXPECT_EQ(Value("save_mg_manager", "fake_level"), "<none>") << "the ended play's own state is not kept";
+
+  shell.onSave = nullptr;
+  RestartManager();
+  ASSERT_EQ(manager_->RestoreGame(), 1);
+  EXPECT_EQ(Shell()->GetGameState(), GS_RESULTS);
+  EXPECT_TRUE(manager_->IsRunRecorded());
+  while (Shell() != nullptr && manager_->IsGameRunning()) Next();
+  EXPECT_EQ(LastResult(), MGR_SCORED);
+  EXPECT_EQ(CountKeys("dlog_fake_easy", "20261214"), 1);
+  EXPECT_EQ(CountKeys("log_fake_easy", "res"), 1);
+}
+
 // A player change resets the manager with a recorded run still at its
 // results: the old run's window goes with its player, and the next player's
 // first run must be recorded all the same.

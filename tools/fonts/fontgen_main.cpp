@@ -61,12 +61,13 @@ bool DecodeUtf8(const std::string& text, std::u32string* out) {
 // The built-in fonts: index 0 is the readable default font, 1 and 2 are the
 // small ones. They are rendered as hinted one-bit outlines, which is also
 // what drawing in one solid colour (the frame-rate text) needs; index 1 is
-// too small for outlines and is drawn by hand (pixel_glyphs.h).
+// too small for outlines and is drawn by hand (pixel_glyphs.h). Index 3, the
+// box font, is a mask: its coverage blends as the layouts' mask fonts do.
 struct BuiltinStyle {
   int pixelSize;
   int emboldenPercent;
 };
-constexpr BuiltinStyle kBuiltinStyles[3] = {{14, 0}, {7, 0}, {9, 0}};
+constexpr BuiltinStyle kBuiltinStyles[kBuiltinFontCount] = {{14, 0}, {7, 0}, {9, 0}, {22, 0}};
 
 // Cells of the hand-drawn glyphs, each followed by one blank column.
 std::vector<GlyphCell> PixelCells(int rows) {
@@ -91,13 +92,13 @@ int MakeBuiltin(const std::string& fontPath, const std::string& outPath) {
   std::string source =
       "// Generated at build time by tools/fonts/tovali_fontgen; do not edit.\n"
       "#include \"gui/builtin_fonts.h\"\n\nnamespace {\n";
-  for (int index = 0; index < 3; ++index) {
+  for (int index = 0; index < kBuiltinFontCount; ++index) {
     const SBuiltinFontFormat& format = kBuiltinFontFormats[index];
     RenderOptions options;
     options.fontPath = fontPath;
     options.pixelSize = kBuiltinStyles[index].pixelSize;
     options.glyphRows = format.height - 1;
-    options.monochrome = true;
+    options.monochrome = !format.mask;
     options.letterGap = 1;
     options.emboldenPercent = kBuiltinStyles[index].emboldenPercent;
     int rows = 0;
@@ -110,7 +111,8 @@ int MakeBuiltin(const std::string& fontPath, const std::string& outPath) {
       cells = RenderCells(options, std::u32string(tovali::fonts::kAsciiChars), &rows, &error);
     }
     if (cells.empty()) return Fail(error);
-    StripImage image = LayOutStrip(cells, rows, StripKind::Colour, 0xFFFFFF, format.width);
+    StripImage image =
+        LayOutStrip(cells, rows, format.mask ? StripKind::Mask : StripKind::Colour, 0xFFFFFF, format.width);
     if (image.pixels.empty()) return Fail("built-in font " + std::to_string(index) + " does not fit its strip");
     std::vector<uint8_t> ebm = EncodeEbm565(image, 0);
     if (ebm.size() > format.bufferSize) return Fail("built-in font image larger than its buffer");
@@ -122,8 +124,8 @@ int MakeBuiltin(const std::string& fontPath, const std::string& outPath) {
     }
     source += "\n};\n";
   }
-  source += "}  // namespace\n\nconst SBuiltinFontImage g_builtinFontImages[3] = {\n";
-  for (int index = 0; index < 3; ++index) {
+  source += "}  // namespace\n\nconst SBuiltinFontImage g_builtinFontImages[kBuiltinFontCount] = {\n";
+  for (int index = 0; index < kBuiltinFontCount; ++index) {
     const std::string name = "kImage" + std::to_string(index);
     source += "    {" + name + ", sizeof " + name + ", " + std::to_string(kBuiltinFontFormats[index].bufferSize) + "u},\n";
   }

@@ -11,6 +11,7 @@
 include(${SCRIPTS}/scenario_support.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/anthead_training.cmake)
 
+set(ANTHEAD_KILL_AFTER_LAST_MOVE TRUE)
 play_anthead_training()
 
 # ---- quick play, closed in the middle of the third board (after a wrong pick)

@@ -147,12 +147,12 @@ TEST_F(CCGameTest, ChainDoneWritesTheResultAndFinishesOnTheNextTick) {
   MakeCCManager();
   StartPlay(1031);  // two answers needed
   TypeNumber("00");  // wrong: two digits, 0
-  Frame();
+  ShowAndJudge();
   ASSERT_EQ(Game()->Model()->Score().m_nWrongAnswersCount, 1);
   for (int32_t answer = 0; answer < 2; ++answer) {
     TypeNumber(std::to_string(Answer()));
     ASSERT_EQ(CCShell()->GetGameState(), GS_PLAY);
-    Frame(0);  // the paint judges it
+    ShowAndJudge();
   }
   SMiniGameInfo* info = cc_->GetRunInfo();
   ASSERT_NE(info, nullptr);
@@ -219,9 +219,9 @@ TEST_F(CCGameTest, SavedRunComesBackWithItsStepAndCounters) {
   MakeCCManager();
   StartPlay();
   TypeNumber("00");
-  Frame();
+  ShowAndJudge();
   TypeNumber(std::to_string(Answer()));
-  Frame();
+  ShowAndJudge();
   Tick(45);
   TypeNumber("1");  // a typed digit is not kept
   const std::string step = CUtf8String(Answers().Generator().m_sBuf).GetText();
@@ -247,7 +247,7 @@ TEST_F(CCGameTest, SavedRunComesBackWithItsStepAndCounters) {
   EXPECT_EQ(EditGlyphs(), step + "?");
   // The restored step takes its answer.
   TypeNumber(std::to_string(Answer()));
-  Frame();
+  ShowAndJudge();
   EXPECT_EQ(score.m_nRightAnswersCount, 2);
 }
 

@@ -32,13 +32,15 @@ TEST_F(CCFieldTest, AnswerIsJudgedAfterItIsShownWrongWaitsRightSlidesOn) {
   TypeNumber(answer.substr(0, 1));
   EXPECT_EQ(EditGlyphs(), step + "0" + answer.substr(0, 1));
   EXPECT_TRUE(Answers().IsCheckPending());
-  Frame(0);
+  Frame();
+  EXPECT_EQ(Game()->Model()->Score().m_nWrongAnswersCount, 0) << "the frame shows the answer";
+  Frame();
   EXPECT_EQ(Game()->Model()->Score().m_nWrongAnswersCount, 1);
   EXPECT_EQ(EditGlyphs(), step + "?");
   EXPECT_GE(Edit()->WrongMoveCountdown(), 0);
 
   TypeNumber(answer);
-  Frame(0);
+  ShowAndJudge();
   EXPECT_EQ(Game()->Model()->Score().m_nRightAnswersCount, 1);
   EXPECT_EQ(EditGlyphs(), step + answer) << "the whole equation slides";
   EXPECT_TRUE(Edit()->IsSliding());
@@ -64,7 +66,7 @@ TEST_F(CCFieldTest, DigitWhileACheckWaitsJudgesOnceAndIsDropped) {
     EXPECT_EQ(score.m_nRightAnswersCount, c.right ? 1 : 0);
     EXPECT_EQ(score.m_nWrongAnswersCount, c.right ? 0 : 1);
     EXPECT_TRUE(Answers().m_TypedDigits.empty()) << "the digit that judged is not typed";
-    Frame(0);
+    ShowAndJudge();
     EXPECT_EQ(score.m_nRightAnswersCount + score.m_nWrongAnswersCount, 1) << "judged only once";
     cc_.reset();
     FlushDestroyQueue();
@@ -93,7 +95,7 @@ TEST_F(CCFieldTest, TheRightAnswerThatEndsTheChainPlaysNoSound) {
     SCOPED_TRACE(answer);
     audio.ClearCalls();
     TypeNumber(std::to_string(Answer()));
-    Frame(0);
+    ShowAndJudge();
     EXPECT_EQ(Game()->Model()->Score().m_nRightAnswersCount, answer);
     EXPECT_EQ(audio.CountCalls("play"), answer < 3 ? 1 : 0);
     if (answer < 3) SettleSlide();
@@ -120,7 +122,7 @@ TEST_F(CCFieldTest, BackspaceTakesTypedDigitsButNeverTheStep) {
   Command(CMD_CC_BACKSPACE);
   Command(CMD_CC_BACKSPACE);
   EXPECT_EQ(EditGlyphs(), shown);
-  Frame(0);
+  ShowAndJudge();
   EXPECT_EQ(Game()->Model()->Score().m_nWrongAnswersCount, 0);
 }
 
@@ -130,7 +132,7 @@ TEST_F(CCFieldTest, CounterShowsTheAnswersStillNeededOnTheNextTick) {
   CeText& counter = Field()->CounterText();
   EXPECT_EQ(std::wstring(counter.m_strText.GetString()), L"Left: 3");
   TypeNumber(std::to_string(Answer()));
-  Frame(0);
+  ShowAndJudge();
   EXPECT_EQ(std::wstring(counter.m_strText.GetString()), L"Left: 3");
   Tick();
   EXPECT_EQ(std::wstring(counter.m_strText.GetString()), L"Left: 2");

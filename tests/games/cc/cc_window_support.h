@@ -212,6 +212,12 @@ class CCWindowTest : public MiniGameTest {
   void TypeNumber(const std::string& digits) {
     for (char d : digits) Command(CMD_CC_DIGIT_0 + (d - '0'));
   }
+  // The frame that shows a whole typed answer, then the one whose tick
+  // judges it.
+  void ShowAndJudge() {
+    Frame();
+    Frame();
+  }
   efcPoint PadScreenPoint(int32_t d) {
     const efcPoint at = CCPadCell(d);
     return {at.x + 20, at.y + 15 + kShellTop};

@@ -30,6 +30,8 @@ class FakeGameWnd : public CMiniGame_BaseWnd {
   static inline int32_t destroyed = 0;
   static inline bool failCreate = false;
   static inline int32_t loadedState = -1;
+  // Whether its saved state brings back the end it shows after EndPlay.
+  static inline bool restoresItsEnd = true;
 
   FakeGameWnd() { ++created; }
   ~FakeGameWnd() override { ++destroyed; }
@@ -45,6 +47,7 @@ class FakeGameWnd : public CMiniGame_BaseWnd {
     loadedState = section->GetInt("fake_level", -1);
     return 1;
   }
+  bool RestoresItsEnd() const override { return restoresItsEnd; }
   // Play ends as a game ends it: result first, then FinishGame(0).
   void Finish(int32_t score) {
     m_pGameInfo->PlayerScore = score;
@@ -63,6 +66,7 @@ class FakeGameWnd : public CMiniGame_BaseWnd {
     destroyed = 0;
     failCreate = false;
     loadedState = -1;
+    restoresItsEnd = true;
   }
 };
 

@@ -31,6 +31,9 @@ function(play_cr_completing_day)
 490 shot cr_training.png
 490 quit
 ")
+  if(CR_KILL_AFTER_LAST_MOVE)
+    expect_run_kept_when_killed(102 cr_easy "${play}" 270 ROW 1 --seed 7)
+  endif()
   run_from_training("${play}" ROW 1 --seed 7)
   expect_trace(
     "^menu 20150 0$" "^shell 102 0$" "^trainer cr_help$" "^shell 102 1$" "^shell 102 2$"

@@ -53,6 +53,26 @@ class CRFieldTest : public ControlsTest {
       object->m_nState = state;
     }
   }
+  // A demo field on the root showing a round of the given objects, its grid
+  // laid out on a background of its own.
+  struct Demo {
+    CCR_FigureLibrary figures;
+    CCR_Round round{nullptr, nullptr};
+    CCR_GridPictures pictures;
+    CeGLSurface background;
+    CCR_DemoField* field = nullptr;
+  };
+  void MakeDemo(Demo* demo, const std::string& fieldKeys, std::initializer_list<std::pair<int32_t, int32_t>> objects) {
+    GamesLayout("[cr_demo_field]\nrect = 0 0 480 600\ntile_img = 20001\n" + fieldKeys + Figures());
+    demo->figures.Load(GetGamesIni());
+    Place(demo->round, objects);
+    ASSERT_EQ(demo->pictures.Build(demo->round, demo->figures), 0);
+    demo->field = new CCR_DemoField;
+    ASSERT_EQ(demo->field->CreateFromLayout(IDW_CR_DEMO, nullptr, &root(), 0), 0);
+    demo->field->SetRound(&demo->round, &demo->pictures);
+    ASSERT_EQ(demo->background.Create(480, 600, E_PIXELFORMAT_XBGR), 0);
+    demo->field->LayoutGrid(&demo->background);
+  }
 };
 
 TEST_F(CRFieldTest, GridPlacesObjectsFromTheTileAndOrigin) {
@@ -65,26 +85,34 @@ TEST_F(CRFieldTest, GridPlacesObjectsFromTheTileAndOrigin) {
       {"no field_rect: (5, 5)", "", {69, 101}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
     GetGamesIni().FreeAll();
-    GamesLayout(std::string("[cr_demo_field]\nrect = 0 0 480 600\ntile_img = 20001\n") + c.fieldRect + Figures());
-    CCR_FigureLibrary figures;
-    figures.Load(GetGamesIni());
-    CCR_Round round(nullptr, nullptr);
-    Place(round, {{13, 1}, {0, 2}});
-    CCR_GridPictures pictures;
-    ASSERT_EQ(pictures.Build(round, figures), 0);
-    auto* field = new CCR_DemoField;
-    ASSERT_EQ(field->CreateFromLayout(IDW_CR_DEMO, nullptr, &root(), 0), 0) << c.shows;
-    field->SetRound(&round, &pictures);
-    CeGLSurface background;
-    ASSERT_EQ(background.Create(480, 600, E_PIXELFORMAT_XBGR), 0);
-    field->LayoutGrid(&background);
+    Demo demo;
+    MakeDemo(&demo, c.fieldRect, {{13, 1}, {0, 2}});
     EXPECT_EQ(g_CRCellSize.width, 64);
     EXPECT_EQ(g_CRCellSize.height, 48);
-    EXPECT_EQ(round.Cell(13)->m_nX, c.cell13.x) << c.shows;
-    EXPECT_EQ(round.Cell(13)->m_nY, c.cell13.y) << c.shows;
-    field->DeleteWnd();
+    EXPECT_EQ(demo.round.Cell(13)->m_nX, c.cell13.x);
+    EXPECT_EQ(demo.round.Cell(13)->m_nY, c.cell13.y);
+    if (demo.field != nullptr) demo.field->DeleteWnd();
   }
+}
+
+// A repaint of part of the field draws only there: drawn over pixels that
+// are not repainted, the objects' soft edges darken frame after frame.
+TEST_F(CRFieldTest, ARepaintDrawsNoObjectBeyondTheAreaItRepaints) {
+  Demo demo;
+  MakeDemo(&demo, "", {{0, 2}, {13, 2}});
+  ASSERT_NE(demo.field, nullptr);
+  Frame();
+  // A pixel of cell 0's object that only a repaint of cell 0 may change.
+  const CCR_FieldObject& first = *demo.round.Cell(0);
+  const CCR_FieldObject& other = *demo.round.Cell(13);
+  Screen()->PutPixel(first.m_nX + 30, first.m_nY + 20, ERgb(1, 2, 3));
+  const efcRect otherCell{other.m_nX, other.m_nY, other.m_nX + 64, other.m_nY + 48};
+  demo.field->Invalidate(&otherCell);
+  Frame();
+  EXPECT_EQ(Pixel(first.m_nX + 30, first.m_nY + 20), ERgb(1, 2, 3));
+  demo.field->DeleteWnd();
 }
 
 TEST_F(CRFieldTest, OnlyAChangedFrameOfAShownObjectRepaints) {

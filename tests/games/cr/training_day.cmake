@@ -16,6 +16,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/cr_training.cmake)
 
 play_anthead_training()
 
+# The day's last game, killed in the frame after its last move, ends the
+# day all the same once the restart shows its results.
+set(CR_KILL_AFTER_LAST_MOVE TRUE)
 play_cr_completing_day()
 if(program_output MATCHES "trace: trainer trainer_msg_best_scores")
   message(FATAL_ERROR "CR's first result showed the best three:\n${program_output}")

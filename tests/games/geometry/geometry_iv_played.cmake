@@ -88,6 +88,8 @@ foreach(corners ${figures})
   string(APPEND play "${lines}")
   math(EXPR figure "${figure} + 1")
 endforeach()
+# The last figure's comparison accepted at frame 300 is the last move.
+expect_run_kept_when_killed(114 geometry_easy "${play}" 300 ROW 3 ${start_options})
 set(panel 360)
 leave_results(${panel} leave)
 run_from_training("${play}49 shot geometry_compare.png\n${panel} shot geometry_results.png\n${leave}"

@@ -60,6 +60,9 @@ foreach(right IN LISTS rights)
   endforeach()
   press(Return 15)
 endforeach()
+# The last right answer's select, 15 frames before `frame`, is the last move.
+math(EXPR last "${frame} - 15")
+expect_run_kept_when_killed(105 iv_easy "${play}" ${last} ROW 2 ${start_options})
 play_to_results("${play}" ${frame} iv_keys_results 2)
 expect_trace("^shell 105 2$" "^iv question 0 " "^iv question 3 " "^iv finished score 400 time [0-9]+ right 4 wrong 0$"
              "^panel -4$" "^shell 105 5$" "^menu 20150 [0-9]+$")

@@ -44,6 +44,7 @@ SelectedItemIndex = -1
 dump(Game.ino game)
 file(WRITE ${WORK}/Game.txt "${game}\n[best_matches_easy]\n1_name = Bo\n1_score = 400\n1_user_id = 0\n1_date = 0\n")
 write_data_file(${WORK}/Game.txt Game.ino)
+keep_data(saved_run)
 
 # Position (5, 10) lies at (208, 463) on the screen; remove is the bar's
 # third button, accept its last.
@@ -79,3 +80,17 @@ if(progress OR saved MATCHES "MGID")
   message(FATAL_ERROR "a finished quick-play run left its list or its saved run:\n${profile}")
 endif()
 message(STATUS "a saved Matches run restored and solved by pen and bar")
+
+# ---- the same restored run, its help opened from the options panel: it
+# tells the restored level's task, filled in (the check fails a text that
+# still holds a placeholder).
+back_to_data(saved_run)
+file(WRITE ${WORK}/help.txt "3 tap 240 700
+40 tap 250 48
+70 tap 240 405
+100 shot matches_restored_help.png
+110 quit
+")
+run_program(${WORK}/help.txt 120 --seed 7)
+expect_trace("^matches restored difficulty 0 level 1 matches 13$" "^panel -3$" "^trainer matches_help$")
+message(STATUS "the restored run's help tells its level's task")

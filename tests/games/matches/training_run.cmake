@@ -44,6 +44,9 @@ file(WRITE ${WORK}/play.txt "3 tap 240 700
 302 tap 337 320
 340 quit
 ")
+# The accept that solves the level at frame 270 is the last move.
+file(READ ${WORK}/play.txt play)
+expect_run_kept_when_killed(106 matches_easy "${play}" 270 RAW --seed 7)
 run_program(${WORK}/play.txt 350 --seed 7)
 expect_trace("^menu 20150 0$" "^shell 106 0$" "^trainer trainer_msg_ready_begin$" "^shell 106 2$"
              "^matches level difficulty 0 level 1$" "^trainer matches_help$" "^matches accept wrong wrong 1$"

@@ -138,6 +138,10 @@ TEST_F(MSFieldTest, KeyboardCursorStartsInTheMiddleAndHeldArrowsRepeat) {
   game_->OnKeyUp(4);
   Tick(5);
   EXPECT_EQ(Field().Theme().View().Cursor().column, 5);
+  for (int32_t frame = 0; frame < 4; ++frame) {
+    Frame();
+    EXPECT_EQ(WholeRepaintDifference(), "") << "the cursor's animation steps by ticks, not by paints";
+  }
   game_->OnKeyDown(4);
   game_->OnKeyDown(4);  // wraps to the first column
   game_->OnKeyUp(4);

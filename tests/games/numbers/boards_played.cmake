@@ -204,6 +204,8 @@ while(NOT last)
   endif()
 endwhile()
 back_to_data(new_player)
+expect_run_kept_when_killed(108 numbers_easy "${play}${frame} tap ${x} ${y}\n${accept} tap 398 746\n" ${accept}
+                            ROW 2 ${start_options})
 math(EXPR panel "${accept} + 40")
 leave_results(${panel} leave)
 run_from_training("${play}16 shot numbers_play.png\n${frame} tap ${x} ${y}\n${accept} tap 398 746\n\
@@ -303,11 +305,17 @@ back_to_data(pairs_done)
 set(panel 2740)
 leave_results(${panel} leave)
 run_from_training("10 tap ${x1} ${y1}\n14 tap ${x2} ${y2}\n20 shot znax_removed.png\n\
-${panel} shot znax_results.png\n${leave}" ROW 3 ${start_options})
+${panel} shot znax_results.png\n${leave}" ROW 3 ${start_options} --frame-log ${WORK}/znax_frames.log)
 expect_trace("^shell 111 2$" "^znax done ${points} removed ${removed} right 1 wrong 0$" "^shell 111 3$"
              "^panel -4$" "^shell 111 5$" "^menu 20150 1$")
 expect_run_records(User_1.ino znax_easy SCORE ${points} TRAINING)
 message(STATUS "Znax from the training screen, a rectangle of ${removed} cells by its corners, then the clock")
+
+# Znax's play ends when its clock runs out.
+frame_of_trace(${WORK}/znax_frames.log "znax done" done_frame)
+math(EXPR last "${done_frame} - ${training_play_frame}")
+back_to_data(pairs_done)
+expect_run_kept_when_killed(111 znax_easy "10 tap ${x1} ${y1}\n14 tap ${x2} ${y2}\n" ${last} ROW 3 ${start_options})
 
 # ---- the same start by keys alone: the first arrow shows the cursor on the
 # board's middle cell, the arrows walk it to one corner and select, then to

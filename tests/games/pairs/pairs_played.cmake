@@ -99,13 +99,22 @@ back_to_data(numbers_done)
 play_pairs("${second_pairs}" ${frame} play frame)
 math(EXPR panel "${frame} + 60")
 leave_results(${panel} leave)
-run_from_training("${play}${panel} shot pairs_results.png\n${leave}" ROW 4 ${start_options})
+run_from_training("${play}${panel} shot pairs_results.png\n${leave}" ROW 4 ${start_options}
+                  --frame-log ${WORK}/pairs_frames.log)
 # Two fields of 1500, one wrong pair of -50.
 expect_trace("^shell 112 2$" "^pairs done 2950 fields 2 wrong 1$" "^shell 112 3$" "^panel -4$" "^shell 112 5$"
              "^menu 20150 1$")
 expect_run_records(User_1.ino pairs_easy SCORE 2950 TRAINING)
 message(STATUS "Pairs from the training screen, two fields by pen, one mismatch counted once")
 keep_data(pairs_done)
+
+# Pairs' play ends when its last pair has turned up and is found, before
+# the field's end pause.
+frame_of_trace(${WORK}/pairs_frames.log "pairs last pair found" found_frame)
+math(EXPR last "${found_frame} - ${training_play_frame}")
+back_to_data(numbers_done)
+expect_run_kept_when_killed(112 pairs_easy "${play}" ${last} ROW 4 ${start_options})
+back_to_data(pairs_done)
 
 # ---- the same start by keys alone: the first arrow shows the cursor (on
 # column 3, row 4), the arrows walk it to each card of a pair and select

@@ -24,6 +24,7 @@ constexpr uint32_t kBack = 12106;
 constexpr uint32_t kFaces = 12110;   // + kind
 constexpr uint32_t kSolved = 12120;  // + kind
 constexpr int32_t kCell = 40;
+const uint32_t kSolvedLook = art::Rgba(200, 80, 120);
 // The field's top-left corner on the screen (game window at y 96).
 constexpr int32_t kFieldX = 20;
 constexpr int32_t kFieldY = 96 + 40;
@@ -85,11 +86,15 @@ class PairsWindowTest : public GameWindowTest<CPairs_GameWnd> {
     AddPicture(kClosing, kCell, kCell, 3, true);
     AddPicture(kOpening, kCell, kCell, 3, true);
     AddPicture(kEmpty, kCell, kCell);
-    AddPicture(kCursor, kCell, kCell, 2, true);
+    // The cursor looks apart from the cards under it.
+    const std::vector<uint8_t> cursor = art::MakeEbm("32_", art::RgbaImage(kCell, kCell, art::Rgba(20, 200, 20)));
+    pictures_[kCursor] = std::string(cursor.begin(), cursor.end());
     AddPicture(kBack, 480, 704);
     for (int32_t kind = 1; kind <= 3; ++kind) {
       AddPicture(kFaces + kind, kCell, kCell);
-      AddPicture(kSolved + kind, kCell, kCell);
+      // Solved cards look apart from face-up ones on the screen.
+      const std::vector<uint8_t> solved = art::MakeEbm("32_", art::RgbaImage(kCell, kCell, kSolvedLook));
+      pictures_[kSolved + kind] = std::string(solved.begin(), solved.end());
     }
     OpenPictures();
   }
@@ -103,6 +108,14 @@ class PairsWindowTest : public GameWindowTest<CPairs_GameWnd> {
     info_.Difficulty = difficulty;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
   }
+  // A new game window in place of the one there, as at the next start.
+  void StartAgain(int32_t difficulty) {
+    game_.reset();
+    trainer_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    Start(difficulty);
+  }
   CPairsBoard& Board() { return game_->Board(); }
   void TapCard(efcPoint at) { Tap(kFieldX + at.x * kCell + kCell / 2, kFieldY + at.y * kCell + kCell / 2); }
   std::map<int32_t, std::vector<efcPoint>> ByKind() {
@@ -114,6 +127,24 @@ class PairsWindowTest : public GameWindowTest<CPairs_GameWnd> {
       }
     }
     return kinds;
+  }
+  // The field as the screen shows it, row by row.
+  std::vector<ECOLOR> FieldPixels() {
+    std::vector<ECOLOR> pixels;
+    for (int32_t y = kFieldY; y < kFieldY + 320; ++y) {
+      for (int32_t x = kFieldX; x < kFieldX + 240; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  }
+  // Frames until both cards lie face down again (at most `limit`).
+  void FramesUntilClosed(efcPoint one, efcPoint other, int32_t limit = 40) {
+    for (int32_t i = 0; i < limit; ++i) {
+      if (Board().Card(one.x, one.y).state == PAIRS_CLOSED && Board().Card(other.x, other.y).state == PAIRS_CLOSED) {
+        return;
+      }
+      Frame();
+    }
+    ADD_FAILURE() << "the cards never turned back";
   }
   void SolveByPen() {
     for (const auto& [kind, places] : ByKind()) {
@@ -197,6 +228,47 @@ TEST_F(PairsWindowTest, WrongPairShowsTheFrameForItsTime) {
   EXPECT_NE(Pixel(kFieldX, kFieldY + 100), 0x0000FFu);
 }
 
+// A card settles on the tick its turn ends; the screen must show it settled
+// then, not keep the turn's last, squeezed picture.
+TEST_F(PairsWindowTest, CardsTurnedBackAfterAWrongPairLeaveTheFieldAsItWas) {
+  Start(0);
+  Frame();
+  const std::vector<ECOLOR> before = FieldPixels();
+  const auto kinds = ByKind();
+  const efcPoint one = kinds.begin()->second[0];
+  const efcPoint other = std::next(kinds.begin())->second[0];
+  TapCard(one);
+  TapCard(other);
+  FramesUntilClosed(one, other);
+  EXPECT_TRUE(FieldPixels() == before) << "a card turned back is drawn as it was dealt";
+
+  // Closed while the two cards turn back, and brought back.
+  TapCard(one);
+  TapCard(other);
+  for (int32_t i = 0; i < 40 && Board().Card(one.x, one.y).state != PAIRS_CLOSING; ++i) Frame();
+  ASSERT_EQ(Board().Card(one.x, one.y).state, PAIRS_CLOSING);
+  CeIniParser store;
+  SIniSectionInfo* saved = EmptySection(store);
+  ASSERT_EQ(game_->SaveGameState(saved), 1);
+  StartAgain(0);
+  ASSERT_EQ(game_->LoadGameState(saved), 1);
+  FramesUntilClosed(one, other);
+  EXPECT_TRUE(FieldPixels() == before) << "the restored cards turned back are drawn as they were dealt";
+}
+
+TEST_F(PairsWindowTest, APairFoundIsDrawnSolvedOnTheTickThatFindsIt) {
+  Start(0);
+  const std::vector<efcPoint> pair = ByKind().begin()->second;
+  TapCard(pair[0]);
+  TapCard(pair[1]);
+  for (int32_t i = 0; i < 40 && Board().Card(pair[0].x, pair[0].y).state != PAIRS_SOLVED; ++i) Frame();
+  ASSERT_EQ(Board().Card(pair[0].x, pair[0].y).state, PAIRS_SOLVED);
+  for (const efcPoint& card : {pair[0], pair[1]}) {
+    EXPECT_EQ(Pixel(kFieldX + card.x * kCell + kCell / 2, kFieldY + card.y * kCell + kCell / 2),
+              ERgb(200, 80, 120));
+  }
+}
+
 TEST_F(PairsWindowTest, DifficultyAboveHardPlaysMediumAndIsWrittenBack) {
   Start(7);
   EXPECT_EQ(info_.Difficulty, 1);
@@ -209,6 +281,14 @@ TEST_F(PairsWindowTest, KeysShowTheCursorAndTurnTheCardUnderIt) {
   EXPECT_EQ(game_->OnKeyDown(4), 1);
   EXPECT_EQ(Board().Cursor(), (efcPoint{3, 4}));
   EXPECT_TRUE(game_->Field()->CursorDrawn());
+  // The cursor shows while the game window holds the focus, and the screen
+  // follows when the focus goes and comes back.
+  Frame();
+  for (CeWnd* focus : {static_cast<CeWnd*>(nullptr), static_cast<CeWnd*>(game_.get())}) {
+    SetFocus(focus);
+    Frame();
+    EXPECT_EQ(WholeRepaintDifference(), "");
+  }
   for (int i = 0; i < 3; ++i) game_->OnKeyDown(1);  // up to row 1
   game_->OnKeyUp(1);
   EXPECT_EQ(game_->OnKeyDown(5), 1);
@@ -228,23 +308,14 @@ TEST_F(PairsWindowTest, SavedRunIsRestoredAndADamagedOneLeavesTheFreshField) {
   SIniSectionInfo* saved = EmptySection(store);
   ASSERT_EQ(game_->SaveGameState(saved), 1);
   EXPECT_EQ(saved->GetInt("m_nDifficulty", -1), 0);
-  game_.reset();
-  trainer_.reset();
-  FlushDestroyQueue();
-  GetGamesIni().FreeAll();
-
-  Start(0);
+  StartAgain(0);
   ASSERT_EQ(game_->LoadGameState(saved), 1);
   EXPECT_EQ(Board().Card(one.x, one.y).state, PAIRS_OPENED);
   ASSERT_EQ(Board().OpenItems().size(), 1u);
 
   saved->DeleteKey("m_nGameDifficuly");
   saved->SetInt("m_nGameDifficuly", 5);
-  game_.reset();
-  trainer_.reset();
-  FlushDestroyQueue();
-  GetGamesIni().FreeAll();
-  Start(0);
+  StartAgain(0);
   EXPECT_EQ(game_->LoadGameState(saved), 0);
   EXPECT_TRUE(Board().OpenItems().empty()) << "the fresh field stays";
   EXPECT_EQ(Board().m_nClosedItemsLeft, 8);

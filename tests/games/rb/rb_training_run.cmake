@@ -22,9 +22,17 @@ math(EXPR back "${panel} + 30")
 string(APPEND play "${panel} shot rb_results.png\n${panel} key Down\n${select} key Return\n"
                    "${back} shot rb_training.png\n${back} quit\n")
 # RB comes third in the list, after the games a new player has opened.
-run_from_training("${play}" ROW 2 --seed 7)
+keep_data(before_run)
+run_from_training("${play}" ROW 2 --seed 7 --frame-log ${WORK}/rb_frames.log)
 expect_trace("^shell 109 0$" "^trainer rb_help$" "^shell 109 2$" ${expected}
              "^rb done -?[0-9]+ [0-9]+ 1$" "^shell 109 3$" "^panel -4$" "^shell 109 5$" "^menu 20150 1$")
 string(REGEX MATCH "rb done (-?[0-9]+) " done "${program_output}")
 expect_run_records(User_1.ino rb_easy SCORE ${CMAKE_MATCH_1} TRAINING)
 message(STATUS "RB from the training screen through its levels by keys, one try lost: ${done}")
+
+# The run's play ends when the last level's ball stops in its hole, some
+# frames after the last key.
+frame_of_trace(${WORK}/rb_frames.log "rb done" done_frame)
+math(EXPR last "${done_frame} - ${training_play_frame}")
+back_to_data(before_run)
+expect_run_kept_when_killed(109 rb_easy "${play}" ${last} ROW 2 --seed 7)

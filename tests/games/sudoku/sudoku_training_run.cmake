@@ -65,6 +65,9 @@ math(EXPR select "${panel} + 3")
 math(EXPR back "${panel} + 30")
 string(APPEND play "65 shot sudoku_restored.png\n${frame} shot sudoku_solved.png\n${panel} shot sudoku_results.png\n"
                    "${panel} key Down\n${select} key Return\n${back} shot sudoku_training.png\n${back} quit\n")
+# The last digit's select, 3 frames before `frame`, is the last move.
+math(EXPR last "${frame} - 3")
+expect_run_kept_when_killed(110 sudoku_easy "${play}" ${last} RAW --seed 7)
 file(WRITE ${WORK}/play.txt "${play}")
 math(EXPR frames "${back} + 10")
 run_program(${WORK}/play.txt ${frames} --seed 7)

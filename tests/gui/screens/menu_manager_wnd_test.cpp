@@ -2,6 +2,7 @@
 // the activation hooks, closing, pausing and the exit command.
 #include "gui/screens/menu_manager_wnd.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -207,6 +208,65 @@ TEST_F(MenuManagerTest, ShowManagerShowsAndHidesTheScreenWithIt) {
   host_->ShowManager(1);
   EXPECT_EQ(host_->m_bShown, 1);
   EXPECT_EQ(screen->m_bShown, 1);
+}
+
+// A screen opened under a window that covers it is built only when it is
+// uncovered, with what it would have been handed at once.
+TEST_F(MenuManagerTest, AScreenLeftForLaterIsBuiltWhenFirstUncovered) {
+  struct Case {
+    const char* what;
+    std::function<void(CeMenuManagerWnd&)> uncover;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"the host shown", [](CeMenuManagerWnd& host) { host.ShowManager(1); }, {"head 2", "param 7"}},
+      {"a run's outcome handed to the current screen",
+       [](CeMenuManagerWnd& host) { EXPECT_EQ(host.ShowMenu(CE_MENU_CURRENT, 9), 0); },
+       {"head 2", "param 7", "head 2", "param 9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(host_->ShowMenu(1, 0), 0);
+    CeMenuWnd* covered = host_->GetCurrentMenu();
+    host_->created = 0;
+    log_.clear();
+    host_->ShowMenuWhenUncovered(2, 7);
+    EXPECT_EQ(host_->created, 0);
+    EXPECT_TRUE(host_->IsMenuPending());
+    EXPECT_EQ(host_->GetCurrentMenu(), nullptr);
+    EXPECT_EQ(host_->m_dwCurActiveMenuID, 2) << "saved as the current screen meanwhile";
+    EXPECT_EQ(host_->m_dwCurActiveMenuParam, 7);
+    EXPECT_EQ(covered->m_bShown, 0) << "the screen before goes as a switch lets it go";
+    host_->ShowManager(0);
+    EXPECT_EQ(host_->created, 0) << "hiding uncovers nothing";
+    c.uncover(*host_);
+    EXPECT_EQ(host_->created, 1);
+    EXPECT_FALSE(host_->IsMenuPending());
+    ASSERT_NE(host_->GetCurrentMenu(), nullptr);
+    EXPECT_EQ(host_->GetCurrentMenu()->m_dwId, 2u);
+    EXPECT_EQ(log_, c.expected);
+    Tick();
+  }
+}
+
+TEST_F(MenuManagerTest, AScreenLeftForLaterGivesWayOrLeavesNoneWhenItCannotBeBuilt) {
+  host_->ShowMenuWhenUncovered(2, 7);
+  ASSERT_EQ(host_->ShowMenu(1, 3), 0);
+  host_->ShowManager(1);
+  EXPECT_EQ(host_->created, 1) << "another screen took its place: it is never built";
+  EXPECT_EQ(host_->GetCurrentMenu()->m_dwId, 1u);
+
+  host_->ShowMenuWhenUncovered(2, 7);
+  host_->CloseMenu(0);
+  EXPECT_FALSE(host_->IsMenuPending());
+  EXPECT_EQ(host_->ShowMenu(CE_MENU_CURRENT, 1), CE_E_FAIL) << "closed: nothing to build";
+  EXPECT_EQ(host_->created, 1);
+
+  host_->ShowMenuWhenUncovered(3, 0);  // fails to create
+  EXPECT_EQ(host_->ShowMenu(CE_MENU_CURRENT, 1), CE_E_FAIL);
+  EXPECT_EQ(host_->GetCurrentMenu(), nullptr);
+  EXPECT_EQ(host_->m_dwCurActiveMenuID, 0) << "no screen is current";
+  EXPECT_FALSE(host_->IsMenuPending());
 }
 
 TEST_F(MenuManagerTest, PenEventsReachingTheHostAreConsumed) {

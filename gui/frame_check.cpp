@@ -1,0 +1,314 @@
+// The check mode's look at every frame: see frame_check.h.
+#include "gui/frame_check.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <typeinfo>
+
+#include "foundation/narrow_string.h"
+#include "gui/focus_look.h"
+#include "gui/font.h"
+#include "gui/window.h"
+#include "resources/localizer.h"
+
+namespace {
+
+// Lines of one part shown before the rest are only counted: a run that goes
+// wrong early would otherwise bury its first fault.
+constexpr size_t kShownPerPart = 20;
+// Windows named for a paint fault, the topmost first.
+constexpr size_t kNamedWindows = 3;
+
+const char* const kPartNames[] = {"paint", "text", "focus"};
+
+struct FocusLook {
+  const CeWnd* owner;
+  const CeWnd* drawer;
+};
+
+// What the check watches: the texts drawn at any time (a control renders
+// its rows into a picture it keeps, long before a repaint shows it), their
+// faults waiting for the end of the frame; the focus looks of the whole
+// repaint under way.
+struct Watch {
+  std::vector<SFrameFault> textFaults;
+  bool focus = false;
+  std::vector<FocusLook> looks;
+};
+Watch g_watch;
+
+std::string TypeName(const CeWnd* wnd) {
+  const char* mangled = typeid(*wnd).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled != nullptr ? demangled : mangled;
+  std::free(demangled);
+  // The class's own name says enough; its namespaces only lengthen the line.
+  const size_t last = name.rfind("::");
+  return last == std::string::npos ? name : name.substr(last + 2);
+}
+
+std::string Describe(const CeWnd* wnd) {
+  if (wnd == nullptr || !IsValidWnd(wnd)) return "no window";
+  std::string text = TypeName(wnd) + " " + std::to_string(wnd->m_dwId);
+  const char* section = wnd->m_strLayoutSection.GetText();
+  if (section != nullptr && *section != '\0') text += std::string(" \"") + section + "\"";
+  return text;
+}
+
+// The window and the windows it lies in, up to the screen it belongs to (a
+// menu screen's id is its menu's, a game's shell its game's), so a line
+// says where on which screen.
+std::string DescribeWithScreen(const CeWnd* wnd) {
+  std::string text = Describe(wnd);
+  if (wnd == nullptr || !IsValidWnd(wnd)) return text;
+  int named = 0;
+  for (const CeWnd* up = wnd->m_pParent; up != nullptr && IsValidWnd(up) && up->m_pParent != nullptr && named < 4;
+       up = up->m_pParent, ++named) {
+    text += " in " + Describe(up);
+  }
+  return text;
+}
+
+std::string Quoted(const wchar_t* text) { return "\"" + std::string(CUtf8String(text).c_str()) + "\""; }
+
+bool IsUpper(wchar_t c) { return c >= L'A' && c <= L'Z'; }
+bool IsLower(wchar_t c) { return c >= L'a' && c <= L'z'; }
+bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// The first "@NAME" of a text as the texts' substitutions write them ("@GAME",
+// "@P1", "@TH" of "@TH@TASK"): "@", an upper-case letter, upper-case letters,
+// digits and underscores. A name that reads on in lower case is an address
+// or a player's own text ("me@Example.org"), not a placeholder.
+std::wstring FindPlaceholder(const wchar_t* text) {
+  for (const wchar_t* c = text; *c != 0; ++c) {
+    if (*c != L'@' || !IsUpper(c[1])) continue;
+    const wchar_t* end = c + 1;
+    while (IsUpper(*end) || IsDigit(*end) || *end == L'_') ++end;
+    if (IsLower(*end)) continue;
+    return std::wstring(c, end);
+  }
+  return std::wstring();
+}
+
+// A language key as the texts name them: letters, digits and underscores,
+// with at least one underscore ("matches_help_task").
+bool LooksLikeKey(const wchar_t* text) {
+  bool underscore = false;
+  for (const wchar_t* c = text; *c != 0; ++c) {
+    if (*c == L'_') {
+      underscore = true;
+    } else if (!IsUpper(*c) && !IsLower(*c) && !IsDigit(*c)) {
+      return false;
+    }
+  }
+  return underscore;
+}
+
+std::string DrawnBy() {
+  const CeWnd* wnd = GetPaintingWnd();
+  return wnd != nullptr ? "drawn by " + DescribeWithScreen(wnd) : std::string("drawn outside any window");
+}
+
+void WatchText(const wchar_t* text) {
+  if (text == nullptr) return;
+  const std::wstring placeholder = FindPlaceholder(text);
+  if (!placeholder.empty()) {
+    g_watch.textFaults.push_back(
+        {SFrameFault::kText, Quoted(text) + " still holds " + Quoted(placeholder.c_str()) + ", " + DrawnBy()});
+  } else if (WasKeyMissed(text) && LooksLikeKey(text)) {
+    g_watch.textFaults.push_back({SFrameFault::kText, "the key " + Quoted(text) + " has no text, " + DrawnBy()});
+  }
+}
+
+// The rows of two surfaces of one size and layout differ somewhere in the
+// returned rectangle (empty when they do not); `count` gets the pixels.
+ERect Difference(const E2DSurface& a, const E2DSurface& b, uint64_t* count) {
+  ERect box{0, 0, 0, 0};
+  *count = 0;
+  const int32_t bytes = EBytesPerPixel(a.GetFormat());
+  const uint32_t width = a.GetWidth();
+  const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(bytes);
+  bool any = false;
+  for (uint32_t y = 0; y < a.GetHeight(); ++y) {
+    const uint8_t* rowA = a.Row(y);
+    const uint8_t* rowB = b.Row(y);
+    if (std::memcmp(rowA, rowB, rowBytes) == 0) continue;
+    for (uint32_t x = 0; x < width; ++x) {
+      const size_t at = static_cast<size_t>(x) * static_cast<size_t>(bytes);
+      if (std::memcmp(rowA + at, rowB + at, static_cast<size_t>(bytes)) == 0) continue;
+      ++*count;
+      const int32_t px = static_cast<int32_t>(x);
+      const int32_t py = static_cast<int32_t>(y);
+      if (!any) {
+        box = ERect{px, py, px + 1, py + 1};
+        any = true;
+      } else {
+        box.left = std::min(box.left, px);
+        box.top = std::min(box.top, py);
+        box.right = std::max(box.right, px + 1);
+        box.bottom = std::max(box.bottom, py + 1);
+      }
+    }
+  }
+  return box;
+}
+
+// The shown windows a rectangle of the screen meets, in painting order (the
+// last one drawn over the others).
+void WindowsAt(CeWnd* wnd, const efcRect& area, std::vector<const CeWnd*>* out) {
+  if (!IsValidWnd(wnd) || !wnd->m_bShown) return;
+  const efcRect r = wnd->GetScreenRect();
+  if (std::max(r.left, area.left) < std::min(r.right, area.right) &&
+      std::max(r.top, area.top) < std::min(r.bottom, area.bottom)) {
+    out->push_back(wnd);
+  }
+  for (int32_t i = 0; i < wnd->GetChildCount(); ++i) WindowsAt(wnd->GetChild(i), area, out);
+}
+
+std::string PaintFault(CeWnd* root, const ERect& box, uint64_t pixels) {
+  char head[160];
+  std::snprintf(head, sizeof head, "a whole repaint differs in (%d,%d)-(%d,%d), %llu pixels; windows there: ",
+                static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.right),
+                static_cast<int>(box.bottom), static_cast<unsigned long long>(pixels));
+  std::vector<const CeWnd*> under;
+  WindowsAt(root, efcRect{box.left, box.top, box.right, box.bottom}, &under);
+  std::string text = head;
+  size_t named = 0;
+  for (auto it = under.rbegin(); it != under.rend() && named < kNamedWindows; ++it, ++named) {
+    if (named > 0) text += "; ";
+    text += DescribeWithScreen(*it);
+  }
+  if (named == 0) text += "none";
+  return text;
+}
+
+std::string FocusFault(const std::vector<FocusLook>& looks, const CeWnd* target) {
+  const std::string reached = target != nullptr ? "the keys reach " + DescribeWithScreen(target)
+                                                : "no window takes the keys";
+  if (looks.empty()) return "no focus look is shown; " + reached;
+  if (looks.size() == 1) {
+    return "the focus look shows " + DescribeWithScreen(looks[0].owner) + "; " + reached;
+  }
+  std::string text = std::to_string(looks.size()) + " focus looks are shown:";
+  for (const FocusLook& look : looks) {
+    text += " " + Describe(look.owner);
+    if (look.drawer != look.owner) text += " (drawn by " + Describe(look.drawer) + ")";
+    text += ";";
+  }
+  return text + " " + reached;
+}
+
+}  // namespace
+
+void ReportFocusLook(const CeWnd* owner) {
+  if (!g_watch.focus) return;
+  const FocusLook look{owner, GetPaintingWnd()};
+  for (const FocusLook& seen : g_watch.looks) {
+    if (seen.owner == look.owner && seen.drawer == look.drawer) return;
+  }
+  g_watch.looks.push_back(look);
+}
+
+CeFrameCheck::CeFrameCheck() = default;
+
+CeFrameCheck::~CeFrameCheck() {
+  if (text_) SetDrawnTextWatch(nullptr);
+}
+
+void CeFrameCheck::Configure(bool paint, bool text, bool focus) {
+  paint_ = paint;
+  text_ = text;
+  focus_ = focus;
+  // Texts are looked up when screens are built, and often drawn then into
+  // pictures the windows keep: both are watched from the start.
+  RecordMissedKeys(text);
+  SetDrawnTextWatch(text ? &WatchText : nullptr);
+}
+
+std::vector<SFrameFault> CeFrameCheck::Inspect(CeWnd* root, const E2DSurface& screen) {
+  std::vector<SFrameFault> faults;
+  if (!IsValidWnd(root) || !screen.IsValid()) return faults;
+  if (whole_.GetWidth() != screen.GetWidth() || whole_.GetHeight() != screen.GetHeight() ||
+      whole_.GetFormat() != screen.GetFormat()) {
+    if (whole_.Create(screen.GetWidth(), screen.GetHeight(), screen.GetFormat()) != E_SURFACE_OK) {
+      faults.push_back({SFrameFault::kPaint, "no memory for the whole repaint"});
+      return faults;
+    }
+  } else {
+    // What no window paints stays as the display began: zeroed.
+    for (uint32_t y = 0; y < whole_.GetHeight(); ++y) std::memset(whole_.Row(y), 0, whole_.GetPitch());
+  }
+  whole_.SetClipRect(nullptr);
+
+  g_watch.focus = focus_ && keyUsed_;
+  g_watch.looks.clear();
+  const efcRect all{0, 0, static_cast<int32_t>(whole_.GetWidth()), static_cast<int32_t>(whole_.GetHeight())};
+  root->PaintTree(&whole_, 0, 0, &all, 0);
+  g_watch.focus = false;
+  if (text_) faults.insert(faults.end(), g_watch.textFaults.begin(), g_watch.textFaults.end());
+  g_watch.textFaults.clear();
+
+  if (paint_) {
+    uint64_t pixels = 0;
+    const ERect box = Difference(whole_, screen, &pixels);
+    if (pixels > 0) faults.push_back({SFrameFault::kPaint, PaintFault(root, box, pixels)});
+  }
+  if (focus_ && keyUsed_) {
+    const CeWnd* target = GetKeyTarget(GetFrameworkKeys().key[3]);
+    const std::vector<FocusLook>& looks = g_watch.looks;
+    if (looks.size() != 1 || looks[0].owner != target) {
+      faults.push_back({SFrameFault::kFocus, FocusFault(looks, target)});
+    }
+  }
+  g_watch.looks.clear();
+  return faults;
+}
+
+void CeFrameCheck::AfterFrame(const E2DSurface& screen, uint64_t frame) {
+  CeWnd* root = GetRootWnd();
+  if (root == nullptr) return;
+  const std::vector<SFrameFault> faults = Inspect(root, screen);
+  if (!faults.empty()) Report(frame, faults);
+}
+
+void CeFrameCheck::Report(uint64_t frame, const std::vector<SFrameFault>& faults) {
+  if (faultyFrames_ == 0) firstFaultyFrame_ = frame;
+  ++faultyFrames_;
+  bool counted[3] = {false, false, false};
+  for (const SFrameFault& fault : faults) {
+    if (!counted[fault.part]) {
+      counted[fault.part] = true;
+      ++byPart_[fault.part];
+    }
+    const std::string key = std::string(kPartNames[fault.part]) + ": " + fault.what;
+    uint64_t& times = seen_[key];
+    if (times++ > 0) continue;
+    const size_t distinct = ++distinct_[fault.part];
+    if (distinct > kShownPerPart + 1) continue;
+    if (distinct == kShownPerPart + 1) {
+      std::fprintf(stderr, "tovali: check: frame %llu: %s: further faults of this kind are counted, not shown\n",
+                   static_cast<unsigned long long>(frame), kPartNames[fault.part]);
+      continue;
+    }
+    std::fprintf(stderr, "tovali: check: frame %llu: %s\n", static_cast<unsigned long long>(frame), key.c_str());
+  }
+}
+
+void CeFrameCheck::ReportSummary() {
+  if (faultyFrames_ == 0) return;
+  std::fprintf(stderr,
+               "tovali: check: %llu faulty frames (paint %llu, text %llu, focus %llu), the first at frame %llu\n",
+               static_cast<unsigned long long>(faultyFrames_), static_cast<unsigned long long>(byPart_[0]),
+               static_cast<unsigned long long>(byPart_[1]), static_cast<unsigned long long>(byPart_[2]),
+               static_cast<unsigned long long>(firstFaultyFrame_));
+}
+
+CeFrameCheck& GetFrameCheck() {
+  static CeFrameCheck check;
+  return check;
+}

@@ -1,0 +1,214 @@
+// The saver (platform/files.h): the thread that writes whole files for the
+// program, so that a frame hands its saves over and never waits for the disk.
+#include "platform/files.h"
+
+#include <sys/types.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/clock.h"
+
+namespace {
+
+struct SaverState {
+  std::mutex mutex;
+  std::condition_variable work;      // a save was handed over
+  std::condition_variable finished;  // a save finished
+  std::deque<ESaveRequest> waiting;
+  std::string running;  // the file being written now, empty when none
+  bool busy = false;
+  std::vector<ESaveOutcome> outcomes;
+  // Whether each file's last save went through, for ESaveRequest::after.
+  std::map<std::string, bool> lastSaved;
+  bool held = false;
+  bool threadStarted = false;
+  std::thread::id threadId;
+  pid_t owner = 0;
+};
+
+std::atomic<bool> g_synchronous{false};
+
+// The thread's own retries wait in real time: the fake clock of a headless
+// run belongs to the frames, and a sleep here must not move it.
+void PauseRealMs(uint32_t ms) {
+  timespec rest{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+  }
+}
+
+// Never destroyed: a save still under way when the process ends must not
+// meet a destroyed mutex. A child made by fork() has none of its parent's
+// threads, so it starts with a state of its own.
+SaverState& State() {
+  static SaverState* state = new SaverState;
+  if (state->owner != getpid()) {
+    if (state->owner != 0) state = new SaverState;
+    state->owner = getpid();
+  }
+  return *state;
+}
+
+bool HeldBack(SaverState& state, const ESaveRequest& request) {
+  if (request.after.empty()) return false;
+  auto found = state.lastSaved.find(request.after);
+  return found != state.lastSaved.end() && !found->second;
+}
+
+// Writes one request; `state.mutex` is not held.
+ESaveOutcome Write(const ESaveRequest& request, bool heldBack, void (*pause)(uint32_t)) {
+  if (heldBack) {
+    ESaveOutcome outcome;
+    outcome.path = request.path;
+    outcome.code = ESAVE_HELD_BACK;
+    outcome.error = EIO;
+    return outcome;
+  }
+  return EWriteWholeFile(request.path, request.temporarySuffix, request.bytes.data(),
+                         request.bytes.size(), pause);
+}
+
+void Record(SaverState& state, ESaveOutcome outcome) {
+  state.lastSaved[outcome.path] = outcome.code == ESAVE_DONE;
+  state.outcomes.push_back(std::move(outcome));
+}
+
+void RunSaver(SaverState* state) {
+  std::unique_lock<std::mutex> lock(state->mutex);
+  while (true) {
+    state->work.wait(lock, [state] { return !state->waiting.empty() && !state->held; });
+    ESaveRequest request = std::move(state->waiting.front());
+    state->waiting.pop_front();
+    state->running = request.path;
+    state->busy = true;
+    const bool heldBack = HeldBack(*state, request);
+    lock.unlock();
+    ESaveOutcome outcome = Write(request, heldBack, PauseRealMs);
+    lock.lock();
+    Record(*state, std::move(outcome));
+    state->running.clear();
+    state->busy = false;
+    state->finished.notify_all();
+  }
+}
+
+bool OnSaverThread(const SaverState& state) {
+  return state.threadStarted && std::this_thread::get_id() == state.threadId;
+}
+
+bool Pending(const SaverState& state, const std::string& path) {
+  if (state.busy && state.running == path) return true;
+  return std::any_of(state.waiting.begin(), state.waiting.end(),
+                     [&path](const ESaveRequest& request) { return request.path == path; });
+}
+
+}  // namespace
+
+void ESaver::Hand(ESaveRequest request) {
+  SaverState& state = State();
+  if (g_synchronous.load()) {
+    bool heldBack;
+    {
+      std::lock_guard<std::mutex> lock(state.mutex);
+      heldBack = HeldBack(state, request);
+    }
+    ESaveOutcome outcome = Write(request, heldBack, ESleepMs);
+    std::lock_guard<std::mutex> lock(state.mutex);
+    Record(state, std::move(outcome));
+    return;
+  }
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (!state.threadStarted) {
+    std::thread thread(RunSaver, &state);
+    state.threadId = thread.get_id();
+    // The thread lives as long as the process: quitting waits for its
+    // queue (WaitAll), not for the thread.
+    thread.detach();
+    state.threadStarted = true;
+  }
+  for (ESaveRequest& waiting : state.waiting) {
+    if (waiting.path != request.path) continue;
+    // Same file, still waiting: written once, with the newest bytes, where
+    // the first save stood in the queue.
+    waiting = std::move(request);
+    return;
+  }
+  state.waiting.push_back(std::move(request));
+  state.work.notify_one();
+}
+
+std::vector<ESaveOutcome> ESaver::TakeFinished() {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  std::vector<ESaveOutcome> taken;
+  taken.swap(state.outcomes);
+  return taken;
+}
+
+void ESaver::WaitAll() {
+  SaverState& state = State();
+  std::unique_lock<std::mutex> lock(state.mutex);
+  if (OnSaverThread(state)) return;
+  state.finished.wait(lock, [&state] { return state.waiting.empty() && !state.busy; });
+}
+
+void ESaver::WaitFor(const std::string& path) {
+  SaverState& state = State();
+  std::unique_lock<std::mutex> lock(state.mutex);
+  if (OnSaverThread(state)) return;
+  state.finished.wait(lock, [&state, &path] { return !Pending(state, path); });
+}
+
+std::vector<std::string> ESaver::PendingPaths() {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  std::vector<std::string> paths;
+  if (state.busy) paths.push_back(state.running);
+  for (const ESaveRequest& request : state.waiting) paths.push_back(request.path);
+  return paths;
+}
+
+bool ESaver::IsPending(const std::string& path) {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return Pending(state, path);
+}
+
+void ESaver::Forget(const std::string& path) {
+  SaverState& state = State();
+  std::unique_lock<std::mutex> lock(state.mutex);
+  if (OnSaverThread(state)) return;
+  state.waiting.erase(std::remove_if(state.waiting.begin(), state.waiting.end(),
+                                     [&path](const ESaveRequest& request) { return request.path == path; }),
+                      state.waiting.end());
+  state.finished.notify_all();
+  state.finished.wait(lock, [&state, &path] { return !(state.busy && state.running == path); });
+}
+
+void ESaver::SetSynchronous(bool on) {
+  if (on) WaitAll();
+  g_synchronous.store(on);
+}
+
+bool ESaver::IsSynchronous() { return g_synchronous.load(); }
+
+std::thread::id ESaver::ThreadId() {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.threadStarted ? state.threadId : std::thread::id();
+}
+
+void ESaver::Hold(bool on) {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.held = on;
+  if (!on) state.work.notify_one();
+}

@@ -1,0 +1,46 @@
+// The one road of a damaged resource: an archive entry that is in the index
+// but does not load (a bad stream, a bad size) or does not parse as what its
+// reader expects (a layout, a picture, a font, a text table, a sound). Every
+// loader that meets one calls ReportDamagedEntry instead of skipping it.
+//
+// A damaged installation usually breaks several entries at once, and a
+// picture drawn every frame fails every frame: the player is told once per
+// run, about the first entry met (the application asks for it at its next
+// tick and shows it in a box: a loader may meet the damage in the middle of
+// a paint, where no window may be made), and standard error gets one line
+// per entry.
+//
+// An id that no archive holds is not reported here: layouts name optional
+// pictures, and the loaders keep their own answer for "nothing there".
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "foundation/cstring.h"
+
+class CeResFile;
+
+struct SDamagedEntry {
+  // The archive's path as it was opened, and its file name alone.
+  CString path;
+  CString archive;
+  // The entry's name as the archive's index gives it (its symbol), or "#id"
+  // when the name itself cannot be read.
+  std::string entry;
+  uint32_t id = 0;
+};
+
+// Reports entry `id` of `archive`, which failed as `problem` says ("does not
+// load", "is not a layout", ...). True when the archive holds the entry (it
+// was reported, or had been), false when it holds no such id or `archive` is
+// null: then nothing is damaged, only absent.
+bool ReportDamagedEntry(CeResFile* archive, uint32_t id, const char* problem);
+// The same for an entry found by its index (a name lookup).
+bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem);
+
+// The first damaged entry of the run, or null while none was met.
+const SDamagedEntry* GetFirstDamagedEntry();
+// Forgets the run's reports (a test's fresh start, a new application in the
+// same process).
+void ResetDamagedEntries();

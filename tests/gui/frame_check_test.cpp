@@ -1,0 +1,176 @@
+// The check mode's look at a frame, on tiny window trees: a window whose
+// picture changed without an invalidation, texts left unfilled or shown as
+// their keys, and focus looks doubled, missing or away from the focus.
+#include "gui/frame_check.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/focus_look.h"
+#include "gui/font.h"
+#include "resources/localizer.h"
+#include "tests/gui/fixture/gui_fixture.h"
+#include "tests/gui/window_probe.h"
+
+namespace tovali::test {
+namespace {
+
+// Draws one text with the built-in font.
+class TextWnd : public CeWnd {
+ public:
+  std::wstring text;
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    DrawText(surface, x, y, text.c_str(), GetBuiltinFont0(), 0, 0, 0);
+  }
+};
+
+// Shows the focus look of `shows` (itself unless set) while `look` holds.
+class LookWnd : public CeWnd {
+ public:
+  bool look = true;
+  const CeWnd* shows = nullptr;
+  int32_t IsFocusable() override { return 1; }
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    const ERect own{x, y, x + GetWidth(), y + GetHeight()};
+    surface->FillRect(&own, look ? ERgb(230, 159, 0) : ERgb(20, 20, 20));
+    if (look) ReportFocusLook(shows != nullptr ? shows : this);
+  }
+};
+
+std::vector<std::string> PartFaults(const std::vector<SFrameFault>& faults, SFrameFault::Part part) {
+  std::vector<std::string> found;
+  for (const SFrameFault& fault : faults) {
+    if (fault.part == part) found.push_back(fault.what);
+  }
+  return found;
+}
+
+class FrameCheckTest : public GuiFixture {
+ protected:
+  void SetUp() override {
+    GuiFixture::SetUp();
+    root_ = std::make_unique<ProbeWnd>("root");
+    ASSERT_EQ(root_->Open(nullptr, {0, 0, 480, 800}), 0);
+    root_->fill = true;
+    root_->fillColor = ERgb(240, 240, 240);
+    check_.Configure(true, true, true);
+  }
+  void TearDown() override {
+    check_.Configure(false, false, false);
+    root_.reset();
+    GuiFixture::TearDown();
+  }
+  std::vector<SFrameFault> Inspect() { return check_.Inspect(root_.get(), *Screen()); }
+
+  CeFrameCheck check_;
+  std::unique_ptr<ProbeWnd> root_;
+};
+
+TEST_F(FrameCheckTest, APictureChangedWithoutAnInvalidationFailsNamingTheRectangleAndTheWindow) {
+  ProbeWnd card("card");
+  ASSERT_EQ(card.Open(root_.get(), {100, 200, 140, 260}, 0, 0, 77), 0);
+  card.fill = true;
+  card.fillColor = ERgb(10, 20, 30);
+  Frame();
+  EXPECT_TRUE(PartFaults(Inspect(), SFrameFault::kPaint).empty()) << "a frame painted as a whole repaint would";
+
+  card.fillColor = ERgb(200, 20, 30);
+  Frame();
+  const std::vector<std::string> faults = PartFaults(Inspect(), SFrameFault::kPaint);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("(100,200)-(140,260), 2400 pixels"), std::string::npos) << faults[0];
+  EXPECT_NE(faults[0].find("ProbeWnd 77"), std::string::npos) << faults[0];
+
+  card.Invalidate();
+  Frame();
+  EXPECT_TRUE(PartFaults(Inspect(), SFrameFault::kPaint).empty()) << "repainted, the card is right again";
+}
+
+TEST_F(FrameCheckTest, TextsLeftUnfilledOrShownAsTheirKeysFail) {
+  struct Case {
+    const char* what;
+    std::wstring text;
+    bool looksUp;   // the text is a key the program looked up
+    const char* fault;  // a piece of the fault's words, or null for none
+  };
+  const Case cases[] = {
+      {"a placeholder before another", L"Your task:@TH@TASK", false, "still holds \"@TH\""},
+      {"a counter's placeholder", L"Moves: @P1", false, "still holds \"@P1\""},
+      {"an address reads on in lower case", L"write to me@Example.org", false, nullptr},
+      {"a key without its text", L"matches_help_task", true, "the key \"matches_help_task\" has no text"},
+      {"a name like a key, never looked up", L"zoe_liz", false, nullptr},
+      {"a looked-up text that is no key", L"Zoe Liz", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.looksUp) TranslateText(c.text.c_str());
+    TextWnd shown;
+    shown.text = c.text;
+    ASSERT_EQ(shown.Create(31, efcRect{10, 10, 400, 40}, root_.get(), 0), 0);
+    Frame();
+    const std::vector<std::string> faults = PartFaults(Inspect(), SFrameFault::kText);
+    if (c.fault == nullptr) {
+      EXPECT_TRUE(faults.empty()) << faults.front();
+    } else {
+      ASSERT_FALSE(faults.empty());
+      EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+      EXPECT_NE(faults[0].find("TextWnd 31"), std::string::npos) << faults[0];
+    }
+    shown.Show(0);
+  }
+}
+
+TEST_F(FrameCheckTest, OnceAKeyWasUsedOneFocusLookMustShowWhereTheKeysGo) {
+  LookWnd first;
+  LookWnd second;
+  ASSERT_EQ(first.Create(41, efcRect{10, 100, 110, 140}, root_.get(), 0), 0);
+  ASSERT_EQ(second.Create(42, efcRect{10, 200, 110, 240}, root_.get(), 0), 0);
+  first.look = false;
+  second.look = false;
+  Frame();
+  EXPECT_TRUE(PartFaults(Inspect(), SFrameFault::kFocus).empty()) << "before any key nothing is asked";
+
+  check_.KeyPressed();
+  struct Case {
+    const char* what;
+    bool firstLook;
+    bool secondLook;
+    CeWnd* focus;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"one look, on the focus", true, false, &first, nullptr},
+      {"no look", false, false, &first, "no focus look is shown"},
+      {"two looks", true, true, &first, "2 focus looks are shown"},
+      {"the look away from the focus", false, true, &first, "the focus look shows LookWnd 42"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFocus(c.focus);
+    first.look = c.firstLook;
+    second.look = c.secondLook;
+    root_->Invalidate();
+    Frame();
+    const std::vector<std::string> faults = PartFaults(Inspect(), SFrameFault::kFocus);
+    if (c.fault == nullptr) {
+      EXPECT_TRUE(faults.empty()) << faults.front();
+    } else {
+      ASSERT_EQ(faults.size(), 1u);
+      EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+      EXPECT_NE(faults[0].find("the keys reach LookWnd 41"), std::string::npos) << faults[0];
+    }
+  }
+
+  // A board shows the cursor for the game window that holds the focus.
+  second.look = false;
+  first.look = true;
+  first.shows = &second;
+  SetFocus(&second);
+  root_->Invalidate();
+  Frame();
+  EXPECT_TRUE(PartFaults(Inspect(), SFrameFault::kFocus).empty());
+}
+
+}  // namespace
+}  // namespace tovali::test

@@ -1,0 +1,167 @@
+// The saver: files handed over are written on its thread, in order, a save
+// still waiting replaced by a newer one of the same file, and the rest of the
+// layer sees a waiting save as done. The queue is held where a test looks at
+// waiting saves, so nothing here depends on the thread's speed.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/support/temp_dir.h"
+
+using tovali::test::ReadFile;
+using tovali::test::TempPath;
+using tovali::test::WriteTempFile;
+
+namespace {
+
+ESaveRequest Request(const std::string& path, const std::string& text, const std::string& after = "") {
+  ESaveRequest request;
+  request.path = path;
+  request.bytes.assign(text.begin(), text.end());
+  request.after = after;
+  return request;
+}
+
+class SaverTest : public testing::Test {
+ protected:
+  void SetUp() override { ESaver::SetSynchronous(false); }
+  void TearDown() override {
+    ESaver::Hold(false);
+    ESaver::WaitAll();
+    ESaver::TakeFinished();
+    ESaver::SetSynchronous(true);
+    EFileFaults::Clear();
+  }
+};
+
+// The calls that reach the disk's flush: a written file's Close and the
+// folder's sync after a rename.
+std::vector<EFileCall> Flushes(const std::vector<EFileCall>& calls) {
+  std::vector<EFileCall> flushes;
+  for (const EFileCall& call : calls) {
+    if (call.op == EFileOp::Close || call.op == EFileOp::SyncFolder) flushes.push_back(call);
+  }
+  return flushes;
+}
+
+TEST_F(SaverTest, SavesRunOnItsThreadInOrderAndAWaitingSaveTakesTheNewestBytes) {
+  const std::string first = TempPath("first.ino");
+  const std::string second = TempPath("second.ino");
+  WriteTempFile("first.ino", "old");
+  EFileFaults::Record(true);
+  ESaver::Hold(true);
+  ESaver::Hand(Request(first, "first 1"));
+  ESaver::Hand(Request(second, "second 1"));
+  ESaver::Hand(Request(first, "first 2"));
+  EXPECT_EQ(ESaver::PendingPaths(), (std::vector<std::string>{first, second}));
+  EXPECT_EQ(ReadFile(first), "old") << "nothing is written while the queue waits";
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+
+  const std::vector<ESaveOutcome> outcomes = ESaver::TakeFinished();
+  ASSERT_EQ(outcomes.size(), 2u) << "the two saves of one file were written once";
+  EXPECT_EQ(outcomes[0].path, first);
+  EXPECT_EQ(outcomes[1].path, second);
+  for (const ESaveOutcome& outcome : outcomes) EXPECT_EQ(outcome.code, ESAVE_DONE) << outcome.path;
+  EXPECT_EQ(ReadFile(first), "first 2");
+  EXPECT_EQ(ReadFile(second), "second 1");
+  struct stat st {};
+  ASSERT_EQ(stat(second.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // Each file flushed, then its folder after the rename, and all of it on
+  // the saver's thread: the caller never waits for the disk.
+  const std::vector<EFileCall> flushes = Flushes(EFileFaults::Calls());
+  ASSERT_EQ(flushes.size(), 4u);
+  EXPECT_EQ(flushes[0].path, first + ".tmp");
+  EXPECT_EQ(flushes[1].op, EFileOp::SyncFolder);
+  EXPECT_EQ(flushes[2].path, second + ".tmp");
+  for (const EFileCall& call : flushes) {
+    EXPECT_NE(call.thread, std::this_thread::get_id()) << call.path;
+    EXPECT_EQ(call.thread, ESaver::ThreadId()) << call.path;
+  }
+}
+
+TEST_F(SaverTest, AWaitingSaveIsSeenAsDoneByTheRestOfTheLayer) {
+  const std::string path = TempPath("User_7.ino");
+  ESaver::Hold(true);
+  ESaver::Hand(Request(path, "profile"));
+
+  EXPECT_EQ(EDataFile::GetAttributes(path.c_str()), EFILE_ATTR_FILE) << "a new file is there at once";
+  EDataFile scan;
+  char name[64];
+  ASSERT_EQ(scan.FindFirst(tovali::test::TempDir().c_str(), "User_*.ino", name, sizeof name), 1)
+      << "a folder scan lists it";
+  EXPECT_STREQ(name, "User_7.ino");
+  scan.FindClose();
+
+  // A read waits for the save and reads what was saved.
+  std::thread release([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ESaver::Hold(false);
+  });
+  EDataFile in;
+  ASSERT_EQ(in.Open(path.c_str(), EFILE_READ), 1);
+  char bytes[7] = {};
+  EXPECT_EQ(in.Read(bytes, 7), 1);
+  EXPECT_EQ(std::string(bytes, 7), "profile");
+  release.join();
+}
+
+TEST_F(SaverTest, ADeletedFileDoesNotComeBackWithItsWaitingSave) {
+  const std::string path = TempPath("User_3.ino");
+  WriteTempFile("User_3.ino", "old");
+  ESaver::Hold(true);
+  ESaver::Hand(Request(path, "new"));
+  EXPECT_EQ(EDataFile::Delete(path.c_str()), 1);
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  EXPECT_EQ(EDataFile::GetAttributes(path.c_str()), 0u);
+  EXPECT_TRUE(ESaver::TakeFinished().empty());
+}
+
+// A save that fails keeps the old file and says why; the next one tries
+// again. A file that must follow another is held back when that one failed.
+TEST_F(SaverTest, AFailedSaveKeepsTheOldFileAndHoldsBackWhatMustFollowIt) {
+  const std::string profile = TempPath("User_1.ino");
+  const std::string list = TempPath("Game.ino");
+  WriteTempFile("Game.ino", "old list");
+  EFileFaults::FailNext(EFileOp::Rename, 1, "User_1.ino.tmp", 0, ENOSPC);
+  ESaver::Hand(Request(profile, "profile"));
+  ESaver::Hand(Request(list, "list naming the player", profile));
+  ESaver::WaitAll();
+  std::vector<ESaveOutcome> outcomes = ESaver::TakeFinished();
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[0].code, ESAVE_NOT_RENAMED);
+  EXPECT_EQ(outcomes[0].error, ENOSPC);
+  EXPECT_EQ(outcomes[1].code, ESAVE_HELD_BACK);
+  EXPECT_EQ(EDataFile::GetAttributes(profile.c_str()), 0u);
+  EXPECT_EQ(ReadFile(list), "old list");
+
+  ESaver::Hand(Request(profile, "profile"));
+  ESaver::Hand(Request(list, "list naming the player", profile));
+  ESaver::WaitAll();
+  outcomes = ESaver::TakeFinished();
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[0].code, ESAVE_DONE);
+  EXPECT_EQ(outcomes[1].code, ESAVE_DONE);
+  EXPECT_EQ(ReadFile(list), "list naming the player");
+}
+
+TEST_F(SaverTest, TheSynchronousModeWritesInTheCall) {
+  ESaver::SetSynchronous(true);
+  const std::string path = TempPath("now.ino");
+  ESaver::Hand(Request(path, "now"));
+  EXPECT_EQ(ReadFile(path), "now");
+  const std::vector<ESaveOutcome> outcomes = ESaver::TakeFinished();
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].code, ESAVE_DONE);
+}
+
+}  // namespace

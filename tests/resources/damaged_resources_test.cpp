@@ -1,0 +1,91 @@
+// The one road of a damaged resource: what is reported, what is kept as the
+// run's first, what standard error hears, and the resource set's loads.
+#include "resources/damaged_resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/memory.h"
+#include "resources/res_file.h"
+#include "resources/resource_set.h"
+#include "tests/resources/resource_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using tovali::respack::ArchiveEntrySpec;
+
+class DamagedResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetDamagedEntries();
+    std::string bytes = tovali::test::Archive({
+        {10, std::string(4000, 'a'), "INI", "TEN_LAYOUT", true},
+        {11, "eleven", "EBM", "ELEVEN"},
+        {12, std::string(4000, 'c'), "EBM", "TWELVE", true},
+        {13, "thirteen", "EBM", "BAD\x01NAME"},
+    });
+    bytes = tovali::test::DamageEntry(bytes, "TEN_LAYOUT");
+    path_ = tovali::test::WriteTempFile("damaged.erc", bytes);
+    ASSERT_EQ(reader_.Open(tovali::test::Wide(path_).c_str(), 0), 1);
+  }
+  void TearDown() override { ResetDamagedEntries(); }
+
+  std::string path_;
+  CeResFile reader_;
+};
+
+TEST_F(DamagedResourcesTest, OnlyEntriesTheIndexHoldsAreReportedAndTheFirstIsKept) {
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ReportDamagedEntry(nullptr, 10, "does not load")) << "no archive";
+  EXPECT_FALSE(ReportDamagedEntry(&reader_, 99, "does not load")) << "absent, not damaged";
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr);
+
+  EXPECT_TRUE(ReportDamagedEntry(&reader_, 10, "does not load"));
+  EXPECT_TRUE(ReportDamagedEntry(&reader_, 10, "does not load"));
+  EXPECT_TRUE(ReportDamagedEntry(&reader_, 11, "is not a readable picture"));
+  EXPECT_TRUE(ReportDamagedEntryAt(&reader_, 3, "is not a readable picture"));
+  const std::string said = testing::internal::GetCapturedStderr();
+
+  const SDamagedEntry* first = GetFirstDamagedEntry();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->entry, "TEN_LAYOUT");
+  EXPECT_EQ(first->id, 10u);
+  EXPECT_EQ(first->archive, CString(L"damaged.erc"));
+  EXPECT_EQ(first->path, CString(tovali::test::Wide(path_).c_str()));
+
+  const std::string ten = "tovali: the resource archive \"" + path_ +
+                          "\" is damaged: its entry TEN_LAYOUT (id 10) does not load\n";
+  EXPECT_EQ(said.find(ten), 0u) << said;
+  EXPECT_EQ(said.find("TEN_LAYOUT", ten.size()), std::string::npos) << "said once: " << said;
+  EXPECT_NE(said.find("its entry ELEVEN (id 11) is not a readable picture"), std::string::npos) << said;
+  EXPECT_NE(said.find("its entry #13 (id 13)"), std::string::npos) << "a garbled name is not shown: " << said;
+
+  ResetDamagedEntries();
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr);
+}
+
+TEST_F(DamagedResourcesTest, TheResourceSetReportsAnEntryThatDoesNotLoad) {
+  CeResource resources;
+  ASSERT_GE(resources.AddArchive(tovali::test::Wide(path_).c_str(), 0), 0);
+  testing::internal::CaptureStderr();
+
+  char small[4];
+  void* buffer = small;
+  uint32_t size = sizeof small;
+  EXPECT_EQ(resources.GetResourceData(12, &buffer, &size), 0);
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr) << "a caller's buffer too small is no damage";
+  buffer = nullptr;
+  EXPECT_EQ(resources.GetResourceData(19999, &buffer, &size), 0);
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr) << "an id no archive holds is no damage";
+
+  buffer = nullptr;
+  EXPECT_EQ(resources.GetResourceData(10, &buffer, &size), 0);
+  testing::internal::GetCapturedStderr();
+  ASSERT_NE(GetFirstDamagedEntry(), nullptr);
+  EXPECT_EQ(GetFirstDamagedEntry()->entry, "TEN_LAYOUT");
+  EMemFree(buffer);
+}
+
+}  // namespace
