@@ -56,6 +56,11 @@ class CSudokuGameField : public CGameFieldWnd {
   bool IsMakingLevel() const { return m_pGenerator != nullptr; }
   // One more slice of the generation; true once the level is set up.
   bool ContinueLevel();
+  // The rest of the generation at once, for a run saved while it is made.
+  void FinishLevel() {
+    while (!ContinueLevel()) {
+    }
+  }
   int32_t HandleKey(int32_t code);
   void SetDigit(int32_t digit);
   // The puzzle's answer, or -1 without a selected cell.

@@ -376,6 +376,10 @@ int32_t CSudokuGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
 
 int32_t CSudokuGameWnd::SaveGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
+  // A run saved while its puzzle is made (the program closed behind the
+  // waiting picture) would keep a board with no puzzle, which the next start
+  // refuses: the puzzle is finished first, and play begins on the next tick.
+  if (m_nWaitState == kWaitMaking && Board() != nullptr) Board()->FinishLevel();
   const SSudokuTuning& tuning = GameTuning<SSudokuTuning>();
   const struct {
     const char* key;

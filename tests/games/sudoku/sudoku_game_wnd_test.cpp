@@ -109,6 +109,31 @@ TEST_F(SudokuGameWndTest, AGenerationRunsOverTicksBehindTheWaitingPicture) {
   EXPECT_NE(Pixel(240, 400), 0x030201u) << "the board shows from the next frame";
 }
 
+// The program closed behind the waiting picture saves a whole puzzle, which
+// the next start takes back as it is; the window that saved it plays it.
+// Medium's row here is never met, so the making outlasts the first tick and
+// the save deals the bank's puzzle after the last attempt.
+TEST_F(SudokuGameWndTest, ARunSavedWhileItsPuzzleIsMadeComesBackWhole) {
+  const Sections rules = {{"diflev_0", "rule1min = 37\nrule1max = 50\n"},
+                          {"diflev_1", "rule2min = 82\nrule2max = 90\n"}};
+  ASSERT_NO_FATAL_FAILURE(MakeGame(1, rules));
+  Frame();
+  Tick();
+  ASSERT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitMaking);
+  SIniSectionInfo* saved = AddProfileSection("saved_game");
+  ASSERT_EQ(game_->SaveGameState(saved), 1);
+  EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
+  EXPECT_TRUE(sudoku_test::IsCompleteGrid(Puzzle().m_OriginalField));
+  EXPECT_EQ(TickWhileMaking(), 1) << "play begins on the next tick";
+  EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
+
+  ResetGame();
+  ASSERT_NO_FATAL_FAILURE(MakeGame(1, rules));
+  ASSERT_EQ(game_->LoadGameState(saved), 0);
+  EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
+  EXPECT_EQ(Bar().m_nPlayTime, 0);
+}
+
 TEST_F(SudokuGameWndTest, ASolvedBoardIsScoredAndFinishedOnce) {
   ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2));
   PressOneTimeFill();

@@ -161,7 +161,7 @@ TEST(SudokuGenerator, TheLevelCheckRefusesABoardOfALowerLevel) {
     CSudokuPuzzle rating;
     rating.m_CellsField = puzzle.m_CellsField;
     rating.SolveLevel(c.level);
-    if (c.level == 2) EXPECT_EQ(rules.CheckRating(2, &rating), 1) << "the row alone would take it";
+    EXPECT_EQ(rules.CheckRating(c.level, &rating), 1) << "the row alone would take it";
     EXPECT_FALSE(sudoku_test::IsPuzzleOfLevel(rules, puzzle, c.level));
   }
 }
