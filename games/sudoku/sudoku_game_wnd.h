@@ -2,9 +2,10 @@
 // runs in. The window reads the score coefficients from "sudoku_game_wnd",
 // makes the board and the bottom bar, shows a waiting picture and sets the
 // level up from the tick after that picture was drawn (a generated puzzle
-// is made a slice a tick, the picture staying until it is whole). It turns the bar's commands into board moves,
-// counts steps, mistakes and bought pencil-mark fills, sells the fill
-// through a Yes/No box, and scores the solved board.
+// is made a slice a tick, the picture staying until it is whole). It turns
+// the bar's commands into board moves, counts steps, mistakes and bought
+// pencil-mark fills, sells the fill through a Yes/No box, and scores the
+// solved board.
 #pragma once
 
 #include <cstdint>
