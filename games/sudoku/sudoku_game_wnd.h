@@ -90,8 +90,6 @@ class CSudokuGameWnd : public CGameFrameWnd {
   // The level's board is whole: its clock, bar, switches and focus.
   void BeginPlay();
   void FocusBoardTabStop();
-  // An arrow off the board: one step over the board and the bar, cycling.
-  void WalkGameStops(int32_t step);
   void PaintWaitPicture(E2DSurface* surface, const SIniSectionInfo* section, int32_t x, int32_t y);
   void OnMistake();
   void BuyFill();
