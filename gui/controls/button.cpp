@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "gui/controls/text.h"
 #include "gui/focus_look.h"
+#include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/resource_set.h"
@@ -28,6 +30,12 @@ const char* const kStateKeys[4] = {"dis_ID", "app_ID", "rel_ID", "pres_ID"};
 bool InState(int32_t state) { return state >= 0 && state <= 3; }
 
 void NotifyClick(CeWnd* wnd, bool released) {
+  // The key crawl and the scenarios tell by this which answer a key gave.
+  if (ETraceEnabled()) {
+    CString caption;
+    static_cast<CeButton*>(wnd)->GetText(caption);
+    ETrace("press %d %s", static_cast<int>(wnd->m_dwId), CUtf8String(caption).GetText());
+  }
   if (released) {
     wnd->NotifyOwner(CEM_RELEASED, wnd, wnd->m_dwId);
     if (!IsValidWnd(wnd)) return;

@@ -178,13 +178,17 @@ int32_t CeEditBox::OnChar(int32_t character, int32_t) {
 int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
   const CString old = m_strText;
   const int32_t length = m_strText.GetLength();
+  const int32_t caret = m_nCaretPos;
   bool repaint = false;
   switch (rawClass) {
     case CE_RAW_LEFT:
       m_nCaretPos = std::max(m_nCaretPos - 1, 0);
+      // The caret leaves its column, and the text may scroll with it.
+      repaint = m_nCaretPos != caret;
       break;
     case CE_RAW_RIGHT:
       m_nCaretPos = std::min(m_nCaretPos + 1, length);
+      repaint = m_nCaretPos != caret;
       break;
     case CE_RAW_BACKSPACE:
     case CE_RAW_ESCAPE:
@@ -220,9 +224,17 @@ int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
 
 int32_t CeEditBox::OnRawKeyUp(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
-int32_t CeEditBox::OnSetFocus() { return 1; }
+// The caret is drawn only while the box has the focus: it comes and goes
+// with it, not at the next blink.
+int32_t CeEditBox::OnSetFocus() {
+  InvalidateCaret();
+  return 1;
+}
 
-int32_t CeEditBox::OnKillFocus(CeWnd*) { return 1; }
+int32_t CeEditBox::OnKillFocus(CeWnd*) {
+  InvalidateCaret();
+  return 1;
+}
 
 int32_t CeEditBox::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   SetFocus(this);

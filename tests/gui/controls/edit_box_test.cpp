@@ -235,5 +235,28 @@ TEST_F(EditBoxTest, ABlinkRepaintsOnlyTheCaretsColumn) {
   EXPECT_EQ(Pixel(caretX, 30), Pixel(caretX + 40, 30)) << "the box shows where it was";
 }
 
+// The caret belongs to the focus: it goes out in the frame the focus
+// leaves and comes back in the frame it returns, not at the next blink.
+TEST_F(EditBoxTest, TheCaretFollowsTheFocusAtOnce) {
+  Type(L"ab");
+  Frame();
+  for (CeWnd* focus : {static_cast<CeWnd*>(root_.get()), static_cast<CeWnd*>(box_.get())}) {
+    SetFocus(focus);
+    Frame(0);
+    EXPECT_EQ(WholeRepaintDifference(), "") << (focus == box_.get() ? "focus back" : "focus away");
+  }
+}
+
+// Left and Right move the caret on the screen in the frame they are pressed.
+TEST_F(EditBoxTest, TheArrowsMoveTheCaretOnScreenAtOnce) {
+  Type(L"abc");
+  Frame();
+  for (int32_t rawClass : {CE_RAW_LEFT, CE_RAW_LEFT, CE_RAW_RIGHT}) {
+    box_->OnRawKeyDown(rawClass, 0);
+    Frame(0);
+    EXPECT_EQ(WholeRepaintDifference(), "") << "caret at " << box_->m_nCaretPos;
+  }
+}
+
 }  // namespace
 }  // namespace tovali::test
