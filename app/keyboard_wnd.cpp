@@ -77,6 +77,7 @@ int32_t CKeyboardWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* p
     const uint32_t back = section->GetUInt("edit_back", 0);
     if (m_Edit.Create(IDC_KEYBOARD_EDIT, editRect, this, 0, font, CE_EDIT_ALL, back, 0, kCaretBlink) == 0) {
       m_bEditMade = 1;
+      m_Edit.SetFocusPicture(section->GetUInt("edit_focus", 0));
       efcRect textRect;
       if (section->GetRect("edit_text_rect", &textRect)) m_Edit.m_rcText = textRect;
       m_nMaxLetters = section->GetInt("max_letters_in_name", kDefaultMaxLetters);
