@@ -52,6 +52,7 @@ CKeyboardWnd::~CKeyboardWnd() {
 
 int32_t CKeyboardWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
   if (rect) m_rcWnd = *rect;
+  focusBefore_.Set(GetFocusWnd());
   CeMenuWnd::Create(id, m_rcWnd, parent, flags);
   // A dialog smaller than the screen shades what lies behind it, and the
   // trainer looks over its top edge.
@@ -220,10 +221,30 @@ void CKeyboardWnd::Cancel() {
   Finish(MSG_KEYBOARD_CANCEL);
 }
 
+bool CKeyboardWnd::BackOut() {
+  if (m_bClosing || m_pCancel == nullptr || !m_pCancel->m_bShown || m_pCancel->m_nState == CE_BS_DISABLED) {
+    return false;
+  }
+  CeWnd* focus = GetFocusWnd();
+  if (focus == &m_Edit) return false;
+  Cancel();
+  return true;
+}
+
 void CKeyboardWnd::Finish(int32_t message) {
   m_bClosing = 1;
   m_bOkRequested = 0;
   Show(0);
+  // The opener's answer may move the focus on (a new player's screen); if
+  // not, it is back where the dialog was opened.
+  CeWnd* before = focusBefore_.Get();
+  if (before != nullptr && before->IsShownRecursively() && before->IsFocusable()) {
+    if (CeWnd* owner = FindTabOwner(before)) {
+      owner->EnterTabStop(before);
+    } else {
+      SetFocus(before);
+    }
+  }
   if (IsValidWnd(m_pNotify)) SendMessage(m_pNotify, message, this, m_dwId);
   ::Destroy(this, 1);
 }
