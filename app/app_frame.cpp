@@ -9,6 +9,7 @@
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/error_box.h"
+#include "app/keyboard_wnd.h"
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
 #include "gui/display.h"
@@ -183,12 +184,14 @@ int32_t DesktopKey(int32_t key) {
 
 // Escape backs out where the pen's Back or Cancel would: of a message box
 // over everything, else of the trainer's box. Elsewhere it goes its usual way
-// (an edit box takes it).
+// (an edit box takes it: the name entry's field takes back a character,
+// its answers Cancel).
 bool BackOutOfBox() {
   CeWnd* top = GetModalTop();
   if (top != nullptr && IsValidWnd(top) && top->m_nClassType == CE_TYPE_MESSAGEBOX) {
     return static_cast<CeMessageBox*>(top)->BackOut();
   }
+  if (auto* entry = dynamic_cast<CKeyboardWnd*>(top)) return entry->BackOut();
   CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr || top != trainer || !trainer->MsgBox().IsShown()) return false;
   return trainer->MsgBox().BackOut();

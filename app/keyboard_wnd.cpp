@@ -52,6 +52,7 @@ CKeyboardWnd::~CKeyboardWnd() {
 
 int32_t CKeyboardWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
   if (rect) m_rcWnd = *rect;
+  focusBefore_.Set(GetFocusWnd());
   CeMenuWnd::Create(id, m_rcWnd, parent, flags);
   // A dialog smaller than the screen shades what lies behind it, and the
   // trainer looks over its top edge.
@@ -77,6 +78,7 @@ int32_t CKeyboardWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* p
     const uint32_t back = section->GetUInt("edit_back", 0);
     if (m_Edit.Create(IDC_KEYBOARD_EDIT, editRect, this, 0, font, CE_EDIT_ALL, back, 0, kCaretBlink) == 0) {
       m_bEditMade = 1;
+      m_Edit.SetFocusPicture(section->GetUInt("edit_focus", 0));
       efcRect textRect;
       if (section->GetRect("edit_text_rect", &textRect)) m_Edit.m_rcText = textRect;
       m_nMaxLetters = section->GetInt("max_letters_in_name", kDefaultMaxLetters);
@@ -219,10 +221,30 @@ void CKeyboardWnd::Cancel() {
   Finish(MSG_KEYBOARD_CANCEL);
 }
 
+bool CKeyboardWnd::BackOut() {
+  if (m_bClosing || m_pCancel == nullptr || !m_pCancel->m_bShown || m_pCancel->m_nState == CE_BS_DISABLED) {
+    return false;
+  }
+  CeWnd* focus = GetFocusWnd();
+  if (focus == &m_Edit) return false;
+  Cancel();
+  return true;
+}
+
 void CKeyboardWnd::Finish(int32_t message) {
   m_bClosing = 1;
   m_bOkRequested = 0;
   Show(0);
+  // The opener's answer may move the focus on (a new player's screen); if
+  // not, it is back where the dialog was opened.
+  CeWnd* before = focusBefore_.Get();
+  if (before != nullptr && before->IsShownRecursively() && before->IsFocusable()) {
+    if (CeWnd* owner = FindTabOwner(before)) {
+      owner->EnterTabStop(before);
+    } else {
+      SetFocus(before);
+    }
+  }
   if (IsValidWnd(m_pNotify)) SendMessage(m_pNotify, message, this, m_dwId);
   ::Destroy(this, 1);
 }

@@ -16,6 +16,7 @@
 #include "gui/controls/keyboard.h"
 #include "gui/screens/menu_wnd.h"
 #include "gui/sprite.h"
+#include "gui/window_registry.h"
 
 class CKeyboardWnd : public CeMenuWnd {
  public:
@@ -54,6 +55,10 @@ class CKeyboardWnd : public CeMenuWnd {
   CeButton* GetCancelButton() const { return m_pCancel; }
   CeText* GetHeadText() const { return m_pHead; }
   const efcRect& GetKeyboardArea() const { return m_rcKeyboardArea; }
+  // Escape: with the focus on the answers, Cancel where it is offered (true);
+  // in the field it takes back a character instead, and without Cancel (the
+  // first start's name) nothing backs out (false).
+  bool BackOut();
 
  private:
   void Confirm();
@@ -79,6 +84,9 @@ class CKeyboardWnd : public CeMenuWnd {
   bool m_bNameMode = true;
   bool m_bPassword = false;
   int32_t m_bClosing = 0;
+  // The control that had the focus when the dialog opened (Rename, a
+  // login's line): it has it again when the dialog closes.
+  CeWndRef focusBefore_;
 };
 
 // The name rules of OK in name mode. Answers true when `text` may be taken

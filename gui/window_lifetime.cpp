@@ -217,7 +217,31 @@ bool IsWithinWnd(const CeWnd* wnd, const CeWnd* container) {
   return false;
 }
 
+namespace {
+
+// A window may look different while it is the active one (a board shows its
+// cursor only then): a change of the modal stack that moves the activity
+// repaints the window that had it and the one that has it.
+class ActiveChangeRepaint {
+ public:
+  ActiveChangeRepaint() : before_(GetActiveWnd()) {}
+  ~ActiveChangeRepaint() {
+    CeWnd* after = GetActiveWnd();
+    if (after == before_) return;
+    if (IsValidWnd(before_)) before_->Invalidate();
+    if (after != nullptr) after->Invalidate();
+  }
+  ActiveChangeRepaint(const ActiveChangeRepaint&) = delete;
+  ActiveChangeRepaint& operator=(const ActiveChangeRepaint&) = delete;
+
+ private:
+  CeWnd* before_;
+};
+
+}  // namespace
+
 void PushModal(CeWnd* wnd) {
+  const ActiveChangeRepaint repaint;
   WindowFramework& fw = Framework();
   auto& stack = fw.modalStack;
   // A screen or the trainer made while a message box is up goes under the
@@ -261,6 +285,7 @@ void PushModal(CeWnd* wnd) {
 }
 
 void PopModal() {
+  const ActiveChangeRepaint repaint;
   WindowFramework& fw = Framework();
   auto& stack = fw.modalStack;
   // Element 0 (the root after PushModal(null)) is never examined.
@@ -278,6 +303,7 @@ void PopModal() {
 
 void RemoveModal(CeWnd* wnd) {
   if (wnd == nullptr) return;
+  const ActiveChangeRepaint repaint;
   WindowFramework& fw = Framework();
   if (wnd == fw.modalTop) {
     PopModal();

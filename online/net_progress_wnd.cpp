@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "foundation/checked_format.h"
 #include "foundation/result_codes.h"
+#include "platform/input.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
@@ -81,6 +82,8 @@ int32_t CNetProgressWnd::Build(int32_t id) {
     m_Button.CenterWindow(nullptr, -1);
     AddTabStop(&m_Button);
     SetFocus(&m_Button);
+    // Escape reaches the window wherever the focus stands.
+    AddKeyCapture(EKEY_ESCAPE, this);
     m_rcWnd.bottom = m_rcWnd.top + m_nBorderToBtnOffset + m_Button.m_rcWnd.bottom;
   }
   if (m_bBackTile) {
@@ -152,6 +155,12 @@ int32_t CNetProgressWnd::GetResultState() const {
 void CNetProgressWnd::ShowResults() {
   CString text = m_strOkLines;
   if (!m_strErrorLines.IsEmpty()) AddLine(&text, m_strErrorLines, m_pszSeparator);
+  // The head said what was under way; now it says how it ended.
+  CString head;
+  if (m_pSection != nullptr && m_pSection->GetString(m_strErrorLines.IsEmpty() ? "done_head" : "failed_head", &head, 1) &&
+      IsValidWnd(&m_HeadText)) {
+    m_HeadText.SetText(head);
+  }
   if (IsValidWnd(&m_ResultText)) {
     m_ResultText.Show(1);
     m_ResultText.SetText(text);
@@ -193,6 +202,12 @@ int32_t CNetProgressWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
 }
 
 int32_t CNetProgressWnd::OnKeyDown(int32_t code) { return NavigateByKey(code); }
+
+int32_t CNetProgressWnd::OnRawKeyDown(int32_t, int32_t deviceKey) {
+  if (deviceKey != EKEY_ESCAPE) return CE_KEY_NOT_TAKEN;
+  OnButton();
+  return CE_KEY_TAKEN;
+}
 
 void CNetProgressWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface == nullptr || !m_bShown) return;

@@ -34,6 +34,9 @@ class CNetProgressWnd : public CeWnd {
   ~CNetProgressWnd() override;
 
   int32_t OnKeyDown(int32_t code) override;
+  // Escape presses the window's one button: Cancel while the request runs,
+  // OK on its result.
+  int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
@@ -52,6 +55,7 @@ class CNetProgressWnd : public CeWnd {
   CeText& ResultText() { return m_ResultText; }
   CeButton& Button() { return m_Button; }
   CeImage& Animation() { return m_AnimImage; }
+  CeText& HeadText() { return m_HeadText; }
 
  protected:
   // `separator` joins the lines of one group and the two groups.

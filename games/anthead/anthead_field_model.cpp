@@ -356,21 +356,26 @@ int32_t CAntHead_FieldModel::ItemAt(const efcPoint& point, int32_t reach) const 
   return -1;
 }
 
+bool CAntHead_FieldModel::PlaceCursor(const efcPoint& centre) {
+  int32_t best = -1;
+  int32_t bestSq = kCursorReachSq;
+  for (int32_t i = 0; i < m_Items.GetSize(); ++i) {
+    const int32_t sq = DistanceSq({m_Items[i].x, m_Items[i].y}, centre);
+    if (sq < bestSq) {
+      best = i;
+      bestSq = sq;
+    }
+  }
+  m_nCursor = best;
+  return best >= 0;
+}
+
 int CAntHead_FieldModel::MoveCursor(int32_t dx, int32_t dy, const efcPoint& centre) {
   const int32_t n = m_Items.GetSize();
   if ((dx == 0 && dy == 0) || n == 0) return 0;
   auto at = [this](int32_t i) { return efcPoint{m_Items[i].x, m_Items[i].y}; };
   if (m_nCursor < 0 || m_nCursor >= n) {
-    int32_t best = -1;
-    int32_t bestSq = kCursorReachSq;
-    for (int32_t i = 0; i < n; ++i) {
-      int32_t sq = DistanceSq(at(i), centre);
-      if (sq < bestSq) {
-        best = i;
-        bestSq = sq;
-      }
-    }
-    m_nCursor = best;
+    PlaceCursor(centre);
     return 1;
   }
   const efcPoint c = at(m_nCursor);

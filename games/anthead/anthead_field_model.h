@@ -103,6 +103,9 @@ class CAntHead_FieldModel {
   // wrapping round the board at its edge. 0 when the direction or the board
   // is empty, else 1.
   int MoveCursor(int32_t dx, int32_t dy, const efcPoint& centre);
+  // Puts the cursor on the creature nearest to centre (within the cursor's
+  // reach); false, the cursor off the board, when none is that near.
+  bool PlaceCursor(const efcPoint& centre);
   // Whether no board is left after the current one.
   bool IsLevelOver() const { return m_nFieldsLeft <= 0; }
 

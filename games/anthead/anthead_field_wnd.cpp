@@ -218,6 +218,13 @@ int32_t CAntHead_GameField::SelectItem(int32_t index) {
 void CAntHead_GameField::OnTimer(int32_t tickMs) {
   CGameFieldWnd::OnTimer(tickMs);
   if (GameWndHasFocus()) {
+    // The board shows where the keys act from its first frame: the cursor
+    // is put where a first arrow used to put it, and the next arrow moves it.
+    if (!CursorShown() && m_Model.PlaceCursor({GetWidth() / 2, GetHeight() / 2})) {
+      m_CursorAnim[0] = 1;
+      m_CursorAnim[3] = 1;
+      Invalidate();
+    }
     TickKeyRepeat();
     if (CursorShown()) {
       int32_t* anim = m_CursorAnim;
@@ -228,7 +235,10 @@ void CAntHead_GameField::OnTimer(int32_t tickMs) {
         anim[3] = -1;
         Invalidate();
       }
+      const bool lit = anim[0] >= 0;
       anim[0] += anim[3];
+      // The blink's dark phase hides the cursor: its start and end repaint.
+      if ((anim[0] >= 0) != lit) Invalidate();
     }
   }
   if (m_nWrongMoveCountdown >= 0) {
@@ -325,12 +335,15 @@ void CAntHead_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_
              std::min(own.right, m_rcDrawClip.right + x), std::min(own.bottom, m_rcDrawClip.bottom + y)};
   if (clip.right <= clip.left || clip.bottom <= clip.top) return;
   surface->SetClipRect(&clip);
-  if (GameWndHasFocus() && m_CursorAnim[0] >= 0 && CursorShown()) {
-    const SAntHeadItem& item = m_Model.Item(m_Model.m_nCursor);
-    const int32_t w = FrameWidth(m_sprCursor, item.shape);
-    const int32_t h = FrameHeight(m_sprCursor, item.shape);
-    m_sprCursor.Draw(surface, item.shape, item.x + x - w / 2, item.y + y - h / 2, nullptr, EFX_COLORKEY);
+  if (GameWndHasFocus() && CursorShown()) {
+    // A blinking cursor is one focus look through its dark phase too.
     ReportFocusLook(m_pParent);
+    if (m_CursorAnim[0] >= 0) {
+      const SAntHeadItem& item = m_Model.Item(m_Model.m_nCursor);
+      const int32_t w = FrameWidth(m_sprCursor, item.shape);
+      const int32_t h = FrameHeight(m_sprCursor, item.shape);
+      m_sprCursor.Draw(surface, item.shape, item.x + x - w / 2, item.y + y - h / 2, nullptr, EFX_COLORKEY);
+    }
   }
   if (m_nWrongMoveCountdown >= 0) DrawWrongMoveFrame(surface, x, y);
   surface->SetClipRect(&own);

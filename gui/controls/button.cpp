@@ -817,13 +817,11 @@ void CeButton::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
     if (clip) surface->SetClipRect(&saved);
   };
 
-  // A check or radio box rests pressed while it is on, and a list's chosen
-  // row rests pressed while it is chosen: the focus shows in that state too,
-  // or the keys would walk onto it unseen.
-  const bool toggle = m_nClassType == CE_TYPE_CHECKBOX || m_nClassType == CE_TYPE_RADIOBUTTON;
-  const bool restsPressed = toggle || m_bPressedIsChosen;
-  const bool showsFocus =
-      focused && (m_nState == CE_BS_NORMAL || (restsPressed && m_nState == CE_BS_PRESSED));
+  // The ring stays on while the focused button is held down (by the pen or
+  // by select until its release), and on a check or radio box that rests
+  // pressed while on, or a list's chosen row: a press never leaves the
+  // screen without its one focus look.
+  const bool showsFocus = focused && (m_nState == CE_BS_NORMAL || m_nState == CE_BS_PRESSED);
   if (showsFocus && m_nFocusMode == 1) drawFocus();
   const bool plain = (m_dwCreateFlags & CE_BTN_PLAIN_FRAMES) != 0;
   const bool highlighted = !plain && focused && m_aState[m_nState].m_bLoaded && m_clrHighlight != 0xFFFFFFFFu;

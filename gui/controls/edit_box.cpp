@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/controls/control_support.h"
+#include "gui/focus_look.h"
 #include "gui/font.h"
 #include "resources/ini_parser.h"
 
@@ -224,15 +225,15 @@ int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
 
 int32_t CeEditBox::OnRawKeyUp(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
-// The caret is drawn only while the box has the focus: it comes and goes
-// with it, not at the next blink.
+// The caret and the field's frame say whether the box has the focus: both
+// come and go with it, not at the next blink.
 int32_t CeEditBox::OnSetFocus() {
-  InvalidateCaret();
+  Invalidate();
   return 1;
 }
 
 int32_t CeEditBox::OnKillFocus(CeWnd*) {
-  InvalidateCaret();
+  Invalidate();
   return 1;
 }
 
@@ -293,9 +294,11 @@ int32_t CeEditBox::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (message == CEM_RELEASE_GFX) {
     ReleaseControlPicture(m_sprBack, m_dwBackId);
     ReleaseControlPicture(m_sprCaret, m_dwCaretId);
+    ReleaseControlPicture(focusRing_, focusRingId_);
   } else if (message == CEM_RESTORE_GFX) {
     const bool back = RestoreControlPicture(m_sprBack, m_dwBackId);
-    if (RestoreControlPicture(m_sprCaret, m_dwCaretId) || back) Invalidate();
+    const bool ring = RestoreControlPicture(focusRing_, focusRingId_);
+    if (RestoreControlPicture(m_sprCaret, m_dwCaretId) || back || ring) Invalidate();
   }
   return base;
 }
@@ -311,6 +314,7 @@ void CeEditBox::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
     surface->FillRect(&box, ERgb(0x80, 0x80, 0x80));
     surface->DrawRect(&box, ERgb(0, 0, 0));
   }
+  if (GetFocusWnd() == this) PaintFocus(surface, x, y);
 
   ERect saved;
   surface->GetClipRect(&saved);
@@ -336,6 +340,26 @@ void CeEditBox::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
     }
   }
   surface->SetClipRect(&saved);
+}
+
+void CeEditBox::PaintFocus(E2DSurface* surface, int32_t x, int32_t y) {
+  ReportFocusLook(this);
+  if (focusRing_.GetFrameCount() > 0) {
+    focusRing_.DrawStretched(surface, -1, x, y, GetWidth(), GetHeight(), EFX_COLORKEY, 0);
+    return;
+  }
+  // The amber of every focus ring, two pixels wide.
+  const ECOLOR amber = ERgb(0xE6, 0x9F, 0x00);
+  ERect outer{x, y, x + GetWidth(), y + GetHeight()};
+  ERect inner{x + 1, y + 1, x + GetWidth() - 1, y + GetHeight() - 1};
+  surface->DrawRect(&outer, amber);
+  surface->DrawRect(&inner, amber);
+}
+
+bool CeEditBox::SetFocusPicture(uint32_t id) {
+  if (!HaveResources() || !LoadControlPicture(focusRing_, id, 1)) return false;
+  focusRingId_ = id;
+  return true;
 }
 
 void CeEditBox::SnapWidthToBackground() {
@@ -395,6 +419,8 @@ int32_t CeEditBox::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, ui
     m_dwBackId = static_cast<uint32_t>(back[0]);
     SnapWidthToBackground();
   }
+  int32_t ring[4] = {0, 0, 0, 0};
+  if (section->GetInt4("edit_focus", ring)) SetFocusPicture(static_cast<uint32_t>(ring[0]));
   int32_t cursor[4] = {0, 0, 0, 0};
   if (section->GetInt4("cursor_img", cursor) && LoadControlPicture(m_sprCaret, static_cast<uint32_t>(cursor[0]))) {
     m_dwCaretId = static_cast<uint32_t>(cursor[0]);

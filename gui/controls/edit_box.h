@@ -72,6 +72,10 @@ class CeEditBox : public CeWnd {
   int32_t GetCursorPos() const { return m_nCaretPos; }
   // What the box draws: the text, or one '*' per character of a password.
   CString GetShownText() const;
+  // The ring drawn over the field while it has the keyboard focus (the
+  // layout's "edit_focus"); without one an amber frame shows it. False when
+  // the picture does not load.
+  bool SetFocusPicture(uint32_t id);
 
   efcRect m_rcText;
   int32_t m_nFontCode = 0;
@@ -94,6 +98,9 @@ class CeEditBox : public CeWnd {
   ECOLOR m_clrCaret = 0;
 
  private:
+  CeGLSprite focusRing_;
+  uint32_t focusRingId_ = 0;
+  void PaintFocus(E2DSurface* surface, int32_t x, int32_t y);
   // Marks only the caret's column dirty.
   void InvalidateCaret();
   CeGLFont* Font();

@@ -89,6 +89,8 @@ net_state_invalid_login = @PROTOCOL login
 net_state_already_published = @PROTOCOL again
 net_state_cant_connect = @PROTOCOL cannot connect
 net_state_server_error = @PROTOCOL server
+done_head = Published
+failed_head = Not everything was published
 [proc_publish_head_txt]
 text_rect = 10 10 280 10
 text = Publishing
@@ -356,6 +358,13 @@ TEST_F(PublishTest, WithoutANetworkEveryServiceCannotConnect) {
   EXPECT_EQ(ResultText(wnd), L"Twitter cannot connect\n \nScores cannot connect");
   EXPECT_EQ(wnd->Button().m_strText, CString(L"OK"));
   EXPECT_TRUE(server_.Requests().empty());
+  // The head reads the outcome, not the request under way, and Escape
+  // answers the lone OK wherever the focus stands.
+  EXPECT_EQ(std::wstring(wnd->HeadText().m_strText.GetString()), L"Not everything was published");
+  SetFocus(nullptr);
+  KeyDown(EKEY_ESCAPE);
+  Tick(1);
+  EXPECT_EQ(PublishWnd(), nullptr);
 }
 
 TEST_F(PublishTest, AlreadyPublishedShowsAtOnceAndSendsNothing) {

@@ -1,17 +1,18 @@
 # AntHead's first five boards as --seed 7 deals them, played by keys: the
 # arrows that bring the ring to each creature the player picks, in order,
 # one entry a pick ("+" joins the arrows of a pick whose ring passes over
-# another creature on the way). The first arrow on a board puts the ring on
-# the creature nearest the centre; each later one goes to the creature it
-# points at, wrapping round at the board's edge. On each board the picks go
-# from the creature nearest the centre down the board (round to its top
-# after the lowest) until the target: 18 picks, 13 of them wrong.
+# another creature on the way, "-" picks where the ring stands). Each board
+# shows the ring on the creature nearest the centre from its start; each
+# arrow goes to the creature it points at, wrapping round at the board's
+# edge. On each board the picks go from the creature nearest the centre down
+# the board (round to its top after the lowest) until the target: 18 picks,
+# 13 of them wrong.
 set(ANTHEAD_SEED7_PICKS
-    Down Down Left Down                # board 1
-    Down Down                          # board 2
-    Down Down Down                     # board 3
-    Down Right+Down Right Down Down    # board 4
-    Down Down Left Right)              # board 5
+    - Down Left Down                   # board 1
+    - Down                             # board 2
+    - Down Down                        # board 3
+    - Right+Down Right Down Down       # board 4
+    - Down Left Right)                 # board 5
 
 # Appends to `out_var` the script of the walk's first `count` picks from
 # frame `first`: a pick's arrows 3 frames apart, then Return 3 frames after
@@ -23,6 +24,7 @@ function(anthead_seed7_walk out_var next_var first count)
   foreach(index RANGE ${last})
     list(GET ANTHEAD_SEED7_PICKS ${index} pick)
     string(REPLACE "+" ";" arrows "${pick}")
+    list(REMOVE_ITEM arrows -)
     foreach(key IN LISTS arrows ITEMS Return)
       string(APPEND text "${at} key ${key}\n")
       math(EXPR at "${at} + 3")

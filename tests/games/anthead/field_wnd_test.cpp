@@ -115,6 +115,29 @@ TEST_F(FieldTest, SelectWithoutCursorDoesNothingAndFirstArrowOnlyPlacesIt) {
   EXPECT_EQ(Board().m_nCursor, 2);
 }
 
+TEST_F(FieldTest, EveryBoardShowsItsCursorFromItsFirstTick) {
+  LoadBoard(kColumnBoard, kShape0Colour0, false);
+  Activate(game_.get());
+  SetFocus(game_.get());
+  // Where a first arrow used to put it: the creature nearest the centre.
+  Tick(1);
+  EXPECT_EQ(Board().m_nCursor, 2);
+  // So the first arrow already moves it, and select picks where it stands.
+  Key(1);
+  EXPECT_EQ(Board().m_nCursor, 0);
+  Key(5);
+  ASSERT_EQ(Board().m_nMovesRight, 1);
+  // The next board too, before any key.
+  Tick(1);
+  EXPECT_GE(Board().m_nCursor, 0);
+  // Without the keys the board shows no cursor, and places none.
+  LoadBoard(kColumnBoard, kShape0Colour0, false);
+  Activate(recRoot_.get());
+  SetFocus(recRoot_.get());
+  Tick(1);
+  EXPECT_EQ(Board().m_nCursor, -1);
+}
+
 struct SCursorStep {
   int32_t code;
   int32_t cursor;

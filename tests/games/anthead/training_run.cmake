@@ -40,9 +40,19 @@ string(REGEX MATCH "[0-9]+$" saved_target "${saved_item1}")
 
 # ---- the next start: the same board and clock, played to the end
 # The restored third board, then two boards laid as the walk's second and
-# third: Down reaches every pick (round to the top after the lowest).
+# third: each board starts with the ring on the creature nearest the centre,
+# picked where it stands, and Down reaches every further pick (round to the
+# top after the lowest).
 set(play "55 shot anthead_restored.png\n")
-repeat_keys(play next 60 8 6 Down Return)
+set(next 60)
+foreach(pick - Down Down  - Down  - Down Down)
+  if(NOT pick STREQUAL "-")
+    string(APPEND play "${next} key ${pick}\n")
+  endif()
+  math(EXPR select "${next} + 3")
+  string(APPEND play "${select} key Return\n")
+  math(EXPR next "${next} + 6")
+endforeach()
 math(EXPR panel "${next} + 40")
 math(EXPR best "${panel} + 30")
 math(EXPR back "${best} + 30")

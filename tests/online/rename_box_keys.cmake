@@ -1,0 +1,39 @@
+# Backing out of the rename box by keys: Bob's profile screen is reached as
+# keys_panels.txt reaches it (its rename button focused), Rename opens the
+# name entry on the field, where Escape takes back a character; Tab goes to
+# OK, and Escape there answers Cancel, the focus back on Rename with its
+# ring. Opened again, Left and Right walk between OK and Cancel, and Escape
+# on Cancel backs out too. Bob keeps his name, and every frame shows its one
+# focus look where the keys go.
+include(${SCRIPTS}/scenario_support.cmake)
+
+set(here ${CMAKE_CURRENT_LIST_DIR})
+write_data_file(${here}/two_players.ini Game.ino)
+write_data_file(${here}/ann.ini User_1.ino)
+write_data_file(${here}/bob.ini User_2.ino)
+
+file(STRINGS ${here}/keys_panels.txt lines)
+set(script "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([0-9]+) " AND NOT CMAKE_MATCH_1 GREATER 452)
+    string(APPEND script "${line}\n")
+  endif()
+endforeach()
+string(APPEND script
+  "455 key Return\n475 key Escape\n478 key Tab\n481 key Escape\n"
+  "490 shot rename_escaped_on_ok.png\n"
+  "492 key Return\n510 key Tab\n513 key Right\n516 key Left\n519 key Right\n522 key Escape\n"
+  "530 shot rename_escaped_on_cancel.png\n540 quit\n")
+file(WRITE ${WORK}/rename_box_keys.txt "${script}")
+
+run_program(${WORK}/rename_box_keys.txt 545 --offline)
+# Rename 100000 on the profile screen; the entry's field 20234, its OK 100001
+# and its Cancel 100002.
+expect_trace("^menu 20205 0$" "^focus 100000$"
+             "^focus 20234$" "^focus 100001$" "^focus 100000$"
+             "^focus 20234$" "^focus 100001$" "^focus 100002$" "^focus 100001$" "^focus 100002$" "^focus 100000$")
+dump(Game.ino game)
+if(NOT game MATCHES "2_name = Bob\n")
+  message(FATAL_ERROR "backing out of the rename box renamed Bob:\n${game}")
+endif()
+message(STATUS "Escape on the rename box's OK and Cancel backed out with the name kept; Left and Right walked its answers")
