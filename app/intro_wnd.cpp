@@ -189,7 +189,7 @@ void CIntroWnd::CreateProfile() {
   // name is never offered again.
   user.name = NewProfileName(user.name);
   IShell& shell = GetShell();
-  // Above every listed index and every profile file: a list that lost
+  // A number no listed player and no profile file holds: a list that lost
   // players must never hand their numbers, or their files, to a new one.
   const int32_t index = NextProfileIndex();
   if (index == 0) {
