@@ -115,36 +115,39 @@ bool CompleteTemporaryProfile(int32_t index) {
   return copy.LoadFile(UserProfilePath(index), -1) >= 0;
 }
 
-// Adds the indexes of the data folder's files matching "User_*" + ending.
-void AddFileIndexes(const char* folder, const char* ending, std::set<int32_t>* indexes) {
+// Calls `visit` with the name of each data-folder file "User_*" + ending.
+template <typename Visit>
+void ForEachUserFile(const char* folder, const char* ending, Visit visit) {
   EDataFile scan;
   char name[256];
   std::string pattern = std::string("User_*") + ending;
   for (int more = scan.FindFirst(folder, pattern.c_str(), name, sizeof name); more;
        more = scan.FindNext(name, sizeof name)) {
-    if (int32_t index = ParseUserIndex(name + 5, ending)) indexes->insert(index);
+    visit(static_cast<const char*>(name));
   }
   scan.FindClose();
+}
+
+// Adds the indexes of the data folder's files matching "User_*" + ending.
+void AddFileIndexes(const char* folder, const char* ending, std::set<int32_t>* indexes) {
+  ForEachUserFile(folder, ending, [&](const char* name) {
+    if (int32_t index = ParseUserIndex(name + 5, ending)) indexes->insert(index);
+  });
 }
 
 // The data folder's "User_<n>" + ending files whose number passes
 // kHighestProfileIndex (an older build gave such numbers): no screen can
 // offer them, so the start names them instead of hiding them.
 void AddFilesPastTheBound(const char* folder, const char* ending, std::vector<CString>* names) {
-  EDataFile scan;
-  char name[256];
-  std::string pattern = std::string("User_*") + ending;
-  for (int more = scan.FindFirst(folder, pattern.c_str(), name, sizeof name); more;
-       more = scan.FindNext(name, sizeof name)) {
+  // Ten digits without a leading zero are past the nine-digit bound.
+  static_assert(kHighestProfileIndex == 999999999);
+  ForEachUserFile(folder, ending, [&](const char* name) {
     const char* digits = name + 5;
-    size_t count = std::strspn(digits, "0123456789");
-    // Ten digits without a leading zero are past the nine-digit bound.
-    static_assert(kHighestProfileIndex == 999999999);
+    const size_t count = std::strspn(digits, "0123456789");
     if (count >= 10 && digits[0] != '0' && std::strcmp(digits + count, ending) == 0) {
       names->push_back(Utf8ToCString(name));
     }
-  }
-  scan.FindClose();
+  });
 }
 
 // "count" as Game.ino gives it. One above the highest number is damage (no
