@@ -409,9 +409,11 @@ void CMyApp::PrepareDrawing(EScreenDevice* display) {
   EInputState::GetDefaultKeys(&keys);
   SetFrameworkKeys(keys);
   SetDefaultKeyMap(keys);
-  MapKey(keys.key[0], 9);
-  MapKey(keys.key[1], 8);
-  MapKey(keys.key[2], 10);
+  MapKey(keys.key[0], CE_KEY_NEXT_AREA);
+  MapKey(keys.key[1], CE_KEY_SECOND);
+  MapKey(keys.key[2], CE_KEY_THIRD);
+  // The desktop's Shift+Tab: the handheld has no previous-area key.
+  MapKey(EKEY_BACK_TAB, CE_KEY_PREVIOUS_AREA);
 
   int32_t scale[4] = {0, 0, 0, 0};
   if (SIniSectionInfo* vector = GetShellIni().FindSection("font_vector")) {

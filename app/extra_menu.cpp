@@ -149,10 +149,7 @@ STrainerPanelButtons CExMenuWnd::StateButtons(CeWnd* box, const STrainerMsgSlot&
   STrainerPanelButtons buttons;
   buttons.next = TrainerButton(L"OK", box, 1);
   // The first Return must never stop a game the player did not see named.
-  if (CeWnd* row = m_pFirstRow.Get()) {
-    buttons.focusMode = 0;
-    buttons.firstRow = row;
-  }
+  buttons.focusMode = m_bStopFirst ? 1 : 0;
   return buttons;
 }
 
@@ -161,12 +158,11 @@ int32_t CExMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot&
   IShell& shell = GetShell();
   bool gameRunning = shell.HasGamesManager() && shell.IsGameRunning();
   CeWnd* anchor = nullptr;
-  m_pFirstRow = nullptr;
+  m_bStopFirst = false;
   if (!gameRunning) {
     for (const SMenuCommand& entry : kMenuCommands) {
       if (CeButton* button = LoadMenuButton(this, scroller, entry.section, entry.command, kMenuButtonFlags)) {
         scroller->AddItem(button, 0, nullptr);
-        if (!m_pFirstRow) m_pFirstRow = button;
       }
     }
   } else {
@@ -174,13 +170,13 @@ int32_t CExMenuWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot&
     if (help != nullptr) {
       help->CenterWindow(nullptr, -1);
       scroller->AddItem(help, kPlaceBelow, nullptr);
-      m_pFirstRow = help;
     }
     CeButton* stop = LoadMenuButton(this, scroller, "ex_menu_stop_game_btn", CMD_EX_STOP_GAME, kGameButtonFlags);
     if (stop != nullptr) {
       stop->CenterWindow(nullptr, -1);
       scroller->AddItem(stop, kPlaceBelow, help);
       CaptionStopButton(stop, m_pSection);
+      m_bStopFirst = help == nullptr;
       anchor = stop;
     }
   }

@@ -60,8 +60,8 @@ class CExMenuWnd : public CeWnd, public CTrainerPanel {
 
  private:
   const SIniSectionInfo* m_pSection = nullptr;
-  // The first row built, unless it is the stop button.
-  CeWndPtr<CeWnd> m_pFirstRow;
+  // The stop button is the list's first row.
+  bool m_bStopFirst = false;
 };
 
 // CSPMenuWnd: the shortcut menu, an alternative menu panel for the box built

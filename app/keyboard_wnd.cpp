@@ -123,10 +123,17 @@ int32_t CKeyboardWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* p
   ShowButtons(1, 1);
   if (m_Button.m_bShown) m_Button.Show(0);
 
+  // The field, then its answers below it.
   ClearTabStops();
   if (m_bEditMade) AddTabStop(&m_Edit);
-  if (m_pOk) AddTabStop(m_pOk);
-  if (m_pCancel) AddTabStop(m_pCancel);
+  if (m_pOk) {
+    m_pOk->m_nTabArea = CE_TAB_AREA_BOTTOM;
+    AddTabStop(m_pOk);
+  }
+  if (m_pCancel) {
+    m_pCancel->m_nTabArea = CE_TAB_AREA_BOTTOM;
+    AddTabStop(m_pCancel);
+  }
   if (m_bEditMade) SetFocus(&m_Edit);
   BlockStylus(kStylusBlockTicks);
 
@@ -245,17 +252,9 @@ void CKeyboardWnd::OnTimer(int32_t tickMs) {
 }
 
 int32_t CKeyboardWnd::OnKeyDown(int32_t code) {
-  switch (code) {
-    case 1:
-      NextTabStop(-1);
-      return CE_KEY_TAKEN;
-    case 2:
-    case 9:
-      NextTabStop(+1);
-      return CE_KEY_TAKEN;
-    default:
-      return CE_KEY_NOT_TAKEN;
-  }
+  // Left and Right move the field's caret.
+  if ((code == CE_KEY_LEFT || code == CE_KEY_RIGHT) && GetFocusWnd() == &m_Edit) return CE_KEY_NOT_TAKEN;
+  return NavigateByKey(code);
 }
 
 void CKeyboardWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {

@@ -392,27 +392,10 @@ bool Usable(CeButton* button) {
 
 }  // namespace
 
+// The trainer holds the box's tab order (AddToTabOrder): the box keys by it.
 int32_t CTrainerMsgBox::OnKeyDown(int32_t code) {
-  int32_t direction = 0;
-  if (code == 2 || code == 4 || code == 9) direction = 1;
-  if (code == 1 || code == 3) direction = -1;
-  if (direction == 0) return CE_KEY_NOT_TAKEN;
-  CeWnd* focus = GetFocusWnd();
-  if (focus != nullptr && focus->GetParent() == this) {
-    MoveFocus(direction);
-    return CE_KEY_TAKEN;
-  }
-  // Nothing of the box has the focus: the first key puts it on a shown
-  // button, the right one first, else the left one (a box with only a left
-  // button, as About, could not be closed by keys otherwise).
-  for (CeButton* button : {m_pRightBtn, m_pLeftBtn}) {
-    if (Usable(button)) {
-      SetFocus(button);
-      return CE_KEY_TAKEN;
-    }
-  }
-  MoveFocus(direction);
-  return CE_KEY_TAKEN;
+  CeWnd* trainer = GetParent();
+  return IsValidWnd(trainer) ? trainer->NavigateByKey(code) : CE_KEY_NOT_TAKEN;
 }
 
 bool CTrainerMsgBox::BackOut() {
@@ -424,14 +407,18 @@ bool CTrainerMsgBox::BackOut() {
   CeButton* button = side == 0 ? m_pLeftBtn : m_pRightBtn;
   if (!Usable(button)) return false;
   const CeWndRef self(this);
-  if (button->OnKeyDown(5) != 0 && self.Get() != nullptr && IsValidWnd(button)) button->OnKeyUp(5);
+  if (button->OnKeyDown(CE_KEY_SELECT) != 0 && self.Get() != nullptr && IsValidWnd(button)) {
+    button->OnKeyUp(CE_KEY_SELECT);
+  }
   return true;
 }
 
 int32_t CTrainerBoxScroller::OnKeyDown(int32_t code) {
-  if ((code != 1 && code != 2) || HasFocusableItem() || GetActiveWnd() != this) return CeScrollWnd::OnKeyDown(code);
+  if ((code != CE_KEY_UP && code != CE_KEY_DOWN) || HasFocusableItem() || GetActiveWnd() != this) {
+    return CeScrollWnd::OnKeyDown(code);
+  }
   const int32_t at = m_bScrollRequested ? m_ptRequest.y : m_siV.pos;
-  if (code == 2 && at >= m_siV.max) {
+  if (code == CE_KEY_DOWN && at >= m_siV.max) {
     // The text read to its end: on to the answer.
     ActivatePrevious();
     box_->PlaceFocus(1);
@@ -440,7 +427,7 @@ int32_t CTrainerBoxScroller::OnKeyDown(int32_t code) {
   // A step a press, so that a short press moves the text too; a quarter of
   // the view keeps the line read last in sight.
   const int32_t step = std::max(1, GetHeight() / 4);
-  const int32_t target = code == 2 ? std::min(at + step, m_siV.max) : std::max(at - step, m_siV.min);
+  const int32_t target = code == CE_KEY_DOWN ? std::min(at + step, m_siV.max) : std::max(at - step, m_siV.min);
   if (target != at) RequestScroll(m_siH.pos, target);
   return CE_KEY_TAKEN;
 }
@@ -456,7 +443,7 @@ int32_t CTrainerBoxScroller::OnKillFocus(CeWnd* newFocus) {
 }
 
 bool CTrainerMsgBox::TakeVerticalKey(int32_t code) {
-  if ((code != 1 && code != 2) || !m_bShown || !IsSlot(GetTopEntry())) return false;
+  if ((code != CE_KEY_UP && code != CE_KEY_DOWN) || !m_bShown || !IsSlot(GetTopEntry())) return false;
   CeWnd* focus = GetFocusWnd();
   bool onButton = false;
   for (CeButton* button : {&m_btnLeft, &m_btnLeft2, &m_btnRight, &m_btnRight2}) {
@@ -464,7 +451,7 @@ bool CTrainerMsgBox::TakeVerticalKey(int32_t code) {
   }
   if (!onButton) return false;
   CeWnd* trainer = GetParent();
-  if (code == 1 && m_bScrollerMade && IsValidWnd(trainer)) trainer->FocusTabStop(&m_Scroller, 1);
+  if (code == CE_KEY_UP && m_bScrollerMade && IsValidWnd(trainer)) trainer->FocusTabStop(&m_Scroller, 1);
   return true;
 }
 
@@ -500,13 +487,15 @@ void CTrainerMsgBox::PlaceFocus(int32_t mode) {
   // A box opens with the focus on its forward button, shown at once: the
   // first Return answers it (a key pressed while it still slides in answers
   // nothing, HoldButtonKeys). A list panel (mode 0) opens on its row: the
-  // one it names (CEM_QUERY_FOCUS_ITEM), else its first.
+  // one it names (CEM_QUERY_FOCUS_ITEM), else its first; a list without a
+  // row leaves it to the buttons.
   if (mode == 0 && scroller != nullptr) {
     if (CeWnd* row = m_pOpenRow.Get()) m_Scroller.ScrollToItem(static_cast<int32_t>(row->m_dwId), 0, 0);
+    if (!m_Scroller.HasFocusableItem()) order[0][0] = nullptr;
   }
   m_bPlacingFocus = true;
   for (CeWnd* control : order[mode]) {
-    if (control != nullptr && IsValidWnd(control) && trainer->FocusTabStop(control, 1)) break;
+    if (control != nullptr && IsValidWnd(control) && trainer->EnterTabStop(control)) break;
   }
   m_bPlacingFocus = false;
 }

@@ -91,7 +91,8 @@ struct STrainerPanelButtons {
   STrainerButtonSetting back;  // not shown unless the panel fills it
   STrainerButtonSetting next;
   // 1: the box opens on its forward button; 0: on a row of the panel's list,
-  // `firstRow` (one of the panel's items), else the list's first row.
+  // `firstRow` (one of the panel's items), else the list's first row (the
+  // forward button when the list has none).
   int32_t focusMode = 1;
   CeWnd* firstRow = nullptr;
   // The panel shows slot 0's content: slot 0 counts as shown with it.

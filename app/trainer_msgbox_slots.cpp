@@ -355,8 +355,13 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
   }
   m_nDirection = 1;
   StartSlide(before);
-  HoldButtonKeys(true);
-  if (!m_bShown) Show(1);
+  // A box sliding in takes no key before it rests: a select right after the
+  // one that ended a game must not pass the results unseen. A shown box
+  // that goes on to its next entry takes every press, however quick.
+  if (!m_bShown) {
+    HoldButtonKeys(true);
+    Show(1);
+  }
   m_nStylusMode = 0;
   SendToParent(MSG_TRAINER_MODAL, nullptr, 0);
   PlaceFocus(focusMode);

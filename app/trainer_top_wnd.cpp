@@ -9,7 +9,11 @@
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 
-CTrainerTopWnd::CTrainerTopWnd() { m_nLayer = CE_LAYER_TRAINER_TOP; }
+CTrainerTopWnd::CTrainerTopWnd() {
+  m_nLayer = CE_LAYER_TRAINER_TOP;
+  // Its buttons are one area in the tab order of every screen and game.
+  m_nTabArea = CE_TAB_AREA_TOP_BAR;
+}
 
 CTrainerTopWnd::~CTrainerTopWnd() = default;
 

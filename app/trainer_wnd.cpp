@@ -109,7 +109,7 @@ void CTrainerWnd::SetHeadText(const wchar_t* text) { m_TopWnd.SetHeadText(text);
 
 int32_t CTrainerWnd::OnKeyDown(int32_t code) {
   if (m_MsgBox.IsShown() && m_MsgBox.TakeVerticalKey(code)) return CE_KEY_TAKEN;
-  return StepTabStopByKey(code);
+  return NavigateByKey(code);
 }
 
 void CTrainerWnd::ReturnFocusToGame() {

@@ -10,7 +10,9 @@
 // messages, creation, coordinates), window_lifetime.cpp (destruction, the
 // queue, modal stack, activation), window_paint.cpp (ticks, dirty rectangles,
 // painting, relayout), window_pen.cpp (pen and wheel routing) and
-// window_keys.cpp (focus, tab order, key map and key routing).
+// window_keys.cpp (focus, tab order, key map and key routing) and
+// window_navigation.cpp (the one navigation rule every screen and game keys
+// by: areas, arrows by direction).
 //
 // Every routine that receives a window pointer treats it as absent unless the
 // live-window registry (window_registry.h) knows it: stale pointers are never
@@ -24,6 +26,7 @@
 #include "foundation/geometry.h"
 #include "foundation/result_codes.h"
 #include "foundation/narrow_string.h"
+#include "gui/key_codes.h"
 #include "gui/raw_image.h"
 #include "gui/window_registry.h"
 #include "platform/input.h"
@@ -124,8 +127,17 @@ constexpr int32_t CE_LAYER_KEYBOARD = 1020;
 constexpr int32_t CE_RESULT_NONE = 16;
 constexpr int32_t CE_RESULT_QUIT = 64;
 
-// Logical key code of an unmapped key.
-constexpr int32_t CE_KEY_NONE = 0xFFFF;
+// The areas of a screen that the area keys move between, in the order Tab
+// visits them (Shift+Tab the other way round): a game's board, the screen's
+// own controls (a game's answers), the buttons at its foot, the trainer's top
+// bar. A window names the area of itself and everything inside it; one that
+// names none (CE_TAB_AREA_INHERIT) lies in its parent's, and the screen's own
+// controls are the default (window_navigation.cpp).
+constexpr int32_t CE_TAB_AREA_INHERIT = 0;
+constexpr int32_t CE_TAB_AREA_BOARD = 1;
+constexpr int32_t CE_TAB_AREA_MAIN = 2;
+constexpr int32_t CE_TAB_AREA_BOTTOM = 3;
+constexpr int32_t CE_TAB_AREA_TOP_BAR = 4;
 
 // Key-capture marker values.
 constexpr int32_t CE_KEYCAP_BARRIER = 0x1FFFFFFF;
@@ -275,12 +287,42 @@ class CeWnd {
   int32_t IndexOfTabStop(CeWnd* wnd) const;
   void ClearTabStops();
   void NextTabStop(int32_t step);
-  // The key walk of a window's tab order: down, right and tab (codes 2, 4,
-  // 9) step forward, up and left (1, 3) back. 1 when the code is one of them.
-  int32_t StepTabStopByKey(int32_t code);
   int32_t FocusTabStop(CeWnd* wnd, int32_t setFocus);
   int32_t GetTabStops(efcArray<CeWnd*, CeWnd*>* list);
   CeWnd* GetTabStop(int32_t index) const;
+
+  // ---- the one navigation rule (window_navigation.cpp) ----
+  // Every screen, box and game moves the focus through its tab order by this
+  // rule, and only by it:
+  // - the area keys (CE_KEY_NEXT_AREA, CE_KEY_PREVIOUS_AREA) go to the next
+  //   or previous area that has a control to focus, wrapping around, and
+  //   enter it at its first control as the screen reads (the top one, of a
+  //   row the leftmost); with the focus already in the only such area they
+  //   do nothing;
+  // - an arrow goes to the nearest control in its direction within the area
+  //   of the focus, and does nothing when there is none that way; a board
+  //   (CE_TAB_AREA_BOARD) keeps the arrows for its own rule;
+  // - with the focus on none of the members (the pen, a box that went), a
+  //   key goes from the member the tab order last focused, and lands on it
+  //   when it leads nowhere from there; with no such member it enters the
+  //   first area.
+  // The member that holds the focus (itself or inside it, a list's row).
+  CeWnd* FindFocusedTabStop() const;
+  // The area of a member: its own, else its nearest ancestor's below this
+  // container, else CE_TAB_AREA_MAIN.
+  int32_t GetTabArea(const CeWnd* member) const;
+  // The member the rule moves the focus to on a key, from `from` (a member,
+  // or a window inside one; null: the focus as above): null when the key
+  // moves nothing.
+  CeWnd* FindNavigationTarget(int32_t code, const CeWnd* from = nullptr);
+  // Moves the focus by the rule, from `from` as above. CE_KEY_TAKEN for the
+  // arrows and the area keys, also when nothing lies that way;
+  // CE_KEY_NOT_TAKEN for every other key, and for arrows while a board holds
+  // the focus (its own rule takes them).
+  int32_t NavigateByKey(int32_t code, const CeWnd* from = nullptr);
+  // Focuses a member as a walk entering it forward: a list opens on its
+  // first row. 1 when it took the focus.
+  int32_t EnterTabStop(CeWnd* member);
 
   // ---- data, in the design's order; subclasses add theirs after ----
   uint32_t m_dwTag;
@@ -326,6 +368,8 @@ class CeWnd {
   CAnsiString m_strLayoutSection;
   CeIniParser* m_pLayoutParser;
   efcRect m_rcLayout;
+  // The area this window and what lies inside it belong to (CE_TAB_AREA_*).
+  int32_t m_nTabArea = CE_TAB_AREA_INHERIT;
 
   // The same members under the names the controls' and games' code uses.
   int32_t& m_nTabPos = m_nTabIndex;
@@ -463,7 +507,7 @@ CeWnd* GetKeyTarget(int32_t deviceKey);
 int32_t MoveFocus(int32_t direction);
 // While a key walks the focus (among siblings or a tab order), its direction:
 // 1 forward, -1 back; 0 when the focus is set otherwise. A list the walk
-// enters starts at its first or last row by it.
+// enters starts at its first row (1) or its last (-1).
 int32_t GetFocusStep();
 CeWnd* FindTabOwner(CeWnd* wnd);
 int32_t RouteKeyUp(int32_t deviceKey);

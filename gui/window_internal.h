@@ -36,17 +36,22 @@ struct WindowFramework {
   std::vector<uint32_t> keyMap;  // device key low 16 bits, logical code high 16
   std::vector<SMapToKeyData> keyCaptures;
   std::vector<SKeyCaptureData> keyDownRecords;
-  // Frames ticked so far (FrameTick), and the key whose release last moved
-  // the focus with the frame it did so in: one physical press can reach us
-  // as two (an input method handing the key back, the window system's
-  // repeat racing the release), and the second must not act on a control
-  // the player has not yet seen focused.
-  uint32_t frameCount = 0;
-  int32_t focusMovingKey = 0;
-  uint32_t focusMovingFrame = 0;
 };
 
 WindowFramework& Framework();
+
+// Holds the direction of a keyed walk for the focus moves it makes; nested
+// walks (a list handing the keys on to its owner) restore the outer one.
+class FocusStepScope {
+ public:
+  explicit FocusStepScope(int32_t step) : saved_(Framework().focusStep) { Framework().focusStep = step; }
+  ~FocusStepScope() { Framework().focusStep = saved_; }
+  FocusStepScope(const FocusStepScope&) = delete;
+  FocusStepScope& operator=(const FocusStepScope&) = delete;
+
+ private:
+  int32_t saved_;
+};
 
 // The message box up on top (modal top, shown), else null.
 CeWnd* GetBoxUp();

@@ -26,8 +26,10 @@ struct MapRow {
   int32_t code;
 };
 
-constexpr MapRow kDefaultKeyMap[] = {{4, 1},  {5, 2},  {6, 3},  {7, 4},  {3, 5},
-                                     {10, 6}, {11, 7}, {12, 8}, {13, 10}, {23, 9}};
+constexpr MapRow kDefaultKeyMap[] = {{4, CE_KEY_UP},      {5, CE_KEY_DOWN},  {6, CE_KEY_LEFT},
+                                     {7, CE_KEY_RIGHT},   {3, CE_KEY_SELECT}, {10, 6},
+                                     {11, 7},             {12, CE_KEY_SECOND}, {13, CE_KEY_THIRD},
+                                     {23, CE_KEY_NEXT_AREA}};
 
 constexpr int32_t kDeviceKeyOne = 1;
 constexpr int32_t kRawClassDeviceKeyOne = 263;
@@ -312,11 +314,6 @@ bool CeWnd::AcceptsKeys(int32_t a, int32_t b, int32_t context) {
 
 int32_t CeWnd::RouteKeyDown(int32_t deviceKey) {
   WindowFramework& fw = Framework();
-  // The key's release moved the focus in this very frame: this is the same
-  // press delivered again, not one aimed at a control not yet shown focused
-  // (Return on Skip would otherwise also pick the grid's centre cell).
-  if (fw.focusMovingKey == deviceKey && fw.focusMovingFrame == fw.frameCount) return 0;
-  fw.focusMovingKey = 0;
   int32_t rawClass = GetRawKeyClass(deviceKey);
   int32_t code = GetKeyCode(deviceKey & 0xFFFF);
 
@@ -372,13 +369,7 @@ void DeliverKeyUp(int32_t deviceKey) {
 }  // namespace
 
 int32_t RouteKeyUp(int32_t deviceKey) {
-  const CeWndRef before(ValidFocusOrReset());
   DeliverKeyUp(deviceKey);
-  WindowFramework& fw = Framework();
-  if (before.Get() != ValidFocusOrReset()) {
-    fw.focusMovingKey = deviceKey;
-    fw.focusMovingFrame = fw.frameCount;
-  }
   return 0;
 }
 
@@ -419,23 +410,6 @@ int32_t SetFocus(CeWnd* wnd) {
   fw.focus = wnd;
   return wnd != nullptr ? wnd->OnSetFocus() : 0;
 }
-
-namespace {
-
-// Holds the direction of a keyed walk for the focus moves it makes; nested
-// walks (a list handing the keys on to its owner) restore the outer one.
-class FocusStepScope {
- public:
-  explicit FocusStepScope(int32_t step) : saved_(Framework().focusStep) { Framework().focusStep = step; }
-  ~FocusStepScope() { Framework().focusStep = saved_; }
-  FocusStepScope(const FocusStepScope&) = delete;
-  FocusStepScope& operator=(const FocusStepScope&) = delete;
-
- private:
-  int32_t saved_;
-};
-
-}  // namespace
 
 int32_t GetFocusStep() { return Framework().focusStep; }
 
@@ -517,22 +491,6 @@ void CeWnd::ClearTabStops() {
   m_TabStops.SetSize(0);
   m_nTabIndex = -1;
   m_nPrevTabIndex = -1;
-}
-
-int32_t CeWnd::StepTabStopByKey(int32_t code) {
-  switch (code) {
-    case 2:
-    case 4:
-    case 9:
-      NextTabStop(+1);
-      return 1;
-    case 1:
-    case 3:
-      NextTabStop(-1);
-      return 1;
-    default:
-      return 0;
-  }
 }
 
 void CeWnd::NextTabStop(int32_t step) {

@@ -384,7 +384,4 @@ void ResetWindowFramework() {
   fw.keyMap.clear();
   fw.keyCaptures.clear();
   fw.keyDownRecords.clear();
-  fw.frameCount = 0;
-  fw.focusMovingKey = 0;
-  fw.focusMovingFrame = 0;
 }

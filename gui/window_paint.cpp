@@ -77,7 +77,6 @@ int32_t CeWnd::FrameTick(int32_t tickMs) {
   // The flush may delete this very window (a root that queued itself):
   // then there is nothing left to tick.
   const CeWndRef self(this);
-  ++Framework().frameCount;
   FlushDestroyQueue();
   if (self.Get() != nullptr) TickTree(tickMs);
   return 0;

@@ -69,9 +69,7 @@ int32_t CHighscoresMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
 
   m_p7DaysBtn = CreateButton("highscores_7day_mode_btn", CMD_HS_MODE_7DAYS, 0, CE_BS_NORMAL, 1, 1);
   m_pAllBtn = CreateButton("highscores_all_day_mode_btn", CMD_HS_MODE_ALL, 0, CE_BS_NORMAL, 1, 1);
-  for (CeButton* button : {m_p7DaysBtn.Get(), m_pAllBtn.Get()}) {
-    if (button != nullptr) AddTabStop(button);
-  }
+  for (CeButton* button : {m_p7DaysBtn.Get(), m_pAllBtn.Get()}) AddFootButton(*this, button);
   SetListMode(kLast7Days);
 
   if (trainer != nullptr) trainer->SetHelpMsg(GetShellIni().FindSection("highscores_help"));

@@ -192,7 +192,7 @@ int32_t CNetProgressWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   return MayPassOn(message) ? NotifyOwner(message, p, n) : CE_MSG_NOT_HANDLED;
 }
 
-int32_t CNetProgressWnd::OnKeyDown(int32_t code) { return StepTabStopByKey(code); }
+int32_t CNetProgressWnd::OnKeyDown(int32_t code) { return NavigateByKey(code); }
 
 void CNetProgressWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface == nullptr || !m_bShown) return;

@@ -64,8 +64,8 @@ COptionsVolumeKeys::COptionsVolumeKeys() {
 
 int32_t COptionsVolumeKeys::OnKeyDown(int32_t code) {
   // Up, Down and Tab go on walking the panel (the list the scale lies in).
-  if (code != 3 && code != 4) return CE_KEY_NOT_TAKEN;
-  NotifyOwner(CEM_COMMAND, this, code == 3 ? CMD_OPTIONS_VOLUME_DOWN : CMD_OPTIONS_VOLUME_UP);
+  if (code != CE_KEY_LEFT && code != CE_KEY_RIGHT) return CE_KEY_NOT_TAKEN;
+  NotifyOwner(CEM_COMMAND, this, code == CE_KEY_LEFT ? CMD_OPTIONS_VOLUME_DOWN : CMD_OPTIONS_VOLUME_UP);
   return CE_KEY_TAKEN;
 }
 

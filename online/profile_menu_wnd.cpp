@@ -105,11 +105,11 @@ int32_t CProfileMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, 
     for (auto& action : actions) {
       CeButton* button = CreateButton(action.section, action.command, 0, CE_BS_NORMAL, 0, 1);
       *action.slot = button;
-      if (button != nullptr) AddTabStop(button);
+      AddFootButton(*this, button);
     }
   }
   m_pCreateBtn = CreateButton("profile_create_profile_btn", CMD_PROFILE_CREATE, 0, CE_BS_NORMAL, 1, 1);
-  if (m_pCreateBtn.Get() != nullptr) AddTabStop(m_pCreateBtn.Get());
+  AddFootButton(*this, m_pCreateBtn.Get());
 
   if (m_pSelItem == nullptr) SelectProfile(GetActiveUser().index, 1, 0);
   if (trainer != nullptr) trainer->SetHelpMsg(GetShellIni().FindSection("profile_help"));

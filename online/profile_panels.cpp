@@ -42,14 +42,10 @@ std::vector<CeButton*> CSelectProfileWnd::GetProfileButtons() const { return Liv
 STrainerPanelButtons CSelectProfileWnd::StateButtons(CeWnd* /*box*/, const STrainerMsgSlot& /*slot0*/) {
   STrainerPanelButtons buttons;
   buttons.next = TrainerButton(L"New Profile", this, 1);
-  const std::vector<CeButton*> rows = GetProfileButtons();
-  if (!rows.empty()) {
-    buttons.focusMode = 0;
-    buttons.firstRow = rows.front();
-    const intptr_t current = static_cast<intptr_t>(CMD_PROFILE_FIRST) + GetActiveUser().index;
-    for (CeButton* row : rows) {
-      if (GetActiveUser().index > 0 && static_cast<intptr_t>(row->m_dwId) == current) buttons.firstRow = row;
-    }
+  buttons.focusMode = 0;
+  const intptr_t current = static_cast<intptr_t>(CMD_PROFILE_FIRST) + GetActiveUser().index;
+  for (CeButton* row : GetProfileButtons()) {
+    if (GetActiveUser().index > 0 && static_cast<intptr_t>(row->m_dwId) == current) buttons.firstRow = row;
   }
   return buttons;
 }

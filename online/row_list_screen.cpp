@@ -37,12 +37,18 @@ void AddListSpacer(CeScrollWnd& list, int32_t id, int32_t y, int32_t gap) {
   delete spacer;
 }
 
+void AddFootButton(CeWnd& screen, CeButton* button) {
+  if (button == nullptr) return;
+  button->m_nTabArea = CE_TAB_AREA_BOTTOM;
+  screen.AddTabStop(button);
+}
+
 void MoveFocusOnFromList(CeScrollWnd& list) {
   // Only a row of the list hands the focus on: a select that opened a window
   // over the screen (a download, a panel) must not pull it back underneath.
   CeWnd* focus = GetFocusWnd();
   if (focus == nullptr || focus->GetParent() != &list) return;
-  list.OnKeyDown(kListKeyNextArea);
+  list.OnKeyDown(CE_KEY_NEXT_AREA);
 }
 
 bool PrepareScreenBackground(CeGLSurface& surface, const SIniSectionInfo* screenSection, const CeWnd& screen,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "gui/controls/button.h"
 #include "gui/controls/scroll_wnd.h"
 #include "gui/raw_image.h"
 #include "gui/screens/menu_wnd.h"
@@ -37,9 +38,13 @@ void AddListArrows(CeMenuWnd& screen, CeScrollWnd& list, const char* upSection, 
 // of its bottom edge.
 void AddListSpacer(CeScrollWnd& list, int32_t id, int32_t y, int32_t gap);
 
+// A button below the list (an action on the chosen row, a mode of the list):
+// the screen's foot, an area of its own that the next-area key leads to from
+// the rows. Nothing for a button that was not made.
+void AddFootButton(CeWnd& screen, CeButton* button);
+
 // A row chosen with the select key sends CEM_KEY_COMMAND after its command:
 // the list gets the next-area key and moves the focus on from the rows.
-constexpr int32_t kListKeyNextArea = 9;
 void MoveFocusOnFromList(CeScrollWnd& list);
 
 // The screen's background, made once: the picture "main_backRCID" names (else

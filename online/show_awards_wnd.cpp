@@ -95,23 +95,18 @@ void CShowAwardsWnd::AddDiploma(CeScrollWnd* scroller, bool earned, const char* 
   button->SetTextWnd(text);
   button->m_pNotify = this;
   scroller->AddItem(button, 0, nullptr);
-  if (!m_pFirstRow) m_pFirstRow = button;
 }
 
 STrainerPanelButtons CShowAwardsWnd::StateButtons(CeWnd* /*box*/, const STrainerMsgSlot& /*slot0*/) {
   STrainerPanelButtons buttons;
   buttons.next = TrainerButton(L"OK", this, 1);
-  if (CeWnd* row = m_pFirstRow.Get()) {
-    buttons.focusMode = 0;
-    buttons.firstRow = row;
-  }
+  buttons.focusMode = 0;
   return buttons;
 }
 
 int32_t CShowAwardsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot& /*slot0*/) {
   if (scroller == nullptr) return 0;
   m_nNextId = 2000;
-  m_pFirstRow = nullptr;
   AddDiploma(scroller, m_bBTDiploma, "awards_bt_img", "awards_bt_empty_img", "awards_bt_text",
              CMD_AWARDS_BT_DIPLOMA);
   AddDiploma(scroller, m_bBMDiploma, "awards_bm_img", "awards_bm_empty_img", "awards_bm_text",

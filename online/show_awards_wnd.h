@@ -40,5 +40,4 @@ class CShowAwardsWnd : public CTrainerPanelFrame {
   bool m_bBTDiploma = false;
   bool m_bBMDiploma = false;
   int32_t m_nNextId = 2000;
-  CeWndPtr<CeWnd> m_pFirstRow;
 };

@@ -22,6 +22,7 @@ constexpr NamedKey kNamedKeys[] = {
     {"Keypad Enter", EKEY_RETURN},
     {"Backspace", EKEY_BACKSPACE},
     {"Tab", EKEY_TAB},
+    {"Shift+Tab", EKEY_BACK_TAB},
     {"Escape", EKEY_ESCAPE},
     {"Delete", EKEY_DELETE},
     {"Space", EKEY_SPACE},

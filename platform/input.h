@@ -31,6 +31,9 @@ enum EDeviceKey : int32_t {
   EKEY_END = 0x112,
   EKEY_PAGEUP = 0x113,
   EKEY_PAGEDOWN = 0x114,
+  // Tab pressed with Shift: the desktop's previous-area key, one key of its
+  // own so that its release matches its press whatever Shift does meanwhile.
+  EKEY_BACK_TAB = 0x115,
   EKEY_F1 = 0x120,  // F1..F12 are 0x120..0x12B
   // '%', '&', ''' and '(' would otherwise share 37..40 with the arrows.
   EKEY_PERCENT = 0x1025,

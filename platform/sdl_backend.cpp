@@ -407,6 +407,7 @@ void SdlBackend::PumpEvents(uint64_t timeoutUs, EEventSink& sink) {
 void SdlBackend::TranslateKeyDown(const SDL_KeyboardEvent& key, EEventSink& sink) {
   if (key.repeat != 0 && !options_.keyRepeat) return;
   int32_t code = DeviceKeyOfSymbol(key.keysym.sym);
+  if (code == EKEY_TAB && (key.keysym.mod & KMOD_SHIFT) != 0) code = EKEY_BACK_TAB;
   if (code == 0) {
     // A printable key is known by the character it typed (so Shift+8 on a US
     // layout is '*'), which SDL reports in a text event right behind it.

@@ -85,11 +85,13 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   parts.listId = IDC_BT_SCROLLER;
   parts.fillItems = [this](CeScrollWnd& list) { FillGameButtons(list); };
   if (FinishCreate(parts) != 0) return CE_E_FAIL;
-  // The tabs come last, after the list, as they lie at the screen's foot;
-  // the diary's graphs have no other way in. This screen's own tab is
-  // disabled, so the walk passes it.
+  // The tabs at the screen's foot are an area of their own; the diary's
+  // graphs have no other way in. This screen's own tab is disabled, so the
+  // walk passes it.
   for (CeButton* tab : m_pTabs) {
-    if (tab != nullptr) AddTabStop(tab);
+    if (tab == nullptr) continue;
+    tab->m_nTabArea = CE_TAB_AREA_BOTTOM;
+    AddTabStop(tab);
   }
   return 0;
 }
@@ -237,13 +239,10 @@ int32_t CBrainTrainMenuWnd::SelectGameItem(int32_t index, int32_t focus) {
     // its focused answer; the list takes the focus once the box goes.
     m_bFocusPending = true;
   } else if (focus) {
-    // Key 3 makes the list hand the activity back to the tab order, which
-    // moves the focus to the stop before it (the top bar's last button);
-    // that focus must not stay there when the list cannot take it yet.
-    // Only the list's own activity is handed back: while the trainer's box
-    // is open the trainer is the active window, and the key would walk its
-    // tab position from the box's buttons back to the bar's exit button.
-    if (GetActiveWnd() == &m_Scroller) m_Scroller.OnKeyDown(3);
+    // The list hands its activity back before it takes the focus afresh.
+    // Only the list's own: while the trainer's box is open the trainer is
+    // the active window.
+    if (GetActiveWnd() == &m_Scroller) ActivatePrevious();
     SetFocus(nullptr);
     FocusList();
   }

@@ -64,20 +64,27 @@ int32_t CCalendarMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
   ClearTabStops();
 
   const auto tab = [](int32_t menuId) { return HasMenuScreen(menuId) ? kStateNormal : kStateDisabled; };
+  // The tabs and the two buttons below them are the screen's foot; the
+  // month's arrows and days its own area.
+  const auto addTab = [this](CeButton* button) {
+    if (button == nullptr) return button;
+    button->m_nTabArea = CE_TAB_AREA_BOTTOM;
+    AddTabStop(button);
+    return button;
+  };
   CTrainerWnd* trainer = GetTrainer();
-  if (CeButton* b = CreateButton("calendar_show_awards_btn", CMD_CAL_AWARDS, 0, tab(IDM_AWARDS_LIST), 1, 1)) AddTabStop(b);
-  if (CeButton* b = CreateButton("calendar_brain_mark_stat_btn", CMD_CAL_BM_STAT, 0, tab(IDM_GRAPHICS), 1, 1)) {
-    AddTabStop(b);
+  addTab(CreateButton("calendar_show_awards_btn", CMD_CAL_AWARDS, 0, tab(IDM_AWARDS_LIST), 1, 1));
+  if (CeButton* b = addTab(CreateButton("calendar_brain_mark_stat_btn", CMD_CAL_BM_STAT, 0, tab(IDM_GRAPHICS), 1, 1))) {
     FocusTabStop(b, 1);
     if (trainer) trainer->SetActiveGameWnd(b, 0);
   }
   if (section->GetBool("draw_bm_bt_btn_like_tab", 0)) {
     CreateButton("graphics_brain_train_stat_btn", CMD_CAL_BT_STAT, 0, kStateDisabled, 1, 1);
   }
-  if (CeButton* b = CreateButton("calendar_inter_facts_tab", CMD_CAL_FACTS, 0, tab(IDM_FACTS), 1, 1)) AddTabStop(b);
+  addTab(CreateButton("calendar_inter_facts_tab", CMD_CAL_FACTS, 0, tab(IDM_FACTS), 1, 1));
   CreateButton("calendar_statistics_tab", CMD_CAL_STAT_TAB, 0, kStateDisabled, 1, 1);
-  if (CeButton* b = CreateButton("calendar_mtab_play", CMD_CAL_PLAY, 0, tab(IDM_BRAIN_TRAIN), 1, 1)) AddTabStop(b);
-  if (CeButton* b = CreateButton("calendar_mtab_settings", CMD_CAL_SETTINGS, 0, tab(IDM_PROFILES), 1, 1)) AddTabStop(b);
+  addTab(CreateButton("calendar_mtab_play", CMD_CAL_PLAY, 0, tab(IDM_BRAIN_TRAIN), 1, 1));
+  addTab(CreateButton("calendar_mtab_settings", CMD_CAL_SETTINGS, 0, tab(IDM_PROFILES), 1, 1));
   if (trainer) trainer->TopWnd().AddButtonsToFocusChain(this);
   if (CeButton* b = CreateButton("calendar_left_btn", CMD_CAL_PREV_MONTH, 0, kStateNormal, 1, 1)) AddTabStop(b);
   if (CeButton* b = CreateButton("calendar_right_btn", CMD_CAL_NEXT_MONTH, 0, kStateNormal, 1, 1)) AddTabStop(b);

@@ -33,6 +33,7 @@ constexpr SGameFrameTraits kFrame{
     .scoreArraysFromWindow = false,
     .selfInTabOrder = false,  // the pad's buttons are the stops
     .standardKeys = false,
+    .fieldIsBoard = false,  // the pad answers; the arrows walk it
 };
 
 constexpr auto kTuningKeyNames = TuningKeyNames(kCCTuningKeys);

@@ -104,27 +104,6 @@ SRunResult CCC_GameModel::Result() const {
   return result;
 }
 
-bool CCC_GameModel::PadFocusSteps(int32_t code, int32_t position, int32_t first, int32_t last, int32_t* steps) {
-  switch (code) {
-    case 1:  // up: a row up inside the pad's grid (0 and backspace included)
-      *steps = first + 3 <= position && position <= last + 2 ? -3 : -1;
-      return true;
-    case 2:  // down: a row down; 9 reaches backspace, two members on
-      *steps = first <= position && position < last ? 3 : position == last ? 2 : 1;
-      return true;
-    case 3:
-      *steps = -1;
-      return true;
-    case 4:
-    case 9:
-      *steps = 1;
-      return true;
-    default:
-      *steps = 0;
-      return false;
-  }
-}
-
 int CCC_GameModel::SaveGameState(SIniSectionInfo* section) const {
   if (!section) return 0;
   if (section->ReplaceInt("m_nDifficulty", m_nDifficulty) != 1) return 0;

@@ -70,12 +70,6 @@ class CCC_GameModel {
   // What the run record receives when the chain is done.
   SRunResult Result() const;
 
-  // The focus steps (NextTabStop by +1 or -1, taken |steps| times) of a
-  // logical key over the pad's tab order 1..9, 0, backspace, from tab
-  // position `position`; first and last are the positions of digits 1 and
-  // 9. False for keys that do not move the focus.
-  static bool PadFocusSteps(int32_t code, int32_t position, int32_t first, int32_t last, int32_t* steps);
-
   // "m_nDifficulty", the chain, the bar's counters. 1 when written, else 0.
   int SaveGameState(SIniSectionInfo* section) const;
   // 0 without section, 1 when restored, CE_E_FAIL for a damaged state or a

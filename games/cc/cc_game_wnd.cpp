@@ -197,19 +197,12 @@ int32_t CCCGameWnd::OnChar(int32_t character, int32_t) {
   return CE_KEY_TAKEN;
 }
 
+// After pen input the focus is on this window, the tab position on the pad's
+// centre: the first arrow walks from that centre, which the player knows.
 int32_t CCCGameWnd::OnKeyDown(int32_t code) {
   Invalidate();
   m_bPenMode = false;
-  int32_t steps = 0;
-  if (!CCC_GameModel::PadFocusSteps(code, m_nTabPos, m_nPadFirst, m_nPadLast, &steps)) return CE_KEY_NOT_TAKEN;
-  // After pen input the focus is on this window, the tab position on the
-  // pad's centre: the first arrow walks from that centre, which the player
-  // knows, instead of only showing the focus on it and needing a second press.
-  CeWnd* current = GetTabStop(m_nTabPos);
-  if (current != nullptr && GetFocusWnd() != current) FocusTabStop(current, 1);
-  const int32_t direction = steps < 0 ? -1 : 1;
-  for (int32_t i = 0; i < steps * direction; ++i) NextTabStop(direction);
-  return CE_KEY_TAKEN;
+  return NavigateByKey(code);
 }
 
 int32_t CCCGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {

@@ -69,7 +69,11 @@ void CGameFieldWnd::PaintStaticBackground(E2DSurface*, int32_t, int32_t) {}
 int32_t CGameFieldWnd::SaveState(SIniSectionInfo*) { return 1; }
 int32_t CGameFieldWnd::LoadState(SIniSectionInfo*) { return 1; }
 
-CGameBarWnd::CGameBarWnd() { m_nLayer = CE_LAYER_GAME_BAR; }
+CGameBarWnd::CGameBarWnd() {
+  m_nLayer = CE_LAYER_GAME_BAR;
+  // The bar's buttons are the buttons at the foot of every game.
+  m_nTabArea = CE_TAB_AREA_BOTTOM;
+}
 
 int32_t CGameBarWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
   return CreateFromSection(this, SectionName(), id, rect, parent, flags);
@@ -117,6 +121,10 @@ int32_t CGameFrameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, ui
   }
   m_pField = MakeField();
   if (m_pField == nullptr || m_pField->CreateFromLayout(m_Traits.fieldId, nullptr, this, 0) != 0) return CE_E_FAIL;
+  // The board keeps its own arrows, whether the window or the field stands
+  // for it in the tab order.
+  m_nTabArea = CE_TAB_AREA_BOARD;
+  if (m_Traits.fieldIsBoard) m_pField->m_nTabArea = CE_TAB_AREA_BOARD;
   m_pField->m_pNotify = parent != nullptr && IsValidWnd(parent) ? parent : nullptr;
   m_pField->SetBar(m_pBar);
 
@@ -189,18 +197,14 @@ void CGameFrameWnd::OnTimer(int32_t tickMs) {
 }
 
 int32_t CGameFrameWnd::OnKeyDown(int32_t code) {
-  if (code == 9) {
-    NextTabStop(1);
-    return CE_KEY_TAKEN;
-  }
-  if (m_Traits.standardKeys && code >= 1 && code <= 5 && m_pField != nullptr && GetFocusWnd() == this) {
+  if (m_Traits.standardKeys && IsBoardKey(code) && m_pField != nullptr && GetFocusWnd() == this) {
     return m_pField->OnKeyDown(code);
   }
-  return CE_KEY_NOT_TAKEN;
+  return NavigateByKey(code);
 }
 
 int32_t CGameFrameWnd::OnKeyUp(int32_t code) {
-  if (m_Traits.standardKeys && code >= 1 && code <= 5 && m_pField != nullptr && GetFocusWnd() == this) {
+  if (m_Traits.standardKeys && IsBoardKey(code) && m_pField != nullptr && GetFocusWnd() == this) {
     return m_pField->OnKeyUp(code);
   }
   return CE_KEY_NOT_TAKEN;

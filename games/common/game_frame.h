@@ -96,6 +96,7 @@ struct SGameFrameTraits {
   bool addSelfFirst = false;          // the window's tab stop before the top bar's
   bool selfInTabOrder = true;
   bool standardKeys = true;           // keys 1-5 to the field while focused
+  bool fieldIsBoard = true;           // false: the field holds answers, not a board
 };
 
 class CGameFrameWnd : public CMiniGame_BaseWnd {

@@ -1,5 +1,6 @@
 // The game fields' key repeat: see key_repeat.h.
 #include "games/common/key_repeat.h"
+#include "gui/key_codes.h"
 
 void CKeyRepeat::Press(int32_t code) {
   m_nCode = code;
@@ -21,10 +22,11 @@ int32_t CKeyRepeat::Tick() {
 }
 
 bool CKeyRepeat::Direction(int32_t code, int32_t* dx, int32_t* dy) {
+  // Up, down, left, right, in the order of their codes.
   static constexpr int32_t kDx[4] = {0, 0, -1, 1};
   static constexpr int32_t kDy[4] = {-1, 1, 0, 0};
-  if (code < 1 || code > 4) return false;
-  *dx = kDx[code - 1];
-  *dy = kDy[code - 1];
+  if (!IsArrowKey(code)) return false;
+  *dx = kDx[code - CE_KEY_UP];
+  *dy = kDy[code - CE_KEY_UP];
   return true;
 }

@@ -233,6 +233,7 @@ void CCRGameWnd::OnDemoDone() {
       return;
     }
     m_pShowField = field;
+    field->m_nTabArea = CE_TAB_AREA_BOARD;
     field->m_pNotify = this;
     field->SetClock(&m_Model.m_Clock);
     field->SetRound(m_pRound.get(), &m_Pictures);
@@ -343,20 +344,15 @@ int32_t CCRGameWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 int32_t CCRGameWnd::OnKeyDown(int32_t code) {
   Invalidate();
-  if (code <= 0 || (code > 5 && code != 9)) return CE_KEY_NOT_TAKEN;
-  if (code == 9) {
-    NextTabStop(1);
-    return CE_KEY_TAKEN;
+  if (IsBoardKey(code) && m_pShowField != nullptr && GetFocusWnd() == m_pShowField) {
+    return m_pShowField->OnKeyDown(code);
   }
-  if (m_pShowField != nullptr && GetFocusWnd() == m_pShowField) return m_pShowField->OnKeyDown(code);
-  if (code == 2 || code == 4) NextTabStop(1);
-  if (code == 1 || code == 3) NextTabStop(-1);
-  return code == 5 ? CE_KEY_NOT_TAKEN : CE_KEY_TAKEN;
+  return NavigateByKey(code);
 }
 
 int32_t CCRGameWnd::OnKeyUp(int32_t code) {
   Invalidate();
-  if (code >= 1 && code <= 5 && m_pShowField != nullptr && GetFocusWnd() == m_pShowField) {
+  if (IsBoardKey(code) && m_pShowField != nullptr && GetFocusWnd() == m_pShowField) {
     return m_pShowField->OnKeyUp(code);
   }
   return CE_KEY_NOT_TAKEN;

@@ -7,6 +7,7 @@
 
 #include "foundation/result_codes.h"
 #include "games/common/saved_counters.h"
+#include "gui/key_codes.h"
 #include "resources/ini_parser.h"
 
 
@@ -163,19 +164,19 @@ CCR_ShowQuestion::EPick CCR_ShowQuestion::CursorKey(int32_t key) {
   if (m_bDone) return PICK_NONE;
   PlaceCursor();
   switch (key) {
-    case 1:
+    case CE_KEY_UP:
       m_nCursorRow = m_nCursorRow > 0 ? m_nCursorRow - 1 : kCRRows - 1;
       break;
-    case 2:
+    case CE_KEY_DOWN:
       m_nCursorRow = m_nCursorRow < kCRRows - 1 ? m_nCursorRow + 1 : 0;
       break;
-    case 3:
+    case CE_KEY_LEFT:
       m_nCursorCol = m_nCursorCol > 0 ? m_nCursorCol - 1 : kCRColumns - 1;
       break;
-    case 4:
+    case CE_KEY_RIGHT:
       m_nCursorCol = m_nCursorCol < kCRColumns - 1 ? m_nCursorCol + 1 : 0;
       break;
-    case 5:
+    case CE_KEY_SELECT:
       return Select(m_nCursorRow, m_nCursorCol);
     default:
       break;

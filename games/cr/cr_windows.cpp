@@ -412,7 +412,7 @@ int32_t CCR_ShowField::OnSetFocus() {
 int32_t CCR_ShowField::OnKeyDown(int32_t code) {
   if (m_Question.m_bDone) return CE_KEY_TAKEN;
   Pick(m_Question.CursorKey(code));
-  if (code >= 1 && code <= 4) m_Repeat.Press(code);
+  if (IsArrowKey(code)) m_Repeat.Press(code);
   Invalidate();
   return CE_KEY_TAKEN;
 }

@@ -1,5 +1,6 @@
 // The player's pen and keys on Geometry's field: see geometry_drawing.h.
 #include "games/geometry/geometry_drawing.h"
+#include "gui/key_codes.h"
 
 #include <algorithm>
 
@@ -118,17 +119,18 @@ uint32_t CGeometryDrawing::PenUp(int32_t phase) {
 
 uint32_t CGeometryDrawing::KeyDown(int32_t phase, int32_t code, int32_t* handled) {
   *handled = 0;
-  if (code >= 1 && code <= 4) {
+  if (IsArrowKey(code)) {
+    // Up, down, left, right, in the order of their codes.
     static constexpr efcPoint kDirections[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
     cursorActive_ = true;
-    direction_ = kDirections[code - 1];
+    direction_ = kDirections[code - CE_KEY_UP];
     repeatCount_ = 0;
     repeatCountdown_ = kRepeatFirstDelay;
     const uint32_t events = MoveCursor(phase, direction_.x, direction_.y);
     *handled = events != 0U ? 1 : 0;
     return events;
   }
-  if (code != 5) return 0;
+  if (code != CE_KEY_SELECT) return 0;
   *handled = 1;
   if (selectDebounce_ != 0 || !cursorActive_) return 0;
   uint32_t events = 0;

@@ -482,37 +482,25 @@ int32_t CGeometry_GameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) 
   return CE_MSG_NOT_HANDLED;
 }
 
+bool CGeometry_GameWnd::IsDrawing() const {
+  return m_nPhase == kGeometryPhaseDraw || m_nPhase == kGeometryPhaseEdit;
+}
+
+// The next-area key leads from a drawing being edited to OK, the bar's first
+// control then shown: the drawing is finished with it.
 int32_t CGeometry_GameWnd::OnKeyDown(int32_t code) {
-  if (code == 0) return CE_KEY_NOT_TAKEN;
-  if (code == 9) {
-    // A drawing being edited is finished with OK: the next-area key goes
-    // straight there instead of through the trainer's buttons first.
-    CGeometry_GameMenuBottom* bar = Bar();
-    if (m_nPhase == kGeometryPhaseEdit && bar != nullptr && GetFocusWnd() != &bar->OkNextButton() &&
-        FocusTabStop(&bar->OkNextButton(), 1)) {
-      return CE_KEY_TAKEN;
-    }
-    NextTabStop(1);
+  if (IsDrawing() && IsBoardKey(code) && m_pField != nullptr && GetFocusWnd() == this) {
+    return m_pField->OnKeyDown(code);
+  }
+  if (code == CE_KEY_SELECT && m_nPhase > 0) {
+    SendMessage(this, MSG_GEOMETRY_SKIP, nullptr, 0);
     return CE_KEY_TAKEN;
   }
-  if (code > 5) return CE_KEY_NOT_TAKEN;
-  if (m_nPhase == kGeometryPhaseDraw || m_nPhase == kGeometryPhaseEdit) {
-    return m_pField != nullptr && GetFocusWnd() == this ? m_pField->OnKeyDown(code) : CE_KEY_NOT_TAKEN;
-  }
-  if (code == 5) {
-    if (m_nPhase > 0) {
-      SendMessage(this, MSG_GEOMETRY_SKIP, nullptr, 0);
-      return CE_KEY_TAKEN;
-    }
-    return CE_KEY_NOT_TAKEN;
-  }
-  NextTabStop(code == 2 || code == 4 ? 1 : -1);
-  return CE_KEY_NOT_TAKEN;
+  return NavigateByKey(code);
 }
 
 int32_t CGeometry_GameWnd::OnKeyUp(int32_t code) {
-  if ((m_nPhase == kGeometryPhaseDraw || m_nPhase == kGeometryPhaseEdit) && code >= 1 && code <= 5 &&
-      m_pField != nullptr && GetFocusWnd() == this) {
+  if (IsDrawing() && IsBoardKey(code) && m_pField != nullptr && GetFocusWnd() == this) {
     return m_pField->OnKeyUp(code);
   }
   return CE_KEY_NOT_TAKEN;

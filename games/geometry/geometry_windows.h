@@ -159,6 +159,8 @@ class CGeometry_GameWnd : public CGameFrameWnd {
   CGameBarWnd* MakeBar() override;
 
  private:
+  // The draw and edit phases, where the board takes the keys.
+  bool IsDrawing() const;
   GeometryRandom m_Random;
   GeometryRangeRandom m_Turn;
   int32_t m_nPhase = 0;

@@ -129,7 +129,10 @@ int32_t CIVGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
 
   ClearTabStops();
   if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
-  if (m_bSkipMade) AddTabStop(&m_SkipBtn);
+  if (m_bSkipMade) {
+    m_SkipBtn.m_nTabArea = CE_TAB_AREA_BOTTOM;
+    AddTabStop(&m_SkipBtn);
+  }
   PushModal(nullptr);
   Activate(this);
   SetFocus(this);
@@ -293,11 +296,10 @@ int32_t CIVGameWnd::NextQuestion() {
   question->m_pNotify = this;
   m_pHowmuchField = question;
   const int32_t first = question->AddButtonsToTabOrder(this);
-  if (GetFocusWnd() == this) {
-    m_nTabPos = first;
-  } else if (CeButton* button = question->FirstButton()) {
-    // The walk goes on from the card that shows the focus: from where the
-    // last question's walk stopped, Down skipped the second card.
+  // Every question comes with its first card focused, the first one too (the
+  // pages left the focus on this window, where an arrow would have gone on
+  // from the card only the tab order knew), and the walk goes on from it.
+  if (CeButton* button = question->FirstButton()) {
     if (first >= 0) m_nTabPos = first;
     SetFocus(button);
   }
@@ -392,15 +394,8 @@ void CIVGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
 
 int32_t CIVGameWnd::OnKeyDown(int32_t code) {
   Invalidate();
-  if (code == 9) {
-    NextTabStop(1);
-    return CE_KEY_TAKEN;
-  }
-  if (code < 1 || code > 5) return CE_KEY_NOT_TAKEN;
-  if (m_pDemoField != nullptr && GetFocusWnd() == this) return m_pDemoField->OnKeyDown(code);
-  if (code == 2 || code == 4) NextTabStop(1);
-  if (code == 1 || code == 3) NextTabStop(-1);
-  return CE_KEY_NOT_TAKEN;
+  if (IsBoardKey(code) && m_pDemoField != nullptr && GetFocusWnd() == this) return m_pDemoField->OnKeyDown(code);
+  return NavigateByKey(code);
 }
 
 int32_t CIVGameWnd::OnRawKeyDown(int32_t, int32_t deviceKey) {

@@ -24,8 +24,8 @@ namespace {
 constexpr int32_t kMoveSoundVolume = 50;
 constexpr int32_t kKeySoundVolume = 64;
 // Logical keys of the field beyond the arrows and select.
-constexpr int32_t kKeyRotateRight = 8;
-constexpr int32_t kKeyAddOrRemove = 10;
+constexpr int32_t kKeyRotateRight = CE_KEY_SECOND;
+constexpr int32_t kKeyAddOrRemove = CE_KEY_THIRD;
 
 class CMatches_MainWnd : public CGameShellWnd {
  public:
@@ -191,7 +191,7 @@ int32_t CMatches_GameField::OnKeyDown(int32_t code) {
     m_pGame->Command(mode > 0 ? CMD_MATCHES_ADD : CMD_MATCHES_REMOVE);
     return CE_KEY_TAKEN;
   }
-  const bool cursorMoves = code >= 1 && code <= 4 && !m_pGame->Board().HasSelection();
+  const bool cursorMoves = IsArrowKey(code) && !m_pGame->Board().HasSelection();
   const int32_t handled = m_pInput->KeyDown(code);
   // A moved cursor starts its animation again.
   if (handled && cursorMoves) m_sprCursor.SetFrame(0);
@@ -545,12 +545,11 @@ int32_t CMatches_GameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
   m_pGame = std::make_unique<CMatchesGame>(options, &games, &GetAppContext().m_Profile, m_Random);
   const int32_t created = CGameFrameWnd::Create(id, rect, parent, flags);
   if (created != 0) return created;
-  // Accept has no key of its own: the tab key reaches the bar's buttons,
-  // between two stops on the board.
+  // Accept has no key of its own: the next-area key reaches the bar's
+  // buttons from the board.
   ClearTabStops();
   AddTabStop(this);
   if (CMatches_GameMenuBottom* bar = Bar()) bar->AddTabStops(this);
-  AddTabStop(this);
   if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().AddButtonsToFocusChain(this);
   SetFocus(this);
   m_nTabPos = 0;
@@ -584,7 +583,9 @@ void CMatches_GameWnd::Changed() {
 
 int32_t CMatches_GameWnd::OnKeyDown(int32_t code) {
   // Turning and adding or removing have keys of their own beside the arrows.
-  if ((code == 8 || code == 10) && m_pField != nullptr && GetFocusWnd() == this) return m_pField->OnKeyDown(code);
+  if ((code == kKeyRotateRight || code == kKeyAddOrRemove) && m_pField != nullptr && GetFocusWnd() == this) {
+    return m_pField->OnKeyDown(code);
+  }
   return CGameFrameWnd::OnKeyDown(code);
 }
 

@@ -104,7 +104,7 @@ int32_t CMSGameField::OnKeyDown(int32_t code) {
     return CE_KEY_TAKEN;
   }
   OnKey(code);
-  if (code >= 1 && code <= 4) repeat_.Press(code);
+  if (IsArrowKey(code)) repeat_.Press(code);
   Invalidate();
   return CE_KEY_TAKEN;
 }

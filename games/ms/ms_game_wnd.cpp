@@ -88,17 +88,16 @@ void CMSGameWnd::ZoomOut() {
 
 int32_t CMSGameWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
-int32_t CMSGameWnd::OnKeyDown(int32_t code) {
+// The board's keys reach it while it, the game window or nothing holds the
+// focus.
+bool CMSGameWnd::BoardHasKeys() const {
   CeWnd* focus = GetFocusWnd();
-  if (code >= 1 && code <= 5) {
-    if (m_pField != nullptr && (focus == m_pField || focus == nullptr || focus == this)) {
-      return m_pField->OnKeyDown(code);
-    }
-    if (code == 5) return CE_KEY_NOT_TAKEN;
-    NextTabStop(code == 1 || code == 3 ? -1 : 1);
-    return CE_KEY_TAKEN;
-  }
-  if (code == 8) {
+  return m_pField != nullptr && (focus == m_pField || focus == nullptr || focus == this);
+}
+
+int32_t CMSGameWnd::OnKeyDown(int32_t code) {
+  if (IsBoardKey(code) && BoardHasKeys()) return m_pField->OnKeyDown(code);
+  if (code == CE_KEY_SECOND) {
     CMSGameMenuBottom* bar = Bar();
     if (bar != nullptr) {
       if (m_Play.m_bFlagMode) {
@@ -111,23 +110,16 @@ int32_t CMSGameWnd::OnKeyDown(int32_t code) {
     }
     return CE_KEY_TAKEN;
   }
-  if (code == 9) {
-    NextTabStop(1);
-    if (m_pField != nullptr) {
-      Field()->Theme().SetCursorShown(GetFocusWnd() == m_pField);
-      m_pField->Invalidate();
-    }
-    return CE_KEY_TAKEN;
+  const int32_t taken = NavigateByKey(code);
+  if (IsAreaKey(code) && m_pField != nullptr) {
+    Field()->Theme().SetCursorShown(GetFocusWnd() == m_pField);
+    m_pField->Invalidate();
   }
-  return CE_KEY_NOT_TAKEN;
+  return taken;
 }
 
 int32_t CMSGameWnd::OnKeyUp(int32_t code) {
-  CeWnd* focus = GetFocusWnd();
-  if (code >= 1 && code <= 5 && m_pField != nullptr &&
-      (focus == m_pField || focus == nullptr || focus == this)) {
-    return m_pField->OnKeyUp(code);
-  }
+  if (IsBoardKey(code) && BoardHasKeys()) return m_pField->OnKeyUp(code);
   return CE_KEY_NOT_TAKEN;
 }
 

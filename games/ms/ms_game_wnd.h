@@ -54,6 +54,7 @@ class CMSGameWnd : public CGameFrameWnd {
   void LoadTuning(const SIniSectionInfo* section) override;
 
  private:
+  bool BoardHasKeys() const;
   CMSPlay m_Play;
   efcRect m_rcBackImg{0, 0, 0, 0};
   bool m_bBackDirty = true;

@@ -1,5 +1,6 @@
 // MS's view arithmetic: centring, zoomed scrolling, hit test, cursor.
 #include "games/ms/ms_view.h"
+#include "gui/key_codes.h"
 
 #include <cstdlib>
 
@@ -65,7 +66,7 @@ SMSCellPos CMSView::HitTest(int32_t x, int32_t y, const efcPoint& pen, int32_t c
 }
 
 SMSCellPos CMSView::MoveCursor(int32_t key, int32_t columns, int32_t rows) {
-  if (key == 5) {
+  if (key == CE_KEY_SELECT) {
     m_bCursorShown = true;
     return cursor_;
   }
@@ -77,10 +78,10 @@ SMSCellPos CMSView::MoveCursor(int32_t key, int32_t columns, int32_t rows) {
   m_bCursorShown = true;
   if (rows > 0 && columns > 0) {
     switch (key) {
-      case 1: cursor_.row = cursor_.row == 0 ? rows - 1 : cursor_.row - 1; break;
-      case 2: cursor_.row = cursor_.row >= rows - 1 ? 0 : cursor_.row + 1; break;
-      case 3: cursor_.column = cursor_.column == 0 ? columns - 1 : cursor_.column - 1; break;
-      case 4: cursor_.column = cursor_.column >= columns - 1 ? 0 : cursor_.column + 1; break;
+      case CE_KEY_UP: cursor_.row = cursor_.row == 0 ? rows - 1 : cursor_.row - 1; break;
+      case CE_KEY_DOWN: cursor_.row = cursor_.row >= rows - 1 ? 0 : cursor_.row + 1; break;
+      case CE_KEY_LEFT: cursor_.column = cursor_.column == 0 ? columns - 1 : cursor_.column - 1; break;
+      case CE_KEY_RIGHT: cursor_.column = cursor_.column >= columns - 1 ? 0 : cursor_.column + 1; break;
       default: break;
     }
   }

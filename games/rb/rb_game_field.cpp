@@ -43,16 +43,16 @@ int32_t CRBGameField::OnKeyDown(int32_t code) {
   if (play == nullptr) return CE_KEY_NOT_TAKEN;
   static const ERBDirection kKeys[4] = {ERBDirection::kUp, ERBDirection::kDown, ERBDirection::kLeft,
                                         ERBDirection::kRight};
-  if (code >= 1 && code <= 4) {
+  if (IsArrowKey(code)) {
     play->PushKey(kKeys[code - 1]);
   } else {
     play->OnOtherKey();
   }
   Invalidate();
-  return code >= 1 && code <= 4 ? CE_KEY_TAKEN : CE_KEY_NOT_TAKEN;
+  return IsArrowKey(code) ? CE_KEY_TAKEN : CE_KEY_NOT_TAKEN;
 }
 
-int32_t CRBGameField::OnKeyUp(int32_t code) { return code >= 1 && code <= 4 ? CE_KEY_TAKEN : CE_KEY_NOT_TAKEN; }
+int32_t CRBGameField::OnKeyUp(int32_t code) { return IsArrowKey(code) ? CE_KEY_TAKEN : CE_KEY_NOT_TAKEN; }
 
 int32_t CRBGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   CRBGame* play = game_->Play();

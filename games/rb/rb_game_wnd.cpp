@@ -103,22 +103,13 @@ void CRBGameWnd::TraceLevel() const {
 }
 
 int32_t CRBGameWnd::OnKeyDown(int32_t code) {
-  if (code == 9) {
-    NextTabStop(1);
-    return CE_KEY_TAKEN;
-  }
   // The board's keys reach it while it, the game window or nothing holds
-  // the focus; otherwise the arrows walk the focus.
+  // the focus.
   CeWnd* focus = GetFocusWnd();
-  if (code >= 1 && code <= 5) {
-    if (m_pField != nullptr && (focus == m_pField || focus == nullptr || focus == this)) {
-      return m_pField->OnKeyDown(code);
-    }
-    if (code == 5) return CE_KEY_NOT_TAKEN;
-    NextTabStop(code == 1 || code == 3 ? -1 : 1);
-    return CE_KEY_TAKEN;
+  if (IsBoardKey(code) && m_pField != nullptr && (focus == m_pField || focus == nullptr || focus == this)) {
+    return m_pField->OnKeyDown(code);
   }
-  return CE_KEY_NOT_TAKEN;
+  return NavigateByKey(code);
 }
 
 void CRBGameWnd::WriteResults() {

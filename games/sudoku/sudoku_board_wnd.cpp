@@ -90,7 +90,7 @@ int32_t CSudokuGameField::InitLevel(int32_t, int32_t kind) {
 }
 
 void CSudokuGameField::ActOnKey(int32_t code) {
-  if (code == 5 && m_pBottom != nullptr) m_pBottom->FocusFirstDigit();
+  if (code == CE_KEY_SELECT && m_pBottom != nullptr) m_pBottom->FocusFirstDigit();
   SSudokuMoveReport report;
   m_Theme.OnKey(code, m_Puzzle, MoveRules(), &report);
   Invalidate();
@@ -99,7 +99,7 @@ void CSudokuGameField::ActOnKey(int32_t code) {
 
 int32_t CSudokuGameField::HandleKey(int32_t code) {
   ActOnKey(code);
-  if (code >= 1 && code <= 4) m_Repeat.Press(code);
+  if (IsArrowKey(code)) m_Repeat.Press(code);
   return 1;
 }
 

@@ -35,7 +35,7 @@ class CSudokuGameField : public CGameFieldWnd {
   int32_t CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) override;
   int32_t OnRawKeyDown(int32_t, int32_t) override { return CE_KEY_NOT_TAKEN; }
   // The arrows and Select; other keys go on to the game window (pencil, tab).
-  int32_t OnKeyDown(int32_t code) override { return code >= 1 && code <= 5 ? HandleKey(code) : CE_KEY_NOT_TAKEN; }
+  int32_t OnKeyDown(int32_t code) override { return IsBoardKey(code) ? HandleKey(code) : CE_KEY_NOT_TAKEN; }
   int32_t OnKeyUp(int32_t code) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;

@@ -142,9 +142,12 @@ void CSudokuGameMenuBottom::TogglePencil() {
 
 void CSudokuGameMenuBottom::FocusFirstDigit() {
   if (m_Digits.empty() || m_pGame == nullptr) return;
-  // The first digit by name rather than one step on from the game window's
-  // tab position, which the pen or the trainer may have left elsewhere.
-  if (!m_pGame->FocusTabStop(m_Digits.front().get(), 1)) m_pGame->NextTabStop(1);
+  // The first digit that takes the focus, by name rather than a step from the
+  // game window's tab position, which the pen or the trainer may have left
+  // elsewhere.
+  for (const auto& digit : m_Digits) {
+    if (m_pGame->FocusTabStop(digit.get(), 1)) return;
+  }
 }
 
 int32_t CSudokuGameMenuBottom::SaveState(SIniSectionInfo* section) const {

@@ -1,9 +1,7 @@
 // Sudoku's game window and shell (games/sudoku/sudoku_game_wnd.h).
 #include "games/sudoku/sudoku_game_wnd.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "app/application.h"
 #include "app/error_box.h"
@@ -111,11 +109,15 @@ void CSudokuGameWnd::FocusBoard() {
 }
 
 void CSudokuGameWnd::ShowBoardCursor() {
-  if (Board() != nullptr) Board()->Theme().m_bCursorShown = true;
+  if (Board() == nullptr || Board()->Theme().m_bCursorShown) return;
+  Board()->Theme().m_bCursorShown = true;
+  Board()->Invalidate();
 }
 
 void CSudokuGameWnd::HideBoardCursor() {
-  if (Board() != nullptr) Board()->Theme().m_bCursorShown = false;
+  if (Board() == nullptr || !Board()->Theme().m_bCursorShown) return;
+  Board()->Theme().m_bCursorShown = false;
+  Board()->Invalidate();
 }
 
 int32_t CSudokuGameWnd::StartLevel(int32_t gameMode, int32_t kind) {
@@ -144,11 +146,6 @@ int32_t CSudokuGameWnd::StartLevel(int32_t gameMode, int32_t kind) {
 }
 
 void CSudokuGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
-  if (Board() != nullptr && GetFocusWnd() == Board()) {
-    ShowBoardCursor();
-  } else {
-    HideBoardCursor();
-  }
   if (surface != nullptr && m_surfBack.GetWidth() != 0) {
     surface->Blit(x + m_rcBackImg.left, y + m_rcBackImg.top, &m_surfBack);
   }
@@ -175,6 +172,14 @@ void CSudokuGameWnd::PaintWaitPicture(E2DSurface* surface, const SIniSectionInfo
 
 void CSudokuGameWnd::OnTimer(int32_t tickMs) {
   CGameFrameWnd::OnTimer(tickMs);
+  // The cursor shows while the board holds the focus. Followed on the tick
+  // that comes before each frame's paint: set while painting, it changed
+  // the board after a pass had drawn it.
+  if (Board() != nullptr && GetFocusWnd() == Board()) {
+    ShowBoardCursor();
+  } else {
+    HideBoardCursor();
+  }
   // Without a waiting picture there is nothing to wait for: the level starts
   // on the first tick instead of never.
   if (m_nWaitState == kWaitPending && m_pGameInfo != nullptr && GetGamesIni().FindSection(kWaitSection) == nullptr) {
@@ -204,51 +209,20 @@ int32_t CSudokuGameWnd::OnKeyDown(int32_t code) {
   // Nothing reaches the game before its level is set up.
   if (m_nWaitState == kWaitPending || m_nWaitState == kWaitShown) return CE_KEY_TAKEN;
   CSudokuGameField* board = Board();
-  if (code >= 1 && code <= 5) {
-    if (board != nullptr && GetFocusWnd() == board) return board->OnKeyDown(code);
-    if (code == 5) return CE_KEY_NOT_TAKEN;
-    WalkGameStops(code == 1 || code == 3 ? -1 : 1);
-    return CE_KEY_TAKEN;
-  }
-  if (code == 9) {
-    NextTabStop(1);
-    return CE_KEY_TAKEN;
-  }
-  if (code == 8) {
+  if (IsBoardKey(code) && board != nullptr && GetFocusWnd() == board) return board->OnKeyDown(code);
+  if (code == CE_KEY_SECOND) {
     if (Bottom() != nullptr) Bottom()->TogglePencil();
     return CE_KEY_TAKEN;
   }
-  return CE_KEY_NOT_TAKEN;
-}
-
-void CSudokuGameWnd::WalkGameStops(int32_t step) {
-  // The trainer's top buttons share the tab order: the arrows cycle over the
-  // board and the bar only, or a walk past the last tool would end on the
-  // settings and Return would open them unseen. Next-area (9) still visits them.
-  efcArray<CeWnd*, CeWnd*> all;
-  GetTabStops(&all);
-  std::vector<CeWnd*> stops;
-  for (int32_t i = 0; i < all.GetSize(); ++i) {
-    CeWnd* member = all[i];
-    if ((member == Board() || member->GetParent() == Bottom()) && member->IsShownRecursively()) {
-      stops.push_back(member);
-    }
-  }
-  if (stops.empty()) return;
-  const auto count = static_cast<int32_t>(stops.size());
-  const auto at = std::find(stops.begin(), stops.end(), GetFocusWnd());
-  const int32_t from = at != stops.end() ? static_cast<int32_t>(at - stops.begin()) : (step > 0 ? -1 : 0);
-  CeWnd* next = stops[static_cast<size_t>(((from + step) % count + count) % count)];
-  if (next == Board()) {
-    FocusBoard();
-  } else {
-    FocusTabStop(next, 1);
-  }
+  const int32_t taken = NavigateByKey(code);
+  // Back on the board the player picks a cell again, not a digit.
+  if (IsAreaKey(code) && board != nullptr && GetFocusWnd() == board) FocusBoard();
+  return taken;
 }
 
 int32_t CSudokuGameWnd::OnKeyUp(int32_t code) {
   CSudokuGameField* board = Board();
-  if (code >= 1 && code <= 5 && board != nullptr && GetFocusWnd() == board) return board->OnKeyUp(code);
+  if (IsBoardKey(code) && board != nullptr && GetFocusWnd() == board) return board->OnKeyUp(code);
   return CE_KEY_NOT_TAKEN;
 }
 

@@ -81,8 +81,6 @@ class CSudokuGameWnd : public CGameFrameWnd {
 
  private:
   void FocusBoardTabStop();
-  // An arrow off the board: one step over the board and the bar, cycling.
-  void WalkGameStops(int32_t step);
   void PaintWaitPicture(E2DSurface* surface, const SIniSectionInfo* section, int32_t x, int32_t y);
   void OnMistake();
   void BuyFill();

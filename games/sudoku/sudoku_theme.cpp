@@ -5,6 +5,7 @@
 
 #include "app/application.h"
 #include "foundation/result_codes.h"
+#include "gui/key_codes.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
 
@@ -116,19 +117,19 @@ void CSudokuTheme::OnKey(int32_t code, CSudokuPuzzle& puzzle, const SSudokuMoveR
     return;
   }
   switch (code) {
-    case 1:
-    case 2:
-      if (!m_bChoosing) m_Selection.y = Wrap(m_Selection.y + (code == 1 ? -1 : 1));
+    case CE_KEY_UP:
+    case CE_KEY_DOWN:
+      if (!m_bChoosing) m_Selection.y = Wrap(m_Selection.y + (code == CE_KEY_UP ? -1 : 1));
       break;
-    case 3:
-    case 4:
+    case CE_KEY_LEFT:
+    case CE_KEY_RIGHT:
       if (m_bChoosing) {
-        m_nChosenDigit = Wrap(m_nChosenDigit + (code == 3 ? -1 : 1));
+        m_nChosenDigit = Wrap(m_nChosenDigit + (code == CE_KEY_LEFT ? -1 : 1));
       } else {
-        m_Selection.x = Wrap(m_Selection.x + (code == 3 ? -1 : 1));
+        m_Selection.x = Wrap(m_Selection.x + (code == CE_KEY_LEFT ? -1 : 1));
       }
       break;
-    case 5:
+    case CE_KEY_SELECT:
       if (!m_bChoosing) {
         m_bChoosing = true;
       } else {

@@ -632,20 +632,21 @@ void CeButton::PlayPressSound() {
 
 int32_t CeButton::OnRawKeyDown(int32_t, int32_t deviceKey) {
   if ((m_nState == CE_BS_NORMAL || m_nState == CE_BS_PRESSED) && deviceKey == m_nMappedKey && m_nMappedKey != 0) {
-    return OnKeyDown(5);
+    return OnKeyDown(CE_KEY_SELECT);
   }
   return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CeButton::OnRawKeyUp(int32_t, int32_t deviceKey) {
   if ((m_nState == CE_BS_NORMAL || m_nState == CE_BS_PRESSED) && deviceKey == m_nMappedKey && m_nMappedKey != 0) {
-    return OnKeyUp(5);
+    return OnKeyUp(CE_KEY_SELECT);
   }
   return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CeButton::OnKeyDown(int32_t code) {
-  if (code != 5) return CE_KEY_NOT_TAKEN;
+  if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  TakeKeyPress();
   PlayPressSound();
   SetState(CE_BS_PRESSED, 1);
   NotifyOwner(CEM_PRESSED, this, m_dwId);
@@ -653,7 +654,8 @@ int32_t CeButton::OnKeyDown(int32_t code) {
 }
 
 int32_t CeButton::OnKeyUp(int32_t code) {
-  if (code != 5) return CE_KEY_NOT_TAKEN;
+  if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  if (!ReleaseKeyPress()) return CE_KEY_TAKEN;
   SetState(CE_BS_NORMAL, 1);
   NotifyClick(this, true);
   if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_KEY_COMMAND)) NotifyOwner(CEM_KEY_COMMAND, this, m_dwId);

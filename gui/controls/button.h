@@ -159,4 +159,16 @@ class CeButton : public CeWnd {
   void DestroyOwnCaption();
   void DestroyKeyLabel();
   void StartImages(uint32_t flags, const SAnimRecord* anim);
+  // A control acts on the release of select only for a press it took
+  // itself: a press that went down on another control, which moved the
+  // focus here, must not end on this one. True once per press taken.
+  void TakeKeyPress() { m_bKeyPressed = true; }
+  bool ReleaseKeyPress() {
+    const bool pressed = m_bKeyPressed;
+    m_bKeyPressed = false;
+    return pressed;
+  }
+
+ private:
+  bool m_bKeyPressed = false;
 };

@@ -59,7 +59,8 @@ void CeCheckBox::Toggle() {
 }
 
 int32_t CeCheckBox::OnKeyDown(int32_t code) {
-  if (code != 5) return CE_KEY_NOT_TAKEN;
+  if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  TakeKeyPress();
   PlayPressSound();
   Toggle();
   NotifyOwner(CEM_PRESSED, this, m_dwId);
@@ -67,7 +68,8 @@ int32_t CeCheckBox::OnKeyDown(int32_t code) {
 }
 
 int32_t CeCheckBox::OnKeyUp(int32_t code) {
-  if (code != 5) return CE_KEY_NOT_TAKEN;
+  if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  if (!ReleaseKeyPress()) return CE_KEY_TAKEN;
   SendReleaseAndCommand(this);
   if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_KEY_COMMAND)) NotifyOwner(CEM_KEY_COMMAND, this, m_dwId);
   return CE_KEY_TAKEN;
@@ -147,7 +149,8 @@ void CeRadioButton::SetRadioValue(int32_t value) {
 }
 
 int32_t CeRadioButton::OnKeyDown(int32_t code) {
-  if (code != 5) return CE_KEY_NOT_TAKEN;
+  if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  TakeKeyPress();
   PlayPressSound();
   SetGroupValue(m_nRadioValue);
   NotifyOwner(CEM_PRESSED, this, m_dwId);
@@ -155,7 +158,8 @@ int32_t CeRadioButton::OnKeyDown(int32_t code) {
 }
 
 int32_t CeRadioButton::OnKeyUp(int32_t code) {
-  if (code != 5) return CE_KEY_NOT_TAKEN;
+  if (code != CE_KEY_SELECT) return CE_KEY_NOT_TAKEN;
+  if (!ReleaseKeyPress()) return CE_KEY_TAKEN;
   SendReleaseAndCommand(this);
   if (IsValidWnd(this) && (m_dwCreateFlags & CE_BTN_KEY_COMMAND)) NotifyOwner(CEM_KEY_COMMAND, this, m_dwId);
   return CE_KEY_TAKEN;

@@ -531,32 +531,39 @@ bool CeScrollWnd::FocusNextBeyondView(int32_t step) {
 }
 
 void CeScrollWnd::HandToTabOrder(int32_t code) {
-  const int32_t step = code == 3 ? -1 : 1;
+  CeWnd* owner = m_pTabOwner.Get() != nullptr ? m_pTabOwner.Get() : GetActiveWnd();
+  if (!IsValidWnd(owner) || owner == this) return;
+  // The focused row is where the walk leaves from; with nothing that way
+  // the row keeps the focus.
+  const CeWndRef from(IsItem(GetFocusWnd()) ? GetFocusWnd() : this);
+  if (owner->FindNavigationTarget(code, from.Get()) == nullptr) return;
   if (GetActiveWnd() == this) {
-    efcArray<CeWnd*, CeWnd*> stops;
-    if (IsValidWnd(m_pTabOwner) && m_pTabOwner->m_nTabPos >= 0 && m_pTabOwner->GetTabStops(&stops) == 1 &&
-        stops[0] == this) {
-      FocusFirstAccepting(code == 3);
-      return;
-    }
-    // The list takes the focus itself, so the tab owner moves on from the
-    // list's stop rather than returning to it; taking it must not make the
-    // list the active window again.
+    // The list takes the focus itself, so that it no longer holds the keys;
+    // taking it must not make the list the active window again.
     ActivatePrevious();
     m_bHandingOver = 1;
     SetFocus(this);
     m_bHandingOver = 0;
   }
-  CeWnd* active = GetActiveWnd();
-  if (!IsValidWnd(active) || active == this) active = m_pTabOwner;
-  if (IsValidWnd(active)) active->NextTabStop(step);
+  owner->NavigateByKey(code, from.Get() != nullptr ? from.Get() : this);
 }
 
 int32_t CeScrollWnd::OnKeyDown(int32_t code) {
+  // The focus went on elsewhere (a box's button) while the list stayed the
+  // active window: the list holds no keys then. It hands the activity back
+  // and the owner's rule moves on from the focus.
+  CeWnd* focus = GetFocusWnd();
+  CeWnd* owner = m_pTabOwner.Get();
+  if (GetActiveWnd() == this && focus != nullptr && focus != this && !IsItem(focus) && owner != nullptr) {
+    const CeWndRef kept(focus);
+    ActivatePrevious();
+    if (kept.Get() != nullptr) SetFocus(kept.Get());
+    return owner->NavigateByKey(code);
+  }
   switch (code) {
-    case 1:
-    case 2: {
-      const bool up = code == 1;
+    case CE_KEY_UP:
+    case CE_KEY_DOWN: {
+      const bool up = code == CE_KEY_UP;
       if (GetActiveWnd() == this) {
         if (IsVisibleItem(GetFocusWnd()) && FocusNeighbour(up ? -1 : 1)) return CE_KEY_TAKEN;
         if (FocusNextBeyondView(up ? -1 : 1)) return CE_KEY_TAKEN;
@@ -571,8 +578,9 @@ int32_t CeScrollWnd::OnKeyDown(int32_t code) {
         if (end != nullptr) {
           const efcRect& r = end->m_rcWnd;
           const int32_t edge = up ? r.top : r.bottom;
+          // The list's end is in view: the arrow leaves the list.
           if (r.left >= 0 && r.left <= GetWidth() && edge >= 0 && edge <= GetHeight()) {
-            HandToTabOrder(up ? 3 : 9);
+            HandToTabOrder(code);
             return CE_KEY_TAKEN;
           }
         }
@@ -580,13 +588,13 @@ int32_t CeScrollWnd::OnKeyDown(int32_t code) {
       StartHold(up ? 0 : 1);
       return CE_KEY_TAKEN;
     }
-    case 3:
-    case 4:
-    case 9: {
+    case CE_KEY_LEFT:
+    case CE_KEY_RIGHT:
+    case CE_KEY_NEXT_AREA:
+    case CE_KEY_PREVIOUS_AREA: {
       // The list hears the keys before its items: an item that uses Left and
       // Right itself (a volume scale) has them first.
-      CeWnd* focus = GetFocusWnd();
-      if (code != 9 && GetActiveWnd() == this && IsVisibleItem(focus) && focus->OnKeyDown(code) != 0) {
+      if (IsArrowKey(code) && GetActiveWnd() == this && IsVisibleItem(focus) && focus->OnKeyDown(code) != 0) {
         return CE_KEY_TAKEN;
       }
       HandToTabOrder(code);
@@ -598,8 +606,8 @@ int32_t CeScrollWnd::OnKeyDown(int32_t code) {
 }
 
 int32_t CeScrollWnd::OnKeyUp(int32_t code) {
-  if (code == 1 || code == 2) {
-    StopHold(code == 1 ? 0 : 1);
+  if (code == CE_KEY_UP || code == CE_KEY_DOWN) {
+    StopHold(code == CE_KEY_UP ? 0 : 1);
     return CE_KEY_TAKEN;
   }
   return CE_KEY_NOT_TAKEN;

@@ -271,7 +271,7 @@ int32_t CeMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
   return CE_MSG_NOT_HANDLED;
 }
 
-int32_t CeMenuWnd::OnKeyDown(int32_t code) { return StepTabStopByKey(code); }
+int32_t CeMenuWnd::OnKeyDown(int32_t code) { return NavigateByKey(code); }
 
 int32_t CeMenuWnd::OnSetFocus() {
   for (int32_t i = 0; i < m_Controls.GetSize(); ++i) {

@@ -295,6 +295,11 @@ int32_t CeMessageBox::CreateBox(int32_t id, const wchar_t* head, const wchar_t* 
 }
 
 void CeMessageBox::FocusFirstAnswer() {
+  ClearTabStops();
+  for (CeWnd* control : {static_cast<CeWnd*>(&m_CheckBox), static_cast<CeWnd*>(&m_FirstButton),
+                         static_cast<CeWnd*>(&m_SecondButton)}) {
+    if (control->IsCreated() && control->GetParent() == this) AddTabStop(control);
+  }
   if (m_FirstButton.IsCreated() && m_FirstButton.IsFocusable() && m_FirstButton.GetState() != CE_BS_DISABLED) {
     SetFocus(&m_FirstButton);
   }
@@ -338,23 +343,9 @@ void CeMessageBox::OnTimer(int32_t) {
   ++m_nTicks;
 }
 
-int32_t CeMessageBox::OnKeyDown(int32_t code) {
-  int32_t direction = 0;
-  if (code == 2 || code == 4 || code == 9) direction = 1;
-  if (code == 1 || code == 3) direction = -1;
-  if (direction == 0) return CE_KEY_NOT_TAKEN;
-  // A focus left on a window behind the box does not count: stepping it
-  // would move through the screen the box is covering.
-  CeWnd* focus = GetFocusWnd();
-  if (focus != nullptr && focus->GetParent() == this) {
-    MoveFocus(direction);
-  } else {
-    SetFocus(&m_FirstButton);
-    const bool firstUsable = m_FirstButton.IsFocusable() && m_FirstButton.GetState() != CE_BS_DISABLED;
-    if (!firstUsable && GetFocusWnd() == &m_FirstButton) MoveFocus(direction);
-  }
-  return CE_KEY_TAKEN;
-}
+// A focus left on a window behind the box is none of its members: the
+// first key enters the box instead of walking the screen it covers.
+int32_t CeMessageBox::OnKeyDown(int32_t code) { return NavigateByKey(code); }
 
 bool CeMessageBox::BackOut() {
   const int32_t which = MessageBoxEscapeButton(m_dwKind);
@@ -363,7 +354,7 @@ bool CeMessageBox::BackOut() {
   if (!button->IsCreated() || !button->m_bShown || button->GetState() == CE_BS_DISABLED) return false;
   // The answer may close the box: the release goes only to a button still there.
   const CeWndRef self(this);
-  if (button->OnKeyDown(5) != 0 && self.Get() != nullptr) button->OnKeyUp(5);
+  if (button->OnKeyDown(CE_KEY_SELECT) != 0 && self.Get() != nullptr) button->OnKeyUp(CE_KEY_SELECT);
   return true;
 }
 

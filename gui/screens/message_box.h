@@ -126,7 +126,8 @@ class CeMessageBox : public CeWnd {
   void MapButtonKey(CeButton& button, const SIniSectionInfo* buttonSection, int32_t key, const wchar_t* label);
   int32_t SendResult(int32_t message, void* p, intptr_t n);
   bool HasTwoButtons() const { return m_dwKind != MB_OK; }
-  // The box opens with its first answer (OK, Yes, Retry) focused, its ring
-  // shown: the first Return answers it.
+  // Makes the tab order of the box's controls. The box opens with its first
+  // answer (OK, Yes, Retry) focused, its ring shown: the first Return
+  // answers it.
   void FocusFirstAnswer();
 };

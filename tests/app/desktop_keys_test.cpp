@@ -73,6 +73,21 @@ TEST_F(DesktopKeysTest, TabReachesTheFocusAsTheNextAreaKey) {
   EXPECT_EQ(probe.ups, heard) << "a release must match its press, or the key stays held";
 }
 
+// Shift+Tab is a key of its own (the previous-area key): its release
+// matches its press, and in a text field it moves on as Tab does instead of
+// typing.
+TEST_F(DesktopKeysTest, ShiftTabReachesATextFieldAsAKey) {
+  KeyProbe field;
+  field.Create(5, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
+  field.m_nClassType = CE_TYPE_EDITBOX;
+  SetFocus(&field);
+  KeyRoutingApp app(&rootWnd());
+  app.OnKeyDown(EKEY_BACK_TAB, nullptr);
+  app.OnKeyUp(EKEY_BACK_TAB, nullptr);
+  EXPECT_EQ(field.downs, std::vector<int32_t>{EKEY_BACK_TAB});
+  EXPECT_EQ(field.ups, std::vector<int32_t>{EKEY_BACK_TAB});
+}
+
 // In a text field the letters are text: Z (the next-area key), X, C, digits,
 // a space and signs reach it only as the characters that follow them; Tab
 // still moves on, and the editing and walking keys still arrive.

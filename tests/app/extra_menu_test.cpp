@@ -161,7 +161,9 @@ TEST_F(ExtraMenuTest, EachMenuButtonClosesTheBoxBeforeActivatingItsScreen) {
   }
 }
 
-TEST_F(ExtraMenuTest, KeysFromTheBoxsButtonEnterTheMenuAtItsNearEnd) {
+// The list lies above the box's OK: Up enters it at its last row, Down leads
+// nowhere.
+TEST_F(ExtraMenuTest, UpFromTheBoxsButtonEntersTheMenuAtItsLastRow) {
   box().ShowMsg(TP_EX_MENU);
   Tick(1);
   CeButton* ok = box().GetRightButton();
@@ -171,12 +173,12 @@ TEST_F(ExtraMenuTest, KeysFromTheBoxsButtonEnterTheMenuAtItsNearEnd) {
   // after the button's): the box's own walk must not follow it.
   trainer_->FocusTabStop(ok, 0);
   trainer_->FocusTabStop(box().GetScroller(), 0);
-  for (const auto& [key, expected] : {std::pair{2, CMD_EX_BRAIN_TRAIN}, std::pair{1, CMD_EX_PROFILES}}) {
-    SetFocus(ok);
-    EXPECT_EQ(box().OnKeyDown(key), 1);
-    ASSERT_NE(GetFocusWnd(), nullptr) << key;
-    EXPECT_EQ(GetFocusWnd()->m_dwId, static_cast<uint32_t>(expected)) << "key " << key;
-  }
+  SetFocus(ok);
+  EXPECT_EQ(box().OnKeyDown(CE_KEY_DOWN), 1);
+  EXPECT_EQ(GetFocusWnd(), ok);
+  EXPECT_EQ(box().OnKeyDown(CE_KEY_UP), 1);
+  ASSERT_NE(GetFocusWnd(), nullptr);
+  EXPECT_EQ(GetFocusWnd()->m_dwId, static_cast<uint32_t>(CMD_EX_PROFILES));
 }
 
 // The menu opens on its first row with the focus shown, so the first Return

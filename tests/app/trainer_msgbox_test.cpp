@@ -533,7 +533,7 @@ TEST_F(TrainerMsgBoxTest, ClearingTheShownSlotWhileSlidingKeepsItsContent) {
 }
 
 TEST_F(TrainerMsgBoxTest, KeysWithoutFocusGoToTheRightButtonFirst) {
-  for (int32_t key : {2, 4, 9}) {
+  for (int32_t key : {CE_KEY_DOWN, CE_KEY_RIGHT, CE_KEY_NEXT_AREA}) {
     MakeTrainer();
     Prepare(0, "text_a");
     box().SetMsgBackBtn(0, 1, nullptr, nullptr, 0, 0);
@@ -549,7 +549,7 @@ TEST_F(TrainerMsgBoxTest, KeysWithoutFocusGoToTheRightButtonFirst) {
 
 TEST_F(TrainerMsgBoxTest, ABoxWithOnlyALeftButtonTakesTheKeysToIt) {
   // As About: its only button on the left, nothing of the box focused.
-  for (int32_t key : {2, 4, 9, 1, 3}) {
+  for (int32_t key : {CE_KEY_DOWN, CE_KEY_RIGHT, CE_KEY_NEXT_AREA, CE_KEY_UP, CE_KEY_LEFT}) {
     MakeTrainer();
     box().ClearMsg(2);
     box().SetMsgText(2, Section("text_a"), 0);

@@ -419,17 +419,23 @@ TEST_F(TrainerWndTest, TheProfileKeepsAnEmptyTrainerSection) {
   EXPECT_EQ(profile.FindSection("save_trainer"), nullptr);
 }
 
-TEST_F(TrainerWndTest, KeysWalkTheTrainersTabOrder) {
+// The bar's buttons stand left to right as menu, pause, extra menu here:
+// Left and Right walk them by where they stand, Up and Down lead nowhere.
+TEST_F(TrainerWndTest, KeysWalkTheTopBarByWhereItsButtonsStand) {
   MakeTrainer();
   for (CeButton* b : {top().GetMenuButton(), top().GetExMenuButton(), top().GetPauseButton()}) b->m_bFocusable = 1;
   trainer_->NextTabStop(-1000);
-  EXPECT_EQ(trainer_->OnKeyDown(2), 1);
-  EXPECT_EQ(GetFocusWnd(), top().GetMenuButton());
-  EXPECT_EQ(trainer_->OnKeyDown(4), 1);
-  EXPECT_EQ(GetFocusWnd(), top().GetExMenuButton()) << "menu, extra menu, pause, play, help, exit";
-  EXPECT_EQ(trainer_->OnKeyDown(1), 1);
-  EXPECT_EQ(GetFocusWnd(), top().GetMenuButton());
-  EXPECT_EQ(trainer_->OnKeyDown(5), 0);
+  EXPECT_EQ(trainer_->OnKeyDown(CE_KEY_DOWN), 1);
+  EXPECT_EQ(GetFocusWnd(), top().GetMenuButton()) << "nothing focused: the area's first control";
+  const std::pair<int32_t, CeButton*> steps[] = {{CE_KEY_RIGHT, top().GetPauseButton()},
+                                                 {CE_KEY_RIGHT, top().GetExMenuButton()},
+                                                 {CE_KEY_UP, top().GetExMenuButton()},
+                                                 {CE_KEY_LEFT, top().GetPauseButton()}};
+  for (const auto& [key, focus] : steps) {
+    EXPECT_EQ(trainer_->OnKeyDown(key), 1);
+    EXPECT_EQ(GetFocusWnd(), focus) << "key " << key;
+  }
+  EXPECT_EQ(trainer_->OnKeyDown(CE_KEY_SELECT), 0);
 }
 
 TEST_F(TrainerWndTest, WhileTheBoxIsUpKeysWalkOnlyItsOwnButtons) {
@@ -449,7 +455,8 @@ TEST_F(TrainerWndTest, WhileTheBoxIsUpKeysWalkOnlyItsOwnButtons) {
     }
     return false;
   };
-  for (int32_t key : {2, 2, 2, 4, 1, 1, 1, 3, 9, 9}) {
+  for (int32_t key : {CE_KEY_DOWN, CE_KEY_DOWN, CE_KEY_RIGHT, CE_KEY_UP, CE_KEY_LEFT, CE_KEY_NEXT_AREA,
+                      CE_KEY_PREVIOUS_AREA}) {
     ASSERT_EQ(trainer_->OnKeyDown(key), 1);
     EXPECT_TRUE(inBox(GetFocusWnd())) << "key " << key;
   }

@@ -1,7 +1,6 @@
 // Keys and focus: raw key classes and the key map, key routing through
 // captures, the active window, the focus and the top window, key-up back to
 // the window that took the key-down, the focus protocol and tab order.
-#include <algorithm>
 #include <memory>
 
 #include "foundation/result_codes.h"
@@ -126,12 +125,11 @@ TEST_F(WindowKeysTest, AButtonDeletedBetweenKeyDownAndKeyUpHearsNothing) {
   EXPECT_TRUE(log_.empty());
 }
 
-// One short press can arrive as down, up, down, up within a frame (an input
-// method handing the key back, the window system's repeat racing the
-// release). When the first release moved the focus, the second down must
-// not act on the control the player has not yet seen focused; a release
-// that leaves the focus alone lets quick presses count, as does another key.
-TEST_F(WindowKeysTest, APressDeliveredTwiceActsOnceOnTheControlFocusedWhenItWentDown) {
+// Presses that come quickly, several in one frame, each act once: none is
+// dropped, also when the release of one moved the focus (Return on a Skip
+// that hands the keys to a grid), and the next goes to the control focused
+// then.
+TEST_F(WindowKeysTest, ThreePressesInOneFrameActThreeTimes) {
   ProbeWnd skip("skip", &log_), grid("grid", &log_);
   // The root hears keys its controls leave: not what is looked at here.
   root_->wantKey = 0;
@@ -142,27 +140,12 @@ TEST_F(WindowKeysTest, APressDeliveredTwiceActsOnceOnTheControlFocusedWhenItWent
   skip.onKeyUp = [&] { SetFocus(&grid); };
   SetFocus(&skip);
   log_.clear();
-  KeyPress(kReturn);
-  KeyPress(kReturn);
+  for (int i = 0; i < 3; ++i) KeyPress(kReturn);
   EXPECT_EQ(log_, (std::vector<std::string>{"skip:rawdown 5 13", "skip:keydown 5", "skip:rawup 5 13",
-                                            "skip:keyup 5", "skip:killfocus", "grid:setfocus"}));
-  log_.clear();
-  KeyDown(EKEY_DOWN);
-  KeyUp(EKEY_DOWN);
-  EXPECT_EQ(log_, (std::vector<std::string>{"grid:rawdown 4 40", "grid:keydown 2", "grid:rawup 4 40",
-                                            "grid:keyup 2"}))
-      << "another key in the same frame goes to the new focus";
-  // The next frame shows the grid focused: Return is the player's own.
-  Tick();
-  log_.clear();
-  KeyPress(kReturn);
-  EXPECT_EQ(log_, (std::vector<std::string>{"grid:rawdown 5 13", "grid:keydown 5", "grid:rawup 5 13",
-                                            "grid:keyup 5"}));
-  // Presses that move nothing on their release all count, in one frame.
-  log_.clear();
-  KeyPress(kReturn);
-  KeyPress(kReturn);
-  EXPECT_EQ(std::count(log_.begin(), log_.end(), "grid:keydown 5"), 2);
+                                            "skip:keyup 5", "skip:killfocus", "grid:setfocus",
+                                            "grid:rawdown 5 13", "grid:keydown 5", "grid:rawup 5 13",
+                                            "grid:keyup 5", "grid:rawdown 5 13", "grid:keydown 5",
+                                            "grid:rawup 5 13", "grid:keyup 5"}));
 }
 
 TEST_F(WindowKeysTest, OnlyTheNewestOfTwoCapturesIsAskedAndRoutingGoesOn) {

@@ -1,8 +1,8 @@
 # The trainer's panels and boxes and the screens the extra menu opens played
 # by keys alone on the real program, headless and offline: Bob is chosen
 # from the start's list (it opens on Ann's row), the options panel is opened from the top bar and
-# walked (its OK, Down into the list's first control, the volume scale, Up back to OK
-# and on to the list's last, About), About is opened and closed by its only
+# walked (its OK, Up into the list's last control, About, on up to its first, the volume
+# scale, and down again to About), About is opened and closed by its only
 # button, the extra menu (opening on its first row) is walked and left with
 # Escape; then the high-score
 # screen's rows are walked, one is chosen and the download window that
@@ -27,7 +27,7 @@ run_program(${here}/keys_panels.txt 520 --offline)
 # window's button 20132, Bob's row 2002 and the first profile button 100000;
 # on the start's choice Ann's row 2001, then Bob's 2002.
 expect_trace("^panel -2$" "^focus 2001$" "^focus 2002$" "^trainer b_train_start_new_train$" "^menu 20150 0$"
-             "^panel -3$" "^focus 20032$" "^focus 20093$" "^focus 20032$" "^focus 20081$"
+             "^panel -3$" "^focus 20032$" "^focus 20081$" "^focus 20093$" "^focus 20081$"
              "^trainer about_text$" "^buttons OK / -$" "^focus 20031$"
              "^panel -6$" "^focus 20070$" "^focus 20071$"
              "^panel -6$" "^focus 20075$" "^menu 20217 0$" "^focus 2001$" "^focus 2002$" "^focus 33554440$"

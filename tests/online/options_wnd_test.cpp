@@ -132,8 +132,8 @@ TEST_F(OptionsTest, KeysWalkOntoTheScaleAndStepTheVolume) {
   key(1);
   EXPECT_EQ(GetFocusWnd(), scale);
   key(1);
-  EXPECT_NE(GetFocusWnd(), scale) << "Up from the first control leaves the list";
-  EXPECT_EQ(Volume(), kVolumeKeyStep) << "walking, out of the list too, is no volume step";
+  EXPECT_EQ(GetFocusWnd(), scale) << "nothing above the first control within the box";
+  EXPECT_EQ(Volume(), kVolumeKeyStep) << "walking is no volume step";
 }
 
 TEST_F(OptionsTest, SoundOffThenOnGivesFifty) {

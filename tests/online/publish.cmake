@@ -42,16 +42,23 @@ step(40 "key Down")
 step(3 "key Return")
 step(27 "shot publish_best.png")
 # By keys first: the best three open on Next, Up goes into the text and
-# its link, Return opens the panel; Down walks its controls (never the
-# dimmed bar behind it) and Escape leaves it for the best three again.
+# its link, Return opens the panel on Cancel; the arrows walk its controls
+# (never the dimmed bar behind it): Up into the list of services at its
+# last tick and on to the first, Down back out of the list to the buttons
+# below it and Left to Publish. Escape leaves it for the best three again.
 step(3 "key Up")
 step(3 "shot publish_keys_link.png")
 step(3 "key Return")
 step(27 "shot publish_keys_open.png")
-foreach(shot cancel microblog scores publish)
-  step(3 "key Down")
-  step(3 "shot publish_keys_${shot}.png")
-endforeach()
+step(1 "shot publish_keys_cancel.png")
+step(2 "key Up")
+step(3 "shot publish_keys_scores.png")
+step(3 "key Up")
+step(3 "shot publish_keys_microblog.png")
+step(3 "key Down")
+step(3 "key Down")
+step(3 "key Left")
+step(3 "shot publish_keys_publish.png")
 step(3 "key Escape")
 step(30 "shot publish_keys_left.png")
 step(3 "tap 240 327")        # the link: the publish panel

@@ -63,7 +63,7 @@ TEST(InputTest, KeyNames) {
       {"a", 'A'},          {"Z", 'Z'},          {"0", '0'},         {"*", 42},
       {"#", 35},           {"%", 0x1025},       {"F13", 0},         {"F0", 0},
       {"F01", 0},          {"", 0},             {"Jump", 0},        {" ", 0},
-      {"Up ", 0},
+      {"Up ", 0},          {"Shift+Tab", EKEY_BACK_TAB}, {"shift+tab", EKEY_BACK_TAB},
   };
   for (const Case& c : cases) EXPECT_EQ(EDeviceKeyFromName(c.name), c.key) << "'" << c.name << "'";
 }

@@ -16,8 +16,8 @@ endif()
 pass_first_start()
 run_program(${CMAKE_CURRENT_LIST_DIR}/keys_reach_screens.txt 180)
 # Focus ids: the training screen's Test tab 100002 and Diary tab 100004, the
-# graphs' Back 100002, the assessment's Start 100004, Publish 100006 and
-# History 100005.
+# graphs' Back 100002, the assessment's Start 100004 and History 100005 (the
+# nearest above Start, level with Publish beside it).
 expect_trace("^menu 20150 0$" "^focus 100002$" "^focus 100004$" "^menu 20185 0$"
-             "^focus 100002$" "^menu 20140 0$" "^focus 100006$" "^focus 100005$" "^menu 20185 0$")
+             "^focus 100002$" "^menu 20140 0$" "^focus 100005$" "^menu 20185 0$")
 message(STATUS "the name typed as typed; the graphs reached from the training and the assessment screens")

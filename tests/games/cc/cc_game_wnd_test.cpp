@@ -101,7 +101,8 @@ TEST_F(CCGameTest, ArrowKeysWalkThePadAsAThreeColumnGrid) {
   const Case cases[] = {
       {5, 1, 2}, {5, 2, 8}, {5, 3, 4}, {5, 4, 6},   // the centre's neighbours
       {0, 1, 7}, {10, 1, 8}, {7, 2, 0}, {8, 2, 10},  // the last row
-      {9, 2, 10}, {9, 4, 0}, {0, 4, 10}, {4, 1, 1},  // 9's way down, the order's end
+      {9, 2, 10}, {0, 4, 10}, {4, 1, 1},             // 9's way down
+      {9, 4, 9}, {1, 1, 1},                          // the pad's edges: nothing that way
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(game->FocusTabStop(pad[c.from], 1));

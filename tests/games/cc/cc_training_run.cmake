@@ -31,7 +31,10 @@ string(APPEND play "${panel} shot cc_results.png\n${panel} key Down\n${select} k
 # CC comes third in the list: after AntHead and CR, the games a new player
 # has opened.
 math(EXPR last "${frame} - 25")
-expect_run_kept_when_killed(103 cc_easy "${play}" ${last} ROW 2 --seed 7)
+# A typed answer is judged on the tick after a frame has shown it, so the
+# chain ends, and the run is recorded, in the frame after the last digit.
+math(EXPR judged "${last} + 1")
+expect_run_kept_when_killed(103 cc_easy "${play}" ${judged} ROW 2 --seed 7)
 run_from_training("${play}" ROW 2 --seed 7)
 expect_trace("^shell 103 0$" "^trainer cc_help$" "^shell 103 2$"
              ${expected_steps}

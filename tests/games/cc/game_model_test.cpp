@@ -1,10 +1,8 @@
-// CC's run: levels by difficulty and run, clock, score, the pad's keyboard
-// walk and the saved run.
+// CC's run: levels by difficulty and run, clock, score and the saved run.
 #include "games/cc/cc_game_model.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 #include "foundation/result_codes.h"
@@ -101,31 +99,6 @@ TEST(CCRun, LevelCoefficientsAndRulesFollowTheRun) {
     EXPECT_EQ(run.game.Score().m_nRightCfx, c.right) << c.what;
     EXPECT_EQ(run.game.Field().Generator().Level().m_nMinLevValue, c.lowest) << c.what;
   }
-}
-
-TEST(CCRun, PadKeysWalkAThreeColumnGrid) {
-  // Two top-bar buttons come first in the tab order, then the pad.
-  const std::string order[] = {"top1", "top2", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "bk"};
-  const int32_t size = 13, first = 2, last = 10;
-  std::map<std::string, int32_t> position;
-  for (int32_t i = 0; i < size; ++i) position[order[i]] = i;
-  struct Case {
-    const char* from;
-    int32_t key;
-    const char* to;
-  } cases[] = {
-      {"0", 1, "7"}, {"bk", 1, "8"}, {"5", 1, "2"}, {"2", 1, "1"}, {"1", 1, "top2"},
-      {"8", 2, "bk"}, {"9", 2, "bk"}, {"7", 2, "0"}, {"1", 2, "4"}, {"6", 2, "9"}, {"bk", 2, "top1"},
-      {"5", 3, "4"}, {"5", 4, "6"}, {"0", 9, "bk"},
-  };
-  for (const Case& c : cases) {
-    int32_t steps = 0;
-    ASSERT_TRUE(CCC_GameModel::PadFocusSteps(c.key, position[c.from], first, last, &steps));
-    int32_t at = ((position[c.from] + steps) % size + size) % size;
-    EXPECT_EQ(order[at], c.to) << "key " << c.key << " from " << c.from;
-  }
-  int32_t steps = 0;
-  EXPECT_FALSE(CCC_GameModel::PadFocusSteps(5, 4, first, last, &steps));
 }
 
 TEST(CCRun, SavedRunRestoresLevelChainAndCounters) {

@@ -202,11 +202,10 @@ TEST_F(CRGameTest, KeysMoveTheCursorAndPick) {
   EXPECT_EQ(field->Question().m_nTriesLeft, tries - 1) << "select picks the cursor's cell";
 }
 
-// A short Return on the ringed Skip, delivered as down, up, down, up within
-// one frame (as an input method or the window system's repeat may hand one
-// press over): Skip ends the showing and the grid takes the focus, but the
-// second down must not pick the grid's centre cell.
-TEST_F(CRGameTest, OneReturnOnSkipDeliveredTwiceOnlySkips) {
+// Two quick Returns on the ringed Skip, in one frame: each acts once. The
+// first ends the showing and hands the keys to the grid, which shows its
+// cursor at once; the second picks the cell under it.
+TEST_F(CRGameTest, TwoReturnsOnSkipInOneFrameSkipAndPick) {
   LoadLayouts();
   ScriptEasyRound(random_, 0);
   ASSERT_NE(StartGame(0), nullptr);
@@ -215,17 +214,14 @@ TEST_F(CRGameTest, OneReturnOnSkipDeliveredTwiceOnlySkips) {
   EInputState::GetDefaultKeys(&keys);
   SetDefaultKeyMap(keys);
   KeyPress(EKEY_RETURN);
-  KeyPress(EKEY_RETURN);
   CCR_ShowField* field = game_->ShowField();
   ASSERT_NE(field, nullptr) << "Skip ended the showing";
   ASSERT_EQ(GetFocusWnd(), field);
+  EXPECT_TRUE(field->Question().m_bCursorShown) << "the grid shows where Return picks";
   const int32_t tries = field->Question().m_nTriesLeft;
-  EXPECT_GT(tries, 0);
-  EXPECT_EQ(field->Question().m_nRightPicks + field->Question().m_nWrongPicks, 0) << "no key reached the grid";
-  // A press of the player's own once the grid shows focused picks.
-  Tick();
+  ASSERT_GT(tries, 0);
   KeyPress(EKEY_RETURN);
-  EXPECT_EQ(field->Question().m_nTriesLeft, tries - 1);
+  EXPECT_EQ(field->Question().m_nTriesLeft, tries - 1) << "the second press picks";
 }
 
 TEST_F(CRGameTest, SaveDuringAShowQuestionAndRestore) {

@@ -119,8 +119,8 @@ TEST_F(IVGameTest, PenGivesTheKeysBackToTheGameWindowTheSelectKeyKeepsThem) {
   EXPECT_FALSE(game_->HowmuchField()->WrongMove().IsShown());
 }
 
-// A question answered right by the keys brings the next one with its first
-// card focused; Down goes on to the second card whichever card was right.
+// Every question, the first one too, comes with its first card focused;
+// Down goes on to the second card whichever card was right before.
 TEST_F(IVGameTest, DownAfterARightAnswerByKeysGoesToTheSecondCard) {
   LoadLayouts();
   ASSERT_NE(StartGame(0), nullptr);
@@ -130,7 +130,6 @@ TEST_F(IVGameTest, DownAfterARightAnswerByKeysGoesToTheSecondCard) {
   EKeyAssignments keys;
   EInputState::GetDefaultKeys(&keys);
   SetDefaultKeyMap(keys);
-  KeyPress(EKEY_DOWN);  // the first question comes with no card focused
   for (int32_t question = 0; question < 3; ++question) {
     SCOPED_TRACE(question);
     CIV_HowmuchField* field = game_->HowmuchField();
@@ -140,8 +139,9 @@ TEST_F(IVGameTest, DownAfterARightAnswerByKeysGoesToTheSecondCard) {
     ASSERT_EQ(GetFocusWnd(), field->FirstButton());
     KeyPress(EKEY_DOWN);
     EXPECT_EQ(GetFocusWnd(), &field->Button(1));
-    // Walk to the right card and choose it.
-    for (int32_t i = 0; i < 8 && GetFocusWnd() != right; ++i) KeyPress(EKEY_DOWN);
+    // Walk to the right card and choose it: the arrows stop at the last card.
+    for (int32_t i = 0; i < 4 && GetFocusWnd() != right; ++i) KeyPress(EKEY_DOWN);
+    for (int32_t i = 0; i < 4 && GetFocusWnd() != right; ++i) KeyPress(EKEY_UP);
     ASSERT_EQ(GetFocusWnd(), right);
     KeyPress(EKEY_RETURN);
     Frame(1);

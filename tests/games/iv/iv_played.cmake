@@ -36,9 +36,8 @@ expect_run_records(User_1.ino iv_easy SCORE ${CMAKE_MATCH_1} TRAINING)
 message(STATUS "IV from the training screen, both pages and four questions by pen: ${done}")
 
 # ---- IV once more from the same start, by keys alone: the trace told which
-# card is right in each question. The first question has no card focused
-# (Down puts the focus on the first); each next one comes with its first
-# card focused. Down walks the cards, select answers.
+# card is right in each question. Every question comes with its first card
+# focused; Down walks the cards, select answers.
 set(rights "")
 foreach(line ${program_trace})
   if(line MATCHES "^iv question [0-9]+ right ([0-3])$")
@@ -50,7 +49,7 @@ if(NOT count EQUAL 4)
   message(FATAL_ERROR "the pen's run traced ${count} questions with their right cards, not 4:\n${program_output}")
 endif()
 back_to_data(geometry_done)
-set(play "10 key Return\n16 key Return\n24 key Down\n")
+set(play "10 key Return\n16 key Return\n")
 set(frame 30)
 foreach(right IN LISTS rights)
   foreach(step RANGE 1 ${right})

@@ -188,10 +188,15 @@ TEST_F(MatchesWindowTest, BarButtonsSitBesideOneAnotherByTheOffsets) {
   }
 }
 
+// Accept has no key of its own: the next-area key leads from the board to
+// the bar, and Right along the bar to Accept at its right edge.
 TEST_F(MatchesWindowTest, TabKeyReachesAcceptAndTheSelectKeyPressesIt) {
-  Make();
+  Make("0", "0", "first_lbtn_offset = 10 5\nlbtn_offset = 4 0\nfirst_rbtn_offset = -10 5\nrbtn_offset = -4 0\n");
   CeButton& accept = Button(CMD_MATCHES_ACCEPT);
-  for (int i = 0; i < 8 && GetFocusWnd() != &accept; ++i) game_->OnKeyDown(9);
+  ASSERT_EQ(game_->OnKeyDown(CE_KEY_NEXT_AREA), 1);
+  ASSERT_NE(GetFocusWnd(), nullptr);
+  EXPECT_EQ(GetFocusWnd()->GetParent(), game_->Bar()) << "the bar's first control";
+  for (int i = 0; i < 8 && GetFocusWnd() != &accept; ++i) game_->OnKeyDown(CE_KEY_RIGHT);
   ASSERT_EQ(GetFocusWnd(), &accept);
   accept.OnKeyDown(kMatchesKeySelect);
   accept.OnKeyUp(kMatchesKeySelect);

@@ -63,8 +63,9 @@ message(STATUS "Matches started from the training screen, played by pen and bar 
 
 # ---- the same start, the level solved by keys alone: the board's cursor
 # starts below and right of the top middle match, so Up, Up and Left reach
-# it; select takes it up, C removes it, Tab twice goes to accept (past
-# reset) and select accepts. The results panel is passed by keys.
+# it; select takes it up, C removes it, Tab goes to the bar and Right along
+# it to accept at its right end (a Right more stays there), and select
+# accepts. The results panel is passed by keys.
 back_to_data(level_1)
 file(WRITE ${WORK}/play_keys.txt "3 tap 240 700
 60 tap 116 339
@@ -77,8 +78,10 @@ file(WRITE ${WORK}/play_keys.txt "3 tap 240 700
 169 key Return
 175 key C
 181 key Tab
-184 key Tab
-187 key Return
+184 key Right
+187 key Right
+190 key Right
+193 key Return
 230 shot matches_keys_results.png
 230 key Down
 233 key Return

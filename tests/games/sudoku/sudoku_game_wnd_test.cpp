@@ -245,41 +245,49 @@ TEST_F(SudokuGameWndTest, EitherAnswerToTheCostBoxGoesOnAtTheBoard) {
   }
 }
 
-TEST_F(SudokuGameWndTest, ArrowsCycleOverTheBoardAndTheBarNeverOntoTheTrainer) {
+// The bar is an area of its own: the arrows walk its digits and tools by
+// where they stand and never leave it (for the board, whose cursor takes
+// them there, nor for the trainer's buttons); Tab leads on to the top bar,
+// Shift+Tab back to the board, and from the board Tab enters the bar at its
+// first digit.
+TEST_F(SudokuGameWndTest, ArrowsStayInTheBarAndTheAreaKeysLeadToTheBoardAndTheTopBar) {
   ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2));
-  std::vector<CeWnd*> order{&Board()};
-  for (const auto& digit : Bar().Digits()) order.push_back(digit.get());
-  for (CeWnd* tool : {static_cast<CeWnd*>(&Bar().PencilBox()), static_cast<CeWnd*>(&Bar().Eraser()),
-                      static_cast<CeWnd*>(&Bar().OneTimeFill())}) {
-    order.push_back(tool);
+  CSudokuGameMenuBottom& bar = Bar();
+  auto digit = [&bar](int32_t i) -> CeWnd* { return bar.Digits()[static_cast<size_t>(i)].get(); };
+  CeWnd* pencil = &bar.PencilBox();
+  CeWnd* eraser = &bar.Eraser();
+  struct Step {
+    CeWnd* from;
+    int32_t code;
+    CeWnd* to;
+  };
+  const Step steps[] = {
+      {digit(1), CE_KEY_RIGHT, digit(2)}, {digit(1), CE_KEY_LEFT, digit(0)}, {digit(8), CE_KEY_RIGHT, digit(8)},
+      {digit(0), CE_KEY_UP, digit(0)},    {digit(0), CE_KEY_DOWN, pencil},  {pencil, CE_KEY_RIGHT, eraser},
+      {eraser, CE_KEY_UP, digit(3)},      {pencil, CE_KEY_DOWN, pencil},
+      {digit(4), CE_KEY_PREVIOUS_AREA, &Board()}, {&Board(), CE_KEY_NEXT_AREA, digit(0)},
+  };
+  for (const Step& step : steps) {
+    game_->FocusTabStop(step.from, 1);
+    ASSERT_EQ(game_->OnKeyDown(step.code), 1);
+    EXPECT_EQ(GetFocusWnd(), step.to) << "key " << step.code;
   }
-  const auto count = static_cast<int32_t>(order.size());
-  // Along the bar from one end to the other, then one more: the board, not
-  // the trainer's buttons that share the tab order (the board keeps the
-  // arrows for its cursor from there).
-  for (int32_t key : {4, 2, 3, 1}) {
-    const bool forward = key == 2 || key == 4;
-    int32_t at = forward ? 1 : count - 1;
-    game_->FocusTabStop(order[static_cast<size_t>(at)], 1);
-    for (int32_t i = 1; i < count - 1; ++i) {
-      ASSERT_EQ(game_->OnKeyDown(key), 1);
-      at += forward ? 1 : -1;
-      ASSERT_EQ(GetFocusWnd(), order[static_cast<size_t>(at)]) << "key " << key << " step " << i;
-    }
-    ASSERT_EQ(game_->OnKeyDown(key), 1);
-    EXPECT_EQ(GetFocusWnd(), &Board()) << "key " << key << " past the bar's end";
-  }
+  game_->FocusTabStop(digit(4), 1);
+  ASSERT_EQ(game_->OnKeyDown(CE_KEY_NEXT_AREA), 1);
+  ASSERT_NE(GetFocusWnd(), nullptr);
+  ASSERT_NE(GetTrainer(), nullptr);
+  EXPECT_EQ(GetFocusWnd()->GetParent(), &GetTrainer()->TopWnd()) << "the top bar";
 }
 
 TEST_F(SudokuGameWndTest, KeysWalkTheTabOrderAwayFromTheBoardAndKeyEightTogglesThePencil) {
   ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2));
   game_->FocusTabStop(Bar().Digits()[1].get(), 1);
-  EXPECT_EQ(game_->OnKeyDown(4), 1);
+  EXPECT_EQ(game_->OnKeyDown(CE_KEY_RIGHT), 1);
   EXPECT_EQ(GetFocusWnd(), Bar().Digits()[2].get());
-  EXPECT_EQ(game_->OnKeyDown(1), 1);
+  EXPECT_EQ(game_->OnKeyDown(CE_KEY_LEFT), 1);
   EXPECT_EQ(GetFocusWnd(), Bar().Digits()[1].get());
-  EXPECT_EQ(game_->OnKeyDown(5), 0) << "Select belongs to the focused control";
-  EXPECT_EQ(game_->OnKeyDown(8), 1);
+  EXPECT_EQ(game_->OnKeyDown(CE_KEY_SELECT), 0) << "Select belongs to the focused control";
+  EXPECT_EQ(game_->OnKeyDown(CE_KEY_SECOND), 1);
   EXPECT_TRUE(Theme().m_bPencilMode);
   EXPECT_EQ(GetFocusWnd(), &Board());
   EXPECT_EQ(Board().OnKeyDown(8), 0) << "the board leaves the pencil key to the game window";

@@ -130,6 +130,20 @@ TEST_F(ButtonTest, ClickOrderOfPenDoubleTapAndKeys) {
             (std::vector<int32_t>{CEM_PRESSED, CEM_RELEASED, CEM_COMMAND, CEM_KEY_COMMAND}));
 }
 
+// A release acts only for a press the button took itself: a press that went
+// down elsewhere and moved the focus here ends on nothing.
+TEST_F(ButtonTest, AReleaseActsOnlyForAPressTheButtonTook) {
+  CeButton button;
+  Open(button, CE_BTN_KEY_COMMAND);
+  EXPECT_EQ(button.OnKeyUp(CE_KEY_SELECT), CE_KEY_TAKEN);
+  EXPECT_TRUE(owner().Codes().empty());
+  button.OnKeyDown(CE_KEY_SELECT);
+  button.OnKeyUp(CE_KEY_SELECT);
+  button.OnKeyUp(CE_KEY_SELECT);
+  EXPECT_EQ(owner().Codes(),
+            (std::vector<int32_t>{CEM_PRESSED, CEM_RELEASED, CEM_COMMAND, CEM_KEY_COMMAND}));
+}
+
 TEST_F(ButtonTest, MappedKeyWorksOnlyInNormalAndPressedStates) {
   CeButton button;
   Open(button);

@@ -246,7 +246,9 @@ TEST_F(ScrollWndTest, ALinkWithItsOwnButtonSectionIsCentredInThatSectionsFont) {
   EXPECT_EQ(button->GetCaption()->m_nFontCode, 2) << "not the default font";
 }
 
-TEST_F(ScrollWndTest, KeyDownAtTheEndMovesToTheNextTabStopOrWraps) {
+// Down on the last row leaves the list for the control below it in the
+// same area; with none there the row keeps the focus: no wrap to the top.
+TEST_F(ScrollWndTest, KeyDownAtTheEndLeavesForTheControlBelowOrStays) {
   OpenList(CE_WF_TRANSPARENT);
   auto* first = Add(efcRect{0, 0, 200, 50});
   auto* last = Add(efcRect{0, 50, 200, 100});
@@ -257,17 +259,24 @@ TEST_F(ScrollWndTest, KeyDownAtTheEndMovesToTheNextTabStopOrWraps) {
   EXPECT_EQ(GetFocusWnd(), first) << "the first visible item takes the focus";
   ASSERT_EQ(root_->Of(CEM_ITEM_FOCUSED).size(), 1u);
 
-  EXPECT_EQ(list_->OnKeyDown(2), 1);
+  EXPECT_EQ(list_->OnKeyDown(CE_KEY_DOWN), 1);
   EXPECT_EQ(GetFocusWnd(), last);
-  EXPECT_EQ(list_->OnKeyDown(2), 1);
-  EXPECT_EQ(GetFocusWnd(), first) << "the only tab stop: the focus wraps to the first item";
+  EXPECT_EQ(list_->OnKeyDown(CE_KEY_DOWN), 1);
+  EXPECT_EQ(GetFocusWnd(), last) << "nothing below: the row keeps the focus";
+  EXPECT_EQ(GetActiveWnd(), list_.get());
 
-  ItemWnd other;
-  other.Create(0, efcRect{0, 400, 100, 450}, root_.get(), 0);
-  root_->AddTabStop(&other);
-  list_->OnKeyDown(2);
-  list_->OnKeyDown(2);
-  EXPECT_EQ(GetFocusWnd(), &other) << "the next tab stop of the owner";
+  ItemWnd beside;
+  beside.Create(0, efcRect{300, 0, 400, 50}, root_.get(), 0);
+  beside.m_nTabArea = CE_TAB_AREA_BOTTOM;
+  root_->AddTabStop(&beside);
+  list_->OnKeyDown(CE_KEY_DOWN);
+  EXPECT_EQ(GetFocusWnd(), last) << "a control of another area is not below it";
+  ItemWnd below;
+  below.Create(0, efcRect{0, 400, 100, 450}, root_.get(), 0);
+  root_->AddTabStop(&below);
+  list_->OnKeyDown(CE_KEY_DOWN);
+  EXPECT_EQ(GetFocusWnd(), &below) << "the control below in the owner's tab order";
+  EXPECT_NE(GetActiveWnd(), list_.get()) << "the list handed the keys back";
 }
 
 TEST_F(ScrollWndTest, AWalkAmongItsSiblingsEntersAtTheEndItComesFrom) {

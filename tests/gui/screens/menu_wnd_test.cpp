@@ -417,7 +417,9 @@ TEST_F(MenuWndTest, BackgroundTileModes) {
   EXPECT_EQ(missing->m_pBackTile, nullptr);
 }
 
-TEST_F(MenuWndTest, DirectionKeysStepThroughTheTabOrder) {
+// The second button lies below the first: Up and Down move between them, the
+// keys that lead nowhere leave the focus, and the only area keeps it.
+TEST_F(MenuWndTest, DirectionKeysMoveByTheNavigationRule) {
   TestScreen* screen = NewScreen();
   CeButton* first = screen->CreateButton("btn", 1, 0, CE_BS_NORMAL, 1, 1);
   CeButton* second = screen->CreateButton("btn_loud", 2, 0, CE_BS_NORMAL, 1, 1);
@@ -429,8 +431,9 @@ TEST_F(MenuWndTest, DirectionKeysStepThroughTheTabOrder) {
     int32_t result;
     CeWnd* focus;
   };
-  const Step steps[] = {{9, 1, second}, {3, 1, first}, {2, 1, second}, {1, 1, first},
-                        {4, 1, second}, {10, 0, second}, {5, 0, second}};
+  const Step steps[] = {{CE_KEY_DOWN, 1, second},      {CE_KEY_DOWN, 1, second}, {CE_KEY_UP, 1, first},
+                        {CE_KEY_RIGHT, 1, first},      {CE_KEY_NEXT_AREA, 1, first},
+                        {CE_KEY_PREVIOUS_AREA, 1, first}, {CE_KEY_THIRD, 0, first}, {CE_KEY_SELECT, 0, first}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.code);
     EXPECT_EQ(screen->OnKeyDown(s.code), s.result);

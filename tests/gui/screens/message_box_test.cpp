@@ -484,7 +484,9 @@ TEST_F(MessageBoxTest, TextsAndCaptionsAreTranslated) {
   EXPECT_EQ(box->HeadText().m_strText, CString(L"Bonjour"));
 }
 
-TEST_F(MessageBoxTest, DirectionKeysCycleThroughTheButtons) {
+// The box's answers lie side by side: Left and Right move between them, and
+// nothing leads out of the box.
+TEST_F(MessageBoxTest, DirectionKeysMoveBetweenTheAnswers) {
   CeMessageBox* box = NewBox();
   ASSERT_EQ(box->CreateBox(77, L"Head", L"Body", MB_YESNO), 0);
   CeWnd* first = &box->FirstButton();
@@ -495,8 +497,9 @@ TEST_F(MessageBoxTest, DirectionKeysCycleThroughTheButtons) {
     CeWnd* focus;
   };
   EXPECT_EQ(GetFocusWnd(), first) << "the box opens with its first answer focused";
-  const Step steps[] = {{2, 1, second}, {2, 1, first},  {1, 1, second}, {9, 1, first},
-                        {3, 1, second}, {4, 1, first}, {10, 0, first}, {5, 0, first}};
+  const Step steps[] = {{CE_KEY_RIGHT, 1, second}, {CE_KEY_RIGHT, 1, second},     {CE_KEY_DOWN, 1, second},
+                        {CE_KEY_LEFT, 1, first},   {CE_KEY_LEFT, 1, first},       {CE_KEY_UP, 1, first},
+                        {CE_KEY_NEXT_AREA, 1, first}, {CE_KEY_THIRD, 0, first}, {CE_KEY_SELECT, 0, first}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.code);
     EXPECT_EQ(box->OnKeyDown(s.code), s.result);
@@ -504,17 +507,17 @@ TEST_F(MessageBoxTest, DirectionKeysCycleThroughTheButtons) {
   }
 }
 
-TEST_F(MessageBoxTest, FocusCyclesThroughTheCheckBoxInChildOrder) {
+// The check box above the answers is reached by Up, and left by Down.
+TEST_F(MessageBoxTest, TheCheckBoxAboveTheAnswersIsReachedByArrows) {
   CeMessageBox* box = NewBox();
   box->m_strCheckBoxText = L"Remember";
   ASSERT_EQ(box->LoadLayout(77, L"Head", L"Body", MB_OKCANCEL, Section("message_box")), 0);
   std::vector<CeWnd*> seen;
-  for (int i = 0; i < 4; ++i) {
-    box->OnKeyDown(2);
+  for (int32_t code : {CE_KEY_RIGHT, CE_KEY_UP, CE_KEY_DOWN}) {
+    box->OnKeyDown(code);
     seen.push_back(GetFocusWnd());
   }
-  EXPECT_EQ(seen, (std::vector<CeWnd*>{&box->SecondButton(), &box->m_CheckBox, &box->FirstButton(),
-                                       &box->SecondButton()}));
+  EXPECT_EQ(seen, (std::vector<CeWnd*>{&box->SecondButton(), &box->m_CheckBox, &box->FirstButton()}));
 }
 
 // The focus stays in the box while it is up: the focus it found, or one a
@@ -534,7 +537,7 @@ TEST_F(MessageBoxTest, TheFocusStaysInTheBoxAndComesBackWhenItGoes) {
   ASSERT_EQ(box->CreateBox(77, L"Head", L"Body", MB_YESNO), 0);
   SetFocus(&behindB);
   EXPECT_EQ(GetFocusWnd(), &box->FirstButton()) << "a window behind waits";
-  EXPECT_EQ(box->OnKeyDown(2), 1);
+  EXPECT_EQ(box->OnKeyDown(CE_KEY_RIGHT), 1);
   EXPECT_EQ(GetFocusWnd(), &box->SecondButton());
   ::Destroy(box, 0);
   EXPECT_EQ(GetFocusWnd(), &behindB) << "the focus asked for meanwhile";
@@ -545,7 +548,7 @@ TEST_F(MessageBoxTest, DisabledFirstButtonPassesTheFocusOn) {
   ASSERT_EQ(box->CreateBox(77, L"Head", L"Body", MB_YESNO), 0);
   box->FirstButton().SetState(CE_BS_DISABLED, 0);
   SetFocus(nullptr);
-  EXPECT_EQ(box->OnKeyDown(2), 1);
+  EXPECT_EQ(box->OnKeyDown(CE_KEY_RIGHT), 1);
   EXPECT_EQ(GetFocusWnd(), &box->SecondButton());
 }
 
