@@ -37,3 +37,15 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovali_link_app_archives)
 # The archive manifests read at start-up come from the resource folder.
 tovali_add_fuzzer(manifest ${PROJECT_SOURCE_DIR}/fuzz/manifest.cpp LIBS tovali_app)
+# The name entry kept open and tapped, by the real program in processes of
+# its own.
+tovali_add_benchmark(name_entry_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/name_entry_bench.cpp)
+function(tovali_link_name_entry_bench)
+  if(TARGET name_entry_bench AND TARGET tovali AND TARGET tovali_archives)
+    add_dependencies(name_entry_bench tovali tovali_archives)
+    target_compile_definitions(name_entry_bench PRIVATE
+      TOVALI_NAME_ENTRY_BENCH_PROGRAM="$<TARGET_FILE:tovali>"
+      TOVALI_NAME_ENTRY_BENCH_RES_DIR="${CMAKE_BINARY_DIR}/res/")
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovali_link_name_entry_bench)

@@ -30,6 +30,10 @@ bool ListProfiles(std::vector<SListedProfile>* out) {
     std::string nameKey = std::to_string(index) + "_name";
     CString name;
     if (!users->GetString(nameKey.c_str(), &name, 0) || !ProfileFileExists(index)) continue;
+    // The start lists a player again under the name the profile holds; one
+    // whose profile could not be read then keeps an empty entry, which must
+    // not show as a blank row nobody can tell apart.
+    if (name.IsEmpty()) name = StandInName(index);
     out->push_back(SListedProfile{index, name});
   }
   return true;

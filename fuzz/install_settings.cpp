@@ -7,8 +7,14 @@
 
 #include "online/certificate_link.h"
 #include "online/install_settings.h"
+#include "platform/debug.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Nearly every input is a file the reader complains about; said on
+  // standard error each time, the complaints would bury the fuzzer's own
+  // output (gigabytes in minutes). They still reach the capture.
+  static const bool quiet = (EDebugSetEcho(false), true);
+  (void)quiet;
   std::string text(reinterpret_cast<const char*>(data), size);
   SInstallSettings settings = ParseInstallSettingsFile("fuzz", text);
   SCertificateLinkInput input;

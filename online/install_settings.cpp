@@ -4,13 +4,32 @@
 #include <strings.h>
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 
+#include "platform/debug.h"
 #include "platform/memory.h"
 #include "platform/net.h"
 #include "platform/options.h"
 
 namespace {
+
+// Said through the program's debug output, which reaches standard error and
+// the capture the tests read, and which a caller parsing text in bulk (the
+// fuzz target) can quiet without losing the messages in the program.
+void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Say(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  va_list again;
+  va_copy(again, arguments);
+  const int length = std::vsnprintf(nullptr, 0, format, arguments);
+  va_end(arguments);
+  std::string line(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  std::vsnprintf(line.data(), line.size() + 1, format, again);
+  va_end(again);
+  EDebugPrintUtf8(line.c_str());
+}
 
 bool IsHostName(const std::string& host) {
   if (host.empty() || host.size() > 253) return false;
@@ -65,7 +84,7 @@ std::string Take(const EKeyValueReader& reader, const char* key, bool (*valid)(c
   std::string value;
   if (!reader.GetValue(key, &value) || value.empty()) return std::string();
   if (!valid(value)) {
-    std::fprintf(stderr, "tovali: the installation setting \"%s\" is not usable and was ignored\n", key);
+    Say("tovali: the installation setting \"%s\" is not usable and was ignored", key);
     return std::string();
   }
   return value;
@@ -112,12 +131,9 @@ void ReportIgnoredLines(const std::string& path, const std::string& text) {
     }
     if (known) continue;
     if (name.empty()) {
-      std::fprintf(stderr, "tovali: line %d of \"%s\" is not \"name = value\" and was ignored\n",
-                   number, path.c_str());
+      Say("tovali: line %d of \"%s\" is not \"name = value\" and was ignored", number, path.c_str());
     } else {
-      std::fprintf(
-          stderr,
-          "tovali: line %d of \"%s\" names no installation setting (\"%s\") and was ignored\n",
+      Say("tovali: line %d of \"%s\" names no installation setting (\"%s\") and was ignored",
           number, path.c_str(), name.c_str());
     }
   }
@@ -154,9 +170,7 @@ SInstallSettings ParseInstallSettingsText(const std::string& text) {
 SInstallSettings ParseInstallSettingsFile(const std::string& path, const std::string& text) {
   std::u16string unused;
   if (text.find('\0') != std::string::npos || !EUtf8ToUtf16(text, &unused)) {
-    std::fprintf(
-        stderr,
-        "tovali: the installation settings \"%s\" are not UTF-8 text; all of them were ignored\n",
+    Say("tovali: the installation settings \"%s\" are not UTF-8 text; all of them were ignored",
         path.c_str());
     return SInstallSettings();
   }
@@ -176,10 +190,8 @@ SInstallSettings LoadInstallSettings() {
   if (EDataFile::GetAttributes(path.c_str()) == 0) return SInstallSettings();
   std::string text;
   if (!ReadSettingsFile(path, &text)) {
-    std::fprintf(
-        stderr,
-        "tovali: the installation settings \"%s\" cannot be read (not a file, its permissions, "
-        "or over %u bytes); all of them were ignored\n",
+    Say("tovali: the installation settings \"%s\" cannot be read (not a file, its permissions, "
+        "or over %u bytes); all of them were ignored",
         path.c_str(), kMaxSettingsBytes);
     return SInstallSettings();
   }

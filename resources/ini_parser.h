@@ -62,11 +62,14 @@ struct SIniSectionInfo {
   int GetInt4(const char* key, int32_t* values) const;     // 4th may be 0x hex
   int GetInt8(const char* key, int32_t* values) const;     // 7th, 8th may be 0x hex
   int GetColor(const char* key, uint32_t* color) const;    // "r g b a" -> 0xAABBGGRR
+  // Lists: a count, then that many values (numbers or x y pairs). A count
+  // the text that follows does not back is refused: 0, and the list left
+  // empty (an array untouched), never filled with zeros past the text.
   int GetIntList(const char* key, efcArray<int32_t, int32_t>* list) const;
   int GetPointList(const char* key, efcArray<efcPoint, const efcPoint&>* list) const;
-  // The count a list value starts with, as the list getters read it and
-  // before their cap: lets a caller refuse an oversized list before it is
-  // built. -1 when the key is missing.
+  // The count a list value starts with, as written, before the list getters
+  // check it against the text: lets a caller refuse an oversized list before
+  // it is built. -1 when the key is missing.
   int32_t GetListCount(const char* key) const;
   // count 0 in: allocates *array (EMemAlloc; the caller frees it with EMemFree).
   int GetIntArray(const char* key, int32_t** array, int32_t* count) const;

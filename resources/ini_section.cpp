@@ -23,10 +23,6 @@ int32_t HeaderRecordSize(size_t nameLength) {
   return static_cast<int32_t>(h + (h % 2));
 }
 
-// Lists are read into memory, so a damaged count must not ask for gigabytes;
-// a record of at most 65534 bytes never describes more values than this.
-constexpr int32_t kMaxListCount = 65535;
-
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // strtol/strtoul with a 32-bit long: leading blanks, optional sign, digits of
@@ -84,6 +80,26 @@ uint32_t ReadUnsigned(const char* text, int base, const char** end) {
   if (overflow || magnitude > UINT32_MAX) return UINT32_MAX;
   uint32_t value = static_cast<uint32_t>(magnitude);
   return negative ? 0u - value : value;
+}
+
+// A list value is its count, then the numbers. The count is believed only as
+// far as the text backs it: a damaged profile or layout could otherwise ask
+// for 65535 entries from a few bytes and have them filled with zeros. Answers
+// the count (0 for a count of 0 or less), or -1 when fewer than count * width
+// numbers follow; *values is where the first of them starts.
+int32_t BackedListCount(const char* value, int32_t width, const char** values) {
+  const char* end = value;
+  const int32_t count = ReadSigned(value, 10, &end);
+  *values = end;
+  if (count <= 0) return 0;
+  const int64_t needed = static_cast<int64_t>(count) * width;
+  const char* p = end;
+  for (int64_t found = 0; found < needed; ++found) {
+    ReadSigned(p, 10, &end);
+    if (end == p) return -1;
+    p = end;
+  }
+  return count;
 }
 
 // A field that "may be hexadecimal": base 16 after "0x", else 10; signed.
@@ -375,13 +391,13 @@ int SIniSectionInfo::GetIntList(const char* key, efcArray<int32_t, int32_t>* lis
   const char* value = GetValue(key);
   if (!value || !list) return 0;
   list->SetSize(0);
-  const char* p = value;
+  const char* p = nullptr;
+  const int32_t count = BackedListCount(value, 1, &p);
+  if (count < 0) return 0;
+  list->SetSize(count);
   const char* end = p;
-  int32_t count = ReadSigned(p, 10, &end);
-  p = end;
-  if (count > kMaxListCount) count = kMaxListCount;
   for (int32_t i = 0; i < count; ++i) {
-    list->Add(ReadSigned(p, 10, &end));
+    (*list)[i] = ReadSigned(p, 10, &end);
     p = end;
   }
   return 1;
@@ -391,11 +407,10 @@ int SIniSectionInfo::GetPointList(const char* key, efcArray<efcPoint, const efcP
   const char* value = GetValue(key);
   if (!value || !list) return 0;
   list->SetSize(0);
-  const char* p = value;
+  const char* p = nullptr;
+  const int32_t count = BackedListCount(value, 2, &p);
+  if (count < 0) return 0;
   const char* end = p;
-  int32_t count = ReadSigned(p, 10, &end);
-  p = end;
-  if (count > kMaxListCount) count = kMaxListCount;
   for (int32_t i = 0; i < count; ++i) {
     efcPoint point;
     point.x = ReadSigned(p, 10, &end);
@@ -421,12 +436,10 @@ int SIniSectionInfo::GetIntArray(const char* key, int32_t** array, int32_t* coun
     return 0;
   }
   if (!array || !count) return 0;
-  const char* p = value;
+  const char* p = nullptr;
+  const int32_t stored = BackedListCount(value, 1, &p);
+  if (stored < 0) return 0;
   const char* end = p;
-  int32_t stored = ReadSigned(p, 10, &end);
-  p = end;
-  if (stored < 0) stored = 0;
-  if (stored > kMaxListCount) stored = kMaxListCount;
   if (*count == 0) {
     *array = static_cast<int32_t*>(EMemAlloc(static_cast<uint32_t>(stored) * sizeof(int32_t)));
     if (!*array) return 0;

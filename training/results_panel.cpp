@@ -111,6 +111,76 @@ Control* MakeLineWindow(CeScrollWnd* scroller, const SIniSectionInfo* layout, in
   return control;
 }
 
+// Where a line's columns lie: its explanation (null without one) and its
+// points (null when they could not be made).
+struct SLineColumns {
+  CeText* text = nullptr;
+  CeText* points = nullptr;
+};
+
+// Sets a window's rectangle moved by dx, dy.
+void MoveWindow(CeWnd* wnd, int32_t dx, int32_t dy) {
+  if (wnd == nullptr || (dx == 0 && dy == 0)) return;
+  efcRect rect = wnd->m_rcWnd;
+  rect.left += dx;
+  rect.right += dx;
+  rect.top += dy;
+  rect.bottom += dy;
+  wnd->SetWindowRect(&rect);
+}
+
+// The widest of a text's rows.
+int32_t TextWidth(CeText* text) {
+  int32_t widest = 0;
+  for (int32_t row = 0; row < text->GetRowCount(); ++row) {
+    widest = std::max(widest, text->GetRowWidth(text->GetRow(row)));
+  }
+  return widest;
+}
+
+// Places the columns of the built lines (`columns`, one entry a line, in
+// order) in a list `width` wide whose texts start at `margin` at the least.
+void FitColumns(std::vector<SMGResItem>& lines, int32_t width, int32_t margin,
+                const std::vector<SLineColumns>& columns) {
+  // The column of points keeps its alignment and stays inside the list,
+  // and every explanation keeps its gap before it: moving the points alone
+  // would lay their "=" over the explanations' last digits.
+  int32_t overflow = 0;
+  for (const SLineColumns& line : columns) {
+    if (line.points != nullptr) overflow = std::max(overflow, line.points->m_rcWnd.right - width);
+  }
+  int32_t pushed = 0;
+  for (size_t i = 0; i < columns.size() && i < lines.size(); ++i) {
+    const SLineColumns& line = columns[i];
+    for (CeWnd* wnd : lines[i].wnds) MoveWindow(wnd, 0, pushed);
+    MoveWindow(line.points, -overflow, 0);
+    if (line.text == nullptr) continue;
+    // Room for its words, kept to the margin where they leave some: the
+    // window grows and shrinks away from the points it leads to.
+    efcRect rect = line.text->m_rcWnd;
+    rect.right -= overflow;
+    const int32_t needed = rect.right - TextWidth(line.text);
+    rect.left = std::max(std::min(rect.left - overflow, needed), std::min(margin, needed));
+    if (needed >= margin || line.points == nullptr) {
+      line.text->SetWindowRect(&rect);
+      continue;
+    }
+    // Too wide to share its row with the points: the explanation keeps the
+    // row from the margin, and the points take the row under it, still in
+    // their column; what follows moves down by that row.
+    rect.right = margin + (rect.right - rect.left);
+    rect.left = margin;
+    line.text->SetWindowRect(&rect);
+    const int32_t down = rect.bottom - line.points->m_rcWnd.top;
+    bool below = false;
+    for (CeWnd* wnd : lines[i].wnds) {
+      if (wnd == line.points) below = true;
+      if (below) MoveWindow(wnd, 0, down);
+    }
+    pushed += down;
+  }
+}
+
 }  // namespace
 
 int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo* section, const SMiniGameInfo* info) {
@@ -125,7 +195,8 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
   const SIniSectionInfo* splitterLayout = layout("mg_results_splitter_img");
 
   const int32_t count = section->GetInt("items_count", 0);
-  std::vector<CeText*> pointsWnds;
+  std::vector<SLineColumns> columns;
+  int32_t margin = INT32_MAX;
   int32_t y = 0;
   int32_t x = 0;
   for (int32_t line = 1; line <= count; ++line) {
@@ -135,6 +206,7 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
     item.delay = worked.delay;
     item.cond_param = worked.cond_param;
     item.cond_max = worked.cond_max;
+    SLineColumns placed;
 
     const int32_t baseId = 2000 + 10 * line;
     int32_t height = 0;
@@ -145,6 +217,7 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
         height = std::max(bottom, 0);
         wnd->SetText(title);
         item.wnds.push_back(wnd);
+        margin = std::min(margin, wnd->m_rcWnd.left);
       }
     }
 
@@ -155,6 +228,8 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
         height = std::max(height, bottom);
         wnd->SetText(Explain(worked));
         item.wnds.push_back(wnd);
+        placed.text = wnd;
+        margin = std::min(margin, wnd->m_rcWnd.left);
       }
     }
 
@@ -168,7 +243,7 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
       height = std::max(height, bottom);
       wnd->SetText(FormatFromData(L"= %ls", {Number(value, 1)}));
       item.wnds.push_back(wnd);
-      pointsWnds.push_back(wnd);
+      placed.points = wnd;
     }
 
     if (auto* wnd = MakeLineWindow<CeImage>(scroller, splitterLayout, baseId + 3, 0, y, &bottom)) {
@@ -177,6 +252,7 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
     }
     y += height;
     m_arrItems.push_back(std::move(item));
+    columns.push_back(placed);
   }
 
   CString total;
@@ -197,19 +273,11 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
       item.wnds.push_back(wnd);
     }
     m_arrItems.push_back(std::move(item));
+    columns.emplace_back();
   }
 
-  // The column of points keeps its alignment and stays inside the list.
-  int32_t overflow = 0;
-  for (CeText* wnd : pointsWnds) overflow = std::max(overflow, wnd->m_rcWnd.right - scroller->GetWidth());
-  if (overflow > 0) {
-    for (CeText* wnd : pointsWnds) {
-      efcRect rect = wnd->m_rcWnd;
-      rect.left -= overflow;
-      rect.right -= overflow;
-      wnd->SetWindowRect(&rect);
-    }
-  }
+  // A wide explanation may start where the titles do, not further left.
+  FitColumns(m_arrItems, scroller->GetWidth(), margin == INT32_MAX ? 0 : std::max(margin, 0), columns);
 
   for (SMGResItem& item : m_arrItems) {
     for (CeWnd* wnd : item.wnds) {

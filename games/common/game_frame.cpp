@@ -261,7 +261,9 @@ int32_t CGameFrameWnd::LoadGameState(SIniSectionInfo* section) {
   m_pField->StartLevel(1, 0);
   m_dwTimer = section->GetUInt("m_dwTimer", 0);
   m_nLevelNum = section->GetInt("m_nLevelNum", 0);
-  m_nDifficulty = section->GetInt("m_nDifficulty", 0);
+  // Checked above: the saved difficulty is the run's own, and so is a
+  // missing one.
+  m_nDifficulty = section->GetInt("m_nDifficulty", RunDifficulty());
   m_pField->LoadState(section);
   StartGameTimer();
   return 1;

@@ -20,6 +20,12 @@ namespace {
 constexpr int32_t kSudokuHardestGenerated = 1;
 // The bank level dealt when the generator made nothing within its attempts.
 constexpr int32_t kSudokuFallbackBankLevel = 2;
+// Generation steps per tick. A step costs about 0.016 ms of CPU and a
+// slice of 100 at most 6 ms, on one core of a busy desktop
+// (tools/sudoku/sudoku_measure --slice): well inside a frame. Most easy and
+// medium puzzles take one or two slices, the slowest in a hundred (1100
+// steps) about a third of a second behind the waiting picture.
+constexpr int32_t kSudokuStepsPerTick = 100;
 
 void PlayOnce(CePlaySound& sound) {
   sound.Stop();
@@ -61,32 +67,54 @@ void CSudokuGameField::AnswerMove(const SSudokuMoveReport& report) {
 
 int32_t CSudokuGameField::InitLevel(int32_t, int32_t kind) {
   CeIniParser* layout = &GetGamesIni();
+  m_pGenerator.reset();
+  m_pRules.reset();
   if (kind == 0 || kind == 1) {
-    // A generation that does not rate leaves an empty board: a bank puzzle
-    // is dealt instead.
-    CSudokuRules rules(layout);
-    if (GeneratePuzzle(&rules, kind, &m_Puzzle, m_Random) != 1) {
-      m_Puzzle.LoadBankPuzzle(layout, kSudokuFallbackBankLevel, -1, m_Random);
-    }
+    // A generation that does not rate deals a bank puzzle instead.
+    StartGenerating(kind, kSudokuFallbackBankLevel);
   } else if (kind == 2 || kind == 3) {
     // A bank that cannot give a puzzle would leave an empty board nobody can
     // finish: the level is generated instead. The generator's rules stop at
-    // medium (the rows past it ask for nothing, which gives a board all but
-    // filled in), and a run scored as hard gets at least that.
-    if (m_Puzzle.LoadBankPuzzle(layout, kind, -1, m_Random) != 0) {
-      CSudokuRules rules(layout);
-      GeneratePuzzle(&rules, kSudokuHardestGenerated, &m_Puzzle, m_Random);
-    }
+    // medium (the rows past it cannot tell their level apart), and a run
+    // scored as hard gets at least that.
+    if (m_Puzzle.LoadBankPuzzle(layout, kind, -1, m_Random) != 0) StartGenerating(kSudokuHardestGenerated, -1);
   }
   if (kind >= 0 && kind <= 3 && m_pBottom != nullptr) {
     m_pBottom->m_nMistakesLeft = 0;
     m_pBottom->m_nMistakesAll = kSudokuMistakeLimit;
   }
+  ContinueLevel();
+  return 0;
+}
+
+void CSudokuGameField::StartGenerating(int32_t level, int32_t fallbackBankLevel) {
+  m_pRules = std::make_unique<CSudokuRules>(&GetGamesIni());
+  m_pGenerator = std::make_unique<CSudokuGenerator>(*m_pRules, level, m_Making, m_Random);
+  m_nFallbackBankLevel = fallbackBankLevel;
+}
+
+bool CSudokuGameField::ContinueLevel() {
+  if (m_pGenerator != nullptr) {
+    const CSudokuGenerator::EState state = m_pGenerator->Run(kSudokuStepsPerTick);
+    if (state == CSudokuGenerator::EState::Working) return false;
+    if (state == CSudokuGenerator::EState::Done) {
+      // Made aside, so the board never shows (nor saves) a half-made puzzle.
+      m_Puzzle.m_CellsField = m_Making.m_CellsField;
+      m_Puzzle.m_OriginalField = m_Making.m_OriginalField;
+      m_Puzzle.SetLevel(m_Making.GetLevel());
+    } else if (m_nFallbackBankLevel >= 0) {
+      m_Puzzle.LoadBankPuzzle(&GetGamesIni(), m_nFallbackBankLevel, -1, m_Random);
+    } else {
+      m_Puzzle.ResetBoard(0);
+    }
+    m_pGenerator.reset();
+    m_pRules.reset();
+  }
   m_Puzzle.ClearAllCandidates();
   m_Puzzle.TruncateHistory(0);
   m_Puzzle.PushFrame();
   Invalidate();
-  return 0;
+  return true;
 }
 
 void CSudokuGameField::ActOnKey(int32_t code) {

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "games/common/game_frame.h"
 #include "games/common/key_repeat.h"
 #include "games/sudoku/sudoku_puzzle.h"
 #include "games/sudoku/sudoku_random.h"
+#include "games/sudoku/sudoku_rules.h"
 #include "games/sudoku/sudoku_theme.h"
 #include "resources/sound.h"
 
@@ -44,9 +46,21 @@ class CSudokuGameField : public CGameFieldWnd {
   void OnTimer(int32_t tickMs) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
 
-  // Kinds 0 and 1 generate a puzzle at that level, 2 and 3 draw one from the
-  // bank of that difficulty (generated when the bank fails).
+  // Kinds 0 and 1 generate a puzzle at that level (a bank puzzle when the
+  // generation fails), 2 and 3 draw one from the bank of that difficulty
+  // (generated when the bank fails). A generation runs a slice of its steps
+  // here and one on each ContinueLevel, so that no frame waits for all of
+  // it: the board keeps what it showed until the new puzzle is whole.
   int32_t InitLevel(int32_t gameMode, int32_t kind);
+  // True while a level's puzzle is still being generated.
+  bool IsMakingLevel() const { return m_pGenerator != nullptr; }
+  // One more slice of the generation; true once the level is set up.
+  bool ContinueLevel();
+  // The rest of the generation at once, for a run saved while it is made.
+  void FinishLevel() {
+    while (!ContinueLevel()) {
+    }
+  }
   int32_t HandleKey(int32_t code);
   void SetDigit(int32_t digit);
   // The puzzle's answer, or -1 without a selected cell.
@@ -76,12 +90,19 @@ class CSudokuGameField : public CGameFieldWnd {
   bool RepeatAllowed() const;
   // A key's effect, without starting its repeat.
   void ActOnKey(int32_t code);
+  // A bank level below 0: no bank to fall back on.
+  void StartGenerating(int32_t level, int32_t fallbackBankLevel);
 
   efcRect m_rcClip{0, 0, 0, 0};
   CSudokuGameMenuBottom* m_pBottom = nullptr;
   CSudokuPuzzle m_Puzzle;
   CSudokuTheme m_Theme;
   CSudokuProcessRandom m_Random;
+  // The level's puzzle while it is generated (the generator works on it).
+  CSudokuPuzzle m_Making;
+  std::unique_ptr<CSudokuRules> m_pRules;
+  std::unique_ptr<CSudokuGenerator> m_pGenerator;
+  int32_t m_nFallbackBankLevel = -1;
   // Held arrows repeat on the 11th tick, then every 3rd.
   CKeyRepeat m_Repeat{2};
   CePlaySound m_sndGood;

@@ -126,8 +126,26 @@ int32_t CSudokuGameWnd::StartLevel(int32_t gameMode, int32_t kind) {
   SetGameMode(gameMode);
   CSudokuGameField* board = Board();
   if (board == nullptr) return CE_E_FAIL;
-  StartGameTimer();
   board->InitLevel(gameMode, kind);
+  if (board->IsMakingLevel()) {
+    // The rest of the puzzle is made over the next ticks, behind the
+    // waiting picture; nothing of the game runs meanwhile, its clock neither.
+    m_nWaitState = kWaitMaking;
+    m_bKeysEnabled = 0;
+    StopGameTimer();
+    Invalidate();
+    return 0;
+  }
+  BeginPlay();
+  return 0;
+}
+
+void CSudokuGameWnd::BeginPlay() {
+  CSudokuGameField* board = Board();
+  const int32_t gameMode = GetGameMode();
+  const int32_t kind = m_nDifficulty;
+  StartGameTimer();
+  m_bKeysEnabled = 1;
   if (CSudokuGameMenuBottom* bar = Bottom()) {
     bar->SetMode(gameMode, kind);
     bar->ResetButtons();
@@ -142,7 +160,6 @@ int32_t CSudokuGameWnd::StartLevel(int32_t gameMode, int32_t kind) {
   board->Puzzle().m_CellsField.CountOpen();
   ETrace("sudoku level %d %d", static_cast<int>(kind), static_cast<int>(board->Puzzle().m_CellsField.m_nOpenCount));
   Invalidate();
-  return 0;
 }
 
 void CSudokuGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
@@ -152,7 +169,7 @@ void CSudokuGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
 }
 
 void CSudokuGameWnd::PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
-  if (m_nWaitState != kWaitPending && m_nWaitState != kWaitShown) return;
+  if (!IsWaiting()) return;
   const SIniSectionInfo* section = GetGamesIni().FindSection(kWaitSection);
   if (section == nullptr || surface == nullptr) return;
   PaintWaitPicture(surface, section, x, y);
@@ -188,8 +205,9 @@ void CSudokuGameWnd::OnTimer(int32_t tickMs) {
   if (m_nWaitState == kWaitShown) {
     m_nWaitState = kWaitDone;
     StartLevel(1, m_nDifficulty);
-    m_bKeysEnabled = 1;
-    m_nStylusMode = 1;
+  } else if (m_nWaitState == kWaitMaking && Board() != nullptr && Board()->ContinueLevel()) {
+    m_nWaitState = kWaitDone;
+    BeginPlay();
   }
   if (m_nGameOverFlag == 1 || m_nGameOverFlag == -1) {
     // The shell hides this window at once; the flag is spent so a window
@@ -207,7 +225,7 @@ int32_t CSudokuGameWnd::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
 
 int32_t CSudokuGameWnd::OnKeyDown(int32_t code) {
   // Nothing reaches the game before its level is set up.
-  if (m_nWaitState == kWaitPending || m_nWaitState == kWaitShown) return CE_KEY_TAKEN;
+  if (IsWaiting()) return CE_KEY_TAKEN;
   CSudokuGameField* board = Board();
   if (IsBoardKey(code) && board != nullptr && GetFocusWnd() == board) return board->OnKeyDown(code);
   if (code == CE_KEY_SECOND) {
@@ -332,6 +350,10 @@ int32_t CSudokuGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
 
 int32_t CSudokuGameWnd::SaveGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
+  // A run saved while its puzzle is made (the program closed behind the
+  // waiting picture) would keep a board with no puzzle, which the next start
+  // refuses: the puzzle is finished first, and play begins on the next tick.
+  if (m_nWaitState == kWaitMaking && Board() != nullptr) Board()->FinishLevel();
   const SSudokuTuning& tuning = GameTuning<SSudokuTuning>();
   const struct {
     const char* key;

@@ -1,10 +1,11 @@
 // CSudokuGameWnd: Sudoku's game window, and CSudoku_MainWnd, the shell it
 // runs in. The window reads the score coefficients from "sudoku_game_wnd",
 // makes the board and the bottom bar, shows a waiting picture and sets the
-// level up on the tick after that picture was drawn (generation may take
-// longer than a frame). It turns the bar's commands into board moves,
-// counts steps, mistakes and bought pencil-mark fills, sells the fill
-// through a Yes/No box, and scores the solved board.
+// level up from the tick after that picture was drawn (a generated puzzle
+// is made a slice a tick, the picture staying until it is whole). It turns
+// the bar's commands into board moves, counts steps, mistakes and bought
+// pencil-mark fills, sells the fill through a Yes/No box, and scores the
+// solved board.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,9 @@ int32_t& SudokuValidationResult();
 class CSudokuGameWnd : public CGameFrameWnd {
  public:
   // Wait states: the picture not drawn yet, drawn once, level started, a
-  // restored game (no picture, no new level).
-  enum EWait : int32_t { kWaitPending, kWaitShown, kWaitDone, kWaitRestored };
+  // restored game (no picture, no new level), the level's puzzle still
+  // being made (the picture stays).
+  enum EWait : int32_t { kWaitPending, kWaitShown, kWaitDone, kWaitRestored, kWaitMaking };
 
   CSudokuGameWnd();
   ~CSudokuGameWnd() override;
@@ -47,6 +49,8 @@ class CSudokuGameWnd : public CGameFrameWnd {
   void OnTimer(int32_t tickMs) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   // Game mode 1 (playing) and the difficulty kind; CE_E_FAIL without a board.
+  // A puzzle still being generated is finished over the next ticks, behind
+  // the waiting picture, before the level's play begins.
   int32_t StartLevel(int32_t gameMode, int32_t kind) override;
   // 1 when the window, the board and the bar wrote their keys, else 0.
   int32_t SaveGameState(SIniSectionInfo* section) override;
@@ -80,6 +84,11 @@ class CSudokuGameWnd : public CGameFrameWnd {
   void StartFreshLevel(int32_t kind) override { StartLevel(1, kind); }
 
  private:
+  bool IsWaiting() const {
+    return m_nWaitState == kWaitPending || m_nWaitState == kWaitShown || m_nWaitState == kWaitMaking;
+  }
+  // The level's board is whole: its clock, bar, switches and focus.
+  void BeginPlay();
   void FocusBoardTabStop();
   void PaintWaitPicture(E2DSurface* surface, const SIniSectionInfo* section, int32_t x, int32_t y);
   void OnMistake();

@@ -1,6 +1,7 @@
 // A mini-games manager for the shell's tests, which have no games: it shows
-// and hides as the real one does and counts the profile conversions asked of
-// it, and answers every other call with "nothing runs".
+// and hides as the real one does, counts the profile conversions asked of
+// it, reads its registry as the test says, and answers every other call with
+// "nothing runs".
 #pragma once
 
 #include "app/minigames_hook.h"
@@ -11,7 +12,7 @@ class FakeGamesManager : public IMiniGamesManager {
  public:
   void ShowManager(int32_t shown) override { Show(shown); }
   void Reset() override {}
-  int32_t LoadGames() override { return 0; }
+  int32_t LoadGames() override { return loadGamesResult; }
   int32_t LoadUserProgress(int32_t, int32_t) override {
     ++conversions;
     return 0;
@@ -31,6 +32,8 @@ class FakeGamesManager : public IMiniGamesManager {
   uint32_t GetRunFlags() const override { return 0; }
 
   int32_t conversions = 0;
+  // What every manager's LoadGames answers: a failing registry for a test.
+  static inline int32_t loadGamesResult = 0;
 };
 
 }  // namespace tovali::test

@@ -1,5 +1,6 @@
 // The name-entry dialog: the name rules, what the opener hears and when, the
-// Enter keys, the button placement and the sections it cannot do without.
+// Enter keys, the button placement and the sections it cannot do without;
+// and, on the real shell, many taps that leave nothing behind.
 #include "app/keyboard_wnd.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "gui/sprite.h"
+#include "gui/window_registry.h"
 #include "platform/input.h"
+#include "tests/app/shell_test_support.h"
 #include "tests/gui/controls/controls_test_support.h"
 
 namespace {
@@ -293,6 +298,134 @@ TEST_F(KeyboardWndTest, WithoutAnEditBoxTheNameBecomesUnknown) {
   PressOk();
   ASSERT_EQ(opener_->answers.size(), 1u);
   EXPECT_EQ(opener_->answers[0].text, L"Unknown");
+}
+
+// The first start's name entry on the real shell, kept open and tapped
+// many times: a tap repaints what it changed and leaves nothing behind, so
+// the hundredth round of taps costs what the first did.
+class NameEntryTapsTest : public tovali::test::ShellTest {
+ protected:
+  // Two rows of 40 x 40 keys: a b c Enter, then shift, space, backspace;
+  // a pressed key stays dark for three paints after the pen leaves it.
+  static constexpr const char* kTapKeys = R"(
+[keybaord_keys]
+rect = 0 300 400 80
+lang_count = 1
+type_count = 1
+key_type_1 = 40 40 0 0 0 0 0 0
+line_count = 2
+line_0_xy = 0 0
+line_0_chars_0 = 4 1$a1$b1$c1xE
+line_0_chars_1 = 4 1$A1$B1$C1xE
+line_1_xy = 0 40
+line_1_chars_0 = 3 1x^1xS1xB
+line_1_chars_1 = 3 1x^1xS1xB
+press_key_min_frames = 3
+)";
+
+  void SetUp() override {
+    ShellTest::SetUp();
+    MakeMain(true, kTapKeys);
+    Tick(30);
+    PressNext();
+    entry_ = NameEntry();
+    ASSERT_NE(entry_, nullptr);
+    keys_ = entry_->GetKeyboard().GetScreenRect();
+    for (int32_t i = 0; i < 30; ++i) Repaint();
+  }
+
+  // One frame; the rectangles it repainted.
+  std::vector<efcRect> Repaint() {
+    Tick(1);
+    const efcRect* rects = nullptr;
+    const int32_t count = GetRootWnd()->GetDirtyRects(&rects);
+    std::vector<efcRect> repainted(rects, rects + count);
+    Frame(0);
+    longestList_ = std::max(longestList_, count);
+    for (const efcRect& r : repainted) area_ += int64_t{r.right - r.left} * (r.bottom - r.top);
+    return repainted;
+  }
+  // A key by its row and place, pressed and lifted a frame later.
+  void TapKey(int32_t row, int32_t key, std::vector<std::vector<efcRect>>* frames) {
+    const int32_t x = keys_.left + 40 * key + 20;
+    const int32_t y = keys_.top + 40 * row + 20;
+    PenDown(x, y);
+    frames->push_back(Repaint());
+    PenUp(x, y);
+    for (int32_t i = 0; i < 5; ++i) frames->push_back(Repaint());
+  }
+  // The same taps from the same empty name and caret: letters, a capital,
+  // a space, each taken back; then the field.
+  std::vector<std::vector<efcRect>> Round() {
+    CeEditBox* field = entry_->GetEditBox();
+    field->SetText(L"");
+    for (int32_t i = 0; i < 10; ++i) Repaint();
+    field->m_nBlinkCount = field->m_nBlinkPeriod;
+    std::vector<std::vector<efcRect>> frames;
+    const int32_t taps[][2] = {{0, 0}, {0, 1}, {1, 0}, {0, 2}, {1, 1}, {1, 2}, {1, 2}, {1, 2}, {1, 2}};
+    for (const auto& tap : taps) TapKey(tap[0], tap[1], &frames);
+    const efcRect box = field->GetScreenRect();
+    Tap((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    for (int32_t i = 0; i < 5; ++i) frames.push_back(Repaint());
+    return frames;
+  }
+  // Every kind of tap the entry takes: keys (Enter aside), the dimmed
+  // screen around the dialog, a slide across the keys, a long press, and OK
+  // on an empty name, which answers "Unknown" and stays.
+  void TapEverything(int32_t i) {
+    std::vector<std::vector<efcRect>> frames;
+    TapKey(i % 2, i % 3, &frames);
+    TapKey(1, (i + 1) % 3, &frames);
+    Tap(keys_.left + 10, 20);
+    Repaint();
+    PenDown(keys_.left + 5, keys_.top + 20);
+    for (int32_t x = 5; x < 120; x += 20) {
+      PenMove(keys_.left + x, keys_.top + 20);
+      Repaint();
+    }
+    PenUp(keys_.left + 105, keys_.top + 20);
+    PenDown(keys_.left + 60, keys_.top + 60);
+    for (int32_t f = 0; f < 12; ++f) Repaint();
+    PenUp(keys_.left + 60, keys_.top + 60);
+    entry_->GetEditBox()->SetText(L"");
+    const efcRect ok = entry_->GetOkButton()->GetScreenRect();
+    Tap((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+    Repaint();
+  }
+
+  CKeyboardWnd* entry_ = nullptr;
+  efcRect keys_{};
+  int32_t longestList_ = 0;
+  int64_t area_ = 0;
+};
+
+TEST_F(NameEntryTapsTest, ManyTapsLeaveTheWindowsAndTheRepaintsAsTheyWere) {
+  const size_t windows = LiveWndCount();
+  const int32_t pictures = CeGLSprite::GetCacheSize();
+  const std::vector<std::vector<efcRect>> first = Round();
+
+  // Two halves of 60 rounds of six taps: the second half's frames
+  // repaint no more, in no more rectangles, than the first half's.
+  struct Half {
+    int32_t longestList;
+    int64_t area;
+  } halves[2];
+  for (Half& half : halves) {
+    longestList_ = 0;
+    area_ = 0;
+    for (int32_t i = 0; i < 60; ++i) {
+      TapEverything(i);
+      ASSERT_EQ(NameEntry(), entry_) << "the entry stays open";
+      ASSERT_EQ(LiveWndCount(), windows) << "round " << i;
+    }
+    half = {longestList_, area_};
+  }
+  EXPECT_LE(halves[1].longestList, halves[0].longestList) << "the dirty list grows with the taps";
+  EXPECT_LE(halves[1].area, halves[0].area + halves[0].area / 50) << "the frames repaint more with the taps";
+
+  EXPECT_EQ(Round(), first) << "the same taps repaint the same rectangles";
+  EXPECT_EQ(LiveWndCount(), windows);
+  EXPECT_EQ(CeGLSprite::GetCacheSize(), pictures);
 }
 
 }  // namespace

@@ -108,9 +108,10 @@ class ShellTest : public TrainerPicturesTest {
       if (file.is_regular_file()) std::filesystem::remove(file.path());
     }
   }
-  // The shell as the program builds it; the intro opens at once.
-  void MakeMain(bool withKeys = true) {
-    ShellLayout(TrainerLayoutText() + kIntroSections + (withKeys ? kKeys : ""));
+  // The shell as the program builds it; the intro opens at once. `keys`:
+  // the name entry's keyboard section.
+  void MakeMain(bool withKeys = true, const char* keys = kKeys) {
+    ShellLayout(TrainerLayoutText() + kIntroSections + (withKeys ? keys : ""));
     main_ = std::make_unique<CMainWnd>();
     ASSERT_EQ(main_->Create(IDW_MAIN, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0), 0);
     SetRootWnd(main_.get());

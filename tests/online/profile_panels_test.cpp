@@ -3,13 +3,19 @@
 // do, and which actions the loaded player gets.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 
 #include "app/error_box.h"
+#include "app/profiles.h"
+#include "foundation/result_codes.h"
+#include "gui/screens/message_box.h"
 #include "online/profile_panels.h"
+#include "platform/files.h"
+#include "tests/app/fake_games_manager.h"
 #include "tests/online/online_test_support.h"
 
 namespace tovali::test {
@@ -149,6 +155,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedChoiceTest,
                          [](const ::testing::TestParamInfo<FailedLoadCase>& info) {
                            return std::string(info.param.what);
                          });
+
+// A choice the program itself cannot carry out (here the chosen player's
+// games registry fails) is reported in the box whose answer ends the game,
+// never dropped without a word.
+TEST_F(ProfilePanelsTest, AChoiceThatFailsInTheProgramIsReported) {
+  SetMiniGamesManagerMaker([]() -> IMiniGamesManager* { return new FakeGamesManager; });
+  MakePlayersWithGap();
+  SetMiniGamesManagerMaker(nullptr);
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  FakeGamesManager::loadGamesResult = CE_E_FAIL;
+  SendMessage(panel, CEM_COMMAND, nullptr, 2003);
+  FakeGamesManager::loadGamesResult = 0;
+  FlushDestroyQueue();
+  auto* box = dynamic_cast<CeMessageBox*>(FindWndById(IDW_ERROR_BOX));
+  ASSERT_NE(box, nullptr) << "the failed choice is not reported";
+  EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error saving user profile.\nExit program.");
+  EXPECT_NE(CurrentMenu(), IDM_BRAIN_TRAIN) << "the failed player's screens were opened";
+}
+
+// A name Game.ino lists empty (edited by hand, a list cut short) is never
+// offered as a blank row: the start lists the player again under the name
+// the profile holds, else the stand-in, which the choice shows.
+TEST_F(ProfilePanelsTest, AnEmptyListedNameIsNeverABlankRow) {
+  MakeOnlineMain();
+  MakePlayer(1, L"Ann");
+  MakePlayer(2, L"Bea");  // the profile holds its name
+  MakePlayer(3, L"Cid");  // the profile holds none
+  MakePlayer(4, L"Dan");  // the profile cannot be opened at the start
+  ASSERT_EQ(main_->LoadUserSettings(3, 0), 0);
+  GetAppContext().m_Profile.FindSection("main")->DeleteKey("name");
+  main_->SaveUserState(0, 1);
+  ASSERT_EQ(main_->CloseUser(), 0);
+  for (const char* key : {"2_name", "3_name", "4_name"}) {
+    app_->Settings().DeleteKey("users", key);
+    app_->Settings().SetString("users", key, L"");
+  }
+  // As the start does before its first screen.
+  EFileFaults::FailNext(EFileOp::Open, 100, "User_4.ino", 0, EACCES);
+  RecoverPlayerList();
+  EFileFaults::Clear();
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  std::vector<std::wstring> names;
+  for (CeButton* button : panel->GetProfileButtons()) {
+    CString caption;
+    button->GetText(caption);
+    names.emplace_back(caption.GetString());
+  }
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Ann", L"Bea", L"Player 3", L"Player 4"}));
+}
 
 // A save cut off before its rename leaves the profile only as its ".tmp"
 // copy: the player is offered all the same, and choosing him loads it and

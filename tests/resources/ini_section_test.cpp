@@ -1,6 +1,9 @@
 // Sections: lookup under filter and kind mask, parents, editing, typed values.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 #include "platform/memory.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
@@ -70,7 +73,7 @@ TEST(IniSection, ValueSyntaxes) {
   ASSERT_GE(AddLayout(parser,
                       "[v]\nhex = 0x1F\nneg = -12\nbig = 99999999999\nrect = 10 20 30 40\n"
                       "color = 255 0 0 128\nint4 = 1 2 3 0xFF\nint4big = 1 2 3 0xFFFFFFFF\n"
-                      "int8 = 1 2 3 4 5 6 0x10 0x2f\nlist = 3 5 6\nempty_list = 0\nnegative_list = -4\n"
+                      "int8 = 1 2 3 4 5 6 0x10 0x2f\nlist = 3 5 6 -7\nempty_list = 0\nnegative_list = -4\n"
                       "points = 2 1 2 3 4\nneg_uint = -1\nshort = 7\n"
                       // Layouts are hand-written: "0xff00ff" is as common as "0xFF00FF".
                       "hex_lower = 0xff00ff\nhex_mixed = 0XaBcDeF\nint4lower = 1 2 3 0xff00ff\n"),
@@ -121,7 +124,7 @@ TEST(IniSection, ValueSyntaxes) {
   ASSERT_EQ(list.GetSize(), 3);
   EXPECT_EQ(list[0], 5);
   EXPECT_EQ(list[1], 6);
-  EXPECT_EQ(list[2], 0);
+  EXPECT_EQ(list[2], -7);
   ASSERT_EQ(v->GetIntList("empty_list", &list), 1);
   EXPECT_EQ(list.GetSize(), 0);
   ASSERT_EQ(v->GetIntList("negative_list", &list), 1);
@@ -152,6 +155,55 @@ TEST(IniSection, ValueSyntaxes) {
   EXPECT_EQ(ParseInt4("4 3 2 1", parsed), 1);
   EXPECT_EQ(parsed[3], 1);
   EXPECT_EQ(ParseInt4(nullptr, parsed), 0);
+}
+
+// A list's count is believed only as far as its text backs it: a damaged
+// value asking for more numbers than it holds is refused (answer 0, the list
+// left empty), never filled with zeros past its text.
+TEST(IniSection, AListCountTheTextDoesNotBackIsRefused) {
+  struct Case {
+    const char* value;
+    int answer;
+    std::vector<int32_t> list;
+  } cases[] = {
+      {"65535 1 2 3", 0, {}},
+      {"3 5 6", 0, {}},
+      {"3 5 x 6", 0, {}},
+      {"2147483647 1", 0, {}},
+      {"2 5 6 7", 1, {5, 6}},  // numbers past the count are not read
+      {"1 -2147483648", 1, {INT32_MIN}},
+      {"", 1, {}},  // no count reads 0, as any missing number does
+      {"-3 1 2 3", 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    CeIniParser parser;
+    ASSERT_GE(AddLayout(parser, std::string("[v]\nlist = ") + c.value + "\n"), 0);
+    const SIniSectionInfo* v = parser.FindSection("v");
+    efcArray<int32_t, int32_t> list;
+    list.Add(99);
+    EXPECT_EQ(v->GetIntList("list", &list), c.answer);
+    EXPECT_EQ(std::vector<int32_t>(list.begin(), list.end()), c.list);
+
+    int32_t* array = nullptr;
+    int32_t count = 0;
+    EXPECT_EQ(v->GetIntArray("list", &array, &count), c.answer);
+    if (c.answer == 1) {
+      EXPECT_EQ(std::vector<int32_t>(array, array + count), c.list);
+      EMemFree(array);
+    } else {
+      EXPECT_EQ(array, nullptr);
+      EXPECT_EQ(count, 0);
+    }
+  }
+  // Points need two numbers each.
+  CeIniParser parser;
+  ASSERT_GE(AddLayout(parser, "[v]\nshort = 2 1 2 3\nwhole = 2 1 2 3 4\n"), 0);
+  efcArray<efcPoint, const efcPoint&> points;
+  EXPECT_EQ(parser.FindSection("v")->GetPointList("short", &points), 0);
+  EXPECT_EQ(points.GetSize(), 0);
+  EXPECT_EQ(parser.FindSection("v")->GetPointList("whole", &points), 1);
+  EXPECT_EQ(points.GetSize(), 2);
 }
 
 TEST(IniSection, BooleanTable) {

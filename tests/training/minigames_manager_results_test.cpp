@@ -9,6 +9,7 @@
 
 #include "app/app_ids.h"
 #include "app/value_units.h"
+#include "gui/window_registry.h"
 #include "platform/clock.h"
 #include "resources/game_settings.h"
 #include "tests/games/common/minigame_test_support.h"
@@ -334,7 +335,8 @@ TEST_F(ResultsFlowTest, ARunRecordedAtItsLastMoveComesBackAtItsResults) {
 }
 
 // A player change resets the manager with a recorded run still at its
-// results; the next player's first run must be recorded all the same.
+// results: the old run's window goes with its player, and the next player's
+// first run must be recorded all the same.
 TEST_F(ResultsFlowTest, ARunLeftAtItsResultsByAPlayerChangeLeavesTheNextRunRecorded) {
   MakeManagerWithResults();
   ASSERT_EQ(manager_->StartGame(9010, MGF_FREE_PLAY), 0);
@@ -342,6 +344,7 @@ TEST_F(ResultsFlowTest, ARunLeftAtItsResultsByAPlayerChangeLeavesTheNextRunRecor
   Game()->Finish(250);
   ASSERT_EQ(Shell()->GetGameState(), GS_RESULTS);
   ASSERT_TRUE(manager_->IsRunRecorded());
+  const CeWndRef oldRun(Shell());
 
   // The next player's profile, loaded as the profile screen loads it.
   GetAppContext().m_Profile.FreeAll();
@@ -349,6 +352,8 @@ TEST_F(ResultsFlowTest, ARunLeftAtItsResultsByAPlayerChangeLeavesTheNextRunRecor
   GetActiveUser().index = 2;
   GetActiveUser().name = L"Bob";
   manager_->Reset();
+  FlushDestroyQueue();
+  EXPECT_EQ(oldRun.Get(), nullptr) << "the last player's run window lives on";
   ASSERT_EQ(manager_->LoadGames(), 0);
   Play(9010, MGF_FREE_PLAY, 180);
   EXPECT_EQ(Value("dlog_fake_easy", "20261214"), "180 0 0 1");

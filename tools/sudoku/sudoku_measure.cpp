@@ -1,11 +1,14 @@
 // Measures the Sudoku generator against a rules table: per level, how many
 // attempts and steps a generation takes, its wall time (median, 99th
-// percentile, worst), how often it fell back, and the distribution of the
-// technique counters of the puzzles it made. Used to choose the ranges of
-// res/layout/sudoku_rules.ini; run it in a Release tree:
+// percentile, worst), the CPU time of each slice of --slice steps (what one
+// frame of the game pays), how often it fell back, and the distribution of
+// the technique counters of the puzzles it made. Used to choose the ranges
+// of res/layout/sudoku_rules.ini and the game's steps per frame; run it in a
+// Release tree:
 //
 //   sudoku_measure RULES.ini [--levels 0,1] [--count 500] [--seed 1]
-//                  [--set LEVEL RULE MIN MAX]...
+//                  [--slice 40] [--set LEVEL RULE MIN MAX]...
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -33,17 +36,22 @@ void PrintDistribution(const char* name, const std::vector<int>& values) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s RULES.ini [--levels 0,1] [--count N] [--seed S] [--set LEVEL RULE MIN MAX]...\n",
+    std::fprintf(stderr,
+                 "usage: %s RULES.ini [--levels 0,1] [--count N] [--seed S] [--slice STEPS] "
+                 "[--set LEVEL RULE MIN MAX]...\n",
                  argv[0]);
     return 2;
   }
   std::vector<int> levels = {0, 1};
   int count = 500;
+  int slice = 40;
   uint32_t seed = 1;
   std::vector<SOverride> overrides;
   for (int i = 2; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--count") && i + 1 < argc) {
       count = std::atoi(argv[++i]);
+    } else if (!std::strcmp(argv[i], "--slice") && i + 1 < argc) {
+      slice = std::max(std::atoi(argv[++i]), 1);
     } else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) {
       seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     } else if (!std::strcmp(argv[i], "--levels") && i + 1 < argc) {
@@ -70,6 +78,7 @@ int main(int argc, char** argv) {
     std::printf("\n");
     CSudokuSeededRandom random(seed + static_cast<uint32_t>(level) * 7919u);
     std::vector<double> times;
+    std::vector<double> slices;
     std::vector<double> attempts;
     std::vector<double> steps;
     std::vector<int> counters[6];
@@ -78,13 +87,19 @@ int main(int argc, char** argv) {
     int unsolvable = 0;
     for (int k = 0; k < count; ++k) {
       CSudokuPuzzle puzzle;
-      SSudokuGenerationStats stats;
       double start = sudoku_tool::NowMs();
-      int result = GeneratePuzzle(&rules, level, &puzzle, random, kSudokuDefaultAttempts, &stats);
+      CSudokuGenerator generator(rules, level, puzzle, random);
+      for (;;) {
+        double sliceStart = sudoku_tool::CpuMs();
+        CSudokuGenerator::EState state = generator.Run(slice);
+        slices.push_back(sudoku_tool::CpuMs() - sliceStart);
+        if (state != CSudokuGenerator::EState::Working) break;
+      }
       times.push_back(sudoku_tool::NowMs() - start);
+      const SSudokuGenerationStats& stats = generator.Stats();
       attempts.push_back(stats.attempts);
       steps.push_back(stats.steps);
-      if (result != 1) {
+      if (generator.State() != CSudokuGenerator::EState::Done) {
         ++failures;
         continue;
       }
@@ -100,6 +115,9 @@ int main(int argc, char** argv) {
     }
     std::printf("  time ms: median %.2f  p99 %.2f  max %.2f\n", sudoku_tool::Percentile(times, 50),
                 sudoku_tool::Percentile(times, 99), sudoku_tool::Percentile(times, 100));
+    std::printf("  slice of %d steps, CPU ms: median %.2f  p99 %.2f  max %.2f\n", slice,
+                sudoku_tool::Percentile(slices, 50), sudoku_tool::Percentile(slices, 99),
+                sudoku_tool::Percentile(slices, 100));
     std::printf("  attempts: median %.0f  p99 %.0f  max %.0f   steps: median %.0f  p99 %.0f\n",
                 sudoku_tool::Percentile(attempts, 50), sudoku_tool::Percentile(attempts, 99),
                 sudoku_tool::Percentile(attempts, 100), sudoku_tool::Percentile(steps, 50),

@@ -1,6 +1,8 @@
 // Shared by the Sudoku tools: a layout set from an ini source file, timing
-// and percentiles.
+// (wall and CPU) and percentiles.
 #pragma once
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -50,6 +52,14 @@ inline std::unique_ptr<CeIniParser> LoadLayout(const std::string& path) {
 inline double NowMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The calling thread's CPU time: on a shared machine a slice's wall time
+// measures the other processes more than the slice.
+inline double CpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // The p-th percentile (0..100) of the values, nearest rank.

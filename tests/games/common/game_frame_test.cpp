@@ -2,6 +2,7 @@
 // repeat, on a fake game built from the frame.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "games/common/game_frame.h"
@@ -175,6 +176,9 @@ TEST_F(FrameTest, SavesAndLoadsItsOwnKeys) {
 // refused whole, and the fresh level is the run's own difficulty, never the
 // saved one held into range.
 TEST_F(FrameTest, ASavedDifficultyNotTheRunsOwnIsRefusedForAFreshLevelOfTheRuns) {
+  // No key: a run saved without its difficulty is the run's own, restored
+  // at it, never read as easy.
+  constexpr int32_t kNoKey = INT32_MIN;
   struct Case {
     const char* what;
     int32_t saved;
@@ -185,6 +189,7 @@ TEST_F(FrameTest, ASavedDifficultyNotTheRunsOwnIsRefusedForAFreshLevelOfTheRuns)
       {"below the first", -1, 0},
       {"another variant's", 2, 0},
       {"the run's own", 1, 1},
+      {"no difficulty key", kNoKey, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,7 +201,7 @@ TEST_F(FrameTest, ASavedDifficultyNotTheRunsOwnIsRefusedForAFreshLevelOfTheRuns)
     section->Clear();
     ASSERT_EQ(frame_->SaveGameState(section), 1);
     section->DeleteKey("m_nDifficulty");
-    section->SetInt("m_nDifficulty", c.saved);
+    if (c.saved != kNoKey) section->SetInt("m_nDifficulty", c.saved);
     frame_->Field()->startedWith = -1;
     EXPECT_EQ(frame_->LoadGameState(section), c.loaded);
     EXPECT_EQ(frame_->m_nDifficulty, 1);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/games/game_fixtures.h"
 
@@ -138,9 +139,9 @@ TEST(GeometryPlacement, CentredOnNineTenthsOfTheSmallerSide) {
   EXPECT_EQ(PlaceFigure(square, efcSize{0, -5}, efcSize{400, 300}, 0).size(), 4u);
 }
 
-// However a figure is turned and whatever its space, every point lands on
-// the field, the figure keeps its shape (its angles) and it is not shrunk
-// further than the turn needs.
+// However a figure is turned and whatever its space, every point lands in
+// the figure's square on the field, the figure keeps its shape (its angles)
+// and it is not shrunk further than the turn needs.
 TEST(GeometryPlacement, TurnedFiguresStayOnTheFieldInTheirShape) {
   const GeometryFigure square = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
   const struct {
@@ -148,15 +149,17 @@ TEST(GeometryPlacement, TurnedFiguresStayOnTheFieldInTheirShape) {
     GeometryFigure figure;
     efcSize space, field;
     int32_t angle;
-    bool fillsTheSquare;  // its turned extent reaches its space's larger side or beyond
+    bool fillsTheSquare;     // its turned extent reaches its space's larger side or beyond
+    int32_t angleTolerance;  // hundredths of a degree; a thin figure's pixels turn its angles more
   } cases[] = {
-      {"a square filling its space, an eighth of a turn", square, {100, 100}, {400, 300}, 512, true},
-      {"the same on the game's field", square, {100, 100}, {456, 504}, 512, true},
-      {"a tall space, turned", {{0, 0}, {10, 0}, {10, 1000}, {0, 1000}}, {10, 1000}, {456, 504}, 700, false},
-      {"a wide space, a quarter turn", {{0, 0}, {1000, 0}, {1000, 10}}, {1000, 10}, {456, 504}, 1024, true},
-      {"a wide space, not turned", {{0, 0}, {1000, 0}, {500, 10}}, {1000, 10}, {456, 504}, 0, true},
-      {"an arrow, a small turn", kArrow, {100, 100}, {456, 504}, 40, false},
-      {"a field too small for a square", kArrow, {100, 100}, {1, 1}, 300, false},
+      {"a square filling its space, an eighth of a turn", square, {100, 100}, {400, 300}, 512, true, 100},
+      {"the same on the game's field", square, {100, 100}, {456, 504}, 512, true, 100},
+      {"a tall space, turned", {{0, 0}, {10, 0}, {10, 1000}, {0, 1000}}, {10, 1000}, {456, 504}, 700, false, 1500},
+      {"a wide space, a quarter turn", {{0, 0}, {1000, 0}, {1000, 10}}, {1000, 10}, {456, 504}, 1024, true, 100},
+      {"a wide space, not turned", {{0, 0}, {1000, 0}, {500, 10}}, {1000, 10}, {456, 504}, 0, true, 100},
+      {"an arrow, a small turn", kArrow, {100, 100}, {456, 504}, 40, false, 100},
+      {"an arrow, a third of a turn", kArrow, {100, 100}, {456, 504}, 1365, false, 100},
+      {"a field too small for a square", kArrow, {100, 100}, {1, 1}, 300, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,7 +176,16 @@ TEST(GeometryPlacement, TurnedFiguresStayOnTheFieldInTheirShape) {
       minY = std::min(minY, p.y);
       maxY = std::max(maxY, p.y);
     }
+    // The figure is mapped onto a square of nine tenths of the field's
+    // smaller side, centred: a turned figure reaching past it would only be
+    // held on the field by its edge, squashed out of its shape.
     const int32_t side = std::min(c.field.width, c.field.height) * 9 / 10;
+    const int32_t left = c.field.width / 2 - side / 2;
+    const int32_t top = c.field.height / 2 - side / 2;
+    EXPECT_GE(minX, left - 1) << "past the square's left side";
+    EXPECT_LE(maxX, left + side + 1) << "past the square's right side";
+    EXPECT_GE(minY, top - 1) << "past the square's top";
+    EXPECT_LE(maxY, top + side + 1) << "past the square's bottom";
     if (c.fillsTheSquare) {
       EXPECT_GE(std::max(maxX - minX, maxY - minY), side - 2) << "shrunk no further than the turn needs";
     }
@@ -181,6 +193,16 @@ TEST(GeometryPlacement, TurnedFiguresStayOnTheFieldInTheirShape) {
     // aligns on; the shape shows in the small ones.
     if (c.angle < 100) {
       EXPECT_GE(FigureAccuracy(c.figure, placed, 50), 97) << "the angles are the figure's own";
+    }
+    // A turn keeps every vertex's angle; sorted, they compare whichever
+    // vertex the turn makes the topmost.
+    if (side >= 100) {
+      std::vector<int32_t> own = CalcInteriorAngles(c.figure).angles;
+      std::vector<int32_t> shown = CalcInteriorAngles(placed).angles;
+      std::sort(own.begin(), own.end());
+      std::sort(shown.begin(), shown.end());
+      ASSERT_EQ(shown.size(), own.size());
+      for (size_t k = 0; k < own.size(); ++k) EXPECT_NEAR(shown[k], own[k], c.angleTolerance) << "angle " << k;
     }
   }
 }

@@ -120,23 +120,21 @@ TEST(ShippedSudoku, TheRulesTableGeneratesTheGamesLevels) {
   EXPECT_EQ(rules.LoadRules(&layouts), 1) << "all six levels are present";
   CSudokuSeededRandom random(31);
   for (int level : {0, 1}) {
+    EXPECT_TRUE(rules.TellsLevelApart(level)) << level;
     for (int k = 0; k < 3; ++k) {
       CSudokuPuzzle puzzle;
       EXPECT_EQ(GeneratePuzzle(&rules, level, &puzzle, random), 1) << level;
-      EXPECT_EQ(rules.CheckRating(level, &puzzle), 1);
+      EXPECT_TRUE(sudoku_test::IsPuzzleOfLevel(rules, puzzle, level)) << level;
     }
   }
-  // Past medium the table asks for techniques the generator's patterns do
-  // not reach: it answers with a failure and an empty board, never with a
-  // board of another level.
-  for (int level : {2, 3}) {
+  // Past medium the rows describe the bank's classes, which no row can tell
+  // apart for the generator: it answers at once with a failure and an empty
+  // board, never with a board of another level.
+  for (int level : {2, 3, 4, 5}) {
     CSudokuPuzzle puzzle;
-    const int32_t result = GeneratePuzzle(&rules, level, &puzzle, random, 4);
-    if (result == 1) {
-      EXPECT_EQ(rules.CheckRating(level, &puzzle), 1) << level;
-    } else {
-      EXPECT_EQ(result, 0) << level;
-      EXPECT_EQ(puzzle.m_CellsField.m_nOpenCount, 81) << level;
-    }
+    SSudokuGenerationStats stats;
+    EXPECT_EQ(GeneratePuzzle(&rules, level, &puzzle, random, kSudokuDefaultAttempts, &stats), 0) << level;
+    EXPECT_EQ(stats.steps, 0) << level;
+    EXPECT_EQ(puzzle.m_CellsField.m_nOpenCount, 81) << level;
   }
 }

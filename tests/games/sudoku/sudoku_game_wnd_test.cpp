@@ -70,6 +70,70 @@ TEST_F(SudokuGameWndTest, ABankThatFailsGivesAGeneratedPuzzleAtLeastAsHardAsMedi
   EXPECT_EQ(game_->m_nDifficulty, 2) << "scored as the hard run it is";
 }
 
+// An easy or medium generation that fails deals a bank puzzle: the board is
+// never left empty, and the run keeps its difficulty. Easy's row here has a
+// range upside down; medium has no row, which cannot tell it apart.
+TEST_F(SudokuGameWndTest, AFailedEasyOrMediumGenerationDealsABankPuzzle) {
+  for (int32_t kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    ASSERT_NO_FATAL_FAILURE(MakePlayingGame(kind, {{"diflev_0", "rule1min = 50\nrule1max = 36\n"}}));
+    EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
+    EXPECT_TRUE(sudoku_test::IsCompleteGrid(Puzzle().m_OriginalField));
+    EXPECT_EQ(game_->m_nDifficulty, kind);
+    ResetGame();
+  }
+}
+
+// A generation runs a slice of its steps a tick behind the waiting picture:
+// the game takes no key and its clock stands until the puzzle is whole.
+// Here medium asks for more singles than a board has cells, so every
+// attempt is made and fails, and the bank's puzzle comes after them.
+TEST_F(SudokuGameWndTest, AGenerationRunsOverTicksBehindTheWaitingPicture) {
+  ASSERT_NO_FATAL_FAILURE(MakeGame(1, {{"diflev_0", "rule1min = 37\nrule1max = 50\n"},
+                                       {"diflev_1", "rule2min = 82\nrule2max = 90\n"}}));
+  Frame();
+  Tick();
+  ASSERT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitMaking);
+  Tick(3);
+  Frame();
+  EXPECT_EQ(Pixel(240, 400), 0x030201u) << "the waiting picture stays";
+  Tap(CellCenter(0, 2).x, CellCenter(0, 2).y);
+  EXPECT_EQ(game_->OnKeyDown(2), CE_KEY_TAKEN);
+  EXPECT_EQ(Theme().m_Selection, Cell(4, 4)) << "the pen or a key reached the board";
+  EXPECT_GT(TickWhileMaking(), 50) << "every attempt in one frame";
+  ASSERT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitDone);
+  EXPECT_EQ(Bar().m_nPlayTime, 0) << "the clock ran while the puzzle was made";
+  EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
+  EXPECT_EQ(GetFocusWnd(), &Board());
+  Frame();
+  EXPECT_NE(Pixel(240, 400), 0x030201u) << "the board shows from the next frame";
+}
+
+// The program closed behind the waiting picture saves a whole puzzle, which
+// the next start takes back as it is; the window that saved it plays it.
+// Medium's row here is never met, so the making outlasts the first tick and
+// the save deals the bank's puzzle after the last attempt.
+TEST_F(SudokuGameWndTest, ARunSavedWhileItsPuzzleIsMadeComesBackWhole) {
+  const Sections rules = {{"diflev_0", "rule1min = 37\nrule1max = 50\n"},
+                          {"diflev_1", "rule2min = 82\nrule2max = 90\n"}};
+  ASSERT_NO_FATAL_FAILURE(MakeGame(1, rules));
+  Frame();
+  Tick();
+  ASSERT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitMaking);
+  SIniSectionInfo* saved = AddProfileSection("saved_game");
+  ASSERT_EQ(game_->SaveGameState(saved), 1);
+  EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
+  EXPECT_TRUE(sudoku_test::IsCompleteGrid(Puzzle().m_OriginalField));
+  EXPECT_EQ(TickWhileMaking(), 1) << "play begins on the next tick";
+  EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
+
+  ResetGame();
+  ASSERT_NO_FATAL_FAILURE(MakeGame(1, rules));
+  ASSERT_EQ(game_->LoadGameState(saved), 0);
+  EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
+  EXPECT_EQ(Bar().m_nPlayTime, 0);
+}
+
 TEST_F(SudokuGameWndTest, ASolvedBoardIsScoredAndFinishedOnce) {
   ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2));
   PressOneTimeFill();

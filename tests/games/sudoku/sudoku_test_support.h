@@ -1,13 +1,18 @@
 // Shared pieces of the Sudoku engine tests: a replayable random source, a
-// layout set from ini text, and a known puzzle with its solution.
+// layout set from ini text, a known puzzle with its solution, and the check
+// that a generated puzzle is of its level.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
 #include <string>
 
 #include "games/sudoku/sudoku_board.h"
+#include "games/sudoku/sudoku_puzzle.h"
 #include "games/sudoku/sudoku_random.h"
+#include "games/sudoku/sudoku_rules.h"
 #include "platform/memory.h"
 #include "resources/ini_parser.h"
 #include "tests/resources/resource_fixtures.h"
@@ -99,6 +104,47 @@ inline bool IsCompleteGrid(const CSudokuCart& board) {
     if (rows != 0x3FE || columns != 0x3FE || boxes != 0x3FE) return false;
   }
   return true;
+}
+
+// Whether a generated puzzle is of the level asked, judged from its board
+// alone and not from the counters it came with: its givens are the
+// solution's, the level's techniques finish it, those of the level below do
+// not, and its open cells (each one filled by a placement, r1 + r2) lie in
+// what the level's row allows.
+inline testing::AssertionResult IsPuzzleOfLevel(const CSudokuRules& rules, const CSudokuPuzzle& puzzle,
+                                                int32_t level) {
+  const CSudokuCart& board = puzzle.m_CellsField;
+  int32_t open = 0;
+  for (int32_t i = 0; i < 81; ++i) {
+    const CSudokuCell& cell = board.CellAt(i);
+    if (cell.IsOpen()) {
+      ++open;
+    } else if (cell.m_nValue != puzzle.m_OriginalField.CellAt(i).m_nValue) {
+      return testing::AssertionFailure() << "given " << i << " is not the solution's";
+    }
+  }
+  CSudokuPuzzle solved;
+  solved.m_CellsField = board;
+  if (solved.SolveLevel(level) != 1) {
+    return testing::AssertionFailure() << "the techniques of level " << level << " do not finish it";
+  }
+  if (Values(solved.m_CellsField) != Values(puzzle.m_OriginalField)) {
+    return testing::AssertionFailure() << "solved to another grid than its solution";
+  }
+  if (level > 0) {
+    CSudokuPuzzle below;
+    below.m_CellsField = board;
+    if (below.SolveLevel(level - 1) == 1) {
+      return testing::AssertionFailure() << "the techniques of level " << level - 1 << " finish it (" << open
+                                         << " open cells)";
+    }
+  }
+  const int32_t fewest = rules.GetMin(level, 1) + rules.GetMin(level, 2);
+  const int32_t most = rules.GetMax(level, 1) + rules.GetMax(level, 2);
+  if (open != solved.m_CellsField.r1 + solved.m_CellsField.r2 || open < fewest || open > most) {
+    return testing::AssertionFailure() << open << " open cells, the row allows " << fewest << " to " << most;
+  }
+  return testing::AssertionSuccess();
 }
 
 }  // namespace sudoku_test

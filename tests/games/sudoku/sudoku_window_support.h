@@ -124,12 +124,24 @@ class SudokuWindowTest : public GameWindowTest<CSudokuGameWnd> {
     info_.Difficulty = kind;
     ASSERT_EQ(game_->SetGameInfo(&info_), 0);
   }
-  // The waiting picture drawn, then the tick that sets the level up.
+  // The waiting picture drawn, then the tick that sets the level up (a
+  // generated puzzle takes a slice of its steps a tick).
   void MakePlayingGame(int32_t kind = 2, const Sections& changes = {}) {
     ASSERT_NO_FATAL_FAILURE(MakeGame(kind, changes));
     Frame();
     Tick();
+    TickWhileMaking();
     ASSERT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitDone);
+  }
+  // Ticks while the level's puzzle is made, no more than the generator's
+  // attempts take; how many.
+  int32_t TickWhileMaking() {
+    int32_t ticks = 0;
+    while (game_->m_nWaitState == CSudokuGameWnd::kWaitMaking && ticks < 1000) {
+      Tick();
+      ++ticks;
+    }
+    return ticks;
   }
   CSudokuGameField& Board() { return *game_->Board(); }
   CSudokuGameMenuBottom& Bar() { return *game_->Bottom(); }
