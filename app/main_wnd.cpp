@@ -125,10 +125,12 @@ int32_t CMainWnd::RestoreUserScreens() {
   // The screen a saved game returns to lies under it: built now, it would
   // make its pictures (megabytes of fresh surfaces) in the restore's frame
   // for nobody to see. It is built when the game's end uncovers it, and
-  // still takes the run's outcome then.
-  const bool covered = m_pGamesManager && m_pGamesManager->HasSavedGame();
+  // still takes the run's outcome then. A run whose flags no run starts
+  // with returns nowhere (RestoreGame refuses it): the saved screen opens.
+  const int32_t runScreen = m_pGamesManager ? m_pGamesManager->SavedRunScreen() : 0;
+  const bool covered = runScreen != 0;
   if (covered) {
-    result = MenuRestoreCoveredState();
+    result = MenuRestoreCoveredState(runScreen);
   } else if (MenuRestoreState()) {
     if (m_pGamesManager) m_pGamesManager->ShowManager(0);
     MenuShow(1);

@@ -110,7 +110,8 @@ class CMainWnd : public CeWnd, public IShell {
   int32_t MenuIsShown() const;
   int32_t MenuSaveState();
   int32_t MenuRestoreState();
-  int32_t MenuRestoreCoveredState();
+  // The saved screen under a saved game that returns to runScreen.
+  int32_t MenuRestoreCoveredState(int32_t runScreen);
   bool MenuHasScreen() const;
   void TrainerResetSection();
   void TrainerDeleteSection();

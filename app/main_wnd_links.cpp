@@ -88,9 +88,9 @@ int32_t CMainWnd::MenuRestoreState() {
   return menu ? menu->RestoreMenuState() : 0;
 }
 
-int32_t CMainWnd::MenuRestoreCoveredState() {
+int32_t CMainWnd::MenuRestoreCoveredState(int32_t runScreen) {
   CM_MenuManager* menu = MenuManager();
-  return menu ? menu->RestoreCoveredMenuState() : 0;
+  return menu ? menu->RestoreCoveredMenuState(runScreen) : 0;
 }
 
 bool CMainWnd::MenuHasScreen() const {

@@ -3,6 +3,7 @@
 #include "app/menu_manager.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "app/app_ids.h"
@@ -13,6 +14,7 @@
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
 #include "gui/screens/menu_wnd.h"
+#include "platform/debug.h"
 #include "platform/surface.h"
 #include "resources/app_context.h"
 
@@ -26,6 +28,28 @@ constexpr uint32_t kSectionRoom = 512;
 constexpr int32_t kMenuIds[] = {IDM_INTRO,       IDM_DIPLOMA,  IDM_FIRST_START, IDM_BRAIN_MARK,
                                 IDM_BRAIN_TRAIN, IDM_CALENDAR, IDM_GRAPHICS,    IDM_FACTS,
                                 IDM_AWARDS_LIST, IDM_PROFILES, IDM_HIGHSCORES};
+
+// The parameters each screen is opened with (every ActivateMenu of the
+// program) and those a run it started hands back (MGR_*): the only ones a
+// saved screen can hold. The intro is never saved. A parameter beyond these
+// would reach a screen's handling no play leads to.
+struct SSavedMenuParams {
+  int32_t menuId;
+  int32_t params[5];
+  int32_t count;
+};
+constexpr SSavedMenuParams kSavedMenuParams[] = {
+    {IDM_DIPLOMA, {DIPLOMA_BT, DIPLOMA_BM, DIPLOMA_BT_FROM_AWARDS, DIPLOMA_BM_FROM_AWARDS}, 4},
+    {IDM_FIRST_START, {0, MGR_SCORED, MGR_NO_SCORE, MGR_ABORTED}, 4},
+    {IDM_BRAIN_MARK, {0, MGR_SCORED, MGR_NO_SCORE, MGR_ABORTED, BRAIN_MARK_FIRST_START}, 5},
+    {IDM_BRAIN_TRAIN, {0, MGR_SCORED, MGR_NO_SCORE, MGR_ABORTED}, 4},
+    {IDM_CALENDAR, {0, CALENDAR_AFTER_TRAINING}, 2},
+    {IDM_GRAPHICS, {0}, 1},
+    {IDM_FACTS, {0}, 1},
+    {IDM_AWARDS_LIST, {0}, 1},
+    {IDM_PROFILES, {0}, 1},
+    {IDM_HIGHSCORES, {0}, 1},
+};
 
 CeMenuWnd* MakeIntro(int32_t, bool) { return new CIntroWnd; }
 
@@ -48,6 +72,22 @@ bool IsKnownMenuId(int32_t menuId) {
 bool HasMenuScreen(int32_t menuId) {
   auto found = Makers().find(menuId);
   return found != Makers().end() && found->second != nullptr;
+}
+
+const char* CheckSavedMenu(int32_t menuId, int32_t param, int32_t runScreen) {
+  const SSavedMenuParams* row = nullptr;
+  for (const SSavedMenuParams& entry : kSavedMenuParams) {
+    if (entry.menuId == menuId) row = &entry;
+  }
+  if (row == nullptr) return "m_dwCurActiveMenuID is no screen a profile is saved on";
+  bool known = false;
+  for (int32_t i = 0; i < row->count; ++i) known = known || row->params[i] == param;
+  if (!known) return "m_dwCurActiveMenuParam is no parameter of that screen";
+  // A running game is saved with the screen that started it, which it
+  // returns to; the first start runs the assessment's games too.
+  const bool starts = menuId == runScreen || (runScreen == IDM_BRAIN_MARK && menuId == IDM_FIRST_START);
+  if (runScreen != 0 && !starts) return "m_dwCurActiveMenuID did not start the saved game";
+  return nullptr;
 }
 
 int32_t RegisterMenuScreen(int32_t menuId, MenuScreenMaker maker) {
@@ -132,16 +172,28 @@ std::pair<int32_t, int32_t> TakeSavedMenu() {
   return {id, param};
 }
 
+// Whether a saved screen may reopen; a refusal says why on the debug output.
+bool SavedMenuHolds(int32_t id, int32_t param, int32_t runScreen) {
+  const char* problem = CheckSavedMenu(id, param, runScreen);
+  if (problem == nullptr) return true;
+  EDebugPrintUtf8((std::string("The saved screen is refused (") + problem + "); the game opens its own.").c_str());
+  return false;
+}
+
 }  // namespace
 
 int32_t CM_MenuManager::RestoreMenuState() {
   const auto [id, param] = TakeSavedMenu();
-  if (id == 0) return 0;
+  if (id == 0 || !SavedMenuHolds(id, param, 0)) return 0;
   return ShowMenu(id, param) == 0 ? 1 : 0;
 }
 
-int32_t CM_MenuManager::RestoreCoveredMenuState() {
-  const auto [id, param] = TakeSavedMenu();
+int32_t CM_MenuManager::RestoreCoveredMenuState(int32_t runScreen) {
+  auto [id, param] = TakeSavedMenu();
+  if (id == 0 || !SavedMenuHolds(id, param, runScreen)) {
+    id = runScreen;
+    param = 0;
+  }
   // An id without a screen in this build would leave nothing to uncover.
   if (id == 0 || !HasMenuScreen(id)) return 0;
   ShowMenuWhenUncovered(id, param);

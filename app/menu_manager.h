@@ -31,6 +31,12 @@ bool IsKnownMenuId(int32_t menuId);
 // files were met ends the game (EndOnDamagedFiles, app/error_box.h).
 bool IsScreenTheGameNeeds(int32_t menuId);
 
+// Null when a real player can leave the profile on this screen with this
+// parameter and, when a running game is saved beside it (runScreen, the
+// screen that run returns to; 0 for none), when the screen is that one;
+// otherwise why the saved screen is refused.
+const char* CheckSavedMenu(int32_t menuId, int32_t param, int32_t runScreen);
+
 class CeIniParser;
 // Writes "save_menu_manager" into the profile file `fileIndex` of `profile`
 // as SaveMenuState does with that screen active: the screen a load of the
@@ -56,9 +62,11 @@ class CM_MenuManager : public CeMenuManagerWnd {
   int32_t RestoreMenuState() override;
   // As RestoreMenuState for a screen that a restored game covers at once:
   // the saved screen becomes current but is built when it is first
-  // uncovered (ShowMenuWhenUncovered). 1 when a screen the build has was
-  // saved; the saved record is gone after.
-  int32_t RestoreCoveredMenuState();
+  // uncovered (ShowMenuWhenUncovered). Beside a game that returns to
+  // runScreen, a saved screen that could not have started it (or none) is
+  // replaced by runScreen: the game's end must find a screen to go back to.
+  // 1 when a screen the build has is waiting; the saved record is gone after.
+  int32_t RestoreCoveredMenuState(int32_t runScreen);
 
   ECOLOR GetShadowColor() const { return m_clrShadow; }
   uint32_t GetShadowOpacity() const { return m_nShadowOpacity; }

@@ -20,13 +20,14 @@ class IMiniGamesManager : public CeWnd {
   // Writes the variants' sections and "save_mg_manager"; 1 when a running
   // game was saved with it.
   virtual int32_t SaveGame() = 0;
-  // 1 when the profile holds a running game for RestoreGame to bring back
-  // (whether it can still start is known only by trying).
-  virtual int32_t HasSavedGame() const = 0;
   // 1 when a saved running game was restarted and still runs; 0 when none
   // was saved, it cannot start, or loading it ended the run (its end has
   // then opened the screen the run returns to).
   virtual int32_t RestoreGame() = 0;
+  // The screen (menu id) the running game saved in the profile returns to,
+  // 0 when none is saved or its flags are no run's (RestoreGame refuses it);
+  // whether the run can still start is known only by trying.
+  virtual int32_t SavedRunScreen() const = 0;
   // 0 for MGID 0 (nothing to start); CE_E_FAIL when the variant cannot start.
   virtual int32_t StartGame(uint32_t mgid, uint32_t flags) = 0;
   virtual int32_t CloseGame() = 0;

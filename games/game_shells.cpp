@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_descriptor_rows.inc"
+#include "games/common/shell_template.h"
 
 std::span<const SGameDescriptor* const> GetGameDescriptors() { return kGameDescriptorRows; }
 
@@ -13,7 +14,11 @@ GameShellTable GetGameShellTable() {
   // about; it is made once and lives as long as the program.
   static const std::vector<SGameShellEntry> rows = [] {
     std::vector<SGameShellEntry> made;
-    for (const SGameDescriptor* game : kGameDescriptorRows) made.push_back({game->gameId, game->code, game->makeShell});
+    for (const SGameDescriptor* game : kGameDescriptorRows) {
+      const SGameShellTraits* shell = game->shell;
+      made.push_back({game->gameId, game->code, game->makeShell, shell != nullptr ? shell->resultsSection : nullptr,
+                      shell != nullptr ? shell->stateKey : nullptr});
+    }
     return made;
   }();
   return rows;

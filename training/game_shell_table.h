@@ -13,6 +13,11 @@ struct SGameShellEntry {
   uint32_t gameId;
   const char* code;  // "#GUES" ...
   CMiniGame_BaseWnd* (*makeShell)();
+  // The games layout's section of the run's results lines and the key of the
+  // shell's state in a saved run: a saved run's result is held to its panel
+  // before the shell is made. Null: not known (no check).
+  const char* resultsSection = nullptr;
+  const char* stateKey = nullptr;
 };
 
 using GameShellTable = std::span<const SGameShellEntry>;

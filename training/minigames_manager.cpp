@@ -15,12 +15,14 @@
 #include "foundation/result_codes.h"
 #include "foundation/narrow_string.h"
 #include "foundation/system.h"
+#include "platform/debug.h"
 #include "platform/files.h"
 #include "platform/options.h"
 #include "resources/app_context.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
 #include "training/minigame_base_wnd.h"
+#include "training/results_lines.h"
 
 namespace {
 
@@ -276,9 +278,18 @@ int32_t CMiniGames_ManagerWnd::LoadGame(const char* sectionName, const efcArray<
   return 0;
 }
 
+int32_t CMiniGames_ManagerWnd::ReadLevelUpCounter(const SIniSectionInfo& section) const {
+  // One count for each variant a level rise opened (a rise to a variant
+  // already open does not count): never more than the registry holds.
+  const int32_t counter = section.GetInt("LevelUpCounter", 0);
+  if (counter >= 0 && counter <= m_arrGames.GetSize()) return counter;
+  EDebugPrintUtf8("The saved LevelUpCounter is out of range; it counts from 0.");
+  return 0;
+}
+
 int32_t CMiniGames_ManagerWnd::LoadUserProgress(int32_t, int32_t) {
   if (const SIniSectionInfo* saved = Profile().FindSection(kSaveSection)) {
-    m_nLevelUpCounter = saved->GetInt("LevelUpCounter", 0);
+    m_nLevelUpCounter = ReadLevelUpCounter(*saved);
     for (int32_t i = 0; i < m_arrGames.GetSize(); ++i) {
       SMiniGameDescription* game = m_arrGames[i];
       if (game->level_up_param[3] > 0 && game->level_up_param[3] <= m_nLevelUpCounter) {
@@ -327,10 +338,7 @@ int32_t CMiniGames_ManagerWnd::StartGame(uint32_t mgid, uint32_t flags) {
 
 CMiniGame_BaseWnd* CMiniGames_ManagerWnd::CreateGameWnd(SMiniGameDescription* description, uint32_t flags) {
   if (description == nullptr) return nullptr;
-  const SGameShellEntry* row = nullptr;
-  for (const SGameShellEntry& entry : m_Shells) {
-    if (entry.gameId == description->ID && entry.makeShell != nullptr) row = &entry;
-  }
+  const SGameShellEntry* row = ShellRow(description->ID);
   if (row == nullptr) return nullptr;
   // A pinned --seed keeps the whole run replayable.
   if (!EGetProcessOptions().hasSeed) {
@@ -434,17 +442,84 @@ int32_t CMiniGames_ManagerWnd::SaveGame() {
   return 1;
 }
 
-int32_t CMiniGames_ManagerWnd::HasSavedGame() const {
+int32_t CMiniGames_ManagerWnd::SavedRunScreen() const {
   const SIniSectionInfo* section = Profile().FindSection(kSaveSection);
-  return section != nullptr && section->GetUInt("MGID", 0) != 0 ? 1 : 0;
+  const uint32_t mgid = section != nullptr ? section->GetUInt("MGID", 0) : 0;
+  if (mgid == 0 || FindGame(mgid) == nullptr) return 0;
+  switch (section->GetUInt("MGFlags", 0)) {
+    case MGF_FREE_PLAY:
+    case MGF_TRAINING:
+      return IDM_BRAIN_TRAIN;
+    case MGF_BRAIN_MARK:
+      return IDM_BRAIN_MARK;
+    default:
+      return 0;  // no run's flags: the run is refused, any screen may stay
+  }
+}
+
+const SGameShellEntry* CMiniGames_ManagerWnd::ShellRow(uint32_t gameId) const {
+  const SGameShellEntry* row = nullptr;
+  for (const SGameShellEntry& entry : m_Shells) {
+    if (entry.gameId == gameId && entry.makeShell != nullptr) row = &entry;
+  }
+  return row;
+}
+
+const char* CMiniGames_ManagerWnd::CheckSavedRun(const SIniSectionInfo& section,
+                                                 const SMiniGameDescription& variant) const {
+  const uint32_t flags = section.GetUInt("MGFlags", 0);
+  if (flags != MGF_FREE_PLAY && flags != MGF_TRAINING && flags != MGF_BRAIN_MARK) return "MGFlags";
+  // The run record takes the variant's difficulty; a run saved at another
+  // was never this variant's.
+  if (section.GetInt("Difficulty", variant.diff) != variant.diff) return "Difficulty";
+  // The record's count is the variant's when the run starts and when it is
+  // recorded, and both are saved together.
+  if (section.GetUInt("PassGameCount", 0) > variant.pass_count) return "PassGameCount";
+  // Games set one level rule at most; no game sets the other bits.
+  const uint32_t playerFlags = section.GetUInt("PlayerFlags", 0);
+  const uint32_t rules = playerFlags & (PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_UP | PF_FORCE_LEVEL_DOWN);
+  if ((playerFlags & ~(rules | PF_SECOND_TABLES)) != 0 || (rules & (rules - 1)) != 0) return "PlayerFlags";
+  const int32_t recorded = section.GetInt("RunRecorded", 0);
+  if (recorded != 0 && recorded != 1) return "RunRecorded";
+  const SGameShellEntry* row = ShellRow(variant.ID);
+  // A run is recorded when its play ends: never in its help or ready message.
+  if (recorded == 1 && row != nullptr && row->stateKey != nullptr && section.GetInt(row->stateKey, 0) < GS_PLAY) {
+    return "RunRecorded";
+  }
+  SRunResult run;
+  run.PlayerScore = section.GetInt("PlayerScore", 0);
+  run.PlayerDistance = section.GetInt("PlayerDistance", 0);
+  run.PlayerTime = section.GetInt("PlayerTime", 0);
+  int32_t param[kRunResultSlotCount] = {0, 0, 0, 0, 0, 0, 0, 0};
+  if (section.GetInt8("param", param)) std::memcpy(run.param, param, sizeof(param));
+  if (run.PlayerTime < 0 || run.PlayerTime > kMostPlaySeconds) return "PlayerTime";
+  // The result is what the results panel shows: until play ends it is the
+  // record's zeros, after it the game's own lines and their total. A
+  // result whose lines do not make its total was never a game's.
+  const SIniSectionInfo* results =
+      row != nullptr && row->resultsSection != nullptr ? GetGamesIni().FindSection(row->resultsSection) : nullptr;
+  if (results != nullptr && !ResultsAddUp(*results, run, variant.diff)) return "PlayerScore";
+  return nullptr;
 }
 
 int32_t CMiniGames_ManagerWnd::RestoreGame() {
   SIniSectionInfo* section = Profile().FindSection(kSaveSection);
   if (section == nullptr) return 0;
-  m_nLevelUpCounter = section->GetInt("LevelUpCounter", 0);
+  m_nLevelUpCounter = ReadLevelUpCounter(*section);
   uint32_t mgid = section->GetUInt("MGID", 0);
   if (mgid == 0) return 0;
+  const SMiniGameDescription* variant = FindGame(mgid);
+  if (variant != nullptr) {
+    if (const char* key = CheckSavedRun(*section, *variant)) {
+      // Refused whole: nothing of it is believed, and the screen it would
+      // return to stays on show.
+      const std::string line = std::string("The saved game is refused (") + key + " is out of range); it does not restart.";
+      EDebugPrintUtf8(line.c_str());
+      const int position = Profile().FindSectionIndex(kSaveSection);
+      if (position >= 0) Profile().RemoveSection(position);
+      return 0;
+    }
+  }
   uint32_t flags = section->GetUInt("MGFlags", 0);
   // A variant that cannot start any more keeps its saved run for a build
   // that has the game again.

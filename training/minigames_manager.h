@@ -42,8 +42,11 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   int32_t LoadGames() override;
   int32_t LoadUserProgress(int32_t convert, int32_t reserved) override;
   int32_t SaveGame() override;
-  int32_t HasSavedGame() const override;
+  // A saved run holding a value no real run reaches (flags, difficulty,
+  // counts, a result whose lines do not make its total) is refused whole:
+  // it does not restart, and the reason goes to the debug output.
   int32_t RestoreGame() override;
+  int32_t SavedRunScreen() const override;
   int32_t StartGame(uint32_t mgid, uint32_t flags) override;
   int32_t CloseGame() override;
   void OnGameFinished(int32_t aborted) override;
@@ -111,6 +114,11 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   // MSG_MG_PLAY_ENDED: the run recorded and saved before its results show.
   void OnPlayEnded();
   int32_t ProfileFileIndex() const;
+  const SGameShellEntry* ShellRow(uint32_t gameId) const;
+  // The key that refuses a saved run of the variant, or null.
+  const char* CheckSavedRun(const SIniSectionInfo& section, const SMiniGameDescription& variant) const;
+  // "LevelUpCounter", 0 (and said) when no real run reaches it.
+  int32_t ReadLevelUpCounter(const SIniSectionInfo& section) const;
   void ReadPregames(CString* pregames) const;
   void ApplyHiddenCode(CString* pregames) const;
 

@@ -143,3 +143,16 @@ inline std::vector<SResultsLine> WorkOutResultsLines(const SIniSectionInfo& sect
   }
   return lines;
 }
+
+// Whether the run's panel holds together: its shown lines sum to its total
+// (a run without a result, -1, shows 0) and no line's points wrapped. A
+// saved record whose panel does not was never a game's result.
+inline bool ResultsAddUp(const SIniSectionInfo& section, const SRunResult& run, int32_t difficulty) {
+  int64_t sum = 0;
+  for (const SResultsLine& line : WorkOutResultsLines(section, run, difficulty, 0)) {
+    if (!line.shown) continue;
+    if (line.wrapped) return false;
+    sum += line.value;
+  }
+  return sum == ResultsTotal(run);
+}

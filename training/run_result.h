@@ -13,6 +13,12 @@
 
 constexpr int32_t kRunResultSlotCount = 8;
 
+// The longest a run's clock counts: a day less a second, the most the bar's
+// "hh:mm:ss" shows. A clock stands there rather than wrapping, so a saved
+// play time is bounded by it too and any price per second times it fits 32
+// bits (a price up to 24,000 points a second).
+inline constexpr int32_t kMostPlaySeconds = 86399;
+
 struct SRunResult {
   int32_t PlayerScore = 0;     // -1: the run produced no result
   int32_t PlayerDistance = 0;  // the game's second value, "@DIST" of the results panel

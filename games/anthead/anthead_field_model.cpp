@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -492,17 +493,13 @@ int CAntHead_FieldModel::LoadState(const SIniSectionInfo* section, const char** 
   };
   if (m_Counts.antennas < 1 || width_ <= 0) return refuse("the field has no layout to restore a board into");
 
-  const int32_t difficulty = section->GetInt("m_nDifficulty", 0);
-  if (difficulty < 0 || difficulty > 2) return refuse("the difficulty is out of range");
-  const int32_t right = section->GetInt("m_nMovesRight", 0);
-  const int32_t wrong = section->GetInt("m_nMovesWrong", 0);
-  const int32_t fieldsLeft = section->GetInt("m_nFieldsLeft", 0);
+  // The running level is the run's: the saved board must be of its
+  // difficulty, whose score arrays the results panel prices it at.
+  if (const char* bad = CheckRunDifficulty(section, m_nDifficulty, 2)) return refuse(bad);
+  const int32_t difficulty = m_nDifficulty;
   const uint32_t filter = section->GetUInt("m_dwFeaturesFilter", 0);
-  const bool grid = section->GetBool("m_bUseMashKeySelectMode", 0) != 0;
-  const int32_t count = section->GetInt("ItemsCount", 0);
-  if (right < 0 || wrong < 0) return refuse("a move counter is negative");
 
-  // The level records of the saved difficulty, read aside so that a refused
+  // The level records of the difficulty, read aside so that a refused
   // state leaves the running level's records alone.
   int32_t gen[4] = {m_GenVar[0], m_GenVar[1], m_GenVar[2], m_GenVar[3]};
   int32_t quotas[4] = {m_QaGenVar[0], m_QaGenVar[1], m_QaGenVar[2], m_QaGenVar[3]};
@@ -511,7 +508,22 @@ int CAntHead_FieldModel::LoadState(const SIniSectionInfo* section, const char** 
     levelSection_->GetInt4(kQuotaKeys[difficulty], quotas);
   }
   if (!GenRecordIsSound(gen)) return refuse("the level record of the saved difficulty is bad");
-  if (fieldsLeft < 0 || fieldsLeft >= gen[3]) return refuse("the number of boards left is out of range");
+  const bool grid = section->GetBool("m_bUseMashKeySelectMode", 0) != 0;
+  int32_t right = 0, wrong = 0, fieldsLeft = 0, count = 0;
+  const SSavedBound table[] = {
+      // The level's boards are counted down as each is made: the one on show
+      // is made, so fewer are left than the level has.
+      {"m_nFieldsLeft", 0, gen[3] - 1, &fieldsLeft},
+      // Each right pick made the next board: one per board made before this.
+      {"m_nMovesRight", 0, gen[3] - 1, &right},
+      // A wrong pick changes nothing: taken as one a frame at most.
+      {"m_nMovesWrong", 0, kMostRunMoves, &wrong},
+      // A board holds its target and at most the level's other creatures.
+      {"ItemsCount", 1, gen[2], &count},
+  };
+  if (LoadSavedBounds(section, table, problem) != 0) return CE_E_FAIL;
+  // Counted from the boards made rather than trusted.
+  if (right != gen[3] - 1 - fieldsLeft) return refuse("m_nMovesRight");
 
   const uint32_t antennaBits = filter >> 16;
   if (antennaBits & (antennaBits - 1)) return refuse("the filter shows more than one antenna kind");
@@ -521,9 +533,6 @@ int CAntHead_FieldModel::LoadState(const SIniSectionInfo* section, const char** 
       (filter & 15) > static_cast<uint32_t>(m_Counts.textures) || (filter & 0xF000)) {
     return refuse("the filter's features are out of range");
   }
-  // A board always holds its target; creatures beyond the level's maximum
-  // were never generated.
-  if (count < 1 || count > kAntHeadMaxItems) return refuse("the number of creatures is out of range");
 
   efcArray<SAntHeadItem, const SAntHeadItem&> items;
   for (int32_t d = 1; d <= count; ++d) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -51,7 +52,7 @@ SAntHeadResult CAntHead_GameModel::CalcResults(int32_t ticksPerSecond) const {
   if (field_.m_nMovesRight <= 0) return result;
   result.scored = true;
   uint32_t seconds = ticksPerSecond > 0 ? m_dwTimer / static_cast<uint32_t>(ticksPerSecond) : m_dwTimer;
-  result.PlayerTime = seconds == 0 ? 1 : ClampToInt32(seconds);
+  result.PlayerTime = seconds == 0 ? 1 : std::min(ClampToInt32(seconds), kMostPlaySeconds);
   result.param[kAntHeadRightPicks] = field_.m_nMovesRight;
   result.param[kAntHeadWrongPicks] = field_.m_nMovesWrong;
   // Summed wide: a long-paused clock or large arrays must not wrap the score.
@@ -72,12 +73,21 @@ int CAntHead_GameModel::SaveGameState(SIniSectionInfo* section) const {
 
 int CAntHead_GameModel::LoadGameState(const SIniSectionInfo* section, const char** problem) {
   if (!section) return 0;
-  // The board reads and checks the difficulty too; the run takes its keys
-  // only once the board is restored.
+  int32_t ticks = 0, level = 1;
+  const SSavedBound table[] = {
+      // The clock stops at the longest any run counts.
+      {"m_dwTimer", 0, kMostRunTicks, &ticks},
+      // A run's level is its first (0 after a refused restore started it
+      // afresh).
+      {"m_nLevelNum", 0, 1, &level},
+  };
+  if (LoadSavedBounds(section, table, problem) != 0) return CE_E_FAIL;
+  // The board holds the rest of the run's table and its difficulty, the
+  // running level's; the run takes its keys only once the board is restored.
   int result = field_.LoadState(section, problem);
   if (result != 1) return result;
-  m_dwTimer = section->GetUInt("m_dwTimer", 0);
-  m_nLevelNum = section->GetInt("m_nLevelNum", 0);
+  m_dwTimer = static_cast<uint32_t>(ticks);
+  m_nLevelNum = level;
   m_nDifficulty = field_.m_nDifficulty;
   return 1;
 }

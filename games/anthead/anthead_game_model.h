@@ -8,6 +8,7 @@
 
 #include "foundation/array.h"
 #include "games/anthead/anthead_field_model.h"
+#include "games/common/saved_counters.h"
 #include "training/run_result.h"
 
 struct SIniSectionInfo;
@@ -41,16 +42,20 @@ class CAntHead_GameModel {
   // Starts a level: a difficulty of 0 or more replaces the stored one; the
   // clock restarts. The field's result (0 or CE_E_LAYOUT).
   int StartLevel(int32_t difficulty, int32_t level);
-  // One tick of play.
-  void Tick() { ++m_dwTimer; }
+  // One tick of play; the clock stops at the longest any run counts.
+  void Tick() {
+    if (m_dwTimer < static_cast<uint32_t>(kMostRunTicks)) ++m_dwTimer;
+  }
   // Whether play is over (no board left after the last right pick).
   bool IsGameOver() const { return field_.IsLevelOver(); }
   SAntHeadResult CalcResults(int32_t ticksPerSecond) const;
 
   // The run's keys then the board. 1 when written, 0 otherwise.
   int SaveGameState(SIniSectionInfo* section) const;
-  // 0 without section, 1 when restored, CE_E_FAIL for a damaged state (the
-  // reason in *problem); a refused state changes nothing.
+  // 0 without section, 1 when restored, CE_E_FAIL for a damaged state, one
+  // of another difficulty than the running level's (the run's), or a value
+  // no real run reaches (the reason, or the key, in *problem); a refused
+  // state changes nothing.
   int LoadGameState(const SIniSectionInfo* section, const char** problem = nullptr);
 
   uint32_t m_dwTimer = 0;

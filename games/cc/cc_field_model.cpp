@@ -141,8 +141,10 @@ int CCC_FieldModel::LoadState(const SIniSectionInfo* section, const SCCLevelPara
   const int32_t operand = section->GetInt("m_nOperand", 0);
   const int32_t result = section->GetInt("m_nNextValue", 0);
   const int32_t op = section->GetInt("m_nOp", 0);
-  if (chainCount < 0) {
-    why = "the number of answers still needed is negative";
+  // A chain counts down from the level's length; a run saved after its last
+  // answer, before its end was taken, needs none.
+  if (chainCount < 0 || chainCount > params.m_nChainCount) {
+    why = "m_nChainCount";
     return CE_E_FAIL;
   }
   if (!check.IsConsistentStep(value, op, operand, result)) {

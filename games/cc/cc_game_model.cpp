@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <utility>
 
 #include "foundation/result_codes.h"
@@ -23,31 +22,36 @@ void CCC_ScoreModel::SetScoreCoefficients(int32_t base, const SCCTuning& tuning)
 
 void CCC_ScoreModel::Tick(int32_t ticksPerSecond) {
   ++m_nTicks;
-  if (ticksPerSecond > 0 && m_nTicks % static_cast<uint32_t>(ticksPerSecond) == 0 &&
-      m_nPlayTime < std::numeric_limits<int32_t>::max()) {
-    ++m_nPlayTime;
+  if (ticksPerSecond > 0 && m_nTicks % static_cast<uint32_t>(ticksPerSecond) == 0) {
+    CountUpTo(m_nPlayTime, kMostPlaySeconds);
   }
 }
 
 int32_t CCC_ScoreModel::CalcScore() const {
-  // Summed wide and clamped: a long game must not wrap to a large score.
-  int64_t score = static_cast<int64_t>(m_nRightAnswersCount) * m_nRightCfx +
-                  static_cast<int64_t>(m_nWrongAnswersCount) * m_nWrongCfx +
-                  static_cast<int64_t>(m_nPlayTime) * m_nTimeCfx;
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(score, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  // Summed wide: the saved counters' bounds keep a real run well inside.
+  return HeldScore(static_cast<int64_t>(m_nRightAnswersCount) * m_nRightCfx +
+                   static_cast<int64_t>(m_nWrongAnswersCount) * m_nWrongCfx +
+                   static_cast<int64_t>(m_nPlayTime) * m_nTimeCfx);
 }
 
 int CCC_ScoreModel::SaveState(SIniSectionInfo* section) const {
   return SaveRunCounters(section, {m_nPlayTime, m_nRightAnswersCount, m_nWrongAnswersCount});
 }
 
-int CCC_ScoreModel::LoadState(const SIniSectionInfo* section, const char** problem) {
-  int32_t values[3];
-  if (LoadRunCounters(section, values, problem) != 0) return CE_E_FAIL;
-  m_nPlayTime = values[0];
-  m_nRightAnswersCount = values[1];
-  m_nWrongAnswersCount = values[2];
+int CCC_ScoreModel::LoadState(const SIniSectionInfo* section, int32_t rightAnswers, const char** problem) {
+  int32_t time = 1, right = 0, wrong = 0;
+  const SSavedBound table[] = {
+      // The clock starts at one second and stops at the longest any run counts.
+      {kRunCounterKeys[0], 1, kMostPlaySeconds, &time, 1},
+      // One right answer for each step of the chain already done.
+      {kRunCounterKeys[1], rightAnswers, rightAnswers, &right},
+      // A wrong answer ends no step: taken as one a frame at most.
+      {kRunCounterKeys[2], 0, kMostRunMoves, &wrong},
+  };
+  if (LoadSavedBounds(section, table, problem) != 0) return CE_E_FAIL;
+  m_nPlayTime = time;
+  m_nRightAnswersCount = right;
+  m_nWrongAnswersCount = wrong;
   return 0;
 }
 
@@ -113,12 +117,20 @@ int CCC_GameModel::SaveGameState(SIniSectionInfo* section) const {
 
 int CCC_GameModel::LoadGameState(const SIniSectionInfo* section, const char** problem) {
   if (!section) return 0;
-  const int32_t level = section->GetInt("m_nDifficulty", 0);
+  // The level is the running one's, the run's difficulty (and kind): the
+  // results panel prices the answers at it.
+  if (const char* why = CheckRunDifficulty(section, m_nDifficulty, kCCLastLevel)) {
+    if (problem) *problem = why;
+    return CE_E_FAIL;
+  }
+  const int32_t level = m_nDifficulty;
   SCCLevelParams params;
   if (PrepareLevel(level, &params, problem) != 0) return CE_E_FAIL;
-  // The counters are read aside and taken only once the chain is restored.
+  // The chain and the counters are read aside and taken only once both hold.
+  CCC_FieldModel chain = field_;
+  if (chain.LoadState(section, params, level, problem) != 0) return CE_E_FAIL;
   CCC_ScoreModel counters = score_;
-  if (counters.LoadState(section, problem) != 0) return CE_E_FAIL;
+  if (counters.LoadState(section, params.m_nChainCount - chain.m_nChainCount, problem) != 0) return CE_E_FAIL;
   if (field_.LoadState(section, params, level, problem) != 0) return CE_E_FAIL;
   m_nDifficulty = level;
   counters.SetScoreCoefficients(level > 2 ? level - 3 : level, tuning_);

@@ -32,8 +32,10 @@ class CCC_ScoreModel {
   int32_t CalcScore() const;
   // 0, or CE_E_FAIL without section or when a record cannot be written.
   int SaveState(SIniSectionInfo* section) const;
-  // 0, or CE_E_FAIL without section or for negative values (nothing changes).
-  int LoadState(const SIniSectionInfo* section, const char** problem = nullptr);
+  // 0, or CE_E_FAIL without section or for a value no real run reaches (the
+  // key in *problem; nothing changes): the clock past its longest, right
+  // answers other than rightAnswers (the chain's steps done).
+  int LoadState(const SIniSectionInfo* section, int32_t rightAnswers, const char** problem = nullptr);
 
   uint32_t m_nTicks = 0;
   int32_t m_nPlayTime = 1;  // the clock starts at one second
@@ -48,6 +50,9 @@ class CCC_ScoreModel {
 // names by the same place ("@P1" is place 0).
 enum ECCResultSlot : int32_t { kCCRightAnswers = 0, kCCWrongAnswers = 1 };
 inline constexpr const char* kCCResultSlots[] = {"right_answers", "wrong_answers"};
+
+// The last level number: the hard assessment level.
+constexpr int32_t kCCLastLevel = 5;
 
 class CCC_GameModel {
  public:
@@ -72,9 +77,10 @@ class CCC_GameModel {
 
   // "m_nDifficulty", the chain, the bar's counters. 1 when written, else 0.
   int SaveGameState(SIniSectionInfo* section) const;
-  // 0 without section, 1 when restored, CE_E_FAIL for a damaged state or a
-  // level that cannot be loaded (the reason in *problem); a refused state
-  // changes nothing.
+  // 0 without section, 1 when restored, CE_E_FAIL for a damaged state, one
+  // of another level than the running one (the run's), a value no real run
+  // of it reaches, or a level that cannot be loaded (the reason in
+  // *problem); a refused state changes nothing.
   int LoadGameState(const SIniSectionInfo* section, const char** problem = nullptr);
 
   CCC_FieldModel& Field() { return field_; }

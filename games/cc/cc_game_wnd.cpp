@@ -269,6 +269,9 @@ int32_t CCCGameWnd::LoadGameState(SIniSectionInfo* section) {
   StartGameTimer();
   if (LoadBackImage()) PaintToolbarBorder();
   m_bFinished = false;
+  // Saved after the chain's last answer and before its end was taken: it
+  // ends now, with the answers it holds.
+  if (m_pModel->Field().m_nChainCount <= 0) ProcessMessage(MSG_CC_CHAIN_DONE, this, 0);
   Invalidate();
   return 1;
 }

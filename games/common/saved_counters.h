@@ -14,6 +14,7 @@
 
 #include "foundation/result_codes.h"
 #include "resources/ini_parser.h"
+#include "training/run_result.h"
 
 inline constexpr const char* kRunCounterKeys[3] = {"m_nPlayTime", "m_nRightAnswersCount", "m_nWrongAnswersCount"};
 
@@ -125,11 +126,9 @@ inline int LoadSavedBounds(const SIniSectionInfo* section, std::span<const SSave
   return 0;
 }
 
-// The longest a run's clock counts: a day less a second, the most the bar's
-// "hh:mm:ss" shows. A clock stands there rather than wrapping, so a saved
-// play time is bounded by it too and any price per second times it fits 32
-// bits (a price up to 24,000 points a second).
-inline constexpr int32_t kMostPlaySeconds = 86399;
+// kMostPlaySeconds, the longest a run's clock counts, lives with the run
+// record (training/run_result.h): the games manager holds a saved record's
+// play time to it too.
 
 // The games' frames a second, and the most frames a run's tick clock
 // counts before it stops with the seconds.

@@ -1,5 +1,5 @@
 # CR's saved run is outside data: a fuzz target replayed by ctest.
-tovali_add_fuzzer(cr_state ${PROJECT_SOURCE_DIR}/fuzz/cr_state.cpp LIBS tovali_games_cr)
+tovali_add_fuzzer(cr_state ${PROJECT_SOURCE_DIR}/fuzz/cr_state.cpp LIBS tovali_games_cr tovali_reswriter)
 # A frame of the demo field from the shipped archives (budget 2 ms).
 tovali_add_benchmark(cr_bench SOURCES ${PROJECT_SOURCE_DIR}/bench/cr_bench.cpp LIBS tovali_games_cr)
 if(TARGET cr_bench)

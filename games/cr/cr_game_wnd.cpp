@@ -380,9 +380,10 @@ int32_t CCRGameWnd::SaveGameState(SIniSectionInfo* section) {
 
 int32_t CCRGameWnd::LoadGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
-  // The model started the run at its record's difficulty.
-  const char* problem = CheckRunDifficulty(section, m_Model.m_nDifficulty, 2);
-  if (problem != nullptr || m_Model.LoadGameState(section, IsAssessmentRun(), &problem) != 1) {
+  // The model started the run at its record's difficulty, and holds the
+  // saved run to it.
+  const char* problem = nullptr;
+  if (m_Model.LoadGameState(section, IsAssessmentRun(), &problem) != 1) {
     char line[200];
     std::snprintf(line, sizeof line, "%s; the game goes on from its fresh start",
                   problem != nullptr ? problem : "the saved game is damaged");

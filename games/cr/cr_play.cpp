@@ -16,8 +16,9 @@
 
 bool CCR_Clock::Tick(int32_t ticksPerSecond) {
   ++m_nTicks;
-  if (ticksPerSecond > 0 && m_nTicks % static_cast<uint32_t>(ticksPerSecond) == 0 &&
-      m_nPlayTime < std::numeric_limits<int32_t>::max()) {
+  if (ticksPerSecond > 0 && m_nTicks % static_cast<uint32_t>(ticksPerSecond) == 0) {
+    // A clock at its longest ends any showing time still running.
+    if (m_nPlayTime >= kMostPlaySeconds) return m_bCountdown != 0;
     ++m_nPlayTime;
   }
   return m_bCountdown != 0 && m_nCountdownEnd == m_nPlayTime;
@@ -36,24 +37,35 @@ void CCR_Clock::Remaining(int32_t* minutes, int32_t* seconds) const {
   *seconds = static_cast<int32_t>(left % 60);
 }
 
-void CCR_Clock::CountRight() {
-  if (m_nRightAnswersCount < std::numeric_limits<int32_t>::max()) ++m_nRightAnswersCount;
-}
+void CCR_Clock::CountRight() { CountUpTo(m_nRightAnswersCount); }
 
-void CCR_Clock::CountWrong() {
-  if (m_nWrongAnswersCount < std::numeric_limits<int32_t>::max()) ++m_nWrongAnswersCount;
-}
+void CCR_Clock::CountWrong() { CountUpTo(m_nWrongAnswersCount); }
 
 int CCR_Clock::SaveState(SIniSectionInfo* section) const {
   return SaveRunCounters(section, {m_nPlayTime, m_nRightAnswersCount, m_nWrongAnswersCount});
 }
 
-int CCR_Clock::LoadState(const SIniSectionInfo* section, const char** problem) {
-  int32_t values[3];
-  if (LoadRunCounters(section, values, problem) != 0) return CE_E_FAIL;
-  m_nPlayTime = values[0];
-  m_nRightAnswersCount = values[1];
-  m_nWrongAnswersCount = values[2];
+int CCR_Clock::LoadState(const SIniSectionInfo* section, int32_t answeredShow, int32_t answeredHowmuch,
+                         const char** problem) {
+  // A show question takes one pick per try, a try per object that meets its
+  // question, an object per cell at most; a how-much question ends with its
+  // one right answer after any number of wrong ones (one a frame at most).
+  const int32_t showPicks = answeredShow * kCRCells;
+  int32_t time = 0, right = 0, wrong = 0;
+  const SSavedBound table[] = {
+      {kRunCounterKeys[0], 0, kMostPlaySeconds, &time},
+      {kRunCounterKeys[1], answeredHowmuch, showPicks + answeredHowmuch, &right},
+      {kRunCounterKeys[2], 0, answeredHowmuch > 0 ? kMostRunMoves : showPicks, &wrong},
+  };
+  if (LoadSavedBounds(section, table, problem) != 0) return CE_E_FAIL;
+  // Right and wrong picks of show questions share their tries.
+  if (answeredHowmuch == 0 && right + wrong > showPicks) {
+    if (problem != nullptr) *problem = kRunCounterKeys[2];
+    return CE_E_FAIL;
+  }
+  m_nPlayTime = time;
+  m_nRightAnswersCount = right;
+  m_nWrongAnswersCount = wrong;
   return 0;
 }
 
@@ -306,25 +318,30 @@ int CCR_GameModel::LoadGameState(const SIniSectionInfo* section, bool assessment
   if (section == nullptr) return 0;
   const char* unused = nullptr;
   const char*& why = problem != nullptr ? *problem : unused;
-  const int32_t difficulty = section->GetInt("m_nDifficulty", 0);
-  if (difficulty < 0 || difficulty > 2) {
-    why = "the saved difficulty is not 0 to 2";
+  // The run is the one started at its record's difficulty: the results
+  // panel prices its answers at that one.
+  if (const char* refused = CheckRunDifficulty(section, m_nDifficulty, 2)) {
+    why = refused;
     return CE_E_FAIL;
   }
+  const int32_t difficulty = m_nDifficulty;
   SCRLevelParams level;
   if (LoadLevelParams(LevelNumber(difficulty, assessmentRun), &level, problem) != 0) return CE_E_FAIL;
-  const int32_t show = section->GetInt("m_nShowCount", 0);
-  const int32_t howmuch = section->GetInt("m_nHowmuchCount", 0);
-  if (show < 0 || howmuch < 0 || show > level.m_nShowCount || howmuch > level.m_nHowmuchCount) {
-    why = "a saved question count is outside the level's";
-    return CE_E_FAIL;
-  }
+  int32_t show = 0, howmuch = 0;
+  const SSavedBound counts[] = {
+      // The questions left of the level's, one at least (else the run ended).
+      {"m_nShowCount", 0, level.m_nShowCount, &show},
+      {"m_nHowmuchCount", 0, level.m_nHowmuchCount, &howmuch},
+  };
+  if (LoadSavedBounds(section, counts, problem) != 0) return CE_E_FAIL;
   if (show + howmuch < 1) {
     why = "the saved run has no question left";
     return CE_E_FAIL;
   }
   CCR_Clock clock;
-  if (clock.LoadState(section, problem) != 0) return CE_E_FAIL;
+  if (clock.LoadState(section, level.m_nShowCount - show, level.m_nHowmuchCount - howmuch, problem) != 0) {
+    return CE_E_FAIL;
+  }
   m_nDifficulty = difficulty;
   m_Level = level;
   m_nShowCount = show;

@@ -31,9 +31,10 @@ class CCR_Clock {
   // "m_nPlayTime", "m_nRightAnswersCount", "m_nWrongAnswersCount": 0, or
   // CE_E_FAIL without a section or when a record cannot be written.
   int SaveState(SIniSectionInfo* section) const;
-  // 0, or CE_E_FAIL without a section or for a negative value (nothing
-  // changes then).
-  int LoadState(const SIniSectionInfo* section, const char** problem = nullptr);
+  // 0, or CE_E_FAIL without a section or for a value no run that answered
+  // these questions reaches (the key in *problem; nothing changes then).
+  int LoadState(const SIniSectionInfo* section, int32_t answeredShow, int32_t answeredHowmuch,
+                const char** problem = nullptr);
 
   uint32_t m_nTicks = 0;
   int32_t m_nPlayTime = 0;
@@ -147,8 +148,9 @@ class CCR_GameModel {
   // 1 when written, else 0. The open question is not saved.
   int SaveGameState(SIniSectionInfo* section) const;
   // 0 without a section, 1 when restored, CE_E_FAIL for a damaged state (a
-  // difficulty other than 0-2, a count out of range, a negative counter) or
-  // a level that cannot be loaded; a refused state changes nothing.
+  // difficulty other than the running run's, a count or counter no run of
+  // its level reaches) or a level that cannot be loaded; a refused state
+  // changes nothing.
   int LoadGameState(const SIniSectionInfo* section, bool assessmentRun, const char** problem = nullptr);
 
   int32_t m_nDifficulty = 0;

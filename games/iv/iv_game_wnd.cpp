@@ -1,6 +1,7 @@
 // IV's game window and shell: see iv_game_wnd.h.
 #include "games/iv/iv_game_wnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -9,6 +10,7 @@
 #include "foundation/date_time.h"
 #include "foundation/result_codes.h"
 #include "foundation/system.h"
+#include "games/common/saved_counters.h"
 #include "games/common/shell_template.h"
 #include "games/common/window_support.h"
 #include "games/iv/iv_descriptor.h"
@@ -174,8 +176,9 @@ int32_t CIVGameWnd::StartLevel(int32_t difficulty) {
   }
   const SIVTuning& tuning = GameTuning<SIVTuning>();
   if (difficulty >= 0 && difficulty <= 2) {
-    m_nRightCfx = tuning.right[difficulty];
-    m_nWrongCfx = tuning.wrong[difficulty];
+    m_Run.Start(tuning.right[difficulty], tuning.wrong[difficulty]);
+  } else {
+    m_Run.Start(0, 0);
   }
   m_nShownPos = 0;
   m_nQuestion = 0;
@@ -199,12 +202,13 @@ void CIVGameWnd::StartPageTimer(int32_t seconds) {
   if (seconds < 1) seconds = 1;
   m_bPageTimer = 1;
   ShowControl(m_TimeText, m_bTimeMade, 1);
-  m_nPageEnd = m_nSeconds + seconds;
+  // Held to the clock's longest: a page never outlasts a clock that stopped.
+  m_nPageEnd = std::min(m_Run.m_nSeconds + seconds, kMostPlaySeconds);
   UpdateTimeText();
 }
 
 void CIVGameWnd::UpdateTimeText() {
-  const uint32_t left = static_cast<uint32_t>(m_nPageEnd - m_nSeconds) % 3600u;
+  const uint32_t left = static_cast<uint32_t>(m_nPageEnd - m_Run.m_nSeconds) % 3600u;
   m_strTime.Format(L"%02d:%02d", static_cast<int>(left / 60), static_cast<int>(left % 60));
   if (m_bTimeMade && m_TimeText.m_bShown) m_TimeText.SetText(m_strTime);
 }
@@ -321,18 +325,10 @@ void CIVGameWnd::Finish() {
   if (m_bDone) return;
   m_bDone = true;
   ReloadBackground();
-  const int32_t score = m_nRight * m_nRightCfx + m_nWrong * m_nWrongCfx;
-  ETrace("iv finished score %d time %d right %d wrong %d", static_cast<int>(score), static_cast<int>(m_nSeconds),
-         static_cast<int>(m_nRight), static_cast<int>(m_nWrong));
-  if (m_pGameInfo != nullptr) {
-    SRunResult result;
-    result.PlayerScore = score;
-    result.PlayerDistance = score;
-    result.PlayerTime = m_nSeconds;
-    result.param[kIVRightAnswers] = m_nRight;
-    result.param[kIVWrongAnswers] = m_nWrong;
-    m_pGameInfo->TakeResult(result);
-  }
+  const SRunResult result = m_Run.Result();
+  ETrace("iv finished score %d time %d right %d wrong %d", static_cast<int>(result.PlayerScore),
+         static_cast<int>(result.PlayerTime), static_cast<int>(m_Run.m_nRight), static_cast<int>(m_Run.m_nWrong));
+  if (m_pGameInfo != nullptr) m_pGameInfo->TakeResult(result);
   EndPlay();
   FinishGame(0);
 }
@@ -351,14 +347,14 @@ int32_t CIVGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       if (p != m_pHowmuchField.Get()) return CE_MSG_NOT_HANDLED;
       m_GoodSound.Stop();
       m_GoodSound.Play(0, kMoveVolume);
-      ++m_nRight;
+      m_Run.CountRight();
       NextQuestion();
       return CE_MSG_NOT_HANDLED;
     case MSG_IV_WRONG:
       if (p != m_pHowmuchField.Get()) return CE_MSG_NOT_HANDLED;
       m_WrongSound.Stop();
       m_WrongSound.Play(0, kMoveVolume);
-      ++m_nWrong;
+      m_Run.CountWrong();
       return CE_MSG_NOT_HANDLED;
     case MSG_IV_DONE:
       Finish();
@@ -370,12 +366,8 @@ int32_t CIVGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
 
 void CIVGameWnd::OnTimer(int32_t tickMs) {
   CMiniGame_BaseWnd::OnTimer(tickMs);
-  ++m_nTicks;
-  if (m_nTicks % TicksPerSecond() == 0) {
-    ++m_nSeconds;
-    UpdateTimeText();
-  }
-  if (m_bPageTimer && m_nPageEnd == m_nSeconds) {
+  if (m_Run.Tick(TicksPerSecond())) UpdateTimeText();
+  if (m_bPageTimer && m_Run.m_nSeconds >= m_nPageEnd) {
     if (ShowNextPage(1) == 0) EndRememberPhase();
   }
   if (m_TimePicture.GetFrameCount() > 1 && !m_bQuestionPhase) {
@@ -427,6 +419,6 @@ int32_t CIVGameWnd::OnRawKeyDown(int32_t, int32_t deviceKey) {
   return CE_KEY_NOT_TAKEN;
 }
 
-int32_t CIVGameWnd::SaveGameState(SIniSectionInfo* section) { return section != nullptr ? 1 : 0; }
+int32_t CIVGameWnd::SaveGameState(SIniSectionInfo* section) { return CIV_Run::SaveState(section); }
 
-int32_t CIVGameWnd::LoadGameState(SIniSectionInfo* section) { return section != nullptr ? 1 : 0; }
+int32_t CIVGameWnd::LoadGameState(SIniSectionInfo* section) { return CIV_Run::LoadState(section); }

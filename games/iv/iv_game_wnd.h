@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "games/iv/iv_run.h"
 #include "games/iv/iv_values.h"
 #include "games/iv/iv_windows.h"
 #include "gui/controls/button.h"
@@ -18,11 +19,6 @@
 #include "gui/window_registry.h"
 #include "resources/sound.h"
 #include "training/minigame_base_wnd.h"
-
-// The run record's counters IV fills, by their place in `param`, and their
-// names by the same place ("@P1" is place 0).
-enum EIVResultSlot : int32_t { kIVRightAnswers = 0, kIVWrongAnswers = 1 };
-inline constexpr const char* kIVResultSlots[] = {"right_answers", "wrong_answers"};
 
 class CIVGameWnd : public CMiniGame_BaseWnd {
  public:
@@ -54,6 +50,7 @@ class CIVGameWnd : public CMiniGame_BaseWnd {
   void SetRandom(IVRandom random) { m_Random = std::move(random); }
 
   CIV_Values& Values() { return m_Values; }
+  CIV_Run& Run() { return m_Run; }
   const SIVLevelParams& Level() const { return m_Level; }
   CIV_DemoField* DemoField() const { return m_pDemoField; }
   CIV_HowmuchField* HowmuchField() const { return m_pHowmuchField; }
@@ -63,16 +60,10 @@ class CIVGameWnd : public CMiniGame_BaseWnd {
   SIVReadContext ReadContext() const;
 
   int32_t m_nDifficulty = 0;
-  int32_t m_nTicks = 0;
-  int32_t m_nSeconds = 1;
   int32_t m_nPageEnd = 0;
-  int32_t m_nRight = 0;
-  int32_t m_nWrong = 0;
   int32_t m_bPageTimer = 0;
   int32_t m_nShownPos = 0;
   int32_t m_nQuestion = 0;
-  int32_t m_nRightCfx = 0;
-  int32_t m_nWrongCfx = 0;
   int32_t m_bQuestionPhase = 1;
   bool m_bRememberPhase = false;
   bool m_bDone = false;
@@ -89,6 +80,7 @@ class CIVGameWnd : public CMiniGame_BaseWnd {
   const char* CheckLayoutData();
 
   CIV_Values m_Values;
+  CIV_Run m_Run;
   SIVLevelParams m_Level;
   IVRandom m_Random;
   CeWndPtr<CIV_DemoField> m_pDemoField;

@@ -6,6 +6,7 @@
 
 #include "foundation/array.h"
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -226,7 +227,7 @@ bool CPairsBoard::OpenCard(int32_t column, int32_t row) {
   if (card.state != PAIRS_CLOSED) return false;
   if (static_cast<int32_t>(m_OpenItemsList.size()) >= params_.m_nMaxOpenItems) return false;
   StartTurning(card, PAIRS_OPENING);
-  card.openCount += 1;
+  CountUpTo(card.openCount);
   m_OpenItemsList.push_back(efcPoint{column, row});
   return true;
 }
@@ -239,8 +240,8 @@ void CPairsBoard::CompleteField() {
     progress->ReplaceInt(key, m_nNextTemplateIdx);
   }
   m_OpenItemsList.clear();
-  m_nFieldsCount += 1;
-  m_nScores += params_.m_nLevelCost;
+  CountUpTo(m_nFieldsCount);
+  m_nScores = HeldScore(int64_t{m_nScores} + params_.m_nLevelCost);
   if (m_nFieldsCount < params_.m_nFieldsInTraining) {
     LoadNextTemplate();
   } else {
@@ -271,7 +272,7 @@ EPairsTick CPairsBoard::Tick() {
       first.state = PAIRS_SOLVED;
       second.state = PAIRS_SOLVED;
       m_nClosedItemsLeft -= 2;
-      m_nRightPairsCount += 1;
+      CountUpTo(m_nRightPairsCount);
       if (m_nClosedItemsLeft <= 0) fieldEndCountdown_ = m_nGameOverDelay;
       continue;
     }
@@ -279,7 +280,7 @@ EPairsTick CPairsBoard::Tick() {
       first.judged = 1;
       second.judged = 1;
       if (first.openCount > params_.m_nFreeLooksCount && second.openCount > params_.m_nFreeLooksCount) {
-        m_nWrongPairsCount += 1;
+        CountUpTo(m_nWrongPairsCount);
         first.openCount = 1;
         second.openCount = 1;
         result = EPairsTick::kWrongPair;
@@ -357,8 +358,29 @@ int32_t CPairsBoard::LoadState(const SIniSectionInfo* section, const char** prob
     if (problem != nullptr) *problem = why;
     return CE_E_FAIL;
   };
-  const int32_t difficulty = section->GetInt("m_nGameDifficuly", m_nGameDifficuly);
-  if (difficulty < 0 || difficulty > 2) return refuse("the difficulty is out of range");
+  // The run is the running level's: its difficulty prices the fields and
+  // the wrong pairs, and the results panel prices them at the same.
+  const int32_t own = m_nGameDifficuly;
+  if (const char* why = CheckRunDifficulty(section, own, 2)) return refuse(why);
+  const SIniSectionInfo* levels = LayoutSection("pairs_levels");
+  const int32_t lastTemplate =
+      levels != nullptr && own >= 0 && own <= 2 ? levels->GetInt(kLevelCounts[own], 0) : kMaxTemplateNumber;
+  constexpr int32_t kMostPairs = kPairsRows * kPairsColumns / 2;
+  int32_t difficulty = own, templateIndex = 0, fields = 0, right = 0, wrong = 0;
+  const SSavedBound table[] = {
+      {"m_nGameDifficuly", own, own, &difficulty, own},
+      // The template of the field on the board, one of the difficulty's.
+      {"m_nNextTemplateIdx", 0, std::clamp(lastTemplate, 0, kMaxTemplateNumber), &templateIndex},
+      // The run ends as its last field is completed: a saved one is before it.
+      {"m_nFieldsCount", 0, std::max(0, params_.m_nFieldsInTraining - 1), &fields},
+      // Every field of the run holds at most the board's pairs (below: those
+      // of the fields done and the pairs solved on this one).
+      {"m_nRightPairsCount", 0, HeldScore(int64_t{std::max(1, params_.m_nFieldsInTraining)} * kMostPairs), &right},
+      // A wrong pair needs both cards turned up anew: taken as one a frame at
+      // most, for as long as any clock counts.
+      {"m_nWrongPairsCount", 0, kMostRunMoves, &wrong},
+  };
+  if (LoadSavedBounds(section, table, problem) != 0) return CE_E_FAIL;
 
   SPairsCard cards[kPairsRows][kPairsColumns];
   efcRect record{0, 0, 0, 0};
@@ -378,7 +400,8 @@ int32_t CPairsBoard::LoadState(const SIniSectionInfo* section, const char** prob
       if (card.kind < 0 || card.kind > kinds_) return refuse("a card's kind is out of range");
       if (card.state < PAIRS_EMPTY || card.state > PAIRS_SOLVED) return refuse("a card's state is out of range");
       if ((card.kind == 0) != (card.state == PAIRS_EMPTY)) return refuse("a card and its place disagree");
-      if (card.openCount < 0) return refuse("a card's open count is negative");
+      // Turned up once a tap at most: one a frame, as long as a clock counts.
+      if (card.openCount < 0 || card.openCount > kMostRunMoves) return refuse("a card's open count is out of range");
       card.look = card.kind > 0 ? card.kind - 1 : Draw(kinds_);
       if (card.kind > 0) ++dealt;
       if (IsUnsolved(card.state)) {
@@ -392,9 +415,14 @@ int32_t CPairsBoard::LoadState(const SIniSectionInfo* section, const char** prob
   for (int32_t count : unsolvedByKind) {
     if (count % 2 != 0) return refuse("a card is left without its pair");
   }
+  // The pairs solved on this board are counted among the run's.
+  const int32_t solvedNow = (dealt - unsolved) / 2;
+  if (right < solvedNow || right > fields * kMostPairs + solvedNow) return refuse("m_nRightPairsCount");
 
   efcArray<efcPoint, const efcPoint&> open;
   section->GetPointList("m_OpenItemsList", &open);
+  // No card turns up while the level's most are up.
+  if (open.GetSize() > std::max(0, params_.m_nMaxOpenItems)) return refuse("m_OpenItemsList");
   std::vector<efcPoint> openList;
   for (const efcPoint& point : open) {
     if (point.x < 0 || point.x >= kPairsColumns || point.y < 0 || point.y >= kPairsRows) {
@@ -411,20 +439,14 @@ int32_t CPairsBoard::LoadState(const SIniSectionInfo* section, const char** prob
   }
   if (turnedUp != static_cast<int32_t>(openList.size())) return refuse("a face-up card is not listed");
 
-  const int32_t fields = section->GetInt("m_nFieldsCount", m_nFieldsCount);
-  const int32_t right = section->GetInt("m_nRightPairsCount", 0);
-  const int32_t wrong = section->GetInt("m_nWrongPairsCount", 0);
-  if (fields < 0 || right < 0 || wrong < 0) return refuse("a saved counter is negative");
-
   for (int32_t row = 0; row < kPairsRows; ++row) {
     for (int32_t column = 0; column < kPairsColumns; ++column) m_Field[row][column] = cards[row][column];
   }
-  m_nGameDifficuly = difficulty;
-  LoadLevelParams(difficulty);
   m_OpenItemsList = std::move(openList);
-  m_nNextTemplateIdx = section->GetInt("m_nNextTemplateIdx", 0);
+  m_nNextTemplateIdx = templateIndex;
   m_nFieldsCount = fields;
-  m_nScores = section->GetInt("m_nScores", m_nScores);
+  // Worked out from the fields done, never taken as saved.
+  m_nScores = HeldScore(int64_t{fields} * params_.m_nLevelCost);
   m_nRightPairsCount = right;
   m_nWrongPairsCount = wrong;
   // Counted from the cards rather than trusted.
@@ -434,4 +456,22 @@ int32_t CPairsBoard::LoadState(const SIniSectionInfo* section, const char** prob
   // A field saved while it was ending ends again; the countdown is not saved.
   fieldEndCountdown_ = unsolved == 0 ? m_nGameOverDelay : -1;
   return 1;
+}
+
+SRunResult CPairsBoard::Result() const {
+  const int32_t wrongCost = params_.m_nWrongPairCost;
+  // A field in its end pause is counted: the run's result is decided.
+  const int32_t points = HeldScore(int64_t{m_nScores} + (RunAwaitsLastField() ? params_.m_nLevelCost : 0));
+  SRunResult result;
+  result.PlayerScore = HeldScore(int64_t{points} + int64_t{m_nWrongPairsCount} * wrongCost);
+  result.PlayerDistance = points;
+  result.PlayerTime = 1;  // Pairs reports no play time
+  result.param[kPairsPoints] = points;
+  result.param[kPairsWrongPairs] = m_nWrongPairsCount;
+  // The fields and their price, so the results line shows what the points
+  // are made of.
+  result.param[kPairsFields] = FieldsAtEnd();
+  result.param[kPairsPointsPerField] = params_.m_nLevelCost;
+  result.param[kPairsPointsPerWrongPair] = wrongCost;
+  return result;
 }

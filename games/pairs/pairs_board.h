@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/geometry.h"
+#include "training/run_result.h"
 
 class CeIniParser;
 struct SIniSectionInfo;
@@ -50,6 +51,19 @@ struct SPairsLevelParams {
   int32_t m_nFreeLooksCount = 1;
   int32_t m_nFieldsInTraining = 1;
 };
+
+// The run record's counters Pairs fills, by their place in `param`, and their
+// names by the same place ("@P1" is place 0). The points of a field and of a
+// wrong pair are counters too: the results layout multiplies by them.
+enum EPairsResultSlot : int32_t {
+  kPairsPoints = 0,
+  kPairsWrongPairs = 1,
+  kPairsFields = 2,
+  kPairsPointsPerField = 5,
+  kPairsPointsPerWrongPair = 6,
+};
+inline constexpr const char* kPairsResultSlots[] = {
+    "points", "wrong_pairs", "fields", nullptr, nullptr, "points_per_field", "points_per_wrong_pair"};
 
 // What a tick did, for the window's repaint and the game window's end.
 enum class EPairsTick {
@@ -111,9 +125,13 @@ class CPairsBoard {
   // The board and its counters. 1 when written, 0 without section.
   int32_t SaveState(SIniSectionInfo* section) const;
   // 1 when restored; 0 without section; CE_E_FAIL for a saved board that
-  // does not hold together (the reason in *problem), which leaves the board
-  // as it was.
+  // does not hold together or holds what no run of the running level's
+  // difficulty reaches (the reason, or the key out of bounds, in *problem),
+  // which leaves the board as it was.
   int32_t LoadState(const SIniSectionInfo* section, const char** problem = nullptr);
+  // What the run record receives at the end of the run: the fields' points
+  // less the wrong pairs' (Pairs reports no play time: 1).
+  SRunResult Result() const;
 
   const SPairsCard& Card(int32_t column, int32_t row) const { return m_Field[row][column]; }
   SPairsCard& Card(int32_t column, int32_t row) { return m_Field[row][column]; }
@@ -128,7 +146,6 @@ class CPairsBoard {
   // The fields and points the run ends with, the field in its end pause
   // counted.
   int32_t FieldsAtEnd() const { return m_nFieldsCount + (RunAwaitsLastField() ? 1 : 0); }
-  int32_t ScoresAtEnd() const { return m_nScores + (RunAwaitsLastField() ? params_.m_nLevelCost : 0); }
   int32_t FieldEndCountdown() const { return fieldEndCountdown_; }
 
   int32_t m_nGameDifficuly = 0;

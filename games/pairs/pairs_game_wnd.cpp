@@ -65,20 +65,7 @@ void CPairs_GameWnd::CalcResults() {
     m_pGameInfo->PlayerScore = -1;
     return;
   }
-  const int32_t wrongCost = board_.Params().m_nWrongPairCost;
-  SRunResult result;
-  const int32_t points = board_.ScoresAtEnd();
-  result.PlayerScore = points + board_.m_nWrongPairsCount * wrongCost;
-  result.PlayerDistance = points;
-  result.PlayerTime = 1;  // Pairs reports no play time
-  result.param[kPairsPoints] = points;
-  result.param[kPairsWrongPairs] = board_.m_nWrongPairsCount;
-  // The fields and their price, so the results line shows what the points
-  // are made of.
-  result.param[kPairsFields] = board_.FieldsAtEnd();
-  result.param[kPairsPointsPerField] = board_.Params().m_nLevelCost;
-  result.param[kPairsPointsPerWrongPair] = wrongCost;
-  m_pGameInfo->TakeResult(result);
+  m_pGameInfo->TakeResult(board_.Result());
 }
 
 int32_t CPairs_GameWnd::SaveGameState(SIniSectionInfo* section) {
@@ -90,9 +77,14 @@ int32_t CPairs_GameWnd::SaveGameState(SIniSectionInfo* section) {
 int32_t CPairs_GameWnd::LoadGameState(SIniSectionInfo* section) {
   m_bTickChildren = 1;
   if (section == nullptr || m_pField == nullptr) return 0;
-  const int32_t result = m_pField->LoadState(section);
+  const char* problem = nullptr;
+  const int32_t result = board_.LoadState(section, &problem);
   StartGameTimer();
-  if (result != 1) return 0;
+  if (result != 1) {
+    RefuseSavedRun("Pairs", problem);
+    return 0;
+  }
+  m_pField->Invalidate();
   m_nDifficulty = board_.m_nGameDifficuly;
   finished_ = false;
   ETrace("pairs restored fields %d cards left %d", static_cast<int>(board_.m_nFieldsCount),

@@ -12,19 +12,6 @@
 
 constexpr int32_t IDW_PAIRS_GAME_WND = 112;
 
-// The run record's counters Pairs fills, by their place in `param`, and their
-// names by the same place ("@P1" is place 0). The points of a field and of a
-// wrong pair are counters too: the results layout multiplies by them.
-enum EPairsResultSlot : int32_t {
-  kPairsPoints = 0,
-  kPairsWrongPairs = 1,
-  kPairsFields = 2,
-  kPairsPointsPerField = 5,
-  kPairsPointsPerWrongPair = 6,
-};
-inline constexpr const char* kPairsResultSlots[] = {
-    "points", "wrong_pairs", "fields", nullptr, nullptr, "points_per_field", "points_per_wrong_pair"};
-
 class CPairs_GameWnd : public CGameFrameWnd {
  public:
   CPairs_GameWnd();
@@ -36,8 +23,10 @@ class CPairs_GameWnd : public CGameFrameWnd {
   void OnTimer(int32_t tickMs) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t SaveGameState(SIniSectionInfo* section) override;
-  // 0 without section or field, and for a damaged saved board, which leaves
-  // the fresh field of the saved difficulty running; 1 when restored.
+  // 0 without section or field, and for a saved run that is refused (a
+  // damaged board, a value past its bounds, another difficulty than the
+  // run's), which leaves a fresh field of the run's own difficulty; 1 when
+  // restored.
   int32_t LoadGameState(SIniSectionInfo* section) override;
 
   void CalcResults();

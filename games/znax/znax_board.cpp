@@ -102,18 +102,41 @@ void CZnaxBoard::SetCellSize(int32_t width, int32_t height) {
   cellHeight_ = std::max(1, height);
 }
 
-void CZnaxBoard::InitLevel(int32_t difficulty) {
+void CZnaxBoard::InitLevel(int32_t difficulty, int32_t ticksPerSecond) {
   m_nMovesRight = 0;
   m_nMovesWrong = 0;
   m_nRemovedZnaxCount = 0;
   m_nTotalScores = 0;
   m_nDifficulty = std::clamp(difficulty, 0, 2);
   const int32_t seconds = Entry(assessment_ ? bmTimes_ : times_, m_nDifficulty);
-  timeSeconds_ = seconds > 0 ? seconds : kDefaultSeconds;
+  // Held to the longest clock any run counts: ticks of it stay in range.
+  timeSeconds_ = seconds > 0 ? std::min(seconds, kMostPlaySeconds) : kDefaultSeconds;
+  ticksPerSecond_ = std::clamp(ticksPerSecond, 1, 1000);
+  m_nTimeLeftTimer = GetTimeLimitTicks(ticksPerSecond_);
   selection_.clear();
   NeedGenerateLevel = -1;
   ResetCells();
   GenerateLevel(1);
+}
+
+bool CZnaxBoard::TickClock() {
+  if (m_nTimeLeftTimer <= 0) return false;
+  return --m_nTimeLeftTimer == 0;
+}
+
+SRunResult CZnaxBoard::Result() const {
+  SRunResult result;
+  if (m_nRemovedZnaxCount <= 0) {
+    result.PlayerScore = -1;
+    return result;
+  }
+  result.PlayerTime = 1;  // the countdown fixes the playing time
+  result.PlayerScore = m_nTotalScores;
+  result.PlayerDistance = m_nTotalScores;
+  result.param[kZnaxMovesRight] = m_nMovesRight;
+  result.param[kZnaxRemoved] = m_nRemovedZnaxCount;
+  result.param[kZnaxMovesWrong] = m_nMovesWrong;
+  return result;
 }
 
 void CZnaxBoard::ResetCells() {
@@ -373,8 +396,8 @@ SZnaxMove CZnaxBoard::MakeMove(int32_t column, int32_t row, efcPoint pen, int32_
   if (!valid) {
     move.kind = SZnaxMove::kWrong;
     move.points = Entry(wrongPoints_, m_nDifficulty);
-    m_nTotalScores += move.points;
-    m_nMovesWrong += 1;
+    m_nTotalScores = HeldScore(int64_t{m_nTotalScores} + move.points);
+    CountUpTo(m_nMovesWrong);
     return move;
   }
   int32_t left = checked[0].x, right = checked[0].x, top = checked[0].y, bottom = checked[0].y;
@@ -400,11 +423,11 @@ SZnaxMove CZnaxBoard::MakeMove(int32_t column, int32_t row, efcPoint pen, int32_
   // Large rectangles count less than their cells beyond half the board.
   const int32_t half = width_ * height_ / 2;
   if (removed > half) removed = half + (removed - half) / 2;
-  m_nRemovedZnaxCount += removed;
+  m_nRemovedZnaxCount = HeldScore(int64_t{m_nRemovedZnaxCount} + removed);
   move.kind = SZnaxMove::kRemoved;
   move.cells = removed;
-  move.points = removed * Entry(goodPoints_, m_nDifficulty);
-  m_nTotalScores += move.points;
+  move.points = HeldScore(int64_t{removed} * Entry(goodPoints_, m_nDifficulty));
+  m_nTotalScores = HeldScore(int64_t{m_nTotalScores} + move.points);
   m_nMovesRight += 1;
   return move;
 }
@@ -456,6 +479,7 @@ int32_t CZnaxBoard::SaveState(SIniSectionInfo* section) const {
   put("m_nRemovedZnaxCount", m_nRemovedZnaxCount);
   put("m_nTotalScores", m_nTotalScores);
   put("NeedGenerateLevel", NeedGenerateLevel);
+  put("m_nTimeLeftTimer", m_nTimeLeftTimer);
   for (int32_t row = 0; row < height_; ++row) {
     char key[32];
     char text[kZnaxMaxSide + 1];
@@ -470,19 +494,47 @@ int32_t CZnaxBoard::SaveState(SIniSectionInfo* section) const {
   return 1;
 }
 
-int32_t CZnaxBoard::LoadState(const SIniSectionInfo* section, const char** problem) {
+int32_t CZnaxBoard::LoadState(const SIniSectionInfo* section, const char** problem,
+                              std::span<const SSavedBound> owner) {
   if (section == nullptr) return 0;
   const auto refuse = [problem](const char* why) {
     if (problem != nullptr) *problem = why;
     return CE_E_FAIL;
   };
-  const int32_t difficulty = section->GetInt("m_nDifficulty", 0);
-  if (difficulty < 0 || difficulty > 2) return refuse("the difficulty is out of range");
-  const int32_t counters[3] = {section->GetInt("m_nMovesRight", 0), section->GetInt("m_nMovesWrong", 0),
-                               section->GetInt("m_nRemovedZnaxCount", 0)};
-  for (int32_t value : counters) {
-    if (value < 0) return refuse("a saved counter is negative");
+  // The run is the running level's: its difficulty prices the results
+  // panel's lines, and its time bounds everything the run can have done.
+  if (const char* why = CheckRunDifficulty(section, m_nDifficulty, 2)) return refuse(why);
+  const int32_t ticks = GetTimeLimitTicks(ticksPerSecond_);
+  const int32_t cells = width_ * height_;
+  // A removal takes four corners at least, and of a large rectangle only
+  // half the board and half the rest count.
+  const int32_t half = cells / 2;
+  const int32_t mostRemoved = half + (cells - half) / 2;
+  int32_t right = 0, wrong = 0, removed = 0, due = -1, left = 0, count = 0;
+  SSavedBound rows[32] = {
+      // The countdown of the run's time: at most its whole time is left.
+      {"m_nTimeLeftTimer", 0, ticks, &left},
+      // A removal leaves no move until its cells have vanished, a tick at
+      // least; a wrong move is taken as one a frame at most.
+      {"m_nMovesRight", 0, ticks, &right},
+      {"m_nMovesWrong", 0, ticks, &wrong},
+      {"m_nRemovedZnaxCount", 0, HeldScore(int64_t{ticks} * mostRemoved), &removed},
+      // The cells still vanishing after a removal, or the refill due (0).
+      {"NeedGenerateLevel", -1, cells, &due, -1},
+      // Four selected cells are always settled at once, so at most three wait.
+      {"sel_items_count", 0, 3, &count},
+  };
+  size_t used = 6;
+  for (const SSavedBound& row : owner) {
+    if (used == std::size(rows)) return refuse("too many saved values");
+    rows[used++] = row;
   }
+  // Read into copies: the caller's values change only once the whole run holds.
+  int32_t ownerValues[std::size(rows)];
+  for (size_t i = 6; i < used; ++i) rows[i].value = &ownerValues[i];
+  if (LoadSavedBounds(section, std::span<const SSavedBound>(rows, used), problem) != 0) return CE_E_FAIL;
+  if (removed < int64_t{4} * right || removed > int64_t{right} * mostRemoved) return refuse("m_nRemovedZnaxCount");
+
   int32_t values[kZnaxMaxSide][kZnaxMaxSide];
   for (int32_t row = 0; row < height_; ++row) {
     char key[32];
@@ -501,9 +553,6 @@ int32_t CZnaxBoard::LoadState(const SIniSectionInfo* section, const char** probl
       }
     }
   }
-  const int32_t count = section->GetInt("sel_items_count", 0);
-  // Four selected cells are always settled at once, so at most three wait.
-  if (count < 0 || count > 3) return refuse("the selection is out of range");
   std::vector<efcPoint> selection;
   for (int32_t i = 0; i < count; ++i) {
     char key[32];
@@ -516,19 +565,24 @@ int32_t CZnaxBoard::LoadState(const SIniSectionInfo* section, const char** probl
     selection.push_back(at);
   }
 
+  for (size_t i = 6; i < used; ++i) *owner[i - 6].value = ownerValues[i];
   ResetCells();
   for (int32_t row = 0; row < height_; ++row) {
     for (int32_t column = 0; column < width_; ++column) cells_[row][column].value = values[row][column];
   }
   selection_ = std::move(selection);
-  m_nDifficulty = difficulty;
-  m_nMovesRight = counters[0];
-  m_nMovesWrong = counters[1];
-  m_nRemovedZnaxCount = counters[2];
-  m_nTotalScores = section->GetInt("m_nTotalScores", 0);
+  m_nMovesRight = right;
+  m_nMovesWrong = wrong;
+  m_nRemovedZnaxCount = removed;
+  // Worked out from the counters, never taken as saved: the panel prices
+  // the same counters.
+  m_nTotalScores = HeldScore(int64_t{removed} * Entry(goodPoints_, m_nDifficulty) +
+                             int64_t{wrong} * Entry(wrongPoints_, m_nDifficulty));
+  // A run saved at its last tick ends at the first tick after the restore.
+  m_nTimeLeftTimer = std::max(1, left);
   NeedGenerateLevel = -1;
   // Cells that were vanishing were saved empty: a refill due or under way
   // happens now, and so does one for a board left without a rectangle.
-  if (section->GetInt("NeedGenerateLevel", -1) >= 0 || !HasRectangle()) GenerateLevel(0);
+  if (due >= 0 || !HasRectangle()) GenerateLevel(0);
   return 1;
 }

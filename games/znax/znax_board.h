@@ -8,10 +8,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "foundation/geometry.h"
+#include "games/common/saved_counters.h"
+#include "training/run_result.h"
 
 class CeIniParser;
 struct SIniSectionInfo;
@@ -45,6 +48,11 @@ struct SZnaxGenVar {
   int32_t minArea = 0;
 };
 
+// The run record's counters Znax fills, by their place in `param`, and their
+// names by the same place ("@P1" is place 0).
+enum EZnaxResultSlot : int32_t { kZnaxMovesRight = 0, kZnaxRemoved = 1, kZnaxMovesWrong = 2 };
+inline constexpr const char* kZnaxResultSlots[] = {"moves_right", "znax_removed", "moves_wrong"};
+
 // What a selection step did, for the window's sounds and score text.
 struct SZnaxMove {
   enum Kind { kIgnored, kDeselected, kMarked, kRemoved, kWrong } kind = kIgnored;
@@ -68,8 +76,10 @@ class CZnaxBoard {
   void SetCellSize(int32_t width, int32_t height);
   void SetAssessmentRun(bool assessment) { assessment_ = assessment; }
 
-  // Counters to 0, the difficulty's time and records, a new board.
-  void InitLevel(int32_t difficulty);
+  // Counters to 0, the difficulty's time and records, a new board; the
+  // run's clock then holds the difficulty's whole time, counted in ticks of
+  // which ticksPerSecond make a second.
+  void InitLevel(int32_t difficulty, int32_t ticksPerSecond = 30);
   void ResetCells();
   // Mode 1 a new board from empty cells, mode 0 a refill of the empty cells.
   void GenerateLevel(int32_t mode);
@@ -86,6 +96,14 @@ class CZnaxBoard {
   // grow and those that are gone become empty. True when cells changed.
   bool Tick();
   int32_t GetTimeLimitTicks(int32_t ticksPerSecond) const { return timeSeconds_ * ticksPerSecond; }
+  // One tick of the run's clock; true on the tick the time runs out.
+  bool TickClock();
+  // The time is out: the run is over.
+  bool IsOver() const { return m_nTimeLeftTimer <= 0; }
+  // What the run record receives at its end: PlayerScore -1 when nothing
+  // was removed (a run without a result); the play time is the fixed
+  // countdown's, counted as 1.
+  SRunResult Result() const;
 
   // Keyboard cursor: the first move shows it in the middle.
   void MoveCursor(int32_t dx, int32_t dy);
@@ -93,11 +111,16 @@ class CZnaxBoard {
   bool CursorShown() const { return cursor_.x >= 0; }
   efcPoint Cursor() const { return cursor_; }
 
-  // 1 when written, 0 without section.
+  // The board, its counters and the run's clock. 1 when written, 0 without
+  // section.
   int32_t SaveState(SIniSectionInfo* section) const;
-  // 1 when restored, 0 without section, CE_E_FAIL (the reason in *problem)
-  // for a saved board that does not parse; the board then stays as it was.
-  int32_t LoadState(const SIniSectionInfo* section, const char** problem = nullptr);
+  // 1 when restored, 0 without section, CE_E_FAIL (the reason, the key out
+  // of bounds, in *problem) for a saved run no real run of the running
+  // level's difficulty and time reaches; the board then stays as it was.
+  // `owner` holds the caller's own saved keys, read under the same rule and
+  // written only when the whole run is restored.
+  int32_t LoadState(const SIniSectionInfo* section, const char** problem = nullptr,
+                    std::span<const SSavedBound> owner = {});
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
@@ -112,6 +135,8 @@ class CZnaxBoard {
   int32_t m_nRemovedZnaxCount = 0;
   int32_t m_nTotalScores = 0;
   int32_t m_nDifficulty = 0;
+  // Ticks left of the run's time.
+  int32_t m_nTimeLeftTimer = 0;
   // -1 idle; after a removal the cells still vanishing; 0: refill due.
   int32_t NeedGenerateLevel = -1;
   // How many full regenerations the last GenerateLevel needed (for tests).
@@ -136,6 +161,7 @@ class CZnaxBoard {
   std::vector<int32_t> goodPoints_;
   std::vector<int32_t> wrongPoints_;
   int32_t timeSeconds_ = 120;
+  int32_t ticksPerSecond_ = 30;
   SZnaxCell cells_[kZnaxMaxSide][kZnaxMaxSide];
   std::vector<efcPoint> selection_;
   efcPoint cursor_{-1, 0};

@@ -65,7 +65,7 @@ int32_t CZnax_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd
 }
 
 int32_t CZnax_GameField::StartLevel(int32_t difficulty, int32_t) {
-  board_.InitLevel(difficulty);
+  board_.InitLevel(difficulty, kGameTicksPerSecond);
   board_.HideCursor();
   CancelKeyRepeat();
   scoreText_.Hide();

@@ -67,7 +67,7 @@ CGameBarWnd* CZnax_GameWnd::MakeBar() { return new CZnax_GameMenuBottom; }
 int32_t CZnax_GameWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 void CZnax_GameWnd::ShowTime() {
-  if (CZnax_GameMenuBottom* bar = Bar()) bar->SetTime(std::max(0, m_nTimeLeftTimer) / kGameTicksPerSecond);
+  if (CZnax_GameMenuBottom* bar = Bar()) bar->SetTime(std::max(0, board_.m_nTimeLeftTimer) / kGameTicksPerSecond);
 }
 
 int32_t CZnax_GameWnd::SetGameInfo(SMiniGameInfo* info) {
@@ -80,7 +80,6 @@ int32_t CZnax_GameWnd::StartLevel(int32_t difficulty, int32_t level) {
   if (result != 0) return result;
   m_nLevelNum = 1;
   finished_ = false;
-  m_nTimeLeftTimer = board_.GetTimeLimitTicks(kGameTicksPerSecond);
   ShowTime();
   return 0;
 }
@@ -88,9 +87,9 @@ int32_t CZnax_GameWnd::StartLevel(int32_t difficulty, int32_t level) {
 void CZnax_GameWnd::OnTimer(int32_t tickMs) {
   CGameFrameWnd::OnTimer(tickMs);
   if (finished_) return;
-  m_nTimeLeftTimer -= 1;
+  const bool over = board_.TickClock() || board_.IsOver();
   ShowTime();
-  if (m_nTimeLeftTimer > 0) return;
+  if (!over) return;
   finished_ = true;
   StopGameTimer();
   CalcResults();
@@ -104,23 +103,17 @@ void CZnax_GameWnd::OnTimer(int32_t tickMs) {
 
 void CZnax_GameWnd::CalcResults() {
   if (m_pGameInfo == nullptr || m_pField == nullptr) return;
-  if (board_.m_nRemovedZnaxCount <= 0) {
+  const SRunResult result = board_.Result();
+  // A run without a result keeps the record's other fields.
+  if (result.PlayerScore == -1) {
     m_pGameInfo->PlayerScore = -1;
-    return;
+  } else {
+    m_pGameInfo->TakeResult(result);
   }
-  SRunResult result;
-  result.PlayerTime = 1;  // the countdown fixes the playing time
-  result.PlayerScore = board_.m_nTotalScores;
-  result.PlayerDistance = board_.m_nTotalScores;
-  result.param[kZnaxMovesRight] = board_.m_nMovesRight;
-  result.param[kZnaxRemoved] = board_.m_nRemovedZnaxCount;
-  result.param[kZnaxMovesWrong] = board_.m_nMovesWrong;
-  m_pGameInfo->TakeResult(result);
 }
 
 int32_t CZnax_GameWnd::SaveGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
-  section->ReplaceInt("m_nTimeLeftTimer", m_nTimeLeftTimer);
   section->ReplaceInt("m_nDifficulty", m_nDifficulty);
   section->ReplaceUInt("m_dwTimer", m_dwTimer);
   section->ReplaceInt("m_nLevelNum", m_nLevelNum);
@@ -130,24 +123,28 @@ int32_t CZnax_GameWnd::SaveGameState(SIniSectionInfo* section) {
 int32_t CZnax_GameWnd::LoadGameState(SIniSectionInfo* section) {
   m_bTickChildren = 1;
   if (section == nullptr || m_pField == nullptr) return 0;
+  // The window's own keys join the board's table: the frame's clock runs
+  // with the countdown, and every level of a run is its first.
+  int32_t timer = 0;
+  int32_t level = 1;
+  const SSavedBound own[] = {
+      {"m_dwTimer", 0, board_.GetTimeLimitTicks(kGameTicksPerSecond), &timer},
+      {"m_nLevelNum", 1, 1, &level, 1},
+  };
   const char* problem = nullptr;
-  const int32_t result = board_.LoadState(section, &problem);
-  StartGameTimer();
-  if (result != 1) {
-    EDebugPrintUtf8((std::string("Znax: the saved board could not be restored (") +
-                     (problem != nullptr ? problem : "unknown") + "); a new board of the same difficulty starts.")
-                        .c_str());
+  if (board_.LoadState(section, &problem, own) != 1) {
+    RefuseSavedRun("Znax", problem);
+    StartGameTimer();
     return 0;
   }
-  m_dwTimer = section->GetUInt("m_dwTimer", 0);
-  m_nLevelNum = section->GetInt("m_nLevelNum", 1);
+  StartGameTimer();
+  m_dwTimer = static_cast<uint32_t>(timer);
+  m_nLevelNum = level;
   m_nDifficulty = board_.m_nDifficulty;
-  // A run saved at its last tick ends at the first tick after the restore.
-  m_nTimeLeftTimer = std::max(1, section->GetInt("m_nTimeLeftTimer", 0));
   finished_ = false;
   ShowTime();
   m_pField->Invalidate();
-  ETrace("znax restored time %d removed %d", static_cast<int>(m_nTimeLeftTimer / kGameTicksPerSecond),
+  ETrace("znax restored time %d removed %d", static_cast<int>(board_.m_nTimeLeftTimer / kGameTicksPerSecond),
          static_cast<int>(board_.m_nRemovedZnaxCount));
   return 1;
 }

@@ -41,11 +41,6 @@ class CZnax_GameMenuBottom : public CGameBarWnd {
   int32_t m_nWrites = 0;
 };
 
-// The run record's counters Znax fills, by their place in `param`, and their
-// names by the same place ("@P1" is place 0).
-enum EZnaxResultSlot : int32_t { kZnaxMovesRight = 0, kZnaxRemoved = 1, kZnaxMovesWrong = 2 };
-inline constexpr const char* kZnaxResultSlots[] = {"moves_right", "znax_removed", "moves_wrong"};
-
 class CZnax_GameWnd : public CGameFrameWnd {
  public:
   CZnax_GameWnd();
@@ -58,16 +53,16 @@ class CZnax_GameWnd : public CGameFrameWnd {
   int32_t StartLevel(int32_t difficulty, int32_t level) override;
   void OnTimer(int32_t tickMs) override;
   int32_t SaveGameState(SIniSectionInfo* section) override;
-  // 0 without section or field, and for a damaged saved board, which leaves
-  // the fresh level of the saved difficulty running; 1 when restored.
+  // 0 without section or field, and for a saved run that is refused (a
+  // value out of its bounds, another difficulty than the run's), which
+  // leaves a fresh level of the run's own difficulty running; 1 when
+  // restored.
   int32_t LoadGameState(SIniSectionInfo* section) override;
 
   void CalcResults();
   CZnaxBoard& Board() { return board_; }
   CZnax_GameField* Field() const { return static_cast<CZnax_GameField*>(m_pField); }
   CZnax_GameMenuBottom* Bar() const { return static_cast<CZnax_GameMenuBottom*>(m_pBar); }
-
-  int32_t m_nTimeLeftTimer = 0;
 
  protected:
   CGameFieldWnd* MakeField() override;

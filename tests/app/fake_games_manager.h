@@ -18,7 +18,7 @@ class FakeGamesManager : public IMiniGamesManager {
     return 0;
   }
   int32_t SaveGame() override { return 0; }
-  int32_t HasSavedGame() const override { return 0; }
+  int32_t SavedRunScreen() const override { return 0; }
   int32_t RestoreGame() override { return 0; }
   int32_t StartGame(uint32_t, uint32_t) override { return 0; }
   int32_t CloseGame() override { return 0; }

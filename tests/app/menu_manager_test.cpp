@@ -183,7 +183,7 @@ TEST_F(MenuManagerTest, AScreenTheGameNeedsLostToDamagedFilesEndsIt) {
 
 TEST_F(MenuManagerTest, SavedMenuComesBackOnceWithItsParameter) {
   MakeManager();
-  for (int32_t param : {DIPLOMA_BT, DIPLOMA_BM, DIPLOMA_BT_FROM_AWARDS, DIPLOMA_BM_FROM_AWARDS, -7}) {
+  for (int32_t param : {DIPLOMA_BT, DIPLOMA_BM, DIPLOMA_BT_FROM_AWARDS, DIPLOMA_BM_FROM_AWARDS}) {
     ASSERT_EQ(menu_->ShowMenu(IDM_DIPLOMA, param), 0);
     ASSERT_EQ(menu_->SaveMenuState(), 1);
     menu_->CloseMenu(0);
@@ -192,6 +192,68 @@ TEST_F(MenuManagerTest, SavedMenuComesBackOnceWithItsParameter) {
     EXPECT_EQ(Current()->params.back(), param);
     EXPECT_EQ(Saved(), nullptr) << "the record lives only until the next restore";
     EXPECT_EQ(menu_->RestoreMenuState(), 0);
+  }
+}
+
+// Only what play leaves is reopened: the parameters each screen is opened
+// with or handed back by a run it started, and beside a saved game only the
+// screen that started it.
+TEST(SavedMenuTest, OnlyWhatPlayLeavesIsReopened) {
+  const struct {
+    int32_t id;
+    int32_t param;
+    int32_t runScreen;
+    bool reopened;
+  } cases[] = {
+      {IDM_BRAIN_TRAIN, 0, 0, true},
+      {IDM_BRAIN_TRAIN, MGR_ABORTED, IDM_BRAIN_TRAIN, true},
+      {IDM_BRAIN_MARK, BRAIN_MARK_FIRST_START, 0, true},
+      {IDM_FIRST_START, MGR_SCORED, IDM_BRAIN_MARK, true},
+      {IDM_CALENDAR, CALENDAR_AFTER_TRAINING, 0, true},
+      {IDM_DIPLOMA, DIPLOMA_BM_FROM_AWARDS, 0, true},
+      {IDM_HIGHSCORES, 0, 0, true},
+      {IDM_DIPLOMA, 0, 0, false},               // a diploma of no kind draws nothing
+      {IDM_DIPLOMA, -7, 0, false},
+      {IDM_BRAIN_TRAIN, MGR_ABORTED + 1, 0, false},
+      {IDM_CALENDAR, MGR_SCORED, 0, false},     // the calendar starts no game
+      {IDM_FACTS, 1, 0, false},
+      {IDM_INTRO, 0, 0, false},                 // never saved
+      {12345, 0, 0, false},
+      {IDM_CALENDAR, 0, IDM_BRAIN_TRAIN, false},  // a game runs: its screen is saved with it
+      {IDM_BRAIN_TRAIN, 0, IDM_BRAIN_MARK, false},
+      {IDM_FIRST_START, 0, IDM_BRAIN_TRAIN, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckSavedMenu(c.id, c.param, c.runScreen) == nullptr, c.reopened)
+        << c.id << " " << c.param << " beside a game of " << c.runScreen;
+  }
+}
+
+TEST_F(MenuManagerTest, RefusedSavedMenuIsGoneAndOpensNothing) {
+  MakeManager();
+  ASSERT_EQ(menu_->ShowMenu(IDM_DIPLOMA, DIPLOMA_BT), 0);
+  TestScreen* shown = Current();
+  for (int32_t param : {-7, 0}) {
+    ASSERT_EQ(WriteSavedMenu(GetAppContext().m_Profile, profileFile_, IDM_DIPLOMA, param), 1);
+    EXPECT_EQ(menu_->RestoreMenuState(), 0) << param;
+    EXPECT_EQ(Saved(), nullptr) << param << ": the refusal does not repeat at the next start";
+    EXPECT_EQ(Current(), shown) << param;
+  }
+  // Under a running game the screen is the one it returns to: another is
+  // replaced by that one, a screen that did start it keeps its parameter.
+  const struct {
+    int32_t id, param, waiting, param_waiting;
+  } covered[] = {
+      {IDM_CALENDAR, 0, IDM_BRAIN_TRAIN, 0},
+      {IDM_BRAIN_TRAIN, 99, IDM_BRAIN_TRAIN, 0},
+      {IDM_BRAIN_TRAIN, MGR_SCORED, IDM_BRAIN_TRAIN, MGR_SCORED},
+  };
+  for (const auto& c : covered) {
+    ASSERT_EQ(WriteSavedMenu(GetAppContext().m_Profile, profileFile_, c.id, c.param), 1);
+    EXPECT_EQ(menu_->RestoreCoveredMenuState(IDM_BRAIN_TRAIN), 1) << c.id << " " << c.param;
+    ASSERT_EQ(menu_->ShowMenu(IDM_CURRENT, MGR_ABORTED), 0);
+    EXPECT_EQ(menu_->m_dwCurActiveMenuID, c.waiting) << c.id << " " << c.param;
+    EXPECT_EQ(Current()->params.front(), c.param_waiting) << c.id << " " << c.param;
   }
 }
 
@@ -220,7 +282,7 @@ TEST_F(MenuManagerTest, ASavedScreenUnderARestoredGameIsBuiltWhenUncovered) {
   ASSERT_EQ(menu_->SaveMenuState(), 1);
   ASSERT_EQ(menu_->ShowMenu(IDM_INTRO, 0), 0);
   g_forms.clear();
-  ASSERT_EQ(menu_->RestoreCoveredMenuState(), 1);
+  ASSERT_EQ(menu_->RestoreCoveredMenuState(IDM_BRAIN_TRAIN), 1);
   EXPECT_TRUE(g_forms.empty()) << "nothing built while the game covers it";
   EXPECT_EQ(Saved(), nullptr) << "the record goes as with a plain restore";
   // Saved again while the game runs, it is still the screen to come back to.
@@ -231,11 +293,12 @@ TEST_F(MenuManagerTest, ASavedScreenUnderARestoredGameIsBuiltWhenUncovered) {
   EXPECT_EQ(g_forms.size(), 1u);
   EXPECT_EQ(Current()->params, (std::vector<int32_t>{0, MGR_SCORED}));
 
-  // A saved id without a screen in this build is not left waiting.
+  // A screen without a maker in this build is not left waiting (the
+  // assessment's, which the facts screen gives way to beside its run).
   ASSERT_NE(Saved(), nullptr);
   Saved()->Clear();
   Saved()->SetUInt("m_dwCurActiveMenuID", IDM_FACTS);
-  EXPECT_EQ(menu_->RestoreCoveredMenuState(), 0);
+  EXPECT_EQ(menu_->RestoreCoveredMenuState(IDM_BRAIN_MARK), 0);
   EXPECT_EQ(Saved(), nullptr);
   EXPECT_FALSE(menu_->IsMenuPending());
 }

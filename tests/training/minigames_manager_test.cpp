@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <string>
 
+#include "app/app_ids.h"
 #include "foundation/result_codes.h"
 #include "platform/files.h"
 #include "tests/games/common/minigame_test_support.h"
@@ -247,17 +250,17 @@ TEST_F(ManagerTest, RestoreBringsBackARunningGame) {
 
 TEST_F(ManagerTest, RestoreOfAVariantThatCannotStartKeepsTheSection) {
   SIniSectionInfo* saved = AddProfileSection("save_mg_manager");
-  saved->SetInt("LevelUpCounter", 4);
+  saved->SetInt("LevelUpCounter", 2);
   saved->SetUInt("MGID", 1040);
   saved->SetUInt("MGFlags", 1);
   MakeManager();
   EXPECT_EQ(manager_->RestoreGame(), 0);
-  EXPECT_EQ(manager_->GetLevelUpCounter(), 4);
+  EXPECT_EQ(manager_->GetLevelUpCounter(), 2);
   EXPECT_NE(ProfileSection("save_mg_manager"), nullptr);
   // The next save keeps only the counter.
   manager_->SaveGame();
   EXPECT_EQ(ProfileSection("save_mg_manager")->GetValue("MGID"), nullptr);
-  EXPECT_EQ(ProfileSection("save_mg_manager")->GetInt("LevelUpCounter", 0), 4);
+  EXPECT_EQ(ProfileSection("save_mg_manager")->GetInt("LevelUpCounter", 0), 2);
 }
 
 TEST_F(ManagerTest, OldProfilesOpenVariantsByTheirCounter) {
@@ -266,6 +269,85 @@ TEST_F(ManagerTest, OldProfilesOpenVariantsByTheirCounter) {
   EXPECT_EQ(manager_->LoadUserProgress(1, 0), 0);
   EXPECT_EQ(manager_->FindGame(9012)->flags & 3u, 3u);  // its counter value is 3
   EXPECT_EQ(manager_->FindGame(9011)->flags, 0u);       // 0: never by the counter
+}
+
+// The manager's own keys of a saved run hold only what a run of the variant
+// reaches: its flags, its difficulty, the variant's pass count, one level
+// rule, a recorded run past its play, a clock within a day and a result
+// whose panel adds up. Each row changes one key of a run saved as its play
+// ended (three right answers at 10, recorded) and is restored, or refused
+// whole: no game runs and the saved run is gone. The level-up counter stops
+// at the registry's three variants.
+TEST_F(ManagerTest, SavedRunHoldsOnlyWhatARunReaches) {
+  const SGameShellEntry rows[] = {{kFakeGameId, "#FAKE", &MakeFakeShell, "fake_results", "mg_game_state"}};
+  struct Row {
+    const char* key;
+    const char* value;
+    bool restored;
+  } cases[] = {
+      {"MGFlags", "4", true},
+      {"MGFlags", "3", false},
+      {"MGFlags", "0", false},
+      {"Difficulty", "1", false},
+      {"PassGameCount", "3", true},  // the variant's count
+      {"PassGameCount", "4", false},
+      {"PlayerFlags", "2", true},
+      {"PlayerFlags", "3", false},  // two level rules
+      {"PlayerFlags", "16", false},
+      {"RunRecorded", "2", false},
+      {"mg_game_state", "1", false},  // recorded before its play
+      {"PlayerTime", "86399", true},
+      {"PlayerTime", "86400", false},
+      {"PlayerTime", "-1", false},
+      {"PlayerScore", "31", false},  // the lines make 30
+      {"param", "4 0 0 0 0 0 0 0", false},
+      {"param", "2147483647 0 0 0 0 0 0 0", false},
+  };
+  for (const Row& row : cases) {
+    SCOPED_TRACE(std::string(row.key) + " = " + row.value);
+    GetAppContext().m_Profile.FreeAll();
+    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+    AddProfileSection("fake_easy")->SetUInt("pass_count", 3);
+    SIniSectionInfo* saved = AddProfileSection("save_mg_manager");
+    const std::pair<const char*, const char*> keys[] = {
+        {"LevelUpCounter", "3"}, {"MGID", "9010"},      {"MGFlags", "2"},     {"Difficulty", "0"},
+        {"PassGameCount", "3"},  {"PlayerScore", "30"}, {"PlayerTime", "12"}, {"PlayerDistance", "0"},
+        {"PlayerFlags", "0"},    {"param", "3 0 0 0 0 0 0 0"}, {"RunRecorded", "1"}, {"mg_game_state", "2"},
+    };
+    for (const auto& [key, value] : keys) saved->SetValue(key, std::strcmp(key, row.key) == 0 ? row.value : value);
+    manager_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    MakeTrainer();
+    GamesLayout(GamesLayoutText() + "[fake_results]\nitems_count = 1\ni1_text = @P1\ni1_points_arr = 3 10 20 30\n");
+    CMiniGames_ManagerWnd manager{GameShellTable(rows)};
+    ASSERT_EQ(manager.Create(IDW_GAMES_MANAGER, efcRect{0, 96, 480, 800}, recRoot_.get(), 0), 0);
+    ASSERT_EQ(manager.LoadGames(), 0);
+    EXPECT_EQ(manager.SavedRunScreen(), std::strcmp(row.value, "4") == 0 && std::strcmp(row.key, "MGFlags") == 0
+                                            ? IDM_BRAIN_MARK
+                                        : std::strcmp(row.key, "MGFlags") == 0 ? 0
+                                                                               : IDM_BRAIN_TRAIN);
+    EXPECT_EQ(manager.RestoreGame(), row.restored ? 1 : 0);
+    EXPECT_EQ(manager.IsGameRunning(), row.restored ? 1 : 0);
+    EXPECT_EQ(manager.GetLevelUpCounter(), 3);
+    EXPECT_EQ(ProfileSection("save_mg_manager"), nullptr) << "restored or refused, the saved run is taken";
+    manager.CloseGame();
+    FlushDestroyQueue();
+  }
+
+  // Each level rise counts a variant it opens: never more than the registry has.
+  for (const int32_t counter : {3, 4, -1}) {
+    GetAppContext().m_Profile.FreeAll();
+    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+    AddProfileSection("save_mg_manager")->SetInt("LevelUpCounter", counter);
+    manager_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    MakeManager();
+    EXPECT_EQ(manager_->LoadUserProgress(1, 0), 0);
+    EXPECT_EQ(manager_->GetLevelUpCounter(), counter == 3 ? 3 : 0) << counter;
+    EXPECT_EQ(manager_->FindGame(9012)->flags & 3u, counter == 3 ? 3u : 0u) << counter << ": hard opens at 3";
+  }
 }
 
 }  // namespace

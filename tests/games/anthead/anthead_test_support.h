@@ -194,13 +194,15 @@ class AntHeadTest : public GameWindowTest<CAntHead_GameWnd> {
   CAntHead_GameField& Field() { return *game_->Field(); }
   CAntHead_FieldModel& Board() { return game_->Model().Field(); }
 
-  // Writes a board into a saved section, as the game saves one.
+  // Writes a board into a saved section, as the game saves one: a right
+  // pick for every board made before it, of the level's `boards` (the easy
+  // record's 3).
   static void PutBoard(SIniSectionInfo* section, const std::vector<SBoardItem>& items, uint32_t filter, bool grid,
-                       int32_t fieldsLeft, int32_t difficulty = 0, uint32_t timer = 0) {
+                       int32_t fieldsLeft, int32_t difficulty = 0, uint32_t timer = 0, int32_t boards = 3) {
     section->SetUInt("m_dwTimer", timer);
     section->SetInt("m_nLevelNum", 1);
     section->SetInt("m_nDifficulty", difficulty);
-    section->SetInt("m_nMovesRight", 0);
+    section->SetInt("m_nMovesRight", boards - 1 - fieldsLeft);
     section->SetInt("m_nMovesWrong", 0);
     section->SetInt("m_nFieldsLeft", fieldsLeft);
     section->SetUInt("m_dwFeaturesFilter", filter);

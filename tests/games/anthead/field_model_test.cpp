@@ -78,10 +78,13 @@ std::string ItemValue(const SAntHeadItem& item) {
 }
 
 // Creatures of one look (antenna kind 0, first shape, colour and texture) at
-// the given places, with no filter: enough for picks and the cursor.
+// the given places, with no filter: enough for picks and the cursor. The
+// first board of a level of the default record (5 boards) at the model's
+// own difficulty, easy.
 SavedBoard PlainBoard(const std::vector<efcPoint>& places, bool grid) {
   SavedBoard board;
-  board.Set("m_nDifficulty", "1");
+  board.Set("m_nDifficulty", "0");
+  board.Set("m_nFieldsLeft", "4");
   board.Set("m_dwFeaturesFilter", "0");
   board.Set("m_bUseMashKeySelectMode", grid ? "1" : "0");
   board.Set("ItemsCount", std::to_string(places.size()));
@@ -473,6 +476,7 @@ TEST(AntHeadSavedBoard, RoundTripAtPixelSizeTwoStoresHalfPositions) {
   EXPECT_EQ(half.x, board.model.Item(0).x / 2);
 
   Board restored(9, 440, 560, 36, 2);
+  ASSERT_EQ(restored.model.InitLevel(2), 0) << "the run's own level runs when its save is restored";
   const char* problem = nullptr;
   ASSERT_EQ(restored.model.LoadState(section, &problem), 1) << problem;
   EXPECT_EQ(restored.model.m_nDifficulty, 2);
@@ -496,7 +500,7 @@ TEST(AntHeadSavedBoard, DamagedBoardIsRefusedAndTheRunningBoardStays) {
   const SAntHeadItem target = Creature({0, 1, 1, 1}, 0, 0, 0);
   const SAntHeadItem distractor = Creature({1, 1, 1, 1}, 0, 0, 0);
   SavedBoard valid;
-  valid.Set("m_nDifficulty", "1");
+  valid.Set("m_nDifficulty", "0");
   valid.Set("m_nMovesRight", "2");
   valid.Set("m_nMovesWrong", "1");
   valid.Set("m_nFieldsLeft", "2");
@@ -512,7 +516,9 @@ TEST(AntHeadSavedBoard, DamagedBoardIsRefusedAndTheRunningBoardStays) {
     std::vector<std::pair<std::string, std::string>> changes;
   } cases[] = {
       {"difficulty 3", {{"m_nDifficulty", "3"}}},
+      {"another difficulty than the running level's", {{"m_nDifficulty", "1"}}},
       {"negative right picks", {{"m_nMovesRight", "-1"}}},
+      {"right picks other than the boards made", {{"m_nMovesRight", "3"}}},
       {"more boards left than a level has", {{"m_nFieldsLeft", "5"}}},
       {"negative boards left", {{"m_nFieldsLeft", "-1"}}},
       {"two antenna kinds shown", {{"m_dwFeaturesFilter", std::to_string((3u << 16) | (1u << 8))}}},
@@ -520,7 +526,7 @@ TEST(AntHeadSavedBoard, DamagedBoardIsRefusedAndTheRunningBoardStays) {
       {"shape beyond the pictures", {{"m_dwFeaturesFilter", std::to_string(7u << 8)}}},
       {"stray filter bits", {{"m_dwFeaturesFilter", std::to_string((1u << 16) | 0x1000u)}}},
       {"no creatures", {{"ItemsCount", "0"}}},
-      {"more creatures than a level makes", {{"ItemsCount", "65"}}},
+      {"more creatures than the level makes", {{"ItemsCount", "11"}}},
       {"a creature missing", {{"ItemsCount", "3"}}},
       {"antenna kind out of range", {{"item2", "1 1 1 6 0 0 0 " + std::to_string(distractor.features)}}},
       {"negative texture", {{"item2", "1 1 1 1 0 0 -1 " + std::to_string(distractor.features)}}},

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "foundation/result_codes.h"
+#include "tests/games/results_check.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
@@ -53,7 +58,8 @@ TEST(AntHeadRun, ScoreFromTheDifficultysArrays) {
       {"a missing penalty entry counts 0", 2, 1, 0, 300, 30, true, 300, 10},
       {"no clock rate: ticks stand", 0, 1, 0, 7, 0, true, 93, 7},
       {"no right pick: no score", 1, 0, 3, 95, 30, false, -1, 0},
-      {"a huge clock does not wrap the score", 1, 1, 0, 0xFFFFFFFFu, 1, true, INT32_MIN, INT32_MAX},
+      // 200 points and 86399 seconds at -2.
+      {"a huge clock stops at the longest a run counts", 1, 1, 0, 0xFFFFFFFFu, 1, true, -172598, kMostPlaySeconds},
   };
   for (const Case& c : cases) {
     PlayedRun run;
@@ -97,7 +103,7 @@ TEST(AntHeadRun, SavedRunRestoresClockCountersAndBoard) {
   ASSERT_EQ(run.game.SaveGameState(section), 1) << "saving again replaces the keys";
 
   PlayedRun restored(8);
-  ASSERT_EQ(restored.game.StartLevel(1, 1), 0);
+  ASSERT_EQ(restored.game.StartLevel(2, 1), 0) << "the run's own level runs when its save is restored";
   ASSERT_EQ(restored.game.LoadGameState(section), 1);
   EXPECT_EQ(restored.game.m_dwTimer, 95u);
   EXPECT_EQ(restored.game.m_nLevelNum, 1);
@@ -108,11 +114,75 @@ TEST(AntHeadRun, SavedRunRestoresClockCountersAndBoard) {
   EXPECT_EQ(restored.game.Field().Item(0).features, run.game.Field().Item(0).features);
   EXPECT_EQ(restored.game.CalcResults(30).PlayerTime, 3);
 
-  section->DeleteKey("m_nDifficulty");
-  section->SetInt("m_nDifficulty", 5);
-  const char* problem = nullptr;
-  EXPECT_EQ(restored.game.LoadGameState(section, &problem), CE_E_FAIL);
-  EXPECT_NE(problem, nullptr);
-  EXPECT_EQ(restored.game.m_nDifficulty, 2) << "a refused state changes nothing";
+  for (int32_t difficulty : {5, 1}) {
+    section->ReplaceInt("m_nDifficulty", difficulty);
+    const char* problem = nullptr;
+    EXPECT_EQ(restored.game.LoadGameState(section, &problem), CE_E_FAIL) << difficulty;
+    EXPECT_NE(problem, nullptr) << difficulty;
+    EXPECT_EQ(restored.game.m_nDifficulty, 2) << "a refused state changes nothing";
+  }
   EXPECT_EQ(restored.game.LoadGameState(nullptr), 0);
+}
+
+// A run of the shipped easy level (five boards of eight creatures at most)
+// and score arrays, with the saved run `keys` over its first board's save.
+struct ShippedRun : PlayedRun {
+  explicit ShippedRun(const std::vector<std::pair<const char*, int32_t>>& keys = {}, int32_t difficulty = 0)
+      : PlayedRun(4) {
+    game.Field().SetLevelSource(tovali::test::ShippedGamesSection("ant_head_game_field"), false);
+    game.ReadScoreArrays(tovali::test::ShippedGamesSection("ant_head_wnd"));
+    EXPECT_EQ(game.StartLevel(difficulty, 1), 0);
+    for (int32_t tick = 0; tick < 300; ++tick) game.Tick();
+    saved = EmptySection(store);
+    game.SaveGameState(saved);
+    for (const auto& [key, value] : keys) saved->ReplaceInt(key, value);
+  }
+  CeIniParser store;
+  SIniSectionInfo* saved = nullptr;
+};
+
+// Every value a saved run holds, at the most a real easy run reaches and
+// one past it: at the bound the run comes back and, played to its last
+// board, shows a panel that adds up; past it the run is refused naming the
+// key, and the fresh level of the run's difficulty stays.
+TEST(AntHeadRun, EverySavedValueHoldsUpToWhatARunReachesAndNoFurther) {
+  struct Row {
+    std::vector<std::pair<const char*, int32_t>> keys;
+    const char* refused;  // the key named, or null: restored
+  } rows[] = {
+      {{{"m_dwTimer", kMostRunTicks}}, nullptr},
+      {{{"m_dwTimer", kMostRunTicks + 1}}, "m_dwTimer"},
+      {{{"m_nLevelNum", 0}}, nullptr},
+      {{{"m_nLevelNum", 2}}, "m_nLevelNum"},
+      {{{"m_nFieldsLeft", 0}, {"m_nMovesRight", 4}}, nullptr},  // the last of five boards
+      {{{"m_nFieldsLeft", 5}}, "m_nFieldsLeft"},
+      {{{"m_nFieldsLeft", 0}}, "m_nMovesRight"},  // four boards made, none picked
+      {{{"m_nMovesWrong", kMostRunMoves}}, nullptr},
+      {{{"m_nMovesWrong", kMostRunMoves + 1}}, "m_nMovesWrong"},
+      {{{"ItemsCount", 9}}, "ItemsCount"},
+      {{{"m_nDifficulty", 1}}, "m_nDifficulty is not the run's"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.keys[0].first) + " = " + std::to_string(row.keys[0].second));
+    ShippedRun saved(row.keys);
+    ShippedRun run;
+    const int32_t freshLeft = run.game.Field().m_nFieldsLeft;
+    const char* problem = nullptr;
+    if (row.refused != nullptr) {
+      EXPECT_EQ(run.game.LoadGameState(saved.saved, &problem), CE_E_FAIL);
+      EXPECT_STREQ(problem, row.refused);
+      EXPECT_EQ(run.game.m_nDifficulty, 0);
+      EXPECT_EQ(run.game.Field().m_nFieldsLeft, freshLeft) << "the fresh level stays";
+      continue;
+    }
+    ASSERT_EQ(run.game.LoadGameState(saved.saved, &problem), 1) << (problem != nullptr ? problem : "");
+    EAntHeadPick pick = EAntHeadPick::kNone;
+    for (int32_t board = 0; board < 5 && pick != EAntHeadPick::kRightLastBoard; ++board) {
+      pick = run.game.Field().SelectItem(0);
+    }
+    ASSERT_EQ(pick, EAntHeadPick::kRightLastBoard);
+    const SAntHeadResult result = run.game.CalcResults(30);
+    EXPECT_EQ(result.param[0], 5) << "a right pick a board";
+    tovali::test::ExpectPanelAddsUp("ant_head_show_results", result, 0);
+  }
 }

@@ -252,6 +252,30 @@ TEST_F(CCGameTest, SavedRunComesBackWithItsStepAndCounters) {
   EXPECT_EQ(score.m_nRightAnswersCount, 2);
 }
 
+// A chain saved after its last answer, before the tick that takes its end,
+// ends as it is restored, with the answers it holds.
+TEST_F(CCGameTest, ChainSavedAfterItsLastAnswerEndsAsItIsRestored) {
+  MakeCCManager();
+  StartPlay(1031);  // two answers needed
+  TypeNumber(std::to_string(Answer()));
+  Frame();
+  SIniSectionInfo* section = AddProfileSection("save_mg_manager");
+  ASSERT_EQ(CCShell()->SaveGameState(section), 1);
+  section->ReplaceInt("m_nChainCount", 0);
+  section->ReplaceInt("m_nRightAnswersCount", 2);
+
+  cc_.reset();
+  FlushDestroyQueue();
+  MakeCCManager(CCGamesLayout());
+  StartPlay(1031);
+  ASSERT_EQ(CCShell()->LoadGameState(section), 1);
+  SMiniGameInfo* info = cc_->GetRunInfo();
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->param[0], 2) << "the result is taken at once";
+  Tick();
+  EXPECT_TRUE(cc_->GetGameWnd() == nullptr || CCShell()->GetGameState() > GS_PLAY);
+}
+
 TEST_F(CCGameTest, DamagedSavedChainKeepsTheFreshLevel) {
   MakeCCManager();
   StartPlay();

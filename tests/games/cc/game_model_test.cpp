@@ -3,9 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
+#include "tests/games/game_fixtures.h"
+#include "tests/games/results_check.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
@@ -113,7 +119,7 @@ TEST(CCRun, SavedRunRestoresLevelChainAndCounters) {
   ASSERT_EQ(run.game.SaveGameState(section), 1);
 
   PlayedRun restored(DistinctTuning(), 9);
-  ASSERT_EQ(restored.game.StartLevel(0, false), 0);
+  ASSERT_EQ(restored.game.StartLevel(1, true), 0) << "the run's own level runs when its save is restored";
   const char* problem = nullptr;
   ASSERT_EQ(restored.game.LoadGameState(section, &problem), 1) << problem;
   EXPECT_EQ(restored.game.m_nDifficulty, 4);
@@ -130,8 +136,12 @@ TEST(CCRun, SavedRunRestoresLevelChainAndCounters) {
     int32_t value;
   } damaged[] = {
       {"negative play time", "m_nPlayTime", -1},
+      {"a clock past the longest a run counts", "m_nPlayTime", kMostPlaySeconds + 1},
       {"negative wrong answers", "m_nWrongAnswersCount", -3},
+      {"right answers other than the steps done", "m_nRightAnswersCount", 4},
+      {"a chain longer than the level's", "m_nChainCount", 9},
       {"a level without section", "m_nDifficulty", 9},
+      {"another level than the run's", "m_nDifficulty", 1},
       {"a step beyond the level", "m_nCurValue", 5000},
   };
   for (const Case& c : damaged) {
@@ -141,11 +151,81 @@ TEST(CCRun, SavedRunRestoresLevelChainAndCounters) {
     broken->DeleteKey(c.key);
     broken->SetInt(c.key, c.value);
     PlayedRun target(DistinctTuning(), 5);
-    ASSERT_EQ(target.game.StartLevel(0, false), 0);
+    ASSERT_EQ(target.game.StartLevel(1, true), 0);
     EXPECT_EQ(target.game.LoadGameState(broken, &problem), CE_E_FAIL) << c.what;
-    EXPECT_EQ(target.game.m_nDifficulty, 0) << c.what;
+    EXPECT_EQ(target.game.m_nDifficulty, 4) << c.what;
     EXPECT_EQ(target.game.Score().m_nPlayTime, 1) << c.what;
-    EXPECT_EQ(target.game.Score().m_nRightCfx, 100) << c.what;
+    EXPECT_EQ(target.game.Field().m_nChainCount, 8) << c.what;
   }
   EXPECT_EQ(restored.game.LoadGameState(nullptr), 0);
+}
+
+namespace {
+
+// A run of the shipped easy level (a chain of ten steps) with the saved run
+// `keys` over its first step's save.
+struct ShippedRun {
+  explicit ShippedRun(const std::vector<std::pair<const char*, int32_t>>& keys = {}) : random(6) {
+    std::string error;
+    layouts = tovali::test::BuiltGamesLayout(&error);
+    EXPECT_NE(layouts, nullptr) << error;
+    game = std::make_unique<CCC_GameModel>(layouts.get(), SCCTuning{}, random.Source());
+    EXPECT_EQ(game->StartLevel(0, false), 0);
+    saved = EmptySection(store);
+    game->SaveGameState(saved);
+    for (const auto& [key, value] : keys) saved->ReplaceInt(key, value);
+  }
+  TestRandom random;
+  std::unique_ptr<CeIniParser> layouts;
+  std::unique_ptr<CCC_GameModel> game;
+  CeIniParser store;
+  SIniSectionInfo* saved = nullptr;
+};
+
+}  // namespace
+
+// Every value a saved run holds, at the most a real easy run reaches and
+// one past it: at the bound the chain comes back and, answered to its end,
+// shows a panel that adds up; past it the run is refused naming the key,
+// and the fresh chain of the run's level stays.
+TEST(CCRun, EverySavedValueHoldsUpToWhatARunReachesAndNoFurther) {
+  struct Row {
+    std::vector<std::pair<const char*, int32_t>> keys;
+    const char* refused;  // the key named, or null: restored
+  } rows[] = {
+      {{{"m_nPlayTime", kMostPlaySeconds}}, nullptr},
+      {{{"m_nPlayTime", kMostPlaySeconds + 1}}, "m_nPlayTime"},
+      {{{"m_nPlayTime", 0}}, "m_nPlayTime"},  // the clock starts at one second
+      {{{"m_nChainCount", 2}, {"m_nRightAnswersCount", 8}}, nullptr},
+      {{{"m_nChainCount", 2}}, "m_nRightAnswersCount"},  // eight steps done, none counted
+      {{{"m_nChainCount", 0}, {"m_nRightAnswersCount", 10}}, nullptr},  // ends as it loads
+      {{{"m_nChainCount", 11}}, "m_nChainCount"},
+      {{{"m_nWrongAnswersCount", kMostRunMoves}}, nullptr},
+      {{{"m_nWrongAnswersCount", kMostRunMoves + 1}}, "m_nWrongAnswersCount"},
+      {{{"m_nDifficulty", 1}}, "m_nDifficulty is not the run's"},
+      {{{"m_nDifficulty", 3}}, "m_nDifficulty is not the run's"},  // the assessment's easy level
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.keys[0].first) + " = " + std::to_string(row.keys[0].second));
+    ShippedRun saved(row.keys);
+    ShippedRun run;
+    const char* problem = nullptr;
+    if (row.refused != nullptr) {
+      EXPECT_EQ(run.game->LoadGameState(saved.saved, &problem), CE_E_FAIL);
+      EXPECT_STREQ(problem, row.refused);
+      EXPECT_EQ(run.game->m_nDifficulty, 0);
+      EXPECT_EQ(run.game->Field().m_nChainCount, 10) << "the fresh chain stays";
+      continue;
+    }
+    ASSERT_EQ(run.game->LoadGameState(saved.saved, &problem), 1) << (problem != nullptr ? problem : "");
+    CCC_FieldModel& field = run.game->Field();
+    for (int32_t step = 0; step < 10 && field.m_nChainCount > 0; ++step) {
+      for (char digit : std::to_string(field.Generator().m_nNextValue)) field.TypeDigit(digit - '0');
+      field.CheckAnswer();
+    }
+    ASSERT_LE(field.m_nChainCount, 0);
+    const SRunResult result = run.game->Result();
+    EXPECT_EQ(result.param[kCCRightAnswers], 10);
+    tovali::test::ExpectPanelAddsUp("cc_show_results", result, 0);
+  }
 }

@@ -228,6 +228,8 @@ TEST_F(CRGameTest, SaveDuringAShowQuestionAndRestore) {
   LoadLayouts();
   ScriptMediumRound(random_, 0);
   ASSERT_NE(StartGame(1), nullptr);
+  // Both how-much questions were answered, one of them wrongly first.
+  game_->Model().m_nHowmuchCount = 0;
   CCR_Clock& clock = game_->Model().m_Clock;
   clock.m_nRightAnswersCount = 2;
   clock.m_nWrongAnswersCount = 1;
@@ -260,7 +262,7 @@ TEST_F(CRGameTest, SaveDuringAShowQuestionAndRestore) {
   EXPECT_EQ(game_->Model().m_Clock.m_nWrongAnswersCount, 1);
   EXPECT_EQ(game_->Model().m_Clock.m_nPlayTime, playTime);
   EXPECT_EQ(game_->Model().m_nShowCount, 3) << "the open question is asked again";
-  EXPECT_EQ(game_->Model().m_nHowmuchCount, 2);
+  EXPECT_EQ(game_->Model().m_nHowmuchCount, 0);
   EXPECT_NE(game_->DemoField(), nullptr) << "a fresh round";
   EXPECT_STREQ(game_->Bottom()->TimeText().m_strText.GetMultiByte(), "00:05");
 }
@@ -271,6 +273,8 @@ TEST_F(CRGameTest, SaveInTheDelayAfterARightHowMuchAnswerCountsItOnce) {
   ASSERT_NE(StartGame(0), nullptr);
   Skip();
   ASSERT_NE(game_->HowmuchField(), nullptr);
+  // Both show questions were answered: six right picks.
+  game_->Model().m_nShowCount = 0;
   CCR_Clock& clock = game_->Model().m_Clock;
   clock.m_nRightAnswersCount = 6;
   PressAnswer(true);

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
+#include "tests/games/game_fixtures.h"
+#include "tests/games/results_check.h"
 #include "tests/games/section_fixture.h"
 
 using tovali::test::EmptySection;
@@ -260,6 +266,7 @@ TEST(CRRun, SaveDuringAShowQuestionAndRestore) {
   CCR_GameModel game(&layouts);
   ASSERT_EQ(game.StartRun(1, false), 0);
   game.Answered(false);
+  game.Answered(true);
   game.m_Clock.m_nRightAnswersCount = 2;
   game.m_Clock.m_nPlayTime = 40;
 
@@ -275,9 +282,10 @@ TEST(CRRun, SaveDuringAShowQuestionAndRestore) {
   SIniSectionInfo* section = EmptySection(store);
   ASSERT_EQ(game.SaveGameState(section), 1);
   CCR_GameModel restored(&layouts);
+  ASSERT_EQ(restored.StartRun(1, false), 0) << "the run's own level runs when its save is restored";
   ASSERT_EQ(restored.LoadGameState(section, false), 1);
   EXPECT_EQ(restored.m_nDifficulty, 1);
-  EXPECT_EQ(restored.m_nShowCount, 3) << "the open question is asked again";
+  EXPECT_EQ(restored.m_nShowCount, 2) << "the open question is asked again";
   EXPECT_EQ(restored.m_nHowmuchCount, 1);
   EXPECT_EQ(restored.m_Clock.m_nRightAnswersCount, 2);
   EXPECT_EQ(restored.m_Clock.m_nWrongAnswersCount, 0);
@@ -297,6 +305,19 @@ TEST(CRRun, DamagedSavesAreRefusedAndChangeNothing) {
       {"no question left", "m_nDifficulty = 0\nm_nShowCount = 0\nm_nHowmuchCount = 0\n"},
       {"negative counter", "m_nDifficulty = 0\nm_nShowCount = 1\nm_nRightAnswersCount = -3\n"},
       {"negative clock", "m_nDifficulty = 0\nm_nShowCount = 1\nm_nPlayTime = -3\n"},
+      {"another difficulty than the run's", "m_nDifficulty = 1\nm_nShowCount = 1\nm_nHowmuchCount = 1\n"},
+      {"a clock past the longest a run counts", "m_nDifficulty = 2\nm_nShowCount = 1\nm_nPlayTime = 86400\n"},
+      // Nothing answered yet: no answer counted.
+      {"right answers before any question", "m_nDifficulty = 2\nm_nShowCount = 3\nm_nHowmuchCount = 3\n"
+                                            "m_nRightAnswersCount = 1\n"},
+      {"wrong answers before any question", "m_nDifficulty = 2\nm_nShowCount = 3\nm_nHowmuchCount = 3\n"
+                                            "m_nWrongAnswersCount = 1\n"},
+      // A how-much question ends with its right answer.
+      {"fewer right answers than how-much questions answered",
+       "m_nDifficulty = 2\nm_nShowCount = 3\nm_nHowmuchCount = 1\nm_nRightAnswersCount = 1\n"},
+      // One show question answered: a pick per cell at most.
+      {"more picks than a show question's cells", "m_nDifficulty = 2\nm_nShowCount = 2\nm_nHowmuchCount = 3\n"
+                                                  "m_nRightAnswersCount = 20\nm_nWrongAnswersCount = 11\n"},
   };
   for (const Case& c : cases) {
     CeIniParser layouts;
@@ -318,4 +339,65 @@ TEST(CRRun, DamagedSavesAreRefusedAndChangeNothing) {
   CeIniParser layouts;
   CCR_GameModel game(&layouts);
   EXPECT_EQ(game.LoadGameState(nullptr, false), 0);
+}
+
+// Every value a saved run holds, at the most a real easy run reaches and
+// one past it, over a run that answered one of its two show questions
+// (three right picks, a wrong one): at the bound the run comes back and,
+// its questions answered, shows a panel that adds up; past it the run is
+// refused naming the key, and the fresh run of its difficulty stays.
+TEST(CRRun, EverySavedValueHoldsUpToWhatARunReachesAndNoFurther) {
+  std::string error;
+  const std::unique_ptr<CeIniParser> layouts = tovali::test::BuiltGamesLayout(&error);
+  ASSERT_NE(layouts, nullptr) << error;
+  struct Row {
+    std::vector<std::pair<const char*, int32_t>> keys;
+    const char* refused;  // the key named, or null: restored
+  } rows[] = {
+      {{{"m_nPlayTime", kMostPlaySeconds}}, nullptr},
+      {{{"m_nPlayTime", kMostPlaySeconds + 1}}, "m_nPlayTime"},
+      // A show question's picks share its tries, one a cell of 30.
+      {{{"m_nRightAnswersCount", 30}, {"m_nWrongAnswersCount", 0}}, nullptr},
+      {{{"m_nRightAnswersCount", 31}}, "m_nRightAnswersCount"},
+      {{{"m_nRightAnswersCount", 20}, {"m_nWrongAnswersCount", 10}}, nullptr},
+      {{{"m_nRightAnswersCount", 20}, {"m_nWrongAnswersCount", 11}}, "m_nWrongAnswersCount"},
+      // The how-much question answered too: its right answer, wrong ones a frame at most.
+      {{{"m_nHowmuchCount", 0}, {"m_nWrongAnswersCount", kMostRunMoves}}, nullptr},
+      {{{"m_nHowmuchCount", 0}, {"m_nWrongAnswersCount", kMostRunMoves + 1}}, "m_nWrongAnswersCount"},
+      {{{"m_nHowmuchCount", 0}, {"m_nRightAnswersCount", 0}}, "m_nRightAnswersCount"},
+      {{{"m_nShowCount", 3}}, "m_nShowCount"},
+      {{{"m_nDifficulty", 2}}, "m_nDifficulty is not the run's"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.keys[0].first) + " = " + std::to_string(row.keys[0].second));
+    CCR_GameModel played(layouts.get());
+    ASSERT_EQ(played.StartRun(0, false), 0);
+    played.Answered(true);
+    played.m_Clock.m_nRightAnswersCount = 3;
+    played.m_Clock.m_nWrongAnswersCount = 1;
+    played.m_Clock.m_nPlayTime = 40;
+    CeIniParser store;
+    SIniSectionInfo* saved = EmptySection(store);
+    ASSERT_EQ(played.SaveGameState(saved), 1);
+    for (const auto& [key, value] : row.keys) saved->ReplaceInt(key, value);
+
+    CCR_GameModel run(layouts.get());
+    ASSERT_EQ(run.StartRun(0, false), 0);
+    const char* problem = nullptr;
+    if (row.refused != nullptr) {
+      EXPECT_EQ(run.LoadGameState(saved, false, &problem), CE_E_FAIL);
+      EXPECT_STREQ(problem, row.refused);
+      EXPECT_EQ(run.m_nDifficulty, 0);
+      EXPECT_EQ(run.m_nShowCount, 2) << "the fresh run stays";
+      continue;
+    }
+    ASSERT_EQ(run.LoadGameState(saved, false, &problem), 1) << (problem != nullptr ? problem : "");
+    bool over = false;
+    while (!over) {
+      const bool show = run.m_nShowCount > 0;
+      run.m_Clock.CountRight();
+      over = run.Answered(show);
+    }
+    tovali::test::ExpectPanelAddsUp("cr_show_results", run.Result(), 0);
+  }
 }

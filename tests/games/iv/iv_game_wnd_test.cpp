@@ -106,11 +106,11 @@ TEST_F(IVGameTest, PenGivesTheKeysBackToTheGameWindowTheSelectKeyKeepsThem) {
   SetFocus(wrong);
   KeyPress(EKEY_RETURN);
   Frame(1);
-  EXPECT_EQ(game_->m_nWrong, 1);
+  EXPECT_EQ(game_->Run().m_nWrong, 1);
   EXPECT_EQ(GetFocusWnd(), wrong) << "a choice by the select key keeps the focus on its button";
   PickAnswer(false);
   Frame(1);
-  EXPECT_EQ(game_->m_nWrong, 2);
+  EXPECT_EQ(game_->Run().m_nWrong, 2);
   EXPECT_EQ(GetFocusWnd(), game_) << "a choice by the pen gives the focus to the game window";
   // The frame stays "wrong_move_time" (8) ticks and one more.
   Tick(7);

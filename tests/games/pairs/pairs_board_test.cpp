@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "foundation/result_codes.h"
+#include "games/common/saved_counters.h"
 #include "tests/games/game_fixtures.h"
+#include "tests/games/results_check.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
@@ -330,7 +332,7 @@ TEST(PairsBoard, SavedMidFieldRestoresCardsListsAndCounters) {
   ASSERT_EQ(b.board.SaveState(saved), 1);
 
   Board restored("", 4, 99);
-  restored.board.InitLevel(1);
+  restored.board.InitLevel(0);  // the run's own level runs when its save is restored
   ASSERT_EQ(restored.board.LoadState(saved), 1);
   EXPECT_EQ(restored.board.m_nGameDifficuly, 0);
   EXPECT_EQ(restored.board.m_nWrongPairsCount, 2);
@@ -390,12 +392,22 @@ TEST(PairsBoard, DamagedSavedBoardIsRefusedAndChangesNothing) {
       {"listed card face down", "m_OpenItemsList", "1 " + std::to_string(card.x) + " " + std::to_string(card.y)},
       {"listed outside the board", "m_OpenItemsList", "1 6 0"},
       {"difficulty out of range", "m_nGameDifficuly", "3"},
+      {"another difficulty than the run's", "m_nGameDifficuly", "1"},
+      {"the window's difficulty not the run's", "m_nDifficulty", "0"},
       {"negative counter", "m_nWrongPairsCount", "-1"},
+      // Hard: one template, one field a run.
+      {"a template the difficulty does not have", "m_nNextTemplateIdx", "1"},
+      {"a field past the run's last", "m_nFieldsCount", "1"},
+      {"right pairs no field holds", "m_nRightPairsCount", "1"},
+      {"an open count past any run", key, kind + " 1 " + std::to_string(kMostRunMoves + 1) + " 0"},
   };
   for (const Case& c : cases) {
     CeIniParser store;
     SIniSectionInfo* saved = EmptySection(store);
     b.board.SaveState(saved);
+    // Saved as a hard run's, so each row is refused for its own fault.
+    saved->ReplaceInt("m_nGameDifficuly", 2);
+    saved->ReplaceInt("m_nDifficulty", 2);
     saved->DeleteKey(c.key.c_str());
     saved->SetValue(c.key.c_str(), c.value.c_str());
     Board target("", 4, 3);
@@ -406,6 +418,13 @@ TEST(PairsBoard, DamagedSavedBoardIsRefusedAndChangesNothing) {
     EXPECT_EQ(target.board.m_nGameDifficuly, 2) << c.name;
     EXPECT_EQ(target.board.m_nClosedItemsLeft, 48) << c.name;
   }
+  CeIniParser store;
+  SIniSectionInfo* saved = EmptySection(store);
+  b.board.SaveState(saved);
+  saved->ReplaceInt("m_nGameDifficuly", 2);
+  Board target("", 4, 3);
+  target.board.InitLevel(2);
+  EXPECT_EQ(target.board.LoadState(saved), 1) << "undamaged, the save loads";
 }
 
 TEST(PairsBoard, CursorAppearsInTheMiddleThenWrapsAround) {
@@ -418,6 +437,114 @@ TEST(PairsBoard, CursorAppearsInTheMiddleThenWrapsAround) {
   EXPECT_EQ(b.board.Cursor(), (efcPoint{3, 7}));
   for (int i = 0; i < 3; ++i) b.board.MoveCursor(1, 0);
   EXPECT_EQ(b.board.Cursor(), (efcPoint{0, 7}));
+}
+
+// A run of the shipped easy difficulty (two fields, templates 0 to 3, twelve
+// kinds, 1500 points a field, -50 a wrong pair) with the saved run `keys`
+// over its first field's save.
+struct ShippedRun {
+  explicit ShippedRun(const std::vector<std::pair<std::string, std::string>>& keys = {}, int32_t difficulty = 0)
+      : random(3), profile(EmptyProfile()), board(random.Source()) {
+    std::string error;
+    layout = tovali::test::BuiltGamesLayout(&error);
+    EXPECT_NE(layout, nullptr) << error;
+    board.SetStores(layout.get(), profile.get());
+    board.SetKindCount(12);
+    board.InitLevel(difficulty);
+    saved = EmptySection(store);
+    board.SaveState(saved);
+    saved->ReplaceInt("m_nDifficulty", difficulty);
+    for (const auto& [key, value] : keys) saved->ReplaceValue(key.c_str(), value.c_str());
+  }
+  // The saved key of the board's first face-down card.
+  std::string FirstCardKey() const {
+    for (int32_t at = 0; at < kPairsRows * kPairsColumns; ++at) {
+      if (board.Card(at % kPairsColumns, at / kPairsColumns).state == PAIRS_CLOSED) {
+        return "m_Field[" + std::to_string(at / kPairsColumns) + "][" + std::to_string(at % kPairsColumns) + "]";
+      }
+    }
+    return "";
+  }
+  // Plays the run to its end as a player who remembers every card.
+  bool PlayOut() {
+    for (int32_t tick = 0; tick < 5000 && !board.IsGameOver(); ++tick) {
+      if (board.OpenItems().empty()) {
+        for (int32_t a = 0; a < kPairsRows * kPairsColumns && board.OpenItems().empty(); ++a) {
+          const SPairsCard& first = board.Card(a % kPairsColumns, a / kPairsColumns);
+          for (int32_t b = a + 1; b < kPairsRows * kPairsColumns && first.state == PAIRS_CLOSED; ++b) {
+            const SPairsCard& second = board.Card(b % kPairsColumns, b / kPairsColumns);
+            if (second.state != PAIRS_CLOSED || second.kind != first.kind) continue;
+            board.OpenCard(a % kPairsColumns, a / kPairsColumns);
+            board.OpenCard(b % kPairsColumns, b / kPairsColumns);
+            break;
+          }
+        }
+      }
+      board.Tick();
+    }
+    return board.IsGameOver();
+  }
+  TestRandom random;
+  std::unique_ptr<CeIniParser> layout;
+  std::unique_ptr<CeIniParser> profile;
+  CPairsBoard board;
+  CeIniParser store;
+  SIniSectionInfo* saved = nullptr;
+};
+
+// Every value a saved run holds, at the most a real easy run reaches and
+// one past it: at the bound the run comes back and, played to its end,
+// shows a panel that adds up; past it the run is refused naming the key,
+// and the fresh field of the run's difficulty stays.
+TEST(PairsBoard, EverySavedValueHoldsUpToWhatARunReachesAndNoFurther) {
+  const std::string most = std::to_string(kMostRunMoves);
+  const std::string past = std::to_string(kMostRunMoves + 1);
+  const std::string card = ShippedRun().FirstCardKey();
+  const std::string kind = [] {
+    ShippedRun run;
+    const char* value = run.saved->GetValue(run.FirstCardKey().c_str());
+    return std::string(value, std::string(value).find(' '));
+  }();
+  struct Row {
+    std::vector<std::pair<std::string, std::string>> keys;
+    const char* refused;  // the key named, or null: restored
+  } rows[] = {
+      {{{"m_nFieldsCount", "1"}}, nullptr},
+      {{{"m_nFieldsCount", "2"}}, "m_nFieldsCount"},  // the run ended with its second field
+      {{{"m_nNextTemplateIdx", "3"}}, nullptr},
+      {{{"m_nNextTemplateIdx", "4"}}, "m_nNextTemplateIdx"},
+      {{{"m_nFieldsCount", "1"}, {"m_nRightPairsCount", "24"}}, nullptr},
+      {{{"m_nFieldsCount", "1"}, {"m_nRightPairsCount", "25"}}, "m_nRightPairsCount"},
+      {{{"m_nRightPairsCount", "1"}}, "m_nRightPairsCount"},  // no pair solved yet
+      {{{"m_nWrongPairsCount", most}}, nullptr},
+      {{{"m_nWrongPairsCount", past}}, "m_nWrongPairsCount"},
+      // The row: the next tap overflowed.
+      {{{card, kind + " 1 2147483647 0"}}, "a card's open count is out of range"},
+      {{{card, kind + " 1 " + most + " 0"}}, nullptr},
+      {{{card, kind + " 1 " + past + " 0"}}, "a card's open count is out of range"},
+      {{{"m_nScores", "2147483647"}}, nullptr},  // worked out from the fields
+      {{{"m_nGameDifficuly", "1"}}, "m_nGameDifficuly"},
+      {{{"m_nDifficulty", "2"}}, "m_nDifficulty is not the run's"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.keys[0].first + " = " + row.keys[0].second);
+    ShippedRun saved(row.keys);
+    ShippedRun run;
+    const int32_t freshLeft = run.board.m_nClosedItemsLeft;
+    const char* problem = nullptr;
+    if (row.refused != nullptr) {
+      EXPECT_EQ(run.board.LoadState(saved.saved, &problem), CE_E_FAIL);
+      EXPECT_STREQ(problem, row.refused);
+      EXPECT_EQ(run.board.m_nGameDifficuly, 0);
+      EXPECT_EQ(run.board.m_nClosedItemsLeft, freshLeft) << "the fresh field stays";
+      continue;
+    }
+    ASSERT_EQ(run.board.LoadState(saved.saved, &problem), 1) << (problem != nullptr ? problem : "");
+    ASSERT_TRUE(run.PlayOut());
+    const SRunResult result = run.board.Result();
+    EXPECT_EQ(result.param[kPairsFields], 2);
+    tovali::test::ExpectPanelAddsUp("pairs_show_results", result, 0);
+  }
 }
 
 }  // namespace

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "foundation/result_codes.h"
 #include "resources/ini_parser.h"
+#include "tests/games/results_check.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
@@ -31,12 +33,13 @@ std::string Field(const std::string& keys) {
 }
 
 struct Board {
-  explicit Board(const std::string& keys = "", uint32_t seed = 5) : random(seed), board(random.Source()) {
+  explicit Board(const std::string& keys = "", uint32_t seed = 5, int32_t difficulty = 0)
+      : random(seed), board(random.Source()) {
     const SIniSectionInfo* section = SectionFromText(store, Field(keys), "znax_game_field");
     std::string problem;
     EXPECT_EQ(board.ReadLayout(section, &problem), 0) << problem;
     board.SetCellSize(kCell, kCell);
-    board.InitLevel(0);
+    board.InitLevel(difficulty);
   }
   // Rows of digits ('-' empty) from the top; the rest of the board keeps
   // what it holds.
@@ -229,23 +232,22 @@ TEST(ZnaxBoard, TimeComesFromTheRunKindsList) {
 }
 
 TEST(ZnaxBoard, SavedBoardRestoresAndADueRefillHappensAtOnce) {
-  Board b;
+  Board b("", 5, 1);
   b.LayOnly({"4-4", "4-4"});
   b.Tap(0, 0);
   b.Tap(2, 1);
   b.Tap(5, 5);  // ignored: cells vanish
-  b.board.m_nDifficulty = 1;
   CeIniParser store;
   SIniSectionInfo* saved = EmptySection(store);
   ASSERT_EQ(b.board.SaveState(saved), 1);
   saved->SetInt("m_nDifficulty", 1);
   EXPECT_EQ(std::string(saved->GetValue("cur_field_1")).substr(0, 3), "---") << "vanishing cells are saved empty";
 
-  Board restored("", 9);
+  Board restored("", 9, 1);
   ASSERT_EQ(restored.board.LoadState(saved), 1);
   EXPECT_EQ(restored.board.m_nDifficulty, 1);
   EXPECT_EQ(restored.board.m_nMovesRight, 1);
-  EXPECT_EQ(restored.board.m_nTotalScores, 40);
+  EXPECT_EQ(restored.board.m_nTotalScores, 80) << "four cells at medium's 20";
   EXPECT_EQ(restored.board.NeedGenerateLevel, -1);
   EXPECT_NE(restored.board.Cell(0, 0).value, kZnaxEmpty) << "the refill that was due";
   EXPECT_EQ(restored.board.Cell(4, 4).value, b.board.Cell(4, 4).value);
@@ -253,7 +255,7 @@ TEST(ZnaxBoard, SavedBoardRestoresAndADueRefillHappensAtOnce) {
   // The same with the refill already due (0) rather than under way.
   saved->DeleteKey("NeedGenerateLevel");
   saved->SetInt("NeedGenerateLevel", 0);
-  Board again("", 11);
+  Board again("", 11, 1);
   ASSERT_EQ(again.board.LoadState(saved), 1);
   EXPECT_NE(again.board.Cell(0, 0).value, kZnaxEmpty);
 }
@@ -271,10 +273,24 @@ TEST(ZnaxBoard, DamagedSavedBoardIsRefusedAndChangesNothing) {
       {"selected cell outside", "sel_items_xy_0", "9 0"},
       {"too many selected", "sel_items_count", "4"},
       {"difficulty out of range", "m_nDifficulty", "3"},
+      {"another difficulty than the run's", "m_nDifficulty", "2"},
       {"negative counter", "m_nMovesWrong", "-2"},
+      // The default time, 120 s of 30 ticks: a move a tick at most.
+      {"more time left than the run has", "m_nTimeLeftTimer", "3601"},
+      {"more removals than ticks", "m_nMovesRight", "3601"},
+      {"more wrong moves than ticks", "m_nMovesWrong", "3601"},
+      {"fewer cells than a removal takes", "m_nRemovedZnaxCount", "3"},
+      {"cells removed without a removal", "m_nMovesRight", "0"},
+      {"more cells than the removal can take", "m_nRemovedZnaxCount", "61"},
+      {"more cells vanishing than the board has", "NeedGenerateLevel", "82"},
   };
+  // One removal of four cells, and the first cell of a new selection.
   Board b;
+  b.LayOnly({"4-4", "4-4"});
   b.Tap(0, 0);
+  b.Tap(2, 1);
+  for (int32_t tick = 0; tick < 3; ++tick) b.board.Tick();
+  ASSERT_EQ(b.Tap(0, 0).kind, SZnaxMove::kMarked);
   for (const Case& c : cases) {
     CeIniParser store;
     SIniSectionInfo* saved = EmptySection(store);
@@ -287,6 +303,99 @@ TEST(ZnaxBoard, DamagedSavedBoardIsRefusedAndChangesNothing) {
     EXPECT_EQ(target.board.LoadState(saved, &problem), CE_E_FAIL) << c.name;
     EXPECT_NE(problem, nullptr) << c.name;
     EXPECT_EQ(target.board.Cell(4, 4).value, before) << c.name;
+  }
+  CeIniParser store;
+  SIniSectionInfo* saved = EmptySection(store);
+  b.board.SaveState(saved);
+  Board target("", 3);
+  EXPECT_EQ(target.board.LoadState(saved), 1) << "undamaged, the save loads";
+}
+
+// A board of the shipped layout (9 x 9 cells, 90 seconds of 30 ticks) at a
+// run's difficulty, with the saved run `keys` over a fresh board's save.
+struct ShippedRun {
+  ShippedRun(int32_t difficulty, const std::vector<std::pair<const char*, int32_t>>& keys)
+      : random(5), board(random.Source()) {
+    EXPECT_EQ(board.ReadLayout(tovali::test::ShippedGamesSection("znax_game_field"), nullptr), 0);
+    board.SetCellSize(52, 52);
+    board.InitLevel(difficulty, 30);
+    saved = EmptySection(store);
+    board.SaveState(saved);
+    saved->ReplaceInt("m_nDifficulty", difficulty);
+    for (const auto& [key, value] : keys) saved->ReplaceInt(key, value);
+  }
+  TestRandom random;
+  CZnaxBoard board;
+  CeIniParser store;
+  SIniSectionInfo* saved = nullptr;
+};
+
+// Every value a saved run holds, at the most a real easy run reaches and
+// one past it (over two removals of four cells and a wrong move): at the
+// bound the run comes back and, played to the end of its time, shows a
+// panel that adds up; past it the run is refused naming the key, and the
+// fresh level of the run's difficulty stays.
+TEST(ZnaxBoard, EverySavedValueHoldsUpToWhatARunReachesAndNoFurther) {
+  const std::vector<std::pair<const char*, int32_t>> base = {
+      {"m_nMovesRight", 2}, {"m_nRemovedZnaxCount", 8}, {"m_nMovesWrong", 1}, {"m_nTimeLeftTimer", 1200}};
+  struct Row {
+    const char* name;
+    std::vector<std::pair<const char*, int32_t>> keys;
+    const char* refused;  // the key named, or null: restored
+  } rows[] = {
+      {"the whole time left", {{"m_nTimeLeftTimer", 2700}}, nullptr},
+      {"more time left than the run has", {{"m_nTimeLeftTimer", 2701}}, "m_nTimeLeftTimer"},
+      {"time left below none", {{"m_nTimeLeftTimer", -1}}, "m_nTimeLeftTimer"},
+      {"a removal every tick", {{"m_nMovesRight", 2700}, {"m_nRemovedZnaxCount", 10800}}, nullptr},
+      {"more removals than ticks", {{"m_nMovesRight", 2701}, {"m_nRemovedZnaxCount", 10804}}, "m_nMovesRight"},
+      {"a wrong move every tick", {{"m_nMovesWrong", 2700}}, nullptr},
+      {"more wrong moves than ticks", {{"m_nMovesWrong", 2701}}, "m_nMovesWrong"},
+      // Of a rectangle past half the board's 81 cells half the rest counts.
+      {"two removals of the most cells", {{"m_nRemovedZnaxCount", 120}}, nullptr},
+      {"more cells than two removals take", {{"m_nRemovedZnaxCount", 121}}, "m_nRemovedZnaxCount"},
+      {"fewer cells than two removals take", {{"m_nRemovedZnaxCount", 7}}, "m_nRemovedZnaxCount"},
+      {"every cell vanishing", {{"NeedGenerateLevel", 81}}, nullptr},
+      {"more cells vanishing than the board has", {{"NeedGenerateLevel", 82}}, "NeedGenerateLevel"},
+      {"three cells waiting", {{"sel_items_count", 3}}, nullptr},
+      {"four cells waiting", {{"sel_items_count", 4}}, "sel_items_count"},
+      {"a total no move made, worked out anew", {{"m_nTotalScores", 2147483647}}, nullptr},
+      {"the hard difficulty in an easy run", {{"m_nDifficulty", 2}}, "m_nDifficulty is not the run's"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::pair<const char*, int32_t>> keys = base;
+    keys.insert(keys.end(), row.keys.begin(), row.keys.end());
+    ShippedRun saved(0, keys);
+    ShippedRun run(0, {});
+    const int32_t freshLeft = run.board.m_nTimeLeftTimer;
+    const char* problem = nullptr;
+    if (row.refused != nullptr) {
+      EXPECT_EQ(run.board.LoadState(saved.saved, &problem), CE_E_FAIL);
+      EXPECT_STREQ(problem, row.refused);
+      EXPECT_EQ(run.board.m_nDifficulty, 0);
+      EXPECT_EQ(run.board.m_nTimeLeftTimer, freshLeft) << "the fresh level stays";
+      continue;
+    }
+    ASSERT_EQ(run.board.LoadState(saved.saved, &problem), 1) << (problem != nullptr ? problem : "");
+    for (int32_t tick = 0; tick <= 2700 && !run.board.IsOver(); ++tick) {
+      run.board.Tick();
+      run.board.TickClock();
+    }
+    ASSERT_TRUE(run.board.IsOver());
+    const SRunResult result = run.board.Result();
+    EXPECT_EQ(result.PlayerScore, result.param[kZnaxRemoved] * 10 + result.param[kZnaxMovesWrong] * -20);
+    tovali::test::ExpectPanelAddsUp("znax_show_results", result, 0);
+  }
+
+  // The row: an easy or hard difficulty saved in a medium run
+  // scored at the saved level while the panel priced at the run's.
+  for (const int32_t saved : {0, 2}) {
+    ShippedRun other(saved, base);
+    ShippedRun medium(1, {});
+    const char* problem = nullptr;
+    EXPECT_EQ(medium.board.LoadState(other.saved, &problem), CE_E_FAIL) << saved;
+    EXPECT_STREQ(problem, "m_nDifficulty is not the run's");
+    EXPECT_EQ(medium.board.m_nDifficulty, 1) << saved;
   }
 }
 

@@ -113,7 +113,7 @@ TEST_F(ZnaxWindowTest, RunEndsWhenTheTimeIsOutWithTheScoreOfItsRemovals) {
   } cases[] = {{"nothing removed", false, -1}, {"one 2 x 2 removed", true, 40}};
   for (const Case& c : cases) {
     Start(0);
-    EXPECT_EQ(game_->m_nTimeLeftTimer, 60) << "2 seconds";
+    EXPECT_EQ(game_->Board().m_nTimeLeftTimer, 60) << "2 seconds";
     if (c.remove) {
       LayBlock();
       TapCell(0, 0);
@@ -140,7 +140,7 @@ TEST_F(ZnaxWindowTest, RunEndsWhenTheTimeIsOutWithTheScoreOfItsRemovals) {
 
 TEST_F(ZnaxWindowTest, AssessmentRunTakesItsOwnTime) {
   Start(0, MGF_BRAIN_MARK);
-  EXPECT_EQ(game_->m_nTimeLeftTimer, 30);
+  EXPECT_EQ(game_->Board().m_nTimeLeftTimer, 30);
 }
 
 TEST_F(ZnaxWindowTest, TimeTextChangesOncePerSecond) {
@@ -204,11 +204,11 @@ TEST_F(ZnaxWindowTest, SavedRunContinuesItsCountdown) {
   CeIniParser store;
   SIniSectionInfo* saved = EmptySection(store);
   ASSERT_EQ(game_->SaveGameState(saved), 1);
-  const int32_t left = game_->m_nTimeLeftTimer;
+  const int32_t left = game_->Board().m_nTimeLeftTimer;
   ResetGame();
   Start(1);
   ASSERT_EQ(game_->LoadGameState(saved), 1);
-  EXPECT_EQ(game_->m_nTimeLeftTimer, left);
+  EXPECT_EQ(game_->Board().m_nTimeLeftTimer, left);
   EXPECT_EQ(game_->Bar()->ShownSeconds(), left / 30);
   EXPECT_EQ(Board().Selection().size(), 1u);
   EXPECT_EQ(Board().Cell(3, 2).value, (3 + 2 * 2) % 5);
@@ -217,7 +217,31 @@ TEST_F(ZnaxWindowTest, SavedRunContinuesItsCountdown) {
   ResetGame();
   Start(1);
   EXPECT_EQ(game_->LoadGameState(saved), 0) << "a damaged board is refused";
-  EXPECT_EQ(game_->m_nTimeLeftTimer, 90 * 30) << "the fresh run stays";
+  EXPECT_EQ(game_->Board().m_nTimeLeftTimer, 90 * 30) << "the fresh run stays";
+}
+
+// A medium run's save holding the easy or hard difficulty is refused: a
+// fresh level of the run's own, medium, starts with its whole time.
+TEST_F(ZnaxWindowTest, ASavedRunOfAnotherDifficultyStartsTheRunsOwnAfresh) {
+  for (const int32_t other : {0, 2}) {
+    Start(1);
+    Frame(45);
+    LayBlock();
+    TapCell(0, 0);
+    TapCell(1, 1);
+    CeIniParser store;
+    SIniSectionInfo* saved = EmptySection(store);
+    ASSERT_EQ(game_->SaveGameState(saved), 1);
+    saved->ReplaceInt("m_nDifficulty", other);
+    ResetGame();
+    Start(1);
+    Frame(3);
+    EXPECT_EQ(game_->LoadGameState(saved), 0) << other;
+    EXPECT_EQ(Board().m_nDifficulty, 1) << other;
+    EXPECT_EQ(Board().m_nMovesRight, 0) << other;
+    EXPECT_EQ(Board().m_nTimeLeftTimer, 90 * 30) << other << ": the fresh level's whole time";
+    ResetGame();
+  }
 }
 
 }  // namespace
