@@ -117,14 +117,8 @@ void CIntroWnd::Decide() {
   IShell& shell = GetShell();
   CTrainerWnd* trainer = GetTrainer();
   if (named == 1 && shell.HasMainWnd() && m_nFirstNamed > 0) {
-    if (shell.LoadUserSettings(m_nFirstNamed, 0) != 0) {
-      RunIntroStep(1);
-      return;
-    }
-    if (trainer) trainer->Show(1);
-    Show(0);
     // May replace this screen: nothing of it is touched afterwards.
-    if (shell.RestoreUserScreens() == 0) shell.ActivateMenu(IDM_BRAIN_TRAIN, 0);
+    shell.ChangeUser(m_nFirstNamed);
     return;
   }
   if (named > 1 && shell.HasMainWnd() && trainer) {
@@ -195,7 +189,7 @@ void CIntroWnd::CreateProfile() {
   // name is never offered again.
   user.name = NewProfileName(user.name);
   IShell& shell = GetShell();
-  // Above every listed index and every profile file: a list that lost
+  // A number no listed player and no profile file holds: a list that lost
   // players must never hand their numbers, or their files, to a new one.
   const int32_t index = NextProfileIndex();
   if (index == 0) {

@@ -78,6 +78,7 @@ class CMainWnd : public CeWnd, public IShell {
 
   // Profiles (profiles.cpp).
   int32_t LoadUserSettings(int32_t index, int32_t createNew) override;
+  EUserChange ChangeUser(int32_t index) override;
   int32_t CloseUser() override;
   void SaveUserState(int32_t saveState, int32_t writeFile);
   int32_t DeleteUserProfile(int32_t index, int32_t moveAside) override;

@@ -115,16 +115,39 @@ bool CompleteTemporaryProfile(int32_t index) {
   return copy.LoadFile(UserProfilePath(index), -1) >= 0;
 }
 
-// Adds the indexes of the data folder's files matching "User_*" + ending.
-void AddFileIndexes(const char* folder, const char* ending, std::set<int32_t>* indexes) {
+// Calls `visit` with the name of each data-folder file "User_*" + ending.
+template <typename Visit>
+void ForEachUserFile(const char* folder, const char* ending, Visit visit) {
   EDataFile scan;
   char name[256];
   std::string pattern = std::string("User_*") + ending;
   for (int more = scan.FindFirst(folder, pattern.c_str(), name, sizeof name); more;
        more = scan.FindNext(name, sizeof name)) {
-    if (int32_t index = ParseUserIndex(name + 5, ending)) indexes->insert(index);
+    visit(static_cast<const char*>(name));
   }
   scan.FindClose();
+}
+
+// Adds the indexes of the data folder's files matching "User_*" + ending.
+void AddFileIndexes(const char* folder, const char* ending, std::set<int32_t>* indexes) {
+  ForEachUserFile(folder, ending, [&](const char* name) {
+    if (int32_t index = ParseUserIndex(name + 5, ending)) indexes->insert(index);
+  });
+}
+
+// The data folder's "User_<n>" + ending files whose number passes
+// kHighestProfileIndex (an older build gave such numbers): no screen can
+// offer them, so the start names them instead of hiding them.
+void AddFilesPastTheBound(const char* folder, const char* ending, std::vector<CString>* names) {
+  // Ten digits without a leading zero are past the nine-digit bound.
+  static_assert(kHighestProfileIndex == 999999999);
+  ForEachUserFile(folder, ending, [&](const char* name) {
+    const char* digits = name + 5;
+    const size_t count = std::strspn(digits, "0123456789");
+    if (count >= 10 && digits[0] != '0' && std::strcmp(digits + count, ending) == 0) {
+      names->push_back(Utf8ToCString(name));
+    }
+  });
 }
 
 // "count" as Game.ino gives it. One above the highest number is damage (no
@@ -206,11 +229,28 @@ std::vector<int32_t> ProfileFileIndexes() {
 
 int32_t NextProfileIndex() {
   CGameSettings* settings = GetGameSettings();
-  int32_t highest =
-      HighestListedIndex(settings ? settings->GetParser().FindSection("users") : nullptr);
+  const SIniSectionInfo* users = settings ? settings->GetParser().FindSection("users") : nullptr;
+  int32_t highest = HighestListedIndex(users);
   std::vector<int32_t> files = ProfileFileIndexes();
   if (!files.empty()) highest = std::max(highest, files.back());
-  return highest < kHighestProfileIndex ? highest + 1 : 0;
+  if (highest < kHighestProfileIndex) return highest + 1;
+  // Every number above is gone: the lowest one nobody holds. A number is
+  // held by a listed name, or by anything at "User_<n>.ino" or its ".tmp"
+  // (a folder, an unreadable file, a copy cut short): no player's file is
+  // ever in the way of a new one.
+  std::set<int32_t> listed;
+  const char* key = nullptr;
+  for (int offset = users ? users->EnumKeys(&key, nullptr, 0) : 0; offset > 0;
+       offset = users->EnumKeys(&key, nullptr, offset)) {
+    if (int32_t index = ParseUserIndex(key, "_name")) listed.insert(index);
+  }
+  auto held = [&listed](int32_t index) {
+    const CString path = UserProfilePath(index);
+    return listed.count(index) != 0 || Exists(path) || Exists(CString::ConcatText(path, L".tmp"));
+  };
+  int32_t lowest = 1;
+  while (lowest <= kHighestProfileIndex && held(lowest)) ++lowest;
+  return lowest <= kHighestProfileIndex ? lowest : 0;
 }
 
 CString NoProfileIndexLeftText() {
@@ -262,6 +302,17 @@ SPlayerListRecovery RecoverPlayerList() {
     recovery.changed = true;
   }
   if (highest > count && settings->SetInt("users", "count", highest)) recovery.changed = true;
+  CUtf8String folder(GetDataPath());
+  std::vector<CString> pastBound;
+  AddFilesPastTheBound(folder.GetText(), ".ino", &pastBound);
+  AddFilesPastTheBound(folder.GetText(), ".ino.tmp", &pastBound);
+  for (const CString& name : pastBound) {
+    recovery.pastTheBound.push_back(
+        FormatFromData(TranslateText(L"The profile %ls has a number above %d, the highest a player can have: "
+                                     L"it cannot be offered and was left as it is.")
+                           .GetString(),
+                       {CFormatArg(name), CFormatArg(kHighestProfileIndex)}));
+  }
   return recovery;
 }
 
@@ -281,6 +332,7 @@ CString PlayerListNotice(const CString& aside, const SPlayerListRecovery& recove
   }
   parts.insert(parts.end(), recovery.nameless.begin(), recovery.nameless.end());
   parts.insert(parts.end(), recovery.keptAside.begin(), recovery.keptAside.end());
+  parts.insert(parts.end(), recovery.pastTheBound.begin(), recovery.pastTheBound.end());
   CString text;
   for (const CString& part : parts) {
     text = text.IsEmpty() ? part : text + L"\n" + part.GetString();

@@ -66,8 +66,10 @@ bool ProfileOnDisk(int32_t index);
 // its ".tmp" copy), ascending, each once.
 std::vector<int32_t> ProfileFileIndexes();
 // The index a new player gets: above every index Game.ino lists or counts
-// and above every profile file, so no player's file is ever in the way; 0
-// when kHighestProfileIndex is taken (NoProfileIndexLeftText says so).
+// and above every profile file; once kHighestProfileIndex is held, the
+// lowest number no listed name and nothing at "User_<n>.ino" or its ".tmp"
+// holds, so no player's file is ever in the way; 0 when every number is
+// held (NoProfileIndexLeftText says so).
 int32_t NextProfileIndex();
 CString NoProfileIndexLeftText();
 
@@ -76,6 +78,8 @@ struct SPlayerListRecovery {
   std::vector<CString> listed;     // names listed again from their profiles
   std::vector<CString> keptAside;  // "User_3.ino kept as User_3_error.err"
   std::vector<CString> nameless;   // "User_3.ino held no name ..."
+  // "User_1000000000.ino has a number above ...": left where it is
+  std::vector<CString> pastTheBound;
   bool changed = false;            // Game.ino's list changed: save it
 };
 // Lists every profile of the data folder that Game.ino's "users" does not
@@ -83,7 +87,8 @@ struct SPlayerListRecovery {
 // saved name, and raises "count" above every profile file. A profile that
 // fails its checks is moved aside as a load would; one that cannot be
 // opened is left as it is; a sound one that holds no name is listed under
-// StandInName, with its progress. Game.ino is not written here.
+// StandInName, with its progress; one numbered past kHighestProfileIndex is
+// left as it is and named. Game.ino is not written here.
 SPlayerListRecovery RecoverPlayerList();
 // The name a sound profile without one is listed under: "Player <n>".
 CString StandInName(int32_t index);

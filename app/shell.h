@@ -19,6 +19,14 @@
 
 class CeIniParser;
 class CeWnd;
+
+// What a change of player (IShell::ChangeUser) came to.
+enum class EUserChange {
+  kPlaying,     // the player's screens are back, or the daily training opened
+  kNotLoaded,   // the profile could not be used; the player was told and went back
+  kFatal,       // the program itself failed: the box whose answer ends the game is up
+  kNoShell,     // no main window: nothing happened
+};
 class IMiniGamesManager;
 class IWebClient;
 
@@ -48,6 +56,16 @@ class IShell {
   // thread: the player is taken off the list, nothing more of the profile
   // is written, and the player is told before the game ends.
   virtual void NewProfileNotWritten() {}
+  // The one road by which a screen changes the player: loads player `index`
+  // and brings back the screens they left (else the daily training). When
+  // the profile cannot be used (damaged, kept aside, or not openable) the
+  // player has been told, and the game goes back: the one who was playing
+  // comes back on the profile screen (when even they cannot, the start
+  // decides again); with nobody playing, the choice comes back with the
+  // players left, else a new player is asked for. A failure of the program
+  // itself shows the box whose answer ends the game. Replaces the caller's
+  // screen (or its box): nothing of the caller may be touched afterwards.
+  virtual EUserChange ChangeUser(int32_t /*index*/) { return EUserChange::kNoShell; }
   // Saves and closes the loaded profile (0 when none was open).
   virtual int32_t CloseUser() { return 0; }
   // Takes player `index` off the list, deleting their file (moveAside: kept

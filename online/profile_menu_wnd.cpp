@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/error_box.h"
 #include "app/keyboard_wnd.h"
+#include "app/profile_list.h"
 #include "app/shell.h"
 #include "app/profiles.h"
 #include "app/trainer_msgbox.h"
@@ -16,7 +17,6 @@
 #include "foundation/result_codes.h"
 #include "gui/controls/image.h"
 #include "gui/controls/scroller.h"
-#include "online/profile_list.h"
 #include "online/profile_panels.h"
 #include "online/row_list_screen.h"
 #include "resources/app_context.h"
@@ -386,33 +386,9 @@ void CProfileMenuWnd::OnTimer(int32_t tickMs) {
 }
 
 void CProfileMenuWnd::RunPendingLoad() {
-  IShell& main = GetShell();
-  if (!main.HasMainWnd()) return;
-  const int32_t index = m_pSelItem->user_index;
-  const int32_t previous = GetActiveUser().index;
-  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
-  main.CloseUser();
-  const int32_t result = main.LoadUserSettings(index, 0);
-  if (result == PROFILE_UNREADABLE || result == PROFILE_CANNOT_OPEN) {
-    // A load that failed: the player was told (and a damaged file kept
-    // aside and taken off the list); the other players are fine. The one who
-    // was playing comes back on a fresh list, else the start's choice does.
-    // Either replaces this screen: nothing of it is touched afterwards.
-    if (previous > 0 && main.LoadUserSettings(previous, 0) >= 0) {
-      main.ActivateMenu(IDM_PROFILES, 0);
-    } else {
-      main.ActivateMenu(IDM_INTRO, 0);
-    }
-    return;
-  }
-  if (result < 0) {
-    // IDW_ERROR_BOX: the main window ends the game when it is answered.
-    ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", CString(L"Error saving user profile.\nExit program."));
-    return;
-  }
-  Show(0);
-  // May replace this screen: nothing of it is touched afterwards.
-  if (main.RestoreUserScreens() == 0) main.ActivateMenu(IDM_BRAIN_TRAIN, 0);
+  // Replaces this screen whatever comes of it: nothing of it is touched
+  // afterwards.
+  GetShell().ChangeUser(m_pSelItem->user_index);
 }
 
 void CProfileMenuWnd::Rename(const CString& typed) {

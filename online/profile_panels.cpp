@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/app_ids.h"
-#include "app/error_box.h"
+#include "app/profile_list.h"
 #include "app/shell.h"
 #include "app/profiles.h"
 #include "app/trainer_msgbox.h"
@@ -13,7 +13,6 @@
 #include "gui/controls/button.h"
 #include "gui/controls/scroll_wnd.h"
 #include "gui/controls/text.h"
-#include "online/profile_list.h"
 
 // A row's command is 2000 + the profile's number: it must fit for every number.
 static_assert(kHighestProfileIndex <= INT32_MAX - CMD_PROFILE_FIRST);
@@ -79,38 +78,8 @@ int32_t CSelectProfileWnd::CreateControls(CeScrollWnd* scroller, const STrainerM
 }
 
 void CSelectProfileWnd::LoadProfile(int32_t index) {
-  IShell& main = GetShell();
-  if (!main.HasMainWnd()) return;
-  // Loading replaces the box's content: nothing of this panel is used after.
-  const int32_t result = main.LoadUserSettings(index, 0);
-  if (result == PROFILE_UNREADABLE || result == PROFILE_CANNOT_OPEN) {
-    // The player was told (a damaged file kept aside and taken off the
-    // list); the others are fine: the choice comes back with them, and a
-    // new player is asked for only when nobody is left.
-    std::vector<SListedProfile> left;
-    ListProfiles(&left);
-    CTrainerWnd* trainer = GetTrainer();
-    if (!left.empty() && trainer != nullptr) {
-      trainer->MsgBox().ClearMsg(0);
-      // Under the box that says why, which keeps the keys until answered.
-      trainer->MsgBox().ShowMsg(TP_SELECT_PROFILE);
-    } else {
-      main.ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
-    }
-    return;
-  }
-  if (result < 0) {
-    // The program itself failed (no memory, the games' registry): as on the
-    // profile screen, the box's answer ends the game.
-    ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", CString(L"Error saving user profile.\nExit program."));
-    return;
-  }
-  if (CTrainerWnd* trainer = GetTrainer()) {
-    if (!trainer->m_bShown) trainer->Show(1);
-    trainer->MsgBox().ClearMsg(0);
-    trainer->MsgBox().HideMsg();
-  }
-  if (main.RestoreUserScreens() == 0) main.ActivateMenu(IDM_BRAIN_TRAIN, 0);
+  // Replaces the box's content: nothing of this panel is used after.
+  GetShell().ChangeUser(index);
 }
 
 int32_t CSelectProfileWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {

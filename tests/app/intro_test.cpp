@@ -93,7 +93,9 @@ TEST_F(IntroTest, AHugeCountIsBoundedByTheNamesThatExist) {
 
 // Past a damaged "count" the last number is given; after it a new profile
 // is refused with the reason, and the players there are offered again.
-TEST_F(IntroTest, TheLastProfileNumberIsGivenThenNewProfilesAreRefused) {
+// The highest number is given like any other; after it a new player takes
+// the lowest number nobody holds, and the players there keep theirs.
+TEST_F(IntroTest, AfterTheLastProfileNumberANewPlayerTakesTheLowestFree) {
   {
     CMainWnd maker;
     GetActiveUser().name = L"Ann";
@@ -116,16 +118,12 @@ TEST_F(IntroTest, TheLastProfileNumberIsGivenThenNewProfilesAreRefused) {
   Tick(1);
   PressNext();
   EnterName(L"Max");
-  EXPECT_EQ(GetActiveUser().index, -1);
-  EXPECT_EQ(FindWndById(IDW_ERROR_BOX), nullptr) << "the players there can still play";
-  auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_NOTICE_BOX));
-  ASSERT_NE(box, nullptr);
-  EXPECT_NE(std::wstring(box->BodyText().m_strText.GetString()).find(L"No new profile can be made"),
-            std::wstring::npos);
-  Tick(1);
-  EXPECT_FALSE(WelcomeShown()) << "the players' choice, not another new profile";
-  EXPECT_EQ(NameEntry(), nullptr);
+  EXPECT_EQ(FindWndById(IDW_NOTICE_BOX), nullptr) << "numbers are free: nothing to refuse";
+  EXPECT_EQ(GetActiveUser().index, 2);
+  EXPECT_EQ(Listed(2), L"Max");
   EXPECT_EQ(Listed(1), L"Ann");
+  EXPECT_EQ(Listed(kHighestProfileIndex), L"Zed");
+  EXPECT_EQ(app_->Settings().GetInt("users", "count", 0), kHighestProfileIndex);
 }
 
 TEST_F(IntroTest, TheOnlyNamedProfileIsLoadedWithoutAsking) {

@@ -292,6 +292,8 @@ TEST_F(ProfilesTest, ANewProfileNeverTakesAnotherPlayersFile) {
   EXPECT_EQ(NextProfileIndex(), 2);
 }
 
+// Above every listed index and every file while there is room; once the
+// highest number is held, the lowest number nobody holds.
 TEST_F(ProfilesTest, TheNextIndexIsAboveEveryListedIndexAndEveryFile) {
   struct Case {
     const char* what;
@@ -308,8 +310,13 @@ TEST_F(ProfilesTest, TheNextIndexIsAboveEveryListedIndexAndEveryFile) {
       {"names that are no profile's", "2", {}, {"User_9_error.err", "User_09.ino", "User_x.ino"}, 3},
       {"numbers above the highest are nobody's", "0", {2147483647}, {"User_1000000000.ino"}, 1},
       {"a damaged count leaves room for one more", "2147483646", {}, {}, kHighestProfileIndex},
-      {"count at the highest number", "999999999", {}, {}, 0},
-      {"the highest number listed", "0", {kHighestProfileIndex}, {}, 0},
+      {"count at the highest number: the lowest free", "999999999", {}, {}, 1},
+      {"the highest number listed: the lowest free", "0", {kHighestProfileIndex, 1, 3}, {}, 2},
+      {"the highest number's file: the lowest free", "0", {}, {"User_999999999.ino", "User_1.ino"}, 2},
+      // Whatever stands at a profile's name, a copy cut short included, is
+      // never made room for; a file kept aside holds no number.
+      {"files and copies hold their numbers", "999999999", {2},
+       {"User_1.ino", "User_3.ino.tmp", "User_4_error.err"}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -321,6 +328,14 @@ TEST_F(ProfilesTest, TheNextIndexIsAboveEveryListedIndexAndEveryFile) {
     for (const std::string& file : c.files) tovali::test::WriteTempFile("data/" + file, "x");
     EXPECT_EQ(NextProfileIndex(), c.expected);
   }
+  // A folder at a profile's name holds its number too.
+  std::filesystem::remove_all(DataDir());
+  std::filesystem::create_directories(DataDir() + "User_1.ino");
+  app->Settings().DeleteKey("users", nullptr);
+  app->Settings().SetString("users", "count", CString(L"999999999"));
+  EXPECT_EQ(NextProfileIndex(), 2);
+  std::filesystem::remove_all(DataDir());
+  std::filesystem::create_directories(DataDir());
   // A complete profile left only as its ".tmp" copy is a player's.
   app->Settings().DeleteKey("users", nullptr);
   ASSERT_EQ(Create(7, L"Seven"), PROFILE_CREATED);
@@ -376,6 +391,24 @@ TEST_F(ProfilesTest, ThePlayerListIsRebuiltFromTheProfiles) {
   SPlayerListRecovery again = RecoverPlayerList();
   EXPECT_FALSE(again.changed);
   EXPECT_TRUE(PlayerListNotice(CString(), again).IsEmpty());
+}
+
+// A profile numbered past the highest number (an older build gave such
+// numbers) cannot be offered: the start names it and leaves it where it is.
+TEST_F(ProfilesTest, AProfileNumberedPastTheHighestIsNamedAndLeftAlone) {
+  const std::vector<std::string> files = {"User_1000000000.ino", "User_99999999999.ino.tmp",
+                                          "User_01000000000.ino", "User_1000000000_error.err"};
+  for (const std::string& file : files) tovali::test::WriteTempFile("data/" + file, "old");
+  SPlayerListRecovery recovery = RecoverPlayerList();
+  EXPECT_FALSE(recovery.changed) << "nothing to list";
+  std::wstring notice = PlayerListNotice(CString(), recovery).GetString();
+  EXPECT_EQ(notice,
+            L"The profile User_1000000000.ino has a number above 999999999, the highest a player can have: it "
+            L"cannot be offered and was left as it is.\n"
+            L"The profile User_99999999999.ino.tmp has a number above 999999999, the highest a player can have: "
+            L"it cannot be offered and was left as it is.");
+  for (const std::string& file : files) EXPECT_EQ(tovali::test::ReadFile(DataDir() + file), "old") << file;
+  EXPECT_EQ(NextProfileIndex(), 1);
 }
 
 // A profile's load counter comes from its file: it stops at the largest

@@ -157,6 +157,88 @@ class StubScreen : public CeMenuWnd {};
 inline CeMenuWnd* MakeStubScreen(int32_t, bool) { return new StubScreen; }
 inline constexpr int32_t kStubbedMenus[] = {IDM_BRAIN_TRAIN, IDM_BRAIN_MARK, IDM_GRAPHICS, IDM_AWARDS_LIST};
 
+// The profile screen's sections: @STYLE@ takes the style keys of
+// "profile_wnd". Row pieces are 300 x 40 pictures of one colour; the
+// three-piece backgrounds differ by id only.
+inline constexpr const char* kProfileSections = R"(
+[profile_wnd]
+rect = 0 0 480 800
+head_text = Profiles
+@STYLE@
+btn_start_offset = 5
+add_height_to_game_item = 2
+scroller_wnd_rect = 20 100 300 400
+scroller_bar_rect = 330 100 20 400
+[profile_top_back_img]
+image_rect = 0 0 300 40
+image = 11022
+[profile_cent1_back_img]
+image_rect = 0 0 300 40
+image = 11022
+[profile_cent2_back_img]
+image_rect = 0 0 300 40
+image = 11022
+[profile_bott1_back_img]
+image_rect = 0 0 300 40
+image = 11022
+[profile_bott2_back_img]
+image_rect = 0 0 300 40
+image = 11022
+[profile_marker_img]
+image_rect = 270 10 20 20
+image = 11023
+[profile_cur_marker_img]
+image_rect = 270 10 20 20
+image = 11023
+[profile_top_btn]
+rect = 0 0 300 40
+pres_ID = 11022 0 0 0
+[profile_cent_btn]
+rect = 0 0 300 40
+pres_ID = 11022 0 0 0
+[profile_bott_btn]
+rect = 0 0 300 40
+pres_ID = 11022 0 0 0
+[profile_profile_btn]
+rect = 0 0 30 30
+rel_ID = 11005 1 0 0
+pres_ID = 11005 1 0 0
+[profile_load_profile_btn]
+rect = 20 600 30 30
+rel_ID = 11005 1 0 0
+pres_ID = 11005 1 0 0
+text = Load
+[profile_change_name_btn]
+rect = 100 600 30 30
+rel_ID = 11005 1 0 0
+pres_ID = 11005 1 0 0
+text = Rename
+[profile_del_profile_btn]
+rect = 200 600 30 30
+rel_ID = 11005 1 0 0
+pres_ID = 11005 1 0 0
+text = Delete
+[profile_create_profile_btn]
+rect = 20 650 30 30
+rel_ID = 11005 1 0 0
+pres_ID = 11005 1 0 0
+text = New
+[profile_help]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Profiles help
+[profile_tr_del_profile]
+item_count = 1
+1_type = 1 1 0 0 -1 40 0 0
+1_value = Delete @NAME?
+)";
+
+inline std::string ProfileSections(const char* style) {
+  std::string text = kProfileSections;
+  text.replace(text.find("@STYLE@"), 7, style);
+  return text;
+}
+
 class OnlineShellTest : public ShellTest {
  protected:
   void SetUp() override {

@@ -5,7 +5,9 @@
 # profiles and the player is told whom the game found; a new player Zed made
 # through the welcome takes number 3. Then a Game.ino whose "count" was
 # lowered by hand, and the profile screen's "New profile": nobody's file is
-# moved aside.
+# moved aside. Last, the highest number given and a file numbered past it:
+# the file is named and left, and the new player takes the lowest free
+# number.
 #
 # cmake -DTOVALI=<program> -DRESPACK=<packer> -DRES_DIR=<archives>
 #       -DWORK=<scratch folder> -DSCRIPTS=<this folder> -P player_list.cmake
@@ -66,3 +68,28 @@ write_ann_and_bob("[main]\nguid = {0F0E0D0C-0B0A-0908-0706-050403020100}\n[users
 run_program(player_list_count.txt 140)
 expect_three("lowered count" PLAYED)
 message(STATUS "a lowered count: the new player takes number 3, no file is moved aside")
+
+# ---- the highest number given, and a profile numbered past it (an older
+# build gave such numbers): the start's message names that file and leaves
+# it; the new player Zed takes the lowest free number, 2
+file(REMOVE_RECURSE ${data})
+file(MAKE_DIRECTORY ${data})
+file(WRITE ${WORK}/game.txt
+     "[main]\nguid = {0F0E0D0C-0B0A-0908-0706-050403020100}\n[users]\ncount = 999999999\n1_name = Ann\n999999999_name = Bob\n")
+write_data_file(${WORK}/game.txt Game.ino)
+write_data_file(${players}/ann.ini User_1.ino)
+write_data_file(${players}/bob.ini User_999999999.ino)
+write_data_file(${players}/bob.ini User_1000000000.ino)
+file(READ ${data}/User_1000000000.ino older_before HEX)
+run_program(player_list_new.txt 80)
+if(NOT program_output MATCHES "Err:LoadGameSettings\\(\\): [^\n]*User_1000000000\\.ino has a number above 999999999")
+  message(FATAL_ERROR "a profile past the highest number: the start's message does not name it:\n${program_output}")
+endif()
+file(READ ${data}/User_1000000000.ino older_after HEX)
+dump(Game.ino game)
+dump(User_2.ino zed)
+if(NOT older_after STREQUAL older_before OR NOT game MATCHES "2_name = Zed\n" OR NOT zed MATCHES "name = Zed\n" OR
+   NOT game MATCHES "count = 999999999\n")
+  message(FATAL_ERROR "the highest number given: Zed is not player 2, or the older file changed:\n${game}\n${program_output}")
+endif()
+message(STATUS "the highest number given: Zed takes number 2; User_1000000000.ino is named and left")

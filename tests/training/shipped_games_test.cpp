@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 #include <strings.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,8 +23,10 @@
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
 #include "games/game_shells.h"
+#include "foundation/narrow_string.h"
 #include "platform/memory.h"
 #include "resources/ini_parser.h"
+#include "resources/localizer.h"
 #include "resources/res_file.h"
 #include "tests/games/section_fixture.h"
 #include "tests/gui/fixture/gui_fixture.h"
@@ -117,31 +122,120 @@ TEST(ResultCounters, ALineOnACounterTheGameDoesNotFillIsFound) {
   EXPECT_EQ(UnnamedCounters(*section, kNames), expected) << "line 5 is beyond items_count and not shown";
 }
 
+// What keeps a game out of the assessment and the day's hints, as "what"
+// lines: no point table in "b_mark_pnt_tables" (its score would count as
+// raw points), no list of "b_mark_lists" naming it (a variant in a fixed
+// list, the game in an adaptive one), no "idN" row of "hints_for_games", or
+// a row whose "N_text" is missing or names no text.
+std::vector<std::string> MissingRows(const CeIniParser& shell, const CeIniParser& games, uint32_t gameId,
+                                     const std::function<bool(const char*)>& hasText) {
+  std::vector<std::string> missing;
+  const std::string id = std::to_string(gameId);
+  const SIniSectionInfo* points = shell.FindSection("b_mark_pnt_tables");
+  efcArray<int32_t, int32_t> values;
+  if (points == nullptr || !points->GetIntList(id.c_str(), &values) || values.GetSize() < 2) {
+    missing.push_back("b_mark_pnt_tables: no points for " + id);
+  }
+  const SIniSectionInfo* lists = shell.FindSection("b_mark_lists");
+  bool inAList = false;
+  for (int32_t n = 1; lists != nullptr && n <= lists->GetInt("list_count", 0) && !inAList; ++n) {
+    efcArray<int32_t, int32_t> list;
+    if (!lists->GetIntList((std::to_string(n) + "_list").c_str(), &list)) continue;
+    for (int32_t i = 1; i < list.GetSize(); ++i) {
+      const int64_t entry = list[0] == 0 ? list[i] / 10 : list[i];
+      if (list[i] != 0 && entry == static_cast<int64_t>(gameId)) inAList = true;
+    }
+  }
+  if (!inAList) missing.push_back("b_mark_lists: no list plays " + id);
+  const SIniSectionInfo* hints = games.FindSection("hints_for_games");
+  int32_t textNumber = -1;
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = hints != nullptr ? hints->EnumKeys(&key, &value, 0) : 0; offset > 0 && textNumber < 0;
+       offset = hints->EnumKeys(&key, &value, offset)) {
+    unsigned long rowGame = 0;
+    int rowText = -1;
+    if (std::strncmp(key, "id", 2) == 0 && std::sscanf(value, "%lu %d", &rowGame, &rowText) == 2 &&
+        rowGame == gameId) {
+      textNumber = rowText;
+    }
+  }
+  const char* text =
+      textNumber < 0 ? nullptr : hints->GetValue((std::to_string(textNumber) + "_text").c_str());
+  if (textNumber < 0) {
+    missing.push_back("hints_for_games: no row for " + id);
+  } else if (text == nullptr || !hasText(text)) {
+    missing.push_back("hints_for_games: no text for " + id);
+  }
+  return missing;
+}
+
+TEST(AssessmentAndHintRows, AGameLeftOutOfEitherIsFound) {
+  CeIniParser shell;
+  CeIniParser games;
+  ASSERT_NE(tovali::test::SectionFromText(shell,
+                                          "[b_mark_lists]\n"
+                                          "list_count = 2\n"
+                                          "1_list = 3 0 1010 1021\n"
+                                          "2_list = 3 1 103 0\n"
+                                          "[b_mark_pnt_tables]\n"
+                                          "101 = 2 0 0 100 10000\n"
+                                          "102 = 2 0 0 100 10000\n"
+                                          "103 = 0\n",
+                                          "b_mark_lists"),
+            nullptr);
+  ASSERT_NE(tovali::test::SectionFromText(games,
+                                          "[hints_for_games]\n"
+                                          "id1 = 101 1\n"
+                                          "id2 = 103 3\n"
+                                          "id3 = 104 4\n"
+                                          "1_text = hint_one\n"
+                                          "3_text = hint_gone\n",
+                                          "hints_for_games"),
+            nullptr);
+  auto hasText = [](const char* key) { return std::strcmp(key, "hint_one") == 0; };
+  const struct {
+    uint32_t gameId;
+    std::vector<std::string> missing;
+  } cases[] = {
+      {101, {}},  // a fixed list's variant
+      {102, {"hints_for_games: no row for 102"}},
+      {103, {"b_mark_pnt_tables: no points for 103", "hints_for_games: no text for 103"}},
+      {104, {"b_mark_pnt_tables: no points for 104", "b_mark_lists: no list plays 104",
+             "hints_for_games: no text for 104"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MissingRows(shell, games, c.gameId, hasText), c.missing) << c.gameId;
+}
+
 class ShippedGamesTest : public tovali::test::GuiFixture {
  protected:
   void SetUp() override {
     GuiFixture::SetUp();
-    std::string path = BuiltResDir() + "Games_R_480x800.erc";
-    ASSERT_EQ(archive_.Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
+    LoadLayoutSet("Games_R_480x800.erc", &archive_, &games_);
+  }
+  // Every layout file the archive's manifest names, into `parser`.
+  void LoadLayoutSet(const std::string& name, CeResFile* archive, CeIniParser* parser) {
+    std::string path = BuiltResDir() + name;
+    ASSERT_EQ(archive->Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
     uint32_t first = 0;
     uint32_t last = 0;
-    ASSERT_EQ(archive_.GetIdRange(&first, &last), 1);
+    ASSERT_EQ(archive->GetIdRange(&first, &last), 1);
     CeIniParser manifest;
-    ASSERT_GE(Add(first, &manifest), 0);
+    ASSERT_GE(Add(*archive, first, &manifest), 0);
     const SIniSectionInfo* main = manifest.FindSection("main");
     ASSERT_NE(main, nullptr);
     const char* key = nullptr;
     const char* value = nullptr;
     for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
       if (std::string(key) == "ino") {
-        ASSERT_GE(Add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), &games_), 0);
+        ASSERT_GE(Add(*archive, static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), parser), 0);
       }
     }
   }
-  int Add(uint32_t id, CeIniParser* parser) {
+  static int Add(CeResFile& archive, uint32_t id, CeIniParser* parser) {
     void* buffer = nullptr;
     uint32_t size = 0;
-    if (!archive_.LoadById(id, &buffer, &size)) return -100;
+    if (!archive.LoadById(id, &buffer, &size)) return -100;
     int file = parser->AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3);
     if (file < 0) EMemFree(buffer);
     return file;
@@ -313,6 +407,28 @@ TEST_F(ShippedGamesTest, EveryGameIsItsDescriptor) {
   }
   EXPECT_EQ(listed, variants);
   EXPECT_EQ(registry->GetInt("total_games_count", 0), static_cast<int32_t>(descriptors.size()));
+}
+
+// A game in the registry is in the assessment and the day's hints: its
+// rows sit in shared files (res/layout/assessment.ini, res/layout/hints.ini
+// and its text in res/lang/en/), which a new game must not forget.
+TEST_F(ShippedGamesTest, EveryGameHasItsAssessmentAndHintRows) {
+  CeResFile shellArchive;
+  CeIniParser shell;
+  LoadLayoutSet("Shell_R_480x800.erc", &shellArchive, &shell);
+  if (HasFatalFailure()) return;
+  CeKestroLocalizer texts;
+  const std::string path = BuiltResDir() + "KESTROTovali_en.txt";
+  ASSERT_EQ(texts.LoadLanguageFile(std::wstring(path.begin(), path.end()).c_str()), 1) << path;
+  auto hasText = [&texts](const char* key) {
+    CString text;
+    return texts.GetTable().Find(Utf8ToCString(key), &text) != 0;
+  };
+  for (const SGameDescriptor* game : GetGameDescriptors()) {
+    for (const std::string& missing : MissingRows(shell, games_, game->gameId, hasText)) {
+      ADD_FAILURE() << "game " << game->gameId << ": " << missing;
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The player profiles the screens and panels offer: the entries "n_name" of
 // Game.ino's "users" whose "User_n.ino" is in the data folder (or, cut off
 // before its rename, only its complete ".tmp" copy), by index.
-// "count" is the highest index ever given; indexes are never reused, so the
-// list may have gaps.
+// "count" is the highest index ever given; the list may have gaps (a number
+// is given again only once the highest is taken: NextProfileIndex).
 #pragma once
 
 #include <cstdint>

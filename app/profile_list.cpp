@@ -1,5 +1,5 @@
 // The listed player profiles: see profile_list.h.
-#include "online/profile_list.h"
+#include "app/profile_list.h"
 
 #include <set>
 #include <string>
