@@ -10,7 +10,6 @@
 #include "games/ms/ms_play.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > 65536) return 0;
   CeIniParser store;
   SIniSectionInfo* section = tovali::fuzz::SavedSection(store, data, size);
   if (!section) return 0;

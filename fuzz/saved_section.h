@@ -1,7 +1,8 @@
 // Shared by the saved-game fuzz targets: turns the input's "key = value"
 // lines into an editable profile section, as the profile store hands a game
 // its saved run. Lines without '=' are skipped; keys and values keep their
-// bytes (the games must cope with any of them).
+// bytes (the games must cope with any of them). An input larger than a
+// saved run could be (64 KiB) is passed over: no section.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 namespace tovali::fuzz {
 
 inline SIniSectionInfo* SavedSection(CeIniParser& store, const uint8_t* data, size_t size) {
+  if (size > 65536) return nullptr;
   SIniSectionInfo* section = store.GetSection(store.AddSection(store.NewFile(0, -1), "save_mg_manager", 512));
   if (!section) return nullptr;
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -13,7 +13,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tovali::fuzz;
-  if (size > 65536) return 0;
   CeIniParser store;
   SIniSectionInfo* section = SavedSection(store, data, size);
   if (!section) return 0;
