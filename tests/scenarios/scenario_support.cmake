@@ -4,8 +4,8 @@
 #
 # - in the build (included by the top CMakeLists.txt): each area registers its
 #   scenarios in its own tests/<area>/CMakeLists.txt with
-#     tovali_add_scenario(<name> <script.cmake>)
-#   which adds the ctest "scenario.<name>";
+#     tovali_add_scenario(<name> <script.cmake> [TIMEOUT <seconds>])
+#   which adds the ctest "scenario.<name>" (300 seconds unless it says);
 # - in a scenario script (cmake -P), included first: run_program, dump,
 #   expect_trace and write_data_file.
 #
@@ -20,6 +20,10 @@
 # every scenario shows its focus once, where the keys go).
 
 function(tovali_add_scenario name script)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT" "")
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 300)
+  endif()
   if(TOVALI_FUZZ OR NOT TARGET tovali OR NOT TARGET respack)
     return()
   endif()
@@ -31,7 +35,7 @@ function(tovali_add_scenario name script)
             -DSCRIPTS=${PROJECT_SOURCE_DIR}/tests/scenarios
             -DCHECK_FOCUS=${TOVALI_CHECK_FOCUS}
             -P ${script_path})
-  set_tests_properties(scenario.${name} PROPERTIES TIMEOUT 300 LABELS scenario)
+  set_tests_properties(scenario.${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS scenario)
 endfunction()
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
