@@ -602,7 +602,9 @@ constexpr int32_t kScreens[] = {IDM_INTRO,    IDM_DIPLOMA, IDM_FIRST_START,    I
     _exit(0);
   }
   if (start.depth != 0) g_settings.depth = std::min(start.depth, g_settings.depth);
-  Emit("crawl: start " + std::string(start.name) + ": " + here.key);
+  // The replay of a finding needs the seed the start's boards were dealt by.
+  const std::string seed = start.seed == 1 ? std::string() : " (--seed " + std::to_string(start.seed) + ")";
+  Emit("crawl: start " + std::string(start.name) + seed + ": " + here.key);
   Visit(here.key, 0);
   Explore(driver, here, walk, 0);
   std::fflush(nullptr);
