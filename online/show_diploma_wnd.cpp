@@ -146,6 +146,14 @@ void CShowDiplomaWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /
   if (surface != nullptr && m_surfDiploma.GetWidth() > 0) surface->Blit(x, y, &m_surfDiploma);
 }
 
+// The hidden trainer's top-bar buttons stay in the tab order; walking the
+// arrows or Tab there would leave the focus where nothing shows it, so the
+// diploma keeps every key for itself (a box it opens is the active window
+// and hears the keys first).
+int32_t CShowDiplomaWnd::OnRawKeyDown(int32_t /*rawClass*/, int32_t /*deviceKey*/) { return CE_KEY_TAKEN; }
+
+int32_t CShowDiplomaWnd::OnKeyDown(int32_t /*code*/) { return CE_KEY_TAKEN; }
+
 int32_t CShowDiplomaWnd::OnRawKeyUp(int32_t /*rawClass*/, int32_t /*deviceKey*/) {
   AskSaveDiploma();
   return CE_KEY_TAKEN;

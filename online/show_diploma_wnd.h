@@ -23,6 +23,10 @@ class CShowDiplomaWnd : public CeMenuWnd {
   CShowDiplomaWnd();
   ~CShowDiplomaWnd() override;
 
+  // Every key is taken on its press so that its release reaches
+  // OnRawKeyUp: the select and back keys too, which no screen takes else.
+  int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
+  int32_t OnKeyDown(int32_t code) override;
   int32_t OnRawKeyUp(int32_t rawClass, int32_t deviceKey) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;

@@ -10,6 +10,7 @@
 
 #include "gui/screens/message_box.h"
 #include "online/show_diploma_wnd.h"
+#include "platform/input.h"
 #include "platform/options.h"
 #include "tests/online/online_test_support.h"
 
@@ -111,6 +112,33 @@ TEST_F(DiplomaTest, FromTheAwardsListItReturnsThereAndStillRecords) {
     FlushDestroyQueue();
   }
   EXPECT_EQ(Awards()->GetBool("bt_dimploma", 0), 1);
+}
+
+// Every key answers the diploma, the select and back keys too: a player on
+// the keys alone must get past it, whichever key they try first.
+TEST_F(DiplomaTest, EveryKeyAsksThroughTheKeyRoute) {
+  Configure();
+  // Return selects, as the program's key map has it.
+  MapKey(EKEY_RETURN, CE_KEY_SELECT);
+  const struct {
+    const char* what;
+    int32_t key;
+  } keys[] = {{"Return", EKEY_RETURN}, {"Escape", EKEY_ESCAPE}, {"Down", EKEY_DOWN}, {"Tab", EKEY_TAB}, {"a", 'A'}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.what);
+    ASSERT_NE(Open(DIPLOMA_BT_FROM_AWARDS), nullptr);
+    Tick(1);
+    KeyPress(k.key);
+    ASSERT_NE(OpenBox(IDW_ASK_SAVE_DIPLOMA_BOX), nullptr);
+    // The box over the diploma hears the keys, not the diploma: select
+    // answers its focused Yes.
+    Tick(1);
+    KeyPress(EKEY_RETURN);
+    EXPECT_EQ(OpenBox(IDW_ASK_SAVE_DIPLOMA_BOX), nullptr);
+    Answer(IDW_DIPLOMA_SAVED_BOX, 1);
+    EXPECT_EQ(CurrentMenu(), IDM_AWARDS_LIST);
+    FlushDestroyQueue();
+  }
 }
 
 TEST_F(DiplomaTest, PenIsIgnoredRightAfterOpening) {

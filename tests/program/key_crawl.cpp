@@ -461,6 +461,28 @@ std::string Joined(const std::vector<std::string>& words) {
   _exit(changed ? 1 : 0);
 }
 
+// True when `here` gives way to another state with no key pressed, within
+// a few seconds: a screen that plays out on its own with the input off
+// (the calendar after a day's training counts it up, then shows a fact) is
+// on its way somewhere, not a dead end, however many keys it ignores.
+bool MovesOnByItself(EHeadless& driver, const State& here) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(60);
+    g_checker.SetActive(false);
+    for (int frame = 0; frame < 150 && driver.IsRunning(); ++frame) {
+      driver.RunFrame();
+      TakeTrace();
+      if (CurrentState(driver).key != here.key) _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
 // In the state `here`: each key in a child of its own, from the same
 // frame and the same files.
 void Explore(EHeadless& driver, const State& here, Walk walk, uint32_t depth) {
@@ -494,7 +516,8 @@ void Explore(EHeadless& driver, const State& here, Walk walk, uint32_t depth) {
     }
   }
   PutBackFolder(data, folder);
-  if (!anyChange) Report(kDeadEnd, walk, "no key leaves " + here.key);
+  if (!anyChange && !MovesOnByItself(driver, here)) Report(kDeadEnd, walk, "no key leaves " + here.key);
+  PutBackFolder(data, folder);
 }
 
 // ---- start states ----
@@ -505,6 +528,13 @@ struct StartState {
   const char* script;   // reaches the state; frames count from the start
   uint32_t frames;      // frames the script runs before the walk
   const char* expect;   // a text the state reached must hold
+  // At most this many keys deep (0: the run's depth). A state whose
+  // neighbours other starts walk already, such as a game's help message,
+  // is walked one key deep to keep the run's time.
+  uint32_t depth = 0;
+  // The random seed: a script that plays a game to its end plays the
+  // boards one seed deals.
+  uint32_t seed = 1;
 };
 
 #include "key_crawl_starts.inc"
@@ -536,7 +566,7 @@ constexpr int32_t kScreens[] = {IDM_INTRO,    IDM_DIPLOMA, IDM_FIRST_START,    I
   options.trace = true;
   options.offline = true;
   options.hasSeed = true;
-  options.seed = 1;
+  options.seed = start.seed;
   EResetFolders();
   EDebugSetEcho(false);
   InstallProgramParts();
@@ -571,7 +601,10 @@ constexpr int32_t kScreens[] = {IDM_INTRO,    IDM_DIPLOMA, IDM_FIRST_START,    I
     Report(kNotReached, walk, "the script reached " + here.key + ", not " + start.expect);
     _exit(0);
   }
-  Emit("crawl: start " + std::string(start.name) + ": " + here.key);
+  if (start.depth != 0) g_settings.depth = std::min(start.depth, g_settings.depth);
+  // The replay of a finding needs the seed the start's boards were dealt by.
+  const std::string seed = start.seed == 1 ? std::string() : " (--seed " + std::to_string(start.seed) + ")";
+  Emit("crawl: start " + std::string(start.name) + seed + ": " + here.key);
   Visit(here.key, 0);
   Explore(driver, here, walk, 0);
   std::fflush(nullptr);
