@@ -547,6 +547,8 @@ int32_t CGeometry_GameWnd::OnKeyUp(int32_t code) {
   return CE_KEY_NOT_TAKEN;
 }
 
+int32_t CGeometry_GameWnd::IsFocusable() { return IsDrawing() ? CGameFrameWnd::IsFocusable() : 0; }
+
 int32_t CGeometry_GameWnd::OnSetFocus() {
   const int32_t taken = CGameFrameWnd::OnSetFocus();
   PlaceFocus();

@@ -140,6 +140,9 @@ class CGeometry_GameWnd : public CGameFrameWnd {
   int32_t OnKeyUp(int32_t code) override;
   // The focus given to the window passes on to where the phase acts.
   int32_t OnSetFocus() override;
+  // The board is a stop of Tab only while a drawing is made or edited: the
+  // walk passes it while the figure shows and on a comparison.
+  int32_t IsFocusable() override;
   void OnTimer(int32_t tickMs) override;
   // 0 without a section or field, and for a damaged saved run (the fresh
   // figure the shell started stays); 1 when restored.
