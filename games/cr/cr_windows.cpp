@@ -433,7 +433,9 @@ void CCR_ShowField::RevealAll() {
   ShowControl(m_OriginalText, m_bTextsMade[1], 1);
   if (m_pParent != nullptr && IsValidWnd(m_pParent) && m_bNextMade) {
     m_pParent->AddTabStop(&m_NextBtn);
-    m_pParent->FocusTabStop(&m_NextBtn, 1);
+    // Next takes the keys from the grid; a player who has gone on to the top
+    // bar meanwhile keeps them there.
+    if (GetFocusWnd() == this || GetFocusWnd() == nullptr) m_pParent->FocusTabStop(&m_NextBtn, 1);
     if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(&m_NextBtn, 1);
     m_pParent->RemoveTabStop(this);
   }

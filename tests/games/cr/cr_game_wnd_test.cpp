@@ -197,9 +197,23 @@ TEST_F(CRGameTest, TheKeysStayWhereThePlayerIsAndComeBackWhereTheyAct) {
     // reach the question's own control.
     SetFocus(game_);
     if (kind == 0) {
-      ASSERT_NE(game_->ShowField(), nullptr);
-      EXPECT_EQ(GetFocusWnd(), game_->ShowField()) << "the grid";
-      EXPECT_TRUE(game_->ShowField()->Question().m_bCursorShown);
+      CCR_ShowField* field = game_->ShowField();
+      ASSERT_NE(field, nullptr);
+      EXPECT_EQ(GetFocusWnd(), field) << "the grid";
+      EXPECT_TRUE(field->Question().m_bCursorShown);
+      // The tries used up, then off to the top bar while the answer shows:
+      // the revealed grid's Next does not take the keys back.
+      for (int32_t i = 0; i < kCRCells && !field->Question().m_bDone; ++i) {
+        field->OnKeyDown(5);
+        field->OnKeyDown(field->Question().m_nCursorCol == kCRColumns - 1 ? 2 : 4);
+      }
+      ASSERT_TRUE(field->Question().m_bDone);
+      SetFocus(host_.get());
+      Frame(GameTuning<SCRTuning>().doneShowTimer + 1);
+      ASSERT_TRUE(field->NextButton().m_bShown);
+      EXPECT_EQ(GetFocusWnd(), host_.get()) << "Next does not take the top bar's keys";
+      SetFocus(game_);
+      EXPECT_EQ(GetFocusWnd(), &field->NextButton());
     } else {
       ASSERT_NE(game_->HowmuchField(), nullptr);
       EXPECT_EQ(GetFocusWnd(), &game_->HowmuchField()->Button(0)) << "the first answer";
