@@ -1,6 +1,7 @@
 // CR's game window and shell: see cr_game_wnd.h.
 #include "games/cr/cr_game_wnd.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/application.h"
@@ -136,6 +137,38 @@ int32_t CCRGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   return 0;
 }
 
+bool CCRGameWnd::KeysWithinGame() const {
+  for (const CeWnd* wnd = GetFocusWnd(); wnd != nullptr; wnd = wnd->GetParent()) {
+    if (wnd == this) return true;
+  }
+  return GetFocusWnd() == nullptr;
+}
+
+CeWnd* CCRGameWnd::KeysPlace() {
+  if (m_pHowmuchField != nullptr && m_pHowmuchField->ButtonCount() > 0) {
+    return &m_pHowmuchField->Button(std::clamp(m_nAnswerFocus, 0, m_pHowmuchField->ButtonCount() - 1));
+  }
+  if (m_pShowField != nullptr) {
+    if (m_pShowField->IsFocusable() != 0) return m_pShowField;
+    if (m_pShowField->NextButton().m_bShown != 0) return &m_pShowField->NextButton();
+    return nullptr;
+  }
+  if (m_pDemoField != nullptr && m_pBottom != nullptr && m_pBottom->HasSkip() &&
+      m_pBottom->SkipButton().m_bShown != 0) {
+    return &m_pBottom->SkipButton();
+  }
+  return nullptr;
+}
+
+// The game window itself shows no look: a tap on a field, the pause card's
+// Resume or the trainer's box handing the keys back reach the place where
+// they act, with its ring or cursor.
+int32_t CCRGameWnd::OnSetFocus() {
+  const int32_t taken = CMiniGame_BaseWnd::OnSetFocus();
+  if (CeWnd* place = KeysPlace(); place != nullptr && place != this && IsValidWnd(place)) SetFocus(place);
+  return taken;
+}
+
 bool CCRGameWnd::LoadBackImage() {
   const SIniSectionInfo* section = GetGamesIni().FindSection("cr_game_wnd");
   if (section == nullptr) return false;
@@ -187,7 +220,7 @@ void CCRGameWnd::RoundStart() {
     m_pBottom->StartCountdown(m_Model.m_Level.m_nDemoTime);
     m_pBottom->AddSkipToTabOrder(this);
     if (m_pBottom->HasSkip()) {
-      FocusTabStop(&m_pBottom->SkipButton(), 1);
+      if (KeysWithinGame()) FocusTabStop(&m_pBottom->SkipButton(), 1);
       if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(&m_pBottom->SkipButton(), 1);
     }
   }
@@ -238,7 +271,9 @@ void CCRGameWnd::OnDemoDone() {
     field->SetClock(&m_Model.m_Clock);
     field->SetRound(m_pRound.get(), &m_Pictures);
     AddTabStop(field);
-    FocusTabStop(field, 1);
+    // The grid takes the keys from Skip, not from the top bar: the next key
+    // meant for the bar must not pick a cell.
+    if (KeysWithinGame()) FocusTabStop(field, 1);
     if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(field, 1);
     field->CountMatching(m_pRound->m_sQuestText);
   } else {
@@ -261,7 +296,8 @@ void CCRGameWnd::OnDemoDone() {
     field->SetQuestionText(m_pRound->m_sQuestText);
     field->FillAnswerButtons(m_pRound->m_nQuestAnswer, m_Random() % field->ButtonCount());
     field->AddButtonsToTabOrder(this);
-    FocusTabStop(&field->Button(0), 1);
+    m_nAnswerFocus = 0;
+    if (KeysWithinGame()) FocusTabStop(&field->Button(0), 1);
     // The trainer's box gives the keyboard back to this window.
     if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(this, 1);
   }
@@ -328,6 +364,11 @@ int32_t CCRGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
 
 void CCRGameWnd::OnTimer(int32_t tickMs) {
   CMiniGame_BaseWnd::OnTimer(tickMs);
+  if (m_pHowmuchField != nullptr) {
+    for (int32_t i = 0; i < m_pHowmuchField->ButtonCount(); ++i) {
+      if (GetFocusWnd() == &m_pHowmuchField->Button(i)) m_nAnswerFocus = i;
+    }
+  }
   if (m_pPendingWnd != nullptr) {
     ReleaseChild(m_pPendingWnd);
     m_pPendingWnd = nullptr;

@@ -20,6 +20,8 @@ class CCRGameWnd : public CMiniGame_BaseWnd {
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnKeyUp(int32_t code) override;
+  // The focus given to the window passes on to where the round acts.
+  int32_t OnSetFocus() override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   // CE_E_RESOURCE, CE_E_LAYOUT without "cr_game_wnd", CE_E_FAIL when a part
@@ -48,6 +50,12 @@ class CCRGameWnd : public CMiniGame_BaseWnd {
 
  private:
   bool IsAssessmentRun() const;
+  // Where the keys act in the round's phase (Skip, the grid or its Next, an
+  // answer card); null when nothing there takes them.
+  CeWnd* KeysPlace();
+  // Whether the focus is within this game (not on the trainer's top bar the
+  // player is walking), so that a new phase may move it.
+  bool KeysWithinGame() const;
   bool LoadBackImage();
   void PaintBorder(const char* section);
   void RoundStart();
@@ -66,6 +74,9 @@ class CCRGameWnd : public CMiniGame_BaseWnd {
   CCR_ShowField* m_pShowField = nullptr;
   CCR_HowmuchField* m_pHowmuchField = nullptr;
   CeWnd* m_pPendingWnd = nullptr;
+  // The answer card the keys were last on, where they come back after a
+  // pause.
+  int32_t m_nAnswerFocus = 0;
   efcRect m_rcBackImg{0, 0, 0, 0};
   CeGLSurface m_surfBack;
   CRRandom m_Random;

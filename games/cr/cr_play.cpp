@@ -172,6 +172,14 @@ void CCR_ShowQuestion::PlaceCursor() {
   m_bCursorShown = 1;
 }
 
+void CCR_ShowQuestion::PutCursor(int32_t row, int32_t column) {
+  if (m_bDone || row < 0 || row >= kCRRows || column < 0 || column >= kCRColumns) return;
+  m_nCursorRow = row;
+  m_nCursorCol = column;
+  m_bCursorUnplaced = 0;
+  m_bCursorShown = 1;
+}
+
 CCR_ShowQuestion::EPick CCR_ShowQuestion::CursorKey(int32_t key) {
   if (m_bDone) return PICK_NONE;
   PlaceCursor();

@@ -76,6 +76,9 @@ class CCR_ShowQuestion {
     m_bCursorShown = 0;
     m_bCursorUnplaced = 1;
   }
+  // Puts the cursor on a cell of the grid (where a tap picked), so the keys
+  // go on from there; nothing for a cell off the grid or a question done.
+  void PutCursor(int32_t row, int32_t column);
 
   int32_t m_nTriesLeft = -1;
   int32_t m_bDone = 0;

@@ -391,12 +391,13 @@ void CCR_ShowField::Pick(CCR_ShowQuestion::EPick pick) {
 }
 
 int32_t CCR_ShowField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
-  m_Question.HideCursor();
   Invalidate();
   if (m_Question.m_bDone) return CE_PEN_TAKEN;
   int32_t row = 0, column = 0;
   if (CCR_ShowQuestion::CellAt(pt.x, pt.y, m_ptOrigin.x, m_ptOrigin.y, g_CRCellSize.width, g_CRCellSize.height,
                                &row, &column)) {
+    // The grid keeps showing where the keys act: on the cell the pen picked.
+    m_Question.PutCursor(row, column);
     Pick(m_Question.Select(row, column));
   }
   return CE_PEN_TAKEN;
@@ -432,7 +433,9 @@ void CCR_ShowField::RevealAll() {
   ShowControl(m_OriginalText, m_bTextsMade[1], 1);
   if (m_pParent != nullptr && IsValidWnd(m_pParent) && m_bNextMade) {
     m_pParent->AddTabStop(&m_NextBtn);
-    m_pParent->FocusTabStop(&m_NextBtn, 1);
+    // Next takes the keys from the grid; a player who has gone on to the top
+    // bar meanwhile keeps them there.
+    if (GetFocusWnd() == this || GetFocusWnd() == nullptr) m_pParent->FocusTabStop(&m_NextBtn, 1);
     if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(&m_NextBtn, 1);
     m_pParent->RemoveTabStop(this);
   }
@@ -573,9 +576,9 @@ void CCR_HowmuchField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t)
 int32_t CCR_HowmuchField::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   if (message != CEM_COMMAND) return CE_MSG_NOT_HANDLED;
-  // A card chosen with the keys keeps them, so the next key moves on to the
-  // next card; a tapped one hands them back to the game window.
-  if (GetFocusWnd() != static_cast<CeWnd*>(p)) FocusParent();
+  // The chosen card holds the keys, tapped or chosen with them, so its ring
+  // shows where the next key acts and the next arrow moves on from it.
+  if (CeWnd* card = static_cast<CeWnd*>(p); GetFocusWnd() != card && IsValidWnd(card)) SetFocus(card);
   if (m_bDone) return CE_MSG_HANDLED;
   if (n == m_nRightButtonId) {
     m_Feedback.Right();

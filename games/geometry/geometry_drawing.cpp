@@ -92,7 +92,8 @@ uint32_t CGeometryDrawing::MoveCursor(int32_t phase, int32_t dx, int32_t dy) {
 }
 
 uint32_t CGeometryDrawing::PenDown(int32_t phase, efcPoint point) {
-  cursorActive_ = false;
+  // The keys go on from where the pen touched.
+  cursor_ = Clamp(point);
   carrying_ = false;
   int32_t placed = 0;
   const uint32_t events = AddOrSelectPoint(phase, point, false, &placed);
@@ -101,7 +102,9 @@ uint32_t CGeometryDrawing::PenDown(int32_t phase, efcPoint point) {
 }
 
 uint32_t CGeometryDrawing::PenMove(int32_t phase, efcPoint point) {
-  return drag_ ? MoveSelectedPoint(phase, point) : 0;
+  if (!drag_) return 0;
+  cursor_ = Clamp(point);
+  return MoveSelectedPoint(phase, point);
 }
 
 uint32_t CGeometryDrawing::PenUp(int32_t phase) {

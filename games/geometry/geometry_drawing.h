@@ -52,6 +52,8 @@ class CGeometryDrawing {
   int32_t Selected() const { return selected_; }
   bool Dragging() const { return drag_; }
   bool CursorActive() const { return cursorActive_; }
+  // The keyboard cursor shows (and select acts) before any arrow.
+  void ShowCursor() { cursorActive_ = true; }
   bool Carrying() const { return carrying_; }
   efcPoint Cursor() const { return cursor_; }
   int32_t Countdown() const { return countdown_; }

@@ -42,6 +42,15 @@ void ShowIf(CeWnd& wnd, bool shown) {
   if (wnd.IsCreated() && (wnd.m_bShown != 0) != shown) wnd.Show(shown ? 1 : 0);
 }
 
+bool IsInside(const CeWnd* wnd, const CeWnd* container) {
+  for (; wnd != nullptr; wnd = wnd->GetParent()) {
+    if (wnd == container) return true;
+  }
+  return false;
+}
+
+bool IsShownButton(CeButton& button) { return button.IsCreated() && button.m_bShown != 0; }
+
 }  // namespace
 
 CMiniGame_BaseWnd* MakeGeometryShell() { return new CGeometry_MainWnd; }
@@ -174,6 +183,12 @@ void CGeometry_GameField::OnTimer(int32_t) {
   if (!m_pDrawing || m_pGame == nullptr || !IsValidWnd(m_pGame)) return;
   const bool focused = GameWndHasFocus();
   const int32_t phase = Phase();
+  // A drawing shows where the keys act from its first frame: the cursor
+  // stands in the middle, and the first arrow moves it.
+  if (focused && (phase == kGeometryPhaseDraw || phase == kGeometryPhaseEdit) && !m_pDrawing->CursorActive()) {
+    m_pDrawing->ShowCursor();
+    Invalidate();
+  }
   if (focused && m_pDrawing->CursorActive() && m_sprCursor.GetFrameCount() > 1) {
     const int32_t frame = m_sprCursor.GetCurrentFrame();
     m_sprCursor.Tick();
@@ -230,14 +245,17 @@ void CGeometry_GameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32
       drawItem(sprite, drawing[i]);
     }
   }
-  if (m_pDrawing->CursorActive() && !m_pDrawing->Carrying() &&
-      (phase == kGeometryPhaseDraw || phase == kGeometryPhaseEdit) && GameWndHasFocus() &&
-      m_sprCursor.GetFrameCount() > 0) {
-    int32_t w = 0, h = 0;
-    m_sprCursor.GetSize(-1, &w, &h);
-    const efcPoint c = m_pDrawing->Cursor();
-    m_sprCursor.Draw(surface, -1, c.x + x - w / 2, c.y + y - h / 2, nullptr, EFX_COLORKEY);
+  if (m_pDrawing->CursorActive() && (phase == kGeometryPhaseDraw || phase == kGeometryPhaseEdit) &&
+      GameWndHasFocus()) {
+    // A vertex carried by the keys is drawn chosen in place of the cursor:
+    // it is the look then.
     ReportFocusLook(m_pGame);
+    if (!m_pDrawing->Carrying() && m_sprCursor.GetFrameCount() > 0) {
+      int32_t w = 0, h = 0;
+      m_sprCursor.GetSize(-1, &w, &h);
+      const efcPoint c = m_pDrawing->Cursor();
+      m_sprCursor.Draw(surface, -1, c.x + x - w / 2, c.y + y - h / 2, nullptr, EFX_COLORKEY);
+    }
   }
   surface->SetClipRect(&own);
 }
@@ -427,6 +445,7 @@ void CGeometry_GameWnd::UpdatePhase() {
                          m_nPhase == kGeometryPhaseCompare};
   for (int i = 0; i < 4; ++i) ShowIf(m_PhaseTxt[i], shown[i]);
   if (m_pField != nullptr) m_pField->Invalidate();
+  PlaceFocus();
 }
 
 void CGeometry_GameWnd::CalcResults() {
@@ -486,6 +505,28 @@ bool CGeometry_GameWnd::IsDrawing() const {
   return m_nPhase == kGeometryPhaseDraw || m_nPhase == kGeometryPhaseEdit;
 }
 
+// Each phase has one place the keys act: Skip while the figure shows, the
+// board (its cursor) while a drawing is made or edited, OK/Next on a
+// comparison. A phase that hides the button holding the focus, or a tap on
+// the field that takes it, would otherwise leave the keys on a control that
+// does nothing there or on a window that shows no look. The focus is moved
+// only while it is within this game: a player walking the trainer's top bar
+// keeps it there, and in the edit phase OK may hold it as well as the board.
+void CGeometry_GameWnd::PlaceFocus() {
+  CGeometry_GameMenuBottom* bar = Bar();
+  CeWnd* focus = GetFocusWnd();
+  if (bar == nullptr || GetActiveWnd() != this || !IsInside(focus, this)) return;
+  CeWnd* target = this;
+  if (m_nPhase >= 0) {
+    if (IsShownButton(bar->SkipButton())) target = &bar->SkipButton();
+  } else if (m_nPhase == kGeometryPhaseCompare) {
+    if (IsShownButton(bar->OkNextButton())) target = &bar->OkNextButton();
+  } else if (m_nPhase == kGeometryPhaseEdit && focus == &bar->OkNextButton() && IsShownButton(bar->OkNextButton())) {
+    target = focus;
+  }
+  if (target != focus) SetFocus(target);
+}
+
 // The next-area key leads from a drawing being edited to OK, the bar's first
 // control then shown: the drawing is finished with it.
 int32_t CGeometry_GameWnd::OnKeyDown(int32_t code) {
@@ -506,8 +547,17 @@ int32_t CGeometry_GameWnd::OnKeyUp(int32_t code) {
   return CE_KEY_NOT_TAKEN;
 }
 
+int32_t CGeometry_GameWnd::IsFocusable() { return IsDrawing() ? CGameFrameWnd::IsFocusable() : 0; }
+
+int32_t CGeometry_GameWnd::OnSetFocus() {
+  const int32_t taken = CGameFrameWnd::OnSetFocus();
+  PlaceFocus();
+  return taken;
+}
+
 void CGeometry_GameWnd::OnTimer(int32_t tickMs) {
   CGameFrameWnd::OnTimer(tickMs);
+  PlaceFocus();
   if (m_nPhase >= 0) {
     --m_nPhase;
     UpdatePhase();

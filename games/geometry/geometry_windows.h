@@ -138,6 +138,11 @@ class CGeometry_GameWnd : public CGameFrameWnd {
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnKeyUp(int32_t code) override;
+  // The focus given to the window passes on to where the phase acts.
+  int32_t OnSetFocus() override;
+  // The board is a stop of Tab only while a drawing is made or edited: the
+  // walk passes it while the figure shows and on a comparison.
+  int32_t IsFocusable() override;
   void OnTimer(int32_t tickMs) override;
   // 0 without a section or field, and for a damaged saved run (the fresh
   // figure the shell started stays); 1 when restored.
@@ -161,6 +166,8 @@ class CGeometry_GameWnd : public CGameFrameWnd {
  private:
   // The draw and edit phases, where the board takes the keys.
   bool IsDrawing() const;
+  // Puts the keys where the phase acts (see the definition).
+  void PlaceFocus();
   GeometryRandom m_Random;
   GeometryRangeRandom m_Turn;
   int32_t m_nPhase = 0;

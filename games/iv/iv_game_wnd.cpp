@@ -253,6 +253,21 @@ int32_t CIVGameWnd::ShowNextPage(int32_t timed) {
   return 1;
 }
 
+// The game window shows no look itself: the focus it is given (a tap on a
+// page, the trainer handing the keys back) goes on to the page's Skip or the
+// question's first card, where the keys act with a ring.
+int32_t CIVGameWnd::OnSetFocus() {
+  const int32_t taken = CMiniGame_BaseWnd::OnSetFocus();
+  CeWnd* place = nullptr;
+  if (m_bQuestionPhase != 0 && m_pHowmuchField != nullptr) {
+    place = m_pHowmuchField->FirstButton();
+  } else if (m_pDemoField != nullptr && m_bSkipMade && m_SkipBtn.m_bShown != 0) {
+    place = &m_SkipBtn;
+  }
+  if (place != nullptr && IsValidWnd(place)) SetFocus(place);
+  return taken;
+}
+
 void CIVGameWnd::EndRememberPhase() {
   m_bRememberPhase = false;
   m_bPageTimer = 0;

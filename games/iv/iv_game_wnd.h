@@ -27,6 +27,8 @@ class CIVGameWnd : public CMiniGame_BaseWnd {
 
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   int32_t OnKeyDown(int32_t code) override;
+  // The focus given to the window passes on to where the phase acts.
+  int32_t OnSetFocus() override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   // CE_E_RESOURCE, CE_E_LAYOUT without "iv_game_wnd", CE_E_FAIL when a part

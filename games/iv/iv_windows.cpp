@@ -265,7 +265,12 @@ void CIV_HowmuchField::RemoveButtonsFromTabOrder(CeWnd* wnd) {
 
 CeButton* CIV_HowmuchField::FirstButton() { return m_Buttons.empty() ? nullptr : m_Buttons.front().Get(); }
 
-void CIV_HowmuchField::FocusParent() { GiveFocusToParent(m_pParent, false); }
+void CIV_HowmuchField::FocusParent() {
+  // A card holding the keys keeps them; else the game window passes them on
+  // to the first card.
+  if (CeWnd* focus = GetFocusWnd(); focus != nullptr && focus->GetParent() == this) return;
+  GiveFocusToParent(m_pParent, false);
+}
 
 int32_t CIV_HowmuchField::OnKeyDown(int32_t) { return CE_KEY_TAKEN; }
 
@@ -288,23 +293,17 @@ int32_t CIV_HowmuchField::ProcessMessage(int32_t message, void* p, intptr_t n) {
       SendToParent(MSG_IV_WRONG, this, 0);
       Invalidate();
     }
-    m_bRefocus = true;
+    // The chosen card holds the keys, tapped or chosen with them, so its
+    // ring shows where the next key acts.
+    if (CeWnd* card = static_cast<CeWnd*>(p); IsValidWnd(card) && GetFocusWnd() != card) SetFocus(card);
     return CE_MSG_HANDLED;
   }
-  if (message == CEM_KEY_COMMAND) {
-    // Chosen by the select key: the keyboard stays on the button.
-    m_bRefocus = false;
-    return CE_MSG_HANDLED;
-  }
+  if (message == CEM_KEY_COMMAND) return CE_MSG_HANDLED;
   return CE_MSG_NOT_HANDLED;
 }
 
 void CIV_HowmuchField::OnTimer(int32_t) {
   if (m_WrongMove.Tick()) Invalidate();
-  if (m_bRefocus) {
-    FocusParent();
-    m_bRefocus = false;
-  }
   // Last: the game window releases this window while it handles the
   // message (deferred, so this tick still ends here safely).
   if (m_bRight && !m_bRightSent) {

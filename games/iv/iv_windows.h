@@ -111,5 +111,4 @@ class CIV_HowmuchField : public CeWnd {
   CWrongMoveFrame m_WrongMove;
   bool m_bRight = false;
   bool m_bRightSent = false;
-  bool m_bRefocus = false;
 };

@@ -392,6 +392,13 @@ bool MatchesBoard::MoveCursor(int32_t dx, int32_t dy) {
   return true;
 }
 
+bool MatchesBoard::KeepCursorWithin(efcPoint first, efcPoint last) {
+  const efcPoint before = cursor_;
+  cursor_.x = std::clamp(std::clamp(cursor_.x, first.x, std::max(first.x, last.x)), 0, kLast);
+  cursor_.y = std::clamp(std::clamp(cursor_.y, first.y, std::max(first.y, last.y)), 0, kLast);
+  return cursor_.x != before.x || cursor_.y != before.y;
+}
+
 bool MatchesBoard::Arrow(int32_t dx, int32_t dy) {
   cursorMode_ = true;
   return selected_ >= 0 ? MoveSelected(dx, dy) : MoveCursor(dx, dy);

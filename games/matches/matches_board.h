@@ -122,8 +122,15 @@ class MatchesBoard {
   // latest of several on one position.
   void SelectNext();
   efcPoint Cursor() const { return cursor_; }
+  // Cursor mode: the keys lead, and the view follows the cursor.
   bool CursorMode() const { return cursorMode_; }
-  bool CursorShown() const { return cursorMode_ && selected_ < 0; }
+  // The cursor shows wherever nothing is selected, from the level's start
+  // (on its first match) and after the pen, so the board always shows where
+  // the next key acts; a selected match is that look itself.
+  bool CursorShown() const { return selected_ < 0; }
+  // Brings the cursor to the nearest grid position within [first, last]
+  // (the positions the view shows); false when it stood there already.
+  bool KeepCursorWithin(efcPoint first, efcPoint last);
 
   // Pen. The window tests each candidate against its hit masks: the current
   // selection first, then the list from its end, so that among several hits

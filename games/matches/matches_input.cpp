@@ -95,6 +95,16 @@ void MatchesInput::PenUp(efcPoint pen) {
       board_->SetSelectedHighlight(true);
     } else if (view_->Layout().smartScroll) {
       view_->SetScrollPos(pen.x - penStart_.x, pen.y - penStart_.y, false);
+      // The board dragged away from the cursor: it comes along to the
+      // nearest place still in view, where its look can be seen.
+      const efcSize step = view_->Layout().step;
+      const efcRect& v = view_->View();
+      if (step.width > 0 && step.height > 0) {
+        const auto firstIn = [](int32_t offset, int32_t size) { return offset >= 0 ? 0 : (-offset + size - 1) / size; };
+        const efcPoint first{firstIn(v.left, step.width), firstIn(v.top, step.height)};
+        const efcPoint last{(v.right - v.left - 1 - v.left) / step.width, (v.bottom - v.top - 1 - v.top) / step.height};
+        board_->KeepCursorWithin(first, last);
+      }
     }
   }
   penDown_ = false;

@@ -193,8 +193,14 @@ int32_t CMatches_GameField::OnKeyDown(int32_t code) {
   }
   const bool cursorMoves = IsArrowKey(code) && !m_pGame->Board().HasSelection();
   const int32_t handled = m_pInput->KeyDown(code);
-  // A moved cursor starts its animation again.
-  if (handled && cursorMoves) m_sprCursor.SetFrame(0);
+  // A moved cursor starts its animation again, from the first tick of its
+  // first frame: it has been running since the level showed it.
+  if (handled && cursorMoves) {
+    int32_t playing = 0, ticks = 0, step = 0, once = 0, last = 0, counter = 0;
+    m_sprCursor.GetAnimation(&playing, &ticks, &step, &once, &last, &counter);
+    m_sprCursor.SetAnimation(playing, -1, CeGLSprite::kKeepStep, once, last, 0);
+    m_sprCursor.SetFrame(0);
+  }
   if (handled) BoardChanged();
   return handled;
 }

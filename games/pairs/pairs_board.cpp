@@ -319,9 +319,17 @@ EPairsTick CPairsBoard::Tick() {
   return result;
 }
 
+void CPairsBoard::ShowCursor() {
+  if (m_ptCursor.x < 0) m_ptCursor = efcPoint{kPairsColumns / 2, kPairsRows / 2};
+}
+
+void CPairsBoard::PutCursor(int32_t column, int32_t row) {
+  m_ptCursor = efcPoint{std::clamp(column, 0, kPairsColumns - 1), std::clamp(row, 0, kPairsRows - 1)};
+}
+
 void CPairsBoard::MoveCursor(int32_t dx, int32_t dy) {
   if (m_ptCursor.x < 0) {
-    m_ptCursor = efcPoint{kPairsColumns / 2, kPairsRows / 2};
+    ShowCursor();
     return;
   }
   m_ptCursor.x = (m_ptCursor.x + dx + kPairsColumns) % kPairsColumns;

@@ -150,7 +150,8 @@ int32_t CPairs_GameField::SelectAtCursor() {
 int32_t CPairs_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   FocusGameWnd();
   if (pt.x >= 0 && pt.y >= 0) board_.OpenCard(pt.x / cellWidth_, pt.y / cellHeight_);
-  board_.HideCursor();
+  // The keys go on from the card the pen turned.
+  board_.PutCursor(pt.x / cellWidth_, pt.y / cellHeight_);
   Invalidate();
   return CE_PEN_TAKEN;
 }
@@ -176,6 +177,12 @@ bool CPairs_GameField::AnyCardTurning() const {
 }
 
 void CPairs_GameField::OnTimer(int32_t) {
+  // The board shows where the keys act from its first frame, on a new field
+  // and a restored one alike; the first arrow then moves the cursor.
+  if (GameWndHasFocus() && !board_.CursorShown()) {
+    board_.ShowCursor();
+    Invalidate();
+  }
   if (CursorDrawn()) {
     if (cursor_.Tick()) Invalidate();
     TickKeyRepeat();

@@ -454,9 +454,18 @@ bool CZnaxBoard::Tick() {
   return changed;
 }
 
+void CZnaxBoard::ShowCursor() {
+  if (cursor_.x < 0) cursor_ = efcPoint{width_ / 2, height_ / 2};
+}
+
+void CZnaxBoard::PutCursor(int32_t column, int32_t row) {
+  if (width_ < 1 || height_ < 1) return;
+  cursor_ = efcPoint{std::clamp(column, 0, width_ - 1), std::clamp(row, 0, height_ - 1)};
+}
+
 void CZnaxBoard::MoveCursor(int32_t dx, int32_t dy) {
   if (cursor_.x < 0) {
-    cursor_ = efcPoint{width_ / 2, height_ / 2};
+    ShowCursor();
     return;
   }
   cursor_.x = (cursor_.x + dx + width_) % width_;

@@ -107,6 +107,12 @@ class CZnaxBoard {
 
   // Keyboard cursor: the first move shows it in the middle.
   void MoveCursor(int32_t dx, int32_t dy);
+  // Shows a hidden cursor where the first move would (the middle); a shown
+  // one stays where it is.
+  void ShowCursor();
+  // Puts the cursor on a cell, the nearest one on the board for a point
+  // beside it (where a tap acted).
+  void PutCursor(int32_t column, int32_t row);
   void HideCursor() { cursor_.x = -1; }
   bool CursorShown() const { return cursor_.x >= 0; }
   efcPoint Cursor() const { return cursor_; }

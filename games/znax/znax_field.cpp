@@ -121,7 +121,8 @@ int32_t CZnax_GameField::SelectAtCursor() {
 int32_t CZnax_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   FocusGameWnd();
   if (pt.x >= 0 && pt.y >= 0) Select(pt.x / cellWidth_, pt.y / cellHeight_, pt, 1);
-  board_.HideCursor();
+  // The keys go on from the cell the pen picked.
+  board_.PutCursor(pt.x / cellWidth_, pt.y / cellHeight_);
   Invalidate();
   return CE_PEN_TAKEN;
 }
@@ -130,6 +131,12 @@ int32_t CZnax_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_P
 int32_t CZnax_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
 void CZnax_GameField::OnTimer(int32_t) {
+  // The board shows where the keys act from its first frame, on a new level
+  // and a restored one alike; the first arrow then moves the cursor.
+  if (m_pBar != nullptr && GameWndHasFocus() && !board_.CursorShown()) {
+    board_.ShowCursor();
+    Invalidate();
+  }
   if (CursorDrawn()) {
     if (cursor_.Tick()) Invalidate();
     TickKeyRepeat();

@@ -176,7 +176,97 @@ TEST_F(CRGameTest, ATapOnTheShownObjectsEndsNothing) {
   Tap(240, 96 + 250);
   Frame(1);
   EXPECT_NE(game_->DemoField(), nullptr);
-  EXPECT_EQ(GetFocusWnd(), game_) << "the tap gives the keyboard to the game window";
+  EXPECT_EQ(GetFocusWnd(), &game_->Bottom()->SkipButton()) << "the tap gives the keys back to the showing's Skip";
+}
+
+// The focus is where the keys act in every phase, with its look: never on
+// the bare game window, and never taken from the trainer's top bar (here
+// the window holding the game) by a phase that starts while the player
+// walks it.
+TEST_F(CRGameTest, TheKeysStayWhereThePlayerIsAndComeBackWhereTheyAct) {
+  LoadLayouts();
+  const int32_t kinds[] = {0, kCRFirstHowmuchKind};
+  for (const int32_t kind : kinds) {
+    ScriptEasyRound(random_, kind);
+    ASSERT_NE(StartGame(0), nullptr);
+    SetFocus(host_.get());
+    Frame(5 * 30);  // easy's showing time
+    ASSERT_EQ(game_->DemoField(), nullptr) << kind << ": the countdown ended the showing";
+    EXPECT_EQ(GetFocusWnd(), host_.get()) << kind << ": the question does not take the top bar's keys";
+    // Given back to the game (Tab, or the trainer after a pause), the keys
+    // reach the question's own control.
+    SetFocus(game_);
+    if (kind == 0) {
+      CCR_ShowField* field = game_->ShowField();
+      ASSERT_NE(field, nullptr);
+      EXPECT_EQ(GetFocusWnd(), field) << "the grid";
+      EXPECT_TRUE(field->Question().m_bCursorShown);
+      // The tries used up, then off to the top bar while the answer shows:
+      // the revealed grid's Next does not take the keys back.
+      for (int32_t i = 0; i < kCRCells && !field->Question().m_bDone; ++i) {
+        field->OnKeyDown(5);
+        field->OnKeyDown(field->Question().m_nCursorCol == kCRColumns - 1 ? 2 : 4);
+      }
+      ASSERT_TRUE(field->Question().m_bDone);
+      SetFocus(host_.get());
+      Frame(GameTuning<SCRTuning>().doneShowTimer + 1);
+      ASSERT_TRUE(field->NextButton().m_bShown);
+      EXPECT_EQ(GetFocusWnd(), host_.get()) << "Next does not take the top bar's keys";
+      SetFocus(game_);
+      EXPECT_EQ(GetFocusWnd(), &field->NextButton());
+    } else {
+      ASSERT_NE(game_->HowmuchField(), nullptr);
+      EXPECT_EQ(GetFocusWnd(), &game_->HowmuchField()->Button(0)) << "the first answer";
+    }
+    game_->DeleteWnd();
+    game_ = nullptr;
+    FlushDestroyQueue();
+  }
+}
+
+// A pause in the how-much question takes the keys; Resume gives them back to
+// the game window, which hands them on to the answer the player was on, so
+// Return answers with it.
+TEST_F(CRGameTest, ResumeInTheHowMuchQuestionComesBackToTheFocusedAnswer) {
+  LoadLayouts();
+  ScriptEasyRound(random_, kCRFirstHowmuchKind);
+  ASSERT_NE(StartGame(0), nullptr);
+  Skip();
+  CCR_HowmuchField* field = game_->HowmuchField();
+  ASSERT_NE(field, nullptr);
+  ASSERT_GE(field->ButtonCount(), 3);
+  EXPECT_EQ(GetFocusWnd(), &field->Button(0));
+  SetFocus(&field->Button(2));  // walked there by the arrows
+  Frame(1);
+  SetFocus(host_.get());  // the pause card
+  Frame(2);
+  SetFocus(game_);  // Resume
+  ASSERT_EQ(GetFocusWnd(), &field->Button(2));
+  EKeyAssignments keys;
+  EInputState::GetDefaultKeys(&keys);
+  SetDefaultKeyMap(keys);
+  const CCR_Clock& clock = game_->Model().m_Clock;
+  const int32_t answers = clock.m_nRightAnswersCount + clock.m_nWrongAnswersCount;
+  KeyPress(EKEY_RETURN);
+  EXPECT_EQ(clock.m_nRightAnswersCount + clock.m_nWrongAnswersCount, answers + 1) << "Return answered";
+  // A tapped answer keeps the keys too: the next arrow goes on from it.
+  PressAnswer(false);
+  EXPECT_NE(GetFocusWnd(), game_);
+  EXPECT_EQ(GetFocusWnd()->GetParent(), field);
+}
+
+TEST_F(CRGameTest, APenPickOnTheGridLeavesTheCursorThere) {
+  LoadLayouts();
+  ScriptEasyRound(random_, 0);
+  ASSERT_NE(StartGame(0), nullptr);
+  Skip();
+  CCR_ShowField* field = game_->ShowField();
+  ASSERT_NE(field, nullptr);
+  TapCell(13);
+  EXPECT_EQ(GetFocusWnd(), field);
+  EXPECT_TRUE(field->Question().m_bCursorShown) << "the grid still shows where the keys act";
+  EXPECT_EQ(field->Question().m_nCursorRow, 2);
+  EXPECT_EQ(field->Question().m_nCursorCol, 1);
 }
 
 TEST_F(CRGameTest, KeysMoveTheCursorAndPick) {

@@ -20,6 +20,7 @@ m_nRightAnswersCount = 3
 m_nWrongAnswersCount = 0
 ")
 
+keep_data(restored_saved)
 run_program(${CMAKE_CURRENT_LIST_DIR}/restored_run.txt 160 --seed 7)
 expect_trace(
   "^shell 102 2$"
@@ -50,3 +51,12 @@ if(saved MATCHES "MGID|m_nHowmuchCount")
   message(FATAL_ERROR "the finished run is still saved:\n${saved}")
 endif()
 message(STATUS "a saved CR run restored and played to its end by keys")
+
+# Resume in the how-much question gives the keys back to the answer card the
+# player was on (ids 20256 for the second card; the top bar's options 20015
+# and pause 20016): its Return answers.
+back_to_data(restored_saved)
+run_program(${CMAKE_CURRENT_LIST_DIR}/resume_question.txt 130 --seed 7)
+expect_trace("^shell 102 2$" "^focus 20256$" "^focus 20015$" "^focus 20016$" "^press 20016 " "^focus 20256$"
+             "^press 20256 ")
+message(STATUS "Resume in CR's how-much question: Return answers with the card the keys were on")

@@ -86,9 +86,10 @@ TEST(GeometryDrawing, KeyboardCursorPlacesUnselectedVertices) {
   EXPECT_NE(f.drawing.KeyDown(kGeometryPhaseDraw, 5, &handled) & kGeometryPlaySound, 0u) << "complete by key";
   EXPECT_EQ(f.drawing.Countdown(), 2);
 
-  // Any pen touch switches the cursor off again.
-  f.drawing.PenDown(kGeometryPhaseEdit, efcPoint{0, 0});
-  EXPECT_FALSE(f.drawing.CursorActive());
+  // A pen touch takes the cursor where it touched; the keys go on from there.
+  f.drawing.PenDown(kGeometryPhaseEdit, efcPoint{20, 30});
+  EXPECT_TRUE(f.drawing.CursorActive());
+  EXPECT_EQ(f.drawing.Cursor(), (efcPoint{20, 30}));
 }
 
 TEST(GeometryDrawing, HeldArrowRepeatsAtElevenSeventeenThenEveryTick) {
@@ -123,11 +124,12 @@ TEST(GeometryDrawing, EditPicksTheEarlierVertexAndCarriesItByKeys) {
   EXPECT_EQ(f.model.Drawing()[0], (efcPoint{60, 60}));
   f.drawing.PenUp(kGeometryPhaseEdit);
 
-  // By keys: the cursor (at the centre, 100 50) steps onto no vertex, so
-  // walk it right onto (150, 80)'s reach and pick it up.
+  // By keys: the cursor, left where the pen last touched (10, 90), stands
+  // on no vertex, so walk it onto (150, 80)'s reach and pick it up.
+  EXPECT_EQ(f.drawing.Cursor(), (efcPoint{10, 90})) << "the cursor follows the pen";
   int32_t handled = 0;
-  for (int i = 0; i < 10; ++i) f.drawing.KeyDown(kGeometryPhaseEdit, 4, &handled);
-  for (int i = 0; i < 7; ++i) f.drawing.KeyDown(kGeometryPhaseEdit, 2, &handled);
+  for (int i = 0; i < 28; ++i) f.drawing.KeyDown(kGeometryPhaseEdit, 4, &handled);
+  for (int i = 0; i < 2; ++i) f.drawing.KeyDown(kGeometryPhaseEdit, 1, &handled);
   f.drawing.KeyUp();
   f.drawing.KeyDown(kGeometryPhaseEdit, 5, &handled);
   EXPECT_TRUE(f.drawing.Carrying());

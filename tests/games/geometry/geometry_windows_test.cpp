@@ -195,6 +195,44 @@ TEST_F(GeometryWindowTest, FiguresAreFinishedByKeysAlone) {
   }
 }
 
+// Each phase has its one place for the keys, shown by its look: Skip while
+// the figure shows, the board's cursor (before any arrow) while a drawing is
+// made, OK/Next on the comparison; a tap on the field in the comparison
+// does not leave the keys on the bare game window. Focus outside the game
+// (the trainer's top bar) stays there whatever the phase.
+TEST_F(GeometryWindowTest, EveryPhaseKeepsTheKeysWhereTheyActWithItsLook) {
+  Make();
+  CGeometry_GameMenuBottom& bar = *game_->Bar();
+  Frame();
+  EXPECT_EQ(GetFocusWnd(), &bar.SkipButton()) << "showing";
+  EXPECT_EQ(game_->IsFocusable(), 0) << "Tab passes the board while the figure shows";
+  EXPECT_EQ(game_->OnKeyDown(5), 1);  // Skip
+  Frame();
+  ASSERT_EQ(game_->Phase(), kGeometryPhaseDraw);
+  EXPECT_EQ(GetFocusWnd(), game_.get()) << "drawing";
+  EXPECT_TRUE(game_->Field()->Drawing().CursorActive()) << "the cursor shows before any arrow";
+  EXPECT_EQ(WholeRepaintDifference(), "");
+  TapCorners();
+  Tick(2);
+  ASSERT_EQ(game_->Phase(), kGeometryPhaseEdit);
+  OkNext();
+  Frame();
+  ASSERT_EQ(game_->Phase(), kGeometryPhaseCompare);
+  EXPECT_EQ(GetFocusWnd(), &bar.OkNextButton()) << "comparing";
+  Tap(kCorners[0].x, kCorners[0].y + kWndTop);
+  Frame();
+  EXPECT_EQ(GetFocusWnd(), &bar.OkNextButton()) << "a tap on the compared figure";
+  OkNext();
+  Frame();
+  ASSERT_GE(game_->Phase(), 0);
+  EXPECT_EQ(GetFocusWnd(), &bar.SkipButton()) << "the next figure shows";
+
+  SetFocus(recRoot_.get());  // walking the top bar
+  for (int32_t i = 0; i < 40 && game_->Phase() >= 0; ++i) Frame();
+  ASSERT_EQ(game_->Phase(), kGeometryPhaseDraw);
+  EXPECT_EQ(GetFocusWnd(), recRoot_.get()) << "the draw phase does not take the top bar's keys";
+}
+
 TEST_F(GeometryWindowTest, BarShowsThePhasesControls) {
   Make();
   CGeometry_GameMenuBottom& bar = *game_->Bar();

@@ -92,7 +92,7 @@ TEST_F(IVGameTest, PageClockCountsDownAndTurnsThePageInTheSameTick) {
   EXPECT_EQ(info_.PlayerScore, 400);
 }
 
-TEST_F(IVGameTest, PenGivesTheKeysBackToTheGameWindowTheSelectKeyKeepsThem) {
+TEST_F(IVGameTest, TheChosenCardKeepsTheKeysByPenAndBySelect) {
   LoadLayouts();
   ASSERT_NE(StartGame(0), nullptr);
   Skip();
@@ -111,7 +111,8 @@ TEST_F(IVGameTest, PenGivesTheKeysBackToTheGameWindowTheSelectKeyKeepsThem) {
   PickAnswer(false);
   Frame(1);
   EXPECT_EQ(game_->Run().m_nWrong, 2);
-  EXPECT_EQ(GetFocusWnd(), game_) << "a choice by the pen gives the focus to the game window";
+  ASSERT_NE(GetFocusWnd(), nullptr);
+  EXPECT_EQ(GetFocusWnd()->GetParent(), game_->HowmuchField()) << "a card chosen by the pen takes the keys too";
   // The frame stays "wrong_move_time" (8) ticks and one more.
   Tick(7);
   EXPECT_TRUE(game_->HowmuchField()->WrongMove().IsShown());

@@ -344,7 +344,8 @@ TEST(MatchesBoard, SelectNextReadsRowByRowAndWraps) {
 TEST(MatchesBoard, KeyboardOnlyFlow) {
   BoardFixture f(Level(kSquare + "s0_0 = " + Row({}) + "\n"));
   ASSERT_EQ(f.board->InitLevel(0, 1), 0);
-  EXPECT_FALSE(f.board->CursorShown());
+  EXPECT_TRUE(f.board->CursorShown()) << "on the first match, before any key";
+  EXPECT_EQ(f.board->Cursor(), (efcPoint{5, 4}));
   f.board->Arrow(0, 1);  // cursor from (5, 4) down to the empty centre
   EXPECT_TRUE(f.board->CursorShown());
   EXPECT_EQ(f.board->Cursor(), (efcPoint{5, 5}));

@@ -128,3 +128,23 @@ TEST(MatchesInput, ArrowKeysRepeatAfterElevenTicksThenEverySix) {
   f.input.Tick(false);
   EXPECT_EQ(f.board.Cursor().x, 8) << "no repeat while the game is not active";
 }
+
+// The cursor is the board's look: a board dragged away from it brings it
+// along to the nearest position still in view, so the keys act where the
+// player can see.
+TEST(MatchesInput, ABoardDraggedAwayFromTheCursorKeepsItInView) {
+  InputFixture f(true);
+  for (int i = 0; i < 6; ++i) f.input.KeyDown(kMatchesKeyLeft);
+  f.input.KeyUp(kMatchesKeyLeft);
+  ASSERT_EQ(f.board.Cursor(), (efcPoint{0, 6}));
+  const MatchesMaskTest empty = [](const SMatchesItem&, efcPoint) { return false; };
+  const efcPoint down{200, 380};
+  ASSERT_TRUE(f.input.PenDown(down, empty)) << "a press beside every match drags the board";
+  f.input.PenMove(Plus(down, -300, 0));
+  f.input.PenUp(Plus(down, -300, 0));
+  ASSERT_LT(f.view.View().left, 0) << "the board's left edge went out of view";
+  const efcPoint at = f.At(f.board.Cursor().x, f.board.Cursor().y);
+  EXPECT_GE(at.x, 0);
+  EXPECT_LT(at.x, 40) << "the nearest position in view";
+  EXPECT_EQ(f.board.Cursor().y, 6) << "a row already in view stays";
+}

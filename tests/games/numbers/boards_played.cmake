@@ -317,11 +317,11 @@ math(EXPR last "${done_frame} - ${training_play_frame}")
 back_to_data(pairs_done)
 expect_run_kept_when_killed(111 znax_easy "10 tap ${x1} ${y1}\n14 tap ${x2} ${y2}\n" ${last} ROW 3 ${start_options})
 
-# ---- the same start by keys alone: the first arrow shows the cursor on the
-# board's middle cell, the arrows walk it to one corner and select, then to
+# ---- the same start by keys alone: the cursor shows from the board's first
+# frame on its middle cell, the arrows walk it to one corner and select, then to
 # the opposite one; the clock runs out to the results panel, left by keys.
 back_to_data(pairs_done)
-set(play "20 key Right\n")
+set(play "")
 set(frame 23)
 set(row 4)
 set(column 4)

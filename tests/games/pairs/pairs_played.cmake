@@ -116,8 +116,8 @@ back_to_data(numbers_done)
 expect_run_kept_when_killed(112 pairs_easy "${play}" ${last} ROW 4 ${start_options})
 back_to_data(pairs_done)
 
-# ---- the same start by keys alone: the first arrow shows the cursor (on
-# column 3, row 4), the arrows walk it to each card of a pair and select
+# ---- the same start by keys alone: the cursor shows from the field's first
+# frame (on column 3, row 4), the arrows walk it to each card of a pair and select
 # turns it up; every pair but the last of both fields, to the results panel.
 # `places` are "column,row" as above.
 function(pairs_by_keys places play_var frame_var)
@@ -148,7 +148,7 @@ function(pairs_by_keys places play_var frame_var)
 endfunction()
 
 back_to_data(numbers_done)
-set(play "20 key Right\n")
+set(play "")
 set(frame 23)
 set(pairs_row 4)
 set(pairs_column 3)

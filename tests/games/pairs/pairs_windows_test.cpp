@@ -136,6 +136,12 @@ class PairsWindowTest : public GameWindowTest<CPairs_GameWnd> {
     }
     return pixels;
   }
+  // The keys away from the game, so the frames show the cards alone, not
+  // the keyboard cursor over the last one tapped.
+  void KeysAway() {
+    SetFocus(nullptr);
+    Frame();
+  }
   // Frames until both cards lie face down again (at most `limit`).
   void FramesUntilClosed(efcPoint one, efcPoint other, int32_t limit = 40) {
     for (int32_t i = 0; i < limit; ++i) {
@@ -232,13 +238,14 @@ TEST_F(PairsWindowTest, WrongPairShowsTheFrameForItsTime) {
 // then, not keep the turn's last, squeezed picture.
 TEST_F(PairsWindowTest, CardsTurnedBackAfterAWrongPairLeaveTheFieldAsItWas) {
   Start(0);
-  Frame();
+  KeysAway();
   const std::vector<ECOLOR> before = FieldPixels();
   const auto kinds = ByKind();
   const efcPoint one = kinds.begin()->second[0];
   const efcPoint other = std::next(kinds.begin())->second[0];
   TapCard(one);
   TapCard(other);
+  KeysAway();
   FramesUntilClosed(one, other);
   EXPECT_TRUE(FieldPixels() == before) << "a card turned back is drawn as it was dealt";
 
@@ -252,6 +259,7 @@ TEST_F(PairsWindowTest, CardsTurnedBackAfterAWrongPairLeaveTheFieldAsItWas) {
   ASSERT_EQ(game_->SaveGameState(saved), 1);
   StartAgain(0);
   ASSERT_EQ(game_->LoadGameState(saved), 1);
+  KeysAway();
   FramesUntilClosed(one, other);
   EXPECT_TRUE(FieldPixels() == before) << "the restored cards turned back are drawn as they were dealt";
 }
@@ -261,6 +269,7 @@ TEST_F(PairsWindowTest, APairFoundIsDrawnSolvedOnTheTickThatFindsIt) {
   const std::vector<efcPoint> pair = ByKind().begin()->second;
   TapCard(pair[0]);
   TapCard(pair[1]);
+  SetFocus(nullptr);
   for (int32_t i = 0; i < 40 && Board().Card(pair[0].x, pair[0].y).state != PAIRS_SOLVED; ++i) Frame();
   ASSERT_EQ(Board().Card(pair[0].x, pair[0].y).state, PAIRS_SOLVED);
   for (const efcPoint& card : {pair[0], pair[1]}) {
@@ -276,11 +285,17 @@ TEST_F(PairsWindowTest, DifficultyAboveHardPlaysMediumAndIsWrittenBack) {
   EXPECT_EQ(Board().m_nClosedItemsLeft, 12) << "the medium template";
 }
 
-TEST_F(PairsWindowTest, KeysShowTheCursorAndTurnTheCardUnderIt) {
+TEST_F(PairsWindowTest, CursorShowsFromTheFirstFrameAndKeysTurnTheCardUnderIt) {
   Start(1);
-  EXPECT_EQ(game_->OnKeyDown(4), 1);
+  // The game window holds the keys from the start: its board shows where
+  // they act before any arrow, so the first arrow already moves the cursor.
+  Frame();
   EXPECT_EQ(Board().Cursor(), (efcPoint{3, 4}));
   EXPECT_TRUE(game_->Field()->CursorDrawn());
+  EXPECT_EQ(WholeRepaintDifference(), "");
+  EXPECT_EQ(game_->OnKeyDown(4), 1);
+  EXPECT_EQ(Board().Cursor(), (efcPoint{4, 4}));
+  game_->OnKeyDown(3);
   // The cursor shows while the game window holds the focus, and the screen
   // follows when the focus goes and comes back.
   Frame();
@@ -293,9 +308,14 @@ TEST_F(PairsWindowTest, KeysShowTheCursorAndTurnTheCardUnderIt) {
   game_->OnKeyUp(1);
   EXPECT_EQ(game_->OnKeyDown(5), 1);
   EXPECT_EQ(Board().Card(3, 1).state, PAIRS_OPENING);
+  // The keys go on from the card the pen turned, not from where they were.
   TapCard(efcPoint{0, 0});
-  EXPECT_FALSE(Board().CursorShown()) << "the pen hides the cursor";
-  EXPECT_EQ(game_->OnKeyDown(5), 0);
+  EXPECT_EQ(Board().Cursor(), (efcPoint{0, 0}));
+  EXPECT_TRUE(game_->Field()->CursorDrawn());
+  // A new field starts with the cursor in the middle again.
+  StartAgain(1);
+  Frame();
+  EXPECT_EQ(Board().Cursor(), (efcPoint{3, 4}));
 }
 
 TEST_F(PairsWindowTest, SavedRunIsRestoredAndADamagedOneLeavesTheFreshField) {

@@ -179,21 +179,25 @@ TEST_F(ZnaxWindowTest, MovesShowTheirPointsOnTheTileOfTheirSign) {
   EXPECT_EQ(Board().m_nMovesWrong, 1) << "three cells in a row";
 }
 
-TEST_F(ZnaxWindowTest, KeysShowTheCursorInTheMiddleAndSelectUnderIt) {
+TEST_F(ZnaxWindowTest, CursorShowsInTheMiddleFromTheFirstFrameAndSelectsUnderIt) {
   Start(0);
   LayBlock();
-  EXPECT_EQ(game_->OnKeyDown(3), 1);
+  // Before any arrow the board shows where the keys act; the first arrow
+  // already moves the cursor.
+  Frame();
   EXPECT_EQ(Board().Cursor(), (efcPoint{4, 4}));
   EXPECT_TRUE(game_->Field()->CursorDrawn());
-  for (int i = 0; i < 4; ++i) game_->OnKeyDown(3);
+  EXPECT_EQ(game_->OnKeyDown(3), 1);
+  EXPECT_EQ(Board().Cursor(), (efcPoint{3, 4}));
+  for (int i = 0; i < 3; ++i) game_->OnKeyDown(3);
   for (int i = 0; i < 4; ++i) game_->OnKeyDown(1);
   game_->OnKeyUp(1);
   EXPECT_EQ(game_->OnKeyDown(5), 1);
   EXPECT_EQ(Board().Selection().size(), 1u);
   TapCell(1, 1);
-  EXPECT_FALSE(Board().CursorShown()) << "a tap hides it";
+  EXPECT_EQ(Board().Cursor(), (efcPoint{1, 1})) << "the keys go on from the tapped cell";
   EXPECT_EQ(Board().m_nMovesRight, 1);
-  EXPECT_EQ(game_->OnKeyDown(5), 0);
+  EXPECT_TRUE(game_->Field()->CursorDrawn());
 }
 
 TEST_F(ZnaxWindowTest, SavedRunContinuesItsCountdown) {
