@@ -20,6 +20,9 @@ constexpr SGameShellTraits kShell{
     .backSection = "cc_trainer_back_img",
     .gameWndId = IDW_CC_GAME,
     .makeGameWnd = &MakeCCGameWnd,
+    // The game window names the pad's centre to the trainer itself: the
+    // trainer gives the focus back there, not to the window around the pad.
+    .activeGameWnd = false,
 };
 
 constexpr SGameFrameTraits kFrame{

@@ -143,6 +143,9 @@ int32_t CCCGameWnd::StartLevel(int32_t difficulty, int32_t) {
   if (field->InitLevel(m_nDifficulty) != 0) {
     ReportLevelFailure("StartLevel", m_nDifficulty);
   }
+  // The game window took the focus as it was made; the pad shows it from
+  // the level's first frame.
+  FocusPadCentre();
   m_bFinished = false;
   Invalidate();
   return 0;
@@ -169,6 +172,9 @@ void CCCGameWnd::FocusPadCentre() {
   CeButton* centre = field != nullptr ? field->CentreButton() : nullptr;
   if (centre == nullptr) return;
   m_nTabPos = IndexOfTabStop(centre);
+  // The centre takes the focus, not only the tab position: held by this
+  // window, the keys showed no ring and Return pressed nothing.
+  FocusTabStop(centre, 1);
   if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(centre, 0);
 }
 
@@ -197,8 +203,8 @@ int32_t CCCGameWnd::OnChar(int32_t character, int32_t) {
   return CE_KEY_TAKEN;
 }
 
-// After pen input the focus is on this window, the tab position on the pad's
-// centre: the first arrow walks from that centre, which the player knows.
+// After pen input the focus is on the pad's centre: the first arrow walks
+// from there, which the player knows.
 int32_t CCCGameWnd::OnKeyDown(int32_t code) {
   Invalidate();
   m_bPenMode = false;
@@ -236,7 +242,6 @@ int32_t CCCGameWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       return CE_MSG_HANDLED;
     case MSG_CC_FOCUS_PAD:
       SetFocus(nullptr);
-      SetFocus(this);
       FocusPadCentre();
       m_bPenMode = true;
       return CE_MSG_HANDLED;
@@ -266,6 +271,7 @@ int32_t CCCGameWnd::LoadGameState(SIniSectionInfo* section) {
   }
   m_nDifficulty = m_pModel->m_nDifficulty;
   if (Field()->ShowRestoredChain() != 0) return 0;
+  FocusPadCentre();
   StartGameTimer();
   if (LoadBackImage()) PaintToolbarBorder();
   m_bFinished = false;

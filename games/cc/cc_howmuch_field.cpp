@@ -145,6 +145,7 @@ void CCC_HowmuchField::ShowStep() {
 
 int32_t CCC_HowmuchField::InitLevel(int32_t level) {
   if (m_pModel == nullptr) return CE_E_FAIL;
+  m_bChainOver = false;
   SCCLevelParams params;
   if (m_pModel->LoadLevelParams(level, &params) != 0 || CheckCCLevelParams(params) != nullptr) {
     return CE_E_RESOURCE;
@@ -161,6 +162,7 @@ int32_t CCC_HowmuchField::InitLevel(int32_t level) {
 
 int32_t CCC_HowmuchField::ShowRestoredChain() {
   if (m_pModel == nullptr) return CE_E_FAIL;
+  m_bChainOver = false;
   if (RebuildPad() != 0) return CE_E_RESOURCE;
   if (MakeEditWnd() != 0) return CE_E_FAIL;
   m_bFocusRequest = false;
@@ -209,7 +211,9 @@ void CCC_HowmuchField::OnVerdict(ECCVerdict verdict) {
     // ends with what was earned rather than wait for a step never made.
     EDebugPrintUtf8("Err:CCC_HowmuchField: the level allows no further step; the chain ends here.");
   }
-  Show(0);
+  // Hidden here, the pad took the focused button with it and left a frame
+  // with the keys on a control nobody sees.
+  m_bChainOver = true;
   SendToParent(MSG_CC_CHAIN_DONE, nullptr, 0);
 }
 
@@ -225,6 +229,7 @@ int32_t CCC_HowmuchField::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (command != CMD_CC_BACKSPACE && (command < CMD_CC_DIGIT_0 || command > CMD_CC_DIGIT_0 + 9)) {
     return CE_MSG_NOT_HANDLED;
   }
+  if (m_bChainOver) return CE_MSG_HANDLED;
   m_bFocusRequest = true;
   CCC_FieldModel& answers = m_pModel->Field();
   if (command == CMD_CC_BACKSPACE) {
@@ -259,7 +264,7 @@ void CCC_HowmuchField::OnTimer(int32_t tickMs) {
   // waiting: a frame has shown it by then, so the player sees what was typed
   // before the step moves on or the wrong frame shows. Judged while
   // painting, it changed what the frame had just drawn.
-  if (m_pModel == nullptr || !m_pModel->Field().IsCheckPending()) {
+  if (m_pModel == nullptr || m_bChainOver || !m_pModel->Field().IsCheckPending()) {
     m_bCheckSeen = false;
   } else if (!m_bCheckSeen) {
     m_bCheckSeen = true;

@@ -91,4 +91,7 @@ class CCC_HowmuchField : public CGameFieldWnd {
   bool m_bFocusRequest = false;
   // A tick has found the whole answer waiting for its check.
   bool m_bCheckSeen = false;
+  // The chain is done: the pad stays on show, with the focus where it was,
+  // until the game window finishes on its next tick, and types nothing more.
+  bool m_bChainOver = false;
 };

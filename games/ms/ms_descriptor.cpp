@@ -21,6 +21,9 @@ constexpr SGameShellTraits kShell{
     .backSection = "ms_trainer_back_img",
     .gameWndId = IDW_MS_GAME,
     .makeGameWnd = &MakeMSGameWnd,
+    // The game window names its board to the trainer itself: the trainer
+    // gives the focus back there, where the cursor shows it.
+    .activeGameWnd = false,
 };
 
 constexpr SGameFrameTraits kFrame{

@@ -115,12 +115,35 @@ int32_t CMSGameField::OnKeyUp(int32_t) {
   return CE_KEY_TAKEN;
 }
 
+bool CMSGameField::HasKeys() const {
+  CeWnd* focus = GetFocusWnd();
+  return GetActiveWnd() == game_ && (focus == this || focus == nullptr || focus == game_);
+}
+
+void CMSGameField::FollowKeys() {
+  // The zoomed view draws no cursor; any key first brings the whole board
+  // back, and the cursor with it.
+  if (theme_.IsZoomed()) return;
+  if (HasKeys()) {
+    // A pen on the bar or the window around the board leaves the focus on
+    // nothing or on the game window, which pass the keys on to the board:
+    // the board takes it, so the cursor is the look of the window the keys
+    // reach.
+    if (GetFocusWnd() != this && game_->FocusTabStop(this, 1) == 0) SetFocus(this);
+    // Where the keys act shows from the board's first frame, not only after
+    // the first arrow; that arrow then moves the cursor.
+    if (theme_.ShowCursor(&play_->Field())) Invalidate();
+  } else if (theme_.CursorShown()) {
+    theme_.SetCursorShown(false);
+    Invalidate();
+  }
+}
+
 void CMSGameField::OnTimer(int32_t tickMs) {
   CGameFieldWnd::OnTimer(tickMs);
-  // A held key repeats while keys reach the field: the game window passes
-  // them on when the field, the game window or nothing holds the focus.
-  CeWnd* focus = GetFocusWnd();
-  if (GetActiveWnd() == game_ && (focus == this || focus == nullptr || focus == game_)) {
+  FollowKeys();
+  // A held key repeats while keys reach the field.
+  if (HasKeys()) {
     if (const int32_t key = repeat_.Tick()) {
       OnKey(key);
       Invalidate();

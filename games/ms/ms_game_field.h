@@ -41,6 +41,10 @@ class CMSGameField : public CGameFieldWnd {
   void PaintBorder(E2DSurface* surface, int32_t x, int32_t y);
   // What the select key does on the cursor cell, and what the arrows do.
   void OnKey(int32_t key);
+  // Shows the cursor while the keys reach the board and hides it while they
+  // go elsewhere (a bar button, a box); the game window calls it as soon as
+  // it moves the focus, the field on each tick.
+  void FollowKeys();
 
   CMSTheme& Theme() { return theme_; }
   const CKeyRepeat& Repeat() const { return repeat_; }
@@ -51,6 +55,9 @@ class CMSGameField : public CGameFieldWnd {
  private:
   // Sounds, repaint and the end of play after a move of the run.
   void Apply(const SMSMove& move);
+  // The keys reach the board: the game window is active and the board, the
+  // game window (which passes them on) or nothing holds the focus.
+  bool HasKeys() const;
   void NewView();
   static void PlayOnce(CePlaySound& sound);
 

@@ -111,10 +111,7 @@ int32_t CMSGameWnd::OnKeyDown(int32_t code) {
     return CE_KEY_TAKEN;
   }
   const int32_t taken = NavigateByKey(code);
-  if (IsAreaKey(code) && m_pField != nullptr) {
-    Field()->Theme().SetCursorShown(GetFocusWnd() == m_pField);
-    m_pField->Invalidate();
-  }
+  if (IsAreaKey(code) && m_pField != nullptr) Field()->FollowKeys();
   return taken;
 }
 

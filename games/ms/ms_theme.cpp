@@ -277,6 +277,11 @@ SMSCellPos CMSTheme::MoveCursor(int32_t key, const CMSField* field) {
   return view_.MoveCursor(key, std::max(field->Width(), 0), std::max(field->Height(), 0));
 }
 
+bool CMSTheme::ShowCursor(const CMSField* field) {
+  if (field == nullptr) return false;
+  return view_.ShowCursor(std::max(field->Width(), 0), std::max(field->Height(), 0));
+}
+
 bool CMSTheme::TickCursor() {
   // Ticked, not stepped at each paint: a frame painted in two passes would
   // step it twice.

@@ -56,6 +56,9 @@ class CMSTheme {
   // picture changed.
   bool TickCursor();
   void SetCursorShown(bool shown) { view_.m_bCursorShown = shown; }
+  // Shows the cursor, in the middle of the board when it was never placed;
+  // true when that changed what is drawn.
+  bool ShowCursor(const CMSField* field);
 
   const CMSView& View() const { return view_; }
   const efcPoint& NormalCell() const { return normalCell_; }

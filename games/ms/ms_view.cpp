@@ -65,6 +65,14 @@ SMSCellPos CMSView::HitTest(int32_t x, int32_t y, const efcPoint& pen, int32_t c
   return FindCell(normalOrigin_, normalCell_, pen, columns, rows);
 }
 
+bool CMSView::ShowCursor(int32_t columns, int32_t rows) {
+  const bool placed = cursor_.row >= 0 && cursor_.column >= 0;
+  if (placed && m_bCursorShown) return false;
+  if (!placed) cursor_ = {rows / 2, columns / 2};
+  m_bCursorShown = true;
+  return true;
+}
+
 SMSCellPos CMSView::MoveCursor(int32_t key, int32_t columns, int32_t rows) {
   if (key == CE_KEY_SELECT) {
     m_bCursorShown = true;

@@ -53,10 +53,14 @@ class CMSView {
   // the cursor unless the stroke was a drag.
   SMSCellPos HitTest(int32_t x, int32_t y, const efcPoint& pen, int32_t columns, int32_t rows);
 
-  // Logical keys 1-4 move the cursor (wrapping), 5 answers its cell. The
-  // first key only puts the cursor in the middle of the board. Only the
-  // select key with a cursor answers a cell.
+  // Logical keys 1-4 move the cursor (wrapping), 5 answers its cell. A
+  // first key on a board whose cursor was never placed only puts it in the
+  // middle. Only the select key with a cursor answers a cell.
   SMSCellPos MoveCursor(int32_t key, int32_t columns, int32_t rows);
+  // Shows the cursor where the next key acts: where it stood, or the middle
+  // of the board when it was never placed, so the first arrow moves it.
+  // True when that changed what is drawn.
+  bool ShowCursor(int32_t columns, int32_t rows);
   const SMSCellPos& Cursor() const { return cursor_; }
   bool m_bCursorShown = false;
 

@@ -68,6 +68,13 @@ int32_t CRBGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
 
 void CRBGameField::OnTimer(int32_t tickMs) {
   CGameFieldWnd::OnTimer(tickMs);
+  // A pen on the bar, or the window as it is made, leaves the focus on
+  // nothing or on the game window, which pass the keys on to the board: the
+  // board takes it, so its look is that of the window the keys reach.
+  CeWnd* focus = GetFocusWnd();
+  if (GetActiveWnd() == game_ && (focus == nullptr || focus == game_) && game_->FocusTabStop(this, 1) == 0) {
+    SetFocus(this);
+  }
   theme_.Tick();
   if (wrongMove_.Tick()) Invalidate();
   CRBGame* play = game_->Play();
@@ -92,8 +99,11 @@ void CRBGameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (play == nullptr || play->Field() == nullptr) return;
   const bool focused = GetFocusWnd() == this;
   theme_.PaintPieces(surface, x, y, *play, focused);
-  // The arrows around the resting ball show where the keys roll it.
-  if (focused && play->ArrowsShown() && play->Field()->IsAtRest()) ReportFocusLook(this);
+  // The ball is the board's cursor: the keys roll it, from the board's first
+  // frame. The arrows that fade in around it once it has rested a while are
+  // a hint of where it may go, not the look: rolling, or resting before
+  // they show, the ball still takes the keys.
+  if (focused) ReportFocusLook(this);
   lastBall_ = efcPoint{play->Field()->m_Ball.x, play->Field()->m_Ball.y};
   wrongMove_.Paint(surface, x, y);
 }

@@ -93,8 +93,13 @@ int32_t CRBGameWnd::StartLevel(int32_t difficulty, int32_t level) {
   StartGameTimer();
   TraceLevel();
   PaintLevelBackground();
-  FocusTabStop(m_pField, 1);
+  FocusBoard();
   return 0;
+}
+
+void CRBGameWnd::FocusBoard() {
+  FocusTabStop(m_pField, 1);
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(m_pField, 1);
 }
 
 void CRBGameWnd::TraceLevel() const {
@@ -167,7 +172,7 @@ int32_t CRBGameWnd::LoadGameState(SIniSectionInfo* section) {
   m_nDifficulty = play_->m_nDifficulty;
   StartGameTimer();
   PaintLevelBackground();
-  FocusTabStop(m_pField, 1);
+  FocusBoard();
   return 1;
 }
 

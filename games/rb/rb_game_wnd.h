@@ -45,6 +45,8 @@ class CRBGameWnd : public CGameFrameWnd {
   // The level in play, for the scenarios (the run picks its levels at random).
   void TraceLevel() const;
   void WriteResults();
+  // The board takes the focus, and the trainer gives it back there.
+  void FocusBoard();
 
   SRBGameOptions options_;
   std::unique_ptr<CRBGame> play_;

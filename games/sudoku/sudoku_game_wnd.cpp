@@ -13,6 +13,7 @@
 #include "games/sudoku/sudoku_board_wnd.h"
 #include "games/sudoku/sudoku_bottom.h"
 #include "games/sudoku/sudoku_descriptor.h"
+#include "gui/focus_look.h"
 #include "gui/font.h"
 #include "gui/screens/background_painter.h"
 #include "gui/screens/message_box.h"
@@ -173,6 +174,9 @@ void CSudokuGameWnd::PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t 
   const SIniSectionInfo* section = GetGamesIni().FindSection(kWaitSection);
   if (section == nullptr || surface == nullptr) return;
   PaintWaitPicture(surface, section, x, y);
+  // The card covers the whole window and takes every key until the board
+  // is whole, as a box without buttons would: it is what the keys reach.
+  if (GetFocusWnd() == this) ReportFocusLook(this);
   if (m_nWaitState == kWaitPending) m_nWaitState = kWaitShown;
   efcRect textRect{0, 0, 0, 0};
   CString text;
@@ -189,14 +193,6 @@ void CSudokuGameWnd::PaintWaitPicture(E2DSurface* surface, const SIniSectionInfo
 
 void CSudokuGameWnd::OnTimer(int32_t tickMs) {
   CGameFrameWnd::OnTimer(tickMs);
-  // The cursor shows while the board holds the focus. Followed on the tick
-  // that comes before each frame's paint: set while painting, it changed
-  // the board after a pass had drawn it.
-  if (Board() != nullptr && GetFocusWnd() == Board()) {
-    ShowBoardCursor();
-  } else {
-    HideBoardCursor();
-  }
   // Without a waiting picture there is nothing to wait for: the level starts
   // on the first tick instead of never.
   if (m_nWaitState == kWaitPending && m_pGameInfo != nullptr && GetGamesIni().FindSection(kWaitSection) == nullptr) {
@@ -208,6 +204,15 @@ void CSudokuGameWnd::OnTimer(int32_t tickMs) {
   } else if (m_nWaitState == kWaitMaking && Board() != nullptr && Board()->ContinueLevel()) {
     m_nWaitState = kWaitDone;
     BeginPlay();
+  }
+  // The cursor shows while the board holds the focus. Followed on the tick
+  // that comes before each frame's paint: set while painting, it changed
+  // the board after a pass had drawn it. After the level's start above, so
+  // the board's first frame shows it.
+  if (Board() != nullptr && GetFocusWnd() == Board()) {
+    ShowBoardCursor();
+  } else {
+    HideBoardCursor();
   }
   if (m_nGameOverFlag == 1 || m_nGameOverFlag == -1) {
     // The shell hides this window at once; the flag is spent so a window

@@ -93,6 +93,7 @@ TEST_F(CCGameTest, ArrowKeysWalkThePadAsAThreeColumnGrid) {
   StartPlay();
   CCCGameWnd* game = Game();
   const std::vector<CeButton*>& pad = Field()->Pad();
+  EXPECT_EQ(GetFocusWnd(), pad[5]) << "the level starts with the keys on the pad's centre, not on the window";
   struct Case {
     int32_t from;  // digit, 10 backspace
     int32_t code;
@@ -129,7 +130,7 @@ TEST_F(CCGameTest, FocusGoesBackToThePadCentreAfterPenInputOnly) {
   TapPad(3);
   EXPECT_EQ(Answers().m_TypedDigits, std::vector<int32_t>{3});
   Frame();
-  EXPECT_EQ(GetFocusWnd(), game);
+  EXPECT_EQ(GetFocusWnd(), pad[5]);
   EXPECT_EQ(game->m_nTabPos, game->IndexOfTabStop(pad[5]));
   EXPECT_EQ(GetTrainer()->GetActiveGameWnd(), pad[5]);
   // A button clicked with the select key keeps the focus.
@@ -163,8 +164,14 @@ TEST_F(CCGameTest, ChainDoneWritesTheResultAndFinishesOnTheNextTick) {
   EXPECT_EQ(info->param[1], 1);
   EXPECT_EQ(info->PlayerScore, 2 * 100 - 50 - 10 * seconds);
   EXPECT_EQ(info->PlayerDistance, info->PlayerScore);
-  EXPECT_FALSE(Field()->m_bShown);
   EXPECT_EQ(CCShell()->GetGameState(), GS_PLAY);
+  // Until the window finishes, the pad keeps the focus on show and types
+  // nothing more.
+  EXPECT_TRUE(GetFocusWnd() != nullptr && GetFocusWnd()->IsShownRecursively());
+  TypeNumber("12");
+  EXPECT_EQ(info->param[0], 2);
+  EXPECT_EQ(info->param[1], 1);
+  EXPECT_TRUE(Answers().m_TypedDigits.empty());
   Tick();
   // The result is in: the shell went on past play (the run ends when no
   // results panel can show).
@@ -236,6 +243,7 @@ TEST_F(CCGameTest, SavedRunComesBackWithItsStepAndCounters) {
   MakeCCManager(CCGamesLayout());
   StartPlay();
   ASSERT_EQ(CCShell()->LoadGameState(section), 1);
+  EXPECT_EQ(GetFocusWnd(), Field()->CentreButton()) << "the restored pad holds the keys where its ring shows";
   EXPECT_EQ(CUtf8String(Answers().Generator().m_sBuf).GetText(), step);
   EXPECT_EQ(StepText(), step + "?");
   EXPECT_TRUE(Answers().m_TypedDigits.empty());

@@ -146,14 +146,14 @@ TEST_F(CCFieldTest, CounterFormatFromTheLayoutIsNeverTrustedWithArguments) {
   EXPECT_EQ(std::wstring(Field()->CounterText().m_strText.GetString()), L"%s%n 3");
 }
 
-TEST_F(CCFieldTest, PenOnTheFieldGivesTheGameWindowThePadCentre) {
+TEST_F(CCFieldTest, PenOnTheFieldGivesThePadCentreTheFocus) {
   MakeCCManager();
   StartPlay();
   CCCGameWnd* game = Game();
   const std::vector<CeButton*>& pad = Field()->Pad();
   SetFocus(pad[9]);
   Tap(20, kShellTop + 600);  // the field, away from the pad and the edit window
-  EXPECT_EQ(GetFocusWnd(), game);
+  EXPECT_EQ(GetFocusWnd(), pad[5]);
   EXPECT_EQ(game->m_nTabPos, game->IndexOfTabStop(pad[5]));
   EXPECT_TRUE(game->IsPenMode());
   EXPECT_TRUE(Answers().m_TypedDigits.empty());

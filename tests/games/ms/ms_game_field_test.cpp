@@ -124,25 +124,27 @@ TEST_F(MSFieldTest, ZoomedDragScrollsTheBoardAndSelectsNothing) {
 TEST_F(MSFieldTest, KeyboardCursorStartsInTheMiddleAndHeldArrowsRepeat) {
   MakeGame(0);
   Board({"*......", ".......", ".......", ".......", ".......", ".......", "......*"});
-  EXPECT_EQ(game_->OnKeyDown(5), 1);
-  EXPECT_EQ(Play().m_nRightAnswersCount, 0) << "select without a cursor does nothing";
-  game_->OnKeyDown(4);  // first arrow: the cursor appears at (3, 3)
+  Frame();
+  EXPECT_TRUE(Field().Theme().CursorShown()) << "the board shows where the keys act from its first frame";
   EXPECT_EQ(Field().Theme().View().Cursor(), (SMSCellPos{3, 3}));
+  EXPECT_EQ(FocusLookFault(), "");
+  game_->OnKeyDown(4);  // the first arrow already moves it
+  EXPECT_EQ(Field().Theme().View().Cursor(), (SMSCellPos{3, 4}));
   std::vector<int32_t> columns;
   for (int32_t tick = 1; tick <= 14; ++tick) {
     Tick();
     columns.push_back(Field().Theme().View().Cursor().column);
   }
   // Held: the 11th tick moves it, then every third tick.
-  EXPECT_EQ(columns, (std::vector<int32_t>{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 5}));
+  EXPECT_EQ(columns, (std::vector<int32_t>{4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 6}));
   game_->OnKeyUp(4);
   Tick(5);
-  EXPECT_EQ(Field().Theme().View().Cursor().column, 5);
+  EXPECT_EQ(Field().Theme().View().Cursor().column, 6);
   for (int32_t frame = 0; frame < 4; ++frame) {
     Frame();
     EXPECT_EQ(WholeRepaintDifference(), "") << "the cursor's animation steps by ticks, not by paints";
+    EXPECT_EQ(FocusLookFault(), "") << "every phase of its animation is one look";
   }
-  game_->OnKeyDown(4);
   game_->OnKeyDown(4);  // wraps to the first column
   game_->OnKeyUp(4);
   EXPECT_EQ(Field().Theme().View().Cursor().column, 0);

@@ -84,6 +84,16 @@ TEST_F(MSGameTest, KeysReachTheFieldOnlyWhileItOrTheWindowHoldsTheFocus) {
   EXPECT_EQ(game_->OnKeyDown(2), 1);
   EXPECT_EQ(Field().Theme().View().Cursor(), before);
   EXPECT_EQ(game_->OnRawKeyDown(1, 0), 0);
+
+  // A pen on the bar leaves the keys with the game window: the board takes
+  // them back at once and shows its cursor where it stood.
+  SetFocus(nullptr);
+  Frame();
+  EXPECT_EQ(GetFocusWnd(), &Field());
+  EXPECT_TRUE(Field().Theme().CursorShown());
+  EXPECT_EQ(Field().Theme().View().Cursor(), before);
+  EXPECT_EQ(FocusLookFault(), "");
+  EXPECT_EQ(WholeRepaintDifference(), "");
 }
 
 // A run saved at each point a player may leave it, restored into a new
@@ -137,6 +147,10 @@ TEST_F(MSGameTest, RunIsRestoredWhereverItWasSaved) {
       Tick();
       EXPECT_EQ(Finished(), 1) << "the pause goes on from where it was saved";
     } else {
+      Frame();
+      EXPECT_TRUE(Field().Theme().CursorShown()) << "the restored board shows its cursor from its first frame";
+      EXPECT_EQ(FocusLookFault(), "");
+      EXPECT_EQ(WholeRepaintDifference(), "");
       Bar().SetOpenMode();
       TapCell(3, 3);
       EXPECT_GT(Play().m_nRightAnswersCount, right) << "play goes on";

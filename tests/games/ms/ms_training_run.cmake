@@ -95,12 +95,12 @@ expect_run_records(User_1.ino ms_easy SCORE ${score} TRAINING)
 expect_one_ms_run("restarted after the kill")
 message(STATUS "MS killed in its end pause: the run kept, shown and counted once")
 
-# ---- the same start by keys alone: the first arrow shows the board's
-# cursor, the second moves it a cell left (to row 3, column 2), select opens
-# that cell and lays the bombs; a run closed there shows the board. Then
-# the same again, and the arrows and select open every safe cell still
-# closed, to the results panel, passed by keys.
-set(first_open "20 key Right\n23 key Left\n26 key Return\n")
+# ---- the same start by keys alone: the board shows its cursor in the
+# middle from its first frame, the first arrow moves it a cell left (to row
+# 3, column 2), select opens that cell and lays the bombs; a run closed
+# there shows the board. Then the same again, and the arrows and select
+# open every safe cell still closed, to the results panel, passed by keys.
+set(first_open "20 key Left\n26 key Return\n")
 file(REMOVE_RECURSE ${data})
 file(COPY ${WORK}/before/ DESTINATION ${data})
 run_from_training("${first_open}40 quit\n" ROW 2 --seed 7)

@@ -103,4 +103,18 @@ TEST(MSViewCursor, FirstKeyPlacesThenKeysWrap) {
   EXPECT_TRUE(view.m_bCursorShown);
 }
 
+TEST(MSViewCursor, ShownCursorStaysWhereItStood) {
+  CMSView view;
+  EXPECT_TRUE(view.ShowCursor(7, 6));
+  EXPECT_EQ(view.Cursor(), (SMSCellPos{3, 3})) << "never placed: the middle";
+  EXPECT_FALSE(view.ShowCursor(7, 6)) << "already shown: nothing to repaint";
+  view.MoveCursor(1, 7, 6);
+  EXPECT_EQ(view.Cursor(), (SMSCellPos{2, 3})) << "the first key after showing moves it";
+  view.BeginDrag(0, 0);
+  view.HitTest(0, 0, {0, 0}, 7, 6);
+  ASSERT_FALSE(view.m_bCursorShown);
+  EXPECT_TRUE(view.ShowCursor(7, 6));
+  EXPECT_EQ(view.Cursor(), (SMSCellPos{2, 3})) << "shown again where the pen left it";
+}
+
 }  // namespace

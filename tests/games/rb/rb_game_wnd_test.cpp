@@ -191,6 +191,24 @@ TEST_F(RBGameTest, KeysReachTheBoardOnlyWhileItOrTheWindowHoldsTheFocus) {
   EXPECT_FALSE(Play().Field()->IsAtRest());
 }
 
+// The ball is the board's cursor: it shows where the keys go before the
+// arrows' delay, while it rolls, and after the focus went to nothing.
+TEST_F(RBGameTest, TheBallShowsWhereTheKeysGoFromTheBoardsFirstFrame) {
+  MakeGame();
+  Frame();
+  EXPECT_EQ(GetFocusWnd(), game_->Field());
+  EXPECT_FALSE(Play().ArrowsShown());
+  EXPECT_EQ(FocusLookFault(), "");
+  game_->OnKeyDown(4);
+  Frame();
+  EXPECT_FALSE(Play().Field()->IsAtRest());
+  EXPECT_EQ(FocusLookFault(), "") << "rolling";
+  SetFocus(nullptr);  // as a pen on the bar leaves it
+  Frame();
+  EXPECT_EQ(GetFocusWnd(), game_->Field()) << "the board takes the keys back";
+  EXPECT_EQ(FocusLookFault(), "");
+}
+
 TEST_F(RBGameTest, RunSavedMidLevelIsRestoredWithItsLevelBallAndCounters) {
   MakeGame();
   game_->OnKeyDown(1);
@@ -214,6 +232,9 @@ TEST_F(RBGameTest, RunSavedMidLevelIsRestoredWithItsLevelBallAndCounters) {
   EXPECT_EQ(Play().Field()->m_Ball.dx, ball.dx);
   EXPECT_EQ(Play().Field()->m_nTryesLeft, 9);
   EXPECT_EQ(Play().m_nWrongAnswersCount, 1);
+  Frame();
+  EXPECT_EQ(GetFocusWnd(), game_->Field());
+  EXPECT_EQ(FocusLookFault(), "") << "the restored board shows where the keys go from its first frame";
   Tick(20);
   EXPECT_EQ(Play().m_nPlayScore, 1100) << "the restored roll finishes the level";
 }

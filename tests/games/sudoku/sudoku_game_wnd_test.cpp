@@ -35,15 +35,17 @@ TEST_F(SudokuGameWndTest, TheWaitingPictureComesFirstAndTheLevelOnTheNextTick) {
   EXPECT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitPending) << "no level before the picture was seen";
   Frame();
   EXPECT_EQ(Pixel(240, 400), 0x030201u) << "the waiting picture covers the board";
+  EXPECT_EQ(FocusLookFault(), "") << "the card that takes the keys is the one look";
   EXPECT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitShown);
   Tap(CellCenter(0, 2).x, CellCenter(0, 2).y);
   EXPECT_EQ(Theme().m_Selection, Cell(4, 4)) << "the pen is held off";
-  Tick();
+  Frame();
   EXPECT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitDone);
   EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
   EXPECT_EQ(GetFocusWnd(), &Board());
-  Frame();
-  EXPECT_NE(Pixel(240, 400), 0x030201u) << "the board shows from the next frame";
+  EXPECT_NE(Pixel(240, 400), 0x030201u) << "the board shows in the frame that set it up";
+  EXPECT_TRUE(Theme().m_bCursorShown) << "and its cursor with it";
+  EXPECT_EQ(FocusLookFault(), "");
   Tap(CellCenter(0, 2).x, CellCenter(0, 2).y);
   EXPECT_EQ(Theme().m_Selection, Cell(0, 2));
 }
@@ -400,6 +402,8 @@ TEST_F(SudokuGameWndTest, ASavedGameComesBackWithoutANewPuzzle) {
   ASSERT_EQ(game_->LoadGameState(saved), 0);
   Frame();
   EXPECT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitRestored);
+  EXPECT_TRUE(Theme().m_bCursorShown) << "the restored board shows its cursor from its first frame";
+  EXPECT_EQ(FocusLookFault(), "");
   Tick();
   EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), board);
   EXPECT_EQ(Puzzle().m_CellsField.GetCell(0, 2)->m_nState, SUDOKU_STATE_WRONG);
