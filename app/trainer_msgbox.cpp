@@ -414,7 +414,8 @@ bool CTrainerMsgBox::BackOut() {
 }
 
 int32_t CTrainerBoxScroller::OnKeyDown(int32_t code) {
-  if ((code != CE_KEY_UP && code != CE_KEY_DOWN) || HasFocusableItem() || GetActiveWnd() != this) {
+  if ((code != CE_KEY_UP && code != CE_KEY_DOWN) || HasFocusableItem() || GetActiveWnd() != this ||
+      GetFocusWnd() != this) {
     return CeScrollWnd::OnKeyDown(code);
   }
   const int32_t at = m_bScrollRequested ? m_ptRequest.y : m_siV.pos;

@@ -203,6 +203,31 @@ std::string FocusFault(const std::vector<FocusLook>& looks, const CeWnd* target)
   return text + " " + reached;
 }
 
+// A control that could take the focus in the window the keys go to first
+// (the active window of what is on top, itself not counted) or in its tab
+// order: a screen without one (a picture any key skips) rightly shows no
+// look.
+bool HoldsFocusableControl(CeWnd* wnd, bool self) {
+  if (!IsValidWnd(wnd) || !wnd->m_bShown || !wnd->m_bCreated) return false;
+  if (!self && wnd->IsFocusable() != 0) return true;
+  for (int32_t i = 0; i < wnd->GetChildCount(); ++i) {
+    if (HoldsFocusableControl(wnd->GetChild(i), false)) return true;
+  }
+  return false;
+}
+
+bool NothingToFocus() {
+  CeWnd* holder = GetActiveWnd();
+  if (holder == nullptr) holder = GetModalTop();
+  if (!IsValidWnd(holder) || !holder->IsShownRecursively()) return false;
+  if (HoldsFocusableControl(holder, true)) return false;
+  efcArray<CeWnd*, CeWnd*> stops;
+  for (int32_t i = 0; i < holder->GetTabStops(&stops); ++i) {
+    if (stops[i]->IsShownRecursively()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void ReportFocusLook(const CeWnd* owner) {
@@ -261,7 +286,8 @@ std::vector<SFrameFault> CeFrameCheck::Inspect(CeWnd* root, const E2DSurface& sc
   if (focus_ && keyUsed_) {
     const CeWnd* target = GetKeyTarget(GetFrameworkKeys().key[3]);
     const std::vector<FocusLook>& looks = g_watch.looks;
-    if (looks.size() != 1 || looks[0].owner != target) {
+    const bool nothingToFocus = looks.empty() && target == nullptr && NothingToFocus();
+    if (!nothingToFocus && (looks.size() != 1 || looks[0].owner != target)) {
       faults.push_back({SFrameFault::kFocus, FocusFault(looks, target)});
     }
   }

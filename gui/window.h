@@ -323,6 +323,12 @@ class CeWnd {
   // Focuses a member as a walk entering it forward: a list opens on its
   // first row. 1 when it took the focus.
   int32_t EnterTabStop(CeWnd* member);
+  // Gives the focus to the control this screen or box offers when nothing
+  // holds it: the member its tab order keeps current (the one it focused as
+  // it opened, or last), else the first control of its first area. 1 when
+  // a control of it took the focus. Boxes and screens with controls outside
+  // a tab order override it.
+  virtual int32_t PlaceDefaultFocus();
 
   // ---- data, in the design's order; subclasses add theirs after ----
   uint32_t m_dwTag;
@@ -504,6 +510,13 @@ int32_t SetFocus(CeWnd* wnd);
 // way there and hands on those it does not use. The check mode holds the
 // focus look to this window.
 CeWnd* GetKeyTarget(int32_t deviceKey);
+// After a frame's ticks: a focus that went away (cleared by an activation,
+// its window destroyed or hidden, left behind a box that came up) comes to
+// rest on the control the screen or box on top keeps current, else on its
+// first, so the next key always has a control to act on and the frame shows
+// where. A window that holds no control (a picture any key skips) is left
+// without a focus.
+void SettleFocus();
 int32_t MoveFocus(int32_t direction);
 // While a key walks the focus (among siblings or a tab order), its direction:
 // 1 forward, -1 back; 0 when the focus is set otherwise. A list the walk

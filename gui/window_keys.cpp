@@ -411,6 +411,21 @@ int32_t SetFocus(CeWnd* wnd) {
   return wnd != nullptr ? wnd->OnSetFocus() : 0;
 }
 
+void SettleFocus() {
+  CeWnd* box = GetBoxUp();
+  CeWnd* focus = ValidFocusOrReset();
+  if (focus != nullptr && focus->m_bCreated && focus->IsShownRecursively() &&
+      (box == nullptr || IsWithinWnd(focus, box))) {
+    return;
+  }
+  // What the next key goes to first: the box that is up, else the active
+  // window of what is on top (the screen, the trainer with its box, a game).
+  CeWnd* holder = box != nullptr ? box : GetActiveWnd();
+  if (holder == nullptr) holder = GetModalTop();
+  if (!IsValidWnd(holder) || !holder->m_bCreated || !holder->IsShownRecursively()) return;
+  holder->PlaceDefaultFocus();
+}
+
 int32_t GetFocusStep() { return Framework().focusStep; }
 
 int32_t MoveFocus(int32_t direction) {

@@ -200,3 +200,13 @@ int32_t CeWnd::EnterTabStop(CeWnd* member) {
   const FocusStepScope walk(1);
   return FocusTabStop(member, 1);
 }
+
+int32_t CeWnd::PlaceDefaultFocus() {
+  if (m_nTabIndex >= 0 && m_nTabIndex < m_TabStops.GetSize() && IsCandidate(m_TabStops[m_nTabIndex])) {
+    // The member it kept: a list takes back its own row (it answers for
+    // which one when it gets the focus).
+    return FocusTabStop(m_TabStops[m_nTabIndex], 1);
+  }
+  if (CeWnd* first = FindNavigationTarget(CE_KEY_NEXT_AREA)) return EnterTabStop(first);
+  return 0;
+}

@@ -79,6 +79,7 @@ int32_t CeWnd::FrameTick(int32_t tickMs) {
   const CeWndRef self(this);
   FlushDestroyQueue();
   if (self.Get() != nullptr) TickTree(tickMs);
+  if (self.Get() != nullptr) SettleFocus();
   return 0;
 }
 

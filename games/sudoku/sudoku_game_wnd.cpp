@@ -245,7 +245,11 @@ int32_t CSudokuGameWnd::OnKeyDown(int32_t code) {
 
 int32_t CSudokuGameWnd::OnKeyUp(int32_t code) {
   CSudokuGameField* board = Board();
-  if (IsBoardKey(code) && board != nullptr && GetFocusWnd() == board) return board->OnKeyUp(code);
+  if (!IsBoardKey(code) || board == nullptr) return CE_KEY_NOT_TAKEN;
+  // A release ends the board's repeat wherever the focus went meanwhile:
+  // lost, the cursor would run on as soon as the board has the focus again.
+  if (GetFocusWnd() == board) return board->OnKeyUp(code);
+  board->OnKeyUp(code);
   return CE_KEY_NOT_TAKEN;
 }
 

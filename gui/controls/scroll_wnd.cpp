@@ -616,9 +616,18 @@ int32_t CeScrollWnd::OnKeyUp(int32_t code) {
 int32_t CeScrollWnd::OnSetFocus() {
   if (m_bHandingOver) return 1;
   m_pTabOwner = FindTabOwner(this);
+  const CeWndRef self(this);
   Activate(this);
   UpdateVisibleItems();
   StopAllHolds();
+  // Activating cleared the focus. A list whose rows took none (a text read
+  // by scrolling) holds it itself, so that the keys it hears and the frame
+  // it shows are the focus's.
+  if (self.Get() != nullptr && GetFocusWnd() == nullptr && GetActiveWnd() == this) {
+    m_bHandingOver = 1;
+    SetFocus(this);
+    m_bHandingOver = 0;
+  }
   return 1;
 }
 
@@ -718,7 +727,9 @@ void CeScrollWnd::Paint(E2DSurface*, int32_t, int32_t, int32_t) {
 
 void CeScrollWnd::PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface == nullptr || IsEmptyRect(m_rcSelFrame) || m_siV.min >= m_siV.max) return;
-  if (GetFocusWnd() != this && GetActiveWnd() != this) return;
+  // Only the focus shows it: a list left active while the focus went on (a
+  // box's answer) would show a second look.
+  if (GetFocusWnd() != this) return;
   ERect saved;
   surface->GetClipRect(&saved);
   ERect clip = saved;

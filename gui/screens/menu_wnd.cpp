@@ -284,6 +284,13 @@ int32_t CeMenuWnd::OnSetFocus() {
   return 1;
 }
 
+int32_t CeMenuWnd::PlaceDefaultFocus() {
+  if (CeWnd::PlaceDefaultFocus() != 0) return 1;
+  OnSetFocus();
+  CeWnd* focus = GetFocusWnd();
+  return focus != nullptr && focus != this && focus->GetParent() == this ? 1 : 0;
+}
+
 void CeMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (m_pBackTile == nullptr) return;
   if (m_nBackTileMode == kTileStretched) {

@@ -48,6 +48,8 @@ class CeMenuWnd : public CeWnd {
 
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnSetFocus() override;
+  // Its tab order's, else its first button (a screen without a tab order).
+  int32_t PlaceDefaultFocus() override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;

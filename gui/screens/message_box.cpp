@@ -305,6 +305,15 @@ void CeMessageBox::FocusFirstAnswer() {
   }
 }
 
+int32_t CeMessageBox::PlaceDefaultFocus() {
+  if (m_FirstButton.IsCreated() && m_FirstButton.m_bShown && m_FirstButton.IsFocusable() &&
+      m_FirstButton.GetState() != CE_BS_DISABLED) {
+    SetFocus(&m_FirstButton);
+    return GetFocusWnd() == &m_FirstButton ? 1 : 0;
+  }
+  return CeWnd::PlaceDefaultFocus();
+}
+
 void CeMessageBox::SetFirstButtonText(const wchar_t* key) {
   m_strFirstCaption = CString(key);
   if (m_FirstButton.IsCreated()) m_FirstButton.SetText(TranslateText(key), -1);

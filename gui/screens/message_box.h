@@ -64,6 +64,8 @@ class CeMessageBox : public CeWnd {
   ~CeMessageBox() override;
 
   int32_t OnKeyDown(int32_t code) override;
+  // The answer the box opened on.
+  int32_t PlaceDefaultFocus() override;
   // Escape: presses the answer that backs out (MessageBoxEscapeButton).
   // False when the kind has none or it is not shown.
   bool BackOut();

@@ -172,5 +172,25 @@ TEST_F(FrameCheckTest, OnceAKeyWasUsedOneFocusLookMustShowWhereTheKeysGo) {
   EXPECT_TRUE(PartFaults(Inspect(), SFrameFault::kFocus).empty());
 }
 
+// No look is right only where nothing could take the focus (a picture that
+// any key skips); a control left without the focus is a fault.
+TEST_F(FrameCheckTest, NoLookPassesOnlyWhereNoControlCouldTakeTheFocus) {
+  PushModal(nullptr);
+  check_.KeyPressed();
+  root_->Invalidate();
+  Frame();
+  EXPECT_TRUE(PartFaults(Inspect(), SFrameFault::kFocus).empty()) << "a screen without controls";
+
+  LookWnd control;
+  ASSERT_EQ(control.Create(41, efcRect{10, 100, 110, 140}, root_.get(), 0), 0);
+  control.look = false;
+  SetFocus(nullptr);
+  root_->Invalidate();
+  Frame();
+  const std::vector<std::string> faults = PartFaults(Inspect(), SFrameFault::kFocus);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("no window takes the keys"), std::string::npos) << faults[0];
+}
+
 }  // namespace
 }  // namespace tovali::test

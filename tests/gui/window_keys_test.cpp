@@ -359,5 +359,37 @@ TEST_F(TabOrderTest, ADeletedMemberLeavesTheOrderAndTheWalkGoesOn) {
   EXPECT_EQ(root_->GetTabStop(0), nullptr);
 }
 
+// Whatever takes the focus away, the next tick puts it back on a control
+// of the window on top: the member its tab order keeps, else its first.
+TEST_F(TabOrderTest, AFocusThatWentAwayComesBackAtTheNextTick) {
+  root_->FocusTabStop(Stop(1), 1);
+  Activate(root_.get());
+  ASSERT_EQ(GetFocusWnd(), nullptr);
+  Tick();
+  EXPECT_EQ(GetFocusWnd(), Stop(1)) << "an activation: the member kept";
+
+  stops_[1]->Show(0);
+  Tick();
+  EXPECT_EQ(GetFocusWnd(), Stop(0)) << "hidden: the first member";
+
+  stops_[1]->Show(1);
+  SetFocus(Stop(2));
+  Tick();
+  EXPECT_EQ(GetFocusWnd(), Stop(2)) << "a focus that holds stays";
+
+  root_->FocusTabStop(Stop(2), 1);
+  stops_[2]->Destroy(0);
+  ASSERT_EQ(GetFocusWnd(), nullptr);
+  Tick();
+  EXPECT_EQ(GetFocusWnd(), Stop(0)) << "destroyed: the first member";
+
+  // Nothing left that could hold it: it stays nowhere.
+  stops_[0]->Show(0);
+  stops_[1]->Show(0);
+  SetFocus(nullptr);
+  Tick();
+  EXPECT_EQ(GetFocusWnd(), nullptr);
+}
+
 }  // namespace
 }  // namespace tovali::test

@@ -15,6 +15,8 @@
 #include "foundation/result_codes.h"
 #include "gui/controls/button.h"
 #include "gui/controls/text.h"
+#include "gui/focus_look.h"
+#include "gui/frame_check.h"
 #include "platform/clock.h"
 #include "resources/ini_parser.h"
 #include "tests/gui/controls/scroll_test_support.h"
@@ -400,6 +402,51 @@ TEST_F(ScrollWndTest, DownOverALongTextScrollsItRatherThanJumpingToTheLinkBelow)
   EXPECT_NE(GetFocusWnd(), link);
   EXPECT_GT(PosV(), 0) << "the text scrolls";
   EXPECT_LT(PosV(), 100) << "a little at a time";
+}
+
+// A box's answer: its ring shows while it has the focus.
+class AnswerWnd : public CeWnd {
+ public:
+  AnswerWnd() { m_bFocusable = 1; }
+  void Paint(E2DSurface*, int32_t, int32_t, int32_t) override {
+    if (GetFocusWnd() == this) ReportFocusLook(this);
+  }
+};
+
+// A text longer than its box, read by scrolling, has no row to focus: the
+// list holds the focus itself, so its frame shows where the keys go, and
+// only while it has the focus, not beside the answer's ring.
+TEST_F(ScrollWndTest, ATextReadByScrollingHoldsTheFocusAndShowsItsFrameOnlyThen) {
+  OpenList(CE_WF_TRANSPARENT);
+  Add<CeWnd>(efcRect{0, 0, 200, 600})->SetFocusable(0);
+  list_->RecalcLayout(1, 1);
+  list_->SetSelectionFrame(efcRect{0, 0, 200, 200}, 2, ERgb(230, 159, 0));
+  AnswerWnd answer;
+  ASSERT_EQ(answer.Create(41, efcRect{0, 320, 100, 360}, root_.get(), 0), 0);
+  root_->AddTabStop(list_.get());
+  root_->AddTabStop(&answer);
+  CeFrameCheck check;
+  check.Configure(false, false, true);
+  check.KeyPressed();
+  auto focusFaults = [&check, this] {
+    root_->Invalidate();
+    Frame();
+    std::string found;
+    for (const SFrameFault& fault : check.Inspect(root_.get(), *Screen())) {
+      if (fault.part == SFrameFault::kFocus) found += fault.what;
+    }
+    return found;
+  };
+
+  ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
+  EXPECT_EQ(GetFocusWnd(), list_.get());
+  EXPECT_EQ(GetActiveWnd(), list_.get());
+  EXPECT_EQ(focusFaults(), "") << "the text read";
+
+  // The pen on the answer: the list stays active, the focus goes on.
+  SetFocus(&answer);
+  EXPECT_EQ(focusFaults(), "") << "the answer focused";
+  check.Configure(false, false, false);
 }
 
 // --- motion ---

@@ -543,6 +543,19 @@ TEST_F(MessageBoxTest, TheFocusStaysInTheBoxAndComesBackWhenItGoes) {
   EXPECT_EQ(GetFocusWnd(), &behindB) << "the focus asked for meanwhile";
 }
 
+// An answer that held the focus and went away leaves the box's keys on
+// the answer it opened on by the next tick, not on nothing.
+TEST_F(MessageBoxTest, TheFocusLostWithAnAnswerComesBackToTheFirstAnswer) {
+  CeMessageBox* box = NewBox();
+  ASSERT_EQ(box->CreateBox(77, L"Head", L"Body", MB_YESNO), 0);
+  ASSERT_EQ(box->OnKeyDown(CE_KEY_RIGHT), 1);
+  ASSERT_EQ(GetFocusWnd(), &box->SecondButton());
+  box->SecondButton().Destroy(0);
+  EXPECT_EQ(GetFocusWnd(), nullptr);
+  Tick();
+  EXPECT_EQ(GetFocusWnd(), &box->FirstButton());
+}
+
 TEST_F(MessageBoxTest, DisabledFirstButtonPassesTheFocusOn) {
   CeMessageBox* box = NewBox();
   ASSERT_EQ(box->CreateBox(77, L"Head", L"Body", MB_YESNO), 0);
