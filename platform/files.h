@@ -190,7 +190,8 @@ struct ESaveRequest {
 // after another in the order handed over, so a frame never waits for the
 // disk. A save handed while an earlier one of the same file still waits
 // takes its place in the queue (the file is written once, with the newest
-// bytes). Each outcome is kept until TakeFinished.
+// bytes). Each outcome is kept until TakeFinished, or, for a save whose
+// owner tells it, until TakeOwnOutcome.
 //
 // The rest of the layer sees a file with a save waiting or under way as the
 // save will leave it: EDataFile::GetAttributes answers a file, folder scans
