@@ -5,6 +5,7 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "app/error_box.h"
 #include "app/shell.h"
 #include "app/profiles.h"
 #include "app/trainer_msgbox.h"
@@ -51,22 +52,6 @@ bool OpenBox(int32_t id, const wchar_t* body, uint32_t kind, std::initializer_li
   return true;
 }
 
-// Writes the bytes through a temporary file made afresh (never through a
-// link planted at its name), flushed, then renamed over the target.
-bool WriteFileSafely(const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".tmp";
-  EDataFile::Delete(temporary.c_str());
-  EDataFile file;
-  if (!file.CreateNew(temporary.c_str())) return false;
-  bool written = bytes.empty() || file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  if (!file.Close()) written = false;
-  if (!written || !EDataFile::Rename(path.c_str(), temporary.c_str())) {
-    EDataFile::Delete(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 CString GetInstallationGuid() {
@@ -88,7 +73,11 @@ CString GetInstallationGuid() {
 
 CShowDiplomaWnd::CShowDiplomaWnd() = default;
 
-CShowDiplomaWnd::~CShowDiplomaWnd() = default;
+CShowDiplomaWnd::~CShowDiplomaWnd() {
+  // Closed before the outcome came (the program quits): the shell tells a
+  // failure instead, so it is not lost.
+  if (!m_savingPath.empty()) ESaver::Disown(m_savingPath);
+}
 
 int32_t CShowDiplomaWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
   if (CeMenuWnd::Create(id, rect, parent, flags) != 0) return CE_E_FAIL;
@@ -195,8 +184,47 @@ int32_t CShowDiplomaWnd::SaveCertificateLink(int32_t num) {
   SCertificateLink link;
   if (!MakeCertificateLink(input, &link)) return -1;
   m_strFileName = GetDataPath(link.fileName.GetString());
-  CUtf8String path(m_strFileName);
-  return WriteFileSafely(path.GetText(), link.content) ? 1 : -1;
+  ESaveRequest request;
+  request.path = CUtf8String(m_strFileName).GetText();
+  request.bytes.assign(link.content.begin(), link.content.end());
+  // The screen tells the player itself, once the file is there or not: the
+  // shell's generic box would say it a second time.
+  request.ownerTakesOutcome = true;
+  m_savingPath = request.path;
+  m_bAsking = 1;
+  ESaver::Hand(std::move(request));
+  return 1;
+}
+
+void CShowDiplomaWnd::OnTimer(int32_t tickMs) {
+  CeMenuWnd::OnTimer(tickMs);
+  if (m_savingPath.empty()) return;
+  ESaveOutcome outcome;
+  const int taken = ESaver::TakeOwnOutcome(m_savingPath, &outcome);
+  if (taken == 0) return;
+  m_savingPath.clear();
+  // -1: the save was dropped before it was written (its file deleted), so
+  // no link is there either.
+  const bool saved = taken == 1 && outcome.code == ESAVE_DONE;
+  if (!saved) PrintSaveFailure(m_strFileName, taken == 1 ? outcome.error : 0);
+  TellSaveOutcome(saved);
+}
+
+void CShowDiplomaWnd::TellSaveOutcome(bool saved) {
+  CString text;
+  if (saved) {
+    CString format;
+    if (m_pMenuSection != nullptr) m_pMenuSection->GetString("save_diploma_info_msg", &format, 1);
+    FormatFromData(text, format.GetString(), {CFormatArg(m_strFileName)});
+  } else {
+    // The player is told: the link they asked for is not there.
+    text = TranslateText(L"The certificate link could not be saved.");
+  }
+  if (OpenBox(IDW_DIPLOMA_SAVED_BOX, text.GetString(), 0, {"message_box_no_head", "message_box_small"}, this)) {
+    m_bAsking = 1;
+  } else {
+    MarkDiplomaSeen();
+  }
 }
 
 void CShowDiplomaWnd::MarkDiplomaSeen() {
@@ -245,20 +273,9 @@ int32_t CShowDiplomaWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       MarkDiplomaSeen();
       return CE_MSG_HANDLED;
     }
-    CString text;
-    if (SaveCertificateLink(m_nDiplomaKind == DIPLOMA_BT ? 1 : 2) == 1) {
-      CString format;
-      if (m_pMenuSection != nullptr) m_pMenuSection->GetString("save_diploma_info_msg", &format, 1);
-      FormatFromData(text, format.GetString(), {CFormatArg(m_strFileName)});
-    } else {
-      // The player is told: the link they asked for is not there.
-      text = TranslateText(L"The certificate link could not be saved.");
-    }
-    if (OpenBox(IDW_DIPLOMA_SAVED_BOX, text.GetString(), 0, {"message_box_no_head", "message_box_small"}, this)) {
-      m_bAsking = 1;
-    } else {
-      MarkDiplomaSeen();
-    }
+    // Handed over, the outcome is told when the saver has it (OnTimer);
+    // a link that cannot even be made is told at once.
+    if (SaveCertificateLink(m_nDiplomaKind == DIPLOMA_BT ? 1 : 2) != 1) TellSaveOutcome(false);
     return CE_MSG_HANDLED;
   }
   if (box->m_dwId == IDW_DIPLOMA_SAVED_BOX) {

@@ -178,13 +178,20 @@ struct ESaveRequest {
   // file before this one failed, this one is held back (ESAVE_HELD_BACK).
   // A list that names a file must never reach the disk without it.
   std::string after;
+  // The one who handed the save tells the player its outcome (a screen that
+  // waits to confirm it): the outcome is kept for TakeOwnOutcome and never
+  // comes through TakeFinished, so it is told once. A waiting save of the
+  // same file that this one replaces keeps the claim, and the other way
+  // round.
+  bool ownerTakesOutcome = false;
 };
 
 // The saver: one thread that writes handed files with EWriteWholeFile, one
 // after another in the order handed over, so a frame never waits for the
 // disk. A save handed while an earlier one of the same file still waits
 // takes its place in the queue (the file is written once, with the newest
-// bytes). Each outcome is kept until TakeFinished.
+// bytes). Each outcome is kept until TakeFinished, or, for a save whose
+// owner tells it, until TakeOwnOutcome.
 //
 // The rest of the layer sees a file with a save waiting or under way as the
 // save will leave it: EDataFile::GetAttributes answers a file, folder scans
@@ -193,8 +200,18 @@ struct ESaveRequest {
 class ESaver {
  public:
   static void Hand(ESaveRequest request);
-  // The outcomes of the saves finished since the last call, in their order.
+  // The outcomes of the saves finished since the last call, in their order
+  // (those whose owner takes the outcome left out).
   static std::vector<ESaveOutcome> TakeFinished();
+  // For a save handed with ownerTakesOutcome: 1 its outcome, the earliest of
+  // that file not taken yet, is moved into *outcome; 0 it still waits or
+  // runs; -1 there is none (never handed, taken already, or dropped by
+  // Delete or Forget before it was written).
+  static int TakeOwnOutcome(const std::string& path, ESaveOutcome* outcome);
+  // The owner goes before the outcome came (its screen closed): the saves of
+  // the file it claimed, finished or not, are told through TakeFinished
+  // after all, so a failure is never lost.
+  static void Disown(const std::string& path);
   // Returns once every save handed so far is finished.
   static void WaitAll();
   // Returns once no save of the file at `path` waits or runs.

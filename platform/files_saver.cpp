@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -25,8 +26,11 @@ struct SaverState {
   std::condition_variable finished;  // a save finished
   std::deque<ESaveRequest> waiting;
   std::string running;  // the file being written now, empty when none
+  bool runningOwned = false;  // its owner takes the outcome
   bool busy = false;
   std::vector<ESaveOutcome> outcomes;
+  // Outcomes of saves whose owner takes them (TakeOwnOutcome).
+  std::vector<ESaveOutcome> owned;
   // Whether each file's last save went through, for ESaveRequest::after.
   std::map<std::string, bool> lastSaved;
   bool held = false;
@@ -76,9 +80,9 @@ ESaveOutcome Write(const ESaveRequest& request, bool heldBack, void (*pause)(uin
                          request.bytes.size(), pause);
 }
 
-void Record(SaverState& state, ESaveOutcome outcome) {
+void Record(SaverState& state, ESaveOutcome outcome, bool ownerTakesOutcome) {
   state.lastSaved[outcome.path] = outcome.code == ESAVE_DONE;
-  state.outcomes.push_back(std::move(outcome));
+  (ownerTakesOutcome ? state.owned : state.outcomes).push_back(std::move(outcome));
 }
 
 void RunSaver(SaverState* state) {
@@ -88,13 +92,16 @@ void RunSaver(SaverState* state) {
     ESaveRequest request = std::move(state->waiting.front());
     state->waiting.pop_front();
     state->running = request.path;
+    state->runningOwned = request.ownerTakesOutcome;
     state->busy = true;
     const bool heldBack = HeldBack(*state, request);
     lock.unlock();
     ESaveOutcome outcome = Write(request, heldBack, PauseRealMs);
     lock.lock();
-    Record(*state, std::move(outcome));
+    // Read again: the owner may have gone while the file was written.
+    Record(*state, std::move(outcome), state->runningOwned);
     state->running.clear();
+    state->runningOwned = false;
     state->busy = false;
     state->finished.notify_all();
   }
@@ -122,7 +129,7 @@ void ESaver::Hand(ESaveRequest request) {
     }
     ESaveOutcome outcome = Write(request, heldBack, ESleepMs);
     std::lock_guard<std::mutex> lock(state.mutex);
-    Record(state, std::move(outcome));
+    Record(state, std::move(outcome), request.ownerTakesOutcome);
     return;
   }
   std::lock_guard<std::mutex> lock(state.mutex);
@@ -137,8 +144,11 @@ void ESaver::Hand(ESaveRequest request) {
   for (ESaveRequest& waiting : state.waiting) {
     if (waiting.path != request.path) continue;
     // Same file, still waiting: written once, with the newest bytes, where
-    // the first save stood in the queue.
+    // the first save stood in the queue. An owner waiting for either
+    // outcome still gets it.
+    const bool owned = waiting.ownerTakesOutcome || request.ownerTakesOutcome;
     waiting = std::move(request);
+    waiting.ownerTakesOutcome = owned;
     return;
   }
   state.waiting.push_back(std::move(request));
@@ -151,6 +161,32 @@ std::vector<ESaveOutcome> ESaver::TakeFinished() {
   std::vector<ESaveOutcome> taken;
   taken.swap(state.outcomes);
   return taken;
+}
+
+int ESaver::TakeOwnOutcome(const std::string& path, ESaveOutcome* outcome) {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  auto found = std::find_if(state.owned.begin(), state.owned.end(),
+                            [&path](const ESaveOutcome& kept) { return kept.path == path; });
+  if (found != state.owned.end()) {
+    if (outcome != nullptr) *outcome = std::move(*found);
+    state.owned.erase(found);
+    return 1;
+  }
+  return Pending(state, path) ? 0 : -1;
+}
+
+void ESaver::Disown(const std::string& path) {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.busy && state.running == path) state.runningOwned = false;
+  for (ESaveRequest& request : state.waiting) {
+    if (request.path == path) request.ownerTakesOutcome = false;
+  }
+  auto kept = std::stable_partition(state.owned.begin(), state.owned.end(),
+                                    [&path](const ESaveOutcome& outcome) { return outcome.path != path; });
+  std::move(kept, state.owned.end(), std::back_inserter(state.outcomes));
+  state.owned.erase(kept, state.owned.end());
 }
 
 void ESaver::WaitAll() {

@@ -1,6 +1,7 @@
 // The diploma screen on the real main window: where leaving leads and what
 // it records, the pen blocked after opening, and the certificate link saved
-// into the data folder (only with a configured page; the GUID made once).
+// into the data folder (only with a configured page; the GUID made once) by
+// the saver, the player told its outcome only when it has come, and once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,8 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "app/error_box.h"
 #include "gui/screens/message_box.h"
 #include "online/show_diploma_wnd.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/options.h"
 #include "tests/online/online_test_support.h"
@@ -65,6 +68,14 @@ class DiplomaTest : public OnlineShellTest {
     SendMessage(box, CEM_COMMAND, nullptr, answer == 7 ? IDC_MSGBOX_SECOND : IDC_MSGBOX_FIRST);
   }
   SIniSectionInfo* Awards() { return GetAppContext().m_Profile.FindSection("all_done_diploma"); }
+  std::string LinkPath(int32_t num) {
+    return DataDir() + "KestroTQ Zo\xC3\xAB Certificate " + std::to_string(num) + ".url";
+  }
+  // The body of the box that tells how the save went.
+  std::wstring SavedBoxText() {
+    auto* box = static_cast<CeMessageBox*>(OpenBox(IDW_DIPLOMA_SAVED_BOX));
+    return box != nullptr ? box->BodyText().m_strText.GetString() : L"<none>";
+  }
   std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -167,6 +178,7 @@ TEST_F(DiplomaTest, NoAndTheConfirmationLeaveAlike) {
   screen->AskSaveDiploma();
   Answer(IDW_ASK_SAVE_DIPLOMA_BOX, 6);
   EXPECT_EQ(CurrentMenu(), IDM_DIPLOMA) << "the confirmation waits";
+  Tick();
   Answer(IDW_DIPLOMA_SAVED_BOX, 1);
   EXPECT_EQ(CurrentMenu(), IDM_GRAPHICS);
 }
@@ -179,13 +191,17 @@ TEST_F(DiplomaTest, LinkIsWrittenIntoTheDataFolderWithOneGuid) {
   CShowDiplomaWnd* screen = Open(DIPLOMA_BT);
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(screen->SaveCertificateLink(1), 1);
-  const std::string path = DataDir() + "KestroTQ Zo\xC3\xAB Certificate 1.url";
+  EXPECT_TRUE(screen->IsSaveWaiting());
+  const std::string path = LinkPath(1);
   const std::string first = ReadFile(path);
   EXPECT_EQ(first.rfind("[InternetShortcut]\r\nURL=http://certs.example.org/kestrotq/index.php?guid=", 0), 0u);
   EXPECT_NE(first.find("&num=1&name=Zo%C3%AB&flag="), std::string::npos);
   EXPECT_EQ(std::wstring(screen->GetFileName().GetString()).find(L"/KestroTQ Zo\u00EB Certificate 1.url") !=
                 std::wstring::npos,
             true);
+  Tick();
+  EXPECT_EQ(SavedBoxText(), std::wstring(L"Saved ") + screen->GetFileName().GetString());
+  EXPECT_FALSE(screen->IsSaveWaiting());
   const CString guid = settings->GetString("main", "guid", L"");
   EXPECT_FALSE(guid.IsEmpty());
   ASSERT_EQ(screen->SaveCertificateLink(1), 1);
@@ -194,17 +210,84 @@ TEST_F(DiplomaTest, LinkIsWrittenIntoTheDataFolderWithOneGuid) {
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
-TEST_F(DiplomaTest, PlayerIsToldWhenTheLinkCannotBeWritten) {
+// The saver's thread, held where a test looks at a save that waits; let go
+// and back to writing in the call whatever the test's end.
+class HeldSaver {
+ public:
+  HeldSaver() {
+    ESaver::SetSynchronous(false);
+    ESaver::Hold(true);
+  }
+  ~HeldSaver() {
+    ESaver::Hold(false);
+    ESaver::SetSynchronous(true);
+  }
+};
+
+TEST_F(DiplomaTest, NothingIsToldBeforeTheSaverHasWrittenTheLink) {
   Configure();
+  HeldSaver held;
+  CShowDiplomaWnd* screen = Open(DIPLOMA_BT);
+  ASSERT_NE(screen, nullptr);
+  screen->AskSaveDiploma();
+  Answer(IDW_ASK_SAVE_DIPLOMA_BOX, 6);
+  Tick(kDiplomaPenBlockTicks + 1);
+  // Keys and the pen meanwhile neither ask again nor leave the screen.
+  KeyPress(EKEY_ESCAPE);
+  KeyPress(EKEY_RETURN);
+  Tap(240, 400);
+  Tick(2);
+  EXPECT_EQ(CurrentMenu(), IDM_DIPLOMA);
+  EXPECT_EQ(OpenBox(IDW_ASK_SAVE_DIPLOMA_BOX), nullptr);
+  EXPECT_EQ(SavedBoxText(), L"<none>");
+  EXPECT_FALSE(std::filesystem::exists(LinkPath(1)));
+  EXPECT_TRUE(screen->IsSaveWaiting());
+
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  ReportFinishedSaves();
+  EXPECT_EQ(SavedBoxText(), L"<none>") << "told on the screen's tick";
+  Tick();
+  EXPECT_EQ(SavedBoxText(), std::wstring(L"Saved ") + screen->GetFileName().GetString());
+  EXPECT_TRUE(std::filesystem::exists(LinkPath(1)));
+  Answer(IDW_DIPLOMA_SAVED_BOX, 1);
+  EXPECT_EQ(CurrentMenu(), IDM_BRAIN_TRAIN);
+}
+
+TEST_F(DiplomaTest, AFailedLinkIsToldOnceAndNeverAsSaved) {
+  Configure();
+  ResetSaveFailureReports();
   // A folder stands where the temporary copy must go.
-  std::filesystem::create_directories(DataDir() + "KestroTQ Zo\xC3\xAB Certificate 2.url.tmp/x");
+  std::filesystem::create_directories(LinkPath(2) + ".tmp/x");
   CShowDiplomaWnd* screen = Open(DIPLOMA_BM);
   ASSERT_NE(screen, nullptr);
   screen->AskSaveDiploma();
   Answer(IDW_ASK_SAVE_DIPLOMA_BOX, 6);
-  CeWnd* told = OpenBox(IDW_DIPLOMA_SAVED_BOX);
-  ASSERT_NE(told, nullptr);
-  EXPECT_FALSE(std::filesystem::exists(DataDir() + "KestroTQ Zo\xC3\xAB Certificate 2.url"));
+  ReportFinishedSaves();
+  Tick();
+  ReportFinishedSaves();
+  EXPECT_EQ(SavedBoxText(), L"The certificate link could not be saved.");
+  EXPECT_EQ(FindWndById(IDW_NOTICE_BOX), nullptr) << "the screen told it; the shell does not again";
+  EXPECT_FALSE(std::filesystem::exists(LinkPath(2)));
+}
+
+// Closed while the link waits (the program quits): the shell tells the
+// failure the screen can no longer tell.
+TEST_F(DiplomaTest, AFailureOutlivingTheScreenIsToldByTheShell) {
+  Configure();
+  ResetSaveFailureReports();
+  std::filesystem::create_directories(LinkPath(1) + ".tmp/x");
+  {
+    HeldSaver held;
+    CShowDiplomaWnd* screen = Open(DIPLOMA_BT);
+    ASSERT_NE(screen, nullptr);
+    screen->AskSaveDiploma();
+    Answer(IDW_ASK_SAVE_DIPLOMA_BOX, 6);
+    main_->ActivateMenu(IDM_GRAPHICS, 0);
+    FlushDestroyQueue();
+  }
+  ReportFinishedSaves();
+  EXPECT_NE(FindWndById(IDW_NOTICE_BOX), nullptr);
 }
 
 TEST_F(DiplomaTest, WithoutMainSectionNoLink) {
@@ -214,6 +297,7 @@ TEST_F(DiplomaTest, WithoutMainSectionNoLink) {
   CShowDiplomaWnd* screen = Open(DIPLOMA_BT);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->SaveCertificateLink(1), -1);
+  EXPECT_FALSE(screen->IsSaveWaiting());
 }
 
 }  // namespace

@@ -164,4 +164,89 @@ TEST_F(SaverTest, TheSynchronousModeWritesInTheCall) {
   EXPECT_EQ(outcomes[0].code, ESAVE_DONE);
 }
 
+ESaveRequest Owned(const std::string& path, const std::string& text) {
+  ESaveRequest request = Request(path, text);
+  request.ownerTakesOutcome = true;
+  return request;
+}
+
+// A save whose owner tells its outcome: kept for the owner alone, a failure
+// as much as a success, while every other save is told as before.
+TEST_F(SaverTest, AnOwnersOutcomeIsKeptForItAlone) {
+  const std::string link = TempPath("link.url");
+  const std::string other = TempPath("other.ino");
+  ESaveOutcome outcome;
+  EXPECT_EQ(ESaver::TakeOwnOutcome(link, &outcome), -1) << "nothing handed";
+
+  ESaver::Hold(true);
+  ESaver::Hand(Owned(link, "link"));
+  ESaver::Hand(Request(other, "other"));
+  EXPECT_EQ(ESaver::TakeOwnOutcome(link, &outcome), 0) << "waiting";
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  const std::vector<ESaveOutcome> told = ESaver::TakeFinished();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].path, other);
+  ASSERT_EQ(ESaver::TakeOwnOutcome(link, &outcome), 1);
+  EXPECT_EQ(outcome.path, link);
+  EXPECT_EQ(outcome.code, ESAVE_DONE);
+  EXPECT_EQ(ReadFile(link), "link");
+  EXPECT_EQ(ESaver::TakeOwnOutcome(link, &outcome), -1) << "taken once";
+
+  // A failure; a waiting save replaced by one without the claim keeps it
+  // for its owner.
+  EFileFaults::FailNext(EFileOp::Rename, 1, "link.url.tmp", 0, ENOSPC);
+  ESaver::Hold(true);
+  ESaver::Hand(Owned(link, "new link"));
+  ESaver::Hand(Request(link, "newer link"));
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  EXPECT_TRUE(ESaver::TakeFinished().empty()) << "the owner tells it, not the shell";
+  ASSERT_EQ(ESaver::TakeOwnOutcome(link, &outcome), 1);
+  EXPECT_EQ(outcome.code, ESAVE_NOT_RENAMED);
+  EXPECT_EQ(outcome.error, ENOSPC);
+  EXPECT_EQ(ReadFile(link), "link") << "the old file stays";
+
+  // The synchronous mode keeps it for the owner too.
+  ESaver::SetSynchronous(true);
+  ESaver::Hand(Owned(link, "now"));
+  EXPECT_TRUE(ESaver::TakeFinished().empty());
+  ASSERT_EQ(ESaver::TakeOwnOutcome(link, &outcome), 1);
+  EXPECT_EQ(outcome.code, ESAVE_DONE);
+  EXPECT_EQ(ReadFile(link), "now");
+}
+
+// An owner that goes, or a save dropped before it was written: nothing is
+// lost and nobody waits for an outcome that will not come.
+TEST_F(SaverTest, AnOwnerThatGoesLeavesTheOutcomeToEveryoneElse) {
+  const std::string link = TempPath("link.url");
+  ESaveOutcome outcome;
+
+  // Gone while the save waits, and after it finished.
+  EFileFaults::FailNext(EFileOp::Rename, 2, "link.url.tmp", 0, EACCES);
+  ESaver::Hold(true);
+  ESaver::Hand(Owned(link, "a"));
+  ESaver::Disown(link);
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  std::vector<ESaveOutcome> told = ESaver::TakeFinished();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].error, EACCES);
+
+  ESaver::Hand(Owned(link, "b"));
+  ESaver::WaitAll();
+  EXPECT_TRUE(ESaver::TakeFinished().empty());
+  ESaver::Disown(link);
+  told = ESaver::TakeFinished();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].code, ESAVE_NOT_RENAMED);
+  EXPECT_EQ(ESaver::TakeOwnOutcome(link, &outcome), -1);
+
+  // Dropped by a Delete while it waited: there is no outcome to wait for.
+  ESaver::Hold(true);
+  ESaver::Hand(Owned(link, "c"));
+  EDataFile::Delete(link.c_str());
+  EXPECT_EQ(ESaver::TakeOwnOutcome(link, &outcome), -1);
+}
+
 }  // namespace
