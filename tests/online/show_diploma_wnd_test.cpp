@@ -146,6 +146,9 @@ TEST_F(DiplomaTest, EveryKeyAsksThroughTheKeyRoute) {
     Tick(1);
     KeyPress(EKEY_RETURN);
     EXPECT_EQ(OpenBox(IDW_ASK_SAVE_DIPLOMA_BOX), nullptr);
+    // The link's save is told when the saver has finished it, on a tick.
+    ESaver::WaitAll();
+    Tick(1);
     Answer(IDW_DIPLOMA_SAVED_BOX, 1);
     EXPECT_EQ(CurrentMenu(), IDM_AWARDS_LIST);
     FlushDestroyQueue();

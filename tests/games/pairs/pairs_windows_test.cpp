@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "games/pairs/pairs_game_wnd.h"
 #include "tests/games/common/game_window_support.h"
 #include "tests/games/section_fixture.h"
+#include "tests/gui/window_probe.h"
 
 namespace tovali::test {
 namespace {
@@ -137,11 +139,21 @@ class PairsWindowTest : public GameWindowTest<CPairs_GameWnd> {
     return pixels;
   }
   // The keys away from the game, so the frames show the cards alone, not
-  // the keyboard cursor over the last one tapped.
+  // the keyboard cursor over the last one tapped. They go to a window of
+  // their own: a focus left empty settles back on the game at the next tick.
   void KeysAway() {
-    SetFocus(nullptr);
+    if (keysElsewhere_ == nullptr) {
+      keysElsewhere_ = std::make_unique<ProbeWnd>("elsewhere");
+      keysElsewhere_->Open(GetRootWnd(), {0, 0, 1, 1});
+    }
+    SetFocus(keysElsewhere_.get());
     Frame();
   }
+  void TearDown() override {
+    keysElsewhere_.reset();
+    GameWindowTest::TearDown();
+  }
+  std::unique_ptr<ProbeWnd> keysElsewhere_;
   // Frames until both cards lie face down again (at most `limit`).
   void FramesUntilClosed(efcPoint one, efcPoint other, int32_t limit = 40) {
     for (int32_t i = 0; i < limit; ++i) {
@@ -269,7 +281,7 @@ TEST_F(PairsWindowTest, APairFoundIsDrawnSolvedOnTheTickThatFindsIt) {
   const std::vector<efcPoint> pair = ByKind().begin()->second;
   TapCard(pair[0]);
   TapCard(pair[1]);
-  SetFocus(nullptr);
+  KeysAway();
   for (int32_t i = 0; i < 40 && Board().Card(pair[0].x, pair[0].y).state != PAIRS_SOLVED; ++i) Frame();
   ASSERT_EQ(Board().Card(pair[0].x, pair[0].y).state, PAIRS_SOLVED);
   for (const efcPoint& card : {pair[0], pair[1]}) {
