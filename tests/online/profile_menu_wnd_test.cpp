@@ -16,6 +16,10 @@
 namespace tovali::test {
 namespace {
 
+// The framework's key record: the entries of Up and of the select key.
+constexpr int kUpEntry = 4;
+constexpr int kSelectEntry = 3;
+
 constexpr const char* kPlain = "top_cent_bottom_btn = 0";
 constexpr const char* kThreePiece = "top_cent_bottom_btn = 1";
 constexpr const char* kActionMenu = "top_cent_bottom_btn = 0\nuse_profile_action_menu = 1";
@@ -322,6 +326,45 @@ TEST_F(ProfileScreenTest, ARowChosenBySelectHandsTheFocusOnFromTheList) {
   CeWnd* focus = GetFocusWnd();
   EXPECT_NE(focus, row);
   EXPECT_FALSE(focus != nullptr && focus->GetParent() == &screen->List()) << "the focus left the rows";
+}
+
+// Return on another player's row brings up Load and hands the focus to it,
+// the forward action, with its ring in that frame; the foot is walked in the
+// order it is drawn (Load, Rename, Delete, then New profile).
+TEST_F(ProfileScreenTest, ReturnOnAnotherRowFocusesLoadFirstOfTheFoot) {
+  Make(kPlain);
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(2);
+  ASSERT_NE(screen, nullptr);
+  CeButton* load = screen->GetActionButton(CMD_PROFILE_LOAD);
+  CeButton* rename = screen->GetActionButton(CMD_PROFILE_RENAME);
+  CeButton* remove = screen->GetActionButton(CMD_PROFILE_DELETE);
+  CeButton* create = screen->GetActionButton(CMD_PROFILE_CREATE);
+  ASSERT_TRUE(load != nullptr && rename != nullptr && remove != nullptr && create != nullptr);
+  // The foot's buttons in the screen's tab order, those that can take the focus.
+  auto foot = [&] {
+    efcArray<CeWnd*, CeWnd*> stops;
+    screen->GetTabStops(&stops);
+    std::vector<CeWnd*> buttons;
+    for (int32_t i = 0; i < stops.GetSize(); ++i) {
+      if (stops[i] == load || stops[i] == rename || stops[i] == remove || stops[i] == create) {
+        buttons.push_back(stops[i]);
+      }
+    }
+    return buttons;
+  };
+  EXPECT_EQ(foot(), (std::vector<CeWnd*>{rename, remove, create})) << "no Load on the loaded player's row";
+
+  SetDefaultKeyMap(GetFrameworkKeys());
+  Frame();
+  KeyPress(GetFrameworkKeys().key[kUpEntry]);
+  Frame();
+  ASSERT_EQ(GetFocusWnd(), screen->GetItem(0).button.Get()) << "Up goes to Ann's row";
+  KeyPress(GetFrameworkKeys().key[kSelectEntry]);
+  Frame();
+  EXPECT_TRUE(load->IsShownRecursively());
+  EXPECT_EQ(GetFocusWnd(), load);
+  EXPECT_EQ(WholeRepaintDifference(), "");
+  EXPECT_EQ(foot(), (std::vector<CeWnd*>{load, rename, remove, create}));
 }
 
 // The list of sixteen players, too long for its frame, with its arrows at
