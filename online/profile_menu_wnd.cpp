@@ -370,8 +370,10 @@ int32_t CProfileMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl* /*entry*/) 
       if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
       IShell& shell = GetShell();
       if (!shell.HasMainWnd()) return 1;
-      shell.CloseUser();
-      // Replaces this screen: nothing of it is touched afterwards.
+      // The player stays loaded until the new profile is made (its load
+      // closes them): backing out of the welcome or the name entry comes
+      // back here with nothing changed. Replaces this screen: nothing of it
+      // is touched afterwards.
       shell.ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
       return 1;
     }

@@ -286,15 +286,58 @@ TEST_F(ProfileScreenTest, NamesAboveALoweredCountAreListed) {
   EXPECT_EQ(RowIndexes(*screen), (std::vector<int32_t>{1, 2}));
 }
 
-TEST_F(ProfileScreenTest, CreateClosesTheProfileAndAsksForAName) {
+// New profile keeps the player loaded while the welcome and the name entry
+// ask: each way back (the welcome's Back, the entry's Cancel) lands on the
+// profile screen with that player loaded and nothing written; a name given
+// makes the new player, the one before saved and closed.
+TEST_F(ProfileScreenTest, NewProfileCanBeLeftUntilANameIsGiven) {
   Make(kPlain);
-  MakePlayer(1, L"Ann");
-  ASSERT_EQ(main_->LoadUserSettings(1, 0), 0);
-  CProfileMenuWnd* screen = OpenScreen();
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(2);
   ASSERT_NE(screen, nullptr);
-  screen->OnCommand(CMD_PROFILE_CREATE, nullptr);
-  EXPECT_EQ(GetActiveUser().index, -1);
-  EXPECT_EQ(CurrentMenu(), IDM_INTRO);
+  enum class Leave { kWelcomeBack, kEntryCancel };
+  for (Leave leave : {Leave::kWelcomeBack, Leave::kEntryCancel}) {
+    SCOPED_TRACE(leave == Leave::kWelcomeBack ? "the welcome's Back" : "the name entry's Cancel");
+    auto* current = dynamic_cast<CProfileMenuWnd*>(main_->MenuManager()->GetCurrentMenu());
+    ASSERT_NE(current, nullptr);
+    current->OnCommand(CMD_PROFILE_CREATE, nullptr);
+    ASSERT_EQ(CurrentMenu(), IDM_INTRO);
+    EXPECT_EQ(GetActiveUser().index, 2) << "still loaded while asked";
+    Tick(1);
+    ASSERT_TRUE(WelcomeShown());
+    ASSERT_NE(Box().GetLeftButton(), nullptr);
+    EXPECT_TRUE(Box().GetLeftButton()->m_bShown) << "the welcome offers Back";
+    if (leave == Leave::kWelcomeBack) {
+      SendMessage(&Box(), CEM_COMMAND, Box().GetLeftButton(), MSG_TRAINER_BACK);
+    } else {
+      PressNext();
+      CKeyboardWnd* entry = NameEntry();
+      ASSERT_NE(entry, nullptr);
+      ASSERT_NE(entry->GetCancelButton(), nullptr);
+      EXPECT_TRUE(entry->GetCancelButton()->m_bShown);
+      entry->GetEditBox()->SetText(L"Cid");
+      entry->OnCommand(MSG_KEYBOARD_CANCEL, nullptr);
+    }
+    FlushDestroyQueue();
+    EXPECT_EQ(CurrentMenu(), IDM_PROFILES);
+    EXPECT_EQ(GetActiveUser().index, 2);
+    EXPECT_EQ(std::wstring(GetActiveUser().name.GetString()), L"Bob");
+    EXPECT_EQ(app_->Settings().GetInt("users", "count", 0), 2);
+    EXPECT_FALSE(ProfileFileExists(3));
+    EXPECT_EQ(Listed(1), L"Ann");
+    EXPECT_EQ(Listed(2), L"Bob");
+  }
+
+  auto* current = dynamic_cast<CProfileMenuWnd*>(main_->MenuManager()->GetCurrentMenu());
+  ASSERT_NE(current, nullptr);
+  current->OnCommand(CMD_PROFILE_CREATE, nullptr);
+  Tick(1);
+  PressNext();
+  EnterName(L"Cid");
+  EXPECT_EQ(GetActiveUser().index, 3);
+  EXPECT_EQ(std::wstring(GetActiveUser().name.GetString()), L"Cid");
+  EXPECT_EQ(Listed(2), L"Bob");
+  EXPECT_EQ(Listed(3), L"Cid");
+  EXPECT_TRUE(ProfileFileExists(2));
 }
 
 TEST_F(ProfileScreenTest, ActionPanelCommandsComeBackToTheScreen) {
