@@ -48,6 +48,9 @@ constexpr int32_t CALENDAR_AFTER_TRAINING = 10;
 constexpr int32_t MSG_COMMAND_STRING = 25;
 constexpr int32_t CMD_HELP_OK = 20008;
 constexpr int32_t CMD_INTRO_NEXT = 20046;
+// The welcome's Back, when a new profile was asked for by a player who can
+// go back to the profile screen.
+constexpr int32_t CMD_INTRO_BACK = 20045;
 constexpr int32_t CMD_EDIT_PUBLISH_OK = 20117;
 constexpr int32_t CMD_EDIT_PUBLISH_CANCEL = 20118;
 constexpr int32_t MSG_TRAINER_BACK = 20031;

@@ -154,24 +154,49 @@ void CIntroWnd::Welcome() {
   CTrainerMsgBox& box = trainer->MsgBox();
   box.ClearMsg(0);
   box.SetMsgText(0, GetShellIni().FindSection("intro_tr_f_start"), 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
+  if (m_bMayBackOut) {
+    box.SetMsgBackBtn(0, 1, this, L"Back", CMD_INTRO_BACK, 0);
+  } else {
+    box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
+  }
   box.SetMsgNextBtn(0, 1, this, L"Next", CMD_INTRO_NEXT, 0);
   box.ShowMsg(0);
 }
 
 void CIntroWnd::OpenNameEntry() {
-  GetActiveUser().name.Empty();
+  // The loaded player keeps their name until the new one is made.
+  m_strNewName.Empty();
+  if (!m_bMayBackOut) GetActiveUser().name.Empty();
   if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
   auto* entry = new CKeyboardWnd;
-  entry->m_strText = GetActiveUser().name;
   if (entry->CreateFromLayout(IDW_KEYBOARD_NAME, nullptr, GetRootWnd(), 0) != 0) {
     delete entry;
-    RunIntroStep(3);
+    // Without the entry a player who can go back is not handed a nameless
+    // new profile.
+    if (m_bMayBackOut) {
+      BackOut();
+    } else {
+      RunIntroStep(3);
+    }
     return;
   }
   entry->m_pNotify = this;
-  // The first player must have a name: no way back from here.
-  entry->ShowButtons(1, 0);
+  // The first player must have a name: no way back from there. A player
+  // who is loaded may cancel.
+  entry->ShowButtons(1, m_bMayBackOut ? 1 : 0);
+}
+
+void CIntroWnd::BackOut() {
+  if (CTrainerWnd* trainer = GetTrainer()) {
+    trainer->MsgBox().ClearMsg(0);
+    trainer->MsgBox().CloseMsgBoxNow();
+  }
+  // Replaces this screen: nothing of it is touched afterwards.
+  GetShell().ActivateMenu(IDM_PROFILES, 0);
+  // No box slides out to hand the focus back (the welcome closed at once,
+  // the name entry went): the profile screen's list takes it in this frame,
+  // on the loaded player's row.
+  if (CTrainerWnd* trainer = GetTrainer()) trainer->ReturnFocusToGame();
 }
 
 void CIntroWnd::CreateProfile() {
@@ -185,9 +210,6 @@ void CIntroWnd::CreateProfile() {
     return;
   }
   SActiveUser& user = GetActiveUser();
-  // Without the name entry the name would be empty, and a profile without a
-  // name is never offered again.
-  user.name = NewProfileName(user.name);
   IShell& shell = GetShell();
   // A number no listed player and no profile file holds: a list that lost
   // players must never hand their numbers, or their files, to a new one.
@@ -196,6 +218,10 @@ void CIntroWnd::CreateProfile() {
     RefuseNewProfile();
     return;
   }
+  // Without the name entry the name would be empty, and a profile without a
+  // name is never offered again. The load closes the player still loaded
+  // and hands the new one this name.
+  user.name = NewProfileName(m_bMayBackOut ? m_strNewName : user.name);
   if (shell.HasMainWnd() && shell.LoadUserSettings(index, 1) >= 0) {
     shell.ActivateMenu(IDM_FIRST_START, 0);
     return;
@@ -204,6 +230,13 @@ void CIntroWnd::CreateProfile() {
 }
 
 void CIntroWnd::RefuseNewProfile() {
+  if (m_bMayBackOut) {
+    // The player still loaded goes on where they asked, under the box that
+    // says why.
+    BackOut();
+    ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadUserSettings()", NoProfileIndexLeftText());
+    return;
+  }
   CountProfiles();
   CTrainerWnd* trainer = GetTrainer();
   if (GetActiveUser().namedProfiles > 0 && trainer != nullptr) {
@@ -233,10 +266,24 @@ int32_t CIntroWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     RunIntroStep(2);
     return CE_MSG_HANDLED;
   }
+  if (message == MSG_TRAINER_BACK && reinterpret_cast<intptr_t>(p) == CMD_INTRO_BACK) {
+    if (m_bMayBackOut) BackOut();
+    return CE_MSG_HANDLED;
+  }
   if (message == MSG_KEYBOARD_OK) {
     auto* entry = static_cast<CeWnd*>(p);
-    if (entry && IsValidWnd(entry)) GetActiveUser().name = entry->m_strText;
+    if (entry && IsValidWnd(entry)) {
+      if (m_bMayBackOut) {
+        m_strNewName = entry->m_strText;
+      } else {
+        GetActiveUser().name = entry->m_strText;
+      }
+    }
     RunIntroStep(3);
+    return CE_MSG_HANDLED;
+  }
+  if (message == MSG_KEYBOARD_CANCEL) {
+    if (m_bMayBackOut) BackOut();
     return CE_MSG_HANDLED;
   }
   return CE_MSG_NOT_HANDLED;
@@ -255,6 +302,10 @@ void CIntroWnd::UpdateHeadText() {
 void CIntroWnd::SetMenuParam(int32_t param) {
   CeMenuWnd::SetMenuParam(param);
   if (param != INTRO_NEW_PROFILE) return;
+  // Asked for with a player loaded (the profile screen): that player is
+  // there to go back to. Everywhere else nobody is loaded, and the new
+  // profile is the only way on.
+  m_bMayBackOut = GetActiveUser().index > 0 && GetShell().HasMainWnd();
   m_nCountdown = -1;
   if (CTrainerWnd* trainer = GetTrainer()) {
     trainer->MsgBox().CloseMsgBoxNow();

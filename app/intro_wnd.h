@@ -3,7 +3,10 @@
 // profile: the only named profile is loaded, several are offered in the
 // trainer's box, and with none the trainer welcomes the player, asks for a
 // name and creates the first profile. A request for a new profile (menu
-// parameter INTRO_NEW_PROFILE) goes straight to the welcome.
+// parameter INTRO_NEW_PROFILE) goes straight to the welcome; made while a
+// player is loaded (the profile screen's New profile), the welcome and the
+// name entry can be left back to the profile screen, that player still
+// loaded and nothing created.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +39,9 @@ class CIntroWnd : public CeMenuWnd {
   int32_t GetStep() const { return m_nStep; }
   int32_t GetCountdown() const { return m_nCountdown; }
   int32_t GetFirstNamedIndex() const { return m_nFirstNamed; }
+  // Whether the welcome and the name entry offer a way back (a player was
+  // loaded when the new profile was asked for).
+  bool MayBackOut() const { return m_bMayBackOut; }
 
   // The free-space check before a profile is written; the application's
   // own check when null. Nonzero passes.
@@ -50,12 +56,17 @@ class CIntroWnd : public CeMenuWnd {
   // Every profile number is given: told, and the players listed are offered.
   void RefuseNewProfile();
   void ShowSaveError();
+  // Back to the profile screen of the player still loaded.
+  void BackOut();
 
   int32_t m_nStep = 0;
   int32_t m_nCountdown = kDefaultIntroTicks;
   int32_t m_nFirstNamed = -1;
   int32_t m_bSkip = 0;
   int32_t m_nTrainerSlide = -1;
+  bool m_bMayBackOut = false;
+  // The name typed while the loaded player's name must stay theirs.
+  CString m_strNewName;
 };
 
 // The name a new profile gets: blanks around it trimmed, "Unknown" when

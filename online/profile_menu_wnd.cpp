@@ -99,9 +99,11 @@ int32_t CProfileMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, 
       const char* section;
       int32_t command;
       CeWndPtr<CeButton>* slot;
-    } actions[] = {{"profile_change_name_btn", CMD_PROFILE_RENAME, &m_pRenameBtn},
-                   {"profile_del_profile_btn", CMD_PROFILE_DELETE, &m_pDeleteBtn},
-                   {"profile_load_profile_btn", CMD_PROFILE_LOAD, &m_pLoadBtn}};
+    } actions[] = {{"profile_load_profile_btn", CMD_PROFILE_LOAD, &m_pLoadBtn},
+                   {"profile_change_name_btn", CMD_PROFILE_RENAME, &m_pRenameBtn},
+                   {"profile_del_profile_btn", CMD_PROFILE_DELETE, &m_pDeleteBtn}};
+    // Made and entered in the order they are drawn, top to bottom: Load, the
+    // forward action on another player's row, comes first.
     for (auto& action : actions) {
       CeButton* button = CreateButton(action.section, action.command, 0, CE_BS_NORMAL, 0, 1);
       *action.slot = button;
@@ -368,8 +370,10 @@ int32_t CProfileMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl* /*entry*/) 
       if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(nullptr, 0);
       IShell& shell = GetShell();
       if (!shell.HasMainWnd()) return 1;
-      shell.CloseUser();
-      // Replaces this screen: nothing of it is touched afterwards.
+      // The player stays loaded until the new profile is made (its load
+      // closes them): backing out of the welcome or the name entry comes
+      // back here with nothing changed. Replaces this screen: nothing of it
+      // is touched afterwards.
       shell.ActivateMenu(IDM_INTRO, INTRO_NEW_PROFILE);
       return 1;
     }

@@ -203,6 +203,13 @@ void CBrainMarkMenuWnd::SetMenuParam(int32_t param) {
 }
 
 int32_t CBrainMarkMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
+  // The box a button opens gives the focus back to that button when it
+  // closes (Escape on the publish panel, OK under the publish results): a
+  // second Return then opens it again instead of starting the test.
+  CeButton* opener = commandId == CMD_BM_PUBLISH ? m_pPublishBtn : commandId == CMD_BM_START ? m_pStartBtn : nullptr;
+  if (opener != nullptr) {
+    if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(opener, 0);
+  }
   switch (commandId) {
     case CMD_BM_START: {
       CTrainerWnd* trainer = GetTrainer();

@@ -166,9 +166,14 @@ void CBrainTrainBaseWnd::SetUpHelp(const char* section) {
 
 void CBrainTrainBaseWnd::FocusList() {
   // Created, or reactivated after a game, the screen is still hidden: the
-  // list takes the focus on the first tick it is shown.
-  m_bFocusPending = FocusTabStop(&m_Scroller, 1) == 0;
-  if (CTrainerWnd* trainer = GetTrainer()) trainer->SetActiveGameWnd(&m_Scroller, 0);
+  // list takes the focus on the first tick it is shown. A message the
+  // screen opened meanwhile (the day's greeting, built in the same frame
+  // as the screen when a player is loaded from the profile screen) keeps
+  // the focus on its answer until it closes.
+  CTrainerWnd* trainer = GetTrainer();
+  const bool messageUp = trainer != nullptr && trainer->MsgBox().IsShown();
+  m_bFocusPending = messageUp || FocusTabStop(&m_Scroller, 1) == 0;
+  if (trainer != nullptr) trainer->SetActiveGameWnd(&m_Scroller, 0);
 }
 
 void CBrainTrainBaseWnd::OnTimer(int32_t tickMs) {

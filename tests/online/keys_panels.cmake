@@ -24,7 +24,8 @@ run_program(${here}/keys_panels.txt 520 --offline)
 # Focus ids: the box's OK 20032 and its left button 20031, the volume 20093,
 # About 20081, the extra menu's entries 20070 to 20075, the top lists' rows
 # 2001 and 2002, a message box's first button 33554440, the download
-# window's button 20132, Bob's row 2002 and the first profile button 100000;
+# window's button 20132, Bob's row 2002 and the profile buttons Load 100000,
+# Rename 100001 and Delete 100002 (Load hidden on Bob's own row);
 # on the start's choice Ann's row 2001, then Bob's 2002.
 expect_trace("^panel -2$" "^focus 2001$" "^focus 2002$" "^trainer b_train_start_new_train$" "^menu 20150 0$"
              "^panel -3$" "^focus 20032$" "^focus 20081$" "^focus 20093$" "^focus 20081$"
@@ -32,8 +33,8 @@ expect_trace("^panel -2$" "^focus 2001$" "^focus 2002$" "^trainer b_train_start_
              "^panel -6$" "^focus 20070$" "^focus 20071$"
              "^panel -6$" "^focus 20075$" "^menu 20217 0$" "^focus 2001$" "^focus 2002$" "^focus 33554440$"
              "^focus 20132$" "^net kestro cant_connect$" "^focus 2002$"
-             "^panel -6$" "^focus 20074$" "^menu 20205 0$" "^focus 2002$" "^focus 100000$"
-             "^focus 100001$" "^trainer profile_tr_del_profile$" "^buttons Yes / No$" "^focus 20032$" "^focus 2002$")
+             "^panel -6$" "^focus 20074$" "^menu 20205 0$" "^focus 2002$" "^focus 100001$"
+             "^focus 100002$" "^trainer profile_tr_del_profile$" "^buttons Yes / No$" "^focus 20032$" "^focus 2002$")
 # Only the screens the keys chose: the title, the training, the top lists and
 # the profiles.
 foreach(line IN LISTS program_trace)

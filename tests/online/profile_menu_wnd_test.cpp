@@ -16,6 +16,10 @@
 namespace tovali::test {
 namespace {
 
+// The framework's key record: the entries of Up and of the select key.
+constexpr int kUpEntry = 4;
+constexpr int kSelectEntry = 3;
+
 constexpr const char* kPlain = "top_cent_bottom_btn = 0";
 constexpr const char* kThreePiece = "top_cent_bottom_btn = 1";
 constexpr const char* kActionMenu = "top_cent_bottom_btn = 0\nuse_profile_action_menu = 1";
@@ -282,15 +286,58 @@ TEST_F(ProfileScreenTest, NamesAboveALoweredCountAreListed) {
   EXPECT_EQ(RowIndexes(*screen), (std::vector<int32_t>{1, 2}));
 }
 
-TEST_F(ProfileScreenTest, CreateClosesTheProfileAndAsksForAName) {
+// New profile keeps the player loaded while the welcome and the name entry
+// ask: each way back (the welcome's Back, the entry's Cancel) lands on the
+// profile screen with that player loaded and nothing written; a name given
+// makes the new player, the one before saved and closed.
+TEST_F(ProfileScreenTest, NewProfileCanBeLeftUntilANameIsGiven) {
   Make(kPlain);
-  MakePlayer(1, L"Ann");
-  ASSERT_EQ(main_->LoadUserSettings(1, 0), 0);
-  CProfileMenuWnd* screen = OpenScreen();
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(2);
   ASSERT_NE(screen, nullptr);
-  screen->OnCommand(CMD_PROFILE_CREATE, nullptr);
-  EXPECT_EQ(GetActiveUser().index, -1);
-  EXPECT_EQ(CurrentMenu(), IDM_INTRO);
+  enum class Leave { kWelcomeBack, kEntryCancel };
+  for (Leave leave : {Leave::kWelcomeBack, Leave::kEntryCancel}) {
+    SCOPED_TRACE(leave == Leave::kWelcomeBack ? "the welcome's Back" : "the name entry's Cancel");
+    auto* current = dynamic_cast<CProfileMenuWnd*>(main_->MenuManager()->GetCurrentMenu());
+    ASSERT_NE(current, nullptr);
+    current->OnCommand(CMD_PROFILE_CREATE, nullptr);
+    ASSERT_EQ(CurrentMenu(), IDM_INTRO);
+    EXPECT_EQ(GetActiveUser().index, 2) << "still loaded while asked";
+    Tick(1);
+    ASSERT_TRUE(WelcomeShown());
+    ASSERT_NE(Box().GetLeftButton(), nullptr);
+    EXPECT_TRUE(Box().GetLeftButton()->m_bShown) << "the welcome offers Back";
+    if (leave == Leave::kWelcomeBack) {
+      SendMessage(&Box(), CEM_COMMAND, Box().GetLeftButton(), MSG_TRAINER_BACK);
+    } else {
+      PressNext();
+      CKeyboardWnd* entry = NameEntry();
+      ASSERT_NE(entry, nullptr);
+      ASSERT_NE(entry->GetCancelButton(), nullptr);
+      EXPECT_TRUE(entry->GetCancelButton()->m_bShown);
+      entry->GetEditBox()->SetText(L"Cid");
+      entry->OnCommand(MSG_KEYBOARD_CANCEL, nullptr);
+    }
+    FlushDestroyQueue();
+    EXPECT_EQ(CurrentMenu(), IDM_PROFILES);
+    EXPECT_EQ(GetActiveUser().index, 2);
+    EXPECT_EQ(std::wstring(GetActiveUser().name.GetString()), L"Bob");
+    EXPECT_EQ(app_->Settings().GetInt("users", "count", 0), 2);
+    EXPECT_FALSE(ProfileFileExists(3));
+    EXPECT_EQ(Listed(1), L"Ann");
+    EXPECT_EQ(Listed(2), L"Bob");
+  }
+
+  auto* current = dynamic_cast<CProfileMenuWnd*>(main_->MenuManager()->GetCurrentMenu());
+  ASSERT_NE(current, nullptr);
+  current->OnCommand(CMD_PROFILE_CREATE, nullptr);
+  Tick(1);
+  PressNext();
+  EnterName(L"Cid");
+  EXPECT_EQ(GetActiveUser().index, 3);
+  EXPECT_EQ(std::wstring(GetActiveUser().name.GetString()), L"Cid");
+  EXPECT_EQ(Listed(2), L"Bob");
+  EXPECT_EQ(Listed(3), L"Cid");
+  EXPECT_TRUE(ProfileFileExists(2));
 }
 
 TEST_F(ProfileScreenTest, ActionPanelCommandsComeBackToTheScreen) {
@@ -322,6 +369,45 @@ TEST_F(ProfileScreenTest, ARowChosenBySelectHandsTheFocusOnFromTheList) {
   CeWnd* focus = GetFocusWnd();
   EXPECT_NE(focus, row);
   EXPECT_FALSE(focus != nullptr && focus->GetParent() == &screen->List()) << "the focus left the rows";
+}
+
+// Return on another player's row brings up Load and hands the focus to it,
+// the forward action, with its ring in that frame; the foot is walked in the
+// order it is drawn (Load, Rename, Delete, then New profile).
+TEST_F(ProfileScreenTest, ReturnOnAnotherRowFocusesLoadFirstOfTheFoot) {
+  Make(kPlain);
+  CProfileMenuWnd* screen = OpenWithAnnAndBob(2);
+  ASSERT_NE(screen, nullptr);
+  CeButton* load = screen->GetActionButton(CMD_PROFILE_LOAD);
+  CeButton* rename = screen->GetActionButton(CMD_PROFILE_RENAME);
+  CeButton* remove = screen->GetActionButton(CMD_PROFILE_DELETE);
+  CeButton* create = screen->GetActionButton(CMD_PROFILE_CREATE);
+  ASSERT_TRUE(load != nullptr && rename != nullptr && remove != nullptr && create != nullptr);
+  // The foot's buttons in the screen's tab order, those that can take the focus.
+  auto foot = [&] {
+    efcArray<CeWnd*, CeWnd*> stops;
+    screen->GetTabStops(&stops);
+    std::vector<CeWnd*> buttons;
+    for (int32_t i = 0; i < stops.GetSize(); ++i) {
+      if (stops[i] == load || stops[i] == rename || stops[i] == remove || stops[i] == create) {
+        buttons.push_back(stops[i]);
+      }
+    }
+    return buttons;
+  };
+  EXPECT_EQ(foot(), (std::vector<CeWnd*>{rename, remove, create})) << "no Load on the loaded player's row";
+
+  SetDefaultKeyMap(GetFrameworkKeys());
+  Frame();
+  KeyPress(GetFrameworkKeys().key[kUpEntry]);
+  Frame();
+  ASSERT_EQ(GetFocusWnd(), screen->GetItem(0).button.Get()) << "Up goes to Ann's row";
+  KeyPress(GetFrameworkKeys().key[kSelectEntry]);
+  Frame();
+  EXPECT_TRUE(load->IsShownRecursively());
+  EXPECT_EQ(GetFocusWnd(), load);
+  EXPECT_EQ(WholeRepaintDifference(), "");
+  EXPECT_EQ(foot(), (std::vector<CeWnd*>{load, rename, remove, create}));
 }
 
 // The list of sixteen players, too long for its frame, with its arrows at

@@ -27,11 +27,12 @@ string(APPEND script
 file(WRITE ${WORK}/rename_box_keys.txt "${script}")
 
 run_program(${WORK}/rename_box_keys.txt 545 --offline)
-# Rename 100000 on the profile screen; the entry's field 20234, its OK 100001
+# Rename 100001 on the profile screen; the entry's field 20234, its OK 100001
 # and its Cancel 100002.
-expect_trace("^menu 20205 0$" "^focus 100000$"
-             "^focus 20234$" "^focus 100001$" "^focus 100000$"
-             "^focus 20234$" "^focus 100001$" "^focus 100002$" "^focus 100001$" "^focus 100002$" "^focus 100000$")
+# Rename and OK share an id: the presses tell them apart.
+expect_trace("^menu 20205 0$" "^focus 100001$" "^press 100001 Rename$"
+             "^focus 20234$" "^focus 100001$" "^focus 100001$" "^press 100001 Rename$"
+             "^focus 20234$" "^focus 100001$" "^focus 100002$" "^focus 100001$" "^focus 100002$" "^focus 100001$")
 dump(Game.ino game)
 if(NOT game MATCHES "2_name = Bob\n")
   message(FATAL_ERROR "backing out of the rename box renamed Bob:\n${game}")
