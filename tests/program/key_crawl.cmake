@@ -37,15 +37,10 @@ file(WRITE ${data}/tovali.conf "certificate_host = certificates.example.org\n"
                                "certificate_template = cert:%s;num:%d;name:%s;tovali\n")
 file(COPY ${data}/ DESTINATION ${fixtures}/certified)
 
-# The games' own scenarios judge where these runs show the focus; the
-# fixtures are only the days they leave behind.
-set(scenario_check_kept ${scenario_check})
-set(scenario_check --check --check-skip focus)
 file(REMOVE_RECURSE ${data})
 file(MAKE_DIRECTORY ${data})
 play_anthead_training()
 file(COPY ${data}/ DESTINATION ${fixtures}/anthead_played)
-set(scenario_check ${scenario_check_kept})
 
 execute_process(
   COMMAND ${CRAWL} --res-dir ${RES_DIR} --work ${WORK}/crawl

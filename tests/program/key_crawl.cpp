@@ -103,7 +103,9 @@ struct Settings {
   std::map<std::string, std::string> fixtures;
   uint32_t depth = 3;
   std::string only;
-  std::set<Finding> failOn{kPaint, kText, kCrash, kHang, kNotReached};
+  // Every kind fails by default: each is a fault a player meets.
+  std::set<Finding> failOn{kPaint,   kText,  kFocus, kEscapeAnswer, kEscapeStays,
+                           kDeadEnd, kCrash, kHang,  kNotReached};
 };
 Settings g_settings;
 

@@ -10,14 +10,13 @@
 #   expect_trace and write_data_file.
 #
 # A scenario script gets -DTOVALI, -DRESPACK, -DRES_DIR, -DWORK (its own
-# scratch folder, emptied here), -DSCRIPTS (tests/scenarios/) and
-# -DCHECK_FOCUS; the data folder is ${data}.
+# scratch folder, emptied here) and -DSCRIPTS (tests/scenarios/); the data
+# folder is ${data}.
 #
 # Every run of the program here is a check run (`--check`, in
-# ${scenario_check}): a frame that differs from a whole repaint or draws a
-# text not filled in fails the scenario. The focus part of the check joins
-# them with -DTOVALI_CHECK_FOCUS=ON (the build's option, OFF by default until
-# every scenario shows its focus once, where the keys go).
+# ${scenario_check}): a frame that differs from a whole repaint, draws a
+# text not filled in, or (once a key was used) does not show exactly one
+# focus look, on the window the next key reaches, fails the scenario.
 
 function(tovali_add_scenario name script)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT" "")
@@ -33,7 +32,6 @@ function(tovali_add_scenario name script)
             -DTOVALI=$<TARGET_FILE:tovali> -DRESPACK=$<TARGET_FILE:respack>
             -DRES_DIR=${CMAKE_BINARY_DIR}/res -DWORK=${CMAKE_CURRENT_BINARY_DIR}/scenario_${name}
             -DSCRIPTS=${PROJECT_SOURCE_DIR}/tests/scenarios
-            -DCHECK_FOCUS=${TOVALI_CHECK_FOCUS}
             -P ${script_path})
   set_tests_properties(scenario.${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS scenario)
 endfunction()
@@ -54,9 +52,6 @@ file(MAKE_DIRECTORY ${data})
 
 # The check options every run of the program takes (see the top).
 set(scenario_check --check)
-if(NOT CHECK_FOCUS)
-  list(APPEND scenario_check --check-skip focus)
-endif()
 
 # Runs the program on a script (a file of tests/scenarios/ or an absolute
 # path) with --trace and the check; a failed run, a fault the check found
