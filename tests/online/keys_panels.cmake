@@ -16,9 +16,8 @@
 include(${SCRIPTS}/scenario_support.cmake)
 
 set(here ${CMAKE_CURRENT_LIST_DIR})
-write_data_file(${here}/two_players.ini Game.ino)
-write_data_file(${here}/ann.ini User_1.ino)
-write_data_file(${here}/bob.ini User_2.ino)
+include(${here}/two_players.cmake)
+write_two_players()
 
 run_program(${here}/keys_panels.txt 520 --offline)
 # Focus ids: the box's OK 20032 and its left button 20031, the volume 20093,

@@ -10,18 +10,9 @@
 # list it covers.
 include(${SCRIPTS}/scenario_support.cmake)
 
-set(here ${CMAKE_CURRENT_LIST_DIR})
-write_data_file(${here}/two_players.ini Game.ino)
-write_data_file(${here}/ann.ini User_1.ino)
-write_data_file(${here}/bob.ini User_2.ino)
-
-file(STRINGS ${here}/keys_panels.txt lines)
-set(script "")
-foreach(line IN LISTS lines)
-  if(line MATCHES "^([0-9]+) " AND NOT CMAKE_MATCH_1 GREATER 411)
-    string(APPEND script "${line}\n")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/two_players.cmake)
+write_two_players()
+keys_panels_up_to(411 script)
 string(APPEND script
   # Tab to the foot (Rename: no Load on Bob's own row), Down to New profile.
   "460 key Tab\n463 key Down\n466 key Down\n469 key Return\n"

@@ -7,18 +7,9 @@
 # focus look where the keys go.
 include(${SCRIPTS}/scenario_support.cmake)
 
-set(here ${CMAKE_CURRENT_LIST_DIR})
-write_data_file(${here}/two_players.ini Game.ino)
-write_data_file(${here}/ann.ini User_1.ino)
-write_data_file(${here}/bob.ini User_2.ino)
-
-file(STRINGS ${here}/keys_panels.txt lines)
-set(script "")
-foreach(line IN LISTS lines)
-  if(line MATCHES "^([0-9]+) " AND NOT CMAKE_MATCH_1 GREATER 452)
-    string(APPEND script "${line}\n")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/two_players.cmake)
+write_two_players()
+keys_panels_up_to(452 script)
 string(APPEND script
   "455 key Return\n475 key Escape\n478 key Tab\n481 key Escape\n"
   "490 shot rename_escaped_on_ok.png\n"

@@ -14,7 +14,6 @@
 #include "games/numbers/numbers_game_wnd.h"
 #include "games/pairs/pairs_game_wnd.h"
 #include "games/znax/znax_game_wnd.h"
-#include "gui/frame_check.h"
 #include "tests/games/common/game_window_support.h"
 
 namespace tovali::test {
@@ -29,40 +28,12 @@ struct BoardRow {
   std::function<void(CMiniGame_BaseWnd*)> toBoard;
 };
 
-class BoardFirstFrameTest : public ControlsTest {
+class BoardFirstFrameTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
  protected:
   void SetUp() override {
-    ControlsTest::SetUp();
-    ResetGameTuning();
-    ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}));
-    std::string error;
-    ASSERT_TRUE(AddBuiltLayouts("Games_R_480x800.erc", &GetGamesIni(), &error)) << error;
-    host_ = std::make_unique<OwnerWnd>();
-    ASSERT_EQ(host_->Create(1, kGameWndRect, &root(), 0), 0);
+    BuiltGameWindowTest::SetUp();
+    LoadLayouts();
   }
-  void TearDown() override {
-    if (game_ != nullptr && IsValidWnd(game_)) game_->DeleteWnd();
-    game_ = nullptr;
-    host_.reset();
-    FlushDestroyQueue();
-    GetGamesIni().FreeAll();
-    ControlsTest::TearDown();
-  }
-  // The focus faults of the screen as it stands, once a key was used.
-  std::string FocusFaults() {
-    CeFrameCheck check;
-    check.Configure(false, false, true);
-    check.KeyPressed();
-    std::string faults;
-    for (const SFrameFault& fault : check.Inspect(&root(), *Screen())) {
-      if (fault.part == SFrameFault::kFocus) faults += fault.what + "\n";
-    }
-    return faults;
-  }
-
-  std::unique_ptr<OwnerWnd> host_;
-  CMiniGame_BaseWnd* game_ = nullptr;
-  SMiniGameInfo info_;
 };
 
 TEST_F(BoardFirstFrameTest, EveryBoardShowsItsCursorBeforeAnyArrow) {
@@ -88,7 +59,7 @@ TEST_F(BoardFirstFrameTest, EveryBoardShowsItsCursorBeforeAnyArrow) {
     SetFocus(game_);
     row.toBoard(game_);
     Frame(1);
-    EXPECT_EQ(FocusFaults(), "");
+    EXPECT_EQ(FocusLookFault(), "");
     EXPECT_EQ(WholeRepaintDifference(), "");
     game_->DeleteWnd();
     game_ = nullptr;
