@@ -291,10 +291,9 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
     m_bPauseDrawn = 0;
   } else {
     if (!m_surfSnapshot.IsValid()) {
-      int32_t backWidth = 0;
-      int32_t backHeight = 0;
-      m_sprGamesBack.GetSize(0, &backWidth, &backHeight);
-      makeSnapshot(2 * backHeight);
+      // Only the strip is kept from the screen: every row below it belongs to
+      // the game, whose board a player must not study while the clock stands.
+      makeSnapshot(m_rcSaved.bottom - screen.top);
     }
     if (!m_bPauseDrawn) {
       m_bPauseDrawn = 1;

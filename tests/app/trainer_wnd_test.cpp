@@ -170,12 +170,36 @@ fill_rect = 100 300 100 100
   EXPECT_EQ(host_.Count("HideGameField(0)"), 1);
 }
 
+// The card's picture keeps the strip alone: a board that starts just below
+// the strip (AntHead's field, Matches' sticks) must not show above the card.
+TEST_F(TrainerWndTest, ThePauseCardHidesEveryRowOfTheBoardBelowTheStrip) {
+  ProbeWnd board("board");
+  board.fill = true;
+  board.fillColor = ERgb(255, 0, 0);
+  ASSERT_EQ(board.Open(&rootWnd(), efcRect{0, 96, kScreenWidth, kScreenHeight}), 0);
+  MakeTrainer();
+  host_.gameRunning = true;
+  top().SetHelpMode(1);
+  Frame(1);
+  ASSERT_EQ(Pixel(10, 100), ERgb(255, 0, 0)) << "the board shows while playing";
+  Press(top().GetPauseButton());
+  Frame(1);
+  int32_t firstBoardRow = -1;
+  for (int32_t y = 96; y < kScreenHeight && firstBoardRow < 0; ++y) {
+    for (int32_t x : {0, kScreenWidth / 2, kScreenWidth - 1}) {
+      if (Pixel(x, y) == ERgb(255, 0, 0)) firstBoardRow = y;
+    }
+  }
+  EXPECT_EQ(firstBoardRow, -1) << "the board shows through the pause card";
+  EXPECT_EQ(WholeRepaintDifference(), "");
+}
+
 // A box opened over the pause card (the options panel) and closed again
 // leaves the card as it was: drawn over the game's own field, not over what
 // the box left on the screen, and holding the keys on play until the game
 // goes on.
 TEST_F(TrainerWndTest, ABoxClosedOverThePauseCardGivesTheCardBackWithPlayFocused) {
-  MakeTrainer("", "back_overshadow_transp = 255\nback_overshadow_color = 0 0 0 0");
+  MakeTrainer("", "back_overshadow_transp = 255\nback_overshadow_color = 0 255 0 0");
   ProbeWnd field("field");
   field.fill = true;
   field.fillColor = ERgb(0, 0, 255);
@@ -189,21 +213,22 @@ TEST_F(TrainerWndTest, ABoxClosedOverThePauseCardGivesTheCardBackWithPlayFocused
   Frame(1);
   Press(top().GetPauseButton());
   Frame(1);
-  ASSERT_EQ(Pixel(10, 150), ERgb(0, 0, 255)) << "the card's strip copies the field";
+  const ECOLOR card = Pixel(10, 150);
+  ASSERT_NE(card, ERgb(0, 0, 255)) << "the card hides the field";
   EXPECT_EQ(GetFocusWnd(), top().GetPlayButton()) << "play takes the pause button's place";
 
   Prepare(0, "text_a");
   box().ShowMsg(0);
   SettleBox();
   Frame(1);
-  EXPECT_NE(Pixel(10, 150), ERgb(0, 0, 255)) << "the box covers the strip";
+  EXPECT_NE(Pixel(10, 150), card) << "the box covers the card";
   box().HideMsg();
   SettleBox();
   for (int32_t i = 0; i < 3; ++i) {
     Frame(1);
     EXPECT_EQ(WholeRepaintDifference(), "") << "the card comes back in the frame the box goes";
   }
-  EXPECT_EQ(Pixel(10, 150), ERgb(0, 0, 255)) << "the strip shows the field again, not the box";
+  EXPECT_EQ(Pixel(10, 150), card) << "the card again, neither the box nor the field";
   EXPECT_FALSE(field.m_bShown) << "the card hides the field again";
   EXPECT_TRUE(top().IsPaused());
   EXPECT_EQ(GetModalTop(), trainer_.get()) << "the card still holds the keys";
