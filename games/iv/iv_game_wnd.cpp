@@ -409,6 +409,9 @@ int32_t CIVGameWnd::OnRawKeyDown(int32_t, int32_t deviceKey) {
   // The browsing keys look through the library while the pages are shown;
   // during the questions they would lay pages over an open question.
   if (!m_bRememberPhase) return CE_KEY_NOT_TAKEN;
+  // The handheld's Z is also the next-area key, and the desktop's Tab arrives
+  // as it: a key that moves the focus must leave the page and its clock alone.
+  if (IsAreaKey(GetKeyCode(deviceKey))) return CE_KEY_NOT_TAKEN;
   const int32_t count = m_Level.m_nValuesCount;
   switch (deviceKey) {
     case 'Z':

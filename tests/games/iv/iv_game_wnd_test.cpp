@@ -319,3 +319,38 @@ TEST_F(IVGameTest, ASavedGameKeepsNothingAndARestoreStartsAfresh) {
   EXPECT_EQ(game_->Values().m_aShown.size(), 12u) << "medium: three pages of four";
   EXPECT_EQ(game_->Values().m_aTests.size(), 6u);
 }
+
+// Tab and Shift+Tab only move the focus: the page on show, its countdown and
+// the page count stay as they were, and Return on Skip afterwards turns the
+// page as it would have before. The desktop hands Tab over as the handheld's
+// next-area key (the first assigned key, Z), which is also a browsing key.
+TEST_F(IVGameTest, AreaKeysFromSkipLeaveThePageAndItsClockAlone) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  EKeyAssignments keys;
+  EInputState::GetDefaultKeys(&keys);
+  SetDefaultKeyMap(keys);
+  // The program's own area keys (application.cpp).
+  MapKey(keys.key[0], CE_KEY_NEXT_AREA);
+  MapKey(EKEY_BACK_TAB, CE_KEY_PREVIOUS_AREA);
+  Tick(kTicks);
+  Frame(1);
+  ASSERT_EQ(GetFocusWnd(), &game_->SkipButton());
+  ASSERT_EQ(Text(game_->TimeText()), "00:19");
+  const int32_t shown = game_->m_nShownPos;
+  const int32_t order[] = {keys.key[0], EKEY_BACK_TAB, EKEY_TAB, EKEY_BACK_TAB};
+  for (int32_t key : order) {
+    KeyPress(key);
+    Frame(1);
+    EXPECT_EQ(game_->m_nShownPos, shown) << "key " << key;
+    EXPECT_EQ(game_->m_bPageTimer, 1) << "key " << key;
+    EXPECT_TRUE(game_->TimeText().m_bShown) << "key " << key;
+    EXPECT_EQ(Text(game_->TimeText()), "00:19") << "key " << key;
+    EXPECT_EQ(game_->HowmuchField(), nullptr) << "key " << key;
+  }
+  SetFocus(&game_->SkipButton());
+  KeyPress(EKEY_RETURN);
+  Frame(1);
+  EXPECT_EQ(game_->m_nShownPos, shown + 3) << "Skip still turns one page";
+  EXPECT_EQ(Text(game_->TimeText()), "00:20");
+}

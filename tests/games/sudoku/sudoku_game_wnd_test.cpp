@@ -345,6 +345,31 @@ TEST_F(SudokuGameWndTest, ArrowsStayInTheBarAndTheAreaKeysLeadToTheBoardAndTheTo
   EXPECT_EQ(GetFocusWnd()->GetParent(), &GetTrainer()->TopWnd()) << "the top bar";
 }
 
+// Select on a cell hands the keys to the digit pad while the cell stays
+// chosen: from there the area keys still reach the top bar and come back
+// (the trainer's buttons are in the game window's order, which hears them).
+TEST_F(SudokuGameWndTest, AfterSelectOnACellTheAreaKeysStillReachTheTopBar) {
+  ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2));
+  ASSERT_NE(GetTrainer(), nullptr);
+  CeWnd* digit1 = Bar().Digits()[0].get();
+  const auto onTopBar = [] {
+    return GetFocusWnd() != nullptr && GetFocusWnd()->GetParent() == &GetTrainer()->TopWnd();
+  };
+  game_->FocusBoard();
+  ASSERT_EQ(game_->OnKeyDown(CE_KEY_SELECT), 1);
+  EXPECT_EQ(GetFocusWnd(), digit1) << "Select on a cell goes on to the digit 1";
+  ASSERT_EQ(game_->OnKeyDown(CE_KEY_NEXT_AREA), 1);
+  EXPECT_TRUE(onTopBar()) << "Tab from the digit pad";
+  ASSERT_EQ(game_->OnKeyDown(CE_KEY_PREVIOUS_AREA), 1);
+  EXPECT_EQ(GetFocusWnd(), digit1) << "Shift+Tab from the top bar";
+  ASSERT_EQ(game_->OnKeyDown(CE_KEY_PREVIOUS_AREA), 1);
+  EXPECT_EQ(GetFocusWnd(), &Board()) << "Shift+Tab from the digit pad";
+  ASSERT_EQ(game_->OnKeyDown(CE_KEY_PREVIOUS_AREA), 1);
+  EXPECT_TRUE(onTopBar()) << "Shift+Tab from the board";
+  ASSERT_EQ(game_->OnKeyDown(CE_KEY_NEXT_AREA), 1);
+  EXPECT_EQ(GetFocusWnd(), &Board()) << "Tab from the top bar";
+}
+
 TEST_F(SudokuGameWndTest, KeysWalkTheTabOrderAwayFromTheBoardAndKeyEightTogglesThePencil) {
   ASSERT_NO_FATAL_FAILURE(MakePlayingGame(2));
   game_->FocusTabStop(Bar().Digits()[1].get(), 1);

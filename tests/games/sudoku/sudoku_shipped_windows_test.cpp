@@ -89,6 +89,35 @@ TEST_F(SudokuShippedTest, TheThemesSheetsHoldNineFramesAtTheCellSize) {
   EXPECT_EQ(board.bottom - board.top, 9 * cell.y);
 }
 
+// Amber outlines are the focus ring's alone: the chosen cell stays on the
+// board while the keys act on the digit pad or the top bar, and in amber it
+// read as a second focus. The cursor, the board's ring, is amber.
+TEST_F(SudokuShippedTest, OnlyTheCursorOfTheCellPicturesWearsAmber) {
+  const SIniSectionInfo* theme = Section("sudoku_theme_1");
+  ASSERT_NE(theme, nullptr);
+  const auto amberPixels = [this, theme](const char* key) {
+    CeGLSprite sprite;
+    EXPECT_EQ(sprite.LoadFromResource(theme->GetUInt(key, 0)), 0) << key;
+    const ERect cell{0, 0, 48, 48};
+    Screen()->SetClipRect(nullptr);
+    Screen()->FillRect(&cell, ERgb(255, 255, 255));
+    sprite.Draw(Screen(), 0, 0, 0, nullptr, EFX_COLORKEY);
+    int32_t count = 0;
+    for (int32_t y = 0; y < 48; ++y) {
+      for (int32_t x = 0; x < 48; ++x) {
+        const ECOLOR c = Pixel(x, y);
+        const auto near = [](uint32_t value, uint32_t want) {
+          return value + 24 >= want && value <= want + 24;
+        };
+        if (near(ERed(c), 0xE6) && near(EGreen(c), 0x9F) && near(EBlue(c), 0x00)) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_GT(amberPixels("numSelection"), 0) << "the cursor is the ring";
+  EXPECT_EQ(amberPixels("choosenCell"), 0) << "the chosen cell";
+}
+
 TEST_F(SudokuShippedTest, NamedPicturesAndSoundsLoad) {
   ExpectResourcesLoad({{"sudoku_theme_1", "backImg"},
                        {"sudoku_wait_picture", "left_tile"},
