@@ -138,6 +138,13 @@ bool CTrainerWnd::GiveFocusToBoxOpener(CeWnd* opener) {
       !opener->IsFocusable() || (GetModalTop() != nullptr && !LiesWithin(opener, GetModalTop()))) {
     return false;
   }
+  if (active->m_nClassType == CE_TYPE_SCROLLWND && LiesWithin(opener, active)) {
+    // A row of a list: the list hands the activity back first, as for its
+    // own focus (the key that closed the box must not reach the row too).
+    ActivatePrevious();
+    active = GetActiveWnd();
+    if (active == nullptr) return false;
+  }
   if (active->FocusTabStop(opener, 1) == 0) SetFocus(opener);
   return true;
 }
