@@ -359,6 +359,7 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
   // one that ended a game must not pass the results unseen. A shown box
   // that goes on to its next entry takes every press, however quick.
   if (!m_bShown) {
+    if (CTrainerWnd* trainer = GetTrainer()) trainer->RememberBoxOpener();
     HoldButtonKeys(true);
     Show(1);
   }

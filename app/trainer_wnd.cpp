@@ -112,6 +112,43 @@ int32_t CTrainerWnd::OnKeyDown(int32_t code) {
   return NavigateByKey(code);
 }
 
+namespace {
+
+bool LiesWithin(const CeWnd* wnd, const CeWnd* container) {
+  for (const CeWnd* w = wnd; w != nullptr && IsValidWnd(w); w = w->m_pParent) {
+    if (w == container) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CTrainerWnd::RememberBoxOpener() {
+  CeWnd* focus = GetFocusWnd();
+  // A focus already in the box (or on nothing) names no opener.
+  m_BoxOpener.Set(focus != nullptr && IsValidWnd(focus) && !LiesWithin(focus, &m_MsgBox) ? focus : nullptr);
+  m_BoxOpenerScreen.Set(m_pGameWnd.Get());
+}
+
+bool CTrainerWnd::GiveFocusToBoxOpener(CeWnd* opener) {
+  CeWnd* active = GetActiveWnd();
+  // Only while it is still there to be seen: a box whose answer changed the
+  // screen leaves the opener hidden or gone, and the screen's control takes it.
+  if (active == nullptr || opener == nullptr || !opener->m_bCreated || !opener->IsShownRecursively() ||
+      !opener->IsFocusable() || (GetModalTop() != nullptr && !LiesWithin(opener, GetModalTop()))) {
+    return false;
+  }
+  if (active->m_nClassType == CE_TYPE_SCROLLWND && LiesWithin(opener, active)) {
+    // A row of a list: the list hands the activity back first, as for its
+    // own focus (the key that closed the box must not reach the row too).
+    ActivatePrevious();
+    active = GetActiveWnd();
+    if (active == nullptr) return false;
+  }
+  if (active->FocusTabStop(opener, 1) == 0) SetFocus(opener);
+  return true;
+}
+
 void CTrainerWnd::ReturnFocusToGame() {
   CeWnd* active = GetActiveWnd();
   if (active == nullptr) return;
@@ -188,6 +225,11 @@ int32_t CTrainerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       return CE_MSG_HANDLED;
     }
     case MSG_TRAINER_RESTORE: {
+      // An answer that brought another screen hands it its own control: the
+      // opener (a top bar button outlives the screen) is not what it shows.
+      CeWnd* opener = m_BoxOpenerScreen.Get() == m_pGameWnd.Get() ? m_BoxOpener.Get() : nullptr;
+      m_BoxOpener.Clear();
+      m_BoxOpenerScreen.Clear();
       m_TopWnd.HoldFocusBehindBox(false);
       if (m_rcSaved != m_rcWnd) SetWindowRect(&m_rcSaved);
       IShell& shell = GetShell();
@@ -219,7 +261,7 @@ int32_t CTrainerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       } else {
         // Wherever it stands: under a message box that is up it is not the top.
         RemoveModal(this);
-        ReturnFocusToGame();
+        if (!GiveFocusToBoxOpener(opener)) ReturnFocusToGame();
       }
       InvalidateRoot();
       return CE_MSG_HANDLED;

@@ -129,6 +129,9 @@ class CTrainerWnd : public CeWnd {
   // screen's control handed to SetActiveGameWnd), so that a closed box
   // leaves the focus shown on the screen the player looks at.
   void ReturnFocusToGame();
+  // The control the keys were on when the box went up: the box gives the
+  // focus back to it when it closes, so a second Return opens it again.
+  void RememberBoxOpener();
   // Forgets the cached pause picture so the next pause screen is drawn afresh
   // (a game whose field changes under the pause screen asks for it).
   void DiscardPauseScreen();
@@ -138,6 +141,8 @@ class CTrainerWnd : public CeWnd {
   void RetakeCoveredScreen();
 
  private:
+  // false when the opener is gone, hidden or under another window.
+  bool GiveFocusToBoxOpener(CeWnd* opener);
   void PaintPauseScreen();
   void ReleaseSnapshot();
 
@@ -149,6 +154,8 @@ class CTrainerWnd : public CeWnd {
   uint32_t m_nOvershadowOpacity = 128;
   uint32_t m_clrOvershadow = 0;
   CeWndPtr<CeWnd> m_pGameWnd;
+  CeWndRef m_BoxOpener;
+  CeWndRef m_BoxOpenerScreen;
   int32_t m_bGameFocus = 1;
   CeGLSurface m_surfSnapshot;
   // The pixels of the last snapshot let go, for the next one: a screen's

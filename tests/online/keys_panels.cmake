@@ -33,7 +33,7 @@ expect_trace("^panel -2$" "^focus 2001$" "^focus 2002$" "^trainer b_train_start_
              "^panel -6$" "^focus 20075$" "^menu 20217 0$" "^focus 2001$" "^focus 2002$" "^focus 33554440$"
              "^focus 20132$" "^net kestro cant_connect$" "^focus 2002$"
              "^panel -6$" "^focus 20074$" "^menu 20205 0$" "^focus 2002$" "^focus 100001$"
-             "^focus 100002$" "^trainer profile_tr_del_profile$" "^buttons Yes / No$" "^focus 20032$" "^focus 2002$")
+             "^focus 100002$" "^trainer profile_tr_del_profile$" "^buttons Yes / No$" "^focus 20032$" "^focus 100002$")
 # Only the screens the keys chose: the title, the training, the top lists and
 # the profiles.
 foreach(line IN LISTS program_trace)

@@ -24,4 +24,9 @@ expect_trace("^menu 20150 0$" "^panel -6$" "^menu 20199 0$" "^trainer awards_bt_
 if(program_output MATCHES "trace: menu 20049")
   message(FATAL_ERROR "a certificate opened the diploma screen before it was earned:\n${program_output}")
 endif()
+# The message a row opens gives the focus back to that row when Escape
+# closes it, not to the list's first row (ids: the rows 20137 and 20138,
+# the box's OK 20032).
+run_program(${CMAKE_CURRENT_LIST_DIR}/awards_keys.txt 155)
+expect_trace("^menu 20199 0$" "^focus 20138$" "^press 20138 " "^focus 20032$" "^press 20032 OK$" "^focus 20138$")
 message(STATUS "the awards list explains the certificates to a new player and after a completed day")

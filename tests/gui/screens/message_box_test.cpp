@@ -543,6 +543,26 @@ TEST_F(MessageBoxTest, TheFocusStaysInTheBoxAndComesBackWhenItGoes) {
   EXPECT_EQ(GetFocusWnd(), &behindB) << "the focus asked for meanwhile";
 }
 
+// Escape answers a box opened from the second of two buttons: the focus goes
+// back to that second button, not to the first control of the screen.
+TEST_F(MessageBoxTest, EscapeGivesTheFocusBackToTheControlThatOpenedTheBox) {
+  ProbeWnd first("first"), second("second");
+  first.Open(root_.get(), {0, 0, 10, 10});
+  second.Open(root_.get(), {20, 0, 30, 10});
+  SetFocus(&second);
+  auto* box = new CeMessageBox;
+  ASSERT_EQ(box->CreateBox(77, L"Head", L"Body", MB_YESNO), 0);
+  box->m_pNotify = receiver_.get();
+  box->m_bAutoClose = 1;
+  Frame();
+  ASSERT_TRUE(GetFocusWnd() == &box->FirstButton() || GetFocusWnd() == &box->SecondButton());
+  ASSERT_TRUE(box->BackOut());
+  EXPECT_EQ(receiver_->results, (std::vector<int32_t>{IDNO}));
+  EXPECT_EQ(GetFocusWnd(), &second);
+  Frame();
+  EXPECT_EQ(GetFocusWnd(), &second) << "the settling of a lost focus leaves it there";
+}
+
 // An answer that held the focus and went away leaves the box's keys on
 // the answer it opened on by the next tick, not on nothing.
 TEST_F(MessageBoxTest, TheFocusLostWithAnAnswerComesBackToTheFirstAnswer) {
