@@ -101,7 +101,7 @@ class FontStoreTest : public ::testing::Test {
     ASSERT_EQ(display_.Open(config, nullptr), 0);
     ASSERT_EQ(SetDisplay(&display_), 0);
 
-    tovali::respack::ArchiveSpec plan;
+    tovali::respack::ArchivePlan plan;
     plan.entries = {{10000, "[main]", "INI", "manifest"},
                     {kDigits, Strip(10, StripKind::Colour), "EBM", "DIGITS"},
                     {kAsciiMask, Strip(95, StripKind::Mask), "EBM", "ASCII", true},

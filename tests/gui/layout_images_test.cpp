@@ -25,7 +25,7 @@ class LayoutImagesTest : public tovali::test::ImageDisplayTest {
  protected:
   void SetUp() override {
     ImageDisplayTest::SetUp();
-    tovali::respack::ArchiveSpec archive;
+    tovali::respack::ArchivePlan archive;
     RgbaImage panel(30, 4, Rgba(250, 250, 250));
     archive.entries.push_back({1001, AsString(MakeEbm("32-", tovali::art::AddGuides(panel, true, {0, 10, 20}))), "EBM",
                             "PANEL", true, 0});

@@ -160,7 +160,7 @@ TEST_F(SlidingPanelTest, MessagesGoToTheParent) {
 }
 
 TEST_F(SlidingPanelTest, ABackgroundIsLoadedByItsResourceId) {
-  respack::ArchiveSpec plan;
+  respack::ArchivePlan plan;
   plan.entries.push_back({10000, "[main]", "INI", "manifest"});
   plan.entries.push_back({10001, KeyedBmp(), "BMP", "PANEL"});
   std::string bytes, error;

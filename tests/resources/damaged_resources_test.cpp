@@ -14,7 +14,7 @@
 
 namespace {
 
-using tovali::respack::ArchiveEntrySpec;
+using tovali::respack::ArchiveEntryPlan;
 
 class DamagedResourcesTest : public ::testing::Test {
  protected:

@@ -15,7 +15,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/respack/language_text.h"
 
-using tovali::respack::ArchiveEntrySpec;
+using tovali::respack::ArchiveEntryPlan;
 using tovali::test::Archive;
 
 namespace {
@@ -63,18 +63,18 @@ std::string UseResources(const std::string& locale) {
 // The archive of `entries` (name, UTF-8 text) with the stream of entry
 // `damaged` spoilt, when one is named.
 void WriteLanguageArchive(std::vector<std::pair<std::string, std::string>> entries, const std::string& damaged = "") {
-  std::vector<ArchiveEntrySpec> specs;
+  std::vector<ArchiveEntryPlan> plans;
   uint32_t id = 100;
   for (auto& [name, utf8] : entries) {
-    ArchiveEntrySpec entry;
+    ArchiveEntryPlan entry;
     entry.id = id++;
     entry.name = name;
     entry.tag = "TXT";
     entry.data = Language(utf8);
     entry.pack = true;
-    specs.push_back(entry);
+    plans.push_back(entry);
   }
-  tovali::test::WriteTempFile("res/languages.erc", tovali::test::DamageEntry(Archive(specs), damaged));
+  tovali::test::WriteTempFile("res/languages.erc", tovali::test::DamageEntry(Archive(plans), damaged));
 }
 
 }  // namespace

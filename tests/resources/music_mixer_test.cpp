@@ -25,7 +25,7 @@ class MusicMixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ESetAudioBackend(&audio_);
-    tovali::respack::ArchiveSpec plan;
+    tovali::respack::ArchivePlan plan;
     plan.entries = {{40000, "[main]", "INI", "manifest"},
                     {kTick, "RIFF" + std::string(20, 't'), "WAV", "TICK"},
                     {kBell, "RIFF" + std::string(20, 'b'), "WAV", "BELL"}};

@@ -14,7 +14,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/respack/bytes.h"
 
-using tovali::respack::ArchiveEntrySpec;
+using tovali::respack::ArchiveEntryPlan;
 using tovali::respack::PutU16;
 using tovali::respack::PutU32;
 using tovali::test::Archive;
@@ -29,8 +29,8 @@ std::string Pattern(size_t size) {
   return data;
 }
 
-ArchiveEntrySpec Entry(uint32_t id, std::string data, bool pack = false, size_t partSize = 0, std::string name = "") {
-  ArchiveEntrySpec entry;
+ArchiveEntryPlan Entry(uint32_t id, std::string data, bool pack = false, size_t partSize = 0, std::string name = "") {
+  ArchiveEntryPlan entry;
   entry.id = id;
   entry.data = std::move(data);
   entry.pack = pack;
@@ -159,9 +159,9 @@ TEST_F(ResFileTest, CallerBuffersAndSizeQueries) {
 
 TEST_F(ResFileTest, NamesAndTagsCompareLikeStrncmp) {
   std::string name48(48, 'N');
-  ArchiveEntrySpec text = Entry(2, "text", false, 0, "EN_TXT");
+  ArchiveEntryPlan text = Entry(2, "text", false, 0, "EN_TXT");
   text.tag = "TXT";
-  ArchiveEntrySpec other = Entry(1, "other", false, 0, "EN_TXT");
+  ArchiveEntryPlan other = Entry(1, "other", false, 0, "EN_TXT");
   other.tag = "RAW";
   std::wstring path = WriteArchive("n.erc", Archive({other, text, Entry(3, "long", false, 0, name48)}));
   CeResFile reader;

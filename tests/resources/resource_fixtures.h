@@ -56,8 +56,8 @@ inline std::vector<std::string> Conversions(const std::string& text) {
   return found;
 }
 
-inline std::string Archive(const std::vector<respack::ArchiveEntrySpec>& entries, bool checked = true) {
-  respack::ArchiveSpec plan;
+inline std::string Archive(const std::vector<respack::ArchiveEntryPlan>& entries, bool checked = true) {
+  respack::ArchivePlan plan;
   plan.typeTag = "TEST";
   plan.title = "fixture";
   plan.entries = entries;

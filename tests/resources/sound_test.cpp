@@ -27,7 +27,7 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ESetAudioBackend(&audio_);
-    tovali::respack::ArchiveSpec plan;
+    tovali::respack::ArchivePlan plan;
     plan.entries = {{40000, "[main]", "INI", "manifest"},
                     {kClick, Wav('c'), "WAV", "CLICK"},
                     {kChime, Wav('h'), "WAV", "CHIME", true},

@@ -197,7 +197,7 @@ TEST(LanguageSources, AFolderJoinsItsAreasAndRefusesAKeyTwice) {
 
 TEST(Archives, CheckedBuildsRefuseWhatCanNeverLoad) {
   struct Case {
-    ArchiveEntrySpec entry;
+    ArchiveEntryPlan entry;
     const char* error;
   } cases[] = {
       {{0, "x", "T", "zero"}, "id 0 can never be found"},
@@ -206,14 +206,14 @@ TEST(Archives, CheckedBuildsRefuseWhatCanNeverLoad) {
       {{1, "x", "T", std::string(49, 'n')}, "name longer than 48"},
   };
   for (const Case& c : cases) {
-    ArchiveSpec plan;
+    ArchivePlan plan;
     plan.entries = {c.entry};
     std::string bytes;
     std::string error;
     EXPECT_FALSE(BuildArchive(plan, &bytes, &error));
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
-  ArchiveSpec twice;
+  ArchivePlan twice;
   twice.entries = {{5, "a", "T", "a"}, {5, "b", "T", "b"}};
   std::string bytes;
   std::string error;
@@ -224,10 +224,10 @@ TEST(Archives, CheckedBuildsRefuseWhatCanNeverLoad) {
 // The rewrite the packing scenario relies on: packed entries take the new
 // value and still extract; raw ones stay 0, since 0 means raw to a reader.
 TEST(Archives, PackingRewriteTouchesOnlyPackedEntries) {
-  ArchiveSpec plan;
-  ArchiveEntrySpec packed{1, std::string(500, 'z'), "T", "packed"};
+  ArchivePlan plan;
+  ArchiveEntryPlan packed{1, std::string(500, 'z'), "T", "packed"};
   packed.pack = true;
-  ArchiveEntrySpec parts{2, std::string(900, 'p'), "T", "parts"};
+  ArchiveEntryPlan parts{2, std::string(900, 'p'), "T", "parts"};
   parts.pack = true;
   parts.partSize = 400;
   plan.entries = {packed, parts, {3, "raw", "T", "raw"}};

@@ -42,14 +42,14 @@ void PutText(std::string& bytes, size_t offset, std::string_view text, size_t fi
 
 }  // namespace
 
-bool BuildArchive(const ArchiveSpec& plan, std::string* bytes, std::string* error) {
-  std::vector<const ArchiveEntrySpec*> order;
-  for (const ArchiveEntrySpec& entry : plan.entries) order.push_back(&entry);
+bool BuildArchive(const ArchivePlan& plan, std::string* bytes, std::string* error) {
+  std::vector<const ArchiveEntryPlan*> order;
+  for (const ArchiveEntryPlan& entry : plan.entries) order.push_back(&entry);
   if (plan.checked) {
     std::stable_sort(order.begin(), order.end(),
-                     [](const ArchiveEntrySpec* a, const ArchiveEntrySpec* b) { return a->id < b->id; });
+                     [](const ArchiveEntryPlan* a, const ArchiveEntryPlan* b) { return a->id < b->id; });
     for (size_t i = 0; i < order.size(); ++i) {
-      const ArchiveEntrySpec& entry = *order[i];
+      const ArchiveEntryPlan& entry = *order[i];
       std::string what = "entry " + std::to_string(entry.id) + " (" + entry.name + ")";
       if (entry.id == 0) return *error = what + ": id 0 can never be found", false;
       if (i > 0 && order[i - 1]->id == entry.id) return *error = what + ": duplicate id", false;
@@ -64,7 +64,7 @@ bool BuildArchive(const ArchiveSpec& plan, std::string* bytes, std::string* erro
   PutText(out, af::kTitleOffset, plan.title, 16);
   PutU32(out, af::kCountOffset, static_cast<uint32_t>(order.size()));
   for (size_t i = 0; i < order.size(); ++i) {
-    const ArchiveEntrySpec& entry = *order[i];
+    const ArchiveEntryPlan& entry = *order[i];
     while (out.size() % 4 != 0) out.push_back('\0');
     size_t base = af::EntryOffset(i);
     uint32_t dataOffset = static_cast<uint32_t>(out.size());

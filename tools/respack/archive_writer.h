@@ -10,7 +10,7 @@
 
 namespace tovali::respack {
 
-struct ArchiveEntrySpec {
+struct ArchiveEntryPlan {
   uint32_t id = 0;
   std::string data;      // unpacked bytes
   std::string tag;       // up to 8 ASCII bytes, e.g. "TXT"
@@ -19,14 +19,14 @@ struct ArchiveEntrySpec {
   size_t partSize = 0;   // > 0: multi-part, each part holding this many unpacked bytes
 };
 
-struct ArchiveSpec {
+struct ArchivePlan {
   std::string typeTag;   // 8 bytes in the header, not read by the program
   std::string title;     // 16 bytes in the header, not read by the program
-  std::vector<ArchiveEntrySpec> entries;
+  std::vector<ArchiveEntryPlan> entries;
   bool checked = true;   // refuse id 0, empty data, duplicate ids; sort by id
 };
 
-bool BuildArchive(const ArchiveSpec& plan, std::string* bytes, std::string* error);
+bool BuildArchive(const ArchivePlan& plan, std::string* bytes, std::string* error);
 
 std::string ZlibPack(std::string_view data);
 bool ZlibUnpack(std::string_view packed, size_t unpackedSize, std::string* data);

@@ -325,7 +325,7 @@ bool BuildAll(Project* project, const std::string& outDir, std::string* error) {
   std::error_code ignored;
   std::filesystem::create_directories(outDir, ignored);
   for (const ArchiveDesc& archive : project->archives) {
-    ArchiveSpec plan;
+    ArchivePlan plan;
     plan.typeTag = archive.typeTag;
     plan.title = archive.title;
     std::vector<const EntryDesc*> entries;
@@ -341,7 +341,7 @@ bool BuildAll(Project* project, const std::string& outDir, std::string* error) {
       std::string letters = entry->ino == "-" ? "" : " " + entry->ino;
       main.keys.push_back({"ino", std::to_string(entry->id) + letters, 0});
     }
-    ArchiveEntrySpec manifestEntry;
+    ArchiveEntryPlan manifestEntry;
     manifestEntry.id = archive.first;
     manifestEntry.tag = "INI";
     manifestEntry.name = "manifest";
@@ -349,7 +349,7 @@ bool BuildAll(Project* project, const std::string& outDir, std::string* error) {
     if (!BuildRecordImage(manifest, {}, &manifestEntry.data, &why)) return *error = archive.origin + ": " + why, false;
     plan.entries.push_back(manifestEntry);
     for (const EntryDesc* entry : entries) {
-      ArchiveEntrySpec item;
+      ArchiveEntryPlan item;
       item.id = entry->id;
       item.tag = entry->tag;
       item.name = entry->name;

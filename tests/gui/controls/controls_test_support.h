@@ -114,7 +114,7 @@ class ControlsTest : public GuiFixture {
   }
   // Writes the pictures into an archive and opens it as the resource set.
   void OpenPictures() {
-    respack::ArchiveSpec plan;
+    respack::ArchivePlan plan;
     plan.entries.push_back({10000, "[main]", "INI", "manifest"});
     for (const auto& [id, data] : pictures_) plan.entries.push_back({id, data, "EBM", "PIC" + std::to_string(id)});
     std::string bytes, error;

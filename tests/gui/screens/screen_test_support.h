@@ -42,9 +42,9 @@ inline bool AddLayoutText(CeIniParser& parser, const std::string& text) {
 }
 
 // Builds the archive and opens it as the context's resource set.
-inline bool OpenArchive(const std::vector<tovali::respack::ArchiveEntrySpec>& entries,
+inline bool OpenArchive(const std::vector<tovali::respack::ArchiveEntryPlan>& entries,
                         const std::string& fileName = "screens.erc") {
-  tovali::respack::ArchiveSpec plan;
+  tovali::respack::ArchivePlan plan;
   plan.entries = entries;
   std::string bytes, error;
   if (!tovali::respack::BuildArchive(plan, &bytes, &error)) {
@@ -56,7 +56,7 @@ inline bool OpenArchive(const std::vector<tovali::respack::ArchiveEntrySpec>& en
   return GetAppContext().m_Resource.AddArchive(widePath.c_str(), 0) >= 0;
 }
 
-inline tovali::respack::ArchiveEntrySpec PictureEntry(uint32_t id, const tovali::art::RgbaImage& picture) {
+inline tovali::respack::ArchiveEntryPlan PictureEntry(uint32_t id, const tovali::art::RgbaImage& picture) {
   return {id, AsString(tovali::art::MakeEbm("32-", picture)), "EBM", "PIC" + std::to_string(id), false, 0};
 }
 
@@ -88,7 +88,7 @@ inline std::string SilentWav() {
   return wav;
 }
 
-inline tovali::respack::ArchiveEntrySpec SoundEntry(uint32_t id) {
+inline tovali::respack::ArchiveEntryPlan SoundEntry(uint32_t id) {
   return {id, SilentWav(), "WAV", "SND" + std::to_string(id), false, 0};
 }
 
