@@ -112,21 +112,10 @@ int32_t CTrainerWnd::OnKeyDown(int32_t code) {
   return NavigateByKey(code);
 }
 
-namespace {
-
-bool LiesWithin(const CeWnd* wnd, const CeWnd* container) {
-  for (const CeWnd* w = wnd; w != nullptr && IsValidWnd(w); w = w->m_pParent) {
-    if (w == container) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void CTrainerWnd::RememberBoxOpener() {
   CeWnd* focus = GetFocusWnd();
   // A focus already in the box (or on nothing) names no opener.
-  m_BoxOpener.Set(focus != nullptr && IsValidWnd(focus) && !LiesWithin(focus, &m_MsgBox) ? focus : nullptr);
+  m_BoxOpener.Set(focus != nullptr && IsValidWnd(focus) && !IsWithinWnd(focus, &m_MsgBox) ? focus : nullptr);
   m_BoxOpenerScreen.Set(m_pGameWnd.Get());
 }
 
@@ -135,10 +124,10 @@ bool CTrainerWnd::GiveFocusToBoxOpener(CeWnd* opener) {
   // Only while it is still there to be seen: a box whose answer changed the
   // screen leaves the opener hidden or gone, and the screen's control takes it.
   if (active == nullptr || opener == nullptr || !opener->m_bCreated || !opener->IsShownRecursively() ||
-      !opener->IsFocusable() || (GetModalTop() != nullptr && !LiesWithin(opener, GetModalTop()))) {
+      !opener->IsFocusable() || (GetModalTop() != nullptr && !IsWithinWnd(opener, GetModalTop()))) {
     return false;
   }
-  if (active->m_nClassType == CE_TYPE_SCROLLWND && LiesWithin(opener, active)) {
+  if (active->m_nClassType == CE_TYPE_SCROLLWND && IsWithinWnd(opener, active)) {
     // A row of a list: the list hands the activity back first, as for its
     // own focus (the key that closed the box must not reach the row too).
     ActivatePrevious();

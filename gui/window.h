@@ -405,6 +405,8 @@ bool IsValidWnd(const CeWnd* wnd);
 
 // ---- framework-wide window state (window_core.cpp) ----
 CeWnd* GetRootWnd();
+// True when wnd is container or lies inside it.
+bool IsWithinWnd(const CeWnd* wnd, const CeWnd* container);
 // The application may replace the root directly (returning to its main window).
 void SetRootWnd(CeWnd* wnd);
 CeWnd* GetFocusWnd();

@@ -55,8 +55,6 @@ class FocusStepScope {
 
 // The message box up on top (modal top, shown), else null.
 CeWnd* GetBoxUp();
-// True when wnd is container or lies inside it.
-bool IsWithinWnd(const CeWnd* wnd, const CeWnd* container);
 
 // Drops every stored reference to a window that is going away: notify
 // targets, active windows and histories, stylus target, capture, focus,
