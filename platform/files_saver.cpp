@@ -2,6 +2,7 @@
 // program, so that a frame hands its saves over and never waits for the disk.
 #include "platform/files.h"
 
+#include <pthread.h>
 #include <sys/types.h>
 #include <time.h>
 #include <unistd.h>
@@ -36,7 +37,6 @@ struct SaverState {
   bool held = false;
   bool threadStarted = false;
   std::thread::id threadId;
-  pid_t owner = 0;
 };
 
 std::atomic<bool> g_synchronous{false};
@@ -49,15 +49,21 @@ void PauseRealMs(uint32_t ms) {
   }
 }
 
+// Set in a child made by fork(): asking getpid() in every frame would be a
+// system call a frame.
+std::atomic<bool> g_forked{false};
+
+void NoteForked() { g_forked.store(true, std::memory_order_relaxed); }
+
 // Never destroyed: a save still under way when the process ends must not
 // meet a destroyed mutex. A child made by fork() has none of its parent's
 // threads, so it starts with a state of its own.
 SaverState& State() {
-  static SaverState* state = new SaverState;
-  if (state->owner != getpid()) {
-    if (state->owner != 0) state = new SaverState;
-    state->owner = getpid();
-  }
+  static SaverState* state = [] {
+    pthread_atfork(nullptr, nullptr, NoteForked);
+    return new SaverState;
+  }();
+  if (g_forked.exchange(false, std::memory_order_relaxed)) state = new SaverState;
   return *state;
 }
 
