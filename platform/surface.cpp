@@ -17,6 +17,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/surface_rows.h"
+
 
 namespace {
 
@@ -186,6 +188,44 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
   return q;
 }
+
+#if defined(__SSE2__)
+// The lanes the row kernels of surface_rows.h ask for, four pixels to a
+// register.
+struct Sse2Lanes {
+  using V = __m128i;
+  static constexpr size_t kPixels = 4;
+  static V Zero() { return _mm_setzero_si128(); }
+  static V Splat16(int16_t v) { return _mm_set1_epi16(v); }
+  static V Splat32(int32_t v) { return _mm_set1_epi32(v); }
+  static V Load(const void* p) { return _mm_loadu_si128(static_cast<const V*>(p)); }
+  static void Store(void* p, V v) { _mm_storeu_si128(static_cast<V*>(p), v); }
+  static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
+  static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
+  static V Mul16(V a, V b) { return _mm_mullo_epi16(a, b); }
+  static V Shr16By8(V a) { return _mm_srli_epi16(a, 8); }
+  static V Shr32By16(V a) { return _mm_srli_epi32(a, 16); }
+  static V Shr32By24(V a) { return _mm_srli_epi32(a, 24); }
+  static V Shl32By8(V a) { return _mm_slli_epi32(a, 8); }
+  static V Shl32By16(V a) { return _mm_slli_epi32(a, 16); }
+  static V And(V a, V b) { return _mm_and_si128(a, b); }
+  static V Or(V a, V b) { return _mm_or_si128(a, b); }
+  static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
+  static V Low8(V a) { return _mm_unpacklo_epi8(a, _mm_setzero_si128()); }
+  static V High8(V a) { return _mm_unpackhi_epi8(a, _mm_setzero_si128()); }
+  static V Pack16(V a, V b) { return _mm_packus_epi16(a, b); }
+  static V Equal32(V a, V b) { return _mm_cmpeq_epi32(a, b); }
+  static bool AllSet(V a) { return _mm_movemask_epi8(a) == 0xFFFF; }
+};
+#endif
+
+#if defined(__x86_64__)
+// Asked once: the answer cannot change while the program runs.
+bool WideLanes() {
+  static const bool wide = surface_rows::HasWideLanes();
+  return wide;
+}
+#endif
 
 // Defined beside the other row blends below.
 void FillBlendRow32(uint32_t* d, size_t n, uint32_t pixel, uint32_t o);
@@ -527,25 +567,11 @@ void BlendRow32(const uint32_t* s, uint32_t* d, size_t n, uint32_t o) {
 // whose share (colour x o + 127) is worked out once for the whole row.
 void FillBlendRow32(uint32_t* d, size_t n, uint32_t pixel, uint32_t o) {
   size_t i = 0;
+#if defined(__x86_64__)
+  if (WideLanes()) i = surface_rows::FillBlendWide(d, n, pixel, o);
+#endif
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i inverse = _mm_set1_epi16(static_cast<int16_t>(255 - o));
-  const __m128i c1 = _mm_set1_epi16(1);
-  const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int32_t>(pixel)), zero);
-  const __m128i share =
-      _mm_add_epi16(_mm_mullo_epi16(colour, _mm_set1_epi16(static_cast<int16_t>(o))), _mm_set1_epi16(127));
-  auto mix = [&](__m128i b) {
-    __m128i x = _mm_add_epi16(_mm_mullo_epi16(b, inverse), share);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, c1), _mm_srli_epi16(x, 8)), 8);
-  };
-  for (; i + 8 <= n; i += 8) {
-    const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i + 4));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                     _mm_packus_epi16(mix(_mm_unpacklo_epi8(d0, zero)), mix(_mm_unpackhi_epi8(d0, zero))));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i + 4),
-                     _mm_packus_epi16(mix(_mm_unpacklo_epi8(d1, zero)), mix(_mm_unpackhi_epi8(d1, zero))));
-  }
+  i += FillBlendPixels<Sse2Lanes>(d + i, n - i, pixel, o);
 #endif
   for (; i < n; ++i) {
     BlendBytes(reinterpret_cast<const uint8_t*>(&pixel), reinterpret_cast<const uint8_t*>(d + i),
@@ -657,51 +683,11 @@ namespace {
 // writes a colour with bits 24-31 clear. Weights of 255 copy.
 void BlendAlphaRow32(const uint8_t* source, uint8_t* destination, size_t n, uint32_t o, bool swap) {
   size_t i = 0;
+#if defined(__x86_64__)
+  if (WideLanes()) i = surface_rows::BlendAlphaWide(source, destination, n, o, swap);
+#endif
 #if defined(__SSE2__)
-  // Four pixels at a time in 16-bit lanes, where every product and sum of the
-  // blend fits (255 x 255 + 127 < 65536) and x / 255 is (x + 1 + (x >> 8)) >> 8.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i colourBits = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i full = _mm_set1_epi32(255);
-  const __m128i c255 = _mm_set1_epi16(255);
-  const __m128i c127 = _mm_set1_epi16(127);
-  const __m128i c1 = _mm_set1_epi16(1);
-  const __m128i opacity = _mm_set1_epi16(static_cast<int16_t>(o));
-  auto div255 = [&](__m128i x) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, c1), _mm_srli_epi16(x, 8)), 8); };
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i * 4));
-    __m128i weight = _mm_srli_epi32(s, 24);
-    // Lanes are 32 bits with the weight in the low half; the high halves
-    // become (0 + 127) / 255 = 0 again.
-    if (o != 255) weight = div255(_mm_add_epi16(_mm_mullo_epi16(weight, opacity), c127));
-    const __m128i clear = _mm_cmpeq_epi32(weight, zero);
-    if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
-    if (swap) {
-      s = _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(static_cast<int32_t>(0xFF00FF00u))),
-                       _mm_or_si128(_mm_slli_epi32(_mm_and_si128(s, _mm_set1_epi32(0xFF)), 16),
-                                    _mm_and_si128(_mm_srli_epi32(s, 16), _mm_set1_epi32(0xFF))));
-    }
-    __m128i* to = reinterpret_cast<__m128i*>(destination + i * 4);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(weight, full)) == 0xFFFF) {
-      _mm_storeu_si128(to, _mm_and_si128(s, colourBits));
-      continue;
-    }
-    const __m128i d = _mm_loadu_si128(to);
-    // The weight in the three colour bytes of each pixel, 0 in the fourth.
-    const __m128i w = _mm_or_si128(weight, _mm_or_si128(_mm_slli_epi32(weight, 8), _mm_slli_epi32(weight, 16)));
-    const __m128i wLow = _mm_unpacklo_epi8(w, zero);
-    const __m128i wHigh = _mm_unpackhi_epi8(w, zero);
-    const __m128i low = div255(_mm_add_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), wLow),
-                      _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(c255, wLow))),
-        c127));
-    const __m128i high = div255(_mm_add_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), wHigh),
-                      _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(c255, wHigh))),
-        c127));
-    const __m128i blended = _mm_and_si128(_mm_packus_epi16(low, high), colourBits);
-    _mm_storeu_si128(to, _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, blended)));
-  }
+  i += BlendAlphaPixels<Sse2Lanes>(source + i * 4, destination + i * 4, n - i, o, swap);
 #endif
   for (; i < n; ++i) {
     uint32_t raw;
@@ -906,3 +892,9 @@ ECOLOR E2DSurfaceRGBA::GetPixel(int32_t x, int32_t y) const {
   }
   return ReadWord(x, y);
 }
+
+#if defined(__x86_64__)
+// Here, not beside the wide kernels: that file is built for AVX2 throughout,
+// and this must run on any processor.
+bool surface_rows::HasWideLanes() { return __builtin_cpu_supports("avx2"); }
+#endif

@@ -584,7 +584,13 @@ INSTANTIATE_TEST_SUITE_P(
 // the red-blue swap and an opacity.
 TEST(SurfaceBlitRGBA32, EveryAlphaFollowsTheRuleAlsoInWholeBlocks) {
   constexpr int kPixels = 263;  // not a whole number of blocks
-  auto alphaAt = [](int i) -> uint32_t { return i < 4 ? 0 : i < 8 ? 255 : static_cast<uint32_t>((i * 37) & 0xFF); };
+  // Whole blocks of clear and of opaque pixels, four and eight wide, take
+  // shortcuts of their own.
+  auto alphaAt = [](int i) -> uint32_t {
+    if (i < 4 || (i >= 8 && i < 24)) return 0;
+    if (i < 8 || (i >= 24 && i < 40)) return 255;
+    return static_cast<uint32_t>((i * 37) & 0xFF);
+  };
   auto colourAt = [](int i) { return ERgb(i & 0xFF, 255 - (i & 0xFF), (i * 7) & 0xFF); };
   for (int32_t srcFormat : {E_PIXELFORMAT_XRGB, E_PIXELFORMAT_XBGR}) {
     for (uint32_t opacity : {255u, 128u, 7u}) {
