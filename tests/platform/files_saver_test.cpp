@@ -3,10 +3,13 @@
 // layer sees a waiting save as done. The queue is held where a test looks at
 // waiting saves, so nothing here depends on the thread's speed.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -247,6 +250,33 @@ TEST_F(SaverTest, AnOwnerThatGoesLeavesTheOutcomeToEveryoneElse) {
   ESaver::Hand(Owned(link, "c"));
   EDataFile::Delete(link.c_str());
   EXPECT_EQ(ESaver::TakeOwnOutcome(link, &outcome), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A forked child has none of its parent's threads: a save waiting in the
+// parent's queue, held there, must neither block the child's own saves nor
+// be written by the child.
+TEST_F(SaverTest, AForkedChildSavesOnAThreadOfItsOwn) {
+  const std::string parents = TempPath("parent.ino");
+  const std::string childs = TempPath("child.ino");
+  ESaver::Hold(true);
+  ESaver::Hand(Request(parents, "parent"));
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    ESaver::Hand(Request(childs, "child"));
+    ESaver::WaitAll();
+    std::_Exit(ReadFile(childs) == "child" && ReadFile(parents).empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  EXPECT_EQ(ReadFile(parents), "parent");
 }
 
 }  // namespace
