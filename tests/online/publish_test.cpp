@@ -5,6 +5,8 @@
 // loop hands them over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -280,11 +282,14 @@ TEST_F(PublishTest, EachServicePublishesEachKindOfResultWithOneLine) {
     bool microblog, scores;
     std::wstring lines;
     size_t requests;
+    // Two successes show in the order they arrived, which is the network's
+    // choice (under load either may come first).
+    std::wstring otherOrder;
   } cases[] = {
-      {"a game's result to the score service", 1, false, true, L"Scores ok", 1},
-      {"an assessment to the score service", 2, false, true, L"Scores ok", 1},
-      {"a training value to both", 3, true, true, L"Twitter ok\n \nScores ok", 2},
-      {"a game's result to the microblog", 1, true, false, L"Twitter ok", 1},
+      {"a game's result to the score service", 1, false, true, L"Scores ok", 1, L""},
+      {"an assessment to the score service", 2, false, true, L"Scores ok", 1, L""},
+      {"a training value to both", 3, true, true, L"Twitter ok\n \nScores ok", 2, L"Scores ok\n \nTwitter ok"},
+      {"a game's result to the microblog", 1, true, false, L"Twitter ok", 1, L""},
   };
   int32_t id = 100;
   size_t sent = 0;
@@ -294,12 +299,18 @@ TEST_F(PublishTest, EachServicePublishesEachKindOfResultWithOneLine) {
     Enable(c.microblog, c.scores);
     CPublishProcessWnd* wnd = PublishAndWait();
     ASSERT_NE(wnd, nullptr);
-    EXPECT_EQ(ResultText(wnd), c.lines);
+    const std::wstring shown = ResultText(wnd);
+    if (c.otherOrder.empty() || shown != c.otherOrder) {
+      EXPECT_EQ(shown, c.lines);
+    }
     EXPECT_FALSE(wnd->Animation().m_bShown);
     std::vector<StandInRequest> requests = server_.Requests();
     ASSERT_EQ(requests.size(), sent + c.requests);
     if (c.scores) {
-      const StandInRequest& publication = requests.back();
+      // The score service's request, whichever of the two was sent last.
+      const StandInRequest& publication = *std::find_if(requests.rbegin(), requests.rend(), [](const StandInRequest& r) {
+        return r.Path() != "/statuses/update.xml";
+      });
       EXPECT_EQ(publication.FormValue("type"), std::to_string(c.type));
       EXPECT_EQ(publication.FormValue("scores"), "57");
       EXPECT_EQ(publication.FormValue("score_id"), std::to_string(id));
