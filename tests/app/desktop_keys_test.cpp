@@ -1,6 +1,7 @@
 // The desktop's own keys as the application hands them on: Tab stands for the
 // handheld's next-area key, and Escape backs out of the message box or the
-// trainer's box on top, as the pen's Back, Cancel or No would.
+// trainer's box on top, as the pen's Back, Cancel or No would, and resumes
+// a paused game as its play button would.
 #include <gtest/gtest.h>
 
 #include <string>
