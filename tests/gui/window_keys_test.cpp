@@ -440,8 +440,9 @@ TEST_F(WindowKeysTest, EscapePressesTheWayBackOfWhatIsOnTop) {
 
 TEST_F(WindowKeysTest, TheWayBackOfTheTopmostShownWindowAnswersAndADeadOneIsForgotten) {
   ProbeWnd screen("screen", &log_), strip("strip", &log_);
-  screen.Open(root_.get(), {0, 0, 480, 800});
+  // Made before the screen: its layer, not the order of making, puts it on top.
   strip.Open(root_.get(), {0, 0, 480, 100}, 0, CE_LAYER_TRAINER_TOP);
+  screen.Open(root_.get(), {0, 0, 480, 800});
   auto screenBack = std::make_unique<ProbeWnd>("screenBack", &log_);
   screenBack->Open(&screen, {0, 700, 100, 800});
   ProbeWnd stripBack("stripBack", &log_);
