@@ -9,12 +9,9 @@
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/error_box.h"
-#include "app/keyboard_wnd.h"
-#include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
 #include "gui/display.h"
 #include "gui/font.h"
-#include "gui/screens/message_box.h"
 #include "gui/window.h"
 #include "platform/files.h"
 #include "platform/net.h"
@@ -182,21 +179,6 @@ int32_t DesktopKey(int32_t key) {
   return nextArea != 0 ? nextArea : key;
 }
 
-// Escape backs out where the pen's Back or Cancel would: of a message box
-// over everything, else of the trainer's box. Elsewhere it goes its usual way
-// (an edit box takes it: the name entry's field takes back a character,
-// its answers Cancel).
-bool BackOutOfBox() {
-  CeWnd* top = GetModalTop();
-  if (top != nullptr && IsValidWnd(top) && top->m_nClassType == CE_TYPE_MESSAGEBOX) {
-    return static_cast<CeMessageBox*>(top)->BackOut();
-  }
-  if (auto* entry = dynamic_cast<CKeyboardWnd*>(top)) return entry->BackOut();
-  CTrainerWnd* trainer = GetTrainer();
-  if (trainer == nullptr || top != trainer || !trainer->MsgBox().IsShown()) return false;
-  return trainer->MsgBox().BackOut();
-}
-
 // A key whose press also types a character (a letter, a digit, a space, a
 // sign): the arrows share codes with "%&'(" and those signs have codes of
 // their own.
@@ -232,7 +214,10 @@ void CMyApp::OnKeyDown(int32_t key, EKeyAssignments* keys) {
     if (HandleWindowResult(RESULT_EXIT) && m_pCurrentWnd) m_pCurrentWnd->m_nResult = 0;
     return;
   }
-  if (key == EKEY_ESCAPE && BackOutOfBox()) {
+  // Escape backs out where the pen's Back, Cancel or Resume would (the
+  // framework's way back of whatever is on top); elsewhere it goes its usual
+  // way.
+  if (key == EKEY_ESCAPE && PressWayBack(key)) {
     HandleCurrentResult();
     return;
   }

@@ -117,6 +117,10 @@ int32_t CKeyboardWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* p
 
   m_pOk = CreateButton("keyb_ok_btn", MSG_KEYBOARD_OK, 0, 2, 1, 0);
   m_pCancel = CreateButton("keyb_cancel_btn", MSG_KEYBOARD_CANCEL, 0, 2, 1, 0);
+  // Escape answers Cancel where it is offered; in the field it reaches the
+  // field instead (a character taken back), and without Cancel (the first
+  // start's name) nothing backs out.
+  SetWayBack(m_pCancel);
 
   m_nOvershadowOpacity = section->GetUInt("back_overshadow_transp", kNoOvershadow);
   uint32_t shadow = 0;
@@ -219,16 +223,6 @@ void CKeyboardWnd::Confirm() {
 void CKeyboardWnd::Cancel() {
   if (m_bClosing) return;
   Finish(MSG_KEYBOARD_CANCEL);
-}
-
-bool CKeyboardWnd::BackOut() {
-  if (m_bClosing || m_pCancel == nullptr || !m_pCancel->m_bShown || m_pCancel->m_nState == CE_BS_DISABLED) {
-    return false;
-  }
-  CeWnd* focus = GetFocusWnd();
-  if (focus == &m_Edit) return false;
-  Cancel();
-  return true;
 }
 
 void CKeyboardWnd::Finish(int32_t message) {

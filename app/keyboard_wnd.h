@@ -55,10 +55,6 @@ class CKeyboardWnd : public CeMenuWnd {
   CeButton* GetCancelButton() const { return m_pCancel; }
   CeText* GetHeadText() const { return m_pHead; }
   const efcRect& GetKeyboardArea() const { return m_rcKeyboardArea; }
-  // Escape: with the focus on the answers, Cancel where it is offered (true);
-  // in the field it takes back a character instead, and without Cancel (the
-  // first start's name) nothing backs out (false).
-  bool BackOut();
 
  private:
   void Confirm();

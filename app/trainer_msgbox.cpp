@@ -398,18 +398,20 @@ int32_t CTrainerMsgBox::OnKeyDown(int32_t code) {
   return IsValidWnd(trainer) ? trainer->NavigateByKey(code) : CE_KEY_NOT_TAKEN;
 }
 
-bool CTrainerMsgBox::BackOut() {
-  if (!m_bShown || IsSliding()) return false;
+CeWnd* CTrainerMsgBox::GetWayBack() {
+  if (!m_bShown || IsSliding()) return nullptr;
   // By what the buttons say, not by their side: a question may put its Yes
   // where a message keeps its Back.
   const int32_t side = EscapeSide(m_eLeftEscape, m_eRightEscape);
-  if (side < 0) return false;
+  if (side < 0) return nullptr;
   CeButton* button = side == 0 ? m_pLeftBtn : m_pRightBtn;
-  if (!Usable(button)) return false;
-  const CeWndRef self(this);
-  if (button->OnKeyDown(CE_KEY_SELECT) != 0 && self.Get() != nullptr && IsValidWnd(button)) {
-    button->OnKeyUp(CE_KEY_SELECT);
-  }
+  return Usable(button) ? button : nullptr;
+}
+
+bool CTrainerMsgBox::BackOut() {
+  CeWnd* button = GetWayBack();
+  if (button == nullptr) return false;
+  PressControl(button);
   return true;
 }
 

@@ -152,8 +152,10 @@ class CTrainerMsgBox : public CeWnd {
   // shows, Up and Down then scroll it); Down stays. False for other keys,
   // panels and a focus elsewhere: the trainer walks its order.
   bool TakeVerticalKey(int32_t code);
-  // Escape: presses the button that backs out of the shown message or
-  // panel (EscapeSide); false when there is none or the box still slides.
+  // The button that backs out of the shown message or panel (EscapeSide);
+  // null when there is none, the box is hidden or it still slides.
+  CeWnd* GetWayBack() override;
+  // Escape: presses that button; false when there is none.
   bool BackOut();
 
   // ---- slots, stack and panels ----
@@ -173,6 +175,11 @@ class CTrainerMsgBox : public CeWnd {
                      int32_t center);
   bool IsMsgEmpty(int32_t slot) const;
   void ShowMsg(int32_t kind);
+  // Names the control of the shown panel that opens the next entry (a
+  // panel's About): when that entry goes and the panel comes back, the focus
+  // comes back to it. Without one, ShowMsg names the panel's control that
+  // holds the focus.
+  void SetPanelOpener(CeWnd* control);
   void HideMsg();
   // 0 when no options panel is open, else 1.
   int32_t CloseOptionsPanel(int32_t hideOnly);
@@ -210,6 +217,9 @@ class CTrainerMsgBox : public CeWnd {
   STrainerMsgSlot* Slot(int32_t slot) { return IsSlot(slot) ? &m_aSlot[slot] : nullptr; }
   void EmptyScroller();
   bool ShowPanel(int32_t kind, STrainerPanelButtons* stated);
+  // Before `kind` goes on top of a shown panel: notes the panel's control
+  // that opened it (SetPanelOpener), for HideMsg's way back.
+  void RememberPanelOpener(int32_t kind);
   void UpdateHelpButton(int32_t state);
   int32_t HelpStateForSlot1() const;
   void ApplyHelpMode();
@@ -269,6 +279,14 @@ class CTrainerMsgBox : public CeWnd {
   CTrainerPanel* m_pPanel = nullptr;
   // The row a shown panel opens on: the list focuses it, not its first row.
   CeWndPtr<CeWnd> m_pOpenRow;
+  // The panel entry under the top one and the id of its control that opened
+  // the top one (0: none); a panel is built afresh when it shows again, so
+  // its control is found again by id.
+  int32_t m_nOpenerEntry = 0;
+  int32_t m_nOpenerId = 0;
+  CeWndRef m_NamedOpener;
+  // Set while HideMsg goes back to that panel.
+  int32_t m_nReturnToId = 0;
   bool m_bPlacingFocus = false;
   STrainerMsgSlot m_aSlot[kSlotCount];
   efcArray<int32_t, int32_t> m_arrStack;

@@ -296,6 +296,9 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
 
   int32_t focusMode = 1;
   m_pOpenRow = nullptr;
+  const int32_t returnToId = m_nReturnToId;
+  m_nReturnToId = 0;
+  RememberPanelOpener(kind);
   if (IsSlot(kind)) {
     STrainerMsgSlot& slot = m_aSlot[kind];
     EmptyScroller();
@@ -335,6 +338,13 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
       SetRightButton(stated.next);
       focusMode = stated.focusMode;
       m_pOpenRow = stated.firstRow;
+      // Back from the entry one of its controls opened: the focus is where
+      // the player left the panel, not where it opens.
+      CeWnd* opener = returnToId != 0 && m_bScrollerMade ? m_Scroller.FindChildById(returnToId) : nullptr;
+      if (opener != nullptr && opener != &m_Scroller && opener->IsFocusable()) {
+        focusMode = 0;
+        m_pOpenRow = opener;
+      }
     }
     if (stated.showsSlot0) m_aSlot[0].shown = 1;
   } else {
@@ -369,10 +379,26 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
   if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().SetPaused(1, 1);
 }
 
+void CTrainerMsgBox::SetPanelOpener(CeWnd* control) { m_NamedOpener.Set(control); }
+
+void CTrainerMsgBox::RememberPanelOpener(int32_t kind) {
+  CeWnd* named = m_NamedOpener.Get();
+  m_NamedOpener.Clear();
+  const int32_t top = GetTopEntry();
+  if (!m_bShown || IsSlot(top) || top == kind || m_arrStack.GetSize() == 0) return;
+  CeWnd* opener = named != nullptr ? named : GetFocusWnd();
+  if (opener == nullptr || !m_bScrollerMade || opener == &m_Scroller || !IsWithinWnd(opener, &m_Scroller)) return;
+  m_nOpenerEntry = top;
+  m_nOpenerId = opener->m_dwId;
+}
+
 void CTrainerMsgBox::HideMsg() {
   if (m_arrStack.GetSize() >= 2) {
     int32_t below = m_arrStack[m_arrStack.GetSize() - 2];
     m_arrStack.RemoveAt(m_arrStack.GetSize() - 2, 2);
+    if (below == m_nOpenerEntry && m_nOpenerId != 0) m_nReturnToId = m_nOpenerId;
+    m_nOpenerEntry = 0;
+    m_nOpenerId = 0;
     ShowMsg(below);
     InvalidateRoot();
     return;
@@ -383,6 +409,8 @@ void CTrainerMsgBox::HideMsg() {
     m_arrStack.SetSize(0);
     return;
   }
+  m_nOpenerEntry = 0;
+  m_nOpenerId = 0;
   m_bHideSoundPending = 1;
   m_pMsgSound.reset();
   m_nDirection = -1;

@@ -112,6 +112,13 @@ int32_t CTrainerWnd::OnKeyDown(int32_t code) {
   return NavigateByKey(code);
 }
 
+CeWnd* CTrainerWnd::GetWayBack() {
+  if (m_MsgBox.IsShown()) return m_MsgBox.GetWayBack();
+  CeButton* play = m_TopWnd.GetPlayButton();
+  if (m_TopWnd.IsPaused() && play != nullptr && CanPressWayBack(play)) return play;
+  return nullptr;
+}
+
 void CTrainerWnd::RememberBoxOpener() {
   CeWnd* focus = GetFocusWnd();
   // A focus already in the box (or on nothing) names no opener.

@@ -107,6 +107,10 @@ class CTrainerWnd : public CeWnd {
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
+  // The box's way back while it is shown; on the pause card, the play
+  // button that resumes; else none (the screen under the strip names its
+  // own).
+  CeWnd* GetWayBack() override;
   // 0; CE_E_RESOURCE without a resource set, CE_E_LAYOUT without
   // "trainer_wnd", CE_E_FAIL when "games_back" cannot be loaded.
   virtual int32_t CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags);

@@ -330,6 +330,19 @@ class CeWnd {
   // a tab order override it.
   virtual int32_t PlaceDefaultFocus();
 
+  // ---- the way back (window_keys.cpp) ----
+  // The control Escape presses while this window is on top: the Back,
+  // Cancel, Resume or lone OK that leaves it, never a Yes, a Next or an
+  // answer that destroys something. A screen or panel names it once
+  // (SetWayBack); a window whose way back changes with what it shows (a
+  // message box, the trainer's box, the pause card) answers GetWayBack
+  // itself. The default answers the control named, while it can be
+  // pressed, else the way back of the topmost shown child that has one: the
+  // screen under a main window names it for the whole tree. Null: Escape
+  // leaves nothing here.
+  void SetWayBack(CeWnd* control);
+  virtual CeWnd* GetWayBack();
+
   // ---- data, in the design's order; subclasses add theirs after ----
   uint32_t m_dwTag;
   int32_t m_bKeysEnabled;
@@ -376,6 +389,8 @@ class CeWnd {
   efcRect m_rcLayout;
   // The area this window and what lies inside it belong to (CE_TAB_AREA_*).
   int32_t m_nTabArea = CE_TAB_AREA_INHERIT;
+  // The control SetWayBack named (cleared with it when it dies).
+  CeWndRef wayBack_;
 
   // The same members under the names the controls' and games' code uses.
   int32_t& m_nTabPos = m_nTabIndex;
@@ -512,6 +527,20 @@ int32_t SetFocus(CeWnd* wnd);
 // way there and hands on those it does not use. The check mode holds the
 // focus look to this window.
 CeWnd* GetKeyTarget(int32_t deviceKey);
+// Whether a control can be pressed as its way back now: alive, shown all the
+// way up, taking keys and focusable (a button greyed out backs out of
+// nothing).
+bool CanPressWayBack(CeWnd* control);
+// Presses a control as Return on it would (select down, then up while it
+// still lives): its press may close the window that holds it.
+void PressControl(CeWnd* control);
+// Escape's rule, for the key that stands for it: presses the way back of
+// the window on top (the box that is up, else the modal top, else the
+// root). False, with nothing pressed, where there is none, and where a
+// window captures that key (a progress window's own Cancel) or the focus
+// takes it (a text field takes back a character): the key then goes its
+// usual way.
+bool PressWayBack(int32_t deviceKey);
 // After a frame's ticks: a focus that went away (cleared by an activation,
 // its window destroyed or hidden, left behind a box that came up) comes to
 // rest on the control the screen or box on top keeps current, else on its

@@ -354,7 +354,7 @@ void COptionsWnd::StopGame() {
   if (shell.HasGamesManager() && shell.IsGameRunning()) shell.OnGameFinished(1);
 }
 
-void COptionsWnd::ShowAbout() {
+void COptionsWnd::ShowAbout(CeWnd* opener) {
   SaveOptions();
   CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
@@ -368,8 +368,10 @@ void COptionsWnd::ShowAbout() {
   box.SetMsgText(2, FindShellSection("about_text"), 0);
   box.SetMsgBackBtn(2, 1, trainer, L"OK", CMD_HELP_OK, 1);
   box.SetMsgNextBtn(2, 0, nullptr, nullptr, 0, 0);
-  // Closes this panel (saving again): nothing of it is touched after.
-  box.ShowMsg(TP_OPTIONS);
+  // About goes over this panel, which its OK brings back with the focus on
+  // About; the panel is let go meanwhile (saved above): nothing of it is
+  // touched after.
+  box.SetPanelOpener(opener);
   box.ShowMsg(2);
 }
 
@@ -393,7 +395,7 @@ int32_t COptionsWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       StopGame();
       return CE_MSG_HANDLED;
     case CMD_OPTIONS_ABOUT:
-      ShowAbout();
+      ShowAbout(IsValidWnd(static_cast<CeWnd*>(p)) ? static_cast<CeWnd*>(p) : nullptr);
       return CE_MSG_HANDLED;
     case CMD_OPTIONS_HELP:
       ShowHelp();

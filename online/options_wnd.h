@@ -94,7 +94,8 @@ class COptionsWnd : public CTrainerPanelFrame {
   void StepVolume(int32_t step);
   void SyncSoundCheckBox();
   void RefreshBattery();
-  void ShowAbout();
+  // opener: the control that asked (null: the one holding the focus).
+  void ShowAbout(CeWnd* opener);
   void ShowHelp();
   void StopGame();
 

@@ -47,6 +47,7 @@ int32_t CGraphicsMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
   if (CeButton* b = CreateButton("graphics_back_to_bm_btn", CMD_GR_BACK_TO_BM, 0, 2, 1, 1)) {
     AddTabStop(b);
     FocusTabStop(b, 1);
+    SetWayBack(b);
     if (trainer) trainer->SetActiveGameWnd(b, 0);
   }
   CreateText("graphics_header_txt", 0);

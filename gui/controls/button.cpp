@@ -473,6 +473,11 @@ void CeButton::PlaceCaption() {
   }
 }
 
+void CeButton::OnMoved(const efcRect& oldRect) {
+  CeWnd::OnMoved(oldRect);
+  if (oldRect.right - oldRect.left != GetWidth() || oldRect.bottom - oldRect.top != GetHeight()) PlaceCaption();
+}
+
 void CeButton::FitToCaption() {
   int32_t needWidth = 0, needHeight = 0;
   const int32_t labelRight = m_pKeyLabel != nullptr ? m_pKeyLabel->m_rcWnd.right : 0;

@@ -78,6 +78,10 @@ class CeButton : public CeWnd {
   int32_t OnRawKeyUp(int32_t rawClass, int32_t deviceKey) override;
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnKeyUp(int32_t code) override;
+  // A size set from outside (two buttons made as wide as each other) keeps
+  // the caption where the button's own sizing puts it: centred, not left
+  // where the narrower size had it.
+  void OnMoved(const efcRect& oldRect) override;
   int32_t OnSetFocus() override;
   int32_t OnKillFocus(CeWnd* newFocus) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;

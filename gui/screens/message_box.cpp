@@ -142,9 +142,12 @@ void CeMessageBox::MapButtonKey(CeButton& button, const SIniSectionInfo* buttonS
   // layout keys, so a button can carry no key of its own here; the button
   // section's "map_param" alone says that the digit keys answer the box
   // (the shipped layouts rely on it), and gives the label's place and font.
+  // A negative first value maps the key without a label, as in a button's
+  // own "def_map_param": the caption then stands alone, as on every other
+  // button.
   int32_t values[4];
   if (!ReadMapParam(buttonSection, values) || !button.IsCreated()) return;
-  button.SetMappedKey(key, label, values[1], values[2], values[3]);
+  button.SetMappedKey(key, values[0] < 0 ? L"" : label, values[1], values[2], values[3]);
 }
 
 int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t* body, uint32_t kind,
@@ -356,14 +359,19 @@ void CeMessageBox::OnTimer(int32_t) {
 // first key enters the box instead of walking the screen it covers.
 int32_t CeMessageBox::OnKeyDown(int32_t code) { return NavigateByKey(code); }
 
-bool CeMessageBox::BackOut() {
+CeWnd* CeMessageBox::GetWayBack() {
   const int32_t which = MessageBoxEscapeButton(m_dwKind);
-  if (which < 0) return false;
+  if (which < 0) return nullptr;
   CeButton* button = which == 0 ? &m_FirstButton : &m_SecondButton;
-  if (!button->IsCreated() || !button->m_bShown || button->GetState() == CE_BS_DISABLED) return false;
+  if (!button->IsCreated() || !button->m_bShown || button->GetState() == CE_BS_DISABLED) return nullptr;
+  return button;
+}
+
+bool CeMessageBox::BackOut() {
+  CeWnd* button = GetWayBack();
+  if (button == nullptr) return false;
   // The answer may close the box: the release goes only to a button still there.
-  const CeWndRef self(this);
-  if (button->OnKeyDown(CE_KEY_SELECT) != 0 && self.Get() != nullptr) button->OnKeyUp(CE_KEY_SELECT);
+  PressControl(button);
   return true;
 }
 

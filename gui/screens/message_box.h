@@ -66,8 +66,10 @@ class CeMessageBox : public CeWnd {
   int32_t OnKeyDown(int32_t code) override;
   // The answer the box opened on.
   int32_t PlaceDefaultFocus() override;
-  // Escape: presses the answer that backs out (MessageBoxEscapeButton).
-  // False when the kind has none or it is not shown.
+  // The answer that backs out (MessageBoxEscapeButton), while it is shown
+  // and enabled; null for a kind without one.
+  CeWnd* GetWayBack() override;
+  // Presses that answer; false when there is none.
   bool BackOut();
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;

@@ -1,6 +1,7 @@
 // The desktop's own keys as the application hands them on: Tab stands for the
 // handheld's next-area key, and Escape backs out of the message box or the
-// trainer's box on top, as the pen's Back, Cancel or No would.
+// trainer's box on top, as the pen's Back, Cancel or No would, and resumes
+// a paused game as its play button would.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -284,6 +285,31 @@ TEST_F(DesktopKeysTest, TapsAndKeysInsideABoxNeverReachTheScreenBehind) {
     trainer_.reset();
     FlushDestroyQueue();
   }
+}
+
+// The pause card's way back is the play button (Resume): Escape resumes the
+// game as Return on play does, and with nothing paused it leaves the game
+// running.
+TEST_F(DesktopKeysTest, EscapeOnThePauseCardResumesTheGame) {
+  MakeTrainer();
+  host_.gameRunning = true;
+  top().SetHelpMode(1);
+  CeButton* pause = top().GetPauseButton();
+  ASSERT_NE(pause, nullptr);
+  ASSERT_NE(top().GetPlayButton(), nullptr);
+  KeyRoutingApp app(&rootWnd());
+  host_.calls.clear();
+  app.OnKeyDown(EKEY_ESCAPE, nullptr);
+  EXPECT_TRUE(host_.calls.empty()) << "a running game has no way back to press";
+
+  pause->NotifyOwner(CEM_COMMAND, pause, pause->m_dwId);
+  ASSERT_TRUE(top().IsPaused());
+  EXPECT_EQ(trainer_->GetWayBack(), top().GetPlayButton());
+  host_.calls.clear();
+  app.OnKeyDown(EKEY_ESCAPE, nullptr);
+  EXPECT_FALSE(top().IsPaused());
+  EXPECT_NE(GetModalTop(), trainer_.get());
+  EXPECT_EQ(host_.calls, (std::vector<std::string>{"ResumeGame", "HideGameField(0)", "ResumeMenu"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Keys and focus: raw key classes and the key map, key routing through
 // captures, the active window, the focus and the top window, key-up back to
 // the window that took the key-down, the focus protocol and tab order.
+#include <functional>
 #include <memory>
 
 #include "foundation/result_codes.h"
@@ -389,6 +390,75 @@ TEST_F(TabOrderTest, AFocusThatWentAwayComesBackAtTheNextTick) {
   SetFocus(nullptr);
   Tick();
   EXPECT_EQ(GetFocusWnd(), nullptr);
+}
+
+// Escape's way back: a screen names its Back once; the window on top
+// answers for the whole tree under it, and a key a window captures or a
+// text field holds is left to them.
+TEST_F(WindowKeysTest, EscapePressesTheWayBackOfWhatIsOnTop) {
+  struct Case {
+    const char* what;
+    std::function<void(ProbeWnd& screen, ProbeWnd& back, ProbeWnd& box)> setUp;
+    bool pressed;
+  };
+  const Case cases[] = {
+      {"a screen's named Back, found from the root", [](ProbeWnd&, ProbeWnd&, ProbeWnd&) {}, true},
+      {"a Back that is hidden backs out of nothing",
+       [](ProbeWnd&, ProbeWnd& back, ProbeWnd&) { back.Show(0); }, false},
+      {"a hidden screen is not the one shown",
+       [](ProbeWnd& screen, ProbeWnd&, ProbeWnd&) { screen.Show(0); }, false},
+      {"a Back that takes no focus (disabled) backs out of nothing",
+       [](ProbeWnd&, ProbeWnd& back, ProbeWnd&) { back.m_bFocusable = 0; }, false},
+      {"a box on top without a way back keeps the screen's Back from Escape",
+       [](ProbeWnd&, ProbeWnd&, ProbeWnd& box) { PushModal(&box); }, false},
+      {"a window capturing Escape answers it itself",
+       [](ProbeWnd&, ProbeWnd&, ProbeWnd& box) { AddKeyCapture(EKEY_ESCAPE, &box); }, false},
+      {"a text field with the focus takes Escape back a character",
+       [](ProbeWnd&, ProbeWnd&, ProbeWnd& box) {
+         box.m_nClassType = CE_TYPE_EDITBOX;
+         SetFocus(&box);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProbeWnd screen("screen", &log_), back("back", &log_), box("box", &log_);
+    screen.Open(root_.get(), {0, 0, 480, 800});
+    back.Open(&screen, {0, 700, 480, 800});
+    box.Open(root_.get(), {0, 0, 100, 100}, 0, CE_LAYER_MESSAGE_BOX);
+    back.keyResult = 1;
+    screen.SetWayBack(&back);
+    c.setUp(screen, back, box);
+    log_.clear();
+    EXPECT_EQ(PressWayBack(EKEY_ESCAPE), c.pressed);
+    const std::vector<std::string> press{"back:keydown 5", "back:keyup 5"};
+    EXPECT_EQ(log_ == press, c.pressed);
+    RemoveKeyCapture(0, &box);
+    RemoveModal(&box);
+  }
+}
+
+TEST_F(WindowKeysTest, TheWayBackOfTheTopmostShownWindowAnswersAndADeadOneIsForgotten) {
+  ProbeWnd screen("screen", &log_), strip("strip", &log_);
+  // Made before the screen: its layer, not the order of making, puts it on top.
+  strip.Open(root_.get(), {0, 0, 480, 100}, 0, CE_LAYER_TRAINER_TOP);
+  screen.Open(root_.get(), {0, 0, 480, 800});
+  auto screenBack = std::make_unique<ProbeWnd>("screenBack", &log_);
+  screenBack->Open(&screen, {0, 700, 100, 800});
+  ProbeWnd stripBack("stripBack", &log_);
+  stripBack.Open(&strip, {0, 0, 10, 10});
+  screen.SetWayBack(screenBack.get());
+  strip.SetWayBack(&stripBack);
+  EXPECT_EQ(root_->GetWayBack(), &stripBack) << "the strip lies over the screen";
+  strip.Show(0);
+  EXPECT_EQ(root_->GetWayBack(), screenBack.get());
+  // The screen's Back goes; a window made where it was is not taken for it.
+  screenBack->Destroy(0);
+  screenBack.reset();
+  ProbeWnd newcomer("newcomer", &log_);
+  newcomer.Open(&screen, {0, 700, 100, 800});
+  EXPECT_EQ(root_->GetWayBack(), nullptr);
+  EXPECT_FALSE(PressWayBack(EKEY_ESCAPE));
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 # from the start's list (it opens on Ann's row), the options panel is opened from the top bar and
 # walked (its OK, Up into the list's last control, About, on up to its first, the volume
 # scale, and down again to About), About is opened and closed by its only
-# button, the extra menu (opening on its first row) is walked and left with
+# button, which leaves the options open on About, and they are closed with
+# Escape, the extra menu (opening on its first row) is walked and left with
 # Escape; then the high-score
 # screen's rows are walked, one is chosen and the download window that
 # cannot connect is closed by Return, the row that opened it taking the
@@ -28,7 +29,8 @@ run_program(${here}/keys_panels.txt 520 --offline)
 # on the start's choice Ann's row 2001, then Bob's 2002.
 expect_trace("^panel -2$" "^focus 2001$" "^focus 2002$" "^trainer b_train_start_new_train$" "^menu 20150 0$"
              "^panel -3$" "^focus 20032$" "^focus 20081$" "^focus 20093$" "^focus 20081$"
-             "^trainer about_text$" "^buttons OK / -$" "^focus 20031$"
+             "^trainer about_text$" "^buttons OK / -$" "^focus 20031$" "^press 20031 OK$" "^panel -3$"
+             "^focus 20081$" "^focus 20015$"
              "^panel -6$" "^focus 20070$" "^focus 20071$"
              "^panel -6$" "^focus 20075$" "^menu 20217 0$" "^focus 2001$" "^focus 2002$" "^focus 33554440$"
              "^focus 20132$" "^net kestro cant_connect$" "^focus 2002$"
@@ -41,7 +43,7 @@ foreach(line IN LISTS program_trace)
     message(FATAL_ERROR "a key reached something behind the panels (${line}):\n${program_output}")
   endif()
 endforeach()
-foreach(shot options_ok options_volume options_about about_ok ex_menu_second ex_menu_closed hs_row_training hs_download_ok hs_download_closed
+foreach(shot options_ok options_volume options_about about_ok about_closed ex_menu_second ex_menu_closed hs_row_training hs_download_ok hs_download_closed
              profile_rename delete_question delete_escaped)
   if(NOT EXISTS ${WORK}/${shot}.png)
     message(FATAL_ERROR "the run ended before ${shot}.png:\n${program_output}")

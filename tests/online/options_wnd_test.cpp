@@ -276,6 +276,39 @@ TEST_F(OptionsTest, AboutClosesThePanelAndShowsTheVersion) {
   EXPECT_EQ(std::wstring(slot->replacers[0].to.GetString()), L"Version 2.1 (3644)");
 }
 
+// About goes over the panel: its OK (Escape presses it too) brings the
+// options back, built anew, with the focus on About, which opened it; the
+// panel's own OK then closes the box.
+TEST_F(OptionsTest, AboutsOkBringsThePanelBackWithTheFocusOnAbout) {
+  MakeOnlineMain();
+  // The day's greeting comes first: it is answered before the options open.
+  Tick(60);
+  Box().CloseMsgBoxNow();
+  COptionsWnd* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CeWnd* about = BoxItem(CMD_OPTIONS_ABOUT);
+  ASSERT_NE(about, nullptr);
+  SendMessage(panel, CEM_COMMAND, about, CMD_OPTIONS_ABOUT);
+  ASSERT_EQ(Box().GetTopEntry(), 2);
+  CeButton* ok = Box().GetLeftButton();
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(Box().GetWayBack(), nullptr) << "sliding: nothing to press yet";
+  Tick(60);
+  EXPECT_EQ(Box().GetWayBack(), ok) << "About's lone OK backs out";
+  PressControl(ok);
+  EXPECT_EQ(Box().GetTopEntry(), TP_OPTIONS);
+  ASSERT_NE(Box().GetOptionsPanel(), nullptr);
+  EXPECT_EQ(Box().GetStackSize(), 1);
+  CeWnd* aboutAgain = BoxItem(CMD_OPTIONS_ABOUT);
+  ASSERT_NE(aboutAgain, nullptr);
+  EXPECT_EQ(GetFocusWnd(), aboutAgain);
+  Tick(60);
+  ASSERT_NE(Box().GetRightButton(), nullptr);
+  PressControl(Box().GetRightButton());
+  Tick(60);
+  EXPECT_FALSE(Box().IsShown());
+}
+
 // During a game, with a host standing in for the games manager.
 class OptionsInGameTest : public TrainerTest {
  protected:

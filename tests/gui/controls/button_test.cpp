@@ -405,6 +405,25 @@ TEST_F(ButtonTest, CaptionFollowsTheTextAndDiesWithTheButton) {
   EXPECT_EQ(LiveWndCount(), before);
 }
 
+// Two buttons made as wide as each other from outside (the trainer box's OK
+// beside its Cancel) keep their captions centred: the narrower one's caption
+// does not stay where its own width put it. A move alone leaves it be.
+TEST_F(ButtonTest, ACaptionStaysCentredWhenTheButtonIsSizedFromOutside) {
+  CeButton button;
+  Open(button);
+  button.SetText(L"OK", 0);
+  ASSERT_NE(button.GetCaption(), nullptr);
+  const efcRect wider{button.m_rcWnd.left, button.m_rcWnd.top, button.m_rcWnd.left + 140,
+                      button.m_rcWnd.bottom + 10};
+  button.SetWindowRect(&wider);
+  const efcRect& caption = button.GetCaption()->m_rcWnd;
+  EXPECT_EQ(caption.left + caption.right, 140) << "centred across the new width";
+  EXPECT_EQ(caption.top + caption.bottom, button.GetHeight()) << "and the new height";
+  const efcRect before = caption;
+  button.MoveWindow(button.m_rcWnd.left + 7, button.m_rcWnd.top + 3);
+  EXPECT_EQ(button.GetCaption()->m_rcWnd, before);
+}
+
 // A button whose caption is given in code (a player's name) keeps the font its
 // layout or the layout's parent names, through every later caption.
 TEST_F(ButtonTest, CaptionSetInCodeKeepsTheLayoutFont) {

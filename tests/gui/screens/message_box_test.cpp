@@ -99,7 +99,12 @@ const char kLayout[] =
     "btn = mb_btn_letter_map\n"
     "[mb_btn_letter_map]\n"
     "rect = 0 0 100 40\n"
-    "map_param = w 5 6 0\n";
+    "map_param = w 5 6 0\n"
+    "[message_box_unlabelled]\n"
+    "btn = mb_btn_unlabelled\n"
+    "[mb_btn_unlabelled]\n"
+    "rect = 0 0 100 40\n"
+    "map_param = -1 5 6 0\n";
 
 class MessageBoxTest : public GuiFixture {
  protected:
@@ -364,7 +369,8 @@ TEST_F(MessageBoxTest, LayoutBuildPlacesContentThenButtons) {
 }
 
 // The digit keys answer a box exactly when its button section has
-// "map_param", in either of its forms; the label takes the offsets given.
+// "map_param", in either of its forms; the label takes the offsets given,
+// and a negative first value leaves the label out.
 TEST_F(MessageBoxTest, ButtonSectionsMapParamDecidesTheDigitKeys) {
   struct Case {
     const char* what;
@@ -372,11 +378,13 @@ TEST_F(MessageBoxTest, ButtonSectionsMapParamDecidesTheDigitKeys) {
     int32_t firstKey;
     int32_t labelDx;
     int32_t labelDy;
+    bool labelled;
   };
   const Case cases[] = {
-      {"numbers", "message_box", '1', 3, 4},
-      {"key written as a letter", "message_box_letter_map", '1', 5, 6},
-      {"no map_param", "message_box_unmapped", 0, 0, 0},
+      {"numbers", "message_box", '1', 3, 4, true},
+      {"key written as a letter", "message_box_letter_map", '1', 5, 6, true},
+      {"negative key: mapped without a label", "message_box_unlabelled", '1', 5, 6, false},
+      {"no map_param", "message_box_unmapped", 0, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -386,7 +394,8 @@ TEST_F(MessageBoxTest, ButtonSectionsMapParamDecidesTheDigitKeys) {
     EXPECT_EQ(box->SecondButton().m_nMappedKey, c.firstKey == 0 ? 0 : '2');
     EXPECT_EQ(box->FirstButton().m_nKeyLabelDx, c.labelDx);
     EXPECT_EQ(box->FirstButton().m_nKeyLabelDy, c.labelDy);
-    EXPECT_EQ(box->FirstButton().GetKeyLabel() != nullptr, c.firstKey != 0);
+    EXPECT_EQ(box->FirstButton().GetKeyLabel() != nullptr, c.labelled);
+    EXPECT_EQ(box->SecondButton().GetKeyLabel() != nullptr, c.labelled);
     // The key reaches the box wherever the focus is, and only when mapped.
     const size_t before = receiver_->results.size();
     box->m_pNotify = receiver_.get();

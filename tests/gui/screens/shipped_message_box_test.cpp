@@ -113,32 +113,25 @@ TEST_F(ShippedMessageBoxTest, EveryLayoutBuildsAClosableBoxOnScreen) {
   }
 }
 
-bool Overlap(const efcRect& a, const efcRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-// The "1." and "2." labels sit in the buttons' left padding, clear of every
-// caption the box can show (the high-score screen's Internet question put
-// "2." on the "C" of Cancel).
-TEST_F(ShippedMessageBoxTest, KeyLabelsStayClearOfTheCaptions) {
+// Keys 1 and 2 answer every shipped box, but no "1." or "2." is drawn in
+// its buttons: each caption stands alone, centred as on every other button
+// (a small digit in front of "Yes" read as part of a damaged caption).
+TEST_F(ShippedMessageBoxTest, DigitKeysAnswerWithoutLabelsAndCaptionsAreCentred) {
   for (const char* section : {"message_box", "message_box_small", "message_box_no_head"}) {
     for (uint32_t kind : {MB_OK, MB_OKCANCEL, MB_RETRYCANCEL, MB_YESNO, MB_METRICUS}) {
       SCOPED_TRACE(std::string(section) + " kind " + std::to_string(kind));
       CeMessageBox box;
       ASSERT_EQ(box.LoadLayout(1, L"Head", L"Body", kind, layout_.FindSection(section)), 0);
+      int32_t digit = '1';
       for (CeButton* button : {&box.FirstButton(), &box.SecondButton()}) {
         if (!button->IsCreated()) continue;
-        CeText* label = button->GetKeyLabel();
+        EXPECT_EQ(button->m_nMappedKey, digit++);
+        EXPECT_EQ(button->GetKeyLabel(), nullptr);
         CeText* caption = button->GetCaption();
-        ASSERT_NE(label, nullptr);
         ASSERT_NE(caption, nullptr);
         ASSERT_GT(caption->GetWidth(), 0);
-        const efcRect& l = label->m_rcWnd;
         const efcRect& c = caption->m_rcWnd;
-        EXPECT_FALSE(Overlap(l, c)) << caption->m_strText.GetString() << ": label " << l.left << ".." << l.right
-                                    << ", caption " << c.left << ".." << c.right;
-        EXPECT_TRUE(Inside(l, efcRect{0, 0, button->GetWidth(), button->GetHeight()}))
-            << "label " << l.left << "," << l.top << " " << l.right << "," << l.bottom;
+        EXPECT_NEAR(c.left + c.right, button->GetWidth(), 1) << caption->m_strText.GetString();
         EXPECT_LE(c.right, button->GetWidth()) << caption->m_strText.GetString();
       }
     }
