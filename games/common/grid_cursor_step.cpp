@@ -21,8 +21,8 @@ efcPoint StepGridCursor(efcPoint from, int32_t dx, int32_t dy, int32_t width, in
   int32_t best = -1;
   for (int32_t row = 0; row < height; ++row) {
     for (int32_t column = 0; column < width; ++column) {
-      const bool beyond = (dx > 0 && column > from.x) || (dx < 0 && column < from.x) || (dy > 0 && row > from.y) ||
-                          (dy < 0 && row < from.y);
+      const bool beyond = (dx > 0 && column > from.x) || (dx < 0 && column < from.x) ||
+                          (dy > 0 && row > from.y) || (dy < 0 && row < from.y);
       if (!beyond || !usable(column, row)) continue;
       const int32_t distance = DistanceSquared(column - from.x, row - from.y);
       if (best < 0 || distance < best) {
@@ -34,8 +34,8 @@ efcPoint StepGridCursor(efcPoint from, int32_t dx, int32_t dy, int32_t width, in
   return found;
 }
 
-efcPoint NearestGridCell(int32_t column, int32_t row, int32_t width, int32_t height, const GridCellTest& usable,
-                         efcPoint none) {
+efcPoint NearestGridCell(int32_t column, int32_t row, int32_t width, int32_t height,
+                         const GridCellTest& usable, efcPoint none) {
   efcPoint found = none;
   int32_t best = -1;
   for (int32_t r = 0; r < height; ++r) {

@@ -22,6 +22,5 @@ efcPoint StepGridCursor(efcPoint from, int32_t dx, int32_t dy, int32_t width, in
                         const GridCellTest& usable);
 // The usable cell nearest to (column, row), itself when usable, of two as
 // near the first as the board reads; `none` when no cell is usable.
-efcPoint NearestGridCell(int32_t column, int32_t row, int32_t width, int32_t height, const GridCellTest& usable,
-                         efcPoint none);
-
+efcPoint NearestGridCell(int32_t column, int32_t row, int32_t width, int32_t height,
+                         const GridCellTest& usable, efcPoint none);

@@ -72,7 +72,8 @@ int32_t CMSTheme::Load(int32_t n) {
   m_nSelectionSpeed = std::max(1, section->GetInt("m_nSelectionSpeed", 30));
   selection_.SetAnimation(1, m_nSelectionSpeed, 1, 0, -1, 0);
   const int32_t big = section->GetInt("big_selection_sprite", -1);
-  if (big > 0 && bigSelection_.LoadFromResource(static_cast<uint32_t>(big)) == 0 && bigSelection_.GetFrameCount() > 0) {
+  if (big > 0 && bigSelection_.LoadFromResource(static_cast<uint32_t>(big)) == 0 &&
+      bigSelection_.GetFrameCount() > 0) {
     bigSelection_.SetAnimation(1, m_nSelectionSpeed, 1, 0, -1, 0);
   } else {
     bigSelection_.Release(1);
@@ -175,7 +176,8 @@ void CMSTheme::Paint(E2DSurface* surface, int32_t x, int32_t y, const efcRect& w
   // The zoomed view shows the cursor as the normal one does: the keys play
   // the larger board too, and their cursor is the board's focus look.
   const SMSCellPos& cursor = view_.Cursor();
-  if (view_.m_bCursorShown && cursor.row >= 0 && cursor.column >= 0 && cursor.row < rows && cursor.column < columns) {
+  if (view_.m_bCursorShown && cursor.row >= 0 && cursor.column >= 0 && cursor.row < rows &&
+      cursor.column < columns) {
     const CeGLSprite& picture = zoomed && bigSelection_.GetFrameCount() > 0 ? bigSelection_ : selection_;
     int32_t width = cell.x;
     int32_t height = cell.y;

@@ -37,7 +37,8 @@ class KeyAnswerTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
     auto* game = new GameWnd;
     game->SetRandom(random.Source());
     game_ = game;
-    if (game->Create(wndId, efcRect{0, 0, 480, 704}, host_.get(), CE_WF_TOPMOST_HIT) != 0) return nullptr;
+    if (game->Create(wndId, efcRect{0, 0, 480, 704}, host_.get(), CE_WF_TOPMOST_HIT) != 0)
+      return nullptr;
     game->SetGameInfo(&info_);
     Activate(game);
     SetFocus(game);
@@ -72,7 +73,6 @@ class KeyAnswerTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
     }
   }
 
-
  public:
   // Each row starts its game on the random source, brings it to its
   // question and answers it wrongly with the card focused, by the pen or by
@@ -96,7 +96,8 @@ class KeyAnswerTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
   int32_t AnswerIVWrongly(TestRandom& random, bool byKey) {
     CIVGameWnd* game = Start<CIVGameWnd>(GID_IV, IDW_IV_GAME, random);
     if (game == nullptr) return -1;
-    for (int32_t page = 0; page < 2 && game->SkipButton().m_bShown; ++page) TapWnd(game->SkipButton());
+    for (int32_t page = 0; page < 2 && game->SkipButton().m_bShown; ++page)
+      TapWnd(game->SkipButton());
     Frame(1);
     CIV_HowmuchField* field = game->HowmuchField();
     for (int32_t i = 0; field != nullptr && i < field->ButtonCount(); ++i) {
@@ -140,7 +141,8 @@ TEST_F(KeyAnswerTest, AWrongAnswerByReturnShowsWhatATapShows) {
     EXPECT_EQ(ways[1].wrong, ways[0].wrong);
     EXPECT_EQ(ways[1].wrong, 1);
     for (size_t frame = 0; frame < ways[0].frames.size(); ++frame) {
-      EXPECT_TRUE(ways[1].frames[frame] == ways[0].frames[frame]) << "frame " << frame << " after the answer";
+      EXPECT_TRUE(ways[1].frames[frame] == ways[0].frames[frame])
+          << "frame " << frame << " after the answer";
     }
   }
 }

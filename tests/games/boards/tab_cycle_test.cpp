@@ -77,7 +77,9 @@ TEST_F(GameTabCycleTest, TabAndShiftTabReachEveryButtonOfEveryGame) {
     info_.MGID = MakeMGID(game->gameId, 0);
     info_.MGFlags = MGF_FREE_PLAY;
     game_ = game->shell->makeGameWnd();
-    ASSERT_EQ(game_->Create(game->shell->gameWndId, efcRect{0, 0, 480, 704}, host_.get(), CE_WF_TOPMOST_HIT), 0);
+    ASSERT_EQ(game_->Create(game->shell->gameWndId, efcRect{0, 0, 480, 704}, host_.get(),
+                            CE_WF_TOPMOST_HIT),
+              0);
     game_->SetGameInfo(&info_);
     Activate(game_);
     SetFocus(game_);
@@ -89,9 +91,10 @@ TEST_F(GameTabCycleTest, TabAndShiftTabReachEveryButtonOfEveryGame) {
     for (const int32_t key : keys) {
       const std::set<CeWnd*> visited = Walk(key);
       for (CeWnd* button : buttons) {
-        if (!IsValidWnd(button) || !button->IsShownRecursively() || button->IsFocusable() == 0) continue;
-        EXPECT_EQ(visited.count(button), 1u)
-            << (key == NextAreaKey() ? "Tab" : "Shift+Tab") << " never reaches button " << button->m_dwId;
+        if (!IsValidWnd(button) || !button->IsShownRecursively() || button->IsFocusable() == 0)
+          continue;
+        EXPECT_EQ(visited.count(button), 1u) << (key == NextAreaKey() ? "Tab" : "Shift+Tab")
+                                             << " never reaches button " << button->m_dwId;
       }
     }
     game_->DeleteWnd();

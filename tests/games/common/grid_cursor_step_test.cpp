@@ -49,16 +49,21 @@ TEST(GridCursorStep, ArrowsPassEmptyPlacesAndStayWhenNothingLiesThatWay) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const TextBoard board(row.board);
-    EXPECT_EQ(StepGridCursor(board.Cursor(), row.dx, row.dy, board.Width(), board.Height(), board.Usable()), row.to);
+    EXPECT_EQ(StepGridCursor(board.Cursor(), row.dx, row.dy, board.Width(), board.Height(),
+                             board.Usable()),
+              row.to);
   }
 }
 
 TEST(GridCursorStep, NearestCellIsItselfOrTheClosestUsableOne) {
   const TextBoard board({"...#", "....", "#..."});
-  EXPECT_EQ(NearestGridCell(3, 0, 4, 3, board.Usable(), efcPoint{-1, -1}), (efcPoint{3, 0})) << "itself";
-  EXPECT_EQ(NearestGridCell(1, 2, 4, 3, board.Usable(), efcPoint{-1, -1}), (efcPoint{0, 2})) << "the closest";
+  EXPECT_EQ(NearestGridCell(3, 0, 4, 3, board.Usable(), efcPoint{-1, -1}), (efcPoint{3, 0}))
+      << "itself";
+  EXPECT_EQ(NearestGridCell(1, 2, 4, 3, board.Usable(), efcPoint{-1, -1}), (efcPoint{0, 2}))
+      << "the closest";
   const TextBoard empty({"..", ".."});
-  EXPECT_EQ(NearestGridCell(1, 1, 2, 2, empty.Usable(), efcPoint{1, 1}), (efcPoint{1, 1})) << "none: as given";
+  EXPECT_EQ(NearestGridCell(1, 1, 2, 2, empty.Usable(), efcPoint{1, 1}), (efcPoint{1, 1}))
+      << "none: as given";
 }
 
 }  // namespace
