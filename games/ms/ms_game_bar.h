@@ -38,8 +38,6 @@ class CMSGameMenuBottom : public CGameBarWnd {
 
   void SetFlagMode();
   void SetOpenMode();
-  // What the unzoom button does; the field calls it for any key while zoomed.
-  void LeaveZoom();
   // The mines left with the label's format (at every level start).
   int32_t UpdateMinesText();
   void AddButtonsToTabOrder(CeWnd* wnd);

@@ -3,7 +3,6 @@
 
 #include "app/application.h"
 #include "foundation/result_codes.h"
-#include "games/ms/ms_game_bar.h"
 #include "games/ms/ms_game_wnd.h"
 #include "gui/focus_look.h"
 #include "resources/ini_parser.h"
@@ -96,13 +95,8 @@ void CMSGameField::OnKey(int32_t key) {
 }
 
 int32_t CMSGameField::OnKeyDown(int32_t code) {
-  if (theme_.IsZoomed()) {
-    // Any key first brings the whole board back; the cursor lives there.
-    theme_.ZoomOff();
-    if (CMSGameMenuBottom* bar = game_->Bar()) bar->LeaveZoom();
-    Invalidate();
-    return CE_KEY_TAKEN;
-  }
+  // The zoomed view is played by keys as the whole board is: the cursor
+  // shows there and the board scrolls to keep it in view.
   OnKey(code);
   if (IsArrowKey(code)) repeat_.Press(code);
   Invalidate();
@@ -121,9 +115,6 @@ bool CMSGameField::HasKeys() const {
 }
 
 void CMSGameField::FollowKeys() {
-  // The zoomed view draws no cursor; any key first brings the whole board
-  // back, and the cursor with it.
-  if (theme_.IsZoomed()) return;
   if (HasKeys()) {
     // A pen on the bar or the window around the board leaves the focus on
     // nothing or on the game window, which pass the keys on to the board:
@@ -159,7 +150,7 @@ void CMSGameField::OnTimer(int32_t tickMs) {
 
 void CMSGameField::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   theme_.Paint(surface, x, y, m_rcWnd, &play_->Field());
-  if (theme_.CursorShown() && !theme_.IsZoomed()) ReportFocusLook(this);
+  if (theme_.CursorShown()) ReportFocusLook(this);
 }
 
 void CMSGameField::PaintBorder(E2DSurface* surface, int32_t x, int32_t y) {

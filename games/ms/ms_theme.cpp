@@ -47,6 +47,7 @@ void CMSTheme::ReleaseSprites() {
   main_.Release(1);
   big_.Release(1);
   selection_.Release(1);
+  bigSelection_.Release(1);
   loaded_ = false;
 }
 
@@ -70,6 +71,13 @@ int32_t CMSTheme::Load(int32_t n) {
   // The cursor's frames advance every so many ticks; at least one.
   m_nSelectionSpeed = std::max(1, section->GetInt("m_nSelectionSpeed", 30));
   selection_.SetAnimation(1, m_nSelectionSpeed, 1, 0, -1, 0);
+  const int32_t big = section->GetInt("big_selection_sprite", -1);
+  if (big > 0 && bigSelection_.LoadFromResource(static_cast<uint32_t>(big)) == 0 &&
+      bigSelection_.GetFrameCount() > 0) {
+    bigSelection_.SetAnimation(1, m_nSelectionSpeed, 1, 0, -1, 0);
+  } else {
+    bigSelection_.Release(1);
+  }
 
   if (!section->GetPoint("cellSize", &normalCell_))
     main_.GetSize(0, &normalCell_.x, &normalCell_.y);
@@ -165,11 +173,17 @@ void CMSTheme::Paint(E2DSurface* surface, int32_t x, int32_t y, const efcRect& w
                  origin.y + row * cell.y);
     }
   }
+  // The zoomed view shows the cursor as the normal one does: the keys play
+  // the larger board too, and their cursor is the board's focus look.
   const SMSCellPos& cursor = view_.Cursor();
-  if (!zoomed && view_.m_bCursorShown && cursor.row >= 0 && cursor.column >= 0 &&
-      cursor.row < rows && cursor.column < columns) {
-    selection_.Draw(surface, -1, origin.x + cursor.column * cell.x, origin.y + cursor.row * cell.y,
-                    nullptr, EFX_COLORKEY);
+  if (view_.m_bCursorShown && cursor.row >= 0 && cursor.column >= 0 && cursor.row < rows &&
+      cursor.column < columns) {
+    const CeGLSprite& picture = zoomed && bigSelection_.GetFrameCount() > 0 ? bigSelection_ : selection_;
+    int32_t width = cell.x;
+    int32_t height = cell.y;
+    picture.GetSize(-1, &width, &height);
+    picture.Draw(surface, -1, origin.x + cursor.column * cell.x + (cell.x - width) / 2,
+                 origin.y + cursor.row * cell.y + (cell.y - height) / 2, nullptr, EFX_COLORKEY);
   }
   if (zoomed) {
     if (const SIniSectionInfo* zoom = GetGamesIni().FindSection(kZoomSection)) {
@@ -285,16 +299,23 @@ bool CMSTheme::ShowCursor(const CMSField* field) {
 bool CMSTheme::TickCursor() {
   // Ticked, not stepped at each paint: a frame painted in two passes would
   // step it twice.
-  if (!view_.m_bCursorShown || view_.IsZoomed()) return false;
-  const int32_t frame = selection_.GetCurrentFrame();
-  selection_.Tick();
-  return selection_.GetCurrentFrame() != frame;
+  if (!view_.m_bCursorShown) return false;
+  CeGLSprite& picture = view_.IsZoomed() && bigSelection_.GetFrameCount() > 0 ? bigSelection_ : selection_;
+  const int32_t frame = picture.GetCurrentFrame();
+  picture.Tick();
+  return picture.GetCurrentFrame() != frame;
 }
 
 efcRect CMSTheme::CursorRect(const efcRect& windowRect, const CMSField* field) {
   const SMSCellPos& cursor = view_.Cursor();
-  if (field == nullptr || view_.IsZoomed() || cursor.row < 0 || cursor.column < 0)
-    return efcRect{0, 0, 0, 0};
+  if (field == nullptr || cursor.row < 0 || cursor.column < 0) return efcRect{0, 0, 0, 0};
+  if (view_.IsZoomed()) {
+    const efcRect place = view_.ZoomedCursorRect();
+    efcRect shown{std::max(place.left, zoomRect_.left), std::max(place.top, zoomRect_.top),
+                  std::min(place.right, zoomRect_.right), std::min(place.bottom, zoomRect_.bottom)};
+    if (shown.right <= shown.left || shown.bottom <= shown.top) return efcRect{0, 0, 0, 0};
+    return shown;
+  }
   const efcPoint origin = view_.PlaceNormal(
       0, 0, windowRect.right - windowRect.left, windowRect.bottom - windowRect.top,
       std::max(field->Width(), 0), std::max(field->Height(), 0));

@@ -49,8 +49,9 @@ class CMSTheme {
   SMSCellPos HitTest(int32_t x, int32_t y, const efcRect& windowRect, const CMSField* field);
   SMSCellPos MoveCursor(int32_t key, const CMSField* field);
   bool CursorShown() const { return view_.m_bCursorShown; }
-  // Where the cursor is painted in a field window of that size; empty
-  // without a cursor or in the zoomed view.
+  // Where the cursor is painted in a field window of that size (in the
+  // zoomed view, the part of its cell inside the zoom rectangle); empty
+  // without a cursor.
   efcRect CursorRect(const efcRect& windowRect, const CMSField* field);
   // One tick of the cursor's animation while it shows; true when its
   // picture changed.
@@ -82,6 +83,9 @@ class CMSTheme {
   CeGLSprite main_;
   CeGLSprite big_;
   CeGLSprite selection_;
+  // The cursor of the zoomed view ("big_selection_sprite"); a theme without
+  // one draws the normal cursor centred on the zoomed cell.
+  CeGLSprite bigSelection_;
   bool loaded_ = false;
   efcPoint normalCell_;
   efcPoint zoomedCell_;

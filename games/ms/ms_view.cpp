@@ -2,6 +2,7 @@
 #include "games/ms/ms_view.h"
 #include "gui/key_codes.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -52,6 +53,16 @@ void CMSView::Drag(int32_t x, int32_t y, int32_t columns, int32_t rows) {
   scroll_.x = DragAxis(scroll_.x, dx, columns * zoomedCell_.x, zoomRect_.right - zoomRect_.left, maxBorderSpace_);
   scroll_.y = DragAxis(scroll_.y, dy, rows * zoomedCell_.y, zoomRect_.bottom - zoomRect_.top, maxBorderSpace_);
   lastPen_ = {x, y};
+  if (cursor_.row < 0 || cursor_.column < 0) return;
+  // One axis: the first and last cells that show whole; a view narrower
+  // than a cell keeps the cursor where it is.
+  auto follow = [](int32_t at, int32_t scroll, int32_t cell, int32_t view, int32_t count) {
+    const int32_t first = std::max(0, (-scroll + cell - 1) / cell);
+    const int32_t last = std::min(count - 1, (view - scroll) / cell - 1);
+    return first <= last ? std::clamp(at, first, last) : at;
+  };
+  cursor_.column = follow(cursor_.column, scroll_.x, zoomedCell_.x, zoomRect_.right - zoomRect_.left, columns);
+  cursor_.row = follow(cursor_.row, scroll_.y, zoomedCell_.y, zoomRect_.bottom - zoomRect_.top, rows);
 }
 
 SMSCellPos CMSView::HitTest(int32_t x, int32_t y, const efcPoint& pen, int32_t columns, int32_t rows) {
@@ -70,7 +81,29 @@ bool CMSView::ShowCursor(int32_t columns, int32_t rows) {
   if (placed && m_bCursorShown) return false;
   if (!placed) cursor_ = {rows / 2, columns / 2};
   m_bCursorShown = true;
+  KeepCursorInView();
   return true;
+}
+
+efcRect CMSView::ZoomedCursorRect() const {
+  if (cursor_.row < 0 || cursor_.column < 0) return efcRect{0, 0, 0, 0};
+  const efcPoint origin = ZoomedOrigin(0, 0);
+  const int32_t left = origin.x + cursor_.column * zoomedCell_.x;
+  const int32_t top = origin.y + cursor_.row * zoomedCell_.y;
+  return efcRect{left, top, left + zoomedCell_.x, top + zoomedCell_.y};
+}
+
+void CMSView::KeepCursorInView() {
+  if (!zoomed_ || cursor_.row < 0 || cursor_.column < 0) return;
+  // One axis: the cell's place along it (from the board's edge) and the
+  // view's length; a cell longer than the view shows from its start.
+  auto axis = [](int32_t scroll, int32_t place, int32_t cell, int32_t view) {
+    if (place + scroll + cell > view) scroll = view - cell - place;
+    if (place + scroll < 0) scroll = -place;
+    return scroll;
+  };
+  scroll_.x = axis(scroll_.x, cursor_.column * zoomedCell_.x, zoomedCell_.x, zoomRect_.right - zoomRect_.left);
+  scroll_.y = axis(scroll_.y, cursor_.row * zoomedCell_.y, zoomedCell_.y, zoomRect_.bottom - zoomRect_.top);
 }
 
 SMSCellPos CMSView::MoveCursor(int32_t key, int32_t columns, int32_t rows) {
@@ -81,6 +114,7 @@ SMSCellPos CMSView::MoveCursor(int32_t key, int32_t columns, int32_t rows) {
   if (cursor_.row < 0 || cursor_.column < 0) {
     cursor_ = {rows / 2, columns / 2};
     m_bCursorShown = true;
+    KeepCursorInView();
     return {};
   }
   m_bCursorShown = true;
@@ -93,5 +127,6 @@ SMSCellPos CMSView::MoveCursor(int32_t key, int32_t columns, int32_t rows) {
       default: break;
     }
   }
+  KeepCursorInView();
   return {};
 }

@@ -30,7 +30,11 @@ class CMSView {
   void SetMaxBorderSpace(int32_t space) { maxBorderSpace_ = space; }
   // The zoomed view's rectangle, relative to the field window.
   void SetZoomRect(const efcRect& rect) { zoomRect_ = rect; }
-  void ZoomOn() { zoomed_ = true; }
+  // Zooming in scrolls the board so a placed cursor shows in the view.
+  void ZoomOn() {
+    zoomed_ = true;
+    KeepCursorInView();
+  }
   void ZoomOff() { zoomed_ = false; }
   bool IsZoomed() const { return zoomed_; }
 
@@ -46,6 +50,8 @@ class CMSView {
 
   void BeginDrag(int32_t x, int32_t y);
   // Scrolls the zoomed board with the pen; the normal view does not move.
+  // A cursor the board carries out of the view comes to the nearest cell
+  // that still shows whole, so the keys' place stays on screen.
   void Drag(int32_t x, int32_t y, int32_t columns, int32_t rows);
   // The cell under the pen at pen up, or (-1, -1): pen is where the cells
   // were painted (normal view), (x, y) relative to the field window (zoomed
@@ -55,16 +61,24 @@ class CMSView {
 
   // Logical keys 1-4 move the cursor (wrapping), 5 answers its cell. A
   // first key on a board whose cursor was never placed only puts it in the
-  // middle. Only the select key with a cursor answers a cell.
+  // middle. Only the select key with a cursor answers a cell. In the zoomed
+  // view the board scrolls so the cursor's cell shows whole.
   SMSCellPos MoveCursor(int32_t key, int32_t columns, int32_t rows);
   // Shows the cursor where the next key acts: where it stood, or the middle
   // of the board when it was never placed, so the first arrow moves it.
   // True when that changed what is drawn.
   bool ShowCursor(int32_t columns, int32_t rows);
   const SMSCellPos& Cursor() const { return cursor_; }
+  // The cursor's cell relative to the field window in the zoomed view (it
+  // may lie outside the zoom rectangle); empty without a placed cursor.
+  efcRect ZoomedCursorRect() const;
   bool m_bCursorShown = false;
 
  private:
+  // Scrolls the zoomed board the least that brings the cursor's cell whole
+  // into the view.
+  void KeepCursorInView();
+
   efcPoint normalCell_;
   efcPoint zoomedCell_;
   int32_t maxBorderSpace_ = 0;

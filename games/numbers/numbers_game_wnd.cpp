@@ -88,6 +88,17 @@ CNumbers_GameWnd::CNumbers_GameWnd(CNumbers_Board::RandomSource random)
 CGameFieldWnd* CNumbers_GameWnd::MakeField() { return new CNumbers_GameField(m_Random); }
 CGameBarWnd* CNumbers_GameWnd::MakeBar() { return new CNumbers_GameMenuBottom; }
 
+int32_t CNumbers_GameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
+  const int32_t created = CGameFrameWnd::Create(id, rect, parent, flags);
+  if (created != 0) return created;
+  // Accept has no key of its own: the next-area key reaches it from the
+  // board, as the buttons at the foot of every game.
+  if (CNumbers_GameMenuBottom* bar = Bar(); bar != nullptr && bar->AcceptButton().IsCreated()) {
+    AddTabStop(&bar->AcceptButton());
+  }
+  return 0;
+}
+
 int32_t CNumbers_GameWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 int32_t CNumbers_GameWnd::SetGameInfo(SMiniGameInfo* info) {

@@ -48,6 +48,8 @@ class CNumbers_GameWnd : public CGameFrameWnd {
   // The board's random source; by default the program's generator.
   explicit CNumbers_GameWnd(CNumbers_Board::RandomSource random);
 
+  // The frame's creation, then the bar's accept button in the tab order.
+  int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   int32_t SetGameInfo(SMiniGameInfo* info) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;

@@ -314,6 +314,50 @@ TEST_F(CRGameTest, TwoReturnsOnSkipInOneFrameSkipAndPick) {
   EXPECT_EQ(field->Question().m_nTriesLeft, tries - 1) << "the second press picks";
 }
 
+// One Return on Skip, its press and release in frames of their own as a
+// real keyboard gives them, acts once however they fall around the end of
+// the showing: it ends the showing (or finds it ended by the clock) and
+// never also picks a cell of the grid that took the keys.
+TEST_F(CRGameTest, OneReturnOnSkipActsOnceAroundTheEndOfTheShowing) {
+  LoadLayouts();
+  EKeyAssignments keys;
+  EInputState::GetDefaultKeys(&keys);
+  SetDefaultKeyMap(keys);
+  const int32_t showing = 5 * 30;  // easy's showing time in ticks
+  const struct {
+    const char* what;
+    int32_t before;   // frames from the start to the press
+    int32_t between;  // frames between press and release
+  } rows[] = {
+      {"pressed and released at once", 5, 0},
+      {"held for a frame", 5, 1},
+      {"held for a second", 5, 30},
+      {"held over the end of the showing", showing - 3, 10},
+      {"pressed in the showing's last frame", showing - 1, 1},
+      {"released in the frame the showing ends", showing - 2, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScriptEasyRound(random_, 0);
+    ASSERT_NE(StartGame(0), nullptr);
+    Frame(row.before);
+    if (GetFocusWnd() != &game_->Bottom()->SkipButton()) {
+      ADD_FAILURE() << "Skip holds the keys before the press";
+    }
+    KeyDown(EKEY_RETURN);
+    Frame(row.between);
+    KeyUp(EKEY_RETURN);
+    Frame(1);
+    CCR_ShowField* field = game_->ShowField();
+    ASSERT_NE(field, nullptr) << "the showing ended";
+    EXPECT_EQ(field->Question().m_nRightPicks + field->Question().m_nWrongPicks, 0) << "no cell picked";
+    EXPECT_EQ(GetFocusWnd(), field);
+    game_->DeleteWnd();
+    game_ = nullptr;
+    FlushDestroyQueue();
+  }
+}
+
 TEST_F(CRGameTest, SaveDuringAShowQuestionAndRestore) {
   LoadLayouts();
   ScriptMediumRound(random_, 0);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/key_codes.h"
+
 namespace {
 
 TEST(MSViewNormal, CentringTruncatesTowardZero) {
@@ -118,3 +120,35 @@ TEST(MSViewCursor, ShownCursorStaysWhereItStood) {
 }
 
 }  // namespace
+
+// In the zoomed view the keys' cursor always shows whole: an arrow past the
+// view's edge scrolls the board the least that brings its cell in, zooming
+// in brings a cursor placed off the view into it, and a drag that carries
+// the cursor out moves it to the nearest cell still in view.
+TEST(MSViewZoom, TheCursorsCellStaysInTheView) {
+  CMSView view;
+  view.SetCellSizes({30, 30}, {48, 48});
+  view.SetMaxBorderSpace(24);
+  const efcRect zoom{20, 10, 320, 310};  // six cells and a quarter each way
+  view.SetZoomRect(zoom);
+  const auto inView = [&] {
+    const efcRect cell = view.ZoomedCursorRect();
+    return cell.left >= zoom.left && cell.top >= zoom.top && cell.right <= zoom.right &&
+           cell.bottom <= zoom.bottom;
+  };
+  view.MoveCursor(CE_KEY_RIGHT, 16, 16);  // placed in the middle, unzoomed
+  view.ZoomOn();
+  EXPECT_TRUE(inView()) << "zooming in scrolls to the cursor";
+  const efcPoint centred = view.Scroll();
+  view.MoveCursor(CE_KEY_LEFT, 16, 16);
+  EXPECT_EQ(view.Scroll(), centred) << "a cell already in view scrolls nothing";
+  for (int32_t i = 0; i < 7; ++i) {  // to the last row
+    view.MoveCursor(CE_KEY_DOWN, 16, 16);
+    EXPECT_TRUE(inView()) << "down " << i;
+  }
+  EXPECT_EQ(view.ZoomedCursorRect().bottom, zoom.bottom) << "the least scroll: the cell at the foot";
+  view.BeginDrag(100, 100);
+  view.Drag(100, 300, 16, 16);  // the board down by 200: the cursor's row leaves the view
+  EXPECT_TRUE(inView()) << "the cursor comes along with the drag";
+  EXPECT_EQ(view.Cursor().row, 10) << "the lowest row still whole in the view";
+}

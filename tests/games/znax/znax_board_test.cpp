@@ -180,6 +180,30 @@ TEST(ZnaxBoard, RefillComesTheTickAfterTheLastCellVanishedAndMovesWaitForIt) {
   EXPECT_TRUE(b.board.HasRectangle());
 }
 
+// While a removal's cells vanish and wait for the refill, and where a place
+// holds no colour, no tap acts: the arrows pass those cells, and take them
+// again once the refill has put colours there.
+TEST(ZnaxBoard, ArrowsPassTheCellsThatHoldNoColour) {
+  Board b;
+  b.LayOnly({"3-3", "3-3"});
+  ASSERT_EQ(b.board.Width(), 9);
+  ASSERT_EQ(b.Tap(0, 0).kind, SZnaxMove::kMarked);
+  ASSERT_EQ(b.Tap(2, 1).kind, SZnaxMove::kRemoved);
+  b.board.PutCursor(0, 0);
+  b.board.MoveCursor(1, 0);
+  EXPECT_EQ(b.board.Cursor(), (efcPoint{3, 0})) << "past the empty (1, 0) and the vanishing (2, 0)";
+  b.board.MoveCursor(0, 1);
+  b.board.MoveCursor(-1, 0);
+  EXPECT_EQ(b.board.Cursor(), (efcPoint{8, 1})) << "round the edge past the removal";
+  b.board.Tick();
+  b.board.Tick();
+  b.board.Tick();
+  ASSERT_EQ(b.board.NeedGenerateLevel, -1) << "refilled";
+  b.board.MoveCursor(1, 0);
+  b.board.MoveCursor(1, 0);
+  EXPECT_EQ(b.board.Cursor(), (efcPoint{1, 1})) << "the refilled cells take the cursor again";
+}
+
 TEST(ZnaxBoard, GeneratedAndRefilledBoardsAlwaysHoldARectangle) {
   const char* records[] = {"5 10 4 0", "5 10 3 4", "3 6 6 6", "1 1 6 99", "0 0 1 0"};
   const char* sizes[] = {"", "field_width = 2\nfield_height = 2\n", "field_width = 16\nfield_height = 3\n"};
