@@ -575,6 +575,18 @@ TEST_F(TrainingScreensTest, AfterTrainingTheCountStepsUpThenTheFactThenTraining)
   // Commands are ignored meanwhile.
   calendar->OnCommand(CMD_CAL_PREV_MONTH, nullptr);
   EXPECT_EQ(calendar->GetMonthIndex(), 2026 * 12 + 12);
+  // A control of the screen holding the focus shows no ring meanwhile, and
+  // no key presses it: no key acts on the screen now.
+  CeMenuWndCtrl* previous = calendar->FindControl(CMD_CAL_PREV_MONTH);
+  ASSERT_NE(previous, nullptr);
+  auto* arrow = static_cast<CeButton*>(previous->pWnd.Get());
+  ASSERT_NE(SetFocus(arrow), 0);
+  EXPECT_FALSE(ShowsKeyFocus(arrow));
+  Frame();
+  EXPECT_EQ(FocusLookFault(), "");
+  KeyDown(GetFrameworkKeys().key[3]);
+  EXPECT_NE(arrow->GetState(), CE_BS_PRESSED) << "the select key pressed nothing";
+  KeyUp(GetFrameworkKeys().key[3]);
 
   Tick(3 + 1);
   EXPECT_EQ(calendar->GetShownActiveCount(), 2);
