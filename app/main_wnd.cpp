@@ -95,15 +95,31 @@ IMiniGamesManager* CMainWnd::ExchangeGamesManager(IMiniGamesManager* games) {
 
 int32_t CMainWnd::ActivateMenu(int32_t id, int32_t param) {
   PushModal(nullptr);
+  ForgetManagersHiddenByBox();
   if (m_pGamesManager) m_pGamesManager->ShowManager(0);
   if (!m_pMenuManager) return CE_E_FAIL;
   MenuOpen(id, param);
   MenuShow(1);
+  // A screen opened while the trainer's box stays up (an answer of the
+  // extra menu, a question the new screen asks as it is built) is what the
+  // box covers now: its darkened copy is taken again from the new screen.
+  if (CTrainerWnd* trainer = GetTrainer(); trainer != nullptr && trainer->MsgBox().IsShown()) {
+    trainer->RetakeCoveredScreen();
+  }
   return 0;
+}
+
+void CMainWnd::ForgetManagersHiddenByBox() {
+  // What the box hid is no longer what it should bring back: the screen or
+  // game about to open decides what shows, and the box hides that afresh
+  // when it paints its new copy.
+  m_nMenuShown = -1;
+  m_nGamesShown = -1;
 }
 
 int32_t CMainWnd::StartMiniGame(uint32_t mgid, uint32_t flags) {
   PushModal(nullptr);
+  ForgetManagersHiddenByBox();
   MenuShow(0);
   if (!m_pGamesManager) return CE_E_FAIL;
   if (m_pGamesManager->StartGame(mgid, flags) != 0) {

@@ -128,6 +128,9 @@ class CMainWnd : public CeWnd, public IShell {
   CString m_strProfilePath;
   int32_t m_nExitCountdown = -1;
   bool m_bClosing = false;
+  // A screen or game opened under the trainer's box: what the box hid is not
+  // to be brought back (HideManagers).
+  void ForgetManagersHiddenByBox();
   int32_t m_nMenuShown = -1;
   int32_t m_nGamesShown = -1;
   std::unique_ptr<IWebClient> m_pWebClients[WEB_CLIENT_COUNT];

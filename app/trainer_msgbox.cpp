@@ -465,11 +465,17 @@ void CTrainerMsgBox::HoldButtonKeys(bool hold) {
   // once it rests.
   for (CeWnd* control : {static_cast<CeWnd*>(&m_btnLeft), static_cast<CeWnd*>(&m_btnLeft2),
                          static_cast<CeWnd*>(&m_btnRight), static_cast<CeWnd*>(&m_btnRight2)}) {
-    if (IsValidWnd(control)) control->m_bKeysEnabled = hold ? 0 : 1;
+    if (!IsValidWnd(control)) continue;
+    control->m_bKeysEnabled = hold ? 0 : 1;
+    // The focused one shows its look only while it takes keys.
+    control->Invalidate();
   }
   if (!m_bScrollerMade) return;
   for (int32_t i = 0; i < m_Scroller.GetItemCount(); ++i) {
-    if (CeWnd* item = m_Scroller.GetItem(i)) item->m_bKeysEnabled = hold ? 0 : 1;
+    if (CeWnd* item = m_Scroller.GetItem(i)) {
+      item->m_bKeysEnabled = hold ? 0 : 1;
+      item->Invalidate();
+    }
   }
 }
 

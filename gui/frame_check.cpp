@@ -203,6 +203,13 @@ std::string FocusFault(const std::vector<FocusLook>& looks, const CeWnd* target)
   return text + " " + reached;
 }
 
+std::string IgnoredKeysFault(const std::vector<FocusLook>& looks, const CeWnd* target) {
+  std::string text = "the focus look shows " + DescribeWithScreen(looks[0].owner);
+  if (looks.size() > 1) text += " and " + std::to_string(looks.size() - 1) + " more";
+  return text + " while the keys are ignored" +
+         (target != nullptr ? " (" + Describe(target) + " lies in a window with its keys off)" : std::string());
+}
+
 // A control that could take the focus in the window the keys go to first
 // (the active window of what is on top, itself not counted) or in its tab
 // order: a screen without one (a picture any key skips) rightly shows no
@@ -226,6 +233,17 @@ bool NothingToFocus() {
     if (stops[i]->IsShownRecursively()) return false;
   }
   return true;
+}
+
+// Whether the keys are ignored where they would go: the window the next
+// key reaches (else the window holding the screen's controls) lies in a
+// window that turned its keys off, as a screen does while an animation
+// plays with the input off. No look may then promise a control.
+bool KeysIgnored(const CeWnd* target) {
+  const CeWnd* holder = target;
+  if (holder == nullptr) holder = GetActiveWnd();
+  if (holder == nullptr) holder = GetModalTop();
+  return IsValidWnd(holder) && !KeysOnAlong(holder);
 }
 
 }  // namespace
@@ -286,9 +304,15 @@ std::vector<SFrameFault> CeFrameCheck::Inspect(CeWnd* root, const E2DSurface& sc
   if (focus_ && keyUsed_) {
     const CeWnd* target = GetKeyTarget(GetFrameworkKeys().key[3]);
     const std::vector<FocusLook>& looks = g_watch.looks;
-    const bool nothingToFocus = looks.empty() && target == nullptr && NothingToFocus();
-    if (!nothingToFocus && (looks.size() != 1 || looks[0].owner != target)) {
-      faults.push_back({SFrameFault::kFocus, FocusFault(looks, target)});
+    if (KeysIgnored(target)) {
+      // No key acts now: a look would show the player a control that does
+      // not answer.
+      if (!looks.empty()) faults.push_back({SFrameFault::kFocus, IgnoredKeysFault(looks, target)});
+    } else {
+      const bool nothingToFocus = looks.empty() && target == nullptr && NothingToFocus();
+      if (!nothingToFocus && (looks.size() != 1 || looks[0].owner != target)) {
+        faults.push_back({SFrameFault::kFocus, FocusFault(looks, target)});
+      }
     }
   }
   g_watch.looks.clear();

@@ -9,7 +9,9 @@
 //   its substitutions should have replaced, no language key shown for want
 //   of its text;
 // - focus: once a key was used, it must show exactly one focus look
-//   (focus_look.h), on the window the next key reaches (GetKeyTarget).
+//   (focus_look.h), on the window the next key reaches (GetKeyTarget); and
+//   none while the keys are ignored there (a window with its keys off holds
+//   it, as a screen playing an animation with the input off).
 // Faults go to standard error, one line each, the first time they are seen;
 // a fault that stays on screen is not repeated frame after frame.
 #pragma once

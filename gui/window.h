@@ -425,6 +425,14 @@ bool IsWithinWnd(const CeWnd* wnd, const CeWnd* container);
 // The application may replace the root directly (returning to its main window).
 void SetRootWnd(CeWnd* wnd);
 CeWnd* GetFocusWnd();
+// Whether the focus rests on wnd and the keys may act there: it and every
+// window it lies in have their keys on. A control shows its focus look only
+// then: while a window plays an animation with its input off (a box sliding
+// in, a screen counting up), a look would promise a control that does not
+// answer. The check mode holds every frame to the same rule.
+bool ShowsKeyFocus(const CeWnd* wnd);
+// Whether every window from wnd up to the root has its keys on.
+bool KeysOnAlong(const CeWnd* wnd);
 CeWnd* GetCaptureWnd();
 CeWnd* GetStylusTarget();
 CeWnd* GetModalTop();

@@ -303,12 +303,25 @@ void ForgetWindowKeys(CeWnd* wnd) {
   }
 }
 
+bool KeysOnAlong(const CeWnd* wnd) {
+  for (const CeWnd* up = wnd; up != nullptr && IsValidWnd(up); up = up->m_pParent) {
+    if (!up->m_bKeysEnabled) return false;
+  }
+  return true;
+}
+
+bool ShowsKeyFocus(const CeWnd* wnd) { return wnd != nullptr && GetFocusWnd() == wnd && KeysOnAlong(wnd); }
+
 // ---------------------------------------------------------------------------
 // Routing
 
 bool CeWnd::AcceptsKeys(int32_t a, int32_t b, int32_t context) {
   if (!IsValidWnd(this) || !m_bShown || !IsShownRecursively()) return false;
-  if (!m_bKeysEnabled || m_bEffect) return false;
+  // A window with its keys off (an animation playing with the input off)
+  // shuts them off for every control inside it too: those show no focus
+  // look meanwhile (ShowsKeyFocus), and no key may act behind a look that is
+  // not there.
+  if (!KeysOnAlong(this) || m_bEffect) return false;
   return WantKey(a, b, context) != 0;
 }
 
@@ -467,6 +480,8 @@ void CeWnd::BlockKeys(int32_t ticks) {
     m_nKeyBlockTicks = ticks;
     m_bKeysEnabled = 0;
   }
+  // A focus look inside shows only while the keys are on (ShowsKeyFocus).
+  Invalidate();
 }
 
 // ---------------------------------------------------------------------------

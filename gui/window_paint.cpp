@@ -97,6 +97,8 @@ int32_t CeWnd::TickTree(int32_t tickMs) {
   } else if (m_nKeyBlockTicks == 0) {
     m_nKeyBlockTicks = -1;
     m_bKeysEnabled = 1;
+    // A focus look inside shows again (ShowsKeyFocus).
+    Invalidate();
   }
   OnTimer(tickMs);
   if (m_bShown && m_bTickChildren) {

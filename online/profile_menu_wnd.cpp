@@ -269,6 +269,14 @@ int32_t CProfileMenuWnd::SelectProfile(int32_t index, int32_t focus, int32_t ope
   return 1;
 }
 
+void CProfileMenuWnd::FocusSelectedRow() {
+  // The list answers for its row: the chosen one (CEM_QUERY_FOCUS_ITEM).
+  if (m_pSelItem == nullptr || m_pSelItem->button.Get() == nullptr) return;
+  if (GetActiveWnd() == &m_List) ActivatePrevious();
+  SetFocus(nullptr);
+  FocusTabStop(&m_List, 1);
+}
+
 void CProfileMenuWnd::HideBoxMessage() {
   if (CTrainerWnd* trainer = GetTrainer()) {
     trainer->MsgBox().ClearMsg(0);
@@ -317,8 +325,11 @@ int32_t CProfileMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
         if (n == CMD_PROFILE_ACT_LOAD) {
           OnCommand(CMD_PROFILE_LOAD, nullptr);
         } else if (n == CMD_PROFILE_ACT_RENAME) {
-          // The name entry comes up over a closed box.
+          // The name entry comes up over a closed box, and gives the focus
+          // back where it was opened from when it closes: the row that
+          // opened the panel, not the panel's row that went with the box.
           if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
+          FocusSelectedRow();
           OnCommand(CMD_PROFILE_RENAME, nullptr);
         } else if (n == CMD_PROFILE_ACT_DELETE) {
           OnCommand(CMD_PROFILE_DELETE, nullptr);

@@ -65,6 +65,8 @@ class CProfileMenuWnd : public CeMenuWnd {
   void Rename(const CString& name);
   void DeleteSelected();
   void HideBoxMessage();
+  // The focus on the chosen row, as a key in the list would put it.
+  void FocusSelectedRow();
   void UpdateRowCaption(SProfileItem& item);
 
   CeGLSurface m_surfBack;

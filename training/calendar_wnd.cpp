@@ -105,6 +105,8 @@ void CCalendarMenuWnd::SetUpHelp() {
 void CCalendarMenuWnd::SetInput(bool on) {
   m_bKeysEnabled = on ? 1 : 0;
   m_nStylusMode = on ? 1 : 0;
+  // The focused tab shows its ring only while the keys act (ShowsKeyFocus).
+  Invalidate();
 }
 
 void CCalendarMenuWnd::SetMenuParam(int32_t param) {

@@ -111,7 +111,8 @@ int32_t CMSGameField::OnKeyUp(int32_t) {
 
 bool CMSGameField::HasKeys() const {
   CeWnd* focus = GetFocusWnd();
-  return GetActiveWnd() == game_ && (focus == this || focus == nullptr || focus == game_);
+  // A finished board has its keys off: it shows no cursor then.
+  return KeysOnAlong(this) && GetActiveWnd() == game_ && (focus == this || focus == nullptr || focus == game_);
 }
 
 void CMSGameField::FollowKeys() {

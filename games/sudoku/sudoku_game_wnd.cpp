@@ -174,9 +174,10 @@ void CSudokuGameWnd::PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t 
   const SIniSectionInfo* section = GetGamesIni().FindSection(kWaitSection);
   if (section == nullptr || surface == nullptr) return;
   PaintWaitPicture(surface, section, x, y);
-  // The card covers the whole window and takes every key until the board
-  // is whole, as a box without buttons would: it is what the keys reach.
-  if (GetFocusWnd() == this) ReportFocusLook(this);
+  // The card covers the whole window and holds the focus until the board is
+  // whole, as a box without buttons would; its keys are off meanwhile, so it
+  // shows no look until they act (the board then takes the focus).
+  if (ShowsKeyFocus(this)) ReportFocusLook(this);
   if (m_nWaitState == kWaitPending) m_nWaitState = kWaitShown;
   efcRect textRect{0, 0, 0, 0};
   CString text;

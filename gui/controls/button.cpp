@@ -686,6 +686,7 @@ int32_t CeButton::OnSetFocus() {
 }
 
 int32_t CeButton::OnKillFocus(CeWnd*) {
+  captionFocusHeld_ = false;
   if (GetFocusWnd() == this) {
     if (CeText* caption = GetCaption()) {
       const int32_t font = m_nSavedCaptionFont != -1
@@ -769,7 +770,26 @@ void CeButton::OnCaptureLost(CeWnd* newCapture) {
 // ---------------------------------------------------------------------------
 // Ticks, painting, graphics release
 
+void CeButton::FollowKeysInCaption() {
+  // The caption's focus colour is part of the focus look: like the ring it
+  // shows only while the keys act here (ShowsKeyFocus).
+  if (GetFocusWnd() != this) return;
+  CeText* caption = GetCaption();
+  if (caption == nullptr) return;
+  const bool keysAct = KeysOnAlong(this);
+  if (!keysAct && m_nSavedCaptionFont != -1) {
+    caption->SetFont(m_nSavedCaptionFont, 1);
+    m_nSavedCaptionFont = -1;
+    captionFocusHeld_ = true;
+    Invalidate();
+  } else if (keysAct && captionFocusHeld_) {
+    captionFocusHeld_ = false;
+    OnSetFocus();
+  }
+}
+
 void CeButton::OnTimer(int32_t) {
+  FollowKeysInCaption();
   if (!InState(m_nState)) return;
   SButtonState& state = m_aState[m_nState];
   if (!state.m_bLoaded) {
@@ -797,7 +817,7 @@ void CeButton::OnTimer(int32_t) {
 
 void CeButton::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (!m_bShown || !InState(m_nState) || surface == nullptr) return;
-  const bool focused = GetFocusWnd() == this;
+  const bool focused = ShowsKeyFocus(this);
   auto drawFocus = [&]() {
     if (m_sprFocus.GetFrameCount() == 0) return;
     const efcRect& m = m_rcFocusMargins;

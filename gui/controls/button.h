@@ -136,6 +136,10 @@ class CeButton : public CeWnd {
   int32_t m_nSizedState = -1;
   uint32_t m_clrHighlight = 0xFFFFFFFFu;
   int32_t m_nSavedCaptionFont = -1;
+  // The caption's focus colour was taken back while the keys were off
+  // around the focused button; it comes back when they act again.
+  bool captionFocusHeld_ = false;
+  void FollowKeysInCaption();
   int32_t m_nMappedKey = 0;
   CeWndPtr<CeText> m_pKeyLabel;
   int32_t m_nKeyLabelDx = 0;

@@ -729,7 +729,7 @@ void CeScrollWnd::PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t y, 
   if (surface == nullptr || IsEmptyRect(m_rcSelFrame) || m_siV.min >= m_siV.max) return;
   // Only the focus shows it: a list left active while the focus went on (a
   // box's answer) would show a second look.
-  if (GetFocusWnd() != this) return;
+  if (!ShowsKeyFocus(this)) return;
   ERect saved;
   surface->GetClipRect(&saved);
   ERect clip = saved;

@@ -149,6 +149,77 @@ TEST_F(MainWndTest, ScreensHiddenTwiceComeBackShown) {
   EXPECT_EQ(GetShell().Games()->m_bShown, 0) << "no game was showing";
 }
 
+// A screen of one colour, for telling which screen a picture shows.
+class PlainScreen : public CeMenuWnd {
+ public:
+  explicit PlainScreen(ECOLOR colour) : colour_(colour) {}
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override {
+    const ERect all{x, y, x + GetWidth(), y + GetHeight()};
+    surface->FillRect(&all, colour_);
+    CeMenuWnd::Paint(surface, x, y, param);
+  }
+
+ private:
+  ECOLOR colour_;
+};
+
+// A screen opened while the trainer's box stays up (an answer of the extra
+// menu whose new screen asks a question as it is built) is what the box
+// covers: its darkened copy shows the new screen, never the one that was
+// left, and the new screen shows once the box closes.
+TEST_F(MainWndTest, AScreenOpenedUnderTheTrainersBoxIsWhatTheBoxCovers) {
+  const ECOLOR left = ERgb(200, 40, 40);
+  const ECOLOR opened = ERgb(40, 200, 40);
+  RegisterMenuScreen(IDM_FACTS, [](int32_t, bool) -> CeMenuWnd* { return new PlainScreen(ERgb(200, 40, 40)); });
+  RegisterMenuScreen(IDM_AWARDS_LIST, [](int32_t, bool) -> CeMenuWnd* { return new PlainScreen(ERgb(40, 200, 40)); });
+  struct Unregister {
+    ~Unregister() {
+      RegisterMenuScreen(IDM_FACTS, nullptr);
+      RegisterMenuScreen(IDM_AWARDS_LIST, nullptr);
+    }
+  } unregister;
+  SetMiniGamesManagerMaker([]() -> IMiniGamesManager* { return new FakeGamesManager; });
+  MakeMain();
+  SetMiniGamesManagerMaker(nullptr);
+  const auto openBox = [this] {
+    GetTrainer()->Show(1);
+    Box().ClearMsg(0);
+    Box().SetMsgText(0, GetShellIni().FindSection("intro_tr_f_start"), 0);
+    Box().SetMsgNextBtn(0, 1, main_.get(), L"OK", 1, 1);
+    Box().ShowMsg(0);
+  };
+  constexpr int32_t kBelowBoxX = 10;
+  constexpr int32_t kBelowBoxY = 700;
+  ASSERT_EQ(main_->ActivateMenu(IDM_FACTS, 0), 0);
+  Frame(1);
+  ASSERT_EQ(Pixel(kBelowBoxX, kBelowBoxY), left);
+  openBox();
+  Frame(1);
+  const ECOLOR leftCovered = Pixel(kBelowBoxX, kBelowBoxY);
+  ASSERT_NE(leftCovered, left) << "the box darkens the screen it covers";
+
+  ASSERT_EQ(main_->ActivateMenu(IDM_AWARDS_LIST, 0), 0);
+  Frame(1);
+  const ECOLOR covered = Pixel(kBelowBoxX, kBelowBoxY);
+  EXPECT_NE(covered, leftCovered) << "the screen that was left still shows under the box";
+  EXPECT_EQ(WholeRepaintDifference(), "");
+
+  Box().HideMsg();
+  Frame(1);
+  Frame(1);
+  EXPECT_EQ(Pixel(kBelowBoxX, kBelowBoxY), opened) << "the new screen shows once the box closes";
+  EXPECT_EQ(main_->MenuManager()->m_bShown, 1);
+  // The copy was the new screen's own: a box opened over it afresh shows
+  // the same.
+  openBox();
+  Frame(1);
+  EXPECT_EQ(Pixel(kBelowBoxX, kBelowBoxY), covered);
+  Box().HideMsg();
+  Frame(1);
+  Frame(1);
+  EXPECT_EQ(Pixel(kBelowBoxX, kBelowBoxY), opened);
+}
+
 // Every screen reaches the shell through the main window while it lives; once
 // it is gone the screens must find nothing, never the freed window.
 TEST_F(MainWndTest, TheMainWindowIsTheShellOnlyWhileItLives) {

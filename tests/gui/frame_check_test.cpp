@@ -1,6 +1,7 @@
 // The check mode's look at a frame, on tiny window trees: a window whose
 // picture changed without an invalidation, texts left unfilled or shown as
-// their keys, and focus looks doubled, missing or away from the focus.
+// their keys, and focus looks doubled, missing, away from the focus or shown
+// while the keys are ignored.
 #include "gui/frame_check.h"
 
 #include <memory>
@@ -170,6 +171,45 @@ TEST_F(FrameCheckTest, OnceAKeyWasUsedOneFocusLookMustShowWhereTheKeysGo) {
   root_->Invalidate();
   Frame();
   EXPECT_TRUE(PartFaults(Inspect(), SFrameFault::kFocus).empty());
+}
+
+// While the keys are ignored where they would go (a window around the
+// focus has its keys off, as a screen playing an animation with the input
+// off), no look may promise a control; once they act again, the one look
+// is due again.
+TEST_F(FrameCheckTest, WhileTheKeysAreIgnoredNoLookMayShow) {
+  ProbeWnd screen("screen");
+  ASSERT_EQ(screen.Open(root_.get(), {0, 0, 480, 800}, 0, 0, 30), 0);
+  LookWnd control;
+  ASSERT_EQ(control.Create(41, efcRect{10, 100, 110, 140}, &screen, 0), 0);
+  SetFocus(&control);
+  check_.KeyPressed();
+  struct Case {
+    const char* what;
+    bool keysOn;
+    bool look;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"keys off, a look shown", false, true, "while the keys are ignored"},
+      {"keys off, no look", false, false, nullptr},
+      {"keys on, no look", true, false, "no focus look is shown"},
+      {"keys on, the look", true, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    screen.m_bKeysEnabled = c.keysOn ? 1 : 0;
+    control.look = c.look;
+    root_->Invalidate();
+    Frame();
+    const std::vector<std::string> faults = PartFaults(Inspect(), SFrameFault::kFocus);
+    if (c.fault == nullptr) {
+      EXPECT_TRUE(faults.empty()) << faults.front();
+    } else {
+      ASSERT_EQ(faults.size(), 1u);
+      EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+    }
+  }
 }
 
 // No look is right only where nothing could take the focus (a picture that

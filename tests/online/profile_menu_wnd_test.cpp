@@ -355,6 +355,50 @@ TEST_F(ProfileScreenTest, ActionPanelCommandsComeBackToTheScreen) {
   EXPECT_EQ(GetActiveUser().index, 2);
 }
 
+// The action panel's Rename closes the panel for the name entry; once the
+// entry closes, OK or Cancel, the focus is back on the row that opened the
+// panel, never nowhere.
+TEST_F(ProfileScreenTest, AfterTheActionPanelsRenameTheFocusIsBackOnTheRowThatOpenedIt) {
+  Make(kActionMenu);
+  MakePlayer(1, L"Ann");
+  MakePlayer(2, L"Bob");
+  ASSERT_EQ(main_->LoadUserSettings(1, 0), 0);
+  for (const bool confirm : {true, false}) {
+    SCOPED_TRACE(confirm ? "OK" : "Cancel");
+    CProfileMenuWnd* screen = OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    SetDefaultKeyMap(GetFrameworkKeys());
+    CeButton* row = screen->GetItem(1).button.Get();
+    ASSERT_NE(row, nullptr);
+    SetFocus(row);
+    Frame();
+    KeyPress(GetFrameworkKeys().key[kSelectEntry]);
+    Frame();
+    ASSERT_EQ(Box().GetTopEntry(), TP_PROFILE_ACTIONS);
+    CeWnd* rename = BoxItem(CMD_PROFILE_ACT_RENAME);
+    ASSERT_NE(rename, nullptr);
+    // Rename pressed on the panel, the focus on it.
+    SetFocus(rename);
+    SendMessage(Box().GetPanelWindow(), CEM_COMMAND, rename, CMD_PROFILE_ACT_RENAME);
+    Frame();
+    CKeyboardWnd* entry = NameEntry();
+    ASSERT_NE(entry, nullptr) << "the name entry is up";
+    if (confirm) {
+      EnterName(L"Bea");
+    } else {
+      entry->OnCommand(MSG_KEYBOARD_CANCEL, nullptr);
+    }
+    Frame();
+    Frame();
+    EXPECT_EQ(NameEntry(), nullptr);
+    EXPECT_EQ(GetFocusWnd(), screen->GetItem(1).button.Get()) << "the row that opened the panel";
+    EXPECT_EQ(WholeRepaintDifference(), "");
+    EXPECT_EQ(Caption(screen->GetItem(1)), confirm ? L"Bea" : L"Bea") << "Cancel keeps the name";
+    main_->ActivateMenu(IDM_INTRO, 0);
+    Frame();
+  }
+}
+
 TEST_F(ProfileScreenTest, ARowChosenBySelectHandsTheFocusOnFromTheList) {
   Make(kPlain);
   CProfileMenuWnd* screen = OpenWithAnnAndBob(1);

@@ -3,7 +3,9 @@
 # a returning player whose plan is from the day before, nothing of it done,
 # skips the title, the question opens, Escape closes it, and the plan is
 # still yesterday's. Yes would have made today's plan and greeted the new
-# day.
+# day. No holds for the day: the training screen opened again (from the
+# assessment screen through the extra menu) and the next start of the same
+# day ask nothing.
 include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/scenario_support.cmake)
 
 run_program(first_start.txt 50)
@@ -21,24 +23,38 @@ file(WRITE ${WORK}/User_1.txt "${rest}\n[brain_train]\n${yesterday}")
 write_data_file(${WORK}/User_1.txt User_1.ino)
 
 file(WRITE ${WORK}/unfinished_day.txt "3 tap 240 700\n60 shot asked.png\n62 key Escape\n100 shot answered.png\n"
-           "105 quit\n")
-run_program(${WORK}/unfinished_day.txt 110)
-expect_trace("^trainer b_train_create_new_train$" "^buttons Yes / No$" "^menu 20150 0$")
-# Nothing after the question greets a new day.
+           "105 tap 63 763\n135 tap 299 47\n155 key Return\n190 shot again.png\n195 quit\n")
+run_program(${WORK}/unfinished_day.txt 200)
+expect_trace("^trainer b_train_create_new_train$" "^buttons Yes / No$" "^menu 20150 0$" "^menu 20140 0$"
+             "^panel -6$" "^press [0-9]+ Daily training$" "^menu 20150 0$")
+# Nothing after the question greets a new day or asks again.
 set(asked FALSE)
 foreach(line IN LISTS program_trace)
-  if(line STREQUAL "trainer b_train_create_new_train")
+  if(NOT asked AND line STREQUAL "trainer b_train_create_new_train")
     set(asked TRUE)
   elseif(asked AND line MATCHES "^trainer ")
     message(FATAL_ERROR "after Escape on the question the box showed ${line}:\n${program_output}")
   endif()
 endforeach()
-if(NOT EXISTS ${WORK}/answered.png)
-  message(FATAL_ERROR "the run ended before the question was answered:\n${program_output}")
+if(NOT EXISTS ${WORK}/again.png)
+  message(FATAL_ERROR "the run ended before the training screen opened again:\n${program_output}")
 endif()
 dump(User_1.ino profile)
 dump_section("${profile}" brain_train plan)
 if(NOT plan MATCHES "(^|\n)date = 20090313\n")
   message(FATAL_ERROR "Escape on the question replaced yesterday's plan:\n${plan}")
 endif()
-message(STATUS "Escape answered No to the new training question; yesterday's plan kept")
+if(NOT plan MATCHES "(^|\n)kept_on = 20090314\n")
+  message(FATAL_ERROR "the answer No was not kept for the day:\n${plan}")
+endif()
+
+# The same day's next start goes back to the training screen without asking.
+file(WRITE ${WORK}/same_day.txt "3 tap 240 700\n60 quit\n")
+run_program(${WORK}/same_day.txt 65)
+expect_trace("^menu 20150 0$")
+foreach(line IN LISTS program_trace)
+  if(line MATCHES "^trainer b_train_create_new_train")
+    message(FATAL_ERROR "the question came back on the same day:\n${program_output}")
+  endif()
+endforeach()
+message(STATUS "Escape answered No to the new training question; yesterday's plan kept for the day")

@@ -148,8 +148,6 @@ TEST_F(MSFieldTest, KeyboardCursorStartsInTheMiddleAndHeldArrowsRepeat) {
   game_->OnKeyDown(4);  // wraps to the first column
   game_->OnKeyUp(4);
   EXPECT_EQ(Field().Theme().View().Cursor().column, 0);
-  game_->OnKeyDown(5);
-  EXPECT_TRUE(Play().Field().IsOpened(3, 0));
 
   // After the trainer's box nothing may hold the focus: the keys still reach
   // the field, and so does the repeat.
@@ -158,6 +156,10 @@ TEST_F(MSFieldTest, KeyboardCursorStartsInTheMiddleAndHeldArrowsRepeat) {
   Tick(11);
   game_->OnKeyUp(2);
   EXPECT_EQ(Field().Theme().View().Cursor().row, 5);
+  // Select opens the cell under the cursor (and, on this board, finishes it:
+  // a finished board takes no more keys).
+  game_->OnKeyDown(5);
+  EXPECT_TRUE(Play().Field().IsOpened(5, 0));
 }
 
 TEST_F(MSFieldTest, FinishedBoardTakesNoMorePenAndReportsOnce) {

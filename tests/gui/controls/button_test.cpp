@@ -206,6 +206,38 @@ TEST_F(ButtonTest, FocusSwitchesTheCaptionFontAndBack) {
   EXPECT_EQ(SetFocus(&button), 0);
 }
 
+// A window that turns its keys off (an animation with the input off) shuts
+// them off for the focused button inside it: no key presses it, and its
+// focus look (the ring, the caption's focus colour) waits until they act.
+TEST_F(ButtonTest, AButtonInAWindowWithItsKeysOffShowsNoFocusAndTakesNoKey) {
+  CeButton button;
+  Open(button);
+  button.SetText(L"OK", 0x0201);
+  MapKey(kEnter, 5);
+  ASSERT_NE(SetFocus(&button), 0);
+  ASSERT_TRUE(ShowsKeyFocus(&button));
+  owner().m_bKeysEnabled = 0;
+  Tick();
+  EXPECT_FALSE(ShowsKeyFocus(&button));
+  EXPECT_EQ(GetFocusWnd(), &button) << "the focus stays where it rests";
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x0201);
+  owner().messages.clear();
+  KeyPress(kEnter);
+  Tick(5);
+  EXPECT_TRUE(owner().Codes().empty()) << "no key acts behind a look that is not there";
+  EXPECT_EQ(button.GetState(), CE_BS_NORMAL);
+
+  owner().m_bKeysEnabled = 1;
+  Tick();
+  EXPECT_TRUE(ShowsKeyFocus(&button));
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x1201);
+  KeyPress(kEnter);
+  Tick(5);
+  EXPECT_EQ(owner().Codes(), (std::vector<int32_t>{CEM_PRESSED, CEM_RELEASED, CEM_COMMAND}));
+  SetFocus(nullptr);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x0201);
+}
+
 TEST_F(ButtonTest, AnimationEndMessageCarriesTheState) {
   const SAnimRecord once{0, 1, 0, -1};
   CeButton button;
