@@ -42,6 +42,9 @@ file(MAKE_DIRECTORY ${data})
 play_anthead_training()
 file(COPY ${data}/ DESTINATION ${fixtures}/anthead_played)
 
+if(DEFINED CRAWL_FAIL_ON)
+  list(APPEND CRAWL_ARGS --fail-on ${CRAWL_FAIL_ON})
+endif()
 execute_process(
   COMMAND ${CRAWL} --res-dir ${RES_DIR} --work ${WORK}/crawl
           --fixture fresh=${fixtures}/fresh --fixture new=${fixtures}/new --fixture returning=${fixtures}/returning
