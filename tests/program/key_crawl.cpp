@@ -111,6 +111,8 @@ struct SharedWalk {
   // The controls reached in the place being looked at (their addresses).
   uint64_t reached[128];
   uint32_t reachedCount;
+  // A key of the look left the place: what it did not reach is not known.
+  uint32_t reachLeftPlace;
   // The screens (menu ids) the walk was on.
   int32_t screens[64];
   uint32_t screenCount;
@@ -131,6 +133,9 @@ struct Settings {
   std::map<std::string, std::string> fixtures;
   uint32_t depth = 3;
   std::string only;
+  // Further start states, made by the test's script (the games' results
+  // and best three from the runs the games' scenarios keep).
+  std::string startsFile;
   // Every kind fails by default: each is a fault a player meets.
   std::set<Finding> failOn{kPaint,          kText,       kFocus,       kEscapeAnswer, kEscapeStays,
                            kEscapeIgnored,  kUnreachable, kInputOffRing, kSlowSettle,  kDeadEnd,
@@ -606,9 +611,13 @@ void ReachFrom(EHeadless& driver, const std::string& place) {
       driver.Key(EDeviceKeyFromName(name));
       for (int i = 0; i < 3 && driver.IsRunning(); ++i) driver.RunFrame();
       TakeTrace();
-      // A key that leaves the place (a board's move that ends the game)
-      // shows nothing about this place's controls.
-      if (!driver.IsRunning() || PlaceOf(CurrentState(driver).key) != place) _exit(0);
+      // A key that leaves the place (a list's arrow that opens a row's
+      // message, a board's move that ends the game, a screen that moves on
+      // by itself) leaves the look without an answer.
+      if (!driver.IsRunning() || PlaceOf(CurrentState(driver).key) != place) {
+        g_shared->reachLeftPlace = 1;
+        _exit(0);
+      }
       CeWnd* to = GetKeyTarget(select);
       if (to != nullptr && NewlyReached(to)) ReachFrom(driver, place);
       std::fflush(nullptr);
@@ -629,18 +638,23 @@ std::vector<std::string> UnreachableControls(EHeadless& driver, const std::strin
   if (controls.size() < 2 || first == nullptr) return {};
   g_checker.SetActive(false);
   g_shared->reachedCount = 0;
+  g_shared->reachLeftPlace = 0;
   NewlyReached(first);
   ReachFrom(driver, place);
+  if (g_shared->reachLeftPlace != 0) return {};
   std::vector<CeWnd*> reached;
   for (uint32_t i = 0; i < g_shared->reachedCount; ++i) {
     reached.push_back(reinterpret_cast<CeWnd*>(static_cast<uintptr_t>(g_shared->reached[i])));
   }
   std::vector<std::string> missed;
   for (CeWnd* control : controls) {
-    // A list's row, or a board inside the window that takes its keys, is
-    // reached with the window that holds it.
-    const bool met = std::any_of(reached.begin(), reached.end(), [control](CeWnd* target) {
-      return IsValidWnd(target) && (IsWithinWnd(target, control) || IsWithinWnd(control, target));
+    // A list is reached with its rows, and a board with the game window
+    // that takes its keys; a button is reached only itself (a game's answer
+    // inside its game window is no part of the board).
+    const bool button = dynamic_cast<CeButton*>(control) != nullptr;
+    const bool met = std::any_of(reached.begin(), reached.end(), [control, button](CeWnd* target) {
+      return IsValidWnd(target) &&
+             (target == control || IsWithinWnd(target, control) || (!button && IsWithinWnd(control, target)));
     });
     if (!met) {
       const std::string caption = CaptionOf(control);
@@ -755,22 +769,6 @@ void Explore(EHeadless& driver, const State& here, Walk walk, uint32_t depth) {
   const std::string data = EGetProcessOptions().dataDir;
   const Folder folder = ReadFolder(data);
   bool anyChange = false;
-  if (FirstTimeAt(g_shared->places, 4096, PlaceOf(here.key))) {
-    PutBackFolder(data, folder);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-      alarm(60);
-      for (const std::string& control : UnreachableControls(driver, PlaceOf(here.key))) {
-        Report(kUnreachable, walk, "no area key or arrow reaches " + control + " (in " + here.key + ")",
-               PlaceOf(here.key) + control);
-      }
-      std::fflush(nullptr);
-      _exit(0);
-    }
-    int status = 0;
-    if (child > 0) waitpid(child, &status, 0);
-  }
   for (const CrawlKey& key : g_keys) {
     PutBackFolder(data, folder);
     std::fflush(nullptr);
@@ -794,6 +792,26 @@ void Explore(EHeadless& driver, const State& here, Walk walk, uint32_t depth) {
       anyChange = true;
     } else if (WIFEXITED(status) && WEXITSTATUS(status) == 1) {
       anyChange = true;
+    }
+  }
+  // A state that no key changes is the dead end's and the ring's to judge:
+  // its controls are out of reach of every key alike.
+  if (anyChange) {
+    if (FirstTimeAt(g_shared->places, 4096, PlaceOf(here.key))) {
+      PutBackFolder(data, folder);
+      std::fflush(nullptr);
+      const pid_t child = fork();
+      if (child == 0) {
+        alarm(60);
+        for (const std::string& control : UnreachableControls(driver, PlaceOf(here.key))) {
+          Report(kUnreachable, walk, "no area key or arrow reaches " + control + " (in " + here.key + ")",
+                 PlaceOf(here.key) + control);
+        }
+        std::fflush(nullptr);
+        _exit(0);
+      }
+      int status = 0;
+      if (child > 0) waitpid(child, &status, 0);
     }
   }
   PutBackFolder(data, folder);
@@ -903,6 +921,32 @@ constexpr int32_t kScreens[] = {IDM_INTRO,    IDM_DIPLOMA, IDM_FIRST_START,    I
   _exit(0);
 }
 
+// The start states of a file, one a line, fields split by tabs: name,
+// fixture, frames, expected text, depth, seed, and the script with ';'
+// between its lines. The texts live as long as the process.
+bool ReadStarts(const std::string& path, std::vector<StartState>* starts) {
+  static std::vector<std::unique_ptr<std::string[]>> texts;
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    std::string field;
+    while (std::getline(split, field, '\t')) fields.push_back(field);
+    if (fields.size() != 7) return false;
+    std::replace(fields[6].begin(), fields[6].end(), ';', '\n');
+    auto& kept = texts.emplace_back(new std::string[4]{fields[0], fields[1], fields[6], fields[3]});
+    StartState start{kept[0].c_str(), kept[1].c_str(), kept[2].c_str(),
+                     static_cast<uint32_t>(std::strtoul(fields[2].c_str(), nullptr, 10)), kept[3].c_str()};
+    start.depth = static_cast<uint32_t>(std::strtoul(fields[4].c_str(), nullptr, 10));
+    start.seed = static_cast<uint32_t>(std::strtoul(fields[5].c_str(), nullptr, 10));
+    starts->push_back(start);
+  }
+  return true;
+}
+
 bool ParseArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -922,6 +966,8 @@ bool ParseArguments(int argc, char** argv) {
     } else if (arg == "--depth") {
       if (!value(&text)) return false;
       g_settings.depth = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+    } else if (arg == "--starts") {
+      if (!value(&g_settings.startsFile)) return false;
     } else if (arg == "--only") {
       if (!value(&g_settings.only)) return false;
     } else if (arg == "--fail-on") {
@@ -947,7 +993,7 @@ int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv)) {
     std::fprintf(stderr,
                  "usage: %s --res-dir DIR --work DIR [--fixture NAME=DIR]... [--depth N] [--only START]\n"
-                 "          [--fail-on KIND[,KIND]]\n",
+                 "          [--starts FILE] [--fail-on KIND[,KIND]]\n",
                  argv[0]);
     return 2;
   }
@@ -967,7 +1013,12 @@ int main(int argc, char** argv) {
   uint32_t starts = 0;
   uint64_t repeats = 0;
   std::set<int32_t> screens;
-  for (const StartState& start : kStartStates) {
+  std::vector<StartState> startStates(std::begin(kStartStates), std::end(kStartStates));
+  if (!g_settings.startsFile.empty() && !ReadStarts(g_settings.startsFile, &startStates)) {
+    std::fprintf(stderr, "key crawl: cannot read the start states of %s\n", g_settings.startsFile.c_str());
+    return 2;
+  }
+  for (const StartState& start : startStates) {
     if (!g_settings.only.empty() && g_settings.only != start.name) continue;
     std::memset(g_shared, 0, sizeof(SharedWalk));
     std::fflush(nullptr);
