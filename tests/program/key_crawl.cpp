@@ -136,6 +136,9 @@ struct Settings {
   // Further start states, made by the test's script (the games' results
   // and best three from the runs the games' scenarios keep).
   std::string startsFile;
+  // Looks for the controls no key reaches (the costliest look: a process
+  // per control and key).
+  bool reach = true;
   // Every kind fails by default: each is a fault a player meets.
   std::set<Finding> failOn{kPaint,          kText,       kFocus,       kEscapeAnswer, kEscapeStays,
                            kEscapeIgnored,  kUnreachable, kInputOffRing, kSlowSettle,  kDeadEnd,
@@ -796,7 +799,7 @@ void Explore(EHeadless& driver, const State& here, Walk walk, uint32_t depth) {
   }
   // A state that no key changes is the dead end's and the ring's to judge:
   // its controls are out of reach of every key alike.
-  if (anyChange) {
+  if (anyChange && g_settings.reach) {
     if (FirstTimeAt(g_shared->places, 4096, PlaceOf(here.key))) {
       PutBackFolder(data, folder);
       std::fflush(nullptr);
@@ -966,6 +969,8 @@ bool ParseArguments(int argc, char** argv) {
     } else if (arg == "--depth") {
       if (!value(&text)) return false;
       g_settings.depth = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+    } else if (arg == "--skip-unreachable") {
+      g_settings.reach = false;
     } else if (arg == "--starts") {
       if (!value(&g_settings.startsFile)) return false;
     } else if (arg == "--only") {
@@ -993,7 +998,7 @@ int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv)) {
     std::fprintf(stderr,
                  "usage: %s --res-dir DIR --work DIR [--fixture NAME=DIR]... [--depth N] [--only START]\n"
-                 "          [--starts FILE] [--fail-on KIND[,KIND]]\n",
+                 "          [--starts FILE] [--skip-unreachable] [--fail-on KIND[,KIND]]\n",
                  argv[0]);
     return 2;
   }
