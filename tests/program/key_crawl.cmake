@@ -56,6 +56,7 @@ set(kept_runs
     108 numbers numbers/scenario_boards_played
     109 rb rb/scenario_rb_training_run
     110 sudoku sudoku/scenario_sudoku_training_run
+    111 znax numbers/scenario_boards_played
     112 pairs numbers/scenario_boards_played
     114 geometry geometry/scenario_geometry_iv_played)
 set(starts "")
