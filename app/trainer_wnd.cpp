@@ -11,6 +11,7 @@
 #include "app/trainer_host.h"
 #include "foundation/result_codes.h"
 #include "gui/controls/control_support.h"
+#include "gui/controls/scroll_wnd.h"
 #include "gui/display.h"
 #include "platform/screen_device.h"
 #include "resources/app_context.h"
@@ -134,14 +135,28 @@ bool CTrainerWnd::GiveFocusToBoxOpener(CeWnd* opener) {
       !opener->IsFocusable() || (GetModalTop() != nullptr && !IsWithinWnd(opener, GetModalTop()))) {
     return false;
   }
-  if (active->m_nClassType == CE_TYPE_SCROLLWND && IsWithinWnd(opener, active)) {
-    // A row of a list: the list hands the activity back first, as for its
-    // own focus (the key that closed the box must not reach the row too).
+  CeScrollWnd* list = nullptr;
+  for (CeWnd* up = opener->GetParent(); up != nullptr && list == nullptr; up = up->GetParent()) {
+    list = dynamic_cast<CeScrollWnd*>(up);
+  }
+  if (list == nullptr) {
+    if (active->FocusTabStop(opener, 1) == 0) SetFocus(opener);
+    return true;
+  }
+  // A row of a list: the list hands the activity back first, as for its own
+  // focus (the key that closed the box must not reach the row too), then
+  // takes it afresh and gives the focus to the row. A row focused while
+  // its list is not the active window holds no keys: Up and Down went
+  // nowhere and the player was stuck on the row.
+  if (active == list) {
     ActivatePrevious();
     active = GetActiveWnd();
     if (active == nullptr) return false;
   }
-  if (active->FocusTabStop(opener, 1) == 0) SetFocus(opener);
+  const CeWndRef row(opener);
+  list->FocusRowOnTake(opener);
+  if (active->FocusTabStop(list, 1) == 0) SetFocus(list);
+  if (row.Get() != nullptr && GetFocusWnd() != row.Get()) SetFocus(row.Get());
   return true;
 }
 

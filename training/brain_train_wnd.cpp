@@ -68,6 +68,14 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
 
   m_pStartBtn = CreateButton("b_train_start_game_btn", CMD_BT_START_GAME, 0, kStateNormal, 0, 1);
   m_pStartBtn2 = CreateButton("b_train_start_game2_btn", CMD_BT_START_GAME, 0, kStateNormal, 0, 1);
+  // Return on the chosen game's row starts it (asking first when it is
+  // done), so the start buttons are the pen's alone: a key player stays on
+  // the list, where Up and Down choose and Return plays.
+  for (CeButton* start : {m_pStartBtn, m_pStartBtn2}) {
+    if (start == nullptr) continue;
+    RemoveTabStop(start);
+    start->SetFocusable(0);
+  }
   m_pDifficultyText = CreateText("b_train_difficulty_text", 0);
   m_pResultsText = CreateText("b_train_results_text", 0x20000);
   m_pBlockedText = CreateText("b_train_blocked_game_text", 0x20000);
@@ -110,9 +118,8 @@ void CBrainTrainMenuWnd::CreateArrows() {
   m_Scroller.MoveWindow(listRect.left, listRect.top);
   m_Scroller.m_rcWnd.bottom = listRect.bottom;
   for (auto [arrow, index] : {std::pair{m_pScrollUpBtn, 0}, std::pair{m_pScrollDownBtn, 1}}) {
-    arrow->m_pNotify = &m_Scroller;
     RemoveTabStop(arrow);
-    m_Scroller.SetArrowButton(index, arrow->m_dwId);
+    ConnectListArrow(m_Scroller, index, arrow);
   }
   m_Scroller.RecalcLayout(1, 1);
 }

@@ -21,7 +21,10 @@ ERect Meet(const ERect& a, const ERect& b) {
 
 }  // namespace
 
-CCC_EditWnd::CCC_EditWnd() = default;
+// The strip only shows the chain and the digits typed so far: the digits
+// reach the game from the keyboard or the pad wherever the focus is, so the
+// strip takes no focus of its own (none of the keys could act on it).
+CCC_EditWnd::CCC_EditWnd() { m_bFocusable = 0; }
 CCC_EditWnd::~CCC_EditWnd() = default;
 
 int32_t CCC_EditWnd::CreateFromLayout(int32_t id, const efcRect& fieldRect, CeWnd* parent, uint32_t flags) {

@@ -444,6 +444,9 @@ void CeScrollWnd::UpdateVisibleItems() {
   // Half way through a keyed scroll the row the key chose is still partly
   // out of view; handing the focus to another row now would undo the key.
   if (focus != nullptr && focus == m_pKeyTarget && IsItem(focus) && (m_bScrollRequested || m_bOffsetPending)) return;
+  CeWnd* const row = m_pRowOnTake.Get();
+  m_pRowOnTake = nullptr;
+  if (IsVisibleItem(row) && SetFocus(row) != 0) return;
   CeWnd* answer = nullptr;
   NotifyOwner(CEM_QUERY_FOCUS_ITEM, this, reinterpret_cast<intptr_t>(&answer));
   if (IsValidWnd(answer)) {
@@ -619,6 +622,7 @@ int32_t CeScrollWnd::OnSetFocus() {
   const CeWndRef self(this);
   Activate(this);
   UpdateVisibleItems();
+  m_pRowOnTake = nullptr;
   StopAllHolds();
   // Activating cleared the focus. A list whose rows took none (a text read
   // by scrolling) holds it itself, so that the keys it hears and the frame

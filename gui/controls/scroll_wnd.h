@@ -122,6 +122,12 @@ class CeScrollWnd : public CeWnd {
   // the focus is lost to nothing, until something else takes it.
   void FocusWhenShown() { m_bFocusWhenShown = 1; }
 
+  // The next time the list takes the focus it hands it to `row` (while the
+  // row is in view) instead of asking its owner or taking its first row, and
+  // tells the owner nothing: the row was focused before, as when a box it
+  // opened closes, so the owner's choice already stands.
+  void FocusRowOnTake(CeWnd* row) { m_pRowOnTake = row; }
+
   // Items and layout (scroll_wnd.cpp).
   int32_t AddItem(CeWnd* item, uint32_t placeFlags, CeWnd* anchor);
   int32_t LoadItems(const SIniSectionInfo* section, int32_t clear);
@@ -210,6 +216,7 @@ class CeScrollWnd : public CeWnd {
   // The item a key moved the focus to while the list still scrolls towards
   // it: it keeps the focus though it is not yet wholly in view.
   CeWndPtr<CeWnd> m_pKeyTarget;
+  CeWndPtr<CeWnd> m_pRowOnTake;
   bool IsVisibleItem(CeWnd* wnd) const;
   bool IsItem(CeWnd* wnd) const;
   // Moves the focus to the nearest visible item in a direction; true when

@@ -6,10 +6,13 @@
 // player is in: the screen, the trainer's message or panel, the game's state,
 // the boxes up and the window the keys reach.
 //
-// Each step is judged: the frames it shows must pass the check mode's paint,
-// text and focus checks; Escape on a box must close it and never answer Yes,
-// Next or a destroying button; a state that no key leaves is a dead end; and
-// the program must neither crash nor hang. Every finding names the start
+// Each step is judged: the frames it shows, up to the tree's quiet, must
+// pass the check mode's paint, text and focus checks; Escape on a box must
+// close it and never answer Yes, Next or a destroying button, and on a
+// screen that shows a way back it must do something; a state that no key
+// leaves is a dead end, and one that ignores every key while it plays out
+// must show no focus look; every control of a state must be reachable by
+// the area keys and arrows; and the program must neither crash nor hang. Every finding names the start
 // state and the keys from it, with the frames they were pressed at, so that
 // appending them to the start's script replays it.
 //
@@ -37,6 +40,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
@@ -44,7 +48,9 @@
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
 #include "foundation/narrow_string.h"
+#include "gui/controls/edit_box.h"
 #include "gui/frame_check.h"
+#include "gui/window_registry.h"
 #include "gui/screens/message_box.h"
 #include "gui/window.h"
 #include "platform/application.h"
@@ -63,9 +69,25 @@ namespace {
 // ---- what the walk shares across its processes ----
 
 // Kinds of findings; each has a word in the report.
-enum Finding { kPaint, kText, kFocus, kEscapeAnswer, kEscapeStays, kDeadEnd, kCrash, kHang, kNotReached, kFindingCount };
-const char* const kFindingNames[kFindingCount] = {"paint", "text", "focus", "escape-answer", "escape-stays",
-                                                  "dead-end", "crash", "hang", "not-reached"};
+enum Finding {
+  kPaint,
+  kText,
+  kFocus,
+  kEscapeAnswer,
+  kEscapeStays,
+  kEscapeIgnored,
+  kUnreachable,
+  kInputOffRing,
+  kSlowSettle,
+  kDeadEnd,
+  kCrash,
+  kHang,
+  kNotReached,
+  kFindingCount
+};
+const char* const kFindingNames[kFindingCount] = {
+    "paint",        "text",        "focus",    "escape-answer", "escape-stays", "escape-ignored", "unreachable",
+    "input-off-ring", "slow-settle", "dead-end", "crash",         "hang",         "not-reached"};
 
 constexpr uint32_t kVisitedSlots = 1 << 16;
 
@@ -83,6 +105,14 @@ struct SharedWalk {
   // fault met on many ways is shown once, on the first way that met it.
   uint64_t reported[kVisitedSlots];
   uint64_t repeats;
+  // The places (states less the focused control) whose controls' reach
+  // was looked at.
+  uint64_t places[4096];
+  // The controls reached in the place being looked at (their addresses).
+  uint64_t reached[128];
+  uint32_t reachedCount;
+  // A key of the look left the place: what it did not reach is not known.
+  uint32_t reachLeftPlace;
   // The screens (menu ids) the walk was on.
   int32_t screens[64];
   uint32_t screenCount;
@@ -103,9 +133,16 @@ struct Settings {
   std::map<std::string, std::string> fixtures;
   uint32_t depth = 3;
   std::string only;
+  // Further start states, made by the test's script (the games' results
+  // and best three from the runs the games' scenarios keep).
+  std::string startsFile;
+  // Looks for the controls no key reaches (the costliest look: a process
+  // per control and key).
+  bool reach = true;
   // Every kind fails by default: each is a fault a player meets.
-  std::set<Finding> failOn{kPaint,   kText,  kFocus, kEscapeAnswer, kEscapeStays,
-                           kDeadEnd, kCrash, kHang,  kNotReached};
+  std::set<Finding> failOn{kPaint,          kText,       kFocus,       kEscapeAnswer, kEscapeStays,
+                           kEscapeIgnored,  kUnreachable, kInputOffRing, kSlowSettle,  kDeadEnd,
+                           kCrash,          kHang,       kNotReached};
 };
 Settings g_settings;
 
@@ -259,19 +296,59 @@ class CrawlChecker : public EFrameChecker {
 
 CrawlChecker g_checker;
 
-// Runs frames until the state has held for a few frames and nothing slides;
-// false when the program ended.
-void Settle(EHeadless& driver) {
-  std::string last;
-  int steady = 0;
-  for (int frame = 0; frame < 90 && driver.IsRunning(); ++frame) {
+// How a step settled: the frames it took, and whether the state still
+// changed when the cap was reached.
+struct Settled {
+  int frames = 0;
+  bool stillChanging = false;
+  std::string lastChange;  // the state the last change led to
+};
+
+// Frames without a change that end a step, the least frames a step runs,
+// and the most: about two seconds, past any response the program delays on
+// purpose (a box sliding in, a wrong answer shown before the next board).
+constexpr int kQuietFrames = 4;
+constexpr int kLeastFrames = 6;
+constexpr int kSettleCap = 60;
+
+// Runs frames until the tree is quiet: the state (screen, boxes, the window
+// the keys reach) unchanged, nothing sliding and nothing repainted for a few
+// frames. A delayed response repaints on its way (a button's press, a fade,
+// a box sliding), so the step waits for it instead of ending after a fixed
+// count. What is steadily animated (a clock, a caret, a timer bar) repaints
+// the same rectangle again and again: a rectangle repainted a third time in
+// one settle no longer keeps the step waiting. Moving pictures (a ball
+// rolling, pieces falling) may run into the cap; only a state that still
+// changes there is slow, never pixels alone.
+Settled Settle(EHeadless& driver) {
+  Settled settled;
+  std::string last = CurrentState(driver).key;
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, int> repainted;
+  int quiet = 0;
+  int lastChange = -1;
+  for (int frame = 0; frame < kSettleCap && driver.IsRunning(); ++frame) {
+    const uint32_t presents = driver.PresentCount();
     driver.RunFrame();
     TakeTrace();
+    settled.frames = frame + 1;
+    bool painted = false;
+    if (driver.PresentCount() != presents) {
+      for (const ERect& area : driver.LastPresentedAreas()) {
+        if (++repainted[{area.left, area.top, area.right, area.bottom}] <= 2) painted = true;
+      }
+    }
     const std::string now = CurrentState(driver).key;
-    steady = now == last && !Busy() ? steady + 1 : 0;
+    const bool same = now == last && !Busy();
+    if (now != last) {
+      lastChange = frame;
+      settled.lastChange = now;
+    }
+    quiet = same && !painted ? quiet + 1 : 0;
     last = now;
-    if (frame >= 5 && steady >= 3) return;
+    if (frame + 1 >= kLeastFrames && quiet >= kQuietFrames) return settled;
   }
+  settled.stillChanging = driver.IsRunning() && lastChange >= kSettleCap - 2 * kQuietFrames;
+  return settled;
 }
 
 // ---- the walk ----
@@ -410,7 +487,193 @@ std::vector<std::string> Answers() {
   return answers;
 }
 
+// ---- the controls of a state ----
+
+// The state without the window the keys reach: where the player is,
+// whichever control holds the focus there.
+std::string PlaceOf(const std::string& stateKey) { return stateKey.substr(0, stateKey.rfind(" | keys ")); }
+
+bool HoldsButton(const CeWnd* wnd) {
+  for (int32_t i = 0; i < wnd->GetChildCount(); ++i) {
+    const CeWnd* child = wnd->GetChild(i);
+    if (dynamic_cast<const CeButton*>(child) != nullptr || HoldsButton(child)) return true;
+  }
+  return false;
+}
+
+// A control the keys are meant to reach. Not: a bar that holds buttons (its
+// buttons are the controls; behind a box they take no focus), a list's
+// scroll bar (the list's arrows scroll it) and the on-screen keyboard (the
+// pen's only: the keys type on the real keyboard).
+bool KeysControl(CeWnd* wnd) {
+  if (wnd->IsFocusable() == 0 || !wnd->IsShownRecursively() || HoldsButton(wnd)) return false;
+  const std::string name = ClassName(wnd);
+  return name != "CeScrollBar" && name != "CeKeyboard";
+}
+
+void CollectControls(CeWnd* wnd, std::vector<CeWnd*>* out) {
+  if (!IsValidWnd(wnd) || wnd->m_bShown == 0 || wnd->m_bCreated == 0) return;
+  if (KeysControl(wnd) && std::find(out->begin(), out->end(), wnd) == out->end()) {
+    out->push_back(wnd);
+  }
+  for (int32_t i = 0; i < wnd->GetChildCount(); ++i) CollectControls(wnd->GetChild(i), out);
+}
+
+// The visible controls that can take the focus in what is on top: the
+// window the keys go to first (the active one, else the top of the modal
+// stack) and the areas of its tab order, as the check mode's focus part
+// counts them.
+std::vector<CeWnd*> ControlsOnTop() {
+  std::vector<CeWnd*> controls;
+  CeWnd* holder = GetActiveWnd();
+  if (holder == nullptr) holder = GetModalTop();
+  if (!IsValidWnd(holder) || !holder->IsShownRecursively()) return controls;
+  for (int32_t i = 0; i < holder->GetChildCount(); ++i) CollectControls(holder->GetChild(i), &controls);
+  efcArray<CeWnd*, CeWnd*> stops;
+  for (int32_t i = 0; i < holder->GetTabStops(&stops); ++i) {
+    if (stops[i]->IsShownRecursively()) CollectControls(stops[i], &controls);
+  }
+  return controls;
+}
+
+std::string CaptionOf(CeWnd* wnd) {
+  auto* button = dynamic_cast<CeButton*>(wnd);
+  if (button == nullptr) return {};
+  CString caption;
+  button->GetText(caption);
+  return CUtf8String(caption).GetText();
+}
+
+// The controls of a screen that lead back: a button captioned Back (or
+// "Back to ..."), Cancel, No, Close or Resume, and the top bar's play button
+// while a game is paused (it resumes; it has a picture, no caption). The
+// framework keeps no role for a button, so the captions (the shipped
+// English texts) tell. A lone OK backs out of a box (escape-stays judges
+// boxes); on a screen it goes on (the first start's name entry has no way
+// back), so it is no way back here.
+std::vector<std::string> WaysBack(const std::vector<CeWnd*>& controls) {
+  static const char* const kBack[] = {"Back", "Cancel", "No", "Close", "Resume"};
+  std::vector<std::string> ways;
+  for (CeWnd* control : controls) {
+    if (dynamic_cast<CeButton*>(control) == nullptr) continue;
+    const std::string caption = CaptionOf(control);
+    // "Back to <screen>" names where Back goes.
+    const bool back = std::any_of(std::begin(kBack), std::end(kBack), [&caption](const char* word) { return caption == word; }) ||
+                      caption.rfind("Back to ", 0) == 0;
+    if (back) ways.push_back(Describe(control) + " \"" + caption + "\"");
+  }
+  CTrainerWnd* trainer = GetTrainer();
+  if (trainer != nullptr && IsValidWnd(trainer) && trainer->TopWnd().IsPaused()) {
+    CeButton* pause = trainer->TopWnd().GetPlayButton();
+    if (pause != nullptr && std::find(controls.begin(), controls.end(), pause) != controls.end()) {
+      ways.push_back(Describe(pause) + " (resumes the paused game)");
+    }
+  }
+  return ways;
+}
+
+bool FirstTimeAt(uint64_t* slots, uint32_t count, const std::string& text) {
+  const uint64_t hash = HashOf(text);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint64_t& slot = slots[(hash + i) % count];
+    if (slot == hash) return false;
+    if (slot == 0) {
+      slot = hash;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* const kAreaKeys[] = {"Tab", "Shift+Tab", "Up", "Down", "Left", "Right"};
+
+// True the first time `wnd` is reached in the place being looked at. The
+// processes of one look fork from one state, so a window has the same
+// address in each of them.
+bool NewlyReached(const CeWnd* wnd) {
+  const uint64_t address = reinterpret_cast<uintptr_t>(wnd);
+  for (uint32_t i = 0; i < g_shared->reachedCount; ++i) {
+    if (g_shared->reached[i] == address) return false;
+  }
+  if (g_shared->reachedCount >= std::size(g_shared->reached)) return false;
+  g_shared->reached[g_shared->reachedCount++] = address;
+  return true;
+}
+
+// In a process whose focus is on a control newly reached: each area key
+// and arrow in a child of its own, which walks on from a control that no
+// process reached before. Keys are pressed as a player presses them, from
+// the focus they reached it by, since a list or a board keeps where its
+// arrows go on from.
+void ReachFrom(EHeadless& driver, const std::string& place) {
+  static const int32_t select = EDeviceKeyFromName("Return");
+  for (const char* name : kAreaKeys) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      driver.Key(EDeviceKeyFromName(name));
+      for (int i = 0; i < 3 && driver.IsRunning(); ++i) driver.RunFrame();
+      TakeTrace();
+      // A key that leaves the place (a list's arrow that opens a row's
+      // message, a board's move that ends the game, a screen that moves on
+      // by itself) leaves the look without an answer.
+      if (!driver.IsRunning() || PlaceOf(CurrentState(driver).key) != place) {
+        g_shared->reachLeftPlace = 1;
+        _exit(0);
+      }
+      CeWnd* to = GetKeyTarget(select);
+      if (to != nullptr && NewlyReached(to)) ReachFrom(driver, place);
+      std::fflush(nullptr);
+      _exit(0);
+    }
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+  }
+}
+
+// In a child: the controls on top that no sequence of area keys and arrows
+// reaches from the focus the state holds (Return and Escape left out: they
+// act rather than move).
+std::vector<std::string> UnreachableControls(EHeadless& driver, const std::string& place) {
+  static const int32_t select = EDeviceKeyFromName("Return");
+  const std::vector<CeWnd*> controls = ControlsOnTop();
+  CeWnd* first = GetKeyTarget(select);
+  if (controls.size() < 2 || first == nullptr) return {};
+  g_checker.SetActive(false);
+  g_shared->reachedCount = 0;
+  g_shared->reachLeftPlace = 0;
+  NewlyReached(first);
+  ReachFrom(driver, place);
+  if (g_shared->reachLeftPlace != 0) return {};
+  std::vector<CeWnd*> reached;
+  for (uint32_t i = 0; i < g_shared->reachedCount; ++i) {
+    reached.push_back(reinterpret_cast<CeWnd*>(static_cast<uintptr_t>(g_shared->reached[i])));
+  }
+  std::vector<std::string> missed;
+  for (CeWnd* control : controls) {
+    // A list is reached with its rows, and a board with the game window
+    // that takes its keys; a button is reached only itself (a game's answer
+    // inside its game window is no part of the board).
+    const bool button = dynamic_cast<CeButton*>(control) != nullptr;
+    const bool met = std::any_of(reached.begin(), reached.end(), [control, button](CeWnd* target) {
+      return IsValidWnd(target) &&
+             (target == control || IsWithinWnd(target, control) || (!button && IsWithinWnd(control, target)));
+    });
+    if (!met) {
+      const std::string caption = CaptionOf(control);
+      missed.push_back(Describe(control) + (caption.empty() ? std::string() : " \"" + caption + "\""));
+    }
+  }
+  return missed;
+}
+
 void Explore(EHeadless& driver, const State& here, Walk walk, uint32_t depth);
+
+std::string JoinedPlain(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : ", ") + word;
+  return text;
+}
 
 std::string Joined(const std::vector<std::string>& words) {
   std::string text;
@@ -428,13 +691,30 @@ std::string Joined(const std::vector<std::string>& words) {
   // press: staying open is its right answer.
   const bool canBackOut = std::any_of(answers.begin(), answers.end(),
                                       [twoAnswers](const std::string& caption) { return !ForwardCaption(caption, twoAnswers); });
+  const bool escape = std::strcmp(key.name, "Escape") == 0;
+  static const int32_t select = EDeviceKeyFromName("Return");
+  // Escape in a text field takes back a character: the field is its answer.
+  const std::vector<std::string> waysBack =
+      escape && here.box.empty() && dynamic_cast<CeEditBox*>(GetKeyTarget(select)) == nullptr
+          ? WaysBack(ControlsOnTop())
+          : std::vector<std::string>();
   walk.path += (walk.path.empty() ? "" : " ") + std::string(key.name);
   walk.script += (walk.script.empty() ? "" : "; ") + std::to_string(driver.Frame() + 1) + " key " + key.name;
   g_traced.presses.clear();
   driver.Key(key.device);
-  Settle(driver);
+  const Settled settled = Settle(driver);
   const State there = CurrentState(driver);
   ++g_shared->transitions;
+  if (settled.stillChanging) {
+    Report(kSlowSettle, walk,
+           "the state still changed after " + std::to_string(settled.frames) + " frames (last to " +
+               settled.lastChange + ", from " + here.key + ")",
+           PlaceOf(here.key) + key.name);
+  }
+  if (!waysBack.empty() && g_traced.presses.empty() && there.key == here.key) {
+    Report(kEscapeIgnored, walk, "Escape changed nothing while " + JoinedPlain(waysBack) + " lead back (in " + here.key + ")",
+           PlaceOf(here.key));
+  }
   for (const CrawlChecker::Fault& fault : g_checker.Take()) {
     Report(fault.part == SFrameFault::kPaint ? kPaint : fault.part == SFrameFault::kText ? kText : kFocus, walk,
            "frame " + std::to_string(fault.frame) + ": " + fault.what + " (then in " + there.key + ")", fault.what);
@@ -517,8 +797,39 @@ void Explore(EHeadless& driver, const State& here, Walk walk, uint32_t depth) {
       anyChange = true;
     }
   }
+  // A state that no key changes is the dead end's and the ring's to judge:
+  // its controls are out of reach of every key alike.
+  if (anyChange && g_settings.reach) {
+    if (FirstTimeAt(g_shared->places, 4096, PlaceOf(here.key))) {
+      PutBackFolder(data, folder);
+      std::fflush(nullptr);
+      const pid_t child = fork();
+      if (child == 0) {
+        alarm(60);
+        for (const std::string& control : UnreachableControls(driver, PlaceOf(here.key))) {
+          Report(kUnreachable, walk, "no area key or arrow reaches " + control + " (in " + here.key + ")",
+                 PlaceOf(here.key) + control);
+        }
+        std::fflush(nullptr);
+        _exit(0);
+      }
+      int status = 0;
+      if (child > 0) waitpid(child, &status, 0);
+    }
+  }
   PutBackFolder(data, folder);
-  if (!anyChange && !MovesOnByItself(driver, here)) Report(kDeadEnd, walk, "no key leaves " + here.key);
+  if (!anyChange) {
+    static const int32_t select = EDeviceKeyFromName("Return");
+    if (!MovesOnByItself(driver, here)) {
+      Report(kDeadEnd, walk, "no key leaves " + here.key);
+    } else if (CeWnd* target = GetKeyTarget(select)) {
+      // Every key is ignored while the state plays out: a focus look there
+      // promises a key that does nothing.
+      Report(kInputOffRing, walk,
+             "the keys are ignored while " + Describe(target) + " shows the focus look (" + here.key + ")",
+             PlaceOf(here.key));
+    }
+  }
   PutBackFolder(data, folder);
 }
 
@@ -613,6 +924,32 @@ constexpr int32_t kScreens[] = {IDM_INTRO,    IDM_DIPLOMA, IDM_FIRST_START,    I
   _exit(0);
 }
 
+// The start states of a file, one a line, fields split by tabs: name,
+// fixture, frames, expected text, depth, seed, and the script with ';'
+// between its lines. The texts live as long as the process.
+bool ReadStarts(const std::string& path, std::vector<StartState>* starts) {
+  static std::vector<std::unique_ptr<std::string[]>> texts;
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    std::string field;
+    while (std::getline(split, field, '\t')) fields.push_back(field);
+    if (fields.size() != 7) return false;
+    std::replace(fields[6].begin(), fields[6].end(), ';', '\n');
+    auto& kept = texts.emplace_back(new std::string[4]{fields[0], fields[1], fields[6], fields[3]});
+    StartState start{kept[0].c_str(), kept[1].c_str(), kept[2].c_str(),
+                     static_cast<uint32_t>(std::strtoul(fields[2].c_str(), nullptr, 10)), kept[3].c_str()};
+    start.depth = static_cast<uint32_t>(std::strtoul(fields[4].c_str(), nullptr, 10));
+    start.seed = static_cast<uint32_t>(std::strtoul(fields[5].c_str(), nullptr, 10));
+    starts->push_back(start);
+  }
+  return true;
+}
+
 bool ParseArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -632,6 +969,10 @@ bool ParseArguments(int argc, char** argv) {
     } else if (arg == "--depth") {
       if (!value(&text)) return false;
       g_settings.depth = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
+    } else if (arg == "--skip-unreachable") {
+      g_settings.reach = false;
+    } else if (arg == "--starts") {
+      if (!value(&g_settings.startsFile)) return false;
     } else if (arg == "--only") {
       if (!value(&g_settings.only)) return false;
     } else if (arg == "--fail-on") {
@@ -657,7 +998,7 @@ int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv)) {
     std::fprintf(stderr,
                  "usage: %s --res-dir DIR --work DIR [--fixture NAME=DIR]... [--depth N] [--only START]\n"
-                 "          [--fail-on KIND[,KIND]]\n",
+                 "          [--starts FILE] [--skip-unreachable] [--fail-on KIND[,KIND]]\n",
                  argv[0]);
     return 2;
   }
@@ -677,7 +1018,12 @@ int main(int argc, char** argv) {
   uint32_t starts = 0;
   uint64_t repeats = 0;
   std::set<int32_t> screens;
-  for (const StartState& start : kStartStates) {
+  std::vector<StartState> startStates(std::begin(kStartStates), std::end(kStartStates));
+  if (!g_settings.startsFile.empty() && !ReadStarts(g_settings.startsFile, &startStates)) {
+    std::fprintf(stderr, "key crawl: cannot read the start states of %s\n", g_settings.startsFile.c_str());
+    return 2;
+  }
+  for (const StartState& start : startStates) {
     if (!g_settings.only.empty() && g_settings.only != start.name) continue;
     std::memset(g_shared, 0, sizeof(SharedWalk));
     std::fflush(nullptr);

@@ -19,7 +19,7 @@
 # focus look, on the window the next key reaches, fails the scenario.
 
 function(tovali_add_scenario name script)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "CRAWL_RUNS" "TIMEOUT" "")
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)
   endif()
@@ -34,6 +34,11 @@ function(tovali_add_scenario name script)
             -DSCRIPTS=${PROJECT_SOURCE_DIR}/tests/scenarios
             -P ${script_path})
   set_tests_properties(scenario.${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS scenario)
+  # CRAWL_RUNS: the scenario keeps its games' finished runs for the key
+  # crawl (expect_run_kept_when_killed), which starts from their results.
+  if(arg_CRAWL_RUNS)
+    set_tests_properties(scenario.${name} PROPERTIES FIXTURES_SETUP key_crawl_runs)
+  endif()
 endfunction()
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
@@ -419,6 +424,9 @@ function(expect_run_kept_when_killed game section play last)
   endif()
   unset(expect_killed)
   expect_trace("^shell ${game} 2$")
+  # The key crawl starts from this folder: the next start shows the run's
+  # results (scenario.key_crawl needs the scenarios that keep it).
+  keep_data(killed_on_results_${game})
   leave_results(${ARG_RESULTS_AT} leave)
   file(WRITE ${WORK}/after_kill_after_last_move.txt "3 tap 240 700\n${leave}")
   math(EXPR frames "${ARG_RESULTS_AT} + 40")

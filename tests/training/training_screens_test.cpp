@@ -364,6 +364,23 @@ TEST_F(TrainingScreensTest, TabsToScreensNotInTheGameAreDisabled) {
   EXPECT_EQ(state(CMD_BT_TAB_MARK), 2);
 }
 
+// Return on a game's row does what the start button does, so the button is
+// the pen's alone: no key walks onto it (from the list, Right and Tab once
+// found no way there and the button showed a focus no key could give).
+TEST_F(TrainingScreensTest, TheStartButtonIsThePensAlone) {
+  CBrainTrainMenuWnd* screen = Training();
+  ASSERT_EQ(screen->SelectGameItem(0, 0), 1);
+  CeMenuWndCtrl* start = screen->FindControl(CMD_BT_START_GAME);
+  ASSERT_NE(start, nullptr);
+  ASSERT_TRUE(start->pWnd->m_bShown) << "a playable game shows its start button";
+  EXPECT_FALSE(start->pWnd->IsFocusable());
+  efcArray<CeWnd*, CeWnd*> stops;
+  for (int32_t i = 0; i < screen->GetTabStops(&stops); ++i) EXPECT_NE(stops[i], start->pWnd.Get());
+  screen->OnCommand(CMD_BT_START_GAME, start);
+  ASSERT_EQ(shell_.starts.size(), 1u) << "the pen still starts the game";
+  EXPECT_EQ(shell_.starts[0], (std::pair<uint32_t, uint32_t>{9010, MGF_TRAINING}));
+}
+
 // The tabs at the screen's foot are in the keys' walk after the list, left to
 // right; the screen's own tab is passed over. (The diary's graphs have no
 // other way in.)

@@ -116,6 +116,10 @@ TEST_F(CCEditTest, PenOnTheEditWindowActivatesItsFieldAndNothingElse) {
   Tap(200, 45);
   EXPECT_EQ(GetActiveWnd(), &field);
   EXPECT_EQ(edit_->Glyphs().size(), 5u);
+  // The strip only shows the chain: the digits reach the game wherever the
+  // focus is, so no key walks onto it (it once took the focus that no key
+  // could give it).
+  EXPECT_FALSE(edit_->IsFocusable());
 }
 
 }  // namespace

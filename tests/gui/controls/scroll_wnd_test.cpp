@@ -281,6 +281,31 @@ TEST_F(ScrollWndTest, KeyDownAtTheEndLeavesForTheControlBelowOrStays) {
   EXPECT_NE(GetActiveWnd(), list_.get()) << "the list handed the keys back";
 }
 
+// A row that opened a box gets the focus back with its list holding the
+// keys again, and the owner hears of no other row in between (a top list
+// would download the first row's scores, a training list choose its game).
+TEST_F(ScrollWndTest, ARowNamedBeforeTheListTakesTheFocusIsFocusedWithTheListHoldingTheKeys) {
+  OpenList(CE_WF_TRANSPARENT);
+  Add(efcRect{0, 0, 200, 50});
+  auto* second = Add(efcRect{0, 50, 200, 100});
+  auto* third = Add(efcRect{0, 100, 200, 150});
+  list_->RecalcLayout(1, 1);
+  root_->AddTabStop(list_.get());
+  list_->FocusRowOnTake(second);
+  ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
+  EXPECT_EQ(GetFocusWnd(), second);
+  EXPECT_EQ(GetActiveWnd(), list_.get());
+  EXPECT_TRUE(root_->Of(CEM_ITEM_FOCUSED).empty());
+  EXPECT_EQ(list_->OnKeyDown(CE_KEY_DOWN), 1);
+  EXPECT_EQ(GetFocusWnd(), third) << "Down walks on from the row";
+
+  // Named once: the next time the list takes the focus it starts as ever.
+  ActivatePrevious();
+  SetFocus(nullptr);
+  ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
+  EXPECT_NE(GetFocusWnd(), second);
+}
+
 TEST_F(ScrollWndTest, AWalkAmongItsSiblingsEntersAtTheEndItComesFrom) {
   // As in a box: its button is the list's sibling but no stop of the tab
   // owner, whose positions an earlier move left either way round.
