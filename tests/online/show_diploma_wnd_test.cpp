@@ -190,7 +190,9 @@ TEST_P(DiplomaQuestionLookTest, TheQuestionIsTitledOrHasNoBand) {
   auto* box = dynamic_cast<CeMessageBox*>(FindWndById(IDW_ASK_SAVE_DIPLOMA_BOX));
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->HeadText().IsCreated(), GetParam().headed);
-  if (GetParam().headed) EXPECT_EQ(std::wstring(box->HeadText().m_strText.GetString()), L"Your certificate");
+  if (GetParam().headed) {
+    EXPECT_EQ(std::wstring(box->HeadText().m_strText.GetString()), L"Your certificate");
+  }
   EXPECT_EQ(std::wstring(box->BodyText().m_strText.GetString()), L"Save?");
   EXPECT_EQ(box->FirstButton().m_nMappedKey, '1');
   EXPECT_EQ(box->FirstButton().GetKeyLabel(), nullptr);

@@ -822,9 +822,10 @@ void Explore(EHeadless& driver, const State& here, Walk walk, uint32_t depth) {
     static const int32_t select = EDeviceKeyFromName("Return");
     if (!MovesOnByItself(driver, here)) {
       Report(kDeadEnd, walk, "no key leaves " + here.key);
-    } else if (CeWnd* target = GetKeyTarget(select)) {
+    } else if (CeWnd* target = GetKeyTarget(select); target != nullptr && ShowsKeyFocus(target)) {
       // Every key is ignored while the state plays out: a focus look there
-      // promises a key that does nothing.
+      // promises a key that does nothing. (A control whose keys are off
+      // along its windows draws no look.)
       Report(kInputOffRing, walk,
              "the keys are ignored while " + Describe(target) + " shows the focus look (" + here.key + ")",
              PlaceOf(here.key));
