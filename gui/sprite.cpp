@@ -419,7 +419,6 @@ void CeGLSprite::RemoveFromCache(uint32_t key) {
 void CeGLSprite::ClearCache() {
   while (!Kept().sets.empty()) DropOldestKept();
   Cache().SetSize(0);
-  ForgetKeptLayoutPictures();
 }
 
 int32_t CeGLSprite::GetCacheSize() { return Cache().GetSize(); }

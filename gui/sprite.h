@@ -163,12 +163,8 @@ class CeGLSprite {
   SSpriteSliceInfo m_SliceInfo = {0, 0, 0, 0};
 };
 
-// Empties the sprite cache's index (CeGLSprite::ClearCache, which also forgets
-// the pictures kept for layout surfaces); the application calls it at shutdown.
+// Empties the sprite cache's index; the application calls it at shutdown.
 void ClearSpriteCache();
-// Frees the last pictures SIniSectionInfo::LoadSurface decoded, kept to be
-// copied to the next surface that names them (gui/layout_images.cpp).
-void ForgetKeptLayoutPictures();
 
 // Whether a picture's load answer means that its data is damaged, rather
 // than that there is no display or no memory.

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "foundation/result_codes.h"
-#include "gui/sprite.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "tests/gui/image_test_support.h"
@@ -149,29 +148,6 @@ TEST_F(LayoutImagesTest, Surfaces) {
   EXPECT_EQ(surface.GetPixel(4, 2), ERgb(0, 0xFC, 0));
   EXPECT_EQ(section_->LoadSurface(&surface, "broken"), 0);
   EXPECT_EQ(section_->LoadSurface(&surface, "not_in_archive"), 0);
-}
-
-// A picture several windows name is decoded once and copied: each surface
-// holds pixels of its own, as a fresh decode would give them, whatever the
-// first one drew meanwhile, and a picture whose data goes bad after it was
-// forgotten is refused as before.
-TEST_F(LayoutImagesTest, ASurfaceNamedTwiceGetsPixelsOfItsOwn) {
-  CeGLSurface first;
-  CeGLSurface second;
-  ASSERT_EQ(section_->LoadSurface(&first, "green"), 1);
-  first.FillRect(nullptr, ERgb(255, 0, 0));
-  ASSERT_EQ(section_->LoadSurface(&second, "green"), 1);
-  EXPECT_EQ(second.GetWidth(), 5u);
-  EXPECT_EQ(second.GetHeight(), 3u);
-  EXPECT_EQ(second.GetFormat(), first.GetFormat());
-  EXPECT_EQ(second.GetColorKey(), first.GetColorKey());
-  EXPECT_EQ(second.GetPixel(4, 2), ERgb(0, 0xFC, 0));
-  EXPECT_EQ(first.GetPixel(4, 2), ERgb(255, 0, 0));
-
-  ForgetKeptLayoutPictures();
-  CeGLSurface third;
-  ASSERT_EQ(section_->LoadSurface(&third, "green"), 1);
-  EXPECT_EQ(third.GetPixel(0, 0), ERgb(0, 0xFC, 0));
 }
 
 }  // namespace
