@@ -402,11 +402,6 @@ int32_t CBrainTrainMenuWnd::ProcessMessage(int32_t message, void* p, intptr_t n)
         AfterCompletion(m_nLevelChangeIndex);
       } else if (button == CMD_BT_PLAY_ANYWAY) {
         StartSelectedGame();
-      } else if (button == CMD_BT_NO) {
-        // Kept for the day and saved now: the answer must not be asked
-        // again on the next visit, nor after a restart.
-        m_Plan.KeepUnfinishedToday();
-        GetShell().SaveAll();
       }
       break;
     }

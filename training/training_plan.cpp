@@ -26,10 +26,6 @@ constexpr const char* kLoadSection = "bt_load_mg";
 constexpr const char* kHistorySection = "bt_history";
 constexpr const char* kDateSection = "bt_hdate";
 constexpr const char* kHintsSection = "bt_hints";
-// The day the player last kept an unfinished plan instead of starting a new
-// one. A key of its own in the plan's section: a new plan clears the section,
-// and a reader that does not know the key passes it by.
-constexpr const char* kKeptOnKey = "kept_on";
 // No day holds more finished runs than this; a damaged counter must not
 // make the list walk billions of keys.
 constexpr int32_t kMaxDoneRecords = 1000;
@@ -184,17 +180,7 @@ EDayBoundary CTrainingPlan::TryNewDay(const Registry& registry) {
   if (date == 0 || IsComplete()) {
     return CreateNewPlan(registry) < 0 ? EDayBoundary::Failed : EDayBoundary::NewPlan;
   }
-  // The question is for the day, not for each visit to the screen: once
-  // answered No it waits for the next date.
-  const bool keptToday = plan->GetUInt(kKeptOnKey, 0) == static_cast<uint32_t>(GetDateNumber());
-  if (m_Form == ETrainingForm::Second || keptToday) return EDayBoundary::KeptUnfinished;
-  return EDayBoundary::AskUnfinished;
-}
-
-void CTrainingPlan::KeepUnfinishedToday() {
-  if (SIniSectionInfo* plan = FindOrAdd(kPlanSection)) {
-    plan->ReplaceUInt(kKeptOnKey, static_cast<uint32_t>(GetDateNumber()));
-  }
+  return m_Form == ETrainingForm::First ? EDayBoundary::AskUnfinished : EDayBoundary::KeptUnfinished;
 }
 
 int32_t CTrainingPlan::CreateNewPlan(const Registry& registry) {

@@ -82,12 +82,8 @@ class CTrainingPlan {
   // "brain_train".
   int32_t UpdateGamesList(const Registry& registry);
   // What a new date means; makes today's plan when there was none or the old
-  // one is complete. An unfinished plan the player chose to keep today
-  // (KeepUnfinishedToday) is kept without asking again until tomorrow.
+  // one is complete.
   EDayBoundary TryNewDay(const Registry& registry);
-  // The player answered No to a new plan: the unfinished one stays for the
-  // rest of today ("kept_on" in "brain_train", today's date number).
-  void KeepUnfinishedToday();
   // Writes today's plan (clears "brain_train"); 1 when written, 0 when today
   // already has one, CE_E_FAIL without the section.
   int32_t CreateNewPlan(const Registry& registry);

@@ -3,9 +3,8 @@
 # a returning player whose plan is from the day before, nothing of it done,
 # skips the title, the question opens, Escape closes it, and the plan is
 # still yesterday's. Yes would have made today's plan and greeted the new
-# day. No holds for the day: the training screen opened again (from the
-# assessment screen through the extra menu) and the next start of the same
-# day ask nothing.
+# day. The training screen opened again (from the assessment screen through
+# the extra menu) asks again, its box standing over that screen.
 include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/scenario_support.cmake)
 
 run_program(first_start.txt 50)
@@ -26,11 +25,11 @@ file(WRITE ${WORK}/unfinished_day.txt "3 tap 240 700\n60 shot asked.png\n62 key 
            "105 tap 63 763\n135 tap 299 47\n155 key Return\n190 shot again.png\n195 quit\n")
 run_program(${WORK}/unfinished_day.txt 200)
 expect_trace("^trainer b_train_create_new_train$" "^buttons Yes / No$" "^menu 20150 0$" "^menu 20140 0$"
-             "^panel -6$" "^press [0-9]+ Daily training$" "^menu 20150 0$")
-# Nothing after the question greets a new day or asks again.
+             "^panel -6$" "^press [0-9]+ Daily training$" "^menu 20150 0$" "^trainer b_train_create_new_train$")
+# Nothing after the question greets a new day; only the question comes again.
 set(asked FALSE)
 foreach(line IN LISTS program_trace)
-  if(NOT asked AND line STREQUAL "trainer b_train_create_new_train")
+  if(line STREQUAL "trainer b_train_create_new_train")
     set(asked TRUE)
   elseif(asked AND line MATCHES "^trainer ")
     message(FATAL_ERROR "after Escape on the question the box showed ${line}:\n${program_output}")
@@ -44,17 +43,4 @@ dump_section("${profile}" brain_train plan)
 if(NOT plan MATCHES "(^|\n)date = 20090313\n")
   message(FATAL_ERROR "Escape on the question replaced yesterday's plan:\n${plan}")
 endif()
-if(NOT plan MATCHES "(^|\n)kept_on = 20090314\n")
-  message(FATAL_ERROR "the answer No was not kept for the day:\n${plan}")
-endif()
-
-# The same day's next start goes back to the training screen without asking.
-file(WRITE ${WORK}/same_day.txt "3 tap 240 700\n60 quit\n")
-run_program(${WORK}/same_day.txt 65)
-expect_trace("^menu 20150 0$")
-foreach(line IN LISTS program_trace)
-  if(line MATCHES "^trainer b_train_create_new_train")
-    message(FATAL_ERROR "the question came back on the same day:\n${program_output}")
-  endif()
-endforeach()
-message(STATUS "Escape answered No to the new training question; yesterday's plan kept for the day")
+message(STATUS "Escape answered No to the new training question; yesterday's plan kept, asked again on the next visit")

@@ -160,30 +160,6 @@ TEST_F(PlanTest, DayBoundary) {
   EXPECT_EQ(Value("brain_train", "date"), "20261219");
 }
 
-// No to a new plan holds for the rest of that day, in the saved plan, and
-// only for that day: the next date asks again, and a new plan forgets it.
-TEST_F(PlanTest, AnUnfinishedPlanKeptTodayIsNotAskedAboutAgainUntilTomorrow) {
-  OpenGames(5);
-  CTrainingPlan plan;
-  plan.UpdateGamesList(registry_);
-  plan.TryNewDay(registry_);
-  Play(plan, 0, 1);
-  Today(2026, 12, 18);
-  ASSERT_EQ(plan.TryNewDay(registry_), EDayBoundary::AskUnfinished);
-  plan.KeepUnfinishedToday();
-  EXPECT_EQ(Value("brain_train", "kept_on"), "20261218");
-  CTrainingPlan nextVisit;
-  nextVisit.UpdateGamesList(registry_);
-  EXPECT_EQ(nextVisit.TryNewDay(registry_), EDayBoundary::KeptUnfinished);
-  EXPECT_EQ(Value("brain_train", "date"), "20261214") << "the kept plan is still the old day's";
-  EXPECT_EQ(nextVisit.DoneCount(), 1);
-
-  Today(2026, 12, 19);
-  EXPECT_EQ(plan.TryNewDay(registry_), EDayBoundary::AskUnfinished) << "a new day asks again";
-  EXPECT_EQ(plan.CreateNewPlan(registry_), 1);
-  EXPECT_EQ(Value("brain_train", "kept_on"), "(none)") << "a new plan starts without the old answer";
-}
-
 TEST_F(PlanTest, ResultIntake) {
   OpenGames(5);
   CTrainingPlan plan;

@@ -299,7 +299,7 @@ TEST_F(TrainingScreensTest, TheChosenGamesLogoIsDrawnAtItsPlace) {
 }
 
 // Yesterday's unfinished plan: the question offers Yes and No from the
-// start; No keeps the old plan for the rest of the day, Yes makes today's.
+// start; No keeps the old plan, Yes makes today's.
 TEST_F(TrainingScreensTest, AnUnfinishedEarlierDayAsksYesOrNo) {
   SIniSectionInfo* plan = AddProfileSection("brain_train");
   plan->SetValue("date", "20261213");
@@ -315,24 +315,11 @@ TEST_F(TrainingScreensTest, AnUnfinishedEarlierDayAsksYesOrNo) {
   };
   EXPECT_EQ(caption(box().GetLeftButton()), L"Yes");
   EXPECT_EQ(caption(box().GetRightButton()), L"No");
-  const int32_t savesBefore = shell_.saves;
   Answer(screen, MSG_TRAINER_NEXT, CMD_BT_NO);
   EXPECT_EQ(Value("brain_train", "date"), "20261213");
   EXPECT_EQ(screen->Plan().DoneCount(), 1);
-  EXPECT_EQ(shell_.saves, savesBefore + 1) << "the answer is saved at once";
-  box().CloseMsgBoxNow();
-
-  // No holds for the day: the screen built again (back from another
-  // screen, or after a restart) does not ask again.
-  screen = Training();
-  EXPECT_FALSE(box().IsShown()) << ShownSection();
-  EXPECT_EQ(Value("brain_train", "date"), "20261213");
-  // The next day asks again.
-  ASSERT_TRUE(EFakeClock::SetNow(2026, 12, 15, 12, 0, 0));
-  screen = Training();
-  EXPECT_STREQ(ShownSection(), "b_train_create_new_train");
   Answer(screen, MSG_TRAINER_BACK, CMD_BT_YES);
-  EXPECT_EQ(Value("brain_train", "date"), "20261215");
+  EXPECT_EQ(Value("brain_train", "date"), "20261214");
   EXPECT_EQ(screen->Plan().DoneCount(), 0);
 }
 
