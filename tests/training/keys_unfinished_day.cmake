@@ -25,7 +25,7 @@ file(WRITE ${WORK}/unfinished_day.txt "3 tap 240 700\n60 shot asked.png\n62 key 
            "105 tap 63 763\n135 tap 299 47\n155 key Return\n190 shot again.png\n195 quit\n")
 run_program(${WORK}/unfinished_day.txt 200)
 expect_trace("^trainer b_train_create_new_train$" "^buttons Yes / No$" "^menu 20150 0$" "^menu 20140 0$"
-             "^panel -6$" "^press [0-9]+ Daily training$" "^menu 20150 0$" "^trainer b_train_create_new_train$")
+             "^panel -6$" "^press [0-9]+ Daily training$" "^trainer b_train_create_new_train$" "^menu 20150 0$")
 # Nothing after the question greets a new day; only the question comes again.
 set(asked FALSE)
 foreach(line IN LISTS program_trace)
