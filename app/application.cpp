@@ -405,15 +405,7 @@ void CMyApp::PrepareDrawing(EScreenDevice* display) {
   g_pFontStore->SetDefaultFont(GetShellIni().GetSectionCount() > 0 ? GetBuiltinFont0() : GetBuiltinBoxFont());
   context.m_pFontStore = g_pFontStore.get();
 
-  EKeyAssignments keys;
-  EInputState::GetDefaultKeys(&keys);
-  SetFrameworkKeys(keys);
-  SetDefaultKeyMap(keys);
-  MapKey(keys.key[0], CE_KEY_NEXT_AREA);
-  MapKey(keys.key[1], CE_KEY_SECOND);
-  MapKey(keys.key[2], CE_KEY_THIRD);
-  // The desktop's Shift+Tab: the handheld has no previous-area key.
-  MapKey(EKEY_BACK_TAB, CE_KEY_PREVIOUS_AREA);
+  InstallProgramKeys();
 
   int32_t scale[4] = {0, 0, 0, 0};
   if (SIniSectionInfo* vector = GetShellIni().FindSection("font_vector")) {
@@ -501,4 +493,16 @@ ClassEdge* CreateApplication() {
   auto* app = new CMyApp;
   app->SetCaption(L"KESTRO Tovali");
   return app;
+}
+
+void InstallProgramKeys() {
+  EKeyAssignments keys;
+  EInputState::GetDefaultKeys(&keys);
+  SetFrameworkKeys(keys);
+  SetDefaultKeyMap(keys);
+  MapKey(keys.key[0], CE_KEY_NEXT_AREA);
+  MapKey(keys.key[1], CE_KEY_SECOND);
+  MapKey(keys.key[2], CE_KEY_THIRD);
+  // The desktop's Shift+Tab: the handheld has no previous-area key.
+  MapKey(EKEY_BACK_TAB, CE_KEY_PREVIOUS_AREA);
 }

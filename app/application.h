@@ -206,3 +206,7 @@ bool IsEnoughMemory(uint32_t required, uint32_t available);
 uint32_t RequiredMemoryForScreenClass(int32_t screenClass);
 // A pen coordinate as the window tree sees it: above 32767 is negative.
 int32_t FoldPenCoordinate(int32_t value);
+// The program's key map: the platform's default keys, the first three
+// assigned keys as the next-area, second and third keys, and Shift+Tab as
+// the previous area. Called at start-up; tests of key routing call it too.
+void InstallProgramKeys();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "games/cr/cr_game_wnd.h"
 #include "games/iv/iv_game_wnd.h"
 #include "platform/input.h"
@@ -22,9 +23,7 @@ class KeyAnswerTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
   void SetUp() override {
     BuiltGameWindowTest::SetUp();
     LoadLayouts();
-    EKeyAssignments keys;
-    EInputState::GetDefaultKeys(&keys);
-    SetDefaultKeyMap(keys);
+    InstallProgramKeys();
   }
 
   // The row's game started on a seeded source, as the shell starts it.

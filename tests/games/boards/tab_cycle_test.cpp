@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "games/common/shell_template.h"
+#include "app/application.h"
 #include "games/game_shells.h"
 #include "platform/input.h"
 #include "tests/games/common/game_window_support.h"
@@ -24,15 +25,7 @@ class GameTabCycleTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
   void SetUp() override {
     BuiltGameWindowTest::SetUp();
     LoadLayouts();
-    EKeyAssignments keys;
-    EInputState::GetDefaultKeys(&keys);
-    // The program's own key map (app/application.cpp).
-    SetFrameworkKeys(keys);
-    SetDefaultKeyMap(keys);
-    MapKey(keys.key[0], CE_KEY_NEXT_AREA);
-    MapKey(keys.key[1], CE_KEY_SECOND);
-    MapKey(keys.key[2], CE_KEY_THIRD);
-    MapKey(EKEY_BACK_TAB, CE_KEY_PREVIOUS_AREA);
+    InstallProgramKeys();
   }
 
   static int32_t NextAreaKey() { return GetFrameworkKeys().key[0]; }

@@ -2,6 +2,7 @@
 // fixture with the shipped layouts and pictures: a run to its score, the
 // page clock and skip, answers by pen and by key, the browsing keys, layout
 // data that cannot make a game, and the saved game that keeps nothing.
+#include "app/application.h"
 #include "games/iv/iv_game_wnd.h"
 
 #include <gtest/gtest.h>
@@ -327,18 +328,13 @@ TEST_F(IVGameTest, ASavedGameKeepsNothingAndARestoreStartsAfresh) {
 TEST_F(IVGameTest, AreaKeysFromSkipLeaveThePageAndItsClockAlone) {
   LoadLayouts();
   ASSERT_NE(StartGame(0), nullptr);
-  EKeyAssignments keys;
-  EInputState::GetDefaultKeys(&keys);
-  SetDefaultKeyMap(keys);
-  // The program's own area keys (application.cpp).
-  MapKey(keys.key[0], CE_KEY_NEXT_AREA);
-  MapKey(EKEY_BACK_TAB, CE_KEY_PREVIOUS_AREA);
+  InstallProgramKeys();
   Tick(kTicks);
   Frame(1);
   ASSERT_EQ(GetFocusWnd(), &game_->SkipButton());
   ASSERT_EQ(Text(game_->TimeText()), "00:19");
   const int32_t shown = game_->m_nShownPos;
-  const int32_t order[] = {keys.key[0], EKEY_BACK_TAB, EKEY_TAB, EKEY_BACK_TAB};
+  const int32_t order[] = {GetFrameworkKeys().key[0], EKEY_BACK_TAB, EKEY_TAB, EKEY_BACK_TAB};
   for (int32_t key : order) {
     KeyPress(key);
     Frame(1);
