@@ -47,6 +47,16 @@ std::vector<std::string> PartFaults(const std::vector<SFrameFault>& faults, SFra
   return found;
 }
 
+// No fault when `expected` is null, else exactly one that says it.
+void ExpectTheOneFault(const std::vector<std::string>& faults, const char* expected) {
+  if (expected == nullptr) {
+    EXPECT_TRUE(faults.empty()) << faults.front();
+    return;
+  }
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find(expected), std::string::npos) << faults[0];
+}
+
 class FrameCheckTest : public GuiFixture {
  protected:
   void SetUp() override {
@@ -154,11 +164,8 @@ TEST_F(FrameCheckTest, OnceAKeyWasUsedOneFocusLookMustShowWhereTheKeysGo) {
     root_->Invalidate();
     Frame();
     const std::vector<std::string> faults = PartFaults(Inspect(), SFrameFault::kFocus);
-    if (c.fault == nullptr) {
-      EXPECT_TRUE(faults.empty()) << faults.front();
-    } else {
-      ASSERT_EQ(faults.size(), 1u);
-      EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+    ExpectTheOneFault(faults, c.fault);
+    if (c.fault != nullptr && !faults.empty()) {
       EXPECT_NE(faults[0].find("the keys reach LookWnd 41"), std::string::npos) << faults[0];
     }
   }
@@ -202,13 +209,7 @@ TEST_F(FrameCheckTest, WhileTheKeysAreIgnoredNoLookMayShow) {
     control.look = c.look;
     root_->Invalidate();
     Frame();
-    const std::vector<std::string> faults = PartFaults(Inspect(), SFrameFault::kFocus);
-    if (c.fault == nullptr) {
-      EXPECT_TRUE(faults.empty()) << faults.front();
-    } else {
-      ASSERT_EQ(faults.size(), 1u);
-      EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
-    }
+    ExpectTheOneFault(PartFaults(Inspect(), SFrameFault::kFocus), c.fault);
   }
 }
 

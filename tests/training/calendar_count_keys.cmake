@@ -7,26 +7,11 @@
 # fact still follows, and its OK leads back to the training screen.
 include(${SCRIPTS}/scenario_support.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../games/anthead/anthead_training.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../games/cr/cr_training.cmake)
 
 play_anthead_training()
 
-set(skip "tap 380 752")
-set(cell "tap 356 498")
-set(next "tap 376 563")
-set(play "5 ${skip}
-25 tap 72 454
-31 tap 184 454
-37 tap 296 454
-43 tap 408 454
-85 ${skip}
-105 ${cell}
-160 ${next}
-195 ${skip}
-215 ${cell}
-270 ${next}
-310 key Down
-313 key Return
-345 tap 337 264
+set(play "${CR_SEED7_TO_RESULTS}345 tap 337 264
 349 key Tab
 351 key Return
 353 key Down

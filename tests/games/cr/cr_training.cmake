@@ -4,26 +4,32 @@
 # passes the results panel, the day-complete message, the calendar and the
 # fact, and is back on the training screen. The traces are checked here;
 # program_output is left to the caller.
-function(play_cr_completing_day)
-  set(skip "tap 380 752")
-  set(cell "tap 356 498")
-  set(next "tap 376 563")
-  # Script lines inside the text start at the beginning of their line.
-  set(play "5 ${skip}
+# CR's run by pen with --seed 7 in the training, from its start to the end
+# of play (frame 270), then the results panel's Next by keys (Down, Return);
+# other scenarios play the same run and press their own keys after it. A
+# script's lines may come in any order: each acts at its frame.
+set(skip "tap 380 752")
+set(cell "tap 356 498")
+set(next "tap 376 563")
+set(CR_SEED7_TO_RESULTS "5 ${skip}
 25 tap 72 454
 31 tap 184 454
 37 tap 296 454
 43 tap 408 454
 85 ${skip}
 105 ${cell}
-110 shot cr_show.png
 160 ${next}
 195 ${skip}
 215 ${cell}
 270 ${next}
-310 shot cr_results.png
 310 key Down
 313 key Return
+")
+
+function(play_cr_completing_day)
+  # Script lines inside the text start at the beginning of their line.
+  set(play "${CR_SEED7_TO_RESULTS}110 shot cr_show.png
+310 shot cr_results.png
 340 shot cr_day_done.png
 345 tap 337 264
 380 shot cr_calendar.png
