@@ -11,7 +11,6 @@
 #include "app/trainer_host.h"
 #include "foundation/result_codes.h"
 #include "gui/controls/control_support.h"
-#include "gui/controls/scroll_wnd.h"
 #include "gui/display.h"
 #include "platform/screen_device.h"
 #include "resources/app_context.h"
@@ -128,36 +127,13 @@ void CTrainerWnd::RememberBoxOpener() {
 }
 
 bool CTrainerWnd::GiveFocusToBoxOpener(CeWnd* opener) {
-  CeWnd* active = GetActiveWnd();
   // Only while it is still there to be seen: a box whose answer changed the
   // screen leaves the opener hidden or gone, and the screen's control takes it.
-  if (active == nullptr || opener == nullptr || !opener->m_bCreated || !opener->IsShownRecursively() ||
+  if (opener == nullptr || !opener->m_bCreated || !opener->IsShownRecursively() ||
       !opener->IsFocusable() || (GetModalTop() != nullptr && !IsWithinWnd(opener, GetModalTop()))) {
     return false;
   }
-  CeScrollWnd* list = nullptr;
-  for (CeWnd* up = opener->GetParent(); up != nullptr && list == nullptr; up = up->GetParent()) {
-    list = dynamic_cast<CeScrollWnd*>(up);
-  }
-  if (list == nullptr) {
-    if (active->FocusTabStop(opener, 1) == 0) SetFocus(opener);
-    return true;
-  }
-  // A row of a list: the list hands the activity back first, as for its own
-  // focus (the key that closed the box must not reach the row too), then
-  // takes it afresh and gives the focus to the row. A row focused while
-  // its list is not the active window holds no keys: Up and Down went
-  // nowhere and the player was stuck on the row.
-  if (active == list) {
-    ActivatePrevious();
-    active = GetActiveWnd();
-    if (active == nullptr) return false;
-  }
-  const CeWndRef row(opener);
-  list->FocusRowOnTake(opener);
-  if (active->FocusTabStop(list, 1) == 0) SetFocus(list);
-  if (row.Get() != nullptr && GetFocusWnd() != row.Get()) SetFocus(row.Get());
-  return true;
+  return FocusControl(opener);
 }
 
 void CTrainerWnd::ReturnFocusToGame() {

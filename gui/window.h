@@ -329,6 +329,12 @@ class CeWnd {
   // a control of it took the focus. Boxes and screens with controls outside
   // a tab order override it.
   virtual int32_t PlaceDefaultFocus();
+  // A window that holds the keys of its rows itself (a list) gives `row`, a
+  // window inside it, the focus its own way: it takes the keys first, so
+  // that the keys after reach the row as a walk into it would have left
+  // them. False: this window is no such holder, or could not take them.
+  // FocusControl asks every window above a control.
+  virtual bool TakeFocusFor(CeWnd* row);
 
   // ---- the way back (window_keys.cpp) ----
   // The control Escape presses while this window is on top: the Back,
@@ -529,6 +535,12 @@ int32_t RemoveKeyCapture(int32_t key, CeWnd* wnd);
 int32_t GetKeyCaptureCount();
 int32_t GetKeyDownRecordCount();
 int32_t SetFocus(CeWnd* wnd);
+// Gives the focus to `control` as the keys would have brought it there:
+// through the tab stops of the active window, and through a list above it,
+// which takes the keys first (TakeFocusFor). SetFocus alone leaves a row
+// focused under a list that does not hold its keys: Up and Down go nowhere.
+// False when no window is active to give it from.
+bool FocusControl(CeWnd* control);
 // Where a key goes, as routing chooses: the window capturing it (when it
 // accepts it), else the focus that may hear keys (while a message box is up,
 // only a control of the box's own). The active window hears keys on their

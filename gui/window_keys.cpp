@@ -592,6 +592,19 @@ int32_t CeWnd::FocusTabStop(CeWnd* wnd, int32_t setFocus) {
   return 1;
 }
 
+bool CeWnd::TakeFocusFor(CeWnd* /*row*/) { return false; }
+
+bool FocusControl(CeWnd* control) {
+  if (!IsValidWnd(control)) return false;
+  for (CeWnd* up = control->GetParent(); up != nullptr; up = up->GetParent()) {
+    if (up->TakeFocusFor(control)) return true;
+  }
+  CeWnd* active = GetActiveWnd();
+  if (active == nullptr) return false;
+  if (active->FocusTabStop(control, 1) == 0) SetFocus(control);
+  return true;
+}
+
 int32_t CeWnd::GetTabStops(efcArray<CeWnd*, CeWnd*>* list) {
   int32_t found = 0;
   for (int32_t i = 0; i < m_TabStops.GetSize(); ++i) {

@@ -635,6 +635,17 @@ int32_t CeScrollWnd::OnSetFocus() {
   return 1;
 }
 
+bool CeScrollWnd::TakeFocusFor(CeWnd* row) {
+  if (GetActiveWnd() == this) ActivatePrevious();
+  CeWnd* active = GetActiveWnd();
+  if (active == nullptr) return false;
+  const CeWndRef target(row);
+  m_pRowOnTake = row;
+  if (active->FocusTabStop(this, 1) == 0) SetFocus(this);
+  if (target.Get() != nullptr && GetFocusWnd() != target.Get()) SetFocus(target.Get());
+  return true;
+}
+
 int32_t CeScrollWnd::ScrollToItem(int32_t id, int32_t partialAllowed, int32_t align) {
   CeWnd* item = FindItemById(id);
   if (item == nullptr) return 0;

@@ -122,11 +122,12 @@ class CeScrollWnd : public CeWnd {
   // the focus is lost to nothing, until something else takes it.
   void FocusWhenShown() { m_bFocusWhenShown = 1; }
 
-  // The next time the list takes the focus it hands it to `row` (while the
-  // row is in view) instead of asking its owner or taking its first row, and
-  // tells the owner nothing: the row was focused before, as when a box it
-  // opened closes, so the owner's choice already stands.
-  void FocusRowOnTake(CeWnd* row) { m_pRowOnTake = row; }
+  // Hands the keys back first, as for its own focus (the key that closed a
+  // box the row opened must not reach the row too), takes them afresh and
+  // gives the focus to `row` (while it is in view) instead of asking its
+  // owner or taking its first row, and tells the owner nothing: the row was
+  // focused before, so the owner's choice already stands.
+  bool TakeFocusFor(CeWnd* row) override;
 
   // Items and layout (scroll_wnd.cpp).
   int32_t AddItem(CeWnd* item, uint32_t placeFlags, CeWnd* anchor);

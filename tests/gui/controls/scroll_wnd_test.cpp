@@ -281,27 +281,35 @@ TEST_F(ScrollWndTest, KeyDownAtTheEndLeavesForTheControlBelowOrStays) {
   EXPECT_NE(GetActiveWnd(), list_.get()) << "the list handed the keys back";
 }
 
-// A row that opened a box gets the focus back with its list holding the
-// keys again, and the owner hears of no other row in between (a top list
-// would download the first row's scores, a training list choose its game).
-TEST_F(ScrollWndTest, ARowNamedBeforeTheListTakesTheFocusIsFocusedWithTheListHoldingTheKeys) {
+// A row given the focus from outside (a box it opened closes) gets it with
+// its list holding the keys again, and the owner hears of no other row in
+// between (a top list would download the first row's scores, a training
+// list choose its game); so too when the list held the keys already.
+TEST_F(ScrollWndTest, ARowFocusedFromOutsideIsFocusedWithTheListHoldingTheKeys) {
   OpenList(CE_WF_TRANSPARENT);
   Add(efcRect{0, 0, 200, 50});
   auto* second = Add(efcRect{0, 50, 200, 100});
   auto* third = Add(efcRect{0, 100, 200, 150});
   list_->RecalcLayout(1, 1);
   root_->AddTabStop(list_.get());
-  list_->FocusRowOnTake(second);
-  ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
-  EXPECT_EQ(GetFocusWnd(), second);
-  EXPECT_EQ(GetActiveWnd(), list_.get());
-  EXPECT_TRUE(root_->Of(CEM_ITEM_FOCUSED).empty());
-  EXPECT_EQ(list_->OnKeyDown(CE_KEY_DOWN), 1);
-  EXPECT_EQ(GetFocusWnd(), third) << "Down walks on from the row";
+  for (bool listActive : {false, true}) {
+    SCOPED_TRACE(listActive ? "the list held the keys" : "the owner held the keys");
+    if (listActive) {
+      ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
+      ASSERT_EQ(GetActiveWnd(), list_.get());
+    }
+    root_->messages.clear();
+    ASSERT_TRUE(FocusControl(second));
+    EXPECT_EQ(GetFocusWnd(), second);
+    EXPECT_EQ(GetActiveWnd(), list_.get());
+    EXPECT_TRUE(root_->Of(CEM_ITEM_FOCUSED).empty());
+    EXPECT_EQ(list_->OnKeyDown(CE_KEY_DOWN), 1);
+    EXPECT_EQ(GetFocusWnd(), third) << "Down walks on from the row";
+    ActivatePrevious();
+    SetFocus(nullptr);
+  }
 
   // Named once: the next time the list takes the focus it starts as ever.
-  ActivatePrevious();
-  SetFocus(nullptr);
   ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
   EXPECT_NE(GetFocusWnd(), second);
 }
