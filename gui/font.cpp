@@ -130,6 +130,14 @@ int32_t CeGLFont::GetTextWidth(const wchar_t* text, size_t count) const {
   return sum;
 }
 
+void CeGLFont::GetPrefixWidths(const wchar_t* text, size_t count, int64_t* sums) const {
+  sums[0] = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const SeGLChar* glyph = FindGlyph(static_cast<uint32_t>(text[i]));
+    sums[i + 1] = sums[i] + (glyph != nullptr ? glyph->x1 - glyph->x0 : 0);
+  }
+}
+
 int CeGLFont::GetCharWidth(uint32_t code, int32_t* width) const {
   if (width == nullptr) return 4;
   if (const SeGLChar* glyph = FindGlyph(code)) *width = glyph->x1 - glyph->x0;

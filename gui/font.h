@@ -55,6 +55,11 @@ class CeGLFont : public CeGLSurface {
   // The same over at most `count` characters (a NUL ends the text earlier),
   // so a prefix or a piece is measured where it lies, without a copy.
   int32_t GetTextWidth(const wchar_t* text, size_t count) const;
+  // Running sums of the advances of `count` characters, a NUL or a
+  // character without a glyph counting 0: sums[0] = 0 and sums[k + 1] =
+  // sums[k] + the advance of text[k]. Wrapping measures any piece of a long
+  // text from these in one step.
+  void GetPrefixWidths(const wchar_t* text, size_t count, int64_t* sums) const;
   // 4 for a null out; code 0 or no glyph: 0 and out untouched.
   int GetCharWidth(uint32_t code, int32_t* width) const;
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cwchar>
 #include <map>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/application.h"
@@ -51,31 +53,51 @@ const wchar_t* AfterSemicolon(const wchar_t* rest) {
 }
 
 CString CleanName(const wchar_t* start, const wchar_t* end) {
-  CString name;
-  for (const wchar_t* p = start; p < end && name.GetLength() < kMaxTopListName; ++p) {
+  // Gathered first and stored in one piece: a string grows by one block per
+  // append.
+  wchar_t kept[kMaxTopListName];
+  int32_t length = 0;
+  for (const wchar_t* p = start; p < end && length < kMaxTopListName; ++p) {
     wchar_t c = *p;
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029) continue;
-    name.AppendChar(c);
+    kept[length++] = c;
   }
+  CString name;
+  name.AppendChars(length, kept);
   return name;
 }
 
-// A list holds thousands of items: their keys are written without the
-// formatter.
-void AddItem(SIniSectionInfo* section, int32_t* count, const char* type, const CString& value) {
+// A list holds thousands of items: their keys and numbers are written
+// without the formatter, and their values arrive in UTF-8, each converted
+// once (the template's rows before the loop, a name once per entry).
+void AddItem(SIniSectionInfo* section, int32_t* count, const char* type, const char* value) {
   ++*count;
   char key[32];
   char* digits = std::to_chars(key, key + 16, *count).ptr;
   std::memcpy(digits, "_type", 6);
   section->SetValue(key, type != nullptr ? type : "");
   std::memcpy(digits, "_value", 7);
-  section->SetString(key, value);
+  section->SetValue(key, value);
+}
+
+// A number in decimal followed by `suffix`, as "%d" and the suffix would
+// write it, in `out` (kept by the caller, so its room serves every entry).
+const char* NumberText(int32_t number, std::string_view suffix, std::string* out) {
+  char digits[16];
+  out->assign(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  out->append(suffix);
+  return out->c_str();
 }
 
 CString TemplateText(const SIniSectionInfo* section, const char* key, int translate) {
   CString text;
   section->GetString(key, &text, translate);
   return text;
+}
+
+// The same in UTF-8, as the list's items store it.
+std::string TemplateUtf8(const SIniSectionInfo* section, const char* key, int translate) {
+  return CUtf8String(TemplateText(section, key, translate)).GetText();
 }
 
 // Shows a section in the trainer's first message slot with a centred OK.
@@ -106,21 +128,26 @@ bool ParseTopListBody(const CString& body, STopListReply* out) {
     return true;
   }
   // Only lines ended by CR LF count; the text after the last one is cut off.
-  std::vector<CString> lines;
+  // Each line is read from one buffer that is used again for the next, as a
+  // reply holds a thousand of them.
+  std::wstring line;
+  int32_t index = 0;
   int32_t start = 0;
-  for (int32_t at = body.Find(L"\r\n"); at >= 0; at = body.Find(L"\r\n", start)) {
-    lines.push_back(body.Mid(start, at - start));
+  for (int32_t at = body.Find(L"\r\n"); at >= 0; at = body.Find(L"\r\n", start), ++index) {
+    line.assign(body.GetString() + start, static_cast<size_t>(at - start));
     start = at + 2;
-  }
-  if (lines.empty() || lines[0].Find(L"VER-1.0;") != 0) {
-    out->error = true;
-    return true;
-  }
-  if (lines.size() < 3) return true;
-  out->ownId = ReadNumber(lines[2].GetString(), nullptr);
-  for (size_t i = 3; i < lines.size() && out->entries.size() < kMaxTopListEntries; ++i) {
-    const wchar_t* rest = lines[i].GetString();
-    if (*rest == 0) break;
+    const wchar_t* rest = line.c_str();
+    if (index == 0) {
+      if (line.compare(0, 8, L"VER-1.0;") != 0) break;
+      continue;
+    }
+    if (index == 1) continue;
+    if (index == 2) {
+      out->ownId = ReadNumber(rest, nullptr);
+      out->entries.reserve(std::min<size_t>(static_cast<size_t>(body.GetLength()) / 8, kMaxTopListEntries));
+      continue;
+    }
+    if (out->entries.size() >= kMaxTopListEntries || *rest == 0) break;
     SHSItem item;
     item.place = ReadNumber(rest, nullptr);
     rest = AfterSemicolon(rest);
@@ -139,8 +166,10 @@ bool ParseTopListBody(const CString& body, STopListReply* out) {
     const wchar_t* semicolon = std::wcschr(rest, L';');
     if (semicolon == nullptr) break;
     item.name = CleanName(rest, semicolon);
-    out->entries.push_back(item);
+    out->entries.push_back(std::move(item));
   }
+  // No line, or a first line that is not the version's.
+  if (index == 0) out->error = true;
   return true;
 }
 
@@ -164,15 +193,15 @@ int32_t FillTopListSection(STopListReply reply, const SIniSectionInfo& layoutSec
   section->SetValue("word_wrap", "1");
   section->SetValue("no_loc_mode", "1");
   int32_t count = 0;
-  AddItem(section, &count, layout->GetValue("1_type"), head);
-  AddItem(section, &count, layout->GetValue("2_type"), TemplateText(layout, "2_value", 0));
+  AddItem(section, &count, layout->GetValue("1_type"), CUtf8String(head).GetText());
+  AddItem(section, &count, layout->GetValue("2_type"), TemplateUtf8(layout, "2_value", 0).c_str());
   bool shortPoints = layout->GetBool("short_points", 0) != 0;
   // The template's rows are looked up once, not once per entry: a list may
   // hold a thousand.
   const char* separatorType = layout->GetValue("7_type");
-  CString separator = TemplateText(layout, "7_value", 0);
+  const std::string separator = TemplateUtf8(layout, "7_value", 0);
   const char* gapType = layout->GetValue("8_type");
-  CString gap = TemplateText(layout, "8_value", 0);
+  const std::string gap = TemplateUtf8(layout, "8_value", 0);
   const char* styles[2][4];
   for (int32_t row = 3; row <= 6; ++row) {
     char key[16];
@@ -181,37 +210,38 @@ int32_t FillTopListSection(STopListReply reply, const SIniSectionInfo& layoutSec
     std::snprintf(key, sizeof key, "c%d_type", static_cast<int>(row));
     styles[1][row - 3] = layout->GetValue(key);
   }
-  std::map<int32_t, CString> difficulties;
+  std::map<int32_t, std::string> difficulties;
   const wchar_t* unit = GetPointsUnitText(0);
+  std::string scoreSuffix;
+  if (type == 2) {
+    scoreSuffix = " %";
+  } else if (!shortPoints) {
+    scoreSuffix = CUtf8String(unit != nullptr ? unit : L"").GetText();
+    scoreSuffix.insert(scoreSuffix.begin(), '\n');
+  }
+  std::string number;
+  CUtf8String name;
   for (size_t i = 0; i < reply.entries.size(); ++i) {
     const SHSItem& entry = reply.entries[i];
     if (i > 0 && entry.place != static_cast<int64_t>(reply.entries[i - 1].place) + 1) {
-      AddItem(section, &count, gapType, gap);
-      AddItem(section, &count, separatorType, separator);
+      AddItem(section, &count, gapType, gap.c_str());
+      AddItem(section, &count, separatorType, separator.c_str());
     }
     const char* const* style = styles[entry.id == reply.ownId ? 1 : 0];
-    CString text;
-    text.Format(L"%d", static_cast<int>(entry.place));
-    AddItem(section, &count, style[0], text);
-    AddItem(section, &count, style[1], entry.name);
+    AddItem(section, &count, style[0], NumberText(entry.place, {}, &number));
+    name.SetWide(entry.name);
+    AddItem(section, &count, style[1], name.GetText());
     if (type == 1) {
       auto found = difficulties.find(entry.difficulty);
       if (found == difficulties.end()) {
         char key[24];
         std::snprintf(key, sizeof key, "dif_%d", static_cast<int>(entry.difficulty));
-        found = difficulties.emplace(entry.difficulty, TemplateText(layout, key, 1)).first;
+        found = difficulties.emplace(entry.difficulty, TemplateUtf8(layout, key, 1)).first;
       }
-      AddItem(section, &count, style[2], found->second);
+      AddItem(section, &count, style[2], found->second.c_str());
     }
-    if (type == 2) {
-      text.Format(L"%d %%", static_cast<int>(entry.score));
-    } else if (shortPoints) {
-      text.Format(L"%d", static_cast<int>(entry.score));
-    } else {
-      text.Format(L"%d\n%ls", static_cast<int>(entry.score), unit != nullptr ? unit : L"");
-    }
-    AddItem(section, &count, style[3], text);
-    AddItem(section, &count, separatorType, separator);
+    AddItem(section, &count, style[3], NumberText(entry.score, scoreSuffix, &number));
+    AddItem(section, &count, separatorType, separator.c_str());
   }
   section->SetInt("item_count", count);
   return count;

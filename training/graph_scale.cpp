@@ -108,6 +108,10 @@ SMonthGraph BuildMonthGraph(const SIniSectionInfo* source, int32_t year, int32_t
   const int32_t last = first + days - 1;
 
   std::vector<SMonthPoint> points;
+  // Each day's point by its place in `points` (-1 none): a month's log may
+  // hold a thousand records for its 31 days.
+  int32_t pointOfDay[31];
+  std::fill(std::begin(pointOfDay), std::end(pointOfDay), -1);
   const char* key = nullptr;
   const char* value = nullptr;
   for (int offset = source ? source->EnumKeys(&key, &value, 0) : -1; offset > 0;
@@ -116,11 +120,12 @@ SMonthGraph BuildMonthGraph(const SIniSectionInfo* source, int32_t year, int32_t
     int32_t record[2] = {0, 0};
     if (!ReadIntegers(value, record, 2) || record[0] < first || record[0] > last) continue;
     const int32_t score = std::clamp(record[1], 0, std::max(highest, 0));
-    auto same = std::find_if(points.begin(), points.end(), [&](const SMonthPoint& p) { return p.date == record[0]; });
-    if (same == points.end()) {
+    int32_t& slot = pointOfDay[record[0] - first];
+    if (slot < 0) {
+      slot = static_cast<int32_t>(points.size());
       points.push_back(SMonthPoint{record[0], score, 0, 0});
-    } else if (score > same->value) {
-      same->value = score;
+    } else if (score > points[static_cast<size_t>(slot)].value) {
+      points[static_cast<size_t>(slot)].value = score;
     }
     graph.top = std::max(graph.top, score);
   }

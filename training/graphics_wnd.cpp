@@ -76,8 +76,8 @@ int32_t CGraphicsMenuWnd::BuildMonthGraph(int32_t monthIndex) {
   const SMonth month = MonthFromIndex(monthIndex);
 
   PrepareMonthBackground(*section, m_rcBack, GetWidth(), GetHeight(), &m_BackSurface, &m_PanelSurface);
-  CeGLSprite dot;
-  section->LoadSprite(&dot, "dot_img", 0);
+  if (dot_.GetFrameCount() == 0) section->LoadSprite(&dot_, "dot_img", 0);
+  CeGLSprite& dot = dot_;
   CeGLFont* yearFont = GetFont(section->GetUInt("year_font", 0));
   CeGLFont* scoresFont = GetFont(section->GetUInt("scores_font", 0));
   m_Graph = SMonthGraph{};

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "gui/raw_image.h"
+#include "gui/sprite.h"
 #include "gui/screens/menu_wnd.h"
 #include "training/graph_scale.h"
 
@@ -42,6 +43,8 @@ class CGraphicsMenuWnd : public CeMenuWnd {
   int32_t m_nMonthIndex = 0;
   CeGLSurface m_BackSurface;
   CeGLSurface m_PanelSurface;
+  // Decoded once with the panel: paging through months must stay quick.
+  CeGLSprite dot_;
   efcRect m_rcBack{};
   CString m_strMonthName;
   int32_t m_nMGID = -1;

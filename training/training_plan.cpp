@@ -55,13 +55,23 @@ int32_t DoneRecordCount(const SIniSectionInfo* plan) {
 bool ReadIntegers(const char* text, int32_t* values, int32_t count) {
   for (int32_t i = 0; i < count; ++i) values[i] = 0;
   if (text == nullptr) return false;
+  // Read as strtol reads base 10 in the C locale (blanks, a sign, digits,
+  // saturating), without its locale lookups: the logs behind the graphs
+  // hold thousands of records.
   const char* p = text;
   for (int32_t i = 0; i < count; ++i) {
-    char* end = nullptr;
-    long value = std::strtol(p, &end, 10);
-    if (end == p) break;
-    values[i] = static_cast<int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
-    p = end;
+    const char* q = p;
+    while (*q == ' ' || (*q >= '\t' && *q <= '\r')) ++q;
+    const bool negative = *q == '-';
+    if (*q == '+' || *q == '-') ++q;
+    if (*q < '0' || *q > '9') break;
+    int64_t value = 0;
+    for (; *q >= '0' && *q <= '9'; ++q) {
+      // Past the 32-bit range the value only has to stay past it.
+      if (value <= INT64_C(1) << 40) value = value * 10 + (*q - '0');
+    }
+    values[i] = static_cast<int32_t>(std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX));
+    p = q;
   }
   return true;
 }

@@ -97,8 +97,9 @@ int32_t CRBField::GetCell(int32_t row, int32_t column) const {
 }
 
 int32_t CRBField::MoveBall() {
-  const int32_t cw = CellSize().x;
-  const int32_t ch = CellSize().y;
+  const efcPoint cellSize = CellSize();
+  const int32_t cw = cellSize.x;
+  const int32_t ch = cellSize.y;
   // Without a cell size (no theme loaded) no cell can be found: the ball
   // rests rather than dividing by zero.
   if (cw <= 0 || ch <= 0) {
@@ -113,10 +114,10 @@ int32_t CRBField::MoveBall() {
   // The probe cell is the one the ball's leading edge has reached; division
   // truncates toward zero, so a ball may hang up to a cell's width over the
   // left or top edge before it counts as off the field.
-  int32_t column = m_Ball.x / cw;
-  int32_t row = m_Ball.y / ch;
-  if (m_Ball.dx > 0) column = (m_Ball.x + cw) / cw;
-  if (m_Ball.dy > 0) row = (m_Ball.y + ch) / ch;
+  // Each coordinate is divided once: the roll runs on every tick, and a
+  // division is the dearest step of it.
+  const int32_t column = (m_Ball.dx > 0 ? m_Ball.x + cw : m_Ball.x) / cw;
+  const int32_t row = (m_Ball.dy > 0 ? m_Ball.y + ch : m_Ball.y) / ch;
 
   if (column < 0 || column > width_ - 1 || row < 0 || row > height_ - 1) {
     --m_nTryesLeft;

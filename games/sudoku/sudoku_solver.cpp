@@ -26,6 +26,39 @@ constexpr SBitCounts kBitCounts = MakeBitCounts();
 inline int32_t Count(uint32_t mask) { return kBitCounts.counts[mask & 1023]; }
 inline uint16_t Bit(int32_t digit) { return static_cast<uint16_t>(1u << digit); }
 
+// The subset rules try the combinations of a group's cells in lexicographic
+// order of positions (the first found is the one applied); listed here once
+// as position masks, per group size 2..9 and combination size 2..5.
+struct SCombinations {
+  uint16_t masks[792];
+  int16_t first[10][7];  // [group size][combination size], and the end at size + 1
+};
+constexpr SCombinations MakeCombinations() {
+  SCombinations table{};
+  int32_t next = 0;
+  for (int32_t count = 2; count <= 9; ++count) {
+    const int32_t largest = count <= 4 ? count : 5;
+    for (int32_t size = 2; size <= largest; ++size) {
+      table.first[count][size] = static_cast<int16_t>(next);
+      int32_t index[5] = {};
+      for (int32_t k = 0; k < size; ++k) index[k] = k;
+      for (;;) {
+        uint32_t chosen = 0;
+        for (int32_t k = 0; k < size; ++k) chosen |= 1u << index[k];
+        table.masks[next++] = static_cast<uint16_t>(chosen);
+        int32_t k = size - 1;
+        while (k >= 0 && index[k] == count - size + k) --k;
+        if (k < 0) break;
+        ++index[k];
+        for (int32_t m = k + 1; m < size; ++m) index[m] = index[m - 1] + 1;
+      }
+      table.first[count][size + 1] = static_cast<int16_t>(next);
+    }
+  }
+  return table;
+}
+constexpr SCombinations kCombinations = MakeCombinations();
+
 }  // namespace
 
 const int8_t kSudokuRowCells[9][9] = {
@@ -61,6 +94,7 @@ void CSudokuGrid::Load(const CSudokuCart& board) {
     touched[i] = false;
   }
   rebuilt = false;
+  std::memset(subsetIdle_, 0xFF, sizeof(subsetIdle_));
   openCount = board.m_nOpenCount;
   r1 = board.r1;
   r2 = board.r2;
@@ -78,8 +112,9 @@ void CSudokuGrid::Store(CSudokuCart& board) const {
     cell.m_nState = state[i];
     if (rebuilt) {
       cell.ClearCandidates();
-      for (int32_t digit = 1; digit <= 9; ++digit) {
-        if (cand[i] & Bit(digit)) cell.m_Candidates.Add(digit);
+      for (uint32_t digits = cand[i]; digits != 0; digits &= digits - 1) {
+        int digit = std::countr_zero(digits);
+        cell.m_Candidates.Add(digit);
       }
     } else {
       // Only removals: keep the list's own order.
@@ -98,7 +133,18 @@ void CSudokuGrid::Store(CSudokuCart& board) const {
   board.r5 = r5;
 }
 
+void CSudokuGrid::MarkAllStale() {
+  for (uint16_t& stale : sliceStale_) stale = kSudokuAllDigits;
+}
+
+void CSudokuGrid::MarkPlaced(int32_t cell, int32_t digit) {
+  for (uint16_t& stale : sliceStale_) stale |= Bit(digit);
+  sliceStale_[cell / 27] = kSudokuAllDigits;
+  sliceStale_[3 + cell % 9 / 3] = kSudokuAllDigits;
+}
+
 void CSudokuGrid::RebuildDigits() {
+  MarkAllStale();
   // The first filled cell of each box holding each digit, row by row, which
   // slicing reads; placements only add to it.
   std::memset(filledFirst, -1, sizeof(filledFirst));
@@ -138,6 +184,7 @@ int32_t CSudokuGrid::CanPlace(int32_t digit, int32_t row, int32_t column) const 
 
 void CSudokuGrid::ComputeCandidates() {
   rebuilt = true;
+  MarkAllStale();
   for (int32_t i = 0; i < 81; ++i) {
     cand[i] = 0;
     if (state[i] >= SUDOKU_STATE_FIXED) continue;
@@ -175,6 +222,7 @@ void CSudokuGrid::Place(int32_t digit, int32_t cell) {
   if (filledFirst[box][digit] < 0 || filledFirst[box][digit] > cell) filledFirst[box][digit] = static_cast<int8_t>(cell);
   filledDigits[box] |= bit;
   --openCount;
+  MarkPlaced(cell, digit);
   for (int32_t k = 0; k < 9; ++k) {
     cand[kSudokuRowCells[row][k]] &= static_cast<uint16_t>(~bit);
     cand[kSudokuColumnCells[column][k]] &= static_cast<uint16_t>(~bit);
@@ -234,10 +282,16 @@ int32_t CSudokuGrid::SliceStack(int32_t stack) {
 // The three boxes of a band (lines are rows) or of a stack (lines are
 // columns), the first line of the strip given.
 int32_t CSudokuGrid::SliceLines(const int32_t (&boxes)[3], bool rows, int32_t firstLine) {
+  const int32_t strip = (rows ? 0 : 3) + firstLine / 3;
+  const uint16_t stale = sliceStale_[strip];
+  if (stale == 0) return 0;
   int32_t placed = 0;
   const uint16_t held[3] = {filledDigits[boxes[0]], filledDigits[boxes[1]], filledDigits[boxes[2]]};
   for (uint16_t digits = InTwoOfThree(held); digits; digits = static_cast<uint16_t>(digits & (digits - 1))) {
     const int32_t digit = std::countr_zero(digits);
+    // A digit whose inputs are as they were when it placed nothing places
+    // nothing now, unless a placement earlier in this pass changed them.
+    if (placed == 0 && (stale & Bit(digit)) == 0) continue;
     int32_t lines[2];
     int32_t holding = 0;
     int32_t missing = 0;
@@ -255,9 +309,10 @@ int32_t CSudokuGrid::SliceLines(const int32_t (&boxes)[3], bool rows, int32_t fi
     for (int32_t across = 3 * missing; across < 3 * missing + 3; ++across) {
       const int32_t row = rows ? line : across;
       const int32_t column = rows ? across : line;
-      if (state[row * 9 + column] < SUDOKU_STATE_FIXED && CanPlace(digit, row, column)) {
+      const int32_t cell = row * 9 + column;
+      if (state[cell] < SUDOKU_STATE_FIXED && value[cell] <= 0 && (FreeDigits(cell) & Bit(digit)) != 0) {
         ++qualifying;
-        target = row * 9 + column;
+        target = cell;
       }
     }
     if (qualifying == 1) {
@@ -265,6 +320,7 @@ int32_t CSudokuGrid::SliceLines(const int32_t (&boxes)[3], bool rows, int32_t fi
       ++placed;
     }
   }
+  if (placed == 0) sliceStale_[strip] = 0;
   return placed;
 }
 
@@ -367,12 +423,10 @@ int32_t CSudokuGrid::FindSubset(const int32_t* cells, int32_t count) {
   for (uint32_t set = 1; set <= all; ++set) {
     unionOf[set] = static_cast<uint16_t>(unionOf[set & (set - 1)] | cand[cells[std::countr_zero(set)]]);
   }
-  int32_t index[5];
   for (int32_t size = 2; size <= largest; ++size) {
-    for (int32_t k = 0; k < size; ++k) index[k] = k;
-    for (;;) {
-      uint32_t chosen = 0;
-      for (int32_t k = 0; k < size; ++k) chosen |= 1u << index[k];
+    const int32_t end = kCombinations.first[count][size + 1];
+    for (int32_t next = kCombinations.first[count][size]; next < end; ++next) {
+      const uint32_t chosen = kCombinations.masks[next];
       uint16_t together = unionOf[chosen];
       if (Count(together) <= size) {
         // Naked: these digits belong to the combination's cells.
@@ -396,28 +450,29 @@ int32_t CSudokuGrid::FindSubset(const int32_t* cells, int32_t count) {
           return 2;
         }
       }
-      // The next combination in lexicographic order of positions.
-      int32_t k = size - 1;
-      while (k >= 0 && index[k] == count - size + k) --k;
-      if (k < 0) break;
-      ++index[k];
-      for (int32_t m = k + 1; m < size; ++m) index[m] = index[m - 1] + 1;
     }
   }
   return 0;
 }
 
 int32_t CSudokuGrid::ApplySubsets() {
+  int32_t scanned = 0;
   for (const auto* units : {kSudokuRowCells, kSudokuColumnCells, kSudokuBoxCells}) {
-    for (int32_t unit = 0; unit < 9; ++unit) {
+    for (int32_t unit = 0; unit < 9; ++unit, ++scanned) {
       int32_t group[9];
       int32_t count = 0;
+      uint16_t seen[9];
       for (int32_t k = 0; k < 9; ++k) {
         int32_t cell = units[unit][k];
-        if (state[cell] < SUDOKU_STATE_FIXED) group[count++] = cell;
+        const bool open = state[cell] < SUDOKU_STATE_FIXED;
+        seen[k] = open ? static_cast<uint16_t>(0x8000 | cand[cell]) : 0;
+        if (open) group[count++] = cell;
       }
+      if (std::memcmp(seen, subsetIdle_[scanned], sizeof seen) == 0) continue;
       int32_t result = FindSubset(group, count);
       if (result > 0) return result;
+      // Nothing found changes nothing: the same candidates find nothing again.
+      std::memcpy(subsetIdle_[scanned], seen, sizeof seen);
     }
   }
   return 0;
@@ -487,38 +542,62 @@ int32_t CSudokuGrid::ApplyLineBox() {
 // ---------------------------------------------------------------------------
 // Backtracking
 
-bool CSudokuGrid::IsDeadEnd(int32_t cell) const {
-  const int32_t row = cell / 9;
-  const int32_t column = cell % 9;
-  const int32_t box = SudokuBoxOf(cell);
-  for (const int8_t* unit : {kSudokuRowCells[row], kSudokuColumnCells[column], kSudokuBoxCells[box]}) {
-    uint16_t open = 0;
-    uint16_t placed = 0;
-    for (int32_t k = 0; k < 9; ++k) {
-      const int32_t peer = unit[k];
-      if (value[peer] > 0) {
-        placed |= Bit(value[peer]);
-        continue;
-      }
-      // A cell not searched yet: it needs a digit, and its unit needs every
-      // missing digit somewhere.
-      const uint16_t free = static_cast<uint16_t>(
-          kSudokuAllDigits & ~(rowDigits[peer / 9] | columnDigits[peer % 9] | boxDigits[SudokuBoxOf(peer)]));
-      if (!free) return true;
-      open |= free;
+void CSudokuGrid::PutDigit(int32_t cell, int32_t digit) {
+  const uint16_t bit = Bit(digit);
+  value[cell] = static_cast<int8_t>(digit);
+  rowDigits[cell / 9] |= bit;
+  columnDigits[cell % 9] |= bit;
+  boxDigits[SudokuBoxOf(cell)] |= bit;
+}
+
+void CSudokuGrid::TakeDigit(int32_t cell) {
+  const uint16_t bit = static_cast<uint16_t>(~Bit(value[cell]));
+  value[cell] = 0;
+  rowDigits[cell / 9] &= bit;
+  columnDigits[cell % 9] &= bit;
+  boxDigits[SudokuBoxOf(cell)] &= bit;
+}
+
+bool CSudokuGrid::Search(int32_t* open, int32_t count, int32_t fillState, int32_t* solutions, int8_t* kept) {
+  if (count == 0) {
+    ++*solutions;
+    if (*solutions == 2) return true;
+    std::memcpy(kept, value, 81);
+    return false;
+  }
+  // The cell with the fewest digits left goes first: a cell with none ends
+  // this branch at once, a cell with one costs no branching at all.
+  int32_t best = 0;
+  int32_t bestCount = 10;
+  for (int32_t k = 0; k < count && bestCount > 1; ++k) {
+    const int32_t free = Count(static_cast<uint32_t>(FreeDigits(open[k])));
+    if (free < bestCount) {
+      bestCount = free;
+      best = k;
     }
-    if ((open | placed) != kSudokuAllDigits) return true;
+  }
+  if (bestCount == 0) return false;
+  const int32_t cell = open[best];
+  open[best] = open[count - 1];
+  open[count - 1] = cell;
+  for (uint32_t free = static_cast<uint32_t>(FreeDigits(cell)); free != 0; free &= free - 1) {
+    PutDigit(cell, std::countr_zero(free));
+    state[cell] = fillState;
+    // The second solution stops the search where it stands: the board holds it.
+    if (Search(open, count - 1, fillState, solutions, kept)) return true;
+    TakeDigit(cell);
+    state[cell] = SUDOKU_STATE_OPEN;
   }
   return false;
 }
 
 int32_t CSudokuGrid::ApplyBacktracking(int32_t fillState) {
   if (!IsBoardValid()) return -1;
-  int32_t list[81];
+  int32_t open[81];
   int32_t count = 0;
   for (int32_t i = 0; i < 81; ++i) {
     if (state[i] >= SUDOKU_STATE_FIXED) continue;
-    list[count++] = i;
+    open[count++] = i;
     value[i] = 0;
     state[i] = SUDOKU_STATE_OPEN;
     cand[i] = 0;
@@ -527,53 +606,15 @@ int32_t CSudokuGrid::ApplyBacktracking(int32_t fillState) {
   RebuildDigits();
   if (count == 0) return 0;
 
-  int8_t tried[81] = {0};
-  int8_t kept[81];
   int32_t solutions = 0;
-  int32_t j = 0;
-  while (j >= 0 && j < count) {
-    const int32_t cell = list[j];
-    const int32_t row = cell / 9;
-    const int32_t column = cell % 9;
-    const int32_t box = SudokuBoxOf(cell);
-    if (tried[j]) {
-      uint16_t bit = Bit(tried[j]);
-      rowDigits[row] &= static_cast<uint16_t>(~bit);
-      columnDigits[column] &= static_cast<uint16_t>(~bit);
-      boxDigits[box] &= static_cast<uint16_t>(~bit);
-    }
-    // The digits above the one tried last, in ascending order.
-    uint16_t free = static_cast<uint16_t>(kSudokuAllDigits & ~(rowDigits[row] | columnDigits[column] | boxDigits[box]) &
-                                          ~((2u << tried[j]) - 1));
-    if (!free) {
-      tried[j] = 0;
-      value[cell] = 0;
-      state[cell] = SUDOKU_STATE_OPEN;
-      --j;
-      continue;
-    }
-    int32_t digit = std::countr_zero(free);
-    uint16_t bit = Bit(digit);
-    tried[j] = static_cast<int8_t>(digit);
-    value[cell] = static_cast<int8_t>(digit);
-    state[cell] = fillState;
-    rowDigits[row] |= bit;
-    columnDigits[column] |= bit;
-    boxDigits[box] |= bit;
-    if (j == count - 1) {
-      if (++solutions == 2) return 2;  // the board keeps the second solution
-      for (int32_t k = 0; k < count; ++k) kept[k] = value[list[k]];
-      // Stay on the last cell: its next digit is tried.
-    } else if (!IsDeadEnd(cell)) {
-      ++j;
-    }
-    // A dead end holds no solution: the same cell tries its next digit, so
-    // solutions are still met in the order of the plain search.
-  }
+  int8_t kept[81];
+  const bool stopped = Search(open, count, fillState, &solutions, kept);
+  MarkAllStale();
+  if (stopped) return 2;
   if (solutions == 1) {
     for (int32_t k = 0; k < count; ++k) {
-      value[list[k]] = kept[k];
-      state[list[k]] = fillState;
+      value[open[k]] = kept[open[k]];
+      state[open[k]] = fillState;
     }
     RebuildDigits();
   }

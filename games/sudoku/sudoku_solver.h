@@ -15,6 +15,16 @@ class CSudokuCell;
 // Bit d (1..9) of a mask stands for digit d.
 constexpr uint16_t kSudokuAllDigits = 0x3FE;
 
+// Index tables: the cells of each row, column and box (boxes row-major).
+extern const int8_t kSudokuRowCells[9][9];
+extern const int8_t kSudokuColumnCells[9][9];
+extern const int8_t kSudokuBoxCells[9][9];
+inline constexpr int8_t kSudokuBoxOf[81] = {
+    0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 0, 0, 1, 1, 1, 2, 2, 2,
+    3, 3, 3, 4, 4, 4, 5, 5, 5, 3, 3, 3, 4, 4, 4, 5, 5, 5, 3, 3, 3, 4, 4, 4, 5, 5, 5,
+    6, 6, 6, 7, 7, 7, 8, 8, 8, 6, 6, 6, 7, 7, 7, 8, 8, 8, 6, 6, 6, 7, 7, 7, 8, 8, 8};
+inline int32_t SudokuBoxOf(int32_t cell) { return kSudokuBoxOf[cell]; }
+
 class CSudokuGrid {
  public:
   // From the board: values 1..9 of every cell, states, candidate lists.
@@ -46,9 +56,10 @@ class CSudokuGrid {
   int32_t ApplyLineBox();
   int32_t EliminateInRow(int32_t digit, int32_t row, int32_t from, int32_t to);
   int32_t EliminateInColumn(int32_t digit, int32_t column, int32_t from, int32_t to);
-  // Row-major depth-first search, ascending digits, stopping at the second
-  // solution. -1 invalid board, 0 none, 1 unique (the board holds it), 2 two
-  // or more (the board holds the second).
+  // Depth-first search, the cell with the fewest digits left first, stopping
+  // at the second solution. -1 invalid board, 0 none (the searched cells
+  // left open), 1 unique (the board holds it), 2 two or more (the board
+  // holds the second one met).
   int32_t ApplyBacktracking(int32_t state);
 
   int32_t SolveLevel(int32_t level);
@@ -76,19 +87,33 @@ class CSudokuGrid {
 
  private:
   void RebuildDigits();
-  // After a search placement in the cell: whether one of its units is left
-  // with an empty cell that no digit fits, or a digit with no place.
-  bool IsDeadEnd(int32_t cell) const;
+  // The search's steps: the digits the cell's units leave it, and a digit
+  // put into or taken out of a cell with its units' masks.
+  int32_t FreeDigits(int32_t cell) const {
+    return kSudokuAllDigits & ~(rowDigits[cell / 9] | columnDigits[cell % 9] | boxDigits[kSudokuBoxOf[cell]]);
+  }
+  void PutDigit(int32_t cell, int32_t digit);
+  void TakeDigit(int32_t cell);
+  // Fills the `count` cells listed in `open` (which it reorders); counts the
+  // solutions met, keeping the first in `kept`. True when it stopped at the
+  // second, left on the board.
+  bool Search(int32_t* open, int32_t count, int32_t fillState, int32_t* solutions, int8_t* kept);
   int32_t SinglesInUnit(const int32_t* cells);
+
+  // The solves start again from slicing after every step, and most steps
+  // change little: a scan that found nothing is not repeated on the same
+  // input.
+  // Slicing of a strip (bands 0..2, stacks 3..5) reads values, states and
+  // the units' digits, never candidates. Per strip, the digits whose
+  // outcome may have changed since it last placed nothing: a placement
+  // touches every digit of its own band and stack, and its digit in the
+  // others (through its row and column).
+  uint16_t sliceStale_[6];
+  void MarkPlaced(int32_t cell, int32_t digit);
+  void MarkAllStale();
+  // The subset rules of a unit read only its open cells' candidates, kept
+  // per unit as the scan that found nothing saw them (open cells marked
+  // with bit 15, filled ones 0).
+  uint16_t subsetIdle_[27][9];
   int32_t SliceLines(const int32_t (&boxes)[3], bool rows, int32_t firstLine);
 };
-
-// Index tables: the cells of each row, column and box (boxes row-major).
-extern const int8_t kSudokuRowCells[9][9];
-extern const int8_t kSudokuColumnCells[9][9];
-extern const int8_t kSudokuBoxCells[9][9];
-inline constexpr int8_t kSudokuBoxOf[81] = {
-    0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 0, 0, 1, 1, 1, 2, 2, 2,
-    3, 3, 3, 4, 4, 4, 5, 5, 5, 3, 3, 3, 4, 4, 4, 5, 5, 5, 3, 3, 3, 4, 4, 4, 5, 5, 5,
-    6, 6, 6, 7, 7, 7, 8, 8, 8, 6, 6, 6, 7, 7, 7, 8, 8, 8, 6, 6, 6, 7, 7, 7, 8, 8, 8};
-inline int32_t SudokuBoxOf(int32_t cell) { return kSudokuBoxOf[cell]; }

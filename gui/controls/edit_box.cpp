@@ -159,6 +159,9 @@ int32_t CeEditBox::OnChar(int32_t character, int32_t) {
   if ((character & 0xFFFF) > 31 && !full && EditFilterAccepts(m_dwFilter, character)) {
     const CString old = m_strText;
     const int32_t caret = std::clamp(m_nCaretPos, 0, length);
+    const int32_t endBefore = PrefixWidth(length);
+    const int32_t scrollBefore = ScrollOffset();
+    const int32_t caretBefore = m_nCaretPos;
     CString next = m_strText.Mid(0, caret);
     next.AppendChar(static_cast<wchar_t>(character));
     next.Append(m_strText.Mid(m_bOverwrite ? caret + 1 : caret, length));
@@ -170,7 +173,7 @@ int32_t CeEditBox::OnChar(int32_t character, int32_t) {
       m_nCaretPos = std::min(caret + 1, m_strText.GetLength());
       if (!(m_strText == old)) Report(CEM_EDIT_CHANGED, this);
     }
-    Invalidate();
+    InvalidateTextFrom(std::min({caret, caretBefore, m_nCaretPos}), endBefore, scrollBefore);
   }
   Report(CEM_EDIT_KEY, reinterpret_cast<void*>(static_cast<intptr_t>(character)));
   return CE_KEY_TAKEN;
@@ -181,6 +184,10 @@ int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
   const int32_t length = m_strText.GetLength();
   const int32_t caret = m_nCaretPos;
   bool repaint = false;
+  // Deleting changes the text from the caret on only.
+  bool fromCaret = false;
+  const int32_t endBefore = PrefixWidth(length);
+  const int32_t scrollBefore = ScrollOffset();
   switch (rawClass) {
     case CE_RAW_LEFT:
       m_nCaretPos = std::max(m_nCaretPos - 1, 0);
@@ -200,6 +207,7 @@ int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
         --m_nCaretPos;
       }
       repaint = true;
+      fromCaret = true;
       break;
     case CE_RAW_DELETE:
       if (m_nCaretPos >= 0 && m_nCaretPos < length) {
@@ -209,6 +217,7 @@ int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
       }
       m_nCaretPos = std::min(m_nCaretPos, m_strText.GetLength());
       repaint = true;
+      fromCaret = true;
       break;
     case CE_RAW_OVERWRITE:
       m_bOverwrite = m_bOverwrite ? CE_KEY_NOT_TAKEN : CE_KEY_TAKEN;
@@ -217,7 +226,11 @@ int32_t CeEditBox::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
     default:
       break;
   }
-  if (repaint) Invalidate();
+  if (repaint && fromCaret) {
+    InvalidateTextFrom(std::clamp(std::min(caret, m_nCaretPos), 0, m_strText.GetLength()), endBefore, scrollBefore);
+  } else if (repaint) {
+    Invalidate();
+  }
   Report(CEM_EDIT_KEY, reinterpret_cast<void*>(static_cast<intptr_t>(deviceKey)));
   if (!(m_strText == old)) Report(CEM_EDIT_CHANGED, this);
   return CE_KEY_TAKEN;
@@ -258,18 +271,38 @@ int32_t CeEditBox::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   return CE_PEN_TAKEN;
 }
 
-void CeEditBox::InvalidateCaret() {
-  // A blink changes only the caret's column: repainting the whole box (and
-  // the screen behind it) on every blink is most of an idle frame's cost.
+int32_t CeEditBox::CaretWidth() {
   int32_t width = std::max(m_nCaretThickness, 1);
   if (m_sprCaret.GetFrameCount() > 0) {
     int32_t frameWidth = 0, frameHeight = 0;
     m_sprCaret.GetSize(-1, &frameWidth, &frameHeight);
     width = std::max(width, frameWidth);
   }
+  return width;
+}
+
+void CeEditBox::InvalidateCaret() {
+  // A blink changes only the caret's column: repainting the whole box (and
+  // the screen behind it) on every blink is most of an idle frame's cost.
   const int32_t left = m_rcWnd.left + m_rcText.left + PrefixWidth(m_nCaretPos) - ScrollOffset();
-  const efcRect caret{left, m_rcWnd.top, left + width, m_rcWnd.bottom};
+  const efcRect caret{left, m_rcWnd.top, left + CaretWidth(), m_rcWnd.bottom};
   Invalidate(&caret);
+}
+
+void CeEditBox::InvalidateTextFrom(int32_t from, int32_t endBefore, int32_t scrollBefore) {
+  // The text is drawn from the left and each character within its advance:
+  // what lies before the change stays where it was, so a typed letter
+  // repaints the end of the text, not the box and the screen behind it.
+  const int32_t scroll = ScrollOffset();
+  if (scroll != scrollBefore) {
+    Invalidate();
+    return;
+  }
+  const int32_t end = std::max(endBefore, PrefixWidth(m_strText.GetLength())) + CaretWidth();
+  const int32_t textLeft = m_rcWnd.left + m_rcText.left - scroll;
+  const efcRect changed{std::max(textLeft + PrefixWidth(from), m_rcWnd.left), m_rcWnd.top,
+                        std::min(textLeft + end, m_rcWnd.right), m_rcWnd.bottom};
+  if (changed.left < changed.right) Invalidate(&changed);
 }
 
 void CeEditBox::OnTimer(int32_t) {

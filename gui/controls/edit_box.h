@@ -103,6 +103,12 @@ class CeEditBox : public CeWnd {
   void PaintFocus(E2DSurface* surface, int32_t x, int32_t y);
   // Marks only the caret's column dirty.
   void InvalidateCaret();
+  int32_t CaretWidth();
+  // After the text changed at `from` (a character count): marks the columns
+  // from there to the end of the longer of the old text (`endBefore`
+  // pixels) and the new one, caret included; the whole box when the text
+  // scrolled (`scrollBefore` was the offset before the change).
+  void InvalidateTextFrom(int32_t from, int32_t endBefore, int32_t scrollBefore);
   CeGLFont* Font();
   // Width of the first `count` shown characters in the box's font.
   int32_t PrefixWidth(int32_t count);

@@ -4,6 +4,7 @@
 #include "gui/controls/text.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "gui/controls/control_support.h"
@@ -295,16 +296,19 @@ void CeText::WrapRows() {
   // the sum of its advances; in vertical writing it is its widest character,
   // so there the sum counts the characters wider than the limit and a piece
   // fits when it holds none.
-  std::vector<int64_t> prefix(static_cast<size_t>(n) + 1, 0);
-  if (CeGLFont* font = Font()) {
-    const bool vertical = VerticalWriting();
+  // Every entry is written below, so the sums are not cleared first.
+  const std::unique_ptr<int64_t[]> prefixSums = std::make_unique_for_overwrite<int64_t[]>(static_cast<size_t>(n) + 1);
+  int64_t* const prefix = prefixSums.get();
+  CeGLFont* font = Font();
+  if (font != nullptr && !VerticalWriting()) {
+    font->GetPrefixWidths(text, static_cast<size_t>(n), prefix);
+  } else {
+    prefix[0] = 0;
     for (int32_t k = 0; k < n; ++k) {
       int32_t width = 0;
-      if (vertical) {
+      if (font != nullptr) {
         font->GetCharWidth(static_cast<uint32_t>(text[k]), &width);
         width = (width > 0 && static_cast<uint32_t>(width) > limit) ? 1 : 0;
-      } else {
-        width = font->GetTextWidth(text + k, 1);
       }
       prefix[k + 1] = prefix[k] + width;
     }
@@ -342,8 +346,9 @@ void CeText::WrapRows() {
     if (breakAnywhere) {
       // The longest piece short of the candidate that fits; widths never
       // shrink as a piece grows, so the first that does not fit ends it.
-      int32_t k = 0;
-      while (k + 1 <= i - s - 1 && fits(s, k + 1)) ++k;
+      // Searched, not walked: a row of a long text holds many characters.
+      // (The candidate does not fit, so it is at least one character long.)
+      int32_t k = static_cast<int32_t>(std::upper_bound(prefix + s + 1, prefix + i, prefix[s] + budget) - (prefix + s + 1));
       // A path reads best broken after one of its slashes, unless that
       // leaves the row less than half full.
       for (int32_t slash = k - 1; slash > 0 && 2 * (slash + 1) >= k; --slash) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,31 @@ class PlanTest : public ::testing::Test {
   std::vector<std::unique_ptr<SMiniGameDescription>> games_;
   CTrainingPlan::Registry registry_;
 };
+
+// Records are read as strtol reads them: a record written by an older
+// build, or damaged, gives the same numbers it always did.
+TEST(ReadIntegers, ReadsAsTheCLibraryDoes) {
+  struct Case {
+    const char* text;
+    std::vector<int32_t> expected;
+  };
+  const Case cases[] = {
+      {"20090301 77 5 1", {20090301, 77, 5, 1}},
+      {"  \t-12 +7\n3", {-12, 7, 3, 0}},
+      {"99999999999 -99999999999", {INT32_MAX, INT32_MIN, 0, 0}},
+      {"12abc 5", {12, 0, 0, 0}},   // the first field that is no number ends the reading
+      {"- 5", {0, 0, 0, 0}},         // a sign alone is no number
+      {"", {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    int32_t values[4] = {-1, -1, -1, -1};
+    EXPECT_TRUE(ReadIntegers(c.text, values, 4)) << c.text;
+    EXPECT_EQ(std::vector<int32_t>(values, values + 4), c.expected) << c.text;
+  }
+  int32_t values[2] = {-1, -1};
+  EXPECT_FALSE(ReadIntegers(nullptr, values, 2));
+  EXPECT_EQ(values[0], 0);
+}
 
 TEST(DaySize, BothForms) {
   struct Case {

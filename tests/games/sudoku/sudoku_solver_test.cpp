@@ -182,6 +182,51 @@ TEST(SudokuSolver, UniquePuzzlesSolveToTheirSolution) {
   }
 }
 
+// The search alone, on the givens: the count of solutions (stopping at two)
+// and what it leaves on the board. Whatever order it fills the cells in, a
+// unique puzzle must end on its solution and an open one on a full grid
+// that keeps the givens.
+TEST(SudokuSolver, SearchCountsSolutionsUpToTwo) {
+  // The hard puzzle with its first given taken away has several solutions.
+  std::string open = kHardPuzzle;
+  open[0] = '0';
+  // Two 8s in a row cannot be completed, though each unit alone is fine
+  // before the search.
+  std::string none = "000000000000000000000000000000000000000000000000000000000000000000000000000000000";
+  none.replace(0, 8, "12345678");
+  none[9 * 4 + 8] = '9';
+  struct Case {
+    const char* name;
+    std::string givens;
+    int expected;
+    const char* solution;  // null: several, any full grid that keeps the givens; none, the givens
+  };
+  const Case cases[] = {
+      {"unique, easy", sudoku_test::kPuzzle, 1, sudoku_test::kSolution},
+      {"unique, hard", kHardPuzzle, 1, kHardSolution},
+      {"several", open, 2, nullptr},
+      {"none", none, 0, nullptr},
+      {"complete", sudoku_test::kSolution, 0, sudoku_test::kSolution},
+  };
+  for (const Case& c : cases) {
+    CSudokuPuzzle puzzle;
+    puzzle.m_CellsField = BoardOf(c.givens.c_str());
+    puzzle.m_CellsField.CountOpen();
+    EXPECT_EQ(puzzle.ApplyBacktracking(SUDOKU_STATE_FIXED), c.expected) << c.name;
+    const std::string values = Values(puzzle.m_CellsField);
+    if (c.solution != nullptr) {
+      EXPECT_EQ(values, c.solution) << c.name;
+    } else if (c.expected == 2) {
+      EXPECT_TRUE(sudoku_test::IsCompleteGrid(puzzle.m_CellsField)) << c.name << ": " << values;
+      for (size_t i = 0; i < c.givens.size(); ++i) {
+        if (c.givens[i] != '0') EXPECT_EQ(values[i], c.givens[i]) << c.name << " cell " << i;
+      }
+    } else {
+      EXPECT_EQ(values, c.givens) << c.name << ": the searched cells are left open";
+    }
+  }
+}
+
 TEST(SudokuSolver, TwoSolutionsAreReportedAsAFailure) {
   // Open a rectangle of two digits that may swap: two solutions.
   CSudokuCart solution = BoardOf(sudoku_test::kSolution);

@@ -258,5 +258,44 @@ TEST_F(EditBoxTest, TheArrowsMoveTheCaretOnScreenAtOnce) {
   }
 }
 
+// An edit repaints the columns from the change to the end of the text and
+// the caret, not the box: a typed letter at the end, one typed and one
+// deleted in the middle, and a deletion at the end, each frame equal to a
+// full repaint.
+TEST_F(EditBoxTest, AnEditRepaintsFromTheChangeOnAndTheFrameIsWhole) {
+  Type(L"abcd");
+  Frame();
+  struct Step {
+    const char* what;
+    int32_t caret;       // before the edit
+    int32_t character;   // typed; 0: the raw key below
+    int32_t rawClass;
+    const wchar_t* from;  // the text before the change, whose width the repaint starts at
+  };
+  const Step steps[] = {
+      {"typed at the end", 4, 'e', 0, L"abcd"},
+      {"typed in the middle", 2, 'x', 0, L"ab"},
+      {"backspace in the middle", 3, 0, CE_RAW_BACKSPACE, L"ab"},
+      {"delete in the middle", 1, 0, CE_RAW_DELETE, L"a"},
+      {"backspace at the end", -1, 0, CE_RAW_BACKSPACE, L"acd"},
+  };
+  for (const Step& step : steps) {
+    box_->SetCursorPos(step.caret);
+    Frame(0);
+    if (step.character != 0) {
+      Char(step.character);
+    } else {
+      box_->OnRawKeyDown(step.rawClass, 0);
+    }
+    const efcRect* rects = nullptr;
+    ASSERT_EQ(GetRootWnd()->GetDirtyRects(&rects), 1) << step.what;
+    EXPECT_EQ(rects[0].left, 10 + Width(step.from)) << step.what;
+    EXPECT_LT(rects[0].right, 410) << step.what << ": not the whole box";
+    Frame(0);
+    EXPECT_EQ(WholeRepaintDifference(), "") << step.what << ", text " << std::string(Text().begin(), Text().end());
+  }
+  EXPECT_EQ(Text(), L"acd");
+}
+
 }  // namespace
 }  // namespace tovali::test
