@@ -2,6 +2,7 @@
 #include "training/training_plan.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -55,23 +56,22 @@ int32_t DoneRecordCount(const SIniSectionInfo* plan) {
 bool ReadIntegers(const char* text, int32_t* values, int32_t count) {
   for (int32_t i = 0; i < count; ++i) values[i] = 0;
   if (text == nullptr) return false;
-  // Read as strtol reads base 10 in the C locale (blanks, a sign, digits,
-  // saturating), without its locale lookups: the logs behind the graphs
-  // hold thousands of records.
+  // Read as strtol reads base 10 (blanks, a sign, digits, saturating), but
+  // through from_chars, which consults no locale: the logs behind the
+  // graphs hold thousands of records.
+  const char* const last = text + std::strlen(text);
   const char* p = text;
   for (int32_t i = 0; i < count; ++i) {
     const char* q = p;
     while (*q == ' ' || (*q >= '\t' && *q <= '\r')) ++q;
-    const bool negative = *q == '-';
-    if (*q == '+' || *q == '-') ++q;
-    if (*q < '0' || *q > '9') break;
-    int64_t value = 0;
-    for (; *q >= '0' && *q <= '9'; ++q) {
-      // Past the 32-bit range the value only has to stay past it.
-      if (value <= INT64_C(1) << 40) value = value * 10 + (*q - '0');
-    }
-    values[i] = static_cast<int32_t>(std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX));
-    p = q;
+    // from_chars takes a minus sign only.
+    if (*q == '+' && q[1] >= '0' && q[1] <= '9') ++q;
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(q, last, value);
+    if (error == std::errc::invalid_argument) break;
+    if (error == std::errc::result_out_of_range) value = *q == '-' ? INT32_MIN : INT32_MAX;
+    values[i] = value;
+    p = end;
   }
   return true;
 }
