@@ -212,13 +212,14 @@ TEST(MemoryBlocks, ZeroSizesStayValid) {
 
 // A kept block serves a request it holds, and not one less than half its
 // size (a small picture would pin a screen's memory); a small request is
-// never served from the kept blocks.
+// never served from the kept blocks. The sizes are odd ones, above the
+// screen-sized blocks other tests of the process leave kept.
 TEST(MemoryBlocks, BigBlocksAreKeptForRequestsTheyFit) {
-  constexpr size_t kBig = size_t{1} << 20;
+  constexpr size_t kBig = (size_t{3} << 20) + 777;
   size_t size = 0;
   void* block = EMemTakeBig(kBig, &size);
   ASSERT_NE(block, nullptr);
-  EXPECT_GE(size, kBig);
+  ASSERT_EQ(size, kBig) << "a fresh block";
   std::memset(block, 0x5A, kBig);
   EMemKeepBig(block, size);
   EXPECT_EQ(EMemTakeBig(16, &size), nullptr);

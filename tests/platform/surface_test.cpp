@@ -117,20 +117,21 @@ TEST(SurfaceCreate, UnzeroedKeepsTheMemoryOfTheSameSizeOnly) {
   EXPECT_FALSE(s.IsValid());
 }
 
-// A screen-sized surface gives its pixels to the next one of its size: a
-// zeroed creation must still read as zero, not as the last picture.
+// A big surface gives its pixels to the next one of its size: a zeroed
+// creation must still read as zero, not as the last picture. An odd size,
+// above the screen-sized blocks other tests of the process leave kept.
 TEST(SurfaceCreate, BigPixelsOfAFreedSurfaceServeTheNextOneZeroed) {
   const uint8_t* given = nullptr;
   {
     E2DSurface old;
-    Make(&old, 480, 800, E_PIXELFORMAT_XBGR, 0xABCDEF);
+    Make(&old, 701, 903, E_PIXELFORMAT_XBGR, 0xABCDEF);
     given = old.Row(0);
   }
   E2DSurface next;
-  ASSERT_EQ(next.Create(480, 800, E_PIXELFORMAT_XBGR), E_SURFACE_OK);
+  ASSERT_EQ(next.Create(701, 903, E_PIXELFORMAT_XBGR), E_SURFACE_OK);
   EXPECT_EQ(next.Row(0), given) << "the freed block is handed on";
   EXPECT_EQ(next.GetPixel(0, 0), 0u);
-  EXPECT_EQ(next.GetPixel(479, 799), 0u);
+  EXPECT_EQ(next.GetPixel(700, 902), 0u);
 }
 
 TEST(SurfaceLock, LayoutPerFormat) {
