@@ -97,7 +97,25 @@ int32_t CTrainerWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* pa
   if (CeButton* help = m_TopWnd.GetHelpButton()) {
     if (help->GetState() != CE_BS_PRESSED) help->SetState(CE_BS_DISABLED, 0);
   }
+  PrepareSnapshotPixels();
   return 0;
+}
+
+void CTrainerWnd::PrepareSnapshotPixels() {
+  // Nearly every session shows a box early (the first start's, a game's
+  // help, its results), and its darkened copy of the screen needs a
+  // screen's worth of pixels: made with the trainer, they are not fresh
+  // memory faulted in page by page in the frame of the first box.
+  CeWnd* root = GetRootWnd();
+  EScreenDevice* display = GetWndDisplay();
+  if (root == nullptr || display == nullptr || m_surfSnapshotSpare.IsValid()) return;
+  const int32_t width = root->m_rcWnd.right - root->m_rcWnd.left;
+  const int32_t height = root->m_rcWnd.bottom - root->m_rcWnd.top;
+  if (width <= 0 || height <= 0) return;
+  if (display->CreateSurface(&m_surfSnapshotSpare, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 0,
+                             false) != 0) {
+    m_surfSnapshotSpare.Free();
+  }
 }
 
 void CTrainerWnd::SetActiveGameWnd(CeWnd* wnd, int32_t focus) {

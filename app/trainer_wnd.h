@@ -149,6 +149,8 @@ class CTrainerWnd : public CeWnd {
   bool GiveFocusToBoxOpener(CeWnd* opener);
   void PaintPauseScreen();
   void ReleaseSnapshot();
+  // The spare snapshot's pixels at the screen's size, once.
+  void PrepareSnapshotPixels();
 
   CTrainerMsgBox m_MsgBox;
   CTrainerTopWnd m_TopWnd;

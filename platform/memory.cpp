@@ -9,8 +9,120 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
-void* EMemAlloc(uint32_t n) { return std::malloc(n == 0 ? 1 : n); }
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Smaller blocks stay in glibc's heap, which reuses them anyway; at most a
+// few screens' pictures are kept.
+constexpr size_t kSmallestKept = size_t{256} << 10;
+constexpr size_t kMostKeptBytes = size_t{24} << 20;
+constexpr size_t kMostKeptBlocks = 12;
+
+class KeptBlocks {
+ public:
+  // The smallest kept block of at least `bytes`; one more than twice that
+  // stays for an allocation that needs it.
+  void* Take(size_t bytes, size_t* size) {
+    std::lock_guard<std::mutex> hold(lock_);
+    size_t best = blocks_.size();
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+      const size_t have = blocks_[i].bytes;
+      if (have >= bytes && have / 2 <= bytes && (best == blocks_.size() || have < blocks_[best].bytes)) best = i;
+    }
+    if (best == blocks_.size()) return nullptr;
+    void* block = blocks_[best].block;
+    *size = blocks_[best].bytes;
+    total_ -= *size;
+    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(best));
+    return block;
+  }
+
+  void Keep(void* block, size_t bytes) {
+    std::vector<void*> released;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      while (!blocks_.empty() && (blocks_.size() >= kMostKeptBlocks || total_ + bytes > kMostKeptBytes)) {
+        released.push_back(blocks_.front().block);
+        total_ -= blocks_.front().bytes;
+        blocks_.erase(blocks_.begin());
+      }
+      blocks_.push_back({block, bytes});
+      total_ += bytes;
+    }
+    for (void* old : released) std::free(old);
+  }
+
+ private:
+  struct Block {
+    void* block;
+    size_t bytes;
+  };
+  std::mutex lock_;
+  std::vector<Block> blocks_;
+  size_t total_ = 0;
+};
+
+// Never destroyed: a surface may be freed while the process's statics go.
+KeptBlocks& Kept() {
+  static KeptBlocks* kept = new KeptBlocks;
+  return *kept;
+}
+
+// From Linux 5.14's <linux/mman.h>, which older C libraries' headers lack.
+constexpr int kPopulateWrite = 23;
+
+// Faults a fresh block's pages in with one request instead of a trap per
+// page at its first write: the kernel still zeroes each page, in about half
+// the time. Advice only: an older kernel leaves the pages to their first
+// write.
+void Populate(void* block, size_t bytes) {
+#if defined(__linux__)
+  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  const uintptr_t last = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, kPopulateWrite);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
+}  // namespace
+
+void* EMemTakeBig(size_t n, size_t* size) {
+  if (n < kSmallestKept || size == nullptr) return nullptr;
+  if (void* kept = Kept().Take(n, size)) return kept;
+  void* fresh = std::malloc(n);
+  if (fresh == nullptr) return nullptr;
+  Populate(fresh, n);
+  *size = n;
+  return fresh;
+}
+
+void EMemKeepBig(void* p, size_t size) {
+  if (p == nullptr) return;
+  if (size < kSmallestKept || size > kMostKeptBytes) {
+    std::free(p);
+    return;
+  }
+  Kept().Keep(p, size);
+}
+
+void* EMemAlloc(uint32_t n) {
+  size_t size = 0;
+  if (void* big = EMemTakeBig(n, &size)) return big;
+  return std::malloc(n == 0 ? 1 : n);
+}
 
 void* EMemResize(void* p, uint32_t n) {
   // realloc(p, 0) may free p and return null, which callers would read as a
@@ -18,7 +130,17 @@ void* EMemResize(void* p, uint32_t n) {
   return std::realloc(p, n == 0 ? 1 : n);
 }
 
-void EMemFree(void* p) { std::free(p); }
+void EMemFree(void* p) {
+#if defined(__GLIBC__)
+  // A big block's size, to keep it for the next; malloc_usable_size answers
+  // for any malloc block, whoever took it.
+  if (p != nullptr) {
+    EMemKeepBig(p, malloc_usable_size(p));
+    return;
+  }
+#endif
+  std::free(p);
+}
 
 void EMemCopy(void* dst, const void* src, uint32_t n) {
   if (n != 0) std::memmove(dst, src, n);

@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/memory.h"
 #include "platform/surface_rows.h"
 
 
@@ -277,7 +278,7 @@ int32_t EBytesPerPixel(int32_t format) {
 
 E2DSurfaceBase::~E2DSurfaceBase() = default;
 
-void E2DSurfaceBase::FreePixels::operator()(uint8_t* pixels) const noexcept { std::free(pixels); }
+void E2DSurfaceBase::FreePixels::operator()(uint8_t* pixels) const noexcept { EMemKeepBig(pixels, bytes); }
 
 void E2DSurfaceBase::Free() {
   pixels_.reset();
@@ -311,8 +312,18 @@ int E2DSurfaceBase::Allocate(uint32_t width, uint32_t height, int32_t format, bo
   }
   size_t pitch = static_cast<size_t>(width) * bytes;
   // new[]() would write every byte before the caller writes them again; a
-  // fresh mapping already reads as zero, which calloc knows and new[] not.
-  pixels_.reset(static_cast<uint8_t*>(zeroed ? std::calloc(pitch * height, 1) : std::malloc(pitch * height)));
+  // fresh mapping already reads as zero, which calloc knows and new[] not. A
+  // kept big block (EMemTakeBig) holds an earlier block's bytes.
+  const size_t wanted = pitch * height;
+  size_t size = wanted;
+  auto* pixels = static_cast<uint8_t*>(EMemTakeBig(wanted, &size));
+  if (pixels != nullptr) {
+    if (zeroed) std::memset(pixels, 0, wanted);
+  } else {
+    pixels = static_cast<uint8_t*>(zeroed ? std::calloc(wanted, 1) : std::malloc(wanted));
+  }
+  pixels_.reset(pixels);
+  pixels_.get_deleter().bytes = size;
   if (!pixels_) return E_SURFACE_NO_DATA;
   width_ = width;
   height_ = height;

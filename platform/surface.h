@@ -129,7 +129,10 @@ class E2DSurfaceBase {
   uint32_t ReadWord(int32_t x, int32_t y) const;
 
  private:
+  // Hands the block to the layer's kept big blocks (EMemKeepBig); `bytes`
+  // is its size, zero as unique_ptr value-initialises its deleter.
   struct FreePixels {
+    size_t bytes;
     void operator()(uint8_t* pixels) const noexcept;
   };
   std::unique_ptr<uint8_t, FreePixels> pixels_;

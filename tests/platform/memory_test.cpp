@@ -210,4 +210,32 @@ TEST(MemoryBlocks, ZeroSizesStayValid) {
   EMemFree(nullptr);
 }
 
+// A kept block serves a request it holds, and not one less than half its
+// size (a small picture would pin a screen's memory); a small request is
+// never served from the kept blocks. The sizes are odd ones, above the
+// screen-sized blocks other tests of the process leave kept.
+TEST(MemoryBlocks, BigBlocksAreKeptForRequestsTheyFit) {
+  constexpr size_t kBig = (size_t{3} << 20) + 777;
+  size_t size = 0;
+  void* block = EMemTakeBig(kBig, &size);
+  ASSERT_NE(block, nullptr);
+  ASSERT_EQ(size, kBig) << "a fresh block";
+  std::memset(block, 0x5A, kBig);
+  EMemKeepBig(block, size);
+  EXPECT_EQ(EMemTakeBig(16, &size), nullptr);
+  void* small = EMemTakeBig(kBig / 2 - 4096, &size);
+  EXPECT_NE(small, block);
+  EMemKeepBig(small, size);
+  size_t again = 0;
+  void* fits = EMemTakeBig(kBig - 4096, &again);
+  EXPECT_EQ(fits, block);
+  EXPECT_EQ(again, kBig) << "the block's whole size goes with it";
+  EMemFree(fits);
+#if defined(__GLIBC__)
+  void* viaAlloc = EMemAlloc(static_cast<uint32_t>(kBig));
+  EXPECT_EQ(viaAlloc, block) << "EMemFree keeps a big block for EMemAlloc";
+  EMemFree(viaAlloc);
+#endif
+}
+
 }  // namespace

@@ -117,6 +117,23 @@ TEST(SurfaceCreate, UnzeroedKeepsTheMemoryOfTheSameSizeOnly) {
   EXPECT_FALSE(s.IsValid());
 }
 
+// A big surface gives its pixels to the next one of its size: a zeroed
+// creation must still read as zero, not as the last picture. An odd size,
+// above the screen-sized blocks other tests of the process leave kept.
+TEST(SurfaceCreate, BigPixelsOfAFreedSurfaceServeTheNextOneZeroed) {
+  const uint8_t* given = nullptr;
+  {
+    E2DSurface old;
+    Make(&old, 701, 903, E_PIXELFORMAT_XBGR, 0xABCDEF);
+    given = old.Row(0);
+  }
+  E2DSurface next;
+  ASSERT_EQ(next.Create(701, 903, E_PIXELFORMAT_XBGR), E_SURFACE_OK);
+  EXPECT_EQ(next.Row(0), given) << "the freed block is handed on";
+  EXPECT_EQ(next.GetPixel(0, 0), 0u);
+  EXPECT_EQ(next.GetPixel(700, 902), 0u);
+}
+
 TEST(SurfaceLock, LayoutPerFormat) {
   for (int32_t format : kFormats) {
     E2DSurface s;
