@@ -20,7 +20,38 @@
 #include <unistd.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TOVALI_KEPT_BLOCKS_POISONED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOVALI_KEPT_BLOCKS_POISONED 1
+#endif
+#endif
+#ifdef TOVALI_KEPT_BLOCKS_POISONED
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
+
+// A kept block is freed memory to whoever held it before: under the address
+// sanitizer a read or write through an old pointer is reported as with a
+// block given back to the heap.
+void Poison(void* block, size_t bytes) {
+#ifdef TOVALI_KEPT_BLOCKS_POISONED
+  ASAN_POISON_MEMORY_REGION(block, bytes);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+void Unpoison(void* block, size_t bytes) {
+#ifdef TOVALI_KEPT_BLOCKS_POISONED
+  ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
 
 // Smaller blocks stay in glibc's heap, which reuses them anyway; at most a
 // few screens' pictures are kept.
@@ -44,6 +75,7 @@ class KeptBlocks {
     *size = blocks_[best].bytes;
     total_ -= *size;
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(best));
+    Unpoison(block, *size);
     return block;
   }
 
@@ -52,12 +84,14 @@ class KeptBlocks {
     {
       std::lock_guard<std::mutex> hold(lock_);
       while (!blocks_.empty() && (blocks_.size() >= kMostKeptBlocks || total_ + bytes > kMostKeptBytes)) {
+        Unpoison(blocks_.front().block, blocks_.front().bytes);
         released.push_back(blocks_.front().block);
         total_ -= blocks_.front().bytes;
         blocks_.erase(blocks_.begin());
       }
       blocks_.push_back({block, bytes});
       total_ += bytes;
+      Poison(block, bytes);
     }
     for (void* old : released) std::free(old);
   }

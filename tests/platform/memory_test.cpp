@@ -238,4 +238,29 @@ TEST(MemoryBlocks, BigBlocksAreKeptForRequestsTheyFit) {
 #endif
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TOVALI_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOVALI_TEST_ASAN 1
+#endif
+#endif
+#ifdef TOVALI_TEST_ASAN
+// A kept block is no one's: a write through the pointer of the surface that
+// freed it is caught as a write into freed memory, not hidden by the keeping.
+TEST(MemoryBlocksDeathTest, AWriteIntoAKeptBlockIsReported) {
+  constexpr size_t kBig = (size_t{9} << 20) + 333;  // fits no other test's request
+  size_t size = 0;
+  auto* block = static_cast<volatile uint8_t*>(EMemTakeBig(kBig, &size));
+  ASSERT_NE(block, nullptr);
+  EMemKeepBig(const_cast<uint8_t*>(block), size);
+  EXPECT_DEATH(block[kBig / 2] = 1, "use-after-poison");
+  size_t again = 0;
+  void* back = EMemTakeBig(kBig, &again);
+  EXPECT_EQ(back, const_cast<uint8_t*>(block));
+  static_cast<uint8_t*>(back)[kBig / 2] = 1;  // taken again: the owner's to write
+  EMemFree(back);
+}
+#endif
+
 }  // namespace
