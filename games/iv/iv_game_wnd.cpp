@@ -62,14 +62,16 @@ SIVReadContext CIVGameWnd::ReadContext() const {
 
 const char* CIVGameWnd::CheckLayoutData() {
   CeIniParser& games = GetGamesIni();
-  CIV_Values library(nullptr);
-  if (!library.LoadLibrary(ReadContext(), SIVSeparators{})) return "iv_values_general is missing";
+  // The size is all the check needs: the level's own read of the library,
+  // with the locale's separators, follows in the same frame.
+  const int32_t librarySize = IVLibrarySize(&games);
+  if (librarySize < 0) return "iv_values_general is missing";
   for (int32_t level = 0; level < 3; ++level) {
     char name[16];
     std::snprintf(name, sizeof name, "iv_lev_%d", static_cast<int>(level));
     SIVLevelParams params;
     if (!ReadIVLevelParams(games.FindSection(name), &params)) return "a level section iv_lev_0..2 is missing";
-    if (const char* problem = CheckIVLevel(params, static_cast<int32_t>(library.m_aValues.size()))) return problem;
+    if (const char* problem = CheckIVLevel(params, librarySize)) return problem;
   }
   // Every question needs its four answer buttons: without them it could
   // never end.
@@ -142,12 +144,17 @@ int32_t CIVGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
 }
 
 void CIVGameWnd::ReloadBackground() {
+  // Every phase paints its borders into the picture and the next one starts
+  // from a clean copy: the picture is decoded once, and each phase copies it.
   const SIniSectionInfo* section = GetGamesIni().FindSection("iv_game_wnd");
   if (section == nullptr) return;
   section->GetRect("back_img_rect", &m_rcBackImg);
-  if (!section->LoadSurface(&m_BackSurface, "back_img")) return;
-  ERect whole{0, 0, static_cast<int32_t>(m_BackSurface.GetWidth()), static_cast<int32_t>(m_BackSurface.GetHeight())};
-  m_BackSurface.SetClipRect(&whole);
+  if (!cleanBack_.IsValid() && !section->LoadSurface(&cleanBack_, "back_img")) return;
+  const uint32_t width = cleanBack_.GetWidth();
+  const uint32_t height = cleanBack_.GetHeight();
+  if (m_BackSurface.Create(width, height, cleanBack_.GetFormat(), false) != 0) return;
+  m_BackSurface.SetColorKey(cleanBack_.GetColorKey());
+  m_BackSurface.Blit(0, 0, &cleanBack_);
   Invalidate();
 }
 
