@@ -173,7 +173,9 @@ bool CCRGameWnd::LoadBackImage() {
   const SIniSectionInfo* section = GetGamesIni().FindSection("cr_game_wnd");
   if (section == nullptr) return false;
   section->GetRect("back_img_rect", &m_rcBackImg);
-  if (!keptBack_.CopyInto(*section, "back_img", &m_surfBack)) return false;
+  if (!section->LoadSurface(&m_surfBack, "back_img")) return false;
+  ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()), static_cast<int32_t>(m_surfBack.GetHeight())};
+  m_surfBack.SetClipRect(&whole);
   Invalidate();
   return true;
 }

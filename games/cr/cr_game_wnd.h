@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-#include "games/common/window_support.h"
 #include "games/cr/cr_windows.h"
 #include "training/minigame_base_wnd.h"
 
@@ -80,7 +79,6 @@ class CCRGameWnd : public CMiniGame_BaseWnd {
   int32_t m_nAnswerFocus = 0;
   efcRect m_rcBackImg{0, 0, 0, 0};
   CeGLSurface m_surfBack;
-  CKeptBackground keptBack_;
   CRRandom m_Random;
 };
 

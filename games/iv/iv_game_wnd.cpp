@@ -145,11 +145,16 @@ int32_t CIVGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
 
 void CIVGameWnd::ReloadBackground() {
   // Every phase paints its borders into the picture and the next one starts
-  // from a clean copy.
+  // from a clean copy: the picture is decoded once, and each phase copies it.
   const SIniSectionInfo* section = GetGamesIni().FindSection("iv_game_wnd");
   if (section == nullptr) return;
   section->GetRect("back_img_rect", &m_rcBackImg);
-  if (!keptBack_.CopyInto(*section, "back_img", &m_BackSurface)) return;
+  if (!cleanBack_.IsValid() && !section->LoadSurface(&cleanBack_, "back_img")) return;
+  const uint32_t width = cleanBack_.GetWidth();
+  const uint32_t height = cleanBack_.GetHeight();
+  if (m_BackSurface.Create(width, height, cleanBack_.GetFormat(), false) != 0) return;
+  m_BackSurface.SetColorKey(cleanBack_.GetColorKey());
+  m_BackSurface.Blit(0, 0, &cleanBack_);
   Invalidate();
 }
 

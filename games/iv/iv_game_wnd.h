@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-#include "games/common/window_support.h"
 #include "games/iv/iv_run.h"
 #include "games/iv/iv_values.h"
 #include "games/iv/iv_windows.h"
@@ -90,7 +89,8 @@ class CIVGameWnd : public CMiniGame_BaseWnd {
   CeWndPtr<CIV_HowmuchField> m_pHowmuchField;
   efcRect m_rcBackImg{0, 0, 0, 0};
   CeGLSurface m_BackSurface;
-  CKeptBackground keptBack_;
+  // The background as decoded, without a phase's borders.
+  CeGLSurface cleanBack_;
   CeText m_RememberText;
   bool m_bRememberMade = false;
   CeText m_TimeText;

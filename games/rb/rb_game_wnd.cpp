@@ -59,7 +59,9 @@ int32_t CRBGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
 
 void CRBGameWnd::PaintLevelBackground() {
   const SIniSectionInfo* section = GetGamesIni().FindSection(games::rb::kDescriptor.frame->windowSection);
-  if (section == nullptr || !keptBack_.CopyInto(*section, "back_img", &m_surfBack)) return;
+  if (section == nullptr || !section->LoadSurface(&m_surfBack, "back_img")) return;
+  ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()), static_cast<int32_t>(m_surfBack.GetHeight())};
+  m_surfBack.SetClipRect(&whole);
   if (const SIniSectionInfo* border = GetGamesIni().FindSection("rb_field_border")) {
     PaintBackground(&m_surfBack, border);
   }

@@ -10,7 +10,6 @@
 
 #include "games/common/game_frame.h"
 #include "games/common/shell_template.h"
-#include "games/common/window_support.h"
 #include "games/rb/rb_game.h"
 
 class CRBGameField;
@@ -51,7 +50,6 @@ class CRBGameWnd : public CGameFrameWnd {
 
   SRBGameOptions options_;
   std::unique_ptr<CRBGame> play_;
-  CKeptBackground keptBack_;
   efcRect m_rcBackImg{0, 0, 0, 0};
 };
 
