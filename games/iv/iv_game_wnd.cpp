@@ -144,21 +144,22 @@ int32_t CIVGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
 }
 
 void CIVGameWnd::ReloadBackground() {
-  // Every phase paints its borders into the picture and the next one starts
-  // from a clean copy: the picture is decoded once, and each phase copies it.
   const SIniSectionInfo* section = GetGamesIni().FindSection("iv_game_wnd");
   if (section == nullptr) return;
   section->GetRect("back_img_rect", &m_rcBackImg);
-  if (!cleanBack_.IsValid() && !section->LoadSurface(&cleanBack_, "back_img")) return;
-  const uint32_t width = cleanBack_.GetWidth();
-  const uint32_t height = cleanBack_.GetHeight();
-  if (m_BackSurface.Create(width, height, cleanBack_.GetFormat(), false) != 0) return;
-  m_BackSurface.SetColorKey(cleanBack_.GetColorKey());
-  m_BackSurface.Blit(0, 0, &cleanBack_);
+  // A picture nothing has been drawn into since it was decoded is still
+  // clean: the game window's creation and its first page come in one frame.
+  if (!backClean_ || m_BackSurface.GetWidth() == 0) {
+    if (!section->LoadSurface(&m_BackSurface, "back_img")) return;
+    ERect whole{0, 0, static_cast<int32_t>(m_BackSurface.GetWidth()), static_cast<int32_t>(m_BackSurface.GetHeight())};
+    m_BackSurface.SetClipRect(&whole);
+    backClean_ = true;
+  }
   Invalidate();
 }
 
 void CIVGameWnd::PaintBorder(const char* name) {
+  backClean_ = false;
   if (const SIniSectionInfo* border = GetGamesIni().FindSection(name)) PaintBackground(&m_BackSurface, border);
 }
 
@@ -246,6 +247,7 @@ int32_t CIVGameWnd::ShowNextPage(int32_t timed) {
     }
   }
   if (m_pDemoField != nullptr) {
+    backClean_ = false;
     m_pDemoField->FillPage(m_Values, ReadContext(), &m_BackSurface, m_nShownPos, m_Level.m_nValuesCount);
   }
   ETrace("iv page %d", static_cast<int>(m_Level.m_nValuesCount > 0 ? m_nShownPos / m_Level.m_nValuesCount : 0));
