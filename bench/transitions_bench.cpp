@@ -366,8 +366,26 @@ void PrintTable() {
   std::fflush(stdout);
 }
 
+// The games to walk: all shipped ones, or those TOVALI_TRANSITIONS_GAMES
+// lists ("105,112"), to look at one case alone under a profiler; a list
+// leaves out the first start too.
+std::vector<int> WalkedGames(bool* all) {
+  const char* listed = std::getenv("TOVALI_TRANSITIONS_GAMES");
+  *all = listed == nullptr || *listed == '\0';
+  if (*all) return {std::begin(kGameIds), std::end(kGameIds)};
+  std::vector<int> games;
+  std::istringstream split(listed);
+  for (std::string id; std::getline(split, id, ',');) {
+    const int game = std::atoi(id.c_str());
+    if (std::find(std::begin(kGameIds), std::end(kGameIds), game) != std::end(kGameIds)) games.push_back(game);
+  }
+  return games;
+}
+
 // Every walk, kRuns times. A run's walks share nothing but the returning
-// player's folder, copied afresh for each game.
+// player's folder, copied afresh for each game. TOVALI_TRANSITIONS_KEEP names
+// a folder that keeps each game's data as the restoring walk found it (in
+// <folder>/<id>/), for running that walk again by hand.
 void WalkAll() {
   static bool walked = false;
   if (walked) return;
@@ -388,14 +406,23 @@ void WalkAll() {
     if (ran) ReadCases(log, &cases);
     for (const auto& [name, figure] : cases) Runs()[name].push_back(figure);
   };
+  bool allGames = true;
+  const std::vector<int> games = WalkedGames(&allGames);
+  const char* keep = std::getenv("TOVALI_TRANSITIONS_KEEP");
   for (int run = 0; run < kRuns; ++run) {
     const std::string fresh = MadeFolder(work, "fresh");
-    collect(RunForked(log, [&] { WalkFirstStart(fresh); }));
-    for (int id : kGameIds) {
+    if (allGames) collect(RunForked(log, [&] { WalkFirstStart(fresh); }));
+    for (int id : games) {
       const std::string data = MadeFolder(work, "game");
       std::filesystem::copy(player, data, std::filesystem::copy_options::recursive);
       std::filesystem::permissions(data, std::filesystem::perms::owner_all);
       collect(RunForked(log, [&] { WalkGameStart(data, id); }));
+      if (keep != nullptr && *keep != '\0' && run == 0) {
+        const std::string kept = std::string(keep) + "/" + std::to_string(id);
+        std::filesystem::remove_all(kept);
+        std::filesystem::create_directories(kept);
+        std::filesystem::copy(data, kept, std::filesystem::copy_options::recursive);
+      }
       collect(RunForked(log, [&] { WalkGameRestore(data, id); }));
     }
   }

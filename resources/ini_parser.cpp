@@ -320,6 +320,7 @@ int CeIniParser::FreeAll() {
     if (section->ownsBuffer) EMemFree(section->buffer);
   }
   sections_.clear();
+  ForgetNames();
   for (auto& file : files_) {
     EMemFree(file->image);
     file->image = nullptr;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/array.h"
@@ -186,7 +188,24 @@ class CeIniParser {
   // SaveFile's -3 and -4.
   int BuildFileBytes(int fileIndex, std::vector<uint8_t>* bytes);
 
+  // The positions holding a name, for FindSectionIndex: a layout set holds a
+  // thousand sections, and a screen looks up dozens while it is built. The
+  // index takes in appended sections when it is next used; anything that
+  // moves or drops positions forgets it (ForgetNames).
+  void IndexNewSections() const;
+  void ForgetNames();
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  struct NamedPositions {
+    int first = -1;
+    int last = -1;
+  };
+
   std::vector<std::unique_ptr<SIniSectionInfo>> sections_;
+  mutable std::unordered_map<std::string, NamedPositions, NameHash, std::equal_to<>> positionsByName_;
+  mutable std::vector<int> nextWithName_;  // per position: the next one of its name, or -1
   std::vector<std::unique_ptr<SIniFile>> files_;
   int32_t fileFilter_ = -1;
   int32_t scramble_ = 0;

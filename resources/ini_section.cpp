@@ -566,11 +566,34 @@ SIniSectionInfo* CeIniParser::FindSection(const char* name) const {
 
 int CeIniParser::FindSectionIndex(const char* name) const {
   if (!name) return -1;
-  for (size_t i = 0; i < sections_.size(); ++i) {
-    const SIniSectionInfo* section = sections_[i].get();
-    if (IsVisible(section) && std::strcmp(section->name, name) == 0) return static_cast<int>(i);
+  IndexNewSections();
+  auto found = positionsByName_.find(std::string_view(name));
+  if (found == positionsByName_.end()) return -1;
+  // The first visible one of the name, as a walk through the list finds it.
+  for (int i = found->second.first; i >= 0; i = nextWithName_[static_cast<size_t>(i)]) {
+    if (IsVisible(sections_[static_cast<size_t>(i)].get())) return i;
   }
   return -1;
+}
+
+void CeIniParser::IndexNewSections() const {
+  for (size_t i = nextWithName_.size(); i < sections_.size(); ++i) {
+    const char* name = sections_[i]->name != nullptr ? sections_[i]->name : "";
+    const int position = static_cast<int>(i);
+    nextWithName_.push_back(-1);
+    auto found = positionsByName_.find(std::string_view(name));
+    if (found == positionsByName_.end()) {
+      positionsByName_.emplace(name, NamedPositions{position, position});
+    } else {
+      nextWithName_[static_cast<size_t>(found->second.last)] = position;
+      found->second.last = position;
+    }
+  }
+}
+
+void CeIniParser::ForgetNames() {
+  positionsByName_.clear();
+  nextWithName_.clear();
 }
 
 SIniSectionInfo* CeIniParser::GetSection(int position) const {
@@ -647,6 +670,7 @@ int CeIniParser::RemoveSection(int position) {
   }
   if (section->ownsBuffer) EMemFree(section->buffer);
   sections_.erase(sections_.begin() + position);
+  ForgetNames();
   return 1;
 }
 

@@ -273,7 +273,9 @@ int32_t CCCGameWnd::LoadGameState(SIniSectionInfo* section) {
   if (Field()->ShowRestoredChain() != 0) return 0;
   FocusPadCentre();
   StartGameTimer();
-  if (LoadBackImage()) PaintToolbarBorder();
+  // The fresh level this restore replaces drew the picture and its border in
+  // the same frame: decoding it again would give the same pixels.
+  if (m_surfBack.GetWidth() == 0 && LoadBackImage()) PaintToolbarBorder();
   m_bFinished = false;
   // Saved after the chain's last answer and before its end was taken: it
   // ends now, with the answers it holds.

@@ -62,14 +62,16 @@ SIVReadContext CIVGameWnd::ReadContext() const {
 
 const char* CIVGameWnd::CheckLayoutData() {
   CeIniParser& games = GetGamesIni();
-  CIV_Values library(nullptr);
-  if (!library.LoadLibrary(ReadContext(), SIVSeparators{})) return "iv_values_general is missing";
+  // The size is all the check needs: the level's own read of the library,
+  // with the locale's separators, follows in the same frame.
+  const int32_t librarySize = IVLibrarySize(&games);
+  if (librarySize < 0) return "iv_values_general is missing";
   for (int32_t level = 0; level < 3; ++level) {
     char name[16];
     std::snprintf(name, sizeof name, "iv_lev_%d", static_cast<int>(level));
     SIVLevelParams params;
     if (!ReadIVLevelParams(games.FindSection(name), &params)) return "a level section iv_lev_0..2 is missing";
-    if (const char* problem = CheckIVLevel(params, static_cast<int32_t>(library.m_aValues.size()))) return problem;
+    if (const char* problem = CheckIVLevel(params, librarySize)) return problem;
   }
   // Every question needs its four answer buttons: without them it could
   // never end.
@@ -145,13 +147,19 @@ void CIVGameWnd::ReloadBackground() {
   const SIniSectionInfo* section = GetGamesIni().FindSection("iv_game_wnd");
   if (section == nullptr) return;
   section->GetRect("back_img_rect", &m_rcBackImg);
-  if (!section->LoadSurface(&m_BackSurface, "back_img")) return;
-  ERect whole{0, 0, static_cast<int32_t>(m_BackSurface.GetWidth()), static_cast<int32_t>(m_BackSurface.GetHeight())};
-  m_BackSurface.SetClipRect(&whole);
+  // A picture nothing has been drawn into since it was decoded is still
+  // clean: the game window's creation and its first page come in one frame.
+  if (!backClean_ || m_BackSurface.GetWidth() == 0) {
+    if (!section->LoadSurface(&m_BackSurface, "back_img")) return;
+    ERect whole{0, 0, static_cast<int32_t>(m_BackSurface.GetWidth()), static_cast<int32_t>(m_BackSurface.GetHeight())};
+    m_BackSurface.SetClipRect(&whole);
+    backClean_ = true;
+  }
   Invalidate();
 }
 
 void CIVGameWnd::PaintBorder(const char* name) {
+  backClean_ = false;
   if (const SIniSectionInfo* border = GetGamesIni().FindSection(name)) PaintBackground(&m_BackSurface, border);
 }
 
@@ -239,6 +247,7 @@ int32_t CIVGameWnd::ShowNextPage(int32_t timed) {
     }
   }
   if (m_pDemoField != nullptr) {
+    backClean_ = false;
     m_pDemoField->FillPage(m_Values, ReadContext(), &m_BackSurface, m_nShownPos, m_Level.m_nValuesCount);
   }
   ETrace("iv page %d", static_cast<int>(m_Level.m_nValuesCount > 0 ? m_nShownPos / m_Level.m_nValuesCount : 0));

@@ -89,6 +89,8 @@ class CIVGameWnd : public CMiniGame_BaseWnd {
   CeWndPtr<CIV_HowmuchField> m_pHowmuchField;
   efcRect m_rcBackImg{0, 0, 0, 0};
   CeGLSurface m_BackSurface;
+  // Nothing drawn into the background since it was decoded.
+  bool backClean_ = false;
   CeText m_RememberText;
   bool m_bRememberMade = false;
   CeText m_TimeText;

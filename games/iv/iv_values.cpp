@@ -217,6 +217,7 @@ bool CIV_Values::ReadLibrary(const SIVReadContext& context, const SIVSeparators&
   m_aValues.clear();
   const int32_t highest = general->GetInt("nValuesCount", 0);
   const char* systemKey = context.unitSystem == kIVUS ? "us_value" : "eu_value";
+  std::vector<CIV_Value> read;
   for (int32_t n = 1; n <= highest; ++n) {
     const SIniSectionInfo* section = ValueSection(context.layouts, n);
     if (section == nullptr) continue;
@@ -226,17 +227,38 @@ bool CIV_Values::ReadLibrary(const SIVReadContext& context, const SIVSeparators&
     value.Set(CString(), IVDisplayText(text, separators), n);
     if (loadEach) value.Load(context);
     value.ParseNumber(context.unitSystem, separators.thousandsSep);
-    m_aValues.push_back(value);
+    read.push_back(std::move(value));
   }
   // The game's own exchange sort: equal numbers keep no promised order, and
-  // the draws of a seeded game depend on the order it leaves.
-  const size_t size = m_aValues.size();
+  // the draws of a seeded game depend on the order it leaves. It runs on the
+  // positions and their numbers alone, which leaves the same order as on the
+  // records, and each record then moves once instead of at every exchange.
+  const size_t size = read.size();
+  std::vector<size_t> order(size);
+  std::vector<long long> numbers(size);
+  for (size_t i = 0; i < size; ++i) {
+    order[i] = i;
+    numbers[i] = IntegerPart(read[i].m_dValue);
+  }
   for (size_t j = 0; j + 1 < size; ++j) {
     for (size_t m = j + 1; m < size; ++m) {
-      if (IntegerPart(m_aValues[j].m_dValue) > IntegerPart(m_aValues[m].m_dValue)) std::swap(m_aValues[j], m_aValues[m]);
+      if (numbers[order[j]] > numbers[order[m]]) std::swap(order[j], order[m]);
     }
   }
+  m_aValues.reserve(size);
+  for (size_t position : order) m_aValues.push_back(std::move(read[position]));
   return true;
+}
+
+int32_t IVLibrarySize(const CeIniParser* layouts) {
+  const SIniSectionInfo* general = layouts != nullptr ? layouts->FindSection("iv_values_general") : nullptr;
+  if (general == nullptr) return -1;
+  int32_t count = 0;
+  const int32_t highest = general->GetInt("nValuesCount", 0);
+  for (int32_t n = 1; n <= highest; ++n) {
+    if (ValueSection(layouts, n) != nullptr) ++count;
+  }
+  return count;
 }
 
 bool CIV_Values::LoadLibrary(const SIVReadContext& context, const SIVSeparators& separators) {

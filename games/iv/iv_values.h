@@ -95,6 +95,9 @@ bool ReadIVLevelParams(const SIniSectionInfo* section, SIVLevelParams* params);
 // Null when a game can be drawn from the level and a library of that many
 // values, else what is wrong.
 const char* CheckIVLevel(const SIVLevelParams& params, int32_t librarySize);
+// How many values LoadLibrary would read, without reading them; -1 without
+// "iv_values_general".
+int32_t IVLibrarySize(const CeIniParser* layouts);
 // The fewest values a library must hold: with fewer, three wrong values
 // beside a value near either end cannot always be found.
 constexpr int32_t kIVMinLibrarySize = 6;

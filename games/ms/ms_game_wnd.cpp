@@ -62,8 +62,11 @@ void CMSGameWnd::LoadBackImage() {
   if (section == nullptr) return;
   section->GetRect("back_img_rect", &m_rcBackImg);
   // The frame of the board changes with the view: the picture is taken
-  // afresh and the frame painted into it at the next paint.
-  if (section->LoadSurface(&m_surfBack, "back_img")) {
+  // afresh and the frame painted into it at the next paint. Until that
+  // paint it is still as decoded (a restore starts a fresh level, then the
+  // saved board, in the frame the game window is made): no decode again.
+  const bool clean = m_bBackDirty && m_surfBack.GetWidth() != 0;
+  if (!clean && section->LoadSurface(&m_surfBack, "back_img")) {
     ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()),
                 static_cast<int32_t>(m_surfBack.GetHeight())};
     m_surfBack.SetClipRect(&whole);

@@ -400,6 +400,37 @@ TEST(IniSection, KindMaskAndFileFilterChooseWhatIsVisible) {
   EXPECT_EQ(parser.GetNextSectionName(2, &name), -1);
 }
 
+// Lookups go through an index of names kept beside the list: it must follow
+// every change of the list made after a lookup, and answer as a walk from
+// the front would.
+TEST(IniSection, LookupFollowsTheListAsItChanges) {
+  CeIniParser parser;
+  ASSERT_EQ(AddLayout(parser, "[a]\nwhich = 1\n[b]\n[a]\nwhich = 2\n", 1), 0);
+  EXPECT_STREQ(parser.FindSection("a")->GetValue("which"), "1") << "the first of a repeated name";
+  EXPECT_EQ(parser.FindSection("c"), nullptr);
+  ASSERT_EQ(AddLayout(parser, "[c]\nwhich = 3\n[b]\n", 2), 1);
+  EXPECT_STREQ(parser.FindSection("c")->GetValue("which"), "3") << "a file added after a lookup";
+  EXPECT_EQ(parser.FindSectionIndex("b"), 1);
+  ASSERT_EQ(parser.RemoveSection(parser.FindSectionIndex("a")), 1);
+  EXPECT_STREQ(parser.FindSection("a")->GetValue("which"), "2") << "the next one of the name, moved up";
+  EXPECT_EQ(parser.FindSectionIndex("a"), 1);
+  EXPECT_EQ(parser.FindSectionIndex("c"), 2);
+  ASSERT_EQ(parser.RemoveSection(parser.FindSectionIndex("b")), 1);
+  EXPECT_EQ(parser.FindSectionIndex("b"), 2) << "the second file's b";
+  parser.m_nKindMask = 1;
+  EXPECT_EQ(parser.FindSection("b"), nullptr) << "only invisible ones left of the name";
+  EXPECT_EQ(parser.FindSection("c"), nullptr);
+  parser.m_nKindMask = -1;
+  const int added = parser.AddSection(0, "d", 64);
+  ASSERT_GE(added, 0);
+  EXPECT_EQ(parser.FindSectionIndex("d"), added);
+  parser.FreeAll();
+  EXPECT_EQ(parser.FindSection("a"), nullptr) << "nothing left once everything is freed";
+  ASSERT_EQ(AddLayout(parser, "[x]\n[a]\nwhich = 4\n", 1), 0);
+  EXPECT_STREQ(parser.FindSection("a")->GetValue("which"), "4");
+  EXPECT_EQ(parser.FindSectionIndex("x"), 0);
+}
+
 TEST(IniSection, EnumKeysWalksRecordsInFileOrder) {
   CeIniParser parser;
   ASSERT_GE(AddLayout(parser, "[e]\na = 1\nb = 2\na = 3\n"), 0);

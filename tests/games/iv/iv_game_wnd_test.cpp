@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/result_codes.h"
+#include "gui/screens/background_painter.h"
 #include "platform/input.h"
 #include "tests/games/iv/iv_window_support.h"
 #include "tests/games/section_fixture.h"
@@ -193,6 +194,40 @@ TEST_F(IVGameTest, AWrongAnswerFrameOfFourEdgePictures) {
   for (const auto& sample : samples) {
     EXPECT_EQ(Pixel(sample.x, sample.y) & 0xFFFFFFu, sample.colour & 0xFFFFFFu) << sample.edge;
   }
+}
+
+// Each phase paints its borders into the background, which is decoded once:
+// every question starts from the clean picture with its own borders, with
+// nothing left of the pages' borders and values.
+TEST_F(IVGameTest, EveryQuestionStartsFromTheCleanBackground) {
+  LoadLayouts();
+  ASSERT_NE(StartGame(0), nullptr);
+  CeGLSurface expected;
+  ASSERT_TRUE(GetGamesIni().FindSection("iv_game_wnd")->LoadSurface(&expected, "back_img"));
+  for (const char* border : {"iv_howmuch_field_border", "iv_howmuch_bottom_border"}) {
+    PaintBackground(&expected, GetGamesIni().FindSection(border));
+  }
+  auto differing = [&] {
+    const CeGLSurface& shown = game_->BackSurface();
+    if (shown.GetWidth() != expected.GetWidth() || shown.GetHeight() != expected.GetHeight()) return -1;
+    int32_t count = 0;
+    for (int32_t y = 0; y < static_cast<int32_t>(shown.GetHeight()); ++y) {
+      for (int32_t x = 0; x < static_cast<int32_t>(shown.GetWidth()); ++x) {
+        if (shown.GetPixel(x, y) != expected.GetPixel(x, y)) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_NE(differing(), 0) << "a page shows its own borders and values";
+  Skip();
+  Skip();
+  Frame(1);
+  ASSERT_NE(game_->HowmuchField(), nullptr);
+  EXPECT_EQ(differing(), 0) << "the first question";
+  PickAnswer(true);
+  Frame(1);
+  ASSERT_NE(game_->HowmuchField(), nullptr);
+  EXPECT_EQ(differing(), 0) << "the second question";
 }
 
 TEST_F(IVGameTest, SkipCountsOnlyWhileThePagesAreShown) {

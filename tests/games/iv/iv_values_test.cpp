@@ -174,11 +174,29 @@ TEST(IVValues, LibraryFromSparseSectionsSortedBySystem) {
     EXPECT_EQ(texts, c.texts);
     EXPECT_EQ(values.m_aValues.back().m_bLoaded, 0);
   }
+  EXPECT_EQ(IVLibrarySize(fixture.Context(kIVMetric).layouts), 3) << "counted without being read";
   CeIniParser empty;
+  EXPECT_EQ(IVLibrarySize(&empty), -1);
   values.m_aShown = {1};
   EXPECT_EQ(values.LoadValues(SIVReadContext{&empty, kIVMetric, {}}, SIVSeparators{}, SIVLevelParams{1, 1, 1, 1}), 0);
   EXPECT_TRUE(values.m_aShown.empty());
   EXPECT_EQ(values.m_aValues.size(), 3u);  // a missing library leaves the old one
+}
+
+// Equal numbers keep the order the game's exchange sort leaves, not the
+// order they were written in: a seeded game's draws depend on it.
+TEST(IVValues, EqualNumbersKeepTheExchangeSortsOrder) {
+  CeIniParser layouts;
+  SectionFromText(layouts,
+                  "[iv_values_general]\nnValuesCount = 4\n[iv_value_1]\nvalue = 5.1\n[iv_value_2]\nvalue = 3\n"
+                  "[iv_value_3]\nvalue = 5.2\n[iv_value_4]\nvalue = 1\n",
+                  "iv_values_general");
+  CIV_Values values(nullptr);
+  ASSERT_TRUE(values.LoadLibrary(SIVReadContext{&layouts, kIVMetric, {}}, SIVSeparators{}));
+  std::vector<std::string> texts;
+  for (const CIV_Value& value : values.m_aValues) texts.push_back(Narrow(value.m_strValue));
+  EXPECT_EQ(texts, (std::vector<std::string>{"1", "3", "5.2", "5.1"}));
+  EXPECT_EQ(values.m_aValues[2].m_nIndex, 3);
 }
 
 TEST(IVValues, BrowseParsesRawTextsWrittenAsInTheLayout) {
