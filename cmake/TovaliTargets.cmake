@@ -73,6 +73,7 @@ function(tovali_add_fuzzer name source)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     if(TOVALI_LIBFUZZER)
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
       # -runs=0: run every corpus input once, mutate nothing, write nothing.
       add_test(NAME fuzz_replay.${name} COMMAND ${target} -runs=0 ${corpus})
       set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
