@@ -21,6 +21,9 @@ constexpr uint32_t kModeAverageOrGrey = 4;
 constexpr uint32_t kModeFill = 5;
 constexpr uint32_t kModeOpacity = 6;
 
+// A character's advance in a line: a missing glyph takes no room.
+int32_t Advance(const SeGLChar* glyph) { return glyph != nullptr ? glyph->x1 - glyph->x0 : 0; }
+
 }  // namespace
 
 CeGLFont::CeGLFont() { SetColorKey(E_COLOR_KEY); }
@@ -125,7 +128,7 @@ int32_t CeGLFont::GetTextWidth(const wchar_t* text, size_t count) const {
   int32_t sum = 0;
   if (text == nullptr) return 0;
   for (size_t i = 0; i < count && text[i] != 0; ++i) {
-    if (const SeGLChar* glyph = FindGlyph(static_cast<uint32_t>(text[i]))) sum += glyph->x1 - glyph->x0;
+    sum += Advance(FindGlyph(static_cast<uint32_t>(text[i])));
   }
   return sum;
 }
@@ -133,8 +136,7 @@ int32_t CeGLFont::GetTextWidth(const wchar_t* text, size_t count) const {
 void CeGLFont::GetPrefixWidths(const wchar_t* text, size_t count, int64_t* sums) const {
   sums[0] = 0;
   for (size_t i = 0; i < count; ++i) {
-    const SeGLChar* glyph = FindGlyph(static_cast<uint32_t>(text[i]));
-    sums[i + 1] = sums[i] + (glyph != nullptr ? glyph->x1 - glyph->x0 : 0);
+    sums[i + 1] = sums[i] + Advance(FindGlyph(static_cast<uint32_t>(text[i])));
   }
 }
 

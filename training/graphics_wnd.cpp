@@ -77,7 +77,6 @@ int32_t CGraphicsMenuWnd::BuildMonthGraph(int32_t monthIndex) {
 
   PrepareMonthBackground(*section, m_rcBack, GetWidth(), GetHeight(), &m_BackSurface, &m_PanelSurface);
   if (dot_.GetFrameCount() == 0) section->LoadSprite(&dot_, "dot_img", 0);
-  CeGLSprite& dot = dot_;
   CeGLFont* yearFont = GetFont(section->GetUInt("year_font", 0));
   CeGLFont* scoresFont = GetFont(section->GetUInt("scores_font", 0));
   m_Graph = SMonthGraph{};
@@ -112,7 +111,7 @@ int32_t CGraphicsMenuWnd::BuildMonthGraph(int32_t monthIndex) {
       const int32_t thick = std::clamp(section->GetInt("dot_line_thick", 1), 0, 32);
       int32_t dotWidth = 0;
       int32_t dotHeight = 0;
-      if (dot.GetFrameCount() > 0) dot.GetSize(-1, &dotWidth, &dotHeight);
+      if (dot_.GetFrameCount() > 0) dot_.GetSize(-1, &dotWidth, &dotHeight);
       for (size_t i = 0; i < m_Graph.points.size(); ++i) {
         const SMonthPoint& point = m_Graph.points[i];
         if (i > 0) {
@@ -120,8 +119,8 @@ int32_t CGraphicsMenuWnd::BuildMonthGraph(int32_t monthIndex) {
           DrawThickLineAA(&m_BackSurface, efcFixed(before.x), efcFixed(before.y), efcFixed(point.x),
                           efcFixed(point.y), dotLineColor, thick);
         }
-        if (dot.GetFrameCount() > 0) {
-          dot.Draw(&m_BackSurface, -1, point.x - dotWidth / 2, point.y - dotHeight / 2, nullptr, EFX_COLORKEY);
+        if (dot_.GetFrameCount() > 0) {
+          dot_.Draw(&m_BackSurface, -1, point.x - dotWidth / 2, point.y - dotHeight / 2, nullptr, EFX_COLORKEY);
         }
       }
     }
