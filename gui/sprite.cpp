@@ -724,17 +724,40 @@ int32_t CeGLSprite::DrawStretched(E2DSurface* destination, int32_t frame, int32_
   int32_t frameWidth = 0, frameHeight = 0;
   GetSize(0, &frameWidth, &frameHeight);
   const bool horizontal = (m_SliceInfo.mode & 1) != 0;
+  // A repaint of a few pixels (a caret's blink) clips a long stretch to a
+  // tile or two: the tiles wholly outside the clip are passed over, not
+  // each clipped away by a blit of its own.
+  ERect clip;
+  destination->GetClipRect(&clip);
+  const int32_t clipFrom = horizontal ? clip.left : clip.top;
+  const int32_t clipTo = horizontal ? clip.right : clip.bottom;
+  const int32_t across = horizontal ? y : x;
+  const int32_t acrossLength = horizontal ? height : width;
+  if (clipFrom >= clipTo || across >= (horizontal ? clip.bottom : clip.right) ||
+      across + acrossLength <= (horizontal ? clip.top : clip.left)) {
+    return 0;
+  }
   int32_t at = horizontal ? x : y;
   auto drawSlice = [&](int32_t start, int32_t end) {
-    ERect source = horizontal ? ERect{start, 1, end, frameHeight} : ERect{1, start, frameWidth, end};
-    if (horizontal)
-      Draw(destination, frame, at, y, &source, flags, value);
-    else
-      Draw(destination, frame, x, at, &source, flags, value);
+    if (at < clipTo && at + (end - start) > clipFrom) {
+      ERect source = horizontal ? ERect{start, 1, end, frameHeight} : ERect{1, start, frameWidth, end};
+      if (horizontal)
+        Draw(destination, frame, at, y, &source, flags, value);
+      else
+        Draw(destination, frame, x, at, &source, flags, value);
+    }
     at += end - start;
   };
   if (s.firstPresent) drawSlice(s.firstStart, s.firstEnd);
-  for (int32_t i = 0; i < s.middleCount; ++i) drawSlice(s.middleStart, s.middleEnd);
+  const int32_t tile = s.middleEnd - s.middleStart;
+  if (s.middleCount > 0 && tile > 0) {
+    // Straight to the first tile that reaches the clip.
+    const int64_t skipped = std::clamp<int64_t>((int64_t{clipFrom} - at) / tile, 0, s.middleCount);
+    at += static_cast<int32_t>(skipped * tile);
+    for (int64_t i = skipped; i < s.middleCount && at < clipTo; ++i) drawSlice(s.middleStart, s.middleEnd);
+    at = static_cast<int32_t>((horizontal ? x : y) + int64_t{s.firstPresent ? s.firstEnd - s.firstStart : 0} +
+                              int64_t{s.middleCount} * tile);
+  }
   if (s.lastPresent) drawSlice(s.lastStart, s.lastEnd);
   return 0;
 }

@@ -573,4 +573,36 @@ TEST_F(SpriteTest, DrawStretchedPlacesTheSlices) {
   EXPECT_EQ(tall.GetPixel(1, 20), 0u);
 }
 
+// A clipped repaint draws, inside the clip, exactly what the whole stretch
+// draws there, and nothing outside it, wherever the clip cuts the tiles.
+TEST_F(SpriteTest, DrawStretchedUnderAClipMatchesTheWholeDrawing) {
+  RgbaImage picture(16, 3);
+  for (uint32_t y = 0; y < 3; ++y)
+    for (uint32_t x = 0; x < 16; ++x) picture.At(x, y) = Rgba(static_cast<uint8_t>(10 + x * 15), static_cast<uint8_t>(y * 40), 7);
+  CeGLSprite sprite;
+  ASSERT_EQ(Load(sprite, MakeEbm("32-", tovali::art::AddGuides(picture, true, {0, 4, 9}))), 0);
+  ASSERT_EQ(sprite.SetSliceMode(1), 0);
+  CeGLSurface whole;
+  ASSERT_EQ(whole.Create(120, 8, E_PIXELFORMAT_XBGR), 0);
+  whole.FillRect(nullptr, ERgb(1, 2, 3));
+  ASSERT_EQ(sprite.DrawStretched(&whole, 0, -7, 2, 110, 0, 0, 0), 0);
+  const ERect clips[] = {{0, 0, 120, 8},   {0, 0, 3, 8},     {20, 0, 22, 8},  {23, 3, 24, 4},   {31, 0, 50, 8},
+                         {95, 0, 120, 8},  {104, 0, 120, 8}, {0, 0, 120, 2},  {40, 6, 90, 8},   {60, 0, 60, 8}};
+  for (const ERect& clip : clips) {
+    CeGLSurface part;
+    ASSERT_EQ(part.Create(120, 8, E_PIXELFORMAT_XBGR), 0);
+    part.FillRect(nullptr, ERgb(1, 2, 3));
+    part.SetClipRect(&clip);
+    ASSERT_EQ(sprite.DrawStretched(&part, 0, -7, 2, 110, 0, 0, 0), 0);
+    for (int32_t y = 0; y < 8; ++y) {
+      for (int32_t x = 0; x < 120; ++x) {
+        const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+        ASSERT_EQ(part.GetPixel(x, y), inside ? whole.GetPixel(x, y) : ERgb(1, 2, 3))
+            << "clip " << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom << " at " << x << ","
+            << y;
+      }
+    }
+  }
+}
+
 }  // namespace
