@@ -491,12 +491,22 @@ int E2DSurface::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, ECOLOR 
     kFirst = std::max(kFirst, majorStart - (clipHigh - 1));
     kLast = std::min(kLast, majorStart - clipLow);
   }
+  const int64_t acrossLow = xMajor ? clip_.top : clip_.left;
+  const int64_t acrossHigh = xMajor ? clip_.bottom : clip_.right;
+  // A straight line (a frame's side) beside the clip draws nothing: its
+  // steps need not be walked one by one to learn it.
+  if (minor == 0 && (minorStart < acrossLow || minorStart >= acrossHigh)) return E_SURFACE_OK;
+  // 64-bit steps while 2 * k * minor cannot overflow; 128-bit beyond, where
+  // both factors may approach 2^32.
+  const bool narrow = major < (int64_t{1} << 30) && minor < (int64_t{1} << 30);
   for (int64_t k = kFirst; k <= kLast; ++k) {
     int64_t along = majorStart + majorSign * k;
-    // 128-bit: both factors may approach 2^32.
-    const __int128 numerator = static_cast<__int128>(2 * k) * minor + major - 1;
-    int64_t across =
-        minorStart + minorSign * (major == 0 ? 0 : static_cast<int64_t>(numerator / (2 * major)));
+    int64_t offset = 0;
+    if (minor != 0) {
+      offset = narrow ? (2 * k * minor + major - 1) / (2 * major)
+                      : static_cast<int64_t>((static_cast<__int128>(2 * k) * minor + major - 1) / (2 * major));
+    }
+    int64_t across = minorStart + minorSign * offset;
     int64_t x = xMajor ? along : across;
     int64_t y = xMajor ? across : along;
     if (x < clip_.left || x >= clip_.right || y < clip_.top || y >= clip_.bottom) continue;
