@@ -127,9 +127,12 @@ void BM_SudokuRepaintBoardWithAllPencilMarks(benchmark::State& state) {
     game->Bottom()->SetMode(1, 2);
     E2DSurface* screen = shipped.Screen();
     const efcRect whole{0, 0, 480, 800};
+    // PaintTree takes the parent's origin: both are children of the game
+    // window at (0, 96), and the bar's own offset added twice would put it
+    // below the screen, where nothing of it is drawn.
     for (auto _ : state) {
-      board->PaintTree(screen, board->m_rcWnd.left, 96 + board->m_rcWnd.top, &whole, 0);
-      game->Bottom()->PaintTree(screen, 0, 96 + game->Bottom()->m_rcWnd.top, &whole, 0);
+      board->PaintTree(screen, 0, 96, &whole, 0);
+      game->Bottom()->PaintTree(screen, 0, 96, &whole, 0);
       benchmark::ClobberMemory();
     }
   }

@@ -402,6 +402,33 @@ int E2DSurface::PutPixel(int32_t x, int32_t y, ECOLOR color, uint32_t flags, uin
   return E_SURFACE_OK;
 }
 
+bool E2DSurface::FindKeyedInk(ERect* ink) const {
+  *ink = ERect{};
+  if (!IsValid()) return false;
+  const int32_t bytes = EBytesPerPixel(format_);
+  const uint32_t keyMask = KeyMaskFor(format_);
+  const uint32_t keyPixel = EColorToPixel(colorKey_ & kColorBits, format_) & keyMask;
+  const int32_t width = static_cast<int32_t>(GetWidth());
+  const int32_t height = static_cast<int32_t>(GetHeight());
+  ERect found{width, height, 0, 0};
+  bool keyFound = false;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = Row(static_cast<uint32_t>(y));
+    for (int32_t x = 0; x < width; ++x) {
+      if ((LoadRaw(row + static_cast<size_t>(x) * bytes, bytes) & keyMask) == keyPixel) {
+        keyFound = true;
+        continue;
+      }
+      found.left = std::min(found.left, x);
+      found.right = std::max(found.right, x + 1);
+      found.top = std::min(found.top, y);
+      found.bottom = y + 1;
+    }
+  }
+  if (found.right > 0) *ink = found;
+  return keyFound;
+}
+
 int E2DSurface::FillRect(const ERect* rect, ECOLOR color, uint32_t flags, uint32_t value) {
   if (!IsValid()) return E_SURFACE_NO_DATA;
   uint32_t o = (flags & EFX_OPACITY) ? (value & 0xFF) : 255;

@@ -177,6 +177,14 @@ class E2DSurface : public E2DSurfaceBase {
   // The colour word of a pixel; 0 outside the surface.
   ECOLOR GetPixel(int32_t x, int32_t y) const;
 
+  // What a keyed blit of this surface can change: `ink` becomes the smallest
+  // rectangle holding every pixel that is not the colour key (all zero when
+  // every pixel is the key or the surface is empty), and the answer is
+  // whether any pixel is the key. Pixels are compared as Blit compares them,
+  // so a keyed blit of `ink` alone draws what a keyed blit of the whole
+  // surface draws, and a surface with no key pixel draws the same unkeyed.
+  bool FindKeyedInk(ERect* ink) const;
+
   // Copies src's rect (null = whole; cut to src) to (x, y) with the blit flags.
   // src may be this surface. 0; 2 this surface empty; 4 no or empty source;
   // 10 opacity 0.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -453,6 +454,67 @@ TEST(SurfaceBlit, KeyIsComparedInTheSourceLayout) {
   dst.Blit(0, 0, &grey, nullptr, EFX_COLORKEY, 0);
   EXPECT_EQ(dst.GetPixel(0, 0), kDst);
   EXPECT_EQ(dst.GetPixel(1, 0), 0x808080u);
+}
+
+TEST(SurfaceBlit, KeyedInkHoldsAllAKeyedBlitDraws) {
+  // A 6 x 5 surface of the key with a few pixels painted in each layout.
+  struct Dot {
+    int32_t x, y;
+    ECOLOR color;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Dot> dots;
+    bool wholeSurface;  // every pixel painted first, before the dots
+    ERect ink;
+    bool keyFound;
+  } const cases[] = {
+      {"all key", {}, false, ERect{}, true},
+      {"one pixel", {{3, 2, 0x123456}}, false, ERect{3, 2, 4, 3}, true},
+      {"two corners", {{0, 4, 0x00FF00}, {5, 0, 0x0000FF}}, false, ERect{0, 0, 6, 5}, true},
+      {"a row", {{1, 1, 0x0000FF}, {4, 1, 0xFFFFFF}}, false, ERect{1, 1, 5, 2}, true},
+      {"no key", {}, true, ERect{0, 0, 6, 5}, false},
+      {"a hole of key", {{2, 2, E_COLOR_KEY}}, true, ERect{0, 0, 6, 5}, true},
+  };
+  for (int32_t format : kFormats) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " in layout " + std::to_string(format));
+      E2DSurface src;
+      Make(&src, 6, 5, format, E_COLOR_KEY);
+      // Grey compares the key's green: grey 0x40 stands clear of magenta's 0.
+      if (c.wholeSurface) src.FillRect(nullptr, 0x404040);
+      for (const Dot& dot : c.dots) {
+        const bool grey = format == E_PIXELFORMAT_GREY8 && dot.color != E_COLOR_KEY;
+        src.PutPixel(dot.x, dot.y, grey ? 0x808080 : dot.color);
+      }
+      ERect ink{9, 9, 9, 9};
+      EXPECT_EQ(src.FindKeyedInk(&ink), c.keyFound);
+      EXPECT_EQ(ink, c.ink);
+      // What the ink promises: its keyed blit draws the whole one's pixels,
+      // and without a key pixel the key test changes nothing.
+      E2DSurface whole, part;
+      Make(&whole, 8, 7, E_PIXELFORMAT_XBGR, kDst);
+      Make(&part, 8, 7, E_PIXELFORMAT_XBGR, kDst);
+      whole.Blit(1, 1, &src, nullptr, EFX_COLORKEY, 0);
+      if (ink.right > ink.left) {
+        part.Blit(1 + ink.left, 1 + ink.top, &src, &ink, c.keyFound ? EFX_COLORKEY : 0, 0);
+      }
+      for (int32_t y = 0; y < 7; ++y) {
+        for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(part.GetPixel(x, y), whole.GetPixel(x, y)) << x << "," << y;
+      }
+    }
+  }
+  // A colour that 5-6-5 reduces to the key is the key, as the blit takes it.
+  E2DSurface s565;
+  Make(&s565, 2, 1, E_PIXELFORMAT_RGB565, 0xF800F8);
+  s565.PutPixel(1, 0, 0x00FF00);
+  ERect ink;
+  EXPECT_TRUE(s565.FindKeyedInk(&ink));
+  EXPECT_EQ(ink, (ERect{1, 0, 2, 1}));
+  E2DSurface empty;
+  ink = ERect{1, 1, 1, 1};
+  EXPECT_FALSE(empty.FindKeyedInk(&ink));
+  EXPECT_EQ(ink, ERect{});
 }
 
 TEST(SurfaceBlit, ConvertsBetweenLayouts) {

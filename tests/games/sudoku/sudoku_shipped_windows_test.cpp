@@ -2,14 +2,19 @@
 // section and key the windows read, the theme's sheets with their 9 frames
 // at the cell size, the pictures and sounds the layout names, and an
 // English line for every text Sudoku shows (the cost text a format for one
-// number).
+// number); the board drawn from the theme's sheets as each cell's pictures
+// drawn whole.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/application.h"
 #include "foundation/narrow_string.h"
+#include "games/sudoku/sudoku_puzzle.h"
+#include "games/sudoku/sudoku_theme.h"
 #include "gui/sprite.h"
+#include "platform/surface.h"
 #include "resources/localizer.h"
 #include "tests/games/shipped_fixture.h"
 
@@ -116,6 +121,109 @@ TEST_F(SudokuShippedTest, OnlyTheCursorOfTheCellPicturesWearsAmber) {
   };
   EXPECT_GT(amberPixels("numSelection"), 0) << "the cursor is the ring";
   EXPECT_EQ(amberPixels("choosenCell"), 0) << "the chosen cell";
+}
+
+// The board draws only the part of each frame that is not the colour key,
+// and an opaque cell without the key test; on the shipped sheets every kind
+// of cell must still come out as each of its pictures drawn whole with the
+// key, as the board drew them before, also where the clip cuts a cell.
+TEST_F(SudokuShippedTest, TheBoardLooksAsItsPicturesDrawnWholeWithTheKey) {
+  std::string error;
+  ASSERT_TRUE(AddBuiltLayouts("Games_R_480x800.erc", &GetGamesIni(), &error)) << error;
+  CSudokuTheme theme;
+  ASSERT_EQ(theme.LoadTheme(1), 0);
+  // Row 0 given, row 1 right and row 2 wrong entries of every digit; the
+  // open cells below hold marks of ever other sets, all nine among them.
+  CSudokuPuzzle puzzle;
+  for (int32_t i = 0; i < 81; ++i) {
+    CSudokuCell& cell = puzzle.m_CellsField.CellAt(i);
+    const int32_t row = i / 9;
+    if (row < 3) {
+      cell.m_nValue = i % 9 + 1;
+      const int32_t states[] = {SUDOKU_STATE_FIXED, SUDOKU_STATE_RIGHT, SUDOKU_STATE_WRONG};
+      cell.m_nState = states[row];
+      continue;
+    }
+    const int32_t marks = (i * 97) % 512 | (i % 5 == 0 ? 511 : 0);
+    for (int32_t digit = 9; digit >= 1; --digit) {
+      if (marks & (1 << (digit - 1))) cell.AddCandidate(digit);
+    }
+  }
+  theme.m_Selection = efcPoint{4, 5};
+  theme.m_bCursorShown = true;
+  const int32_t format = Screen()->GetFormat();
+  const auto drawnWhole = [&](E2DSurface* surface, int32_t x, int32_t y, int32_t showWrong) {
+    using S = CSudokuTheme;
+    for (int32_t row = 0; row < 9; ++row) {
+      for (int32_t column = 0; column < 9; ++column) {
+        const int32_t cx = x + column * 48;
+        const int32_t cy = y + row * 48;
+        const auto draw = [&](S::ESprite which, int32_t frame) {
+          theme.Sprite(which)->Draw(surface, frame, cx, cy, nullptr, EFX_COLORKEY);
+        };
+        if (column == theme.m_Selection.x && row == theme.m_Selection.y) {
+          draw(S::kChosenCell, 0);
+          if (!theme.m_bChoosing) draw(S::kCursor, -1);
+        } else {
+          draw((row / 3 != 1) == (column / 3 != 1) ? S::kEmptyCell1 : S::kEmptyCell2, -1);
+        }
+        const CSudokuCell* cell = puzzle.m_CellsField.GetCell(row, column);
+        if (cell->m_nValue >= 1) {
+          S::ESprite sheet = S::kEnteredDigits;
+          if (cell->m_nState == SUDOKU_STATE_FIXED) sheet = S::kGivenDigits;
+          if (cell->m_nState == SUDOKU_STATE_WRONG && showWrong == 1) sheet = S::kWrongDigits;
+          draw(sheet, cell->m_nValue - 1);
+          continue;
+        }
+        for (int32_t k = 0; k < cell->GetCandidateCount(); ++k) draw(S::kPencilmarks, cell->GetCandidate(k) - 1);
+      }
+    }
+  };
+  // A background the key lets through, different at every pixel.
+  const auto background = [format](E2DSurface* surface) {
+    ASSERT_EQ(surface->Create(480, 480, format), E_SURFACE_OK);
+    for (int32_t y = 0; y < 480; ++y) {
+      for (int32_t x = 0; x < 480; ++x) surface->PutPixel(x, y, ERgb(x & 255, y & 255, (x + y) & 255));
+    }
+  };
+  const auto expectSame = [&](const ERect& clip, int32_t showWrong) {
+    E2DSurface board, whole;
+    ASSERT_NO_FATAL_FAILURE(background(&board));
+    ASSERT_NO_FATAL_FAILURE(background(&whole));
+    board.SetClipRect(&clip);
+    whole.SetClipRect(&clip);
+    theme.PaintBoard(&board, 5, 7, puzzle, showWrong);
+    drawnWhole(&whole, 5, 7, showWrong);
+    int32_t differing = 0;
+    for (int32_t y = 0; y < 480; ++y) {
+      for (int32_t x = 0; x < 480; ++x) {
+        if (board.GetPixel(x, y) == whole.GetPixel(x, y)) continue;
+        if (differing++ == 0) ADD_FAILURE() << "first difference at " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  };
+  const ERect whole{0, 0, 480, 480};
+  for (const ERect& clip : {whole, ERect{31, 20, 300, 251}}) {
+    for (int32_t showWrong : {1, 0}) {
+      for (bool choosing : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "clip " << clip.left << "," << clip.top << " show wrong " << showWrong
+                                        << (choosing ? " choosing" : ""));
+        theme.m_bChoosing = choosing;
+        expectSame(clip, showWrong);
+      }
+    }
+  }
+  // Every frame of the cursor's animation.
+  theme.m_bChoosing = false;
+  const int32_t cursorFrames = theme.Sprite(CSudokuTheme::kCursor)->GetFrameCount();
+  for (int32_t frame = 1; frame < cursorFrames; ++frame) {
+    while (!theme.TickCursor()) {
+    }
+    SCOPED_TRACE(testing::Message() << "cursor frame " << theme.Sprite(CSudokuTheme::kCursor)->GetCurrentFrame());
+    expectSame(whole, 1);
+  }
+  GetGamesIni().FreeAll();
 }
 
 TEST_F(SudokuShippedTest, NamedPicturesAndSoundsLoad) {
