@@ -2,6 +2,7 @@
 // and the key gate (see menu_manager.h).
 #include "app/menu_manager.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -206,14 +207,39 @@ int32_t CM_MenuManager::WantKey(int32_t, int32_t, int32_t) {
   return trainer->MsgBox().IsShown() ? 0 : 1;
 }
 
-void CM_MenuManager::Paint(E2DSurface* surface, int32_t, int32_t, int32_t) {
+void CM_MenuManager::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface == nullptr || m_nShadowOpacity == 0) return;
   CeMenuWnd* screen = GetCurrentMenu();
   if (screen == nullptr || !screen->m_bShown) return;
-  if (m_nShadowOpacity > 254) {
-    surface->FillRect(nullptr, m_clrShadow);
-  } else {
-    surface->FillRect(nullptr, m_clrShadow, EFX_OPACITY, m_nShadowOpacity);
+  const auto shade = [&](const ERect* area) {
+    if (m_nShadowOpacity > 254) {
+      surface->FillRect(area, m_clrShadow);
+    } else {
+      surface->FillRect(area, m_clrShadow, EFX_OPACITY, m_nShadowOpacity);
+    }
+  };
+  // A shadow under an opaque ground would be painted over at once, and a
+  // blend over the whole screen is the dearest fill there is: only what the
+  // screen leaves uncovered is shaded. A screen with a surface of its own
+  // is laid on with the colour key, so its ground may let the shadow through.
+  if (!screen->HasOpaqueGround() || screen->GetParent() != this || screen->m_bHasSurface) {
+    shade(nullptr);
+    return;
+  }
+  ERect clip;
+  surface->GetClipRect(&clip);
+  const efcRect& at = screen->m_rcWnd;
+  const ERect covered{at.left + x, at.top + y, at.right + x, at.bottom + y};
+  const int32_t middleTop = std::max(clip.top, covered.top);
+  const int32_t middleBottom = std::min(clip.bottom, covered.bottom);
+  const ERect uncovered[] = {
+      {clip.left, clip.top, clip.right, std::min(clip.bottom, covered.top)},
+      {clip.left, std::max(clip.top, covered.bottom), clip.right, clip.bottom},
+      {clip.left, middleTop, std::min(clip.right, covered.left), middleBottom},
+      {std::max(clip.left, covered.right), middleTop, clip.right, middleBottom},
+  };
+  for (const ERect& band : uncovered) {
+    if (band.left < band.right && band.top < band.bottom) shade(&band);
   }
 }
 

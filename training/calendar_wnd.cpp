@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "app/app_ids.h"
 #include "app/application.h"
@@ -150,28 +151,102 @@ void CCalendarMenuWnd::ClearDayButtons() {
   m_pAnimBtn = nullptr;
 }
 
-void CCalendarMenuWnd::DrawCount(int32_t count, const efcRect& cell) {
-  CeGLFont* font = GetFont(m_pMenuSection->GetUInt("tr_count_FontID", 0));
-  if (font == nullptr) return;
-  efcRect place{};
-  m_pMenuSection->GetRect("tr_count_rect", &place);
+bool CCalendarMenuWnd::CanTakeOver(const CeButton* button) const {
+  // Only a plain day at rest: the day just trained is made with its own
+  // appearing picture, and a button the focus, the pen or a press holds
+  // goes as it always went, so that the focus settles as before.
+  if (button->GetState() != kStateNormal) return false;
+  if (std::strcmp(button->m_strLayoutSection.GetText(), kPlainDayStyle) != 0) return false;
+  const CeWnd* focus = GetFocusWnd();
+  if (focus != nullptr && IsWithinWnd(focus, button)) return false;
+  return GetCaptureWnd() != button && GetStylusTarget() != button;
+}
+
+void CCalendarMenuWnd::SetAsideDayButtons() {
+  spareDays_.clear();
+  nextSpareDay_ = 0;
+  for (CeButton* button : m_arrDayBtns) {
+    if (!IsValidWnd(button)) continue;
+    // Taken out of the tab order and put back in day order as the page
+    // places them, so the order is the one a fresh page has.
+    RemoveTabStop(button);
+    if (CanTakeOver(button)) {
+      spareDays_.push_back(button);
+    } else {
+      button->Destroy(1);
+    }
+  }
+  m_arrDayBtns.clear();
+  m_pAnimBtn = nullptr;
+}
+
+void CCalendarMenuWnd::DestroySpareDayButtons() {
+  for (size_t i = nextSpareDay_; i < spareDays_.size(); ++i) {
+    if (IsValidWnd(spareDays_[i])) spareDays_[i]->Destroy(1);
+  }
+  spareDays_.clear();
+  nextSpareDay_ = 0;
+}
+
+CeButton* CCalendarMenuWnd::PlaceDayButton(int32_t day, const efcRect& cell, bool animated) {
+  const int32_t id = IDC_CAL_DAY + day;
+  CeButton* button = nullptr;
+  while (!animated && button == nullptr && nextSpareDay_ < spareDays_.size()) {
+    CeButton* spare = spareDays_[nextSpareDay_++];
+    if (IsValidWnd(spare)) button = spare;
+  }
+  if (button != nullptr) {
+    // What a fresh button of this day would carry: its id (the command it
+    // sends) and the cell a relayout puts it back into.
+    button->m_dwId = id;
+    button->m_rcLayout = cell;
+    return button;
+  }
+  button = new CeButton;
+  const char* style = animated ? "calendar_day_tick_btn" : kPlainDayStyle;
+  if (button->LoadLayoutByName(id, &cell, this, 0, style, &GetShellIni()) != 0) {
+    button->Destroy(1);
+    return nullptr;
+  }
+  return button;
+}
+
+CCalendarMenuWnd::SCountStyle CCalendarMenuWnd::CountStyle() {
+  SCountStyle style;
+  style.font = GetFont(m_pMenuSection->GetUInt("tr_count_FontID", 0));
+  m_pMenuSection->GetRect("tr_count_rect", &style.place);
+  return style;
+}
+
+void CCalendarMenuWnd::DrawCount(int32_t count, const efcRect& cell, const SCountStyle& style) {
+  if (style.font == nullptr) return;
   CString text;
   text.Format(L"%d", count);
-  DrawText(&m_BackSurface, cell.left + (place.left + place.right) / 2, cell.top + place.top, text.GetString(), font,
-           CE_TEXT_CENTER, 0, 0);
+  DrawText(&m_BackSurface, cell.left + (style.place.left + style.place.right) / 2, cell.top + style.place.top,
+           text.GetString(), style.font, CE_TEXT_CENTER, 0, 0);
 }
 
 int32_t CCalendarMenuWnd::BuildMonthPage(int32_t monthIndex) {
   const SIniSectionInfo* section = m_pMenuSection;
   if (section == nullptr) return 0;
-  ClearDayButtons();
+  SetAsideDayButtons();
   m_nMonthIndex = monthIndex;
   const SMonth month = MonthFromIndex(monthIndex);
 
+  const bool groundWasReady = m_BackSurface.GetWidth() > 0;
   PrepareMonthBackground(*section, m_rcBack, GetWidth(), GetHeight(), &m_BackSurface, &m_PanelSurface);
   if (m_sprTick.GetFrameCount() == 0) section->LoadSprite(&m_sprTick, "tick_img", 0);
   if (m_sprCurDate.GetFrameCount() == 0) section->LoadSprite(&m_sprCurDate, "cur_date_sprite", 0);
 
+  // The month lives on its panel: everything of it is drawn inside, so a new
+  // month changes nothing else of the screen and only the panel is painted
+  // again.
+  const efcRect page = PageRect();
+  ERect savedClip{};
+  m_BackSurface.GetClipRect(&savedClip);
+  const ERect pageClip{page.left, page.top, page.right, page.bottom};
+  m_BackSurface.SetClipRect(&pageClip);
+  const SCountStyle countStyle = CountStyle();
   CeGLFont* font = GetFont(section->GetUInt("text_font", 0));
   if (font != nullptr) {
     DrawMonthTitle(*section, month, font, &m_BackSurface, &m_strMonthName);
@@ -202,7 +277,6 @@ int32_t CCalendarMenuWnd::BuildMonthPage(int32_t monthIndex) {
       const int32_t cellHeight = m_rcDay.bottom - m_rcDay.top;
       const int32_t nameWidth = nameRect.right - nameRect.left;
       const int32_t nameHeight = nameRect.bottom - nameRect.top;
-      CeIniParser& shell = GetShellIni();
       for (int32_t day = 1; day <= days; ++day) {
         const SDayCell at = DayCell(day, first);
         const efcRect cell = Offset(m_rcDay, at.column * cellWidth, at.row * cellHeight);
@@ -236,37 +310,55 @@ int32_t CCalendarMenuWnd::BuildMonthPage(int32_t monthIndex) {
         int32_t counts[2];
         ReadIntegers(record, counts, 2);
         const int32_t trainings = std::max(counts[0], 0);
-        auto* button = new CeButton;
         const bool animated = m_bBtMode && date == m_nActiveDate;
-        const char* style = animated ? "calendar_day_tick_btn" : "calendar_day_btn";
-        if (button->LoadLayoutByName(IDC_CAL_DAY + day, &cell, this, 0, style, &shell) != 0) {
-          button->Destroy(1);
-          continue;
-        }
+        CeButton* button = PlaceDayButton(day, cell, animated);
+        if (button == nullptr) continue;
         if (animated) {
           button->SetState(kStateAppearing, 1);
           m_pAnimBtn = button;
           m_nAnimTicks = 0;
           m_nAnimCount = trainings;
           m_nShownActiveCount = trainings - 1;
-          if (trainings > 1) DrawCount(trainings - 1, cell);
+          if (trainings > 1) DrawCount(trainings - 1, cell, countStyle);
         } else {
           if (m_sprTick.GetFrameCount() > 0) {
             m_sprTick.Draw(&m_BackSurface, m_sprTick.GetCurrentFrame(), cell.left, cell.top, nullptr, EFX_COLORKEY);
           }
-          DrawCount(trainings, cell);
+          DrawCount(trainings, cell, countStyle);
         }
         m_arrDayBtns.push_back(button);
         button->SetWindowRect(&cell);
         button->Invalidate();
-        button->SetText(number.GetString(), -1);
+        // A button taken over from the page before often shows this number
+        // already: the caption is laid out again only when it changes.
+        CString shown;
+        button->GetText(shown);
+        if (shown != number) button->SetText(number.GetString(), -1);
         AddTabStop(button);
       }
     }
   }
+  DestroySpareDayButtons();
+  m_BackSurface.SetClipRect(&savedClip);
   PaintBackground(&m_BackSurface, GetShellIni().FindSection("calendar_bottom_border"));
-  Invalidate();
+  // The first page is the whole screen's ground; a later one changed only
+  // its panel (the border beneath is painted the same every time).
+  if (groundWasReady) {
+    // Invalidate takes the parent's coordinates, as the window's rectangle.
+    const efcRect onParent = Offset(page, m_rcWnd.left, m_rcWnd.top);
+    Invalidate(&onParent);
+  } else {
+    Invalidate();
+  }
   return 1;
+}
+
+efcRect CCalendarMenuWnd::PageRect() const {
+  // Without a panel of its own the month covers the screen.
+  if (m_rcBack.right <= m_rcBack.left || m_rcBack.bottom <= m_rcBack.top) {
+    return efcRect{0, 0, GetWidth(), GetHeight()};
+  }
+  return m_rcBack;
 }
 
 bool CCalendarMenuWnd::AnimationEnded() {
@@ -296,7 +388,7 @@ void CCalendarMenuWnd::OnTimer(int32_t tickMs) {
           const ERect erase{at.left, at.top, at.right, at.bottom};
           m_BackSurface.FillRect(&erase, color);
         }
-        DrawCount(m_nAnimCount, m_pAnimBtn->m_rcWnd);
+        DrawCount(m_nAnimCount, m_pAnimBtn->m_rcWnd, CountStyle());
         Invalidate();
       }
       m_nShownActiveCount = m_nAnimCount;
@@ -433,6 +525,12 @@ int32_t CCalendarMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
 void CCalendarMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {
   if (m_BackSurface.GetWidth() > 0) surface->Blit(x, y, &m_BackSurface);
   CeMenuWnd::Paint(surface, x, y, param);
+}
+
+bool CCalendarMenuWnd::HasOpaqueGround() const {
+  // Copied without the colour key: every pixel of it is laid.
+  return m_BackSurface.GetWidth() >= static_cast<uint32_t>(GetWidth()) &&
+         m_BackSurface.GetHeight() >= static_cast<uint32_t>(GetHeight());
 }
 
 void CCalendarMenuWnd::UpdateHeadText() {

@@ -37,6 +37,8 @@ class CCalendarMenuWnd : public CeMenuWnd {
   static constexpr int32_t kFactDelayTicks = 14;
   // The longest the appearing animation of the day's tick is waited for.
   static constexpr int32_t kMaxAnimationTicks = 90;
+  // The layout of a training day's button (the day just trained has its own).
+  static constexpr const char* kPlainDayStyle = "calendar_day_btn";
 
   CCalendarMenuWnd();
   ~CCalendarMenuWnd() override;
@@ -49,6 +51,8 @@ class CCalendarMenuWnd : public CeMenuWnd {
   int32_t OnCommand(int32_t commandId, CeMenuWndCtrl* entry) override;
   void UpdateHeadText() override;
   void SetMenuParam(int32_t param) override;
+  // The month's picture is copied over the whole screen, once it is as large.
+  bool HasOpaqueGround() const override;
 
   // 1 when the page was built.
   int32_t BuildMonthPage(int32_t monthIndex);
@@ -66,13 +70,36 @@ class CCalendarMenuWnd : public CeMenuWnd {
   const CeGLSurface& Background() const { return m_BackSurface; }
 
  private:
+  // Where the count of trainings is written in a day's cell.
+  struct SCountStyle {
+    CeGLFont* font = nullptr;
+    efcRect place{};
+  };
+
   bool AnimationEnded();
   void ShowDayDetails(int32_t day);
   void RunFactStep();
   void SetInput(bool on);
   void EndAfterTrainingMode();
-  void DrawCount(int32_t count, const efcRect& cell);
+  SCountStyle CountStyle();
+  void DrawCount(int32_t count, const efcRect& cell, const SCountStyle& style);
   void SetUpHelp();
+  // The rectangle of the screen a month is drawn in: the panel
+  // ("back_rect"), else the whole screen.
+  efcRect PageRect() const;
+
+  // The day buttons of a page are taken over by the next one (relabelled,
+  // moved, given the new day's id) instead of being made again: paging
+  // would otherwise make and destroy up to 31 windows every time.
+  // SetAsideDayButtons keeps those that can be taken over and destroys the
+  // rest; PlaceDayButton hands out the next kept one (a fresh one when none
+  // is left, or for the day just trained, which has its own style);
+  // DestroySpareDayButtons destroys those the page did not need.
+  bool CanTakeOver(const CeButton* button) const;
+  void SetAsideDayButtons();
+  // Null when the button could not be made.
+  CeButton* PlaceDayButton(int32_t day, const efcRect& cell, bool animated);
+  void DestroySpareDayButtons();
 
   int32_t m_nMonthIndex = 0;
   CeGLSurface m_BackSurface;
@@ -90,6 +117,9 @@ class CCalendarMenuWnd : public CeMenuWnd {
   int32_t m_nShownActiveCount = -1;
   int32_t m_nFactDelay = -1;
   std::vector<CeButton*> m_arrDayBtns;
+  // Only while a page is built: the buttons of the page before it.
+  std::vector<CeButton*> spareDays_;
+  size_t nextSpareDay_ = 0;
   CeGLSprite m_sprTick;
   CeGLSprite m_sprCurDate;
 };

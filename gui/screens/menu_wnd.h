@@ -76,6 +76,10 @@ class CeMenuWnd : public CeWnd {
   virtual CeMenuWndCtrl* FindControl(int32_t commandId);
   // Stores the activation parameter; the host calls it after UpdateHeadText.
   virtual void SetMenuParam(int32_t param);
+  // True when Paint covers the screen's whole rectangle with opaque pixels
+  // before anything else is drawn: nothing beneath the screen shows there,
+  // so the host leaves its own painting (the shadow) out under it.
+  virtual bool HasOpaqueGround() const { return false; }
 
   // 1 when an entry of the control was removed (and the control deleted
   // when the table owns its controls).

@@ -53,6 +53,18 @@ class BrokenScreen : public TestScreen {
 
 CeMenuWnd* MakeBrokenScreen(int32_t, bool) { return new BrokenScreen; }
 
+// A screen below the trainer's bar whose ground covers it ("opaque_screen").
+class OpaqueScreen : public CeMenuWnd {
+ public:
+  int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override {
+    CeMenuWnd::Create(id, rect, parent, flags);
+    return LoadLayout(&GetShellIni(), "opaque_screen") != 0 ? CE_E_FAIL : 0;
+  }
+  bool HasOpaqueGround() const override { return true; }
+};
+
+CeMenuWnd* MakeOpaqueScreen(int32_t, bool) { return new OpaqueScreen; }
+
 std::vector<bool> g_forms;
 
 CeMenuWnd* MakeTestScreen(int32_t, bool secondForm) {
@@ -340,6 +352,36 @@ TEST_F(MenuManagerTest, ShadowUnderTheCurrentScreen) {
   const ECOLOR blended = Pixel(5, 5);
   EXPECT_GT(blended & 0xFF, 100u);
   EXPECT_LT(blended & 0xFF, 150u);
+}
+
+// Under a screen with an opaque ground the shadow would only be painted
+// over: it is left out there, and still shades what the screen leaves
+// uncovered, within the area being painted.
+TEST_F(MenuManagerTest, NoShadowUnderAnOpaqueGround) {
+  RegisterMenuScreen(IDM_GRAPHICS, &MakeOpaqueScreen);
+  MakeManager("[m_manager]\nshadow_opacity = 255\nshadow_color = 10 20 30 0\n"
+              "[opaque_screen]\nrect = 0 96 480 704\nmodal = 0\ncenter = 0\n");
+  ASSERT_EQ(menu_->ShowMenu(IDM_GRAPHICS, 0), 0);
+  ASSERT_EQ(Current()->m_rcWnd.top, 96);
+  const ECOLOR ground = ERgb(250, 250, 250), shadow = ERgb(10, 20, 30);
+  struct {
+    const char* what;
+    ERect clip;
+  } const areas[] = {
+      {"the whole screen", {0, 0, kScreenWidth, kScreenHeight}},
+      {"an area across the screen's top edge", {100, 50, 300, 150}},
+  };
+  for (const auto& area : areas) {
+    Screen()->FillRect(nullptr, ground);
+    Screen()->SetClipRect(&area.clip);
+    menu_->Paint(Screen(), 0, 0, 0);
+    Screen()->SetClipRect(nullptr);
+    EXPECT_EQ(Pixel(area.clip.left + 1, 95), shadow) << area.what << ": above the screen";
+    EXPECT_EQ(Pixel(area.clip.left + 1, 96), ground) << area.what << ": under the screen";
+    EXPECT_EQ(Pixel(area.clip.right - 1, area.clip.bottom - 1), ground) << area.what;
+    if (area.clip.right < kScreenWidth) EXPECT_EQ(Pixel(area.clip.right, 60), ground) << area.what << ": outside";
+  }
+  RegisterMenuScreen(IDM_GRAPHICS, nullptr);
 }
 
 TEST_F(MenuManagerTest, TrainingFormIsChosenOnceAtCreation) {

@@ -565,6 +565,91 @@ TEST_F(TrainingScreensTest, CalendarMarksTrainingDaysAndListsTheirTrainingsNewes
   EXPECT_TRUE(calendar->DayButtons().empty());
 }
 
+// Paging keeps the day buttons (relabelled, moved, given the new day's id)
+// and repaints the month's panel only; each frame still equals a whole
+// repaint, and the button holding the focus goes as before.
+TEST_F(TrainingScreensTest, PagingRepaintsThePanelAndTakesOverTheDayButtons) {
+  constexpr uint32_t kGround = 12031, kPanel = 12032, kTick = 12033;
+  pictures_.clear();
+  AddPicture(kGround, 480, 704);
+  AddPicture(kPanel, 440, 420);
+  AddPicture(kTick, 60, 50, 1, true);
+  OpenPictures();
+  GetShellIni().FreeAll();
+  // Read first, so this calendar is the one found.
+  ShellLayout("[calendar_wnd]\nrect = 0 96 480 704\nmodal = 0\ncenter = 0\nmain_backRCID = " +
+              std::to_string(kGround) + "\nback = " + std::to_string(kPanel) + "\nback_rect = 10 30 440 420\n" +
+              "tick_img = " + std::to_string(kTick) + " 0 0 0\nday_rect = 10 100 60 50\ntext_font = 0\n" +
+              "year_rect = 0 40 480 30\nday_name_rect = 10 100 60 50\ntr_count_FontID = 0\n" +
+              "tr_count_rect = 30 2 58 20\n");
+  ShellLayout(kScreens);
+  SIniSectionInfo* dates = AddProfileSection("bt_hdate");
+  for (const char* date : {"20261105", "20261106", "20261203", "20261214", "20261220", "20270101", "20270102",
+                           "20270103", "20270104"}) {
+    dates->SetValue(date, "1 1");
+  }
+  auto* calendar = Make<CCalendarMenuWnd>();
+  EXPECT_TRUE(calendar->HasOpaqueGround());
+  Frame();
+  EXPECT_EQ(WholeRepaintDifference(), "");
+  const std::vector<CeButton*> december = calendar->DayButtons();
+  ASSERT_EQ(december.size(), 3u);
+
+  struct Page {
+    const char* what;
+    int32_t command;
+    std::vector<int32_t> days;
+    size_t takenOver;  // how many of the page before's buttons it keeps
+  } const pages[] = {
+      {"November has fewer days: two kept, one destroyed", CMD_CAL_PREV_MONTH, {5, 6}, 2},
+      {"December again: two kept, one made", CMD_CAL_NEXT_MONTH, {3, 14, 20}, 2},
+      {"January has more days: three kept, one made", CMD_CAL_NEXT_MONTH, {1, 2, 3, 4}, 3},
+  };
+  const efcRect panel{10, 96 + 30, 10 + 440, 96 + 30 + 420};
+  for (const Page& page : pages) {
+    const std::vector<CeButton*> before = calendar->DayButtons();
+    calendar->OnCommand(page.command, nullptr);
+    const efcRect* dirty = nullptr;
+    const int32_t count = GetRootWnd()->GetDirtyRects(&dirty);
+    ASSERT_GT(count, 0) << page.what;
+    for (int32_t i = 0; i < count; ++i) {
+      EXPECT_TRUE(dirty[i].left >= panel.left && dirty[i].top >= panel.top && dirty[i].right <= panel.right &&
+                  dirty[i].bottom <= panel.bottom)
+          << page.what << ": only the panel is repainted, not " << dirty[i].left << "," << dirty[i].top << " "
+          << dirty[i].right << "," << dirty[i].bottom;
+    }
+    const std::vector<CeButton*>& days = calendar->DayButtons();
+    ASSERT_EQ(days.size(), page.days.size()) << page.what;
+    for (size_t k = 0; k < days.size(); ++k) {
+      if (k < page.takenOver) EXPECT_EQ(days[k], before[k]) << page.what << ": button " << k;
+      EXPECT_EQ(days[k]->m_dwId, IDC_CAL_DAY + page.days[k]) << page.what;
+      CString caption;
+      days[k]->GetText(caption);
+      EXPECT_EQ(std::wstring(caption.GetString()), std::to_wstring(page.days[k])) << page.what;
+      EXPECT_GE(calendar->IndexOfTabStop(days[k]), 0) << page.what;
+    }
+    Frame();
+    for (size_t k = page.takenOver; k < before.size(); ++k) {
+      EXPECT_FALSE(IsValidWnd(before[k])) << page.what << ": the button no day needs is gone";
+    }
+    EXPECT_EQ(WholeRepaintDifference(), "") << page.what;
+  }
+  // January 2027 starts on a Friday: the 3rd opens the second row.
+  EXPECT_EQ(calendar->DayButtons()[2]->m_rcWnd.left, 10);
+  EXPECT_EQ(calendar->DayButtons()[2]->m_rcWnd.top, 100 + 50);
+
+  // The focused day is not handed on: it goes, and the focus with it.
+  CeButton* focused = calendar->DayButtons()[0];
+  ASSERT_NE(SetFocus(focused), 0);
+  calendar->OnCommand(CMD_CAL_PREV_MONTH, nullptr);
+  calendar->OnCommand(CMD_CAL_NEXT_MONTH, nullptr);
+  Frame();
+  EXPECT_FALSE(IsValidWnd(focused));
+  EXPECT_NE(GetFocusWnd(), focused);
+  EXPECT_EQ(calendar->DayButtons().size(), 4u);
+  EXPECT_EQ(WholeRepaintDifference(), "");
+}
+
 TEST_F(TrainingScreensTest, AfterTrainingTheCountStepsUpThenTheFactThenTraining) {
   WriteHistory(AddProfileSection("bt_history"), AddProfileSection("bt_hdate"));
   AddProfileSection("brain_train")->SetValue("active_train", "20261214 2 2 0");
