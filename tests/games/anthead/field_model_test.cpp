@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -173,6 +174,32 @@ TEST(AntHeadGeneration, DistractorThatCannotDifferIsDroppedAfterHundredPasses) {
   model.GenerateField();
   EXPECT_EQ(model.m_nLastAttempts, 500);
   EXPECT_EQ(model.ItemCount(), 1);
+}
+
+TEST(AntHeadGeneration, EachDrawIsTheSourcesNumberModuloItsRange) {
+  // A creature's values are the remainders of the source's numbers by the
+  // counts (6, 6, 4, 5), taken without a division: over the source's whole
+  // range and past it, and with a negative number's sign.
+  struct Case {
+    const char* what;
+    int32_t numbers[7];  // four antennas, shape, colour, texture
+  };
+  const Case cases[] = {
+      {"the ends of the source's range", {0, 32767, 32766, 1, 6, 5, 4}},
+      {"past the source's range", {INT32_MAX, 65536, 1 << 30, INT32_MAX - 1, 123456789, INT32_MAX, 1000000007}},
+      {"negative numbers", {-1, -6, -7, INT32_MIN, -32767, -5, -4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board;
+    for (int32_t number : c.numbers) board.random.Script({number});
+    SAntHeadItem item;
+    ASSERT_EQ(board.model.GenerateItem(item, 0, false), 1);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(item.antennas[k], c.numbers[k] % kCounts.antennas) << "antenna " << k;
+    EXPECT_EQ(item.shape, c.numbers[4] % kCounts.shapes);
+    EXPECT_EQ(item.colour, c.numbers[5] % kCounts.colours);
+    EXPECT_EQ(item.texture, c.numbers[6] % kCounts.textures);
+  }
 }
 
 TEST(AntHeadGeneration, NoDistractorHasEveryShownFeature) {
