@@ -248,10 +248,12 @@ void CAntHead_FieldModel::GenerateField() {
     for (int32_t i = 1; i < m_GenVar[2]; ++i) {
       SAntHeadItem& item = items[count];
       if (!GenerateItem(item, filter, false)) continue;
-      if ((item.features >> 16) & (filter >> 16)) ++counters[0];
-      if (item.shape == target.shape) ++counters[1];
-      if (item.colour == target.colour) ++counters[2];
-      if (item.texture == target.texture) ++counters[3];
+      // Added rather than tested: whether a distractor shares a value is a
+      // toss of the dice that no branch predictor can guess.
+      counters[0] += ((item.features >> 16) & (filter >> 16)) != 0 ? 1 : 0;
+      counters[1] += item.shape == target.shape ? 1 : 0;
+      counters[2] += item.colour == target.colour ? 1 : 0;
+      counters[3] += item.texture == target.texture ? 1 : 0;
       ++count;
     }
     bool met = true;
