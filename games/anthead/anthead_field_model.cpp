@@ -41,15 +41,6 @@ void CountOne(int32_t& counter) {
 
 }  // namespace
 
-uint32_t AntHeadFeatureWord(const SAntHeadItem& item) {
-  uint32_t antennas = 0;
-  for (int32_t kind : item.antennas) {
-    if (kind >= 0 && kind < kAntHeadMaxAntennaKinds) antennas |= 1u << kind;
-  }
-  return antennas << 16 | (static_cast<uint32_t>(item.shape + 1) & 15) << 8 |
-         (static_cast<uint32_t>(item.colour + 1) & 15) << 4 | (static_cast<uint32_t>(item.texture + 1) & 15);
-}
-
 int32_t AntHeadShownFeatures(uint32_t filter, SAntHeadCell cells[4]) {
   int32_t count = 0;
   if (const uint32_t antennas = filter >> 16) {
@@ -67,12 +58,33 @@ CAntHead_FieldModel::CAntHead_FieldModel(RandomSource random) : random_(std::mov
 
 int32_t CAntHead_FieldModel::Draw(int32_t below) { return below > 0 ? random_() % below : 0; }
 
+CAntHead_FieldModel::SDrawRange CAntHead_FieldModel::MakeDrawRange(int32_t below) {
+  return {below, below > 0 ? UINT64_MAX / static_cast<uint32_t>(below) + 1 : 0};
+}
+
+inline int32_t CAntHead_FieldModel::Draw(const SDrawRange& range) {
+  if (range.below <= 0) return 0;
+  const int32_t value = random_();
+  // A board draws some nine hundred numbers, and a division per draw was
+  // the dearest part of making it. The remainder is taken directly from the
+  // fraction value / below (Lemire, Kaser and Kurz, "Faster remainder by
+  // direct computation"), exact for every value from 0 up; a negative value,
+  // which the program's source never gives, takes the plain remainder.
+  if (value < 0) return value % range.below;
+  const uint64_t fraction = range.inverse * static_cast<uint32_t>(value);
+  return static_cast<int32_t>((static_cast<unsigned __int128>(fraction) * static_cast<uint32_t>(range.below)) >> 64);
+}
+
 int CAntHead_FieldModel::SetCounts(const SAntHeadCounts& counts) {
   if (counts.antennas < 1 || counts.antennas > kAntHeadMaxAntennaKinds) return CE_E_LAYOUT;
   for (int32_t count : {counts.shapes, counts.colours, counts.textures}) {
     if (count < 1 || count > kAntHeadMaxFeatureValues) return CE_E_LAYOUT;
   }
   m_Counts = counts;
+  antennaDraw_ = MakeDrawRange(counts.antennas);
+  shapeDraw_ = MakeDrawRange(counts.shapes);
+  colourDraw_ = MakeDrawRange(counts.colours);
+  textureDraw_ = MakeDrawRange(counts.textures);
   FillBag(textureBag_, counts.textures);
   FillBag(shapeBag_, counts.shapes);
   FillBag(colourBag_, counts.colours);
@@ -90,6 +102,8 @@ int CAntHead_FieldModel::SetGeometry(int32_t width, int32_t height, int32_t ante
   height_ = height;
   antennaSize_ = antennaSize;
   pixelSize_ = pixelSize;
+  xDraw_ = MakeDrawRange(width - 2 * antennaSize);
+  yDraw_ = MakeDrawRange(height - 2 * antennaSize);
   return 0;
 }
 
@@ -137,13 +151,13 @@ int CAntHead_FieldModel::InitLevel(int32_t difficulty) {
 // Generation
 
 void CAntHead_FieldModel::FillBag(SBag& bag, int32_t count) {
-  bag.values.SetSize(0);
-  for (int32_t value = 0; value < count; ++value) bag.values.Add(value);
+  bag.size = std::clamp(count, 0, kAntHeadMaxFeatureValues);
+  for (int32_t value = 0; value < bag.size; ++value) bag.values[value] = value;
   bag.taken = -1;
 }
 
 int32_t CAntHead_FieldModel::TakeFromBag(SBag& bag) {
-  bag.taken = Draw(bag.values.GetSize());
+  bag.taken = Draw(bag.size);
   return bag.values[bag.taken];
 }
 
@@ -151,15 +165,15 @@ int CAntHead_FieldModel::GenerateItem(SAntHeadItem& item, uint32_t filter, bool 
   if (m_Counts.antennas < 1) return 0;
   for (int32_t pass = 0; pass < kItemPasses; ++pass) {
     item = SAntHeadItem{};
-    for (int32_t& antenna : item.antennas) antenna = Draw(m_Counts.antennas);
+    for (int32_t& antenna : item.antennas) antenna = Draw(antennaDraw_);
     if (useBags) {
       item.shape = TakeFromBag(shapeBag_);
       item.colour = TakeFromBag(colourBag_);
       item.texture = TakeFromBag(textureBag_);
     } else {
-      item.shape = Draw(m_Counts.shapes);
-      item.colour = Draw(m_Counts.colours);
-      item.texture = Draw(m_Counts.textures);
+      item.shape = Draw(shapeDraw_);
+      item.colour = Draw(colourDraw_);
+      item.texture = Draw(textureDraw_);
     }
     item.features = AntHeadFeatureWord(item);
     if (filter == 0 || !AntHeadHasFeatures(item.features, filter)) return 1;
@@ -214,30 +228,39 @@ void CAntHead_FieldModel::GenerateField() {
   --m_nFieldsLeft;
   m_nCursor = -1;
   m_bRepaint = true;
+  // Every attempt writes its creatures over the last one's in the board's
+  // own block, sized once for the level: most boards take several attempts,
+  // and an attempt should cost its draws, not a block of its own.
+  m_Items.SetSize(std::max(m_GenVar[2], 1));
+  SAntHeadItem* const items = m_Items.GetData();
+  int32_t count = 0;
   for (int32_t attempt = 1; attempt <= kBoardAttempts; ++attempt) {
     m_nLastAttempts = attempt;
     m_dwFeaturesFilter = 0;
-    m_Items.SetSize(0);
-    SAntHeadItem target;
+    SAntHeadItem& target = items[0];
+    target = SAntHeadItem{};
     GenerateItem(target, 0, true);
     m_dwFeaturesFilter = MakeFeatureFilter(target, m_GenVar[0], m_GenVar[1]);
-    m_Items.Add(target);
+    count = 1;
     const uint32_t filter = m_dwFeaturesFilter;
     int32_t counters[4] = {(filter >> 16) ? 0 : kUnshownQuota, (filter & 0xF00) ? 0 : kUnshownQuota,
                            (filter & 0xF0) ? 0 : kUnshownQuota, (filter & 0xF) ? 0 : kUnshownQuota};
     for (int32_t i = 1; i < m_GenVar[2]; ++i) {
-      SAntHeadItem item;
+      SAntHeadItem& item = items[count];
       if (!GenerateItem(item, filter, false)) continue;
-      if ((item.features >> 16) & (filter >> 16)) ++counters[0];
-      if (item.shape == target.shape) ++counters[1];
-      if (item.colour == target.colour) ++counters[2];
-      if (item.texture == target.texture) ++counters[3];
-      m_Items.Add(item);
+      // Added rather than tested: whether a distractor shares a value is a
+      // toss of the dice that no branch predictor can guess.
+      counters[0] += ((item.features >> 16) & (filter >> 16)) != 0 ? 1 : 0;
+      counters[1] += item.shape == target.shape ? 1 : 0;
+      counters[2] += item.colour == target.colour ? 1 : 0;
+      counters[3] += item.texture == target.texture ? 1 : 0;
+      ++count;
     }
     bool met = true;
     for (int i = 0; i < 4; ++i) met = met && counters[i] >= m_QaGenVar[i];
     if (met) break;
   }
+  m_Items.SetSize(count);
   UseUpFeatureBags();
   PlaceItems();
 }
@@ -246,8 +269,11 @@ void CAntHead_FieldModel::UseUpFeatureBags() {
   const std::pair<SBag*, int32_t> bags[3] = {
       {&textureBag_, m_Counts.textures}, {&shapeBag_, m_Counts.shapes}, {&colourBag_, m_Counts.colours}};
   for (auto [bag, count] : bags) {
-    if (bag->taken >= 0 && bag->taken < bag->values.GetSize()) bag->values.RemoveAt(bag->taken);
-    if (bag->values.GetSize() == 0) FillBag(*bag, count);
+    if (bag->taken >= 0 && bag->taken < bag->size) {
+      std::copy(bag->values + bag->taken + 1, bag->values + bag->size, bag->values + bag->taken);
+      --bag->size;
+    }
+    if (bag->size == 0) FillBag(*bag, count);
     bag->taken = -1;
   }
 }
@@ -265,7 +291,8 @@ void CAntHead_FieldModel::PlaceItems() {
     for (int32_t i = 0; i < n && all; ++i) {
       bool placed = false;
       for (int32_t attempt = 0; attempt < kPlacementTries && !placed; ++attempt) {
-        efcPoint at{s + Draw(width_ - 2 * s), s + Draw(height_ - 2 * s)};
+        // Braces: x is drawn before y.
+        efcPoint at{s + Draw(xDraw_), s + Draw(yDraw_)};
         placed = true;
         for (int32_t j = 0; j < i && placed; ++j) {
           placed = DistanceSq({m_Items[j].x, m_Items[j].y}, at) >= stepSq;

@@ -43,7 +43,14 @@ constexpr int32_t kAntHeadMaxFeatureValues = 15;
 constexpr int32_t kAntHeadMaxItems = 64;
 constexpr int32_t kAntHeadMaxBoards = 1000;
 
-uint32_t AntHeadFeatureWord(const SAntHeadItem& item);
+inline uint32_t AntHeadFeatureWord(const SAntHeadItem& item) {
+  uint32_t antennas = 0;
+  for (int32_t kind : item.antennas) {
+    if (kind >= 0 && kind < kAntHeadMaxAntennaKinds) antennas |= 1u << kind;
+  }
+  return antennas << 16 | (static_cast<uint32_t>(item.shape + 1) & 15) << 8 |
+         (static_cast<uint32_t>(item.colour + 1) & 15) << 4 | (static_cast<uint32_t>(item.texture + 1) & 15);
+}
 // Whether a feature word has every feature of the filter.
 inline bool AntHeadHasFeatures(uint32_t features, uint32_t filter) { return (features & filter) == filter; }
 
@@ -150,11 +157,24 @@ class CAntHead_FieldModel {
   int32_t m_nLastAttempts = 0;
 
  private:
+  // The values left for the next targets: each value of a feature comes
+  // once before any comes again.
   struct SBag {
-    efcArray<int32_t, int32_t> values;
+    int32_t values[kAntHeadMaxFeatureValues] = {};
+    int32_t size = 0;
     int32_t taken = -1;
   };
+  // A range a board draws from on every creature or place, with the
+  // divisor of its remainder worked out once (see Draw).
+  struct SDrawRange {
+    int32_t below = 0;
+    uint64_t inverse = 0;  // 2^64 / below, rounded up
+  };
+  static SDrawRange MakeDrawRange(int32_t below);
+  // A number 0..below - 1 from the source's next draw; 0, drawing nothing,
+  // for an empty range.
   int32_t Draw(int32_t below);
+  int32_t Draw(const SDrawRange& range);
   // The creature a free board's arrow (ux, uy: one axis, -1 or 1) reaches
   // from the cursor's creature: the nearest within 45 degrees of the arrow,
   // else the nearest on its side; -1 for none. wrap > 0 looks only behind,
@@ -167,6 +187,12 @@ class CAntHead_FieldModel {
 
   RandomSource random_;
   SAntHeadCounts m_Counts;
+  SDrawRange antennaDraw_;
+  SDrawRange shapeDraw_;
+  SDrawRange colourDraw_;
+  SDrawRange textureDraw_;
+  SDrawRange xDraw_;  // free places: s .. width - s - 1, and likewise down
+  SDrawRange yDraw_;
   int32_t width_ = 0;
   int32_t height_ = 0;
   int32_t antennaSize_ = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "foundation/result_codes.h"
 #include "games/common/saved_counters.h"
@@ -50,6 +51,7 @@ CRBField::CRBField(SRBRunState* run, int32_t fieldWidth, int32_t fieldHeight, in
 
 void CRBField::ClearGrid() {
   std::fill(std::begin(grid_), std::end(grid_), RB_CELL_EMPTY);
+  clearStretch_ = SClearStretch{};
   m_Ball.dx = 0;
   m_Ball.dy = 0;
 }
@@ -96,7 +98,7 @@ int32_t CRBField::GetCell(int32_t row, int32_t column) const {
   return grid_[row * kRBGridSize + column];
 }
 
-int32_t CRBField::MoveBall() {
+int32_t CRBField::MoveBallThroughCells() {
   const efcPoint cellSize = CellSize();
   const int32_t cw = cellSize.x;
   const int32_t ch = cellSize.y;
@@ -133,7 +135,10 @@ int32_t CRBField::MoveBall() {
     if (run_) run_->g_GameOverFlag = 1;
     return RB_BALL_EXITED;
   }
-  if (cell == RB_CELL_EMPTY) return RB_BALL_ROLLING;
+  if (cell == RB_CELL_EMPTY) {
+    FindClearStretch(column, row, cellSize);
+    return RB_BALL_ROLLING;
+  }
 
   // A block, or an arrow met from another side: rest on the cell before it.
   if (m_Ball.dy > 0) {
@@ -152,6 +157,34 @@ int32_t CRBField::MoveBall() {
   m_Ball.dx = 0;
   m_Ball.dy = 0;
   return RB_BALL_STOPPED;
+}
+
+void CRBField::FindClearStretch(int32_t column, int32_t row, const efcPoint& cellSize) {
+  // Only a roll along one axis keeps to one line of cells.
+  if ((m_Ball.dx != 0) == (m_Ball.dy != 0)) return;
+  const bool sideways = m_Ball.dx != 0;
+  const int32_t speed = sideways ? m_Ball.dx : m_Ball.dy;
+  const int32_t step = speed > 0 ? 1 : -1;
+  const int32_t size = sideways ? cellSize.x : cellSize.y;
+  const int32_t cells = sideways ? width_ : height_;
+  int32_t from = sideways ? column : row;
+  int32_t to = from;
+  auto empty = [&](int32_t k) {
+    const int32_t index = sideways ? row * kRBGridSize + k : k * kRBGridSize + column;
+    return k >= 0 && k < cells && grid_[index] == RB_CELL_EMPTY;
+  };
+  while (empty(to + step)) to += step;
+  if (from > to) std::swap(from, to);
+  // The leading edge's cell is its position divided by the cell size, cut
+  // toward zero: cell 0 also takes the positions up to a cell before the
+  // field's left or top edge.
+  clearStretch_.cellSize = cellSize;
+  clearStretch_.dx = m_Ball.dx;
+  clearStretch_.dy = m_Ball.dy;
+  clearStretch_.across = sideways ? m_Ball.y : m_Ball.x;
+  clearStretch_.lead = speed > 0 ? size : 0;
+  clearStretch_.first = from == 0 ? 1 - size : from * size;
+  clearStretch_.last = to * size + size - 1;
 }
 
 bool CRBField::Push(ERBDirection direction, int32_t dxSpeed, int32_t dySpeed) {

@@ -77,7 +77,26 @@ class CRBField {
   void ClearGrid();
 
   int32_t GetCell(int32_t row, int32_t column) const;  // -1 outside the field
-  int32_t MoveBall();
+  // One tick of the ball's roll.
+  int32_t MoveBall() {
+    // Most steps of a roll cross no cell's edge that matters: the leading
+    // edge is still within the empty stretch the roll entered, and that is
+    // all the step has to find out. The stretch was found with a sound cell
+    // size, so the same size needs no check of its own.
+    const SClearStretch& stretch = clearStretch_;
+    if (run_ && run_->g_RBCellSize == stretch.cellSize && m_Ball.dx == stretch.dx && m_Ball.dy == stretch.dy) {
+      const int32_t x = m_Ball.x + m_Ball.dx;
+      const int32_t y = m_Ball.y + m_Ball.dy;
+      const bool sideways = stretch.dx != 0;
+      const int32_t edge = (sideways ? x : y) + stretch.lead;
+      if ((sideways ? y : x) == stretch.across && edge >= stretch.first && edge <= stretch.last) {
+        m_Ball.x = x;
+        m_Ball.y = y;
+        return RB_BALL_ROLLING;
+      }
+    }
+    return MoveBallThroughCells();
+  }
 
   // Starts the resting ball rolling; false when it is already moving.
   bool Push(ERBDirection direction, int32_t dxSpeed, int32_t dySpeed);
@@ -101,10 +120,29 @@ class CRBField {
   int32_t m_nTryesLeft = 0;
 
  private:
+  // The run of empty cells ahead of a rolling ball, found by the step that
+  // looks its cell up: while the leading edge stays within it, at the same
+  // speed, cell size and line, a step only moves the ball. It is a fact of
+  // the grid alone, so it holds until the grid changes, whatever is done to
+  // the ball meanwhile; a cell size of 0 marks none.
+  struct SClearStretch {
+    efcPoint cellSize{0, 0};
+    int32_t dx = 0;
+    int32_t dy = 0;
+    int32_t across = 0;  // the ball's coordinate across the roll
+    int32_t lead = 0;    // from the ball's coordinate along the roll to its leading edge
+    int32_t first = 0;   // the leading edges within the stretch
+    int32_t last = 0;
+  };
+
+  // The step that finds the ball's cell anew.
+  int32_t MoveBallThroughCells();
   bool BallInsideField(const SRBBall& ball) const;
   efcPoint CellSize() const;
+  void FindClearStretch(int32_t column, int32_t row, const efcPoint& cellSize);
 
   int32_t grid_[kRBGridSize * kRBGridSize] = {};
+  SClearStretch clearStretch_;
   const SIniSectionInfo* section_ = nullptr;
   bool rotate_ = false;
   SRBRunState* run_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -175,6 +176,32 @@ TEST(AntHeadGeneration, DistractorThatCannotDifferIsDroppedAfterHundredPasses) {
   EXPECT_EQ(model.ItemCount(), 1);
 }
 
+TEST(AntHeadGeneration, EachDrawIsTheSourcesNumberModuloItsRange) {
+  // A creature's values are the remainders of the source's numbers by the
+  // counts (6, 6, 4, 5), taken without a division: over the source's whole
+  // range and past it, and with a negative number's sign.
+  struct Case {
+    const char* what;
+    int32_t numbers[7];  // four antennas, shape, colour, texture
+  };
+  const Case cases[] = {
+      {"the ends of the source's range", {0, 32767, 32766, 1, 6, 5, 4}},
+      {"past the source's range", {INT32_MAX, 65536, 1 << 30, INT32_MAX - 1, 123456789, INT32_MAX, 1000000007}},
+      {"negative numbers", {-1, -6, -7, INT32_MIN, -32767, -5, -4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board board;
+    for (int32_t number : c.numbers) board.random.Script({number});
+    SAntHeadItem item;
+    ASSERT_EQ(board.model.GenerateItem(item, 0, false), 1);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(item.antennas[k], c.numbers[k] % kCounts.antennas) << "antenna " << k;
+    EXPECT_EQ(item.shape, c.numbers[4] % kCounts.shapes);
+    EXPECT_EQ(item.colour, c.numbers[5] % kCounts.colours);
+    EXPECT_EQ(item.texture, c.numbers[6] % kCounts.textures);
+  }
+}
+
 TEST(AntHeadGeneration, NoDistractorHasEveryShownFeature) {
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     Board board(seed);
@@ -207,6 +234,84 @@ TEST(AntHeadGeneration, CategoriesNotShownNeverBlockAcceptance) {
   board.model.GenerateField();
   EXPECT_EQ(board.model.m_nLastAttempts, 1);
   EXPECT_EQ(board.model.m_dwFeaturesFilter & ~0xF00u, 0u);
+}
+
+namespace {
+
+// The boards of one seed folded into one number, board after board: the
+// filter, the attempts, the grid flag and every creature (its features and
+// place), so that any change of a board or of the draws behind it shows.
+uint64_t BoardsDigest(CAntHead_FieldModel& model, int32_t boards) {
+  uint64_t digest = 14695981039346656037ull;
+  auto fold = [&digest](int64_t value) {
+    for (int shift = 0; shift < 64; shift += 8) {
+      digest ^= static_cast<uint64_t>(value >> shift) & 0xFF;
+      digest *= 1099511628211ull;
+    }
+  };
+  for (int32_t b = 0; b < boards; ++b) {
+    model.GenerateField();
+    fold(model.m_dwFeaturesFilter);
+    fold(model.m_nLastAttempts);
+    fold(model.m_bUseMashKeySelectMode ? 1 : 0);
+    fold(model.ItemCount());
+    for (int32_t i = 0; i < model.ItemCount(); ++i) {
+      const SAntHeadItem& item = model.Item(i);
+      for (int32_t antenna : item.antennas) fold(antenna);
+      for (int64_t value : {item.shape, item.colour, item.texture,
+                            static_cast<int32_t>(item.features), item.x, item.y}) {
+        fold(value);
+      }
+    }
+  }
+  return digest;
+}
+
+}  // namespace
+
+TEST(AntHeadGeneration, SameSeedMakesTheSameBoardsAsBefore) {
+  // Recorded from the generator as it was first written. A seeded run and a
+  // test's board are replayed from the same draws, so a faster generator
+  // must draw as many numbers in the same order and make the same boards.
+  // The shipped counts and field: 6 antenna kinds, shapes and colours, 5
+  // textures, 444 x 548 pixels, antennas of 34.
+  constexpr SAntHeadCounts kShippedCounts{6, 6, 6, 5};
+  struct Case {
+    const char* what;
+    uint32_t seed;
+    int32_t gen[4];
+    int32_t quotas[4];
+    int32_t width, height, antennaSize;
+    int64_t draws;
+    uint64_t digest;
+  };
+  const Case cases[] = {
+      {"the hardest shipped record, a whole level", 1, {1234, 4, 16, 8}, {3, 3, 3, 3}, 444, 548, 34,
+       4520, 0x47eb36b9650faca2ull},
+      {"the hardest shipped record, another seed", 2, {1234, 4, 16, 8}, {3, 3, 3, 3}, 444, 548, 34,
+       7335, 0x13b3dbb35594889bull},
+      {"the hardest shipped record, a third seed", 3, {1234, 4, 16, 8}, {3, 3, 3, 3}, 444, 548, 34,
+       8845, 0xa42a689861d81403ull},
+      {"the easy record: two categories drawn out of four", 1, {1234, 2, 8, 5}, {1, 1, 1, 1}, 444, 548, 34,
+       877, 0x0d07fae796635354ull},
+      {"the medium record", 4, {1234, 3, 12, 6}, {2, 2, 2, 2}, 444, 548, 34,
+       1596, 0xae9062584d263b43ull},
+      {"a field too small: the grid", 5, {1234, 4, 30, 1}, {0, 0, 0, 0}, 200, 200, 20,
+       213213, 0xa91f86ead559122cull},
+      {"quotas never met: the last attempt", 6, {1234, 4, 16, 1}, {16, 0, 0, 0}, 444, 548, 34,
+       57851, 0x1c5113f6b53579a8ull},
+  };
+  for (const Case& c : cases) {
+    TestRandom random(c.seed);
+    CAntHead_FieldModel model(random.Source());
+    ASSERT_EQ(model.SetCounts(kShippedCounts), 0);
+    ASSERT_EQ(model.SetGeometry(c.width, c.height, c.antennaSize, 2), 0);
+    std::copy(c.gen, c.gen + 4, model.m_GenVar);
+    std::copy(c.quotas, c.quotas + 4, model.m_QaGenVar);
+    const uint64_t digest = BoardsDigest(model, c.gen[3]);
+    EXPECT_EQ(random.Draws(), c.draws) << c.what;
+    EXPECT_EQ(digest, c.digest) << c.what;
+  }
 }
 
 TEST(AntHeadGeneration, TargetValuesCycleThroughEveryValueBeforeRepeating) {

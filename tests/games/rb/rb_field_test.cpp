@@ -131,6 +131,104 @@ TEST(RBField, MovementTable) {
   }
 }
 
+namespace {
+
+struct Step {
+  int32_t move;
+  SRBBall ball;
+  int32_t tries;
+  int32_t gameOver;
+};
+
+// One step as the rule gives it from scratch: a field that has never
+// rolled, with the same level, cell size, ball and tries.
+Step FreshStep(const SIniSectionInfo* level, const efcPoint& cellSize, const SRBBall& ball, int32_t tries) {
+  SRBRunState run;
+  run.g_RBCellSize = cellSize;
+  CRBField fresh(&run, 18, 22, 10);
+  fresh.LoadLevelRows(level, false);
+  fresh.m_Ball = ball;
+  fresh.m_nTryesLeft = tries;
+  const int32_t move = fresh.MoveBall();
+  return {move, fresh.m_Ball, fresh.m_nTryesLeft, run.g_GameOverFlag};
+}
+
+}  // namespace
+
+TEST(RBField, EveryStepOfARollIsTheRulesFromScratch) {
+  // A roll remembers the empty cells ahead of the ball to spare its steps
+  // the search; whatever changes between two steps (the ball put elsewhere,
+  // as the solver does, the cell size, the level), each step must still
+  // give what a field that never rolled gives.
+  const std::string kLevels =
+      "[a]\n"
+      "rbrow_1 = *...............+.\n"
+      "rbrow_2 = ....<....^........\n"
+      "rbrow_3 = ........+.......>.\n"
+      "[b]\n"
+      "rbrow_1 = *...+\n";
+  enum class EChange { kNone, kBallToAnotherRow, kCellSize, kOtherLevel };
+  struct Case {
+    const char* what;
+    SRBBall start;
+    ERBDirection push;
+    int32_t speed;
+    EChange change;  // after the third step
+  };
+  const Case cases[] = {
+      {"along an open row to a block", {0, 0, 0, 0}, ERBDirection::kRight, 12, EChange::kNone},
+      {"a speed the cell is no multiple of", {0, 0, 0, 0}, ERBDirection::kRight, 7, EChange::kNone},
+      {"faster than a cell a step", {0, 0, 0, 0}, ERBDirection::kRight, 30, EChange::kNone},
+      {"left over the field's edge, where cell 0 reaches a cell beyond it", {3 * kCell, 2 * kCell, 0, 0},
+       ERBDirection::kLeft, 12, EChange::kNone},
+      {"down onto an arrow met from its side", {9 * kCell, 0, 0, 0}, ERBDirection::kDown, 12, EChange::kNone},
+      {"up and out through an arrow", {9 * kCell, 6 * kCell, 0, 0}, ERBDirection::kUp, 12, EChange::kNone},
+      {"out through an arrow to the right", {9 * kCell, 2 * kCell, 0, 0}, ERBDirection::kRight, 12,
+       EChange::kNone},
+      {"the ball put on a row with a block ahead", {0, 0, 0, 0}, ERBDirection::kRight, 12,
+       EChange::kBallToAnotherRow},
+      {"the cell size changed", {0, 0, 0, 0}, ERBDirection::kRight, 12, EChange::kCellSize},
+      {"another level with a block in the row, pushed the same way", {0, 0, 0, 0}, ERBDirection::kRight, 12,
+       EChange::kOtherLevel},
+  };
+  auto layout = LayoutFromText(kLevels);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SRBRunState run;
+    run.g_RBCellSize = efcPoint{kCell, kCell};
+    CRBField field(&run, 18, 22, 10);
+    const SIniSectionInfo* level = layout->FindSection("a");
+    field.LoadLevelRows(level, false);
+    field.m_Ball = c.start;
+    ASSERT_TRUE(field.Push(c.push, c.speed, c.speed));
+    int32_t move = RB_BALL_ROLLING;
+    for (int32_t step = 0; step < 200 && move == RB_BALL_ROLLING; ++step) {
+      if (step == 3) {
+        switch (c.change) {
+          case EChange::kNone: break;
+          case EChange::kBallToAnotherRow: field.m_Ball.y = 2 * kCell; break;
+          case EChange::kCellSize: run.g_RBCellSize = efcPoint{20, 20}; break;
+          case EChange::kOtherLevel:
+            level = layout->FindSection("b");
+            field.LoadLevelRows(level, false);
+            ASSERT_TRUE(field.Push(c.push, c.speed, c.speed));
+            break;
+        }
+      }
+      const Step expected = FreshStep(level, run.g_RBCellSize, field.m_Ball, field.m_nTryesLeft);
+      move = field.MoveBall();
+      ASSERT_EQ(move, expected.move) << "step " << step;
+      ASSERT_EQ(field.m_Ball.x, expected.ball.x) << "step " << step;
+      ASSERT_EQ(field.m_Ball.y, expected.ball.y) << "step " << step;
+      ASSERT_EQ(field.m_Ball.dx, expected.ball.dx) << "step " << step;
+      ASSERT_EQ(field.m_Ball.dy, expected.ball.dy) << "step " << step;
+      ASSERT_EQ(field.m_nTryesLeft, expected.tries) << "step " << step;
+      ASSERT_EQ(run.g_GameOverFlag, expected.gameOver) << "step " << step;
+    }
+    EXPECT_NE(move, RB_BALL_ROLLING) << "the roll ends";
+  }
+}
+
 TEST(RBField, RestingBallAndMissingCellSizeMoveNothing) {
   FieldFixture f("rbrow_1 = ..*\n");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(f.field->MoveBall(), RB_BALL_AT_REST);
