@@ -109,8 +109,10 @@ int32_t CMyApp::HandleWindowResult(int32_t code) {
 }
 
 void CMyApp::HandleCurrentResult() {
-  if (!m_pCurrentWnd || !IsValidWnd(m_pCurrentWnd)) return;
-  if (HandleWindowResult(m_pCurrentWnd->m_nResult) && m_pCurrentWnd && IsValidWnd(m_pCurrentWnd)) {
+  CeWnd* current = m_pCurrentWnd;
+  // Asked after every tick, paint and input: almost always nothing is asked for.
+  if (current == nullptr || !IsValidWnd(current) || current->m_nResult == 0) return;
+  if (HandleWindowResult(current->m_nResult) && m_pCurrentWnd && IsValidWnd(m_pCurrentWnd)) {
     m_pCurrentWnd->m_nResult = 0;
   }
 }

@@ -422,7 +422,12 @@ class CeWnd {
 // only the address, so a window built where a dead one was passes for it:
 // a pointer kept beyond the current call is a CeWndPtr or CeWndRef, which
 // also remembers which life of the address it named.
-bool IsValidWnd(const CeWnd* wnd);
+// Inline: the tick, paint and focus walks ask it of every window, every frame.
+inline bool IsValidWnd(const CeWnd* wnd) {
+  // The registry answers before the tag is read, so a pointer to freed
+  // memory is never dereferenced.
+  return IsLiveWnd(wnd) && wnd->m_dwTag == CE_WND_TAG;
+}
 
 // ---- framework-wide window state (window_core.cpp) ----
 CeWnd* GetRootWnd();

@@ -18,12 +18,6 @@ WindowFramework& Framework() {
   return *framework;
 }
 
-bool IsValidWnd(const CeWnd* wnd) {
-  // The registry answers before the tag is read, so a pointer to freed
-  // memory is never dereferenced.
-  return IsLiveWnd(wnd) && wnd->m_dwTag == CE_WND_TAG;
-}
-
 const char* GetClassTypeName(int32_t classType) {
   static const char* const kNames[] = {
       "SimpleWnd",     "CeButton",      "CeCheckBox",  "CeRadioButton", "CeEditBox",

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ namespace {
 
 struct FakeState {
   std::mutex mutex;
-  bool installed = false;
+  // Written under the mutex, read also without it: with the real clock in
+  // use (every run but the tests'), a clock read must not take a lock.
+  std::atomic<bool> installed{false};
   uint64_t monotonicUs = 0;
   int64_t wallSeconds = 0;  // wall clock at installation or the last SetNow
   int32_t wallMicros = 0;
@@ -79,7 +82,7 @@ void EWallClock::Now(int64_t* seconds, int32_t* microseconds) {
   int64_t s;
   int32_t us;
   FakeState& fake = Fake();
-  {
+  if (fake.installed.load(std::memory_order_acquire)) {
     std::lock_guard<std::mutex> lock(fake.mutex);
     if (fake.installed) {
       uint64_t total = static_cast<uint64_t>(fake.wallMicros) + (fake.monotonicUs - fake.wallSetAtUs);
@@ -163,6 +166,7 @@ void ESleepMs(uint32_t ms) {
 
 uint64_t EGetTickUs() {
   FakeState& fake = Fake();
+  if (!fake.installed.load(std::memory_order_acquire)) return RealMonotonicUs();
   {
     std::lock_guard<std::mutex> lock(fake.mutex);
     if (fake.installed) return fake.monotonicUs;
@@ -281,11 +285,7 @@ void EFakeClock::Uninstall() {
   fake.installed = false;
 }
 
-bool EFakeClock::IsInstalled() {
-  FakeState& fake = Fake();
-  std::lock_guard<std::mutex> lock(fake.mutex);
-  return fake.installed;
-}
+bool EFakeClock::IsInstalled() { return Fake().installed.load(std::memory_order_acquire); }
 
 void EFakeClock::Advance(uint32_t ms) {
   FakeState& fake = Fake();

@@ -37,7 +37,20 @@ struct SaverState {
   bool held = false;
   bool threadStarted = false;
   std::thread::id threadId;
+  // Copies of "nothing waits or runs" and "outcomes to take", written under
+  // the mutex (Publish), read without it: every frame asks both, and almost
+  // always the answer is no, which must not cost a lock.
+  std::atomic<bool> settled{true};
+  std::atomic<bool> outcomesWaiting{false};
 };
+
+// Called under the mutex after every change of the queue or the outcomes.
+// The release pairs with the readers' acquire: a reader that sees "settled"
+// also sees the files written and the outcomes recorded before it.
+void Publish(SaverState& state) {
+  state.settled.store(state.waiting.empty() && !state.busy, std::memory_order_release);
+  state.outcomesWaiting.store(!state.outcomes.empty(), std::memory_order_release);
+}
 
 std::atomic<bool> g_synchronous{false};
 
@@ -63,7 +76,11 @@ SaverState& State() {
     pthread_atfork(nullptr, nullptr, NoteForked);
     return new SaverState;
   }();
-  if (g_forked.exchange(false, std::memory_order_relaxed)) state = new SaverState;
+  // Read before the exchange: a read-modify-write in every frame's
+  // questions would cost what the flags below save.
+  if (g_forked.load(std::memory_order_relaxed) && g_forked.exchange(false, std::memory_order_relaxed)) {
+    state = new SaverState;
+  }
   return *state;
 }
 
@@ -100,6 +117,7 @@ void RunSaver(SaverState* state) {
     state->running = request.path;
     state->runningOwned = request.ownerTakesOutcome;
     state->busy = true;
+    Publish(*state);
     const bool heldBack = HeldBack(*state, request);
     lock.unlock();
     ESaveOutcome outcome = Write(request, heldBack, PauseRealMs);
@@ -109,6 +127,7 @@ void RunSaver(SaverState* state) {
     state->running.clear();
     state->runningOwned = false;
     state->busy = false;
+    Publish(*state);
     state->finished.notify_all();
   }
 }
@@ -136,6 +155,7 @@ void ESaver::Hand(ESaveRequest request) {
     ESaveOutcome outcome = Write(request, heldBack, ESleepMs);
     std::lock_guard<std::mutex> lock(state.mutex);
     Record(state, std::move(outcome), request.ownerTakesOutcome);
+    Publish(state);
     return;
   }
   std::lock_guard<std::mutex> lock(state.mutex);
@@ -158,14 +178,17 @@ void ESaver::Hand(ESaveRequest request) {
     return;
   }
   state.waiting.push_back(std::move(request));
+  Publish(state);
   state.work.notify_one();
 }
 
 std::vector<ESaveOutcome> ESaver::TakeFinished() {
   SaverState& state = State();
+  if (!state.outcomesWaiting.load(std::memory_order_acquire)) return {};
   std::lock_guard<std::mutex> lock(state.mutex);
   std::vector<ESaveOutcome> taken;
   taken.swap(state.outcomes);
+  Publish(state);
   return taken;
 }
 
@@ -193,10 +216,12 @@ void ESaver::Disown(const std::string& path) {
                                     [&path](const ESaveOutcome& outcome) { return outcome.path != path; });
   std::move(kept, state.owned.end(), std::back_inserter(state.outcomes));
   state.owned.erase(kept, state.owned.end());
+  Publish(state);
 }
 
 void ESaver::WaitAll() {
   SaverState& state = State();
+  if (state.settled.load(std::memory_order_acquire)) return;
   std::unique_lock<std::mutex> lock(state.mutex);
   if (OnSaverThread(state)) return;
   state.finished.wait(lock, [&state] { return state.waiting.empty() && !state.busy; });
@@ -231,6 +256,7 @@ void ESaver::Forget(const std::string& path) {
   state.waiting.erase(std::remove_if(state.waiting.begin(), state.waiting.end(),
                                      [&path](const ESaveRequest& request) { return request.path == path; }),
                       state.waiting.end());
+  Publish(state);
   state.finished.notify_all();
   state.finished.wait(lock, [&state, &path] { return !(state.busy && state.running == path); });
 }

@@ -27,6 +27,8 @@ void EHeadlessBackend::CloseDisplay() { screen_.Close(); }
 
 void EHeadlessBackend::PumpEvents(uint64_t timeoutUs, EEventSink& sink) {
   (void)timeoutUs;
+  // Most frames have no step due: no handlers are built for them.
+  if (!scripted_.HasDue(frame_)) return;
   scripted_.DeliverDue(
       frame_, sink,
       [this](const std::string& path) {

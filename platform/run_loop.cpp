@@ -373,6 +373,8 @@ void ERunLoop::DeliverNetEvents() {
     } else {
       link->Poll();
     }
+    // Nearly every frame has nothing to deliver: no handler is built for it.
+    if (!link->HasEvents()) continue;
     link->DeliverEvents([this, i](int32_t connId, int32_t client, int32_t kind, int32_t value,
                                   intptr_t data) {
       // Events of a link destroyed by an earlier event of this batch are

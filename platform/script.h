@@ -75,6 +75,8 @@ class EScriptedInput {
                   const KillHandler& kill = {});
 
   bool Empty() const { return steps_.empty(); }
+  // Whether a step is due at or before `frame` (DeliverDue would hand one).
+  bool HasDue(uint64_t frame) const { return !steps_.empty() && steps_.begin()->first <= frame; }
   size_t Pending() const { return steps_.size(); }
   // Frame of the last waiting step; 0 when none waits.
   uint64_t LastFrame() const { return steps_.empty() ? 0 : steps_.rbegin()->first; }

@@ -772,7 +772,10 @@ void CeButton::OnCaptureLost(CeWnd* newCapture) {
 
 void CeButton::FollowKeysInCaption() {
   // The caption's focus colour is part of the focus look: like the ring it
-  // shows only while the keys act here (ShowsKeyFocus).
+  // shows only while the keys act here (ShowsKeyFocus). It changes only
+  // while the focus colour is on (a saved font) or held back: every other
+  // button leaves at once, without asking where the focus is.
+  if (m_nSavedCaptionFont == -1 && !captionFocusHeld_) return;
   if (GetFocusWnd() != this) return;
   CeText* caption = GetCaption();
   if (caption == nullptr) return;
