@@ -725,6 +725,65 @@ TEST(SurfaceTransform, OtherAnglesStayNearTheCentre) {
   EXPECT_EQ(rows[3].substr(9, 2), "bb") << "the centre pixel stays";
 }
 
+TEST(SurfaceTransform, FastAndGeneralPathsAgree) {
+  // A picture of the screen's layout is scaled and turned through the row
+  // kernels; onto the other layout every pixel takes the general painter.
+  // Both must give the same pixels for every quarter, shrinking and
+  // growing, keyed or not, at every opacity path, clipped on all sides.
+  std::mt19937 random(11);
+  // The general painter's pixels over all cases, recorded once: a quicker
+  // sampling must land on the same source pixels.
+  uint64_t digest = 14695981039346656037u;
+  E2DSurface src;
+  Make(&src, 13, 9, E_PIXELFORMAT_XBGR);
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 13; ++x) src.PutPixel(x, y, (x + y) % 5 == 0 ? E_COLOR_KEY : random() & 0xFFFFFF);
+  }
+  const ERect part{1, 2, 12, 9};
+  struct Scale {
+    int32_t x, y;
+  } scales[] = {{0x10000, 0x10000}, {0x8000, 0xC000}, {0x1A000, 0x14000}, {0x30000, 0x6000}};
+  for (int32_t quarter = 0; quarter < 4; ++quarter) {
+    for (const Scale& scale : scales) {
+      for (uint32_t flags : {0u, static_cast<uint32_t>(EFX_COLORKEY), static_cast<uint32_t>(EFX_OPACITY),
+                             static_cast<uint32_t>(EFX_COLORKEY | EFX_OPACITY)}) {
+        for (uint32_t opacity : {128u, 77u}) {
+          E2DSurface fast, general;
+          Make(&fast, 31, 29, E_PIXELFORMAT_XBGR);
+          Make(&general, 31, 29, E_PIXELFORMAT_XRGB);
+          for (int y = 0; y < 29; ++y) {
+            for (int x = 0; x < 31; ++x) {
+              const ECOLOR d = random() & 0xFFFFFF;
+              fast.PutPixel(x, y, d);
+              general.PutPixel(x, y, d);
+            }
+          }
+          const ERect clip{3, 2, 27, 26};
+          fast.SetClipRect(&clip);
+          general.SetClipRect(&clip);
+          EBlitTransform t;
+          t.flags = flags;
+          t.value = opacity;
+          t.xscale = scale.x;
+          t.yscale = scale.y;
+          t.angle = quarter * 1024;
+          ASSERT_EQ(fast.BlitTransformed(15, 14, &src, &part, &t), E_SURFACE_OK);
+          ASSERT_EQ(general.BlitTransformed(15, 14, &src, &part, &t), E_SURFACE_OK);
+          for (int y = 0; y < 29; ++y) {
+            for (int x = 0; x < 31; ++x) {
+              ASSERT_EQ(fast.GetPixel(x, y), general.GetPixel(x, y))
+                  << "quarter " << quarter << " scale " << scale.x << "/" << scale.y << " flags " << flags
+                  << " opacity " << opacity << " at " << x << "," << y;
+              digest = (digest ^ general.GetPixel(x, y)) * 1099511628211u;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(digest, 18110820533625744422u);
+}
+
 TEST(SurfaceTransform, KeyOpacityAndRGBASources) {
   E2DSurface src, dst;
   Make(&src, 2, 1, E_PIXELFORMAT_RGB565, kSrc);
