@@ -153,6 +153,8 @@ bool CeFrameSet::CreateFrames(int32_t capacity, bool rgba) {
   m_pFramesRGBA.reset();
   m_nCapacity = 0;
   m_nCount = 0;
+  m_KeyedBounds.clear();
+  m_bHandedOut = false;
   m_nFlags = rgba ? kRGBA : 0;
   if (capacity <= 0) return true;
   if (rgba) {
@@ -552,10 +554,30 @@ int32_t CeGLSprite::QueryIndex(int32_t frame) const {
   return -1;
 }
 
-CeGLSurface* CeGLSprite::GetFrame(int32_t frame) const {
+const CeGLSurface* CeGLSprite::ReadFrame(int32_t frame) const {
   if (m_pFrameSet == nullptr || (m_pFrameSet->m_nFlags & CeFrameSet::kRGBA)) return nullptr;
   int32_t i = QueryIndex(frame);
   return i < 0 ? nullptr : &m_pFrameSet->m_pFrames[i];
+}
+
+CeGLSurface* CeGLSprite::GetFrame(int32_t frame) const {
+  const CeGLSurface* read = ReadFrame(frame);
+  if (read == nullptr) return nullptr;
+  m_pFrameSet->m_bHandedOut = true;
+  m_pFrameSet->m_KeyedBounds.clear();
+  return const_cast<CeGLSurface*>(read);
+}
+
+const ERect* CeGLSprite::KeyedBounds(int32_t index) const {
+  CeFrameSet* set = m_pFrameSet;
+  if (set == nullptr || set->m_bHandedOut || (set->m_nFlags & CeFrameSet::kRGBA) || index < 0 ||
+      index >= set->m_nCount)
+    return nullptr;
+  if (set->m_KeyedBounds.size() != static_cast<size_t>(set->m_nCount)) {
+    set->m_KeyedBounds.clear();
+    for (int32_t i = 0; i < set->m_nCount; ++i) set->m_KeyedBounds.push_back(set->m_pFrames[i].KeyedBounds());
+  }
+  return &set->m_KeyedBounds[static_cast<size_t>(index)];
 }
 
 CeGLSurfaceRGBA* CeGLSprite::GetFrameRGBA(int32_t frame) const {
@@ -565,20 +587,20 @@ CeGLSurfaceRGBA* CeGLSprite::GetFrameRGBA(int32_t frame) const {
 }
 
 void CeGLSprite::GetSize(int32_t frame, int32_t* width, int32_t* height) const {
-  const E2DSurfaceBase* surface = GetFrame(frame);
+  const E2DSurfaceBase* surface = ReadFrame(frame);
   if (surface == nullptr) surface = GetFrameRGBA(frame);
   if (width) *width = surface ? static_cast<int32_t>(surface->GetWidth()) : 0;
   if (height) *height = surface ? static_cast<int32_t>(surface->GetHeight()) : 0;
 }
 
 ECOLOR CeGLSprite::GetPixel(int32_t x, int32_t y, int32_t frame) const {
-  if (const CeGLSurface* plain = GetFrame(frame)) return plain->GetPixel(x, y);
+  if (const CeGLSurface* plain = ReadFrame(frame)) return plain->GetPixel(x, y);
   if (const CeGLSurfaceRGBA* rgba = GetFrameRGBA(frame)) return rgba->GetPixel(x, y);
   return 0;
 }
 
 ECOLOR CeGLSprite::GetColorKey(int32_t frame) const {
-  const CeGLSurface* plain = GetFrame(frame);
+  const CeGLSurface* plain = ReadFrame(frame);
   return plain ? plain->GetColorKey() : E_COLOR_KEY;
 }
 
@@ -592,6 +614,13 @@ int32_t CeGLSprite::Draw(E2DSurface* destination, int32_t frame, int32_t x, int3
   if (i < 0 || i >= count || destination == nullptr) return E_SURFACE_BAD_ARGUMENT;
   if (m_pFrameSet->m_nFlags & CeFrameSet::kRGBA)
     return destination->BlitRGBA(x, y, &m_pFrameSet->m_pFramesRGBA[i], sourceRect, flags & ~EFX_COLORKEY, value);
+  if (sourceRect == nullptr && (flags & EFX_COLORKEY) != 0) {
+    // Only the frame's keyed bounds can change a pixel: the key around them
+    // is neither read nor written.
+    const ERect* bounds = KeyedBounds(i);
+    if (bounds != nullptr && bounds->right > bounds->left)
+      return destination->Blit(x + bounds->left, y + bounds->top, &m_pFrameSet->m_pFrames[i], bounds, flags, value);
+  }
   return destination->Blit(x, y, &m_pFrameSet->m_pFrames[i], sourceRect, flags, value);
 }
 

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "gui/raw_image.h"
 #include "platform/types.h"
@@ -43,6 +44,12 @@ class CeFrameSet {
   int32_t m_nRefs = 1;      // sprites attached
   uint32_t m_nCacheKey = 0; // resource id it is cached under; 0 = not cached
   uint32_t m_nFlags = 0;
+  // Per frame, the part a keyed draw can change (E2DSurface::KeyedBounds),
+  // worked out at the first keyed draw so a match or a digit touches only
+  // its own pixels, not the key around them. Never again once a frame was
+  // handed out (GetFrame), as its pixels or key may then change.
+  std::vector<ERect> m_KeyedBounds;  // empty: not worked out
+  bool m_bHandedOut = false;
 };
 
 // One entry of the sprite cache.
@@ -148,6 +155,11 @@ class CeGLSprite {
   void AttachCached(CeFrameSet* set);
   // The frame index a query means: the given one when in range, else current.
   int32_t QueryIndex(int32_t frame) const;
+  // A frame to read, unlike GetFrame, which hands it out for writing.
+  const CeGLSurface* ReadFrame(int32_t frame) const;
+  // The frame's keyed bounds, worked out on first use; null when they
+  // cannot be trusted (see CeFrameSet::m_KeyedBounds).
+  const ERect* KeyedBounds(int32_t index) const;
   // End of the forward range (start of the backward one uses LastStart).
   int32_t RangeEnd() const;
 

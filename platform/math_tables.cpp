@@ -41,31 +41,27 @@ void EMathTables::SetRandomSeed(uint32_t seed) {
   state_ = seed != 0 ? seed : kZeroSeedReplacement;
 }
 
-uint32_t EMathTables::NextRandom() {
-  uint32_t x = state_;
-  x ^= x << 13;
-  x ^= x >> 17;
-  x ^= x << 5;
-  state_ = x;
-  return x;
-}
-
 int32_t EMathTables::Random(int32_t lo, int32_t hi) {
   if (lo > hi) {
     int32_t t = lo;
     lo = hi;
     hi = t;
   }
-  uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
+  const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
   if (range == (uint64_t{1} << 32)) return static_cast<int32_t>(NextRandom());
+  const uint32_t span = static_cast<uint32_t>(range);
+  // A span that divides 2^32 (the games' 0..32767 among them) keeps every
+  // draw and needs no division; its value is the same the remainder gives.
+  if ((span & (span - 1)) == 0) return static_cast<int32_t>(lo + static_cast<int64_t>(NextRandom() & (span - 1)));
   // Rejection keeps every value equally likely; a plain modulo would favour
-  // the low end for ranges that do not divide 2^32.
-  uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % range);
-  uint64_t x;
+  // the low end for ranges that do not divide 2^32. 2^32 mod span is taken
+  // in 32 bits, as (2^32 - span) mod span.
+  const uint64_t limit = (uint64_t{1} << 32) - (static_cast<uint32_t>(0u - span) % span);
+  uint32_t x;
   do {
     x = NextRandom();
   } while (x >= limit);
-  return static_cast<int32_t>(lo + static_cast<int64_t>(x % range));
+  return static_cast<int32_t>(lo + static_cast<int64_t>(x % span));
 }
 
 int32_t EMathTables::Sin(int32_t angle) const { return SineTable()[static_cast<uint32_t>(angle) & 4095]; }

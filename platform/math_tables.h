@@ -16,8 +16,16 @@ class EMathTables {
   void SetRandomSeed(uint32_t seed);
   // Uniform in lo..hi inclusive (swapped when lo > hi).
   int32_t Random(int32_t lo, int32_t hi);
-  // The raw 32-bit output of the generator.
-  uint32_t NextRandom();
+  // The raw 32-bit output of the generator. In the header, so every draw
+  // (and Random's own) inlines its three shifts rather than calling.
+  uint32_t NextRandom() {
+    uint32_t x = state_;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    state_ = x;
+    return x;
+  }
 
   // a & 4095 in 1/4096 of a turn; round(sin * 65536), exactly 0 and +-65536
   // at the quarter points.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <numbers>
 #include <utility>
@@ -389,6 +390,34 @@ ECOLOR E2DSurface::GetPixel(int32_t x, int32_t y) const {
   return ReadWord(x, y) & kColorBits;
 }
 
+ERect E2DSurface::KeyedBounds() const {
+  ERect bounds{0, 0, 0, 0};
+  if (!IsValid()) return bounds;
+  const int32_t bytes = EBytesPerPixel(format_);
+  const uint32_t keyMask = KeyMaskFor(format_);
+  const uint32_t keyPixel = EColorToPixel(colorKey_ & kColorBits, format_) & keyMask;
+  const int32_t width = static_cast<int32_t>(GetWidth());
+  const int32_t height = static_cast<int32_t>(GetHeight());
+  bool any = false;
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = Row(static_cast<uint32_t>(y));
+    int32_t first = 0;
+    while (first < width && (LoadRaw(row + static_cast<size_t>(first) * bytes, bytes) & keyMask) == keyPixel) ++first;
+    if (first == width) continue;
+    int32_t last = width;
+    while ((LoadRaw(row + static_cast<size_t>(last - 1) * bytes, bytes) & keyMask) == keyPixel) --last;
+    if (!any) {
+      bounds = ERect{first, y, last, y + 1};
+      any = true;
+    } else {
+      bounds.left = std::min(bounds.left, first);
+      bounds.right = std::max(bounds.right, last);
+      bounds.bottom = y + 1;
+    }
+  }
+  return bounds;
+}
+
 int E2DSurface::PutPixel(int32_t x, int32_t y, ECOLOR color, uint32_t flags, uint32_t value) {
   if (!IsValid()) return E_SURFACE_NO_DATA;
   uint32_t o = (flags & EFX_OPACITY) ? (value & 0xFF) : 255;
@@ -547,7 +576,14 @@ namespace {
 // One source pixel format and one destination format, both 32-bit and equal:
 // the loops every frame spends its time in.
 void CopyRowKeyed32(const uint32_t* s, uint32_t* d, size_t n, uint32_t key) {
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+#if defined(__x86_64__)
+  if (WideLanes()) i = surface_rows::CopyKeyedWide(s, d, n, key);
+#endif
+#if defined(__SSE2__)
+  i += CopyKeyedPixels<Sse2Lanes>(s + i, d + i, n - i, key);
+#endif
+  for (; i < n; ++i) {
     uint32_t v = s[i] & kColorBits;
     d[i] = (v == key) ? d[i] : v;
   }
@@ -660,6 +696,26 @@ bool CopyArea(const E2DSurface& from, int64_t left, int64_t top, int64_t width, 
 
 }  // namespace
 
+namespace {
+
+// A row of keyless-or-keyed pixels onto a row of the same 32-bit layout, by
+// the general painter's rule: the row kernels above for every opacity.
+void PaintRow32(const uint32_t* s, uint32_t* d, size_t n, uint32_t o, bool keyed, uint32_t keyPixel) {
+  if (o == 255) {
+    if (keyed) {
+      CopyRowKeyed32(s, d, n, keyPixel);
+    } else {
+      std::memcpy(d, s, n * 4);
+    }
+  } else if (keyed) {
+    BlendRowKeyed32(s, d, n, o, keyPixel);
+  } else {
+    BlendRow32(s, d, n, o);
+  }
+}
+
+}  // namespace
+
 int E2DSurface::Blit(int32_t x, int32_t y, const E2DSurface* src, const ERect* srcRect, uint32_t flags,
                      uint32_t value) {
   if (!src || !src->IsValid()) return E_SURFACE_BAD_ARGUMENT;
@@ -695,19 +751,7 @@ int E2DSurface::Blit(int32_t x, int32_t y, const E2DSurface* src, const ERect* s
     uint8_t* d = Row(static_cast<uint32_t>(to.top + row)) + static_cast<size_t>(to.left) * dstBytes;
     if (srcFormat == dstFormat && colourMode == 0) {
       if (dstBytes == 4) {
-        const uint32_t* s32 = reinterpret_cast<const uint32_t*>(s);
-        uint32_t* d32 = reinterpret_cast<uint32_t*>(d);
-        if (o == 255) {
-          if (keyed) {
-            CopyRowKeyed32(s32, d32, n, keyPixel);
-          } else {
-            std::memcpy(d32, s32, n * 4);
-          }
-        } else if (keyed) {
-          BlendRowKeyed32(s32, d32, n, o, keyPixel);
-        } else {
-          BlendRow32(s32, d32, n, o);
-        }
+        PaintRow32(reinterpret_cast<const uint32_t*>(s), reinterpret_cast<uint32_t*>(d), n, o, keyed, keyPixel);
         continue;
       }
       if (!keyed && o == 255) {
@@ -875,35 +919,92 @@ int E2DSurface::BlitTransformed(int32_t cx, int32_t cy, const E2DSurfaceBase* sr
     painter.keyPixel = EColorToPixel(plain->GetColorKey() & kColorBits, painter.srcFormat) & painter.keyMask;
   }
 
+  auto sourcePixel = [&](int64_t i, int64_t j) {
+    return src->Row(static_cast<uint32_t>(from.top + j)) + static_cast<size_t>(from.left + i) * painter.srcBytes;
+  };
+  if (quarter >= 0) {
+    // A quarter turn maps each screen column to one source column or row,
+    // and each screen row to the other: the two divisions a pixel would
+    // need are made once per column and once per row. In half pixels,
+    // (u, v) = (a, b) turned back by the angle, and i = floor(u / scale +
+    // sw / 2), all in integers.
+    auto sourceColumn = [&](int64_t u2) { return FloorDiv(u2 * 65536 + sw * xs, 2 * xs); };
+    auto sourceRow = [&](int64_t v2) { return FloorDiv(v2 * 65536 + sh * ys, 2 * ys); };
+    // Quarter 0: (u, v) = (a, b); 1: (b, -a); 2: (-a, -b); 3: (-b, a).
+    const int64_t aSign = (quarter == 0 || quarter == 3) ? 1 : -1;
+    const int64_t bSign = (quarter == 0 || quarter == 1) ? 1 : -1;
+    const size_t width = static_cast<size_t>(box.right - box.left);
+    // The screen columns' source indices, -1 where a column falls outside.
+    constexpr size_t kLocalColumns = 1024;
+    int64_t localColumns[kLocalColumns];
+    std::unique_ptr<int64_t[]> wideColumns;
+    int64_t* columns = localColumns;
+    if (width > kLocalColumns) {
+      wideColumns = std::make_unique<int64_t[]>(width);
+      columns = wideColumns.get();
+    }
+    const int64_t columnLimit = swapAxes ? sh : sw;
+    for (size_t k = 0; k < width; ++k) {
+      const int64_t a2 = aSign * (2 * (box.left + static_cast<int64_t>(k)) + 1 - centreX2);
+      const int64_t index = swapAxes ? sourceRow(a2) : sourceColumn(a2);
+      columns[k] = (index < 0 || index >= columnLimit) ? -1 : index;
+    }
+    const int64_t rowLimit = swapAxes ? sw : sh;
+    // A picture of the screen's own 32-bit layout (the sprites, the
+    // digits) goes row by row through Blit's kernels: the sampled pixels
+    // are gathered into a row, then keyed and blended as an unscaled blit
+    // would. The columns that sample the source lie together, as the map
+    // from column to source index only grows or only shrinks.
+    const bool rowKernels = !painter.srcAlpha && painter.colourMode == 0 && painter.srcFormat == painter.dstFormat &&
+                            painter.dstBytes == 4;
+    size_t first = 0;
+    while (first < width && columns[first] < 0) ++first;
+    size_t last = width;
+    while (last > first && columns[last - 1] < 0) --last;
+    uint32_t localGathered[kLocalColumns];
+    std::unique_ptr<uint32_t[]> wideGathered;
+    uint32_t* gathered = localGathered;
+    if (rowKernels && width > kLocalColumns) {
+      wideGathered = std::make_unique<uint32_t[]>(width);
+      gathered = wideGathered.get();
+    }
+    for (int64_t y = box.top; y < box.bottom; ++y) {
+      const int64_t b2 = bSign * (2 * y + 1 - centreY2);
+      const int64_t index = swapAxes ? sourceColumn(b2) : sourceRow(b2);
+      if (index < 0 || index >= rowLimit) continue;
+      uint8_t* row = Row(static_cast<uint32_t>(y)) + static_cast<size_t>(box.left) * painter.dstBytes;
+      if (rowKernels) {
+        // Bits 24-31 are cleared as the painter clears them.
+        if (swapAxes) {
+          for (size_t k = first; k < last; ++k) gathered[k] = LoadRaw(sourcePixel(index, columns[k]), 4) & kColorBits;
+        } else {
+          const uint8_t* sourceRowStart = sourcePixel(0, index);
+          for (size_t k = first; k < last; ++k) gathered[k] = LoadRaw(sourceRowStart + columns[k] * 4, 4) & kColorBits;
+        }
+        PaintRow32(gathered + first, reinterpret_cast<uint32_t*>(row) + first, last - first, painter.opacity,
+                   painter.keyed, painter.keyPixel);
+        continue;
+      }
+      for (size_t k = 0; k < width; ++k) {
+        if (columns[k] < 0) continue;
+        const uint8_t* sp = swapAxes ? sourcePixel(index, columns[k]) : sourcePixel(columns[k], index);
+        painter.Paint(sp, row + k * painter.dstBytes);
+      }
+    }
+    return E_SURFACE_OK;
+  }
   for (int64_t y = box.top; y < box.bottom; ++y) {
     uint8_t* row = Row(static_cast<uint32_t>(y));
     const int64_t b2 = 2 * y + 1 - centreY2;
     for (int64_t x = box.left; x < box.right; ++x) {
       const int64_t a2 = 2 * x + 1 - centreX2;
-      int64_t i, j;
-      if (quarter >= 0) {
-        // (u, v) = (a, b) turned back by the angle, in half pixels.
-        int64_t u2, v2;
-        switch (quarter) {
-          case 0: u2 = a2; v2 = b2; break;
-          case 1: u2 = b2; v2 = -a2; break;
-          case 2: u2 = -a2; v2 = -b2; break;
-          default: u2 = -b2; v2 = a2; break;
-        }
-        // i = floor(u / scale + sw / 2), all in integers.
-        i = FloorDiv(u2 * 65536 + sw * xs, 2 * xs);
-        j = FloorDiv(v2 * 65536 + sh * ys, 2 * ys);
-      } else {
-        const double a = a2 / 2.0, b = b2 / 2.0;
-        const double u = a * c + b * s;
-        const double v = -a * s + b * c;
-        i = static_cast<int64_t>(std::floor(u * 65536.0 / xs + sw / 2.0));
-        j = static_cast<int64_t>(std::floor(v * 65536.0 / ys + sh / 2.0));
-      }
+      const double a = a2 / 2.0, b = b2 / 2.0;
+      const double u = a * c + b * s;
+      const double v = -a * s + b * c;
+      const int64_t i = static_cast<int64_t>(std::floor(u * 65536.0 / xs + sw / 2.0));
+      const int64_t j = static_cast<int64_t>(std::floor(v * 65536.0 / ys + sh / 2.0));
       if (i < 0 || j < 0 || i >= sw || j >= sh) continue;
-      const uint8_t* sp = src->Row(static_cast<uint32_t>(from.top + j)) +
-                          static_cast<size_t>(from.left + i) * painter.srcBytes;
-      painter.Paint(sp, row + static_cast<size_t>(x) * painter.dstBytes);
+      painter.Paint(sourcePixel(i, j), row + static_cast<size_t>(x) * painter.dstBytes);
     }
   }
   return E_SURFACE_OK;

@@ -20,6 +20,7 @@ namespace surface_rows {
 bool HasWideLanes();
 size_t FillBlendWide(uint32_t* d, size_t n, uint32_t pixel, uint32_t o);
 size_t BlendAlphaWide(const uint8_t* source, uint8_t* destination, size_t n, uint32_t o, bool swap);
+size_t CopyKeyedWide(const uint32_t* s, uint32_t* d, size_t n, uint32_t key);
 
 }  // namespace surface_rows
 
@@ -93,6 +94,24 @@ size_t BlendAlphaPixels(const uint8_t* source, uint8_t* destination, size_t n, u
         L::Add16(L::Mul16(L::High8(s), wHigh), L::Mul16(L::High8(d), L::Sub16(c255, wHigh))), c127));
     const V blended = L::And(L::Pack16(low, high), colourBits);
     L::Store(to, L::Or(L::And(clear, d), L::AndNot(clear, blended)));
+  }
+  return i;
+}
+
+// A keyed picture copied onto a row of its own layout: each pixel's colour
+// (bits 24-31 cleared) replaces the one under it unless it is the key, which
+// leaves it as it was. Every sprite, digit and match is drawn through this.
+// Returns the pixels done.
+template <class L>
+size_t CopyKeyedPixels(const uint32_t* s, uint32_t* d, size_t n, uint32_t key) {
+  using V = typename L::V;
+  const V colourBits = L::Splat32(0x00FFFFFF);
+  const V keyPixels = L::Splat32(static_cast<int32_t>(key));
+  size_t i = 0;
+  for (; i + L::kPixels <= n; i += L::kPixels) {
+    const V colour = L::And(L::Load(s + i), colourBits);
+    const V keep = L::Equal32(colour, keyPixels);
+    L::Store(d + i, L::Or(L::And(keep, L::Load(d + i)), L::AndNot(keep, colour)));
   }
   return i;
 }

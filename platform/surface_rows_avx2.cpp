@@ -49,5 +49,9 @@ size_t BlendAlphaWide(const uint8_t* source, uint8_t* destination, size_t n, uin
   return BlendAlphaPixels<Avx2Lanes>(source, destination, n, o, swap);
 }
 
+size_t CopyKeyedWide(const uint32_t* s, uint32_t* d, size_t n, uint32_t key) {
+  return CopyKeyedPixels<Avx2Lanes>(s, d, n, key);
+}
+
 }  // namespace surface_rows
 #endif

@@ -55,35 +55,11 @@ const char* CheckCCLevelParams(const SCCLevelParams& params) {
 
 CCC_StepGenerator::CCC_StepGenerator(RandomSource random) : random_(std::move(random)) {}
 
-int32_t CCC_StepGenerator::Draw(int32_t below) { return below > 0 ? random_() % below : 0; }
-
-bool CCC_StepGenerator::InRange(int64_t value) const {
-  return value >= params_.m_nMinLevValue && value <= params_.m_nMaxLevValue;
-}
-
 int CCC_StepGenerator::SetLevel(const SCCLevelParams& params, int32_t levelNumber) {
   if (CheckCCLevelParams(params)) return CE_E_FAIL;
   params_ = params;
   baseDifficulty_ = ((levelNumber % 3) + 3) % 3;
   return 0;
-}
-
-bool CCC_StepGenerator::SetCandidate(int32_t op, int32_t operand, int64_t result) {
-  m_nOp = op;
-  m_nOperand = operand;
-  m_nNextValue = static_cast<int32_t>(
-      std::clamp<int64_t>(result, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-  return InRange(result);
-}
-
-int32_t CCC_StepGenerator::DrawOperand(int64_t room, int32_t whenShort) {
-  // Below the room, so a random operand never reaches the bound; exactly
-  // the smallest operand when that is the room; the bound's own value when
-  // the room is too small (which then mostly leaves the bounds).
-  const int32_t least = params_.m_nMinOperand;
-  if (room == least) return least;
-  if (room > least) return least + Draw(static_cast<int32_t>(room - least));
-  return whenShort;
 }
 
 bool CCC_StepGenerator::TryAdd() {
@@ -178,7 +154,7 @@ int CCC_StepGenerator::GenerateStep() {
   for (int32_t restart = 0; restart <= kMaxRestarts; ++restart) {
     if (!InRange(m_nCurValue)) m_nCurValue = params_.m_nMinLevValue + Draw(span);
     if (DrawStep() || FirstAcceptableStep()) {
-      m_sBuf = StepText(m_nCurValue, m_nOp, m_nOperand);
+      SetStepText();
       return 0;
     }
     // Nothing can follow this value: the chain starts again elsewhere.
@@ -187,16 +163,16 @@ int CCC_StepGenerator::GenerateStep() {
   return CE_E_FAIL;
 }
 
-CString CCC_StepGenerator::StepText(int32_t value, int32_t op, int32_t operand) {
+size_t CCC_StepGenerator::WriteStepText(int32_t value, int32_t op, int32_t operand, wchar_t (&text)[kStepTextSize]) {
   // Written by hand rather than through the wide printf: a step is made for
   // every answer and, in bulk, the formatting cost most of a step.
-  wchar_t text[32];
   size_t length = 0;
   auto decimal = [&text, &length](int32_t number) {
-    int64_t magnitude = number;
-    if (magnitude < 0) {
+    // Unsigned, so the lowest int32 has its magnitude too.
+    uint32_t magnitude = static_cast<uint32_t>(number);
+    if (number < 0) {
       text[length++] = L'-';
-      magnitude = -magnitude;
+      magnitude = 0u - magnitude;
     }
     wchar_t digits[12];
     size_t count = 0;
@@ -213,7 +189,21 @@ CString CCC_StepGenerator::StepText(int32_t value, int32_t op, int32_t operand) 
   }
   text[length++] = L'=';
   text[length] = 0;
+  return length;
+}
+
+CString CCC_StepGenerator::StepText(int32_t value, int32_t op, int32_t operand) {
+  wchar_t text[kStepTextSize];
+  WriteStepText(value, op, operand, text);
   return CString(text);
+}
+
+void CCC_StepGenerator::SetStepText() {
+  // Into the string's own block when nobody shares it: a chain of steps
+  // then costs no allocation for its texts.
+  wchar_t text[kStepTextSize];
+  WriteStepText(m_nCurValue, m_nOp, m_nOperand, text);
+  AssignWideText(m_sBuf, text);
 }
 
 bool CCC_StepGenerator::IsConsistentStep(int32_t value, int32_t op, int32_t operand, int32_t result) const {
@@ -234,5 +224,5 @@ void CCC_StepGenerator::RestoreStep(int32_t value, int32_t op, int32_t operand, 
   m_nOperand = operand;
   m_nNextValue = result;
   m_nPrevValue = -1;
-  m_sBuf = StepText(value, op, operand);
+  SetStepText();
 }

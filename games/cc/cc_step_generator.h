@@ -3,8 +3,11 @@
 // field owns the generator (through its model) and shows each step.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "foundation/cstring.h"
@@ -87,13 +90,36 @@ class CCC_StepGenerator {
   CString m_sBuf;
 
  private:
-  int32_t Draw(int32_t below);
-  int32_t DrawOperand(int64_t room, int32_t whenShort);
-  bool InRange(int64_t value) const;
+  // The small steps of every draw are defined here, in the class, so the
+  // compiler folds them into the search: called out of line, as the
+  // position-independent build keeps functions of the source file, their
+  // calls cost more than their work.
+  int32_t Draw(int32_t below) { return below > 0 ? random_() % below : 0; }
+  bool InRange(int64_t value) const { return value >= params_.m_nMinLevValue && value <= params_.m_nMaxLevValue; }
+  bool SetCandidate(int32_t op, int32_t operand, int64_t result) {
+    m_nOp = op;
+    m_nOperand = operand;
+    m_nNextValue = static_cast<int32_t>(
+        std::clamp<int64_t>(result, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return InRange(result);
+  }
+  int32_t DrawOperand(int64_t room, int32_t whenShort) {
+    // Below the room, so a random operand never reaches the bound; exactly
+    // the smallest operand when that is the room; the bound's own value when
+    // the room is too small (which then mostly leaves the bounds).
+    const int32_t least = params_.m_nMinOperand;
+    if (room == least) return least;
+    if (room > least) return least + Draw(static_cast<int32_t>(room - least));
+    return whenShort;
+  }
   bool Try(int32_t op);
   bool DrawStep();
   bool FirstAcceptableStep();
-  bool SetCandidate(int32_t op, int32_t operand, int64_t result);
+  // Two signed ten-digit numbers, the sign, "=" and the end.
+  static constexpr size_t kStepTextSize = 32;
+  // Writes a step's text into text; returns its length.
+  static size_t WriteStepText(int32_t value, int32_t op, int32_t operand, wchar_t (&text)[kStepTextSize]);
+  void SetStepText();
 
   RandomSource random_;
   SCCLevelParams params_;

@@ -433,6 +433,41 @@ TEST_F(SpriteTest, DrawChoosesFrames) {
   EXPECT_EQ(alpha.DrawScaled(&screen_, 0, &target, nullptr, 0, 0, 0, 0), E_SURFACE_BAD_ARGUMENT);
 }
 
+// A keyed draw touches only the frame's keyed bounds: every pixel, clipped
+// at the screen's edges too, is as a keyed blit of the whole frame leaves
+// it; and a frame handed out and drawn on after its first draw shows what
+// was drawn, outside its old bounds as well.
+TEST_F(SpriteTest, KeyedDrawsEqualWholeFrameBlitsAndFollowAFrameDrawnOn) {
+  std::vector<RgbaImage> frames(3, RgbaImage(12, 10, Rgba(255, 0, 255)));
+  for (int i = 2; i < 9; ++i) frames[0].At(i, i) = Rgba(200, 10 * i, 0);  // a diagonal
+  for (int y = 3; y < 6; ++y) frames[1].At(5, y) = Rgba(0, 0, 90);       // a short upright
+  // frames[2] stays all key.
+  CeGLSprite sprite;
+  ASSERT_EQ(Load(sprite, MakeStacked("32-", frames)), 0);
+  struct Place {
+    const char* what;
+    int32_t x, y;
+  } places[] = {{"inside", 20, 10}, {"cut at the left and top", -4, -3}, {"cut at the right", 58, 5},
+                {"cut at the bottom", 30, 27}};
+  for (int32_t frame = 0; frame < 3; ++frame) {
+    for (const Place& place : places) {
+      CeGLSurface whole;
+      ASSERT_EQ(whole.Create(64, 32, E_PIXELFORMAT_XBGR), 0);
+      for (CeGLSurface* surface : {&screen_, &whole}) surface->FillRect(nullptr, ERgb(1, 2, 3));
+      EXPECT_EQ(sprite.Draw(&screen_, frame, place.x, place.y, nullptr, EFX_COLORKEY, 0), 0);
+      EXPECT_EQ(whole.Blit(place.x, place.y, sprite.GetFrameSet()->m_pFrames.get() + frame, nullptr, EFX_COLORKEY, 0), 0);
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+          ASSERT_EQ(screen_.GetPixel(x, y), whole.GetPixel(x, y)) << place.what << " frame " << frame << " at " << x << "," << y;
+    }
+  }
+  sprite.GetFrame(1)->PutPixel(11, 9, ERgb(7, 8, 9));
+  screen_.FillRect(nullptr, ERgb(1, 2, 3));
+  ASSERT_EQ(sprite.Draw(&screen_, 1, 0, 0, nullptr, EFX_COLORKEY, 0), 0);
+  EXPECT_EQ(screen_.GetPixel(11, 9), ERgb(7, 8, 9));
+  EXPECT_EQ(screen_.GetPixel(5, 4), ERgb(0, 0, 90));
+}
+
 // A picture in a slot: centred in a larger one, cut to a smaller one (its
 // middle kept); nothing lands outside the slot either way.
 TEST_F(SpriteTest, DrawCentredKeepsThePictureInItsSlot) {

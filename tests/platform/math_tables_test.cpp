@@ -73,6 +73,25 @@ TEST(MathTables, SameSeedSameSequence) {
   for (int i = 0; i < 100; ++i) ASSERT_EQ(a.Random(0, 999), b.Random(0, 999));
 }
 
+TEST(MathTables, SeededDrawsKeepTheirValues) {
+  // Recorded once: games replay saved and scripted runs from a seed, so a
+  // faster way to the same draw must give the same numbers.
+  struct Case {
+    int32_t lo, hi;
+    int32_t draws[4];
+  } cases[] = {
+      {0, 32767, {21284, 6905, 9529, 32268}},
+      {1, 6, {3, 6, 4, 1}},
+      {0, 999, {972, 569, 505, 948}},
+      {-8, 7, {-4, 1, 1, 4}},
+  };
+  for (const Case& c : cases) {
+    EMathTables math;
+    math.SetRandomSeed(2009);
+    for (int32_t expected : c.draws) EXPECT_EQ(math.Random(c.lo, c.hi), expected) << c.lo << ".." << c.hi;
+  }
+}
+
 TEST(MathTables, PinnedSeedOverridesTheApplicationsReseed) {
   EGetProcessOptions().hasSeed = true;
   EGetProcessOptions().seed = 42;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -377,6 +378,32 @@ TEST(SurfaceBlit, OpacityZeroDrawsNothing) {
 
 // The row loops of the display layout and the per-pixel path of every other
 // pairing must agree on every mode: compare 8 -> 8 with 8 -> 7 on random pixels.
+TEST(SurfaceBlit, KeyedBoundsHoldEveryPixelThatIsNotTheKey) {
+  struct Case {
+    const char* what;
+    int32_t format;
+    std::vector<std::pair<int, int>> drawn;
+    ERect bounds;
+  } cases[] = {
+      {"all key", E_PIXELFORMAT_XBGR, {}, ERect{0, 0, 0, 0}},
+      {"one pixel", E_PIXELFORMAT_XBGR, {{3, 2}}, ERect{3, 2, 4, 3}},
+      {"corners", E_PIXELFORMAT_XRGB, {{0, 0}, {6, 4}}, ERect{0, 0, 7, 5}},
+      {"a diagonal in 5-6-5", E_PIXELFORMAT_RGB565, {{1, 1}, {2, 2}, {4, 3}}, ERect{1, 1, 5, 4}},
+  };
+  for (const Case& c : cases) {
+    E2DSurface surface;
+    Make(&surface, 7, 5, c.format, E_COLOR_KEY);
+    // Bits outside the compared colour do not make a pixel drawn.
+    if (EBytesPerPixel(c.format) == 4) reinterpret_cast<uint32_t*>(surface.Row(0))[5] |= 0xFF000000u;
+    for (const auto& [x, y] : c.drawn) surface.PutPixel(x, y, ERgb(10, 20, 30));
+    const ERect bounds = surface.KeyedBounds();
+    EXPECT_EQ(bounds.left, c.bounds.left) << c.what;
+    EXPECT_EQ(bounds.top, c.bounds.top) << c.what;
+    EXPECT_EQ(bounds.right, c.bounds.right) << c.what;
+    EXPECT_EQ(bounds.bottom, c.bounds.bottom) << c.what;
+  }
+}
+
 TEST(SurfaceBlit, FastAndGeneralPathsAgree) {
   std::mt19937 random(7);
   const uint32_t flagSets[] = {0, 1, 2, 4, 6, 8, 9, 10, 12, 14, 15};
@@ -785,6 +812,65 @@ TEST(SurfaceTransform, OtherAnglesStayNearTheCentre) {
   }
   EXPECT_GE(drawn, 7);
   EXPECT_EQ(rows[3].substr(9, 2), "bb") << "the centre pixel stays";
+}
+
+TEST(SurfaceTransform, FastAndGeneralPathsAgree) {
+  // A picture of the screen's layout is scaled and turned through the row
+  // kernels; onto the other layout every pixel takes the general painter.
+  // Both must give the same pixels for every quarter, shrinking and
+  // growing, keyed or not, at every opacity path, clipped on all sides.
+  std::mt19937 random(11);
+  // The general painter's pixels over all cases, recorded once: a quicker
+  // sampling must land on the same source pixels.
+  uint64_t digest = 14695981039346656037u;
+  E2DSurface src;
+  Make(&src, 13, 9, E_PIXELFORMAT_XBGR);
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 13; ++x) src.PutPixel(x, y, (x + y) % 5 == 0 ? E_COLOR_KEY : random() & 0xFFFFFF);
+  }
+  const ERect part{1, 2, 12, 9};
+  struct Scale {
+    int32_t x, y;
+  } scales[] = {{0x10000, 0x10000}, {0x8000, 0xC000}, {0x1A000, 0x14000}, {0x30000, 0x6000}};
+  for (int32_t quarter = 0; quarter < 4; ++quarter) {
+    for (const Scale& scale : scales) {
+      for (uint32_t flags : {0u, static_cast<uint32_t>(EFX_COLORKEY), static_cast<uint32_t>(EFX_OPACITY),
+                             static_cast<uint32_t>(EFX_COLORKEY | EFX_OPACITY)}) {
+        for (uint32_t opacity : {128u, 77u}) {
+          E2DSurface fast, general;
+          Make(&fast, 31, 29, E_PIXELFORMAT_XBGR);
+          Make(&general, 31, 29, E_PIXELFORMAT_XRGB);
+          for (int y = 0; y < 29; ++y) {
+            for (int x = 0; x < 31; ++x) {
+              const ECOLOR d = random() & 0xFFFFFF;
+              fast.PutPixel(x, y, d);
+              general.PutPixel(x, y, d);
+            }
+          }
+          const ERect clip{3, 2, 27, 26};
+          fast.SetClipRect(&clip);
+          general.SetClipRect(&clip);
+          EBlitTransform t;
+          t.flags = flags;
+          t.value = opacity;
+          t.xscale = scale.x;
+          t.yscale = scale.y;
+          t.angle = quarter * 1024;
+          ASSERT_EQ(fast.BlitTransformed(15, 14, &src, &part, &t), E_SURFACE_OK);
+          ASSERT_EQ(general.BlitTransformed(15, 14, &src, &part, &t), E_SURFACE_OK);
+          for (int y = 0; y < 29; ++y) {
+            for (int x = 0; x < 31; ++x) {
+              ASSERT_EQ(fast.GetPixel(x, y), general.GetPixel(x, y))
+                  << "quarter " << quarter << " scale " << scale.x << "/" << scale.y << " flags " << flags
+                  << " opacity " << opacity << " at " << x << "," << y;
+              digest = (digest ^ general.GetPixel(x, y)) * 1099511628211u;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(digest, 18110820533625744422u);
 }
 
 TEST(SurfaceTransform, KeyOpacityAndRGBASources) {

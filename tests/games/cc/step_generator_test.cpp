@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
+#include "platform/math_tables.h"
 #include "tests/games/section_fixture.h"
 #include "tests/games/test_random.h"
 
@@ -236,4 +238,30 @@ TEST(CCGenerator, PlannedLevelsNeverStallNorLeaveTheirBounds) {
       answer = next;
     }
   }
+}
+
+TEST(CCGenerator, SeededHardChainRepeatsStepByStep) {
+  // The program's own generator with a pinned seed, on the hard level: the
+  // first steps as the player reads them and a digest of ten thousand more,
+  // recorded once, so a faster generator cannot drift from the old chains.
+  EMathTables math;
+  math.SetRandomSeed(2009);
+  CCC_StepGenerator generator([&math] { return math.Random(0, 32767); });
+  ASSERT_EQ(generator.SetLevel(kPlannedLevels[2], 2), 0);
+  std::string first;
+  uint64_t digest = 14695981039346656037u;
+  auto mix = [&digest](uint64_t value) {
+    for (int byte = 0; byte < 8; ++byte) digest = (digest ^ ((value >> (8 * byte)) & 0xFF)) * 1099511628211u;
+  };
+  for (int step = 0; step < 10000; ++step) {
+    ASSERT_EQ(generator.GenerateStep(), 0) << "step " << step;
+    const std::string text = Text(generator.m_sBuf) + std::to_string(generator.m_nNextValue);
+    if (step < 6) first += text + " ";
+    for (char c : text) mix(static_cast<unsigned char>(c));
+    mix(static_cast<uint64_t>(static_cast<uint32_t>(generator.m_nCurValue)));
+    mix(static_cast<uint64_t>(static_cast<uint32_t>(generator.m_nOp)));
+    mix(static_cast<uint64_t>(static_cast<uint32_t>(generator.m_nOperand)));
+  }
+  EXPECT_EQ(first, "126+18=144 144+38=182 182-137=45 45+41=86 86+106=192 192-121=71 ");
+  EXPECT_EQ(digest, 8439541821540540898u);
 }
