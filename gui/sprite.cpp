@@ -153,7 +153,7 @@ bool CeFrameSet::CreateFrames(int32_t capacity, bool rgba) {
   m_pFramesRGBA.reset();
   m_nCapacity = 0;
   m_nCount = 0;
-  m_KeyedBounds.clear();
+  m_Ink.clear();
   m_bHandedOut = false;
   m_nFlags = rgba ? kRGBA : 0;
   if (capacity <= 0) return true;
@@ -564,20 +564,24 @@ CeGLSurface* CeGLSprite::GetFrame(int32_t frame) const {
   const CeGLSurface* read = ReadFrame(frame);
   if (read == nullptr) return nullptr;
   m_pFrameSet->m_bHandedOut = true;
-  m_pFrameSet->m_KeyedBounds.clear();
+  m_pFrameSet->m_Ink.clear();
   return const_cast<CeGLSurface*>(read);
 }
 
-const ERect* CeGLSprite::KeyedBounds(int32_t index) const {
+const CeFrameSet::SInk* CeGLSprite::KeyedInk(int32_t index) const {
   CeFrameSet* set = m_pFrameSet;
   if (set == nullptr || set->m_bHandedOut || (set->m_nFlags & CeFrameSet::kRGBA) || index < 0 ||
       index >= set->m_nCount)
     return nullptr;
-  if (set->m_KeyedBounds.size() != static_cast<size_t>(set->m_nCount)) {
-    set->m_KeyedBounds.clear();
-    for (int32_t i = 0; i < set->m_nCount; ++i) set->m_KeyedBounds.push_back(set->m_pFrames[i].KeyedBounds());
+  if (set->m_Ink.size() != static_cast<size_t>(set->m_nCount)) {
+    set->m_Ink.clear();
+    for (int32_t i = 0; i < set->m_nCount; ++i) {
+      CeFrameSet::SInk ink{};
+      ink.keyed = set->m_pFrames[i].FindKeyedInk(&ink.rect);
+      set->m_Ink.push_back(ink);
+    }
   }
-  return &set->m_KeyedBounds[static_cast<size_t>(index)];
+  return &set->m_Ink[static_cast<size_t>(index)];
 }
 
 CeGLSurfaceRGBA* CeGLSprite::GetFrameRGBA(int32_t frame) const {
@@ -615,11 +619,13 @@ int32_t CeGLSprite::Draw(E2DSurface* destination, int32_t frame, int32_t x, int3
   if (m_pFrameSet->m_nFlags & CeFrameSet::kRGBA)
     return destination->BlitRGBA(x, y, &m_pFrameSet->m_pFramesRGBA[i], sourceRect, flags & ~EFX_COLORKEY, value);
   if (sourceRect == nullptr && (flags & EFX_COLORKEY) != 0) {
-    // Only the frame's keyed bounds can change a pixel: the key around them
-    // is neither read nor written.
-    const ERect* bounds = KeyedBounds(i);
-    if (bounds != nullptr && bounds->right > bounds->left)
-      return destination->Blit(x + bounds->left, y + bounds->top, &m_pFrameSet->m_pFrames[i], bounds, flags, value);
+    // Only the frame's ink can change a pixel: the key around it is neither
+    // read nor written, and a frame holding no key pixel needs no key test.
+    const CeFrameSet::SInk* ink = KeyedInk(i);
+    if (ink != nullptr && ink->rect.right > ink->rect.left) {
+      return destination->Blit(x + ink->rect.left, y + ink->rect.top, &m_pFrameSet->m_pFrames[i], &ink->rect,
+                               ink->keyed ? flags : flags & ~EFX_COLORKEY, value);
+    }
   }
   return destination->Blit(x, y, &m_pFrameSet->m_pFrames[i], sourceRect, flags, value);
 }

@@ -44,11 +44,16 @@ class CeFrameSet {
   int32_t m_nRefs = 1;      // sprites attached
   uint32_t m_nCacheKey = 0; // resource id it is cached under; 0 = not cached
   uint32_t m_nFlags = 0;
-  // Per frame, the part a keyed draw can change (E2DSurface::KeyedBounds),
-  // worked out at the first keyed draw so a match or a digit touches only
-  // its own pixels, not the key around them. Never again once a frame was
+  // Per frame, what a keyed draw can change (E2DSurface::FindKeyedInk):
+  // worked out at the first keyed draw, so a match, a digit or a pencil mark
+  // in a cell-sized frame touches only its own pixels, and a frame without a
+  // key pixel is copied without the key test. Never again once a frame was
   // handed out (GetFrame), as its pixels or key may then change.
-  std::vector<ERect> m_KeyedBounds;  // empty: not worked out
+  struct SInk {
+    ERect rect;  // empty: every pixel is the key
+    bool keyed;  // some pixel is the key
+  };
+  std::vector<SInk> m_Ink;  // empty: not worked out
   bool m_bHandedOut = false;
 };
 
@@ -157,9 +162,9 @@ class CeGLSprite {
   int32_t QueryIndex(int32_t frame) const;
   // A frame to read, unlike GetFrame, which hands it out for writing.
   const CeGLSurface* ReadFrame(int32_t frame) const;
-  // The frame's keyed bounds, worked out on first use; null when they
-  // cannot be trusted (see CeFrameSet::m_KeyedBounds).
-  const ERect* KeyedBounds(int32_t index) const;
+  // The frame's ink, worked out on first use; null when it cannot be
+  // trusted (see CeFrameSet::m_Ink).
+  const CeFrameSet::SInk* KeyedInk(int32_t index) const;
   // End of the forward range (start of the backward one uses LastStart).
   int32_t RangeEnd() const;
 

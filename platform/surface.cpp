@@ -390,34 +390,6 @@ ECOLOR E2DSurface::GetPixel(int32_t x, int32_t y) const {
   return ReadWord(x, y) & kColorBits;
 }
 
-ERect E2DSurface::KeyedBounds() const {
-  ERect bounds{0, 0, 0, 0};
-  if (!IsValid()) return bounds;
-  const int32_t bytes = EBytesPerPixel(format_);
-  const uint32_t keyMask = KeyMaskFor(format_);
-  const uint32_t keyPixel = EColorToPixel(colorKey_ & kColorBits, format_) & keyMask;
-  const int32_t width = static_cast<int32_t>(GetWidth());
-  const int32_t height = static_cast<int32_t>(GetHeight());
-  bool any = false;
-  for (int32_t y = 0; y < height; ++y) {
-    const uint8_t* row = Row(static_cast<uint32_t>(y));
-    int32_t first = 0;
-    while (first < width && (LoadRaw(row + static_cast<size_t>(first) * bytes, bytes) & keyMask) == keyPixel) ++first;
-    if (first == width) continue;
-    int32_t last = width;
-    while ((LoadRaw(row + static_cast<size_t>(last - 1) * bytes, bytes) & keyMask) == keyPixel) --last;
-    if (!any) {
-      bounds = ERect{first, y, last, y + 1};
-      any = true;
-    } else {
-      bounds.left = std::min(bounds.left, first);
-      bounds.right = std::max(bounds.right, last);
-      bounds.bottom = y + 1;
-    }
-  }
-  return bounds;
-}
-
 int E2DSurface::PutPixel(int32_t x, int32_t y, ECOLOR color, uint32_t flags, uint32_t value) {
   if (!IsValid()) return E_SURFACE_NO_DATA;
   uint32_t o = (flags & EFX_OPACITY) ? (value & 0xFF) : 255;

@@ -165,10 +165,6 @@ class E2DSurface : public E2DSurfaceBase {
   // layouts, after reduction to 5-6-5 or grey for the others).
   void SetColorKey(ECOLOR key) { colorKey_ = key; }
   ECOLOR GetColorKey() const { return colorKey_; }
-  // The smallest rectangle outside which every pixel is the key, compared
-  // as a keyed blit compares it: all a keyed blit of the surface can change.
-  // Empty (all zero) when every pixel is the key.
-  ERect KeyedBounds() const;
 
   // Null rect = the clip area. Flag 8: lay over with opacity value & 255.
   int FillRect(const ERect* rect, ECOLOR color, uint32_t flags = 0, uint32_t value = 0);

@@ -24,35 +24,6 @@ int32_t Wrap(int32_t value) { return (value + 9) % 9; }
 
 void CSudokuTheme::Release() {
   for (auto& sprite : m_Sprites) sprite.reset();
-  for (auto& ink : ink_) ink.clear();
-}
-
-void CSudokuTheme::FindInk() {
-  for (int32_t i = 0; i < kSpriteCount; ++i) {
-    ink_[i].clear();
-    const CeGLSprite* sprite = m_Sprites[i].get();
-    if (sprite == nullptr || sprite->GetFrame(0) == nullptr) continue;
-    for (int32_t frame = 0; frame < sprite->GetFrameCount(); ++frame) {
-      SFrameInk ink{};
-      const bool keyed = sprite->GetFrame(frame)->FindKeyedInk(&ink.rect);
-      ink.flags = keyed ? EFX_COLORKEY : 0;
-      ink_[i].push_back(ink);
-    }
-  }
-}
-
-void CSudokuTheme::DrawFrame(E2DSurface* surface, ESprite which, int32_t frame, int32_t x, int32_t y) const {
-  const CeGLSprite* sprite = m_Sprites[which].get();
-  const int32_t index = frame < 0 ? sprite->GetCurrentFrame() : frame;
-  const std::vector<SFrameInk>& inks = ink_[which];
-  if (index < 0 || static_cast<size_t>(index) >= inks.size()) {
-    sprite->Draw(surface, frame, x, y, nullptr, EFX_COLORKEY);
-    return;
-  }
-  const SFrameInk& ink = inks[static_cast<size_t>(index)];
-  // A frame of the key alone draws nothing.
-  if (ink.rect.right <= ink.rect.left) return;
-  sprite->Draw(surface, index, x + ink.rect.left, y + ink.rect.top, &ink.rect, ink.flags);
 }
 
 int32_t CSudokuTheme::LoadTheme(int32_t number) {
@@ -88,7 +59,6 @@ int32_t CSudokuTheme::LoadTheme(int32_t number) {
   // pen position miss; a theme that asks for it is refused.
   if (m_CellSize.x <= 0 || m_CellSize.y <= 0) return fail();
   if (!section->GetPoint("barFirstCellCoord", &m_BarFirstCell)) return fail();
-  FindInk();
   return 0;
 }
 
@@ -100,11 +70,12 @@ void CSudokuTheme::PaintBoard(E2DSurface* surface, int32_t x, int32_t y, CSudoku
       const int32_t cx = x + column * m_CellSize.x;
       const int32_t cy = y + row * m_CellSize.y;
       if (column == m_Selection.x && row == m_Selection.y) {
-        DrawFrame(surface, kChosenCell, 0, cx, cy);
-        if (!m_bChoosing && m_bCursorShown && m_Sprites[kCursor]) DrawFrame(surface, kCursor, -1, cx, cy);
+        m_Sprites[kChosenCell]->Draw(surface, 0, cx, cy, nullptr, EFX_COLORKEY);
+        if (!m_bChoosing && m_bCursorShown && m_Sprites[kCursor])
+          m_Sprites[kCursor]->Draw(surface, -1, cx, cy, nullptr, EFX_COLORKEY);
       } else {
         const bool first = OuterBand(row) == OuterBand(column);
-        DrawFrame(surface, first ? kEmptyCell1 : kEmptyCell2, -1, cx, cy);
+        m_Sprites[first ? kEmptyCell1 : kEmptyCell2]->Draw(surface, -1, cx, cy, nullptr, EFX_COLORKEY);
       }
       const CSudokuCell* cell = puzzle.m_CellsField.GetCell(row, column);
       if (cell->m_nValue >= 1 && cell->m_nValue <= 9) {
@@ -114,12 +85,12 @@ void CSudokuTheme::PaintBoard(E2DSurface* surface, int32_t x, int32_t y, CSudoku
         } else if (cell->m_nState == SUDOKU_STATE_WRONG && showWrongValues == 1) {
           sheet = kWrongDigits;
         }
-        DrawFrame(surface, sheet, cell->m_nValue - 1, cx, cy);
+        m_Sprites[sheet]->Draw(surface, cell->m_nValue - 1, cx, cy, nullptr, EFX_COLORKEY);
         continue;
       }
       for (int32_t k = 0; k < cell->GetCandidateCount(); ++k) {
         const int32_t mark = cell->GetCandidate(k);
-        if (mark >= 1 && mark <= 9) DrawFrame(surface, kPencilmarks, mark - 1, cx, cy);
+        if (mark >= 1 && mark <= 9) m_Sprites[kPencilmarks]->Draw(surface, mark - 1, cx, cy, nullptr, EFX_COLORKEY);
       }
     }
   }

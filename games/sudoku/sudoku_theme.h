@@ -8,12 +8,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "foundation/geometry.h"
 #include "games/sudoku/sudoku_puzzle.h"
 #include "gui/sprite.h"
-#include "platform/types.h"
 
 class E2DSurface;
 
@@ -67,24 +65,7 @@ class CSudokuTheme {
   int32_t m_nLastCursorFrame = -1;
 
  private:
-  // The part of a frame a keyed draw can change, and whether it needs the
-  // key test at all.
-  struct SFrameInk {
-    ERect rect;
-    uint32_t flags;
-  };
-
   void ApplyDigit(int32_t digit, CSudokuPuzzle& puzzle, const SSudokuMoveRules& rules, SSudokuMoveReport* report);
-  void FindInk();
-  // Draws what a keyed draw of the whole frame would (frame -1: the current
-  // one), through the frame's ink when it is known.
-  void DrawFrame(E2DSurface* surface, ESprite which, int32_t frame, int32_t x, int32_t y) const;
 
   std::unique_ptr<CeGLSprite> m_Sprites[kSpriteCount];
-  // Every picture's frames are cell-sized, yet a pencil mark fills a ninth of
-  // its frame and the cells have no key pixel: a board with all its marks
-  // would otherwise key-test nine whole cells for each open one. Found once
-  // per theme, from the frames the sprites share; empty for a frame set with
-  // alpha, which is drawn whole.
-  std::vector<SFrameInk> ink_[kSpriteCount];
 };

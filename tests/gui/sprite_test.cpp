@@ -441,7 +441,9 @@ TEST_F(SpriteTest, KeyedDrawsEqualWholeFrameBlitsAndFollowAFrameDrawnOn) {
   std::vector<RgbaImage> frames(3, RgbaImage(12, 10, Rgba(255, 0, 255)));
   for (int i = 2; i < 9; ++i) frames[0].At(i, i) = Rgba(200, 10 * i, 0);  // a diagonal
   for (int y = 3; y < 6; ++y) frames[1].At(5, y) = Rgba(0, 0, 90);       // a short upright
-  // frames[2] stays all key.
+  // frames[2] stays all key; frames[3] holds no key pixel at all.
+  frames.push_back(RgbaImage(12, 10, Rgba(30, 60, 90)));
+  frames[3].At(4, 4) = Rgba(90, 60, 30);
   CeGLSprite sprite;
   ASSERT_EQ(Load(sprite, MakeStacked("32-", frames)), 0);
   struct Place {
@@ -449,7 +451,7 @@ TEST_F(SpriteTest, KeyedDrawsEqualWholeFrameBlitsAndFollowAFrameDrawnOn) {
     int32_t x, y;
   } places[] = {{"inside", 20, 10}, {"cut at the left and top", -4, -3}, {"cut at the right", 58, 5},
                 {"cut at the bottom", 30, 27}};
-  for (int32_t frame = 0; frame < 3; ++frame) {
+  for (int32_t frame = 0; frame < 4; ++frame) {
     for (const Place& place : places) {
       CeGLSurface whole;
       ASSERT_EQ(whole.Create(64, 32, E_PIXELFORMAT_XBGR), 0);

@@ -378,32 +378,6 @@ TEST(SurfaceBlit, OpacityZeroDrawsNothing) {
 
 // The row loops of the display layout and the per-pixel path of every other
 // pairing must agree on every mode: compare 8 -> 8 with 8 -> 7 on random pixels.
-TEST(SurfaceBlit, KeyedBoundsHoldEveryPixelThatIsNotTheKey) {
-  struct Case {
-    const char* what;
-    int32_t format;
-    std::vector<std::pair<int, int>> drawn;
-    ERect bounds;
-  } cases[] = {
-      {"all key", E_PIXELFORMAT_XBGR, {}, ERect{0, 0, 0, 0}},
-      {"one pixel", E_PIXELFORMAT_XBGR, {{3, 2}}, ERect{3, 2, 4, 3}},
-      {"corners", E_PIXELFORMAT_XRGB, {{0, 0}, {6, 4}}, ERect{0, 0, 7, 5}},
-      {"a diagonal in 5-6-5", E_PIXELFORMAT_RGB565, {{1, 1}, {2, 2}, {4, 3}}, ERect{1, 1, 5, 4}},
-  };
-  for (const Case& c : cases) {
-    E2DSurface surface;
-    Make(&surface, 7, 5, c.format, E_COLOR_KEY);
-    // Bits outside the compared colour do not make a pixel drawn.
-    if (EBytesPerPixel(c.format) == 4) reinterpret_cast<uint32_t*>(surface.Row(0))[5] |= 0xFF000000u;
-    for (const auto& [x, y] : c.drawn) surface.PutPixel(x, y, ERgb(10, 20, 30));
-    const ERect bounds = surface.KeyedBounds();
-    EXPECT_EQ(bounds.left, c.bounds.left) << c.what;
-    EXPECT_EQ(bounds.top, c.bounds.top) << c.what;
-    EXPECT_EQ(bounds.right, c.bounds.right) << c.what;
-    EXPECT_EQ(bounds.bottom, c.bounds.bottom) << c.what;
-  }
-}
-
 TEST(SurfaceBlit, FastAndGeneralPathsAgree) {
   std::mt19937 random(7);
   const uint32_t flagSets[] = {0, 1, 2, 4, 6, 8, 9, 10, 12, 14, 15};
@@ -538,6 +512,12 @@ TEST(SurfaceBlit, KeyedInkHoldsAllAKeyedBlitDraws) {
   ERect ink;
   EXPECT_TRUE(s565.FindKeyedInk(&ink));
   EXPECT_EQ(ink, (ERect{1, 0, 2, 1}));
+  // Bits outside the compared colour do not make a key pixel ink.
+  E2DSurface marked;
+  Make(&marked, 3, 1, E_PIXELFORMAT_XBGR, E_COLOR_KEY);
+  reinterpret_cast<uint32_t*>(marked.Row(0))[1] |= 0xFF000000u;
+  EXPECT_TRUE(marked.FindKeyedInk(&ink));
+  EXPECT_EQ(ink, ERect{});
   E2DSurface empty;
   ink = ERect{1, 1, 1, 1};
   EXPECT_FALSE(empty.FindKeyedInk(&ink));
