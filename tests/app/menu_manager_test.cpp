@@ -362,7 +362,7 @@ TEST_F(MenuManagerTest, NoShadowUnderAnOpaqueGround) {
   MakeManager("[m_manager]\nshadow_opacity = 255\nshadow_color = 10 20 30 0\n"
               "[opaque_screen]\nrect = 0 96 480 704\nmodal = 0\ncenter = 0\n");
   ASSERT_EQ(menu_->ShowMenu(IDM_GRAPHICS, 0), 0);
-  ASSERT_EQ(Current()->m_rcWnd.top, 96);
+  ASSERT_EQ(menu_->GetCurrentMenu()->m_rcWnd.top, 96);
   const ECOLOR ground = ERgb(250, 250, 250), shadow = ERgb(10, 20, 30);
   struct {
     const char* what;
