@@ -2,8 +2,9 @@
 // the name entry by the real program, each run a fresh process, which then
 // takes a round of taps, a thousand more, and the same round again. The
 // frame log (platform/frame_log.h) times every frame; a round's figure is the
-// 90th percentile of its frames, in the main thread's CPU time and in wall
-// time, judged on the tail of the runs as every fresh-process figure is.
+// 90th percentile of its frames (an idle part's the 95th, below), in the
+// main thread's CPU time and in wall time, judged on the tail of the runs as
+// every fresh-process figure is.
 // What the thousand taps must not change is the round's cost: the round
 // after them is judged against the round before them (within the noise of
 // single frames), and the idle frames after them against the idle frames
@@ -40,6 +41,14 @@ constexpr int kManyTaps = 1000;
 // then idle frames with only the caret blinking.
 constexpr int kRoundRepeats = 6;
 constexpr int kIdleFrames = 90;
+// An idle part's frames are judged on their 95th percentile, a round's on
+// the 90th: the caret blinks about every tenth frame, so the 90th
+// percentile of idle frames falls on the border between a blink and a still
+// frame and flips between their costs from run to run, by one stray slow
+// frame or one blink more or less in the part (a windowed blink costs ten
+// times a still frame). The 95th lies among the blinks, the dearest idle
+// frames, in every run.
+constexpr double kIdleShare = 0.95;
 // A tap presses on its frame and lifts on the next; the next tap comes two
 // frames after that, while the key is still shown pressed.
 constexpr int kFramesPerTap = 3;
@@ -72,7 +81,7 @@ constexpr double kNoiseRatio = 1.25;
 constexpr double kNoiseFloorUs = 10;
 // The parts before the taps: about twice their figures on a quiet machine.
 // A window's frames present what they painted, which costs more than the
-// painting.
+// painting; its idle figure is a blink's (0.6 to 0.75 ms of wall time).
 struct Allowance {
   const char* mode;
   const char* part;
@@ -82,7 +91,7 @@ struct Allowance {
 constexpr Allowance kAllowances[] = {{"Headless", "RoundBefore", 120, 240},
                                      {"Headless", "IdleBefore", 25, 50},
                                      {"Window", "RoundBefore", 1800, 2400},
-                                     {"Window", "IdleBefore", 1200, 900}};
+                                     {"Window", "IdleBefore", 1200, 1500}};
 
 // The frames of each part of a run, by the script's frame numbers.
 struct Part {
@@ -227,15 +236,16 @@ void RunMode(const std::string& mode, const Walk& walk, const std::string& work)
         return;
       }
       Figure& figure = Measured().figures[mode][part.name];
-      figure.cpuUs.push_back(tovali::bench::Percentile(cpu, tovali::bench::kJudgedShare));
-      figure.wallUs.push_back(tovali::bench::Percentile(wall, tovali::bench::kJudgedShare));
+      const double share = part.name.rfind("Idle", 0) == 0 ? kIdleShare : tovali::bench::kJudgedShare;
+      figure.cpuUs.push_back(tovali::bench::Percentile(cpu, share));
+      figure.wallUs.push_back(tovali::bench::Percentile(wall, share));
     }
   }
 }
 
 // Each part's runs from the cheapest to the dearest, and the figure judged.
 void PrintTable() {
-  std::printf("Name entry, 90th percentile of a part's frames, us, each run a fresh process:\n");
+  std::printf("Name entry, 90th percentile of a round's frames, 95th of an idle part's, us, each run a fresh process:\n");
   auto range = [](const std::vector<double>& runs) {
     const auto [least, most] = std::minmax_element(runs.begin(), runs.end());
     return std::to_string(static_cast<int>(*least)) + ".." + std::to_string(static_cast<int>(*most));
