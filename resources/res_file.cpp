@@ -54,6 +54,7 @@ int CeResFile::Close() {
 int CeResFile::Open(const wchar_t* path, uint32_t flags) {
   if (open_) return 1;
   const wchar_t* name = path ? path : fileName_;
+  foundNoArchive_ = false;
   if (!name || name[0] == 0 || std::wcslen(name) > 255) return 0;
   CUtf8String utf8(name);
   if (!file_.Open(utf8.GetText(), EFILE_READ | EFILE_RELATIVE)) return 0;
@@ -64,6 +65,7 @@ int CeResFile::Open(const wchar_t* path, uint32_t flags) {
   if (fileSize_ < af::kHeaderSize || !file_.Read(header, sizeof(header)) ||
       std::memcmp(header, af::kMagic, 4) != 0) {
     file_.Close();
+    foundNoArchive_ = true;
     return 0;
   }
   magic_ = U32(header);
@@ -73,6 +75,7 @@ int CeResFile::Open(const wchar_t* path, uint32_t flags) {
     file_.Close();
     entryCount_ = 0;
     index_.clear();
+    foundNoArchive_ = true;
     return 0;
   }
   if (name != fileName_) {

@@ -294,6 +294,32 @@ TEST(Application, AStartWithoutArchivesShowsWhyThenEndsOnTheAnswer) {
   unsetenv("TOVALI_RES_DIR");
 }
 
+// The shell's archive cut inside its index takes every layout away: the box
+// of the start that fails names the archive and its index, not only the
+// folder.
+TEST(Application, AStartOnADamagedArchiveNamesItInItsBox) {
+  tovali::test::ResetGuiWorld();
+  const std::string res = tovali::test::TempPath("cut_res/");
+  std::filesystem::create_directories(res);
+  for (const auto& file : std::filesystem::directory_iterator(TOVALI_TEST_RES_DIR)) {
+    if (file.path().extension() == ".erc") std::filesystem::copy_file(file.path(), res + file.path().filename().string());
+  }
+  std::filesystem::resize_file(res + "Shell_R_480x800.erc", 48 + 40);
+  setenv("TOVALI_RES_DIR", res.c_str(), 1);
+  EResetFolders();
+  testing::internal::CaptureStderr();
+  EHeadless headless(std::make_unique<CMyApp>());
+  ASSERT_EQ(headless.Start(), 0);
+  testing::internal::GetCapturedStderr();
+  auto* app = static_cast<CMyApp*>(headless.App());
+  EXPECT_EQ(std::wstring(app->GetStartFailure().GetString()),
+            L"The game's files are damaged: the part index of Shell_R_480x800.erc cannot be read. Please reinstall "
+            L"the game.");
+  headless.Finish();
+  tovali::test::ResetGuiWorld();
+  unsetenv("TOVALI_RES_DIR");
+}
+
 // The folder a start names is shown whole however long it is, over rows as
 // wide as the box, and in letters a player reads, with the shipped layouts
 // and without any.

@@ -116,14 +116,17 @@ TEST_F(ResFileTest, OpenRefusesWhatIsNoArchive) {
       {"47 bytes starting with eRC2", std::string("eRC2") + std::string(43, '\0')},
       {"wrong magic", "eRC3" + valid.substr(4)},
       {"an index longer than the file", hugeCount},
+      {"cut inside its index", valid.substr(0, af::kHeaderSize + af::kEntrySize / 2)},
   };
   for (const Case& c : cases) {
     CeResFile reader;
     EXPECT_EQ(reader.Open(WriteArchive("bad.erc", c.bytes).c_str(), 0), 0) << c.what;
     EXPECT_FALSE(reader.IsOpen()) << c.what;
+    EXPECT_TRUE(reader.FoundNoArchive()) << c.what << ": a damaged installation";
   }
   CeResFile missing;
   EXPECT_EQ(missing.Open(Wide(tovali::test::TempPath("none.erc")).c_str(), 0), 0);
+  EXPECT_FALSE(missing.FoundNoArchive()) << "a missing archive is not a damaged one";
   EXPECT_EQ(missing.Open(nullptr, 0), 0) << "no stored name";
 }
 
