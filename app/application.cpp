@@ -376,7 +376,7 @@ int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
 int32_t CMyApp::ShowStartFailure(EScreenDevice* display) {
   PrepareDrawing(display);
   auto* window = new CStartFailureWnd;
-  if (window->Open(m_rcScreen, m_strStartFailure) != 0) {
+  if (window->Open(m_rcScreen, TranslateText(L"The game cannot start"), m_strStartFailure) != 0) {
     // Nothing can be shown: the reason is on stderr, and the start fails.
     window->DeleteWnd();
     FlushDestroyQueue();

@@ -235,6 +235,11 @@ class ESaver {
   // Tests: while held, the thread starts no further save, so a test sees
   // saves waiting; releasing lets it go on.
   static void Hold(bool on);
+  // The program is ending and the player waits for its saves: from now on a
+  // failed attempt is tried again at once, not after a second's pause (a
+  // pause under way ends), so a full disk does not hold the end a second
+  // per file.
+  static void SkipRetryPauses(bool on);
 };
 
 // True when a folder's mode lets other users read or enter it.

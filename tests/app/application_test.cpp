@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,10 +13,12 @@
 #include <vector>
 
 #include "app/app_ids.h"
+#include "app/error_box.h"
 #include "gui/controls/edit_box.h"
 #include "gui/controls/text.h"
 #include "gui/screens/message_box.h"
 #include "gui/window.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/options.h"
@@ -25,6 +28,12 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 struct SelectionCase {
   const char* what;
@@ -318,6 +327,57 @@ TEST(Application, AStartOnADamagedArchiveNamesItInItsBox) {
   headless.Finish();
   tovali::test::ResetGuiWorld();
   unsetenv("TOVALI_RES_DIR");
+}
+
+// The close button on a full disk: the end's saves fail at once, without a
+// second's pause before each retry, and the player, who has no screen left
+// to read it on, is told in a box whose answer ends the program; a player
+// told of a full disk already is not told again.
+TEST(Application, QuittingOnAFullDiskTellsThePlayerOnceWithoutWaiting) {
+  for (const bool toldBefore : {false, true}) {
+    SCOPED_TRACE(toldBefore ? "told during the game" : "not told yet");
+    tovali::test::ResetGuiWorld();
+    ResetSaveFailureReports();
+    setenv("TOVALI_RES_DIR", TOVALI_TEST_RES_DIR, 1);
+    setenv("TOVALI_DATA_DIR", tovali::test::TempPath(toldBefore ? "told/" : "untold/").c_str(), 1);
+    EResetFolders();
+    EHeadless headless(std::make_unique<CMyApp>());
+    ASSERT_EQ(headless.Start(), 0);
+    headless.RunFrames(3);
+    testing::internal::CaptureStderr();
+    if (toldBefore) {
+      ReportSaveFailure(CString(L"User_1.ino"), ENOSPC);
+      headless.RunFrames(1);
+    }
+    EFileFaults::FailNext(EFileOp::Create, 100, ".tmp", 0, ENOSPC);
+    const uint64_t slept = EFakeClock::SleptMs();
+    headless.CloseWindow();
+    headless.RunFrames(3);
+    EXPECT_EQ(EFakeClock::SleptMs(), slept) << "a retry waited";
+    EXPECT_EQ(EFileFaults::Injected(), 2u) << "Game.ino, tried twice";
+    EFileFaults::Clear();
+    if (toldBefore) {
+      EXPECT_FALSE(headless.IsRunning());
+    } else {
+      ASSERT_TRUE(headless.IsRunning()) << "the box waits for its answer";
+      auto* box = static_cast<CeMessageBox*>(GetModalTop());
+      ASSERT_NE(box, nullptr);
+      ASSERT_EQ(box->m_nClassType, CE_TYPE_MESSAGEBOX);
+      EXPECT_EQ(std::wstring(box->HeadText().m_strText.GetString()), L"Progress not saved");
+      EXPECT_EQ(std::wstring(box->BodyText().m_strText.GetString()),
+                L"Your progress could not be saved as the game ends: the disk is full.");
+      headless.Key(EKEY_RETURN);
+      headless.RunFrames(3);
+      EXPECT_FALSE(headless.IsRunning());
+    }
+    headless.Finish();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(said, "Game.ino\" could not be written: No space left on device"), 1) << said;
+  }
+  tovali::test::ResetGuiWorld();
+  ResetSaveFailureReports();
+  unsetenv("TOVALI_RES_DIR");
+  setenv("TOVALI_DATA_DIR", tovali::test::TempPath("data").c_str(), 1);
 }
 
 // The folder a start names is shown whole however long it is, over rows as
