@@ -175,11 +175,6 @@ class CTrainerMsgBox : public CeWnd {
                      int32_t center);
   bool IsMsgEmpty(int32_t slot) const;
   void ShowMsg(int32_t kind);
-  // Names the control of the shown panel that opens the next entry (a
-  // panel's About): when that entry goes and the panel comes back, the focus
-  // comes back to it. Without one, ShowMsg names the panel's control that
-  // holds the focus.
-  void SetPanelOpener(CeWnd* control);
   void HideMsg();
   // 0 when no options panel is open, else 1.
   int32_t CloseOptionsPanel(int32_t hideOnly);
@@ -218,7 +213,7 @@ class CTrainerMsgBox : public CeWnd {
   void EmptyScroller();
   bool ShowPanel(int32_t kind, STrainerPanelButtons* stated);
   // Before `kind` goes on top of a shown panel: notes the panel's control
-  // that opened it (SetPanelOpener), for HideMsg's way back.
+  // that holds the focus (the one that opened it), for HideMsg's way back.
   void RememberPanelOpener(int32_t kind);
   void UpdateHelpButton(int32_t state);
   int32_t HelpStateForSlot1() const;
@@ -284,7 +279,6 @@ class CTrainerMsgBox : public CeWnd {
   // its control is found again by id.
   int32_t m_nOpenerEntry = 0;
   int32_t m_nOpenerId = 0;
-  CeWndRef m_NamedOpener;
   // Set while HideMsg goes back to that panel.
   int32_t m_nReturnToId = 0;
   bool m_bPlacingFocus = false;

@@ -379,14 +379,10 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
   if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().SetPaused(1, 1);
 }
 
-void CTrainerMsgBox::SetPanelOpener(CeWnd* control) { m_NamedOpener.Set(control); }
-
 void CTrainerMsgBox::RememberPanelOpener(int32_t kind) {
-  CeWnd* named = m_NamedOpener.Get();
-  m_NamedOpener.Clear();
   const int32_t top = GetTopEntry();
   if (!m_bShown || IsSlot(top) || top == kind || m_arrStack.GetSize() == 0) return;
-  CeWnd* opener = named != nullptr ? named : GetFocusWnd();
+  CeWnd* opener = GetFocusWnd();
   if (opener == nullptr || !m_bScrollerMade || opener == &m_Scroller || !IsWithinWnd(opener, &m_Scroller)) return;
   m_nOpenerEntry = top;
   m_nOpenerId = opener->m_dwId;
