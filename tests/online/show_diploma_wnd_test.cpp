@@ -246,7 +246,7 @@ TEST_F(DiplomaTest, LinkIsWrittenIntoTheDataFolderWithOneGuid) {
   const std::string path = LinkPath(1);
   const std::string first = ReadFile(path);
   EXPECT_EQ(first.rfind("[InternetShortcut]\r\nURL=http://certs.example.org/kestrotq/index.php?guid=", 0), 0u);
-  EXPECT_NE(first.find("&num=1&name=Zo%C3%AB&flag="), std::string::npos);
+  EXPECT_NE(first.find("&num=1&name=Zo%EB&flag="), std::string::npos);
   EXPECT_EQ(std::wstring(screen->GetFileName().GetString()).find(L"/KestroTQ Zo\u00EB Certificate 1.url") !=
                 std::wstring::npos,
             true);
