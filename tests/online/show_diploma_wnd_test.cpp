@@ -157,7 +157,7 @@ TEST_F(DiplomaTest, EveryKeyAsksThroughTheKeyRoute) {
 
 // The certificate question has a title on its head band, or, without one
 // in the layout, a box without a band: never an empty band over the text;
-// its buttons answer the digit keys without a small "1." beside "Yes".
+// its buttons answer the digit keys and are labelled with them.
 struct QuestionLook {
   const char* what;
   const char* headKey;  // the screen's "ask_save_diploma_head" line
@@ -195,7 +195,8 @@ TEST_P(DiplomaQuestionLookTest, TheQuestionIsTitledOrHasNoBand) {
   }
   EXPECT_EQ(std::wstring(box->BodyText().m_strText.GetString()), L"Save?");
   EXPECT_EQ(box->FirstButton().m_nMappedKey, '1');
-  EXPECT_EQ(box->FirstButton().GetKeyLabel(), nullptr);
+  ASSERT_NE(box->FirstButton().GetKeyLabel(), nullptr);
+  EXPECT_EQ(std::wstring(box->FirstButton().GetKeyLabel()->m_strText.GetString()), L"1.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DiplomaQuestionLookTest,
