@@ -402,25 +402,49 @@ TEST_F(MatchesWindowTest, CursorAnimatesAsFirstFrameStepTicksLast) {
   EXPECT_NE(seen[2], seen[3]);
 }
 
-TEST_F(MatchesWindowTest, TileBordersAreOutlinesAlongTheTileAreasLeftAndTop) {
-  // Smart scroll centres the 120-pixel grid in the 200-pixel field: the
-  // tiles start at (40, 40). Two outlines: 2 and 3 pixels out.
-  Make("0", "0", "",
-       "field_number_size = 10 10\nuse_smart_scroll = 1\ntile_rect = 0 0 120 120\nfield_tile = 13006\n"
-       "tile_borders_color = 0 0 255 0\ntile_borders_thick = 2\n");
-  Frame(1);
-  const int32_t left = 40;
-  const int32_t top = kWndTop + 40;
-  const ECOLOR border = Pixel(left - 2, top + 50);
-  const ECOLOR tile = Pixel(left + 25, top + 50);
-  EXPECT_NE(border, tile);
-  EXPECT_EQ(Pixel(left - 3, top + 50), border);
-  EXPECT_NE(Pixel(left - 4, top + 50), border);
-  EXPECT_EQ(Pixel(left + 50, top - 2), border);
-  EXPECT_EQ(Pixel(left + 50, top - 3), border);
-  EXPECT_NE(Pixel(left + 50, top - 4), border);
-  EXPECT_EQ(Pixel(left + 20, top + 50), tile) << "no lines across the tiles";
-  EXPECT_EQ(Pixel(left + 50, top + 20), tile);
+// The border lines belong to the scrolled board: with smart scroll they are
+// outlines along the tile area's left and top; without it the board stands
+// still on its floor and the lines are not drawn.
+TEST_F(MatchesWindowTest, TileBordersAreOutlinesAlongTheTileAreasLeftAndTopWithSmartScrollOnly) {
+  struct Case {
+    const char* what;
+    const char* layout;
+    bool lines;
+  } const cases[] = {
+      // Smart scroll centres the 120-pixel grid in the 200-pixel field: the
+      // tiles start at (40, 40).
+      {"smart scroll", "use_smart_scroll = 1\ntile_rect = 0 0 120 120\n", true},
+      // The view stays at (0, 0): the tile area's own place is (40, 40).
+      {"no smart scroll", "tile_rect = 40 40 120 120\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make("0", "0", "",
+         std::string("field_number_size = 10 10\nfield_tile = 13006\n") + c.layout +
+             "tile_borders_color = 0 0 255 0\ntile_borders_thick = 2\n");
+    Frame(1);
+    // Two outlines: 2 and 3 pixels out.
+    const int32_t left = 40;
+    const int32_t top = kWndTop + 40;
+    const ECOLOR tile = Pixel(left + 25, top + 50);
+    const ECOLOR outside = Pixel(left - 10, top + 50);
+    if (c.lines) {
+      const ECOLOR border = Pixel(left - 2, top + 50);
+      EXPECT_NE(border, tile);
+      EXPECT_NE(border, outside);
+      EXPECT_EQ(Pixel(left - 3, top + 50), border);
+      EXPECT_NE(Pixel(left - 4, top + 50), border);
+      EXPECT_EQ(Pixel(left + 50, top - 2), border);
+      EXPECT_EQ(Pixel(left + 50, top - 3), border);
+      EXPECT_NE(Pixel(left + 50, top - 4), border);
+    } else {
+      EXPECT_EQ(Pixel(left - 2, top + 50), outside);
+      EXPECT_EQ(Pixel(left - 3, top + 50), outside);
+      EXPECT_EQ(Pixel(left + 50, top - 2), Pixel(left + 50, top - 10));
+    }
+    EXPECT_EQ(Pixel(left + 20, top + 50), tile) << "no lines across the tiles";
+    EXPECT_EQ(Pixel(left + 50, top + 20), tile);
+  }
 }
 
 TEST_F(MatchesWindowTest, MiniMapIsClippedToTheSizeItsRectangleGives) {
