@@ -107,7 +107,9 @@ class CTrainerMsgBox;
 // The box's list: a message's text, or a panel's controls. Over a text,
 // each Up or Down scrolls it a step (a held key goes on scrolling), Down at
 // its end goes on to the box's forward button and Up at its top stays; a
-// panel's controls walk as in every list.
+// panel's controls walk as in every list. Each tap of the box's arrows
+// scrolls the same step, whatever it shows; an arrow held on once that
+// step is reached goes on at the list's held speed.
 class CTrainerBoxScroller : public CeScrollWnd {
  public:
   explicit CTrainerBoxScroller(CTrainerMsgBox* box) : box_(box) {}
@@ -116,9 +118,18 @@ class CTrainerBoxScroller : public CeScrollWnd {
   // and goes with the focus at once, not at the next repaint.
   int32_t OnSetFocus() override;
   int32_t OnKillFocus(CeWnd* newFocus) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
+  void OnTimer(int32_t tickMs) override;
 
  private:
+  // Scrolls a step up (-1) or down (1) from where the content is going.
+  void Step(int32_t direction);
+  // The arrow (0 up, 1 down) whose id is `id`; -1 for any other window.
+  int32_t ArrowOf(intptr_t id) const;
+
   CTrainerMsgBox* box_;
+  // The arrow pressed and not yet released while its step still runs.
+  int32_t heldArrow_ = -1;
 };
 
 class CTrainerMsgBox : public CeWnd {
