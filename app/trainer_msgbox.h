@@ -231,6 +231,9 @@ class CTrainerMsgBox : public CeWnd {
   // Before `kind` goes on top of a shown panel: notes the panel's control
   // that opened it (SetPanelOpener), for HideMsg's way back.
   void RememberPanelOpener(int32_t kind);
+  // Before ClearMsg empties `slot` on show: notes its focused control.
+  void RememberRefillFocus(int32_t slot);
+  void ForgetRefillFocus();
   void UpdateHelpButton(int32_t state);
   int32_t HelpStateForSlot1() const;
   void ApplyHelpMode();
@@ -298,6 +301,13 @@ class CTrainerMsgBox : public CeWnd {
   CeWndRef m_NamedOpener;
   // Set while HideMsg goes back to that panel.
   int32_t m_nReturnToId = 0;
+  // A slot on show that ClearMsg emptied, the section it showed and the id
+  // of its control that had the focus: shown again at once with the same
+  // section (its values refreshed, as the login editor after the keyboard),
+  // it keeps the focus on that control. The next show or hide ends it.
+  int32_t m_nRefillSlot = -1;
+  const SIniSectionInfo* m_pRefillSection = nullptr;
+  int32_t m_nRefillFocusId = 0;
   bool m_bPlacingFocus = false;
   STrainerMsgSlot m_aSlot[kSlotCount];
   efcArray<int32_t, int32_t> m_arrStack;

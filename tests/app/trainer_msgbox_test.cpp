@@ -98,6 +98,39 @@ TEST_F(TrainerMsgBoxTest, LinksSendCommandsOrOpenASectionInPlace) {
   EXPECT_FALSE(box().IsShown());
 }
 
+// A message refreshed in place (emptied and shown again with the same text,
+// new values filled in, as the login editor after the keyboard) keeps the
+// focus on the control it was on, built again with its id; another text
+// opens on its forward button, as every message does.
+TEST_F(TrainerMsgBoxTest, AMessageRefreshedInPlaceKeepsTheFocusOnItsControl) {
+  MakeTrainer();
+  auto fill = [this](const char* section, const wchar_t* password) {
+    box().ClearMsg(0);
+    box().AddMsgParam(0, L"@LOGIN", L"ann", -1);
+    box().AddMsgParam(0, L"@PASSWORD", password, -1);
+    Prepare(0, section);
+    box().SetMsgBackBtn(0, 1, nullptr, L"OK", 1, 0);
+    box().ShowMsg(0);
+    Frame();
+  };
+  fill("text_fields", L"");
+  CeScrollWnd* scroller = box().GetScroller();
+  CeWnd* password = scroller->FindItemById(CE_SW_FIRST_ITEM_ID + 1);
+  ASSERT_NE(password, nullptr);
+  ASSERT_EQ(GetFocusWnd(), box().GetRightButton()) << "a message opens on its forward button";
+  trainer_->EnterTabStop(scroller);
+  ASSERT_TRUE(scroller->TakeFocusFor(password));
+  ASSERT_EQ(GetFocusWnd(), password);
+
+  fill("text_fields", L"********");
+  CeWnd* again = scroller->FindItemById(CE_SW_FIRST_ITEM_ID + 1);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(GetFocusWnd(), again) << "the same field, built again";
+
+  fill("text_a", L"");
+  EXPECT_EQ(GetFocusWnd(), box().GetRightButton()) << "another text";
+}
+
 TEST_F(TrainerMsgBoxTest, PlaceholdersAreReplacedAndTheirFontApplied) {
   MakeTrainer();
   Prepare(0, "text_a");
