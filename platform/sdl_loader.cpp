@@ -34,7 +34,10 @@ struct Library {
 
 Library OpenLibrary(const char* name) {
   Library library;
-  library.handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  // Lazily bound, as a program linked against them would be: binding every
+  // function of the seventy libraries up front was a quarter of their
+  // loading, for the few dozen functions a run ever calls.
+  library.handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
   if (library.handle == nullptr) {
     const char* why = dlerror();
     library.failure = std::string("cannot load ") + (why != nullptr ? why : name);
