@@ -131,7 +131,7 @@ int32_t CAppCore::OpenSpeaker() {
   return m_Speaker.Open(m_nFrequency, m_nSampleSize, 0, 0, 0) == 0 ? 0 : CE_E_FAIL;
 }
 
-int32_t CAppCore::OnFrameworkInit() { return OpenSpeaker(); }
+int32_t CAppCore::OnFrameworkInit() { return 0; }
 
 int32_t CAppCore::OnMinimize() {
   m_Speaker.Suspend();
@@ -144,9 +144,12 @@ int32_t CAppCore::OnRestore() {
   return 0;
 }
 
+// The speaker opens after the window: the window system's start reads the
+// locale's compose table a character at a time, at a lock per character once
+// the process has a second thread, and the sound output brings one.
 int32_t CAppCore::OnDisplayOpen(int32_t, EScreenDevice* display) {
   SetDisplay(display);
-  return 0;
+  return OpenSpeaker();
 }
 
 int32_t CAppCore::Tick(uint32_t) { return 0; }
@@ -308,10 +311,7 @@ int32_t CMyApp::InitServices() {
 }
 
 int32_t CMyApp::OnFrameworkInit() {
-  if (CAppCore::OnFrameworkInit() != 0) {
-    std::fprintf(stderr, "tovali: the audio output cannot be opened\n");
-    return 5;
-  }
+  if (int32_t r = CAppCore::OnFrameworkInit(); r != 0) return r;
   // A start that cannot go on still opens its window, only to say why (see
   // OnDisplayOpen): started from a desktop, standard error reaches no one.
   if (!CheckFreeMemory()) return 0;
@@ -326,7 +326,10 @@ int32_t CMyApp::OnFrameworkInit() {
 // ---- display opening ----
 
 int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
-  CAppCore::OnDisplayOpen(reserved, display);
+  if (CAppCore::OnDisplayOpen(reserved, display) != 0) {
+    std::fprintf(stderr, "tovali: the audio output cannot be opened\n");
+    return 5;
+  }
   m_pDisplay = display;
   int32_t width = static_cast<int32_t>(display->GetWidth());
   int32_t height = static_cast<int32_t>(display->GetHeight());
