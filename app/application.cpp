@@ -144,12 +144,25 @@ int32_t CAppCore::OnRestore() {
   return 0;
 }
 
-// The speaker opens after the window: the window system's start reads the
-// locale's compose table a character at a time, at a lock per character once
-// the process has a second thread, and the sound output brings one.
 int32_t CAppCore::OnDisplayOpen(int32_t, EScreenDevice* display) {
   SetDisplay(display);
-  return OpenSpeaker();
+  return 0;
+}
+
+// The speaker opens once the first picture is up: loading the mixer with its
+// decoders and reaching the sound server cost the start as much again as the
+// game's own work, and the window system's start reads the locale's compose
+// table a character at a time, at a lock per character once the sound's
+// thread exists. Sounds loaded before are converted when it opens.
+void CAppCore::OpenSpeakerWhenShown() {
+  if (speakerFrames_ < 0 || ++speakerFrames_ < 2) return;
+  speakerFrames_ = -1;
+  if (OpenSpeaker() != 0) {
+    std::fprintf(stderr, "tovali: the audio output cannot be opened; the game goes on without sound\n");
+    return;
+  }
+  // The session set its volumes while the speaker was closed.
+  GetAppContext().ApplySpeakerVolumes();
 }
 
 int32_t CAppCore::Tick(uint32_t) { return 0; }
@@ -326,10 +339,7 @@ int32_t CMyApp::OnFrameworkInit() {
 // ---- display opening ----
 
 int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
-  if (CAppCore::OnDisplayOpen(reserved, display) != 0) {
-    std::fprintf(stderr, "tovali: the audio output cannot be opened\n");
-    return 5;
-  }
+  CAppCore::OnDisplayOpen(reserved, display);
   m_pDisplay = display;
   int32_t width = static_cast<int32_t>(display->GetWidth());
   int32_t height = static_cast<int32_t>(display->GetHeight());
