@@ -199,7 +199,7 @@ efcRect CeWnd::OpaqueGround() const { return efcRect{0, 0, 0, 0}; }
 void CeWnd::PaintDirtyArea(E2DSurface* surface, int32_t x, int32_t y, const efcRect& area, int32_t param) {
   int32_t cover = -1;
   efcRect hidden{};
-  // An own surface or an effect lays the tree on in one piece.
+  // An own surface or an effect lays the whole tree on at once.
   if (m_bShown && !m_bEffect && !(m_bHasSurface && m_Surface.IsValid())) {
     const int32_t originX = m_rcWnd.left + x;
     const int32_t originY = m_rcWnd.top + y;

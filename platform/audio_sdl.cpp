@@ -165,10 +165,10 @@ class SdlAudioBackend : public EAudioBackend {
   EAudioChunk* KeepUntilOpen(const void* bytes, uint32_t n) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(n));
     if (rw == nullptr) return nullptr;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length) == nullptr) return nullptr;
+    if (SDL_LoadWAV_RW(rw, 1, &format, &samples, &length) == nullptr) return nullptr;
     SDL_FreeWAV(samples);
     auto* chunk = new EAudioChunk;
     chunk->size = n;

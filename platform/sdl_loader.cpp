@@ -149,8 +149,8 @@ TOVALI_SDL_FORWARD(Sdl, SDL_AudioStatus, SDL_GetAudioDeviceStatus, (SDL_AudioDev
 TOVALI_SDL_FORWARD_VOID(Sdl, SDL_PauseAudioDevice, (SDL_AudioDeviceID device, int pause), (device, pause))
 TOVALI_SDL_FORWARD(Sdl, SDL_RWops*, SDL_RWFromConstMem, (const void* memory, int size), (memory, size), nullptr)
 TOVALI_SDL_FORWARD(Sdl, SDL_AudioSpec*, SDL_LoadWAV_RW,
-                   (SDL_RWops * source, int freeSource, SDL_AudioSpec* spec, Uint8** samples, Uint32* length),
-                   (source, freeSource, spec, samples, length), nullptr)
+                   (SDL_RWops * source, int freeSource, SDL_AudioSpec* format, Uint8** samples, Uint32* length),
+                   (source, freeSource, format, samples, length), nullptr)
 TOVALI_SDL_FORWARD_VOID(Sdl, SDL_FreeWAV, (Uint8 * samples), (samples))
 
 // The mixer.
