@@ -145,6 +145,7 @@ void CMyApp::DrawFpsText(E2DSurface* surface) {
 }
 
 int32_t CMyApp::OnNextFrame(EScreenDevice* display, uint32_t ms) {
+  OpenSpeakerWhenShown();
   // A save that failed on the saver's thread is told as one that failed in
   // the frame would have been, at the first frame that learns of it.
   ReportFinishedSaves();

@@ -8,6 +8,13 @@
 #include "resources/app_context.h"
 #include "resources/sound.h"
 
+void CeAppContext::ApplySpeakerVolumes() {
+  if (m_pSpeaker == nullptr) return;
+  const bool sound = IsSoundAvailable() != 0;
+  m_pSpeaker->SetVolume(sound ? static_cast<int32_t>(GetSoundVolume()) : 0);
+  m_pSpeaker->SetMusicVolume(sound ? static_cast<int32_t>(GetMusicVolume()) : 0);
+}
+
 void CeAppContext::StartSession() {
   if (m_pInput) {
     EKeyAssignments keys;
@@ -17,11 +24,7 @@ void CeAppContext::StartSession() {
     m_nSharedKeys = overlaps(k[10]) || overlaps(k[11]) ? 1 : 0;
   }
   if (m_nSessionStarted) return;
-  if (m_pSpeaker) {
-    bool sound = IsSoundAvailable() != 0;
-    m_pSpeaker->SetVolume(sound ? static_cast<int32_t>(GetSoundVolume()) : 0);
-    m_pSpeaker->SetMusicVolume(sound ? static_cast<int32_t>(GetMusicVolume()) : 0);
-  }
+  ApplySpeakerVolumes();
   m_nBacklight = GetBacklightAlwaysOn() != 0 ? 1 : 0;
   SetKeepDisplayOn(m_nBacklight);
   SGuid guid{};

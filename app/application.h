@@ -74,12 +74,17 @@ class CAppCore : public ClassEdge {
 
  protected:
   int32_t OpenSpeaker();
+  // At the start of each frame: opens the speaker in the frame after the
+  // first, once the first picture is shown; says so when it cannot.
+  void OpenSpeakerWhenShown();
 
   CString m_strCaption;
   CGameSettings m_Settings;
   int32_t m_nFrequency = -1;
   int32_t m_nSampleSize = 0;
   hssSpeaker m_Speaker;
+  // Frames begun while the speaker waits to open; -1 once it was opened.
+  int32_t speakerFrames_ = 0;
   uint32_t m_nTickMs = 30;
   uint32_t m_nCarryMs = 0;
   int32_t m_nUpdateMode = 0;

@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "foundation/result_codes.h"
 #include "gui/controls/text.h"
+#include "gui/drawing.h"
 #include "platform/input.h"
 #include "platform/surface.h"
 #include "resources/app_context.h"
@@ -289,7 +290,10 @@ void CKeyboardWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t para
   if (partial) {
     surface->SetClipRect(&paintArea);
     if (m_nOvershadowOpacity != kNoOvershadow) {
-      surface->FillRect(nullptr, m_clrOvershadow, EFX_OPACITY, m_nOvershadowOpacity);
+      // Not under the dialog's own opaque ground, which covers it at once.
+      const efcRect ground = OpaqueGround();
+      const ERect covered{x + ground.left, y + ground.top, x + ground.right, y + ground.bottom};
+      FillAround(surface, paintArea, covered, m_clrOvershadow, EFX_OPACITY, m_nOvershadowOpacity);
     }
     surface->SetClipRect(&clip);
   }

@@ -188,6 +188,11 @@ class CeWnd {
   virtual int32_t IsFocusable();
   virtual void SetFocusable(int32_t focusable);
   virtual void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param);
+  // The part of the window's rectangle, in its own coordinates, that Paint
+  // covers with opaque pixels of its own whatever lies beneath it; empty by
+  // default. Nothing painted before the window shows there, so the root's
+  // dirty rectangles skip it there (PaintDirty).
+  virtual efcRect OpaqueGround() const;
   virtual void PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t y, int32_t param);
   virtual void PaintOverlay(E2DSurface* surface, int32_t x, int32_t y, int32_t param);
   virtual void OnTimer(int32_t tickMs);
@@ -412,6 +417,12 @@ class CeWnd {
                   int32_t wheel);
   int32_t Route(int kind, efcPoint pt, const SStylusEvent* event, int32_t reserved, int32_t wheel);
   bool MakeOwnSurface(int32_t width, int32_t height);
+  // PaintTree from child `firstChild` on: with a child past the first, this
+  // window's own Paint and the children before it are left out.
+  int32_t PaintTreeFrom(E2DSurface* surface, int32_t x, int32_t y, const efcRect* clip, int32_t param,
+                        int32_t firstChild);
+  // One of the root's dirty rectangles, in the painted surface's pixels.
+  void PaintDirtyArea(E2DSurface* surface, int32_t x, int32_t y, const efcRect& area, int32_t param);
 
   // Serial of this life in the live-window registry.
   uint64_t m_nLiveSerial = 0;

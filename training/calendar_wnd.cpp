@@ -527,10 +527,13 @@ void CCalendarMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t 
   CeMenuWnd::Paint(surface, x, y, param);
 }
 
-bool CCalendarMenuWnd::HasOpaqueGround() const {
+efcRect CCalendarMenuWnd::OpaqueGround() const {
   // Copied without the colour key: every pixel of it is laid.
-  return m_BackSurface.GetWidth() >= static_cast<uint32_t>(GetWidth()) &&
-         m_BackSurface.GetHeight() >= static_cast<uint32_t>(GetHeight());
+  if (m_BackSurface.GetWidth() >= static_cast<uint32_t>(GetWidth()) &&
+      m_BackSurface.GetHeight() >= static_cast<uint32_t>(GetHeight())) {
+    return efcRect{0, 0, GetWidth(), GetHeight()};
+  }
+  return CeMenuWnd::OpaqueGround();
 }
 
 void CCalendarMenuWnd::UpdateHeadText() {

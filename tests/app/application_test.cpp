@@ -450,6 +450,34 @@ TEST(Application, ASecondStartInOneProcessLoadsTheLanguageAgain) {
   unsetenv("TOVALI_RES_DIR");
 }
 
+// Opening the sound output waits until the first picture is up (the second
+// frame), then gives the speaker the player's volume, which the session set
+// while it was still closed (50 without settings; an opened speaker is at 64).
+TEST(Application, TheSpeakerOpensOnceTheFirstPictureIsUpAtThePlayersVolume) {
+  setenv("TOVALI_RES_DIR", TOVALI_TEST_RES_DIR, 1);
+  tovali::test::ResetGuiWorld();
+  EResetFolders();
+  {
+    EHeadless headless(std::make_unique<CMyApp>());
+    ASSERT_EQ(headless.Start(), 0);
+    auto* app = static_cast<CMyApp*>(headless.App());
+    EFakeAudioBackend* audio = headless.FakeAudio();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->CountCalls("open"), 0) << "not in the start";
+    headless.RunFrame();
+    EXPECT_EQ(headless.PresentCount(), 1u);
+    EXPECT_EQ(audio->CountCalls("open"), 0) << "not before the first picture";
+    headless.RunFrame();
+    EXPECT_EQ(audio->CountCalls("open"), 1);
+    EXPECT_EQ(app->Speaker().GetVolume(), 50);
+    headless.RunFrames(5);
+    EXPECT_EQ(audio->CountCalls("open"), 1) << "once";
+    headless.Finish();
+  }
+  tovali::test::ResetGuiWorld();
+  unsetenv("TOVALI_RES_DIR");
+}
+
 // The shipped name entry, reached as a new player reaches it: a blink of its
 // caret repaints and presents the caret's column of the edit box and nothing
 // else.

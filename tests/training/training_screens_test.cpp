@@ -589,7 +589,10 @@ TEST_F(TrainingScreensTest, PagingRepaintsThePanelAndTakesOverTheDayButtons) {
     dates->SetValue(date, "1 1");
   }
   auto* calendar = Make<CCalendarMenuWnd>();
-  EXPECT_TRUE(calendar->HasOpaqueGround());
+  const efcRect ground = calendar->OpaqueGround();
+  EXPECT_TRUE(ground.left == 0 && ground.top == 0 && ground.right == calendar->GetWidth() &&
+              ground.bottom == calendar->GetHeight())
+      << "the whole screen";
   Frame();
   EXPECT_EQ(WholeRepaintDifference(), "");
   const std::vector<CeButton*> december = calendar->DayButtons();
