@@ -194,6 +194,22 @@ libdeflate_decompressor* ThreadDecompressor() {
   return decompressor.get();
 }
 
+// The inflater is a library the address sanitizer does not see into: the
+// ranges it is handed are checked here as an instrumented copy's would be,
+// so a size that runs past its buffer is reported with the caller's stack
+// instead of passing unseen.
+void CheckRangeForSanitizer(const void* p, size_t n) {
+#ifdef TOVALI_KEPT_BLOCKS_POISONED
+  if (p == nullptr || n == 0) return;
+  if (void* outside = __asan_region_is_poisoned(const_cast<void*>(p), n)) {
+    (void)*static_cast<volatile const uint8_t*>(outside);
+  }
+#else
+  (void)p;
+  (void)n;
+#endif
+}
+
 }  // namespace
 
 int EUncompress(void* dst, uint32_t* dstLen, const void* src, uint32_t srcLen,
@@ -202,6 +218,8 @@ int EUncompress(void* dst, uint32_t* dstLen, const void* src, uint32_t srcLen,
       (dst == nullptr && *dstLen != 0)) {
     return Z_STREAM_ERROR;
   }
+  CheckRangeForSanitizer(src, srcLen);
+  CheckRangeForSanitizer(dst, *dstLen);
   libdeflate_decompressor* decompressor = ThreadDecompressor();
   if (decompressor == nullptr) return Z_MEM_ERROR;
   // Whole streams whose size the caller knows: libdeflate inflates them in
