@@ -7,6 +7,7 @@
 
 #include "foundation/narrow_string.h"
 #include "platform/clock.h"
+#include "platform/codecs.h"
 #include "platform/memory.h"
 #include "resources/archive_format.h"
 
