@@ -109,6 +109,7 @@ void CTrainerMsgBox::ApplyHelpMode() {
 void CTrainerMsgBox::ClearMsg(int32_t slot) {
   if (!IsSlot(slot)) return;
   if (GetTopEntry() == slot) {
+    RememberRefillFocus(slot);
     // A sliding box keeps showing its content until the slide ends.
     if (m_nDirection == 0) EmptyScroller();
     STrainerButtonSetting none;
@@ -298,6 +299,10 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
   m_pOpenRow = nullptr;
   const int32_t returnToId = m_nReturnToId;
   m_nReturnToId = 0;
+  const bool refill = kind == m_nRefillSlot;
+  const SIniSectionInfo* refillSection = m_pRefillSection;
+  const int32_t refillFocusId = m_nRefillFocusId;
+  ForgetRefillFocus();
   RememberPanelOpener(kind);
   if (IsSlot(kind)) {
     STrainerMsgSlot& slot = m_aSlot[kind];
@@ -323,6 +328,16 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
     ETrace("trainer %s", section != nullptr && section->name != nullptr ? section->name : "-");
     TraceButtons(slot.back, slot.next);
     focusMode = slot.focusMode;
+    // The same message refreshed in place: the focus stays on the control
+    // it was on (the item built again with its id), not where a new
+    // message opens.
+    CeWnd* kept = refill && section == refillSection && refillFocusId != 0 && m_bScrollerMade
+                      ? m_Scroller.FindChildById(refillFocusId)
+                      : nullptr;
+    if (kept != nullptr && kept != &m_Scroller && kept->IsFocusable()) {
+      focusMode = 0;
+      m_pOpenRow = kept;
+    }
   } else if (kind >= TP_PUBLISH && kind <= TP_SELECT_PROFILE) {
     if (kind == TP_OPTIONS && GetOptionsPanel() != nullptr) {
       // The menu button toggles the options panel.
@@ -379,6 +394,21 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
   if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().SetPaused(1, 1);
 }
 
+void CTrainerMsgBox::RememberRefillFocus(int32_t slot) {
+  ForgetRefillFocus();
+  CeWnd* focus = GetFocusWnd();
+  if (!m_bScrollerMade || focus == nullptr || focus == &m_Scroller || !IsWithinWnd(focus, &m_Scroller)) return;
+  m_nRefillSlot = slot;
+  m_pRefillSection = m_pShownSection;
+  m_nRefillFocusId = static_cast<int32_t>(focus->m_dwId);
+}
+
+void CTrainerMsgBox::ForgetRefillFocus() {
+  m_nRefillSlot = -1;
+  m_pRefillSection = nullptr;
+  m_nRefillFocusId = 0;
+}
+
 void CTrainerMsgBox::RememberPanelOpener(int32_t kind) {
   const int32_t top = GetTopEntry();
   if (!m_bShown || IsSlot(top) || top == kind || m_arrStack.GetSize() == 0) return;
@@ -389,6 +419,7 @@ void CTrainerMsgBox::RememberPanelOpener(int32_t kind) {
 }
 
 void CTrainerMsgBox::HideMsg() {
+  ForgetRefillFocus();
   if (m_arrStack.GetSize() >= 2) {
     int32_t below = m_arrStack[m_arrStack.GetSize() - 2];
     m_arrStack.RemoveAt(m_arrStack.GetSize() - 2, 2);

@@ -157,7 +157,7 @@ TEST_F(DiplomaTest, EveryKeyAsksThroughTheKeyRoute) {
 
 // The certificate question opens on the question box's layout with an
 // empty head (a title given in the screen's layout is not read), and its
-// buttons answer the digit keys without a small "1." beside "Yes".
+// buttons answer the digit keys and are labelled with them.
 class DiplomaQuestionLookTest : public OnlineShellTest {
  protected:
   void SetUp() override {
@@ -189,7 +189,8 @@ TEST_F(DiplomaQuestionLookTest, TheQuestionHasAnEmptyHead) {
   EXPECT_TRUE(box->HeadText().m_strText.IsEmpty());
   EXPECT_EQ(std::wstring(box->BodyText().m_strText.GetString()), L"Save?");
   EXPECT_EQ(box->FirstButton().m_nMappedKey, '1');
-  EXPECT_EQ(box->FirstButton().GetKeyLabel(), nullptr);
+  ASSERT_NE(box->FirstButton().GetKeyLabel(), nullptr);
+  EXPECT_EQ(std::wstring(box->FirstButton().GetKeyLabel()->m_strText.GetString()), L"1.");
 }
 
 TEST_F(DiplomaTest, PenIsIgnoredRightAfterOpening) {

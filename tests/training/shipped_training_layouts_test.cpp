@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "foundation/narrow_string.h"
 #include "gui/controls/button.h"
+#include "gui/controls/image.h"
 #include "gui/controls/text.h"
 #include "gui/font.h"
 #include "gui/font_store.h"
@@ -322,10 +324,60 @@ class ShippedTrainingControlsTest : public ShippedTrainingLayoutsTest {
     buttons_.push_back(std::move(button));
     return buttons_.back().get();
   }
+  // A button's pixels in one state, over the paper the screens lie on, row
+  // by row; `edge` (when given) marks those of the band along its edge that
+  // holds every focus picture's ring.
+  std::vector<ECOLOR> ButtonLook(const char* section, int32_t state, bool focused,
+                                 std::vector<bool>* edge = nullptr) {
+    constexpr int32_t kEdge = 6;
+    std::vector<ECOLOR> pixels;
+    Screen()->FillRect(nullptr, kPaper);
+    CeButton* button = Button(section);
+    if (button == nullptr) return pixels;
+    button->SetState(state, 0);
+    if (focused) SetFocus(button);
+    Frame();
+    const efcRect r = button->m_rcWnd;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      for (int32_t x = r.left; x < r.right; ++x) {
+        pixels.push_back(Pixel(x, y));
+        const int32_t inside = std::min({x - r.left, r.right - 1 - x, y - r.top, r.bottom - 1 - y});
+        if (edge != nullptr) edge->push_back(inside < kEdge);
+      }
+    }
+    SetFocus(nullptr);
+    buttons_.clear();
+    return pixels;
+  }
+  // The ring's colour: what focusing an unchosen button changes most along
+  // its edge (a focus picture may fill the button too); none when nothing
+  // changes there.
+  static std::optional<ECOLOR> RingColour(const std::vector<ECOLOR>& plain, const std::vector<ECOLOR>& focused,
+                                          const std::vector<bool>& edge) {
+    std::map<ECOLOR, int> changed;
+    for (size_t i = 0; i < plain.size() && i < focused.size(); ++i) {
+      if (edge[i] && plain[i] != focused[i]) ++changed[focused[i]];
+    }
+    if (changed.empty()) return std::nullopt;
+    return std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) {
+             return a.second < b.second;
+           })->first;
+  }
+  static constexpr ECOLOR kPaper = ERgb(0xF4, 0xF1, 0xEA);
   CeFontStore fonts_;
   std::unique_ptr<CeWnd> root_;
   std::vector<std::unique_ptr<CeButton>> buttons_;
 };
+
+// How far apart two colours must lie to be told apart at a glance (RGB
+// distance, as the board cursors' test measures it).
+constexpr double kColoursApart = 80.0;
+double ColourDistance(ECOLOR a, ECOLOR b) {
+  const double r = static_cast<double>(ERed(a)) - static_cast<double>(ERed(b));
+  const double g = static_cast<double>(EGreen(a)) - static_cast<double>(EGreen(b));
+  const double bl = static_cast<double>(EBlue(a)) - static_cast<double>(EBlue(b));
+  return std::sqrt(r * r + g * g + bl * bl);
+}
 
 // Relative luminance of a pixel and the contrast ratio of two (1 to 21).
 double Luminance(ECOLOR c) {
@@ -548,84 +600,132 @@ TEST_F(ShippedTrainingControlsTest, CaptionsTheScreensSetAreReadableOnTheirCards
 // over it as fully as over an unchosen one, and the chosen look still shows
 // under the ring.
 TEST_F(ShippedTrainingControlsTest, AChosenLookIsNeverTakenForTheFocusRing) {
-  // How far apart two colours must lie to be told apart at a glance (RGB
-  // distance, as the board cursors' test measures it).
-  constexpr double kApart = 80.0;
-  auto distance = [](ECOLOR a, ECOLOR b) {
-    const double r = static_cast<double>(ERed(a)) - static_cast<double>(ERed(b));
-    const double g = static_cast<double>(EGreen(a)) - static_cast<double>(EGreen(b));
-    const double bl = static_cast<double>(EBlue(a)) - static_cast<double>(EBlue(b));
-    return std::sqrt(r * r + g * g + bl * bl);
-  };
-  // The band along a button's edge that holds every focus picture's ring.
-  constexpr int32_t kEdge = 6;
-  // The button's pixels in one state, over the paper the screens lie on,
-  // row by row; `edge` (when given) marks those of the band.
-  auto look = [&](const char* section, int32_t state, bool focused, std::vector<bool>* edge = nullptr) {
-    std::vector<ECOLOR> pixels;
-    Screen()->FillRect(nullptr, ERgb(0xF4, 0xF1, 0xEA));
-    CeButton* button = Button(section);
-    if (button == nullptr) return pixels;
-    button->SetState(state, 0);
-    if (focused) SetFocus(button);
-    Frame();
-    const efcRect r = button->m_rcWnd;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-      for (int32_t x = r.left; x < r.right; ++x) {
-        pixels.push_back(Pixel(x, y));
-        const int32_t inside = std::min({x - r.left, r.right - 1 - x, y - r.top, r.bottom - 1 - y});
-        if (edge != nullptr) edge->push_back(inside < kEdge);
-      }
-    }
-    SetFocus(nullptr);
-    buttons_.clear();
-    return pixels;
-  };
   auto count = [](const std::vector<ECOLOR>& pixels, auto&& near) {
     return std::count_if(pixels.begin(), pixels.end(), near);
+  };
+  // The pixels of a mark the row lays beside its button (an image section).
+  auto markLook = [&](const char* section) {
+    std::vector<ECOLOR> pixels;
+    Screen()->FillRect(nullptr, kPaper);
+    auto image = std::make_unique<CeImage>();
+    if (image->LoadLayout(1, nullptr, root_.get(), 0, shell_.FindSection(section)) != 0) return pixels;
+    Frame();
+    const efcRect r = image->m_rcWnd;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      for (int32_t x = r.left; x < r.right; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
   };
   struct Case {
     const char* section;
     int32_t chosen;          // the state that shows the choice
     bool focusedWhenChosen;  // the chosen item can hold the focus
+    const char* mark;        // a mark of its own the row shows (the loaded player's), or null
   } cases[] = {
-      {"b_train_game_btn", CE_BS_PRESSED, true},
-      {"b_train_done_game_btn", CE_BS_PRESSED, true},
-      {"b_train_blocked_game_btn", CE_BS_PRESSED, true},
-      {"highscores_7day_mode_btn", CE_BS_DISABLED, false},
-      {"highscores_all_day_mode_btn", CE_BS_DISABLED, false},
-      {"profile_top_btn", CE_BS_PRESSED, true},
-      {"profile_cent_btn", CE_BS_PRESSED, true},
-      {"profile_bott_btn", CE_BS_PRESSED, true},
+      {"b_train_game_btn", CE_BS_PRESSED, true, nullptr},
+      {"b_train_done_game_btn", CE_BS_PRESSED, true, nullptr},
+      {"b_train_blocked_game_btn", CE_BS_PRESSED, true, nullptr},
+      {"highscores_7day_mode_btn", CE_BS_DISABLED, false, nullptr},
+      {"highscores_all_day_mode_btn", CE_BS_DISABLED, false, nullptr},
+      {"profile_top_btn", CE_BS_PRESSED, true, "profile_cur_marker_img"},
+      {"profile_cent_btn", CE_BS_PRESSED, true, "profile_cur_marker_img"},
+      {"profile_bott_btn", CE_BS_PRESSED, true, "profile_cur_marker_img"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
     std::vector<bool> edge;
-    const std::vector<ECOLOR> plain = look(c.section, CE_BS_NORMAL, false, &edge);
-    const std::vector<ECOLOR> focused = look(c.section, CE_BS_NORMAL, true);
+    const std::vector<ECOLOR> plain = ButtonLook(c.section, CE_BS_NORMAL, false, &edge);
+    const std::vector<ECOLOR> focused = ButtonLook(c.section, CE_BS_NORMAL, true);
     ASSERT_FALSE(plain.empty());
     ASSERT_EQ(plain.size(), focused.size());
-    std::map<ECOLOR, int> changed;
-    for (size_t i = 0; i < plain.size(); ++i) {
-      if (edge[i] && plain[i] != focused[i]) ++changed[focused[i]];
-    }
-    ASSERT_FALSE(changed.empty()) << "the focus does not show";
-    const ECOLOR ring = std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) {
-                          return a.second < b.second;
-                        })->first;
-    auto onRing = [&](ECOLOR p) { return distance(p, ring) <= kApart; };
+    const std::optional<ECOLOR> measured = RingColour(plain, focused, edge);
+    ASSERT_TRUE(measured.has_value()) << "the focus does not show";
+    const ECOLOR ring = *measured;
+    auto onRing = [&](ECOLOR p) { return ColourDistance(p, ring) <= kColoursApart; };
     const auto ringPixels = count(focused, onRing);
     EXPECT_GT(ringPixels, 200) << "a ring of 0x" << std::hex << ring;
 
-    const std::vector<ECOLOR> chosen = look(c.section, c.chosen, false);
+    const std::vector<ECOLOR> chosen = ButtonLook(c.section, c.chosen, false);
     EXPECT_EQ(count(chosen, onRing), 0) << "the chosen look wears the ring's colour 0x" << std::hex << ring;
+    if (c.mark != nullptr) {
+      const std::vector<ECOLOR> mark = markLook(c.mark);
+      ASSERT_FALSE(mark.empty()) << c.mark;
+      EXPECT_EQ(count(mark, onRing), 0) << c.mark << " wears the ring's colour 0x" << std::hex << ring;
+    }
     if (!c.focusedWhenChosen) continue;
-    const std::vector<ECOLOR> both = look(c.section, c.chosen, true);
+    const std::vector<ECOLOR> both = ButtonLook(c.section, c.chosen, true);
     ASSERT_EQ(both.size(), focused.size());
     EXPECT_GE(count(both, onRing), ringPixels * 9 / 10) << "the ring is hidden on the chosen item";
     size_t marks = 0;
-    for (size_t i = 0; i < both.size(); ++i) marks += distance(both[i], focused[i]) > kApart ? 1 : 0;
+    for (size_t i = 0; i < both.size(); ++i) marks += ColourDistance(both[i], focused[i]) > kColoursApart ? 1 : 0;
     EXPECT_GE(marks * 50, both.size()) << "the ring hides the choice";
+  }
+}
+
+// A text in the ring's colour reads as the control the keys act on (the
+// best three's new row did). No font code a shipped layout names, in a
+// control's section or a message's row, draws its text near that colour;
+// only a focused button's caption takes it (entry 1 of its font, which the
+// button picks itself while it holds the focus), as a part of the ring.
+TEST_F(ShippedTrainingControlsTest, NoLayoutDrawsATextInTheFocusRingsColour) {
+  std::vector<bool> edge;
+  const std::vector<ECOLOR> plain = ButtonLook("b_train_start_game_btn", CE_BS_NORMAL, false, &edge);
+  const std::optional<ECOLOR> ring =
+      RingColour(plain, ButtonLook("b_train_start_game_btn", CE_BS_NORMAL, true), edge);
+  ASSERT_TRUE(ring.has_value()) << "the focus does not show";
+  // The fonts the start defines beside the fixture's.
+  const std::pair<uint32_t, const char*> kMoreFonts[] = {
+      {0x81, "font_vbutton"}, {0x82, "font_vtab"},          {0x83, "font_vtext"}, {5, "font_numbers"},
+      {9, "font_numbers_small"}, {11, "font_timer"}, {12, "font_numbers_sudoku"}};
+  for (const auto& [id, name] : kMoreFonts) ASSERT_EQ(fonts_.DefineFont(id, shell_.FindSection(name), 1), 0) << name;
+
+  // Each code with the first place that names it: keys naming a font (not
+  // the font definitions' own keys, nor the scale of vector fonts) and the
+  // font of a message's text rows.
+  CeIniParser games;
+  LoadLayouts("Games_R_480x800.erc", &games);
+  std::map<uint32_t, std::string> codes;
+  for (CeIniParser* parser : {&shell_, &games}) {
+    for (int position = 0; position < parser->GetSectionCount(); ++position) {
+      const SIniSectionInfo* section = parser->GetSection(position);
+      const char* key = nullptr;
+      const char* value = nullptr;
+      for (int offset = 0; section != nullptr && (offset = section->EnumKeys(&key, &value, offset)) != -1;) {
+        std::string name = key;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::string place = std::string(section->name) + "." + key;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, "_type") == 0) {
+          int32_t item[8] = {};
+          if (section->GetInt8(key, item) && item[0] == 1) codes.emplace(static_cast<uint32_t>(item[6]), place);
+        } else if (name.find("font") != std::string::npos && name.rfind("font0_", 0) != 0 && name != "scale_fonts") {
+          codes.emplace(static_cast<uint32_t>(std::strtoul(value, nullptr, 0)), place);
+        }
+      }
+    }
+  }
+  ASSERT_TRUE(codes.count(games.FindSection("trainer_msg_best_scores")->GetUInt("highlight_new_score_font", 0)))
+      << "the best three's new row is among the codes looked at";
+
+  for (const auto& [code, place] : codes) {
+    SCOPED_TRACE(place);
+    Screen()->FillRect(nullptr, kPaper);
+    auto text = std::make_unique<CeText>();
+    const efcRect area{0, 0, 300, 60};
+    ASSERT_EQ(text->Create(1, area, root_.get(), 0, L"Ann 367", static_cast<int32_t>(code), CE_ALIGN_LEFT, 0), 0);
+    Frame();
+    int32_t inked = 0;
+    int32_t amber = 0;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      for (int32_t x = area.left; x < area.right; ++x) {
+        inked += Pixel(x, y) != kPaper;
+        amber += ColourDistance(Pixel(x, y), *ring) <= kColoursApart;
+      }
+    }
+    EXPECT_EQ(amber, 0) << "font code 0x" << std::hex << code << " draws in the ring's colour 0x" << *ring;
+    // A code no font answers draws nothing, and so proves nothing.
+    if ((code & 0xFF) != 0) {
+      EXPECT_GT(inked, 0) << "font code 0x" << std::hex << code << " draws nothing";
+    }
   }
 }
 
