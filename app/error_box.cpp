@@ -16,7 +16,6 @@
 #include "foundation/checked_format.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
-#include "gui/controls/text.h"
 #include "gui/screens/message_box.h"
 #include "platform/debug.h"
 #include "platform/files.h"
@@ -92,7 +91,6 @@ CeMessageBox* OpenShellErrorBox(int32_t id, const wchar_t* head, const CString& 
   if (root == nullptr) return nullptr;
   auto* box = new CeMessageBox;
   box->m_nLayer = layer;
-  box->m_dwBodyTextFlags = CE_TEXT_BREAK_ANYWHERE;
   const SIniSectionInfo* section = GetShellIni().FindSection("message_box");
   int32_t result = box->LoadLayout(id, head, text, MB_OK, section);
   // Without its layout the box is drawn plainly: the player must still see

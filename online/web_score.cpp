@@ -21,7 +21,7 @@
 #include "app/minigames_hook.h"
 #include "app/value_units.h"
 #include "foundation/narrow_string.h"
-#include "platform/memory.h"
+#include "platform/codecs.h"
 #include "platform/net.h"
 #include "resources/app_context.h"
 #include "resources/game_settings.h"

@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "platform/memory.h"
 #include "platform/options.h"
+#include "platform/text_encoding.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "platform/application.h"
 #include "platform/debug.h"
 #include "platform/input.h"
-#include "platform/memory.h"
 #include "platform/sdl_display_connection.h"
+#include "platform/text_encoding.h"
 #include "platform/window_scaler.h"
 
 double EFitWindowScale(int logicalWidth, int logicalHeight, int usableWidth, int usableHeight) {

@@ -7,6 +7,7 @@
 
 #include "foundation/narrow_string.h"
 #include "platform/clock.h"
+#include "platform/codecs.h"
 #include "platform/memory.h"
 #include "resources/archive_format.h"
 
@@ -130,10 +131,10 @@ void CeResFile::ReadPartTable(SEntry& entry) {
     entry.parts[k].unpacked = U32(pairs.data() + k * af::kPartPairSize);
     entry.parts[k].stored = U32(pairs.data() + k * af::kPartPairSize + 4);
   }
-  entry.broken = !PartsAddUp(entry, fileSize_);
+  entry.broken = !PartsAddUp(entry);
 }
 
-bool CeResFile::PartsAddUp(const SEntry& entry, uint32_t fileSize) {
+bool CeResFile::PartsAddUp(const SEntry& entry) {
   uint64_t storedSum = 0;
   uint64_t unpackedSum = 0;
   for (const SPart& part : entry.parts) {
@@ -141,11 +142,11 @@ bool CeResFile::PartsAddUp(const SEntry& entry, uint32_t fileSize) {
     storedSum += part.stored;
     unpackedSum += part.unpacked;
   }
-  // Parts are unpacked one after another into one buffer of the entry's
-  // unpacked size; tables that do not add up would write past it.
-  const uint64_t dataEnd = static_cast<uint64_t>(entry.offset) + af::kPartTableHead +
-                           af::kPartPairSize * entry.parts.size() + storedSum;
-  return storedSum == entry.stored && unpackedSum == entry.unpacked && dataEnd <= fileSize;
+  // Parts are read from one buffer of the entry's stored size and unpacked
+  // one after another into one of its unpacked size: tables that do not add
+  // up would read or write past them. (Whether the data lies within the file
+  // is the entry's own range, checked before every load.)
+  return storedSum == entry.stored && unpackedSum == entry.unpacked;
 }
 
 int CeResFile::Preload() {

@@ -73,7 +73,7 @@ class CeResFile {
   void ReadPartTable(SEntry& entry);
   // The checks and the unpacking of an entry, apart from the reads that feed
   // them, so every rule can be driven by the bytes of an archive alone.
-  static bool PartsAddUp(const SEntry& entry, uint32_t fileSize);
+  static bool PartsAddUp(const SEntry& entry);
   static uint64_t DataStart(const SEntry& entry);
   static bool IsLoadable(const SEntry& entry, uint32_t fileSize);
   static bool Unpack(const SEntry& entry, const uint8_t* source, uint8_t* destination);
