@@ -12,24 +12,28 @@
 namespace {
 
 struct ClassRow {
-  int entry;
+  EKeyEntry entry;
   int32_t rawClass;
 };
 
 // First match wins, in this order.
-constexpr ClassRow kRawClasses[] = {{4, 2},   {5, 4},   {6, 1},   {7, 3},   {3, 5},
-                                    {0, 6},   {1, 7},   {2, 8},   {22, 257}, {27, 258},
-                                    {26, 259}, {20, 260}, {15, 261}};
+constexpr ClassRow kRawClasses[] = {
+    {kKeyEntryUp, 2},         {kKeyEntryDown, 4},          {kKeyEntryLeft, 1},
+    {kKeyEntryRight, 3},      {kKeyEntrySelect, 5},        {kKeyEntryFirstGameKey, 6},
+    {kKeyEntrySecondGameKey, 7}, {kKeyEntryThirdGameKey, 8}, {kKeyEntryBackspace, 257},
+    {kKeyEntryDelete, 258},   {kKeyEntryOverwrite, 259},   {kKeyEntryEscape, 260},
+    {kKeyEntrySecondSelect, 261}};
 
 struct MapRow {
-  int entry;
+  EKeyEntry entry;
   int32_t code;
 };
 
-constexpr MapRow kDefaultKeyMap[] = {{4, CE_KEY_UP},      {5, CE_KEY_DOWN},  {6, CE_KEY_LEFT},
-                                     {7, CE_KEY_RIGHT},   {3, CE_KEY_SELECT}, {10, 6},
-                                     {11, 7},             {12, CE_KEY_SECOND}, {13, CE_KEY_THIRD},
-                                     {23, CE_KEY_NEXT_AREA}};
+constexpr MapRow kDefaultKeyMap[] = {
+    {kKeyEntryUp, CE_KEY_UP},        {kKeyEntryDown, CE_KEY_DOWN},         {kKeyEntryLeft, CE_KEY_LEFT},
+    {kKeyEntryRight, CE_KEY_RIGHT},  {kKeyEntrySelect, CE_KEY_SELECT},     {kKeyEntryCode6, 6},
+    {kKeyEntryCode7, 7},             {kKeyEntryCodeSecond, CE_KEY_SECOND}, {kKeyEntryCodeThird, CE_KEY_THIRD},
+    {kKeyEntryCodeNextArea, CE_KEY_NEXT_AREA}};
 
 constexpr int32_t kDeviceKeyOne = 1;
 constexpr int32_t kRawClassDeviceKeyOne = 263;

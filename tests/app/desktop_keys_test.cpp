@@ -62,7 +62,7 @@ using DesktopKeysTest = TrainerTest;
 // (IV's browsing) never hears Tab as it. Its release matches its press.
 TEST_F(DesktopKeysTest, TabReachesTheFocusAsItsOwnKeyForTheNextArea) {
   InstallProgramKeys();
-  const int32_t z = GetFrameworkKeys().key[0];
+  const int32_t z = GetFrameworkKeys().key[kKeyEntryFirstGameKey];
   ASSERT_NE(z, EKEY_TAB);
   EXPECT_EQ(GetKeyCode(EKEY_TAB), CE_KEY_NEXT_AREA);
   EXPECT_EQ(GetKeyCode(z), CE_KEY_NEXT_AREA) << "the handheld's next-area key stays one";
