@@ -9,10 +9,12 @@
 // The class is spread over several sources by concern: window_core.cpp (tree,
 // messages, creation, coordinates), window_lifetime.cpp (destruction, the
 // queue, modal stack, activation), window_paint.cpp (ticks, dirty rectangles,
-// painting, relayout), window_pen.cpp (pen and wheel routing) and
-// window_keys.cpp (focus, tab order, key map and key routing) and
+// painting, relayout), window_pen.cpp (pen and wheel routing),
+// window_key_map.cpp (the key record and the key map), window_keys.cpp (key
+// captures and key routing), window_focus.cpp (focus and tab order),
 // window_navigation.cpp (the one navigation rule every screen and game keys
-// by: areas, arrows by direction).
+// by: areas, arrows by direction) and window_way_back.cpp (the control
+// Escape presses).
 //
 // Every routine that receives a window pointer treats it as absent unless the
 // live-window registry (window_registry.h) knows it: stale pointers are never
@@ -276,12 +278,14 @@ class CeWnd {
   static CeWnd* FindAncestorOfType(CeWnd* wnd, int32_t classType);
   static CeWnd* WindowFromPoint(CeWnd* wnd, efcPoint pt, int32_t shownOnly);
 
-  // ---- focus, tab order, keys (window_keys.cpp) ----
+  // ---- key routing (window_keys.cpp) ----
   int32_t RouteKeyDown(int32_t deviceKey);
   int32_t RouteKeyUp(int32_t deviceKey);
   int32_t RouteChar(int32_t character, int32_t deviceKey);
-  void BlockKeys(int32_t ticks);
   bool AcceptsKeys(int32_t a, int32_t b, int32_t context);
+
+  // ---- focus, tab order (window_focus.cpp) ----
+  void BlockKeys(int32_t ticks);
   void AddTabStop(CeWnd* wnd, int32_t after = -1);
   void RemoveTabStop(CeWnd* wnd);
   int32_t IndexOfTabStop(CeWnd* wnd) const;
@@ -336,7 +340,7 @@ class CeWnd {
   // FocusControl asks every window above a control.
   virtual bool TakeFocusFor(CeWnd* row);
 
-  // ---- the way back (window_keys.cpp) ----
+  // ---- the way back (window_way_back.cpp) ----
   // The control Escape presses while this window is on top: the Back,
   // Cancel, Resume or lone OK that leaves it, never a Yes, a Next or an
   // answer that destroys something. A screen or panel names it once
@@ -524,7 +528,7 @@ int32_t IsSelfOrAncestor(CeWnd* wnd, CeWnd* other, int32_t id);
 // (either axis). Without it no list counts as scrollable.
 void SetScrollableCheck(int32_t (*isScrollable)(CeWnd* scrollWnd));
 
-// ---- keys and focus (window_keys.cpp) ----
+// ---- the key record and the key map (window_key_map.cpp) ----
 // The framework's copy of the device's key record (raw key classes).
 void SetFrameworkKeys(const EKeyAssignments& keys);
 const EKeyAssignments& GetFrameworkKeys();
@@ -535,10 +539,21 @@ int32_t GetKeysOfCode(int32_t code, efcArray<unsigned short, unsigned short>* ke
 int32_t UnmapKey(int32_t deviceKey, int32_t code);
 void ClearKeyMap();
 void SetDefaultKeyMap(const EKeyAssignments& keys);
+
+// ---- key captures and routing (window_keys.cpp) ----
 int32_t AddKeyCapture(int32_t key, CeWnd* wnd);
 int32_t RemoveKeyCapture(int32_t key, CeWnd* wnd);
 int32_t GetKeyCaptureCount();
 int32_t GetKeyDownRecordCount();
+// Where a key goes, as routing chooses: the window capturing it (when it
+// accepts it), else the focus that may hear keys (while a message box is up,
+// only a control of the box's own). The active window hears keys on their
+// way there and hands on those it does not use. The check mode holds the
+// focus look to this window.
+CeWnd* GetKeyTarget(int32_t deviceKey);
+int32_t RouteKeyUp(int32_t deviceKey);
+
+// ---- focus and tab order (window_focus.cpp) ----
 int32_t SetFocus(CeWnd* wnd);
 // Gives the focus to `control` as the keys would have brought it there:
 // through the tab stops of the active window, and through a list above it,
@@ -546,12 +561,21 @@ int32_t SetFocus(CeWnd* wnd);
 // focused under a list that does not hold its keys: Up and Down go nowhere.
 // False when no window is active to give it from.
 bool FocusControl(CeWnd* control);
-// Where a key goes, as routing chooses: the window capturing it (when it
-// accepts it), else the focus that may hear keys (while a message box is up,
-// only a control of the box's own). The active window hears keys on their
-// way there and hands on those it does not use. The check mode holds the
-// focus look to this window.
-CeWnd* GetKeyTarget(int32_t deviceKey);
+// After a frame's ticks: a focus that went away (cleared by an activation,
+// its window destroyed or hidden, left behind a box that came up) comes to
+// rest on the control the screen or box on top keeps current, else on its
+// first, so the next key always has a control to act on and the frame shows
+// where. A window that holds no control (a picture any key skips) is left
+// without a focus.
+void SettleFocus();
+int32_t MoveFocus(int32_t direction);
+// While a key walks the focus (among siblings or a tab order), its direction:
+// 1 forward, -1 back; 0 when the focus is set otherwise. A list the walk
+// enters starts at its first row (1) or its last (-1).
+int32_t GetFocusStep();
+CeWnd* FindTabOwner(CeWnd* wnd);
+
+// ---- the way back (window_way_back.cpp) ----
 // Whether a control can be pressed as its way back now: alive, shown all the
 // way up, taking keys and focusable (a button greyed out backs out of
 // nothing).
@@ -566,20 +590,6 @@ void PressControl(CeWnd* control);
 // takes it (a text field takes back a character): the key then goes its
 // usual way.
 bool PressWayBack(int32_t deviceKey);
-// After a frame's ticks: a focus that went away (cleared by an activation,
-// its window destroyed or hidden, left behind a box that came up) comes to
-// rest on the control the screen or box on top keeps current, else on its
-// first, so the next key always has a control to act on and the frame shows
-// where. A window that holds no control (a picture any key skips) is left
-// without a focus.
-void SettleFocus();
-int32_t MoveFocus(int32_t direction);
-// While a key walks the focus (among siblings or a tab order), its direction:
-// 1 forward, -1 back; 0 when the focus is set otherwise. A list the walk
-// enters starts at its first row (1) or its last (-1).
-int32_t GetFocusStep();
-CeWnd* FindTabOwner(CeWnd* wnd);
-int32_t RouteKeyUp(int32_t deviceKey);
 
 // Empties every piece of framework-wide window state (root, focus, capture,
 // stylus target, modal stack, queue, key tables, creation counter, update

@@ -56,6 +56,14 @@ class FocusStepScope {
 // The message box up on top (modal top, shown), else null.
 CeWnd* GetBoxUp();
 
+// The focus window, reset to null first when it is no longer alive.
+CeWnd* ValidFocusOrReset();
+// The focus that may hear a key: while a message box is up, only one of its
+// own controls (a focus left on the screen it covers must not walk there).
+CeWnd* KeyFocus();
+// The window capturing a key that accepts it, if any.
+CeWnd* KeyCapturer(int32_t deviceKey, int32_t rawClass);
+
 // Drops every stored reference to a window that is going away: notify
 // targets, active windows and histories, stylus target, capture, focus,
 // modal stack, key captures and the queue entry. Called by the destructor.
