@@ -309,7 +309,11 @@ class CeWnd {
   // - with the focus on none of the members (the pen, a box that went), a
   //   key goes from the member the tab order last focused, and lands on it
   //   when it leads nowhere from there; with no such member it enters the
-  //   first area.
+  //   first area;
+  // - the board keys (IsBoardKey: the arrows and select) go to the window a
+  //   board named to take them (SetBoardKeys) while the keys stand on that
+  //   board, and each release follows its press there, wherever the focus
+  //   went meanwhile (the default OnKeyUp hands it on).
   // The member that holds the focus (itself or inside it, a list's row).
   CeWnd* FindFocusedTabStop() const;
   // The area of a member: its own, else its nearest ancestor's below this
@@ -319,11 +323,24 @@ class CeWnd {
   // or a window inside one; null: the focus as above): null when the key
   // moves nothing.
   CeWnd* FindNavigationTarget(int32_t code, const CeWnd* from = nullptr);
-  // Moves the focus by the rule, from `from` as above. CE_KEY_TAKEN for the
-  // arrows and the area keys, also when nothing lies that way;
-  // CE_KEY_NOT_TAKEN for every other key, and for arrows while a board holds
-  // the focus (its own rule takes them).
+  // Moves the focus by the rule, from `from` as above. A board key while the
+  // keys stand on a board: what the window taking its keys answers. Else
+  // CE_KEY_TAKEN for the arrows and the area keys, also when nothing lies
+  // that way; CE_KEY_NOT_TAKEN for every other key, and for arrows on a
+  // control inside a board's area that is no board itself.
   int32_t NavigateByKey(int32_t code, const CeWnd* from = nullptr);
+  // Declares this window a board, as it is made: it lies in the board area
+  // (CE_TAB_AREA_BOARD), and its board keys go to `taker` (this window, or
+  // one inside it: a game window whose field draws and moves the cursor).
+  // The keys stand on a board while it is the member they would move from
+  // (it or a window inside it holds the focus, or it was focused last and
+  // the focus is on none of the members), and, for a container that is no
+  // member of its own order, while it holds the focus itself. Null: no
+  // board any more.
+  void SetBoardKeys(CeWnd* taker);
+  // The board the keys stand on now, from `from` as above (null: the
+  // focus); null when they stand on none.
+  CeWnd* FindBoardWithKeys(const CeWnd* from = nullptr);
   // Focuses a member as a walk entering it forward: a list opens on its
   // first row. 1 when it took the focus.
   int32_t EnterTabStop(CeWnd* member);
@@ -401,6 +418,8 @@ class CeWnd {
   int32_t m_nTabArea = CE_TAB_AREA_INHERIT;
   // The control SetWayBack named (cleared with it when it dies).
   CeWndRef wayBack_;
+  // The window SetBoardKeys named to take this board's keys.
+  CeWndRef boardKeys_;
 
   // The same members under the names the controls' and games' code uses.
   int32_t& m_nTabPos = m_nTabIndex;
