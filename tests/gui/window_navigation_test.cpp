@@ -88,6 +88,15 @@ class NavigationTest : public GuiFixture {
     }
     return nullptr;
   }
+  // The screen's board, its keys given to `cursor`, made inside it here
+  // and taking every key it hears.
+  ProbeWnd* BoardTakenBy(ProbeWnd& cursor) {
+    ProbeWnd* board = Control("board");
+    cursor.Open(board, {10, 110, 50, 150});
+    cursor.keyResult = 1;
+    board->SetBoardKeys(&cursor);
+    return board;
+  }
   std::string Focus() {
     for (auto& control : controls_) {
       if (GetFocusWnd() == control.get()) return control->name();
@@ -180,11 +189,8 @@ TEST_F(NavigationTest, ABoardKeepsItsArrowsAndSelectAndTabLeavesIt) {
 // and Tab leaves the board.
 TEST_F(NavigationTest, ABoardsKeysGoToTheWindowItNamesWhileTheKeysStandOnIt) {
   std::vector<std::string> log;
-  ProbeWnd* board = Control("board");
   ProbeWnd cursor("cursor", &log);
-  cursor.Open(board, {10, 110, 50, 150});
-  cursor.keyResult = 1;
-  board->SetBoardKeys(&cursor);
+  ProbeWnd* board = BoardTakenBy(cursor);
   // Inside the board's area, but no board: it takes its own keys.
   Add("next", board, {400, 420, 470, 480});
   const std::vector<std::string> right{"cursor:keydown 4", "cursor:keyup 4"};
@@ -236,11 +242,8 @@ TEST_F(NavigationTest, ABoardsKeysGoToTheWindowItNamesWhileTheKeysStandOnIt) {
 // when it has the keys again), and hears none of a press it never took.
 TEST_F(NavigationTest, ABoardKeysReleaseFollowsItsPress) {
   std::vector<std::string> log;
-  ProbeWnd* board = Control("board");
   ProbeWnd cursor("cursor", &log);
-  cursor.Open(board, {10, 110, 50, 150});
-  cursor.keyResult = 1;
-  board->SetBoardKeys(&cursor);
+  ProbeWnd* board = BoardTakenBy(cursor);
   SetFocus(board);
   KeyDown(EKEY_RIGHT);
   KeyPress(EKEY_TAB);
