@@ -207,7 +207,7 @@ void CMyApp::OnKeyDown(int32_t key, EKeyAssignments* keys) {
   }
   if (!m_pCurrentWnd) return;
   if (TypedIntoTextField(key)) return;
-  if (keys && keys->key[14] != 0 && key == keys->key[14]) {
+  if (keys && keys->key[kKeyEntryQuit] != 0 && key == keys->key[kKeyEntryQuit]) {
     if (HandleWindowResult(RESULT_EXIT) && m_pCurrentWnd) m_pCurrentWnd->m_nResult = 0;
     return;
   }

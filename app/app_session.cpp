@@ -20,8 +20,10 @@ void CeAppContext::StartSession() {
     EKeyAssignments keys;
     EInputState::GetDefaultKeys(&keys);
     const int32_t* k = keys.key;
-    auto overlaps = [k](int32_t key) { return key == k[0] || key == k[1] || key == k[2]; };
-    m_nSharedKeys = overlaps(k[10]) || overlaps(k[11]) ? 1 : 0;
+    auto overlaps = [k](int32_t key) {
+      return key == k[kKeyEntryFirstGameKey] || key == k[kKeyEntrySecondGameKey] || key == k[kKeyEntryThirdGameKey];
+    };
+    m_nSharedKeys = overlaps(k[kKeyEntryCode6]) || overlaps(k[kKeyEntryCode7]) ? 1 : 0;
   }
   if (m_nSessionStarted) return;
   ApplySpeakerVolumes();

@@ -513,9 +513,9 @@ void InstallProgramKeys() {
   EInputState::GetDefaultKeys(&keys);
   SetFrameworkKeys(keys);
   SetDefaultKeyMap(keys);
-  MapKey(keys.key[0], CE_KEY_NEXT_AREA);
-  MapKey(keys.key[1], CE_KEY_SECOND);
-  MapKey(keys.key[2], CE_KEY_THIRD);
+  MapKey(keys.key[kKeyEntryFirstGameKey], CE_KEY_NEXT_AREA);
+  MapKey(keys.key[kKeyEntrySecondGameKey], CE_KEY_SECOND);
+  MapKey(keys.key[kKeyEntryThirdGameKey], CE_KEY_THIRD);
   // The desktop's Tab is a key of its own that means only the next area:
   // the handheld's Z also reaches a window as the letter it is (IV's
   // remember phase browses by it), and Tab must never do that.

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int32_t kEnterCharacter = CE_KB_ENTER;
-constexpr int32_t kSecondSelectEntry = 15;
 constexpr int32_t kStylusBlockTicks = 3;
 constexpr int32_t kCaretBlink = 10;
 
@@ -252,7 +251,7 @@ int32_t CKeyboardWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     m_bOkRequested = 1;
     return CE_MSG_HANDLED;
   }
-  const int32_t secondSelect = GetFrameworkKeys().key[kSecondSelectEntry];
+  const int32_t secondSelect = GetFrameworkKeys().key[kKeyEntrySecondSelect];
   if (!m_Keyboard.m_bKeyCapture && secondSelect != 0 && character == secondSelect) {
     m_bOkRequested = 1;
     return CE_MSG_HANDLED;

@@ -461,8 +461,8 @@ void CCalendarMenuWnd::ShowDayDetails(int32_t day) {
   trainer->Show(1);
   box.ClearMsg(0);
   box.SetMsgText(0, info, 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_CAL_DAY_INFO_OK, 1);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_CAL_DAY_INFO_OK, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);
 }
 

@@ -676,9 +676,9 @@ TEST_F(TrainingScreensTest, AfterTrainingTheCountStepsUpThenTheFactThenTraining)
   EXPECT_FALSE(ShowsKeyFocus(arrow));
   Frame();
   EXPECT_EQ(FocusLookFault(), "");
-  KeyDown(GetFrameworkKeys().key[3]);
+  KeyDown(GetFrameworkKeys().key[kKeyEntrySelect]);
   EXPECT_NE(arrow->GetState(), CE_BS_PRESSED) << "the select key pressed nothing";
-  KeyUp(GetFrameworkKeys().key[3]);
+  KeyUp(GetFrameworkKeys().key[kKeyEntrySelect]);
 
   Tick(3 + 1);
   EXPECT_EQ(calendar->GetShownActiveCount(), 2);
