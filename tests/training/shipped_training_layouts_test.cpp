@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -363,6 +364,26 @@ class ShippedTrainingControlsTest : public ShippedTrainingLayoutsTest {
              return a.second < b.second;
            })->first;
   }
+  // The ring's colour as a focused start button shows it.
+  std::optional<ECOLOR> FocusRing() {
+    std::vector<bool> edge;
+    const std::vector<ECOLOR> plain = ButtonLook("b_train_start_game_btn", CE_BS_NORMAL, false, &edge);
+    return RingColour(plain, ButtonLook("b_train_start_game_btn", CE_BS_NORMAL, true), edge);
+  }
+  // Calls `visit` (section, key, value) for every key of the layouts.
+  template <typename Visit>
+  static void ForEachKey(std::initializer_list<CeIniParser*> parsers, Visit&& visit) {
+    for (CeIniParser* parser : parsers) {
+      for (int position = 0; position < parser->GetSectionCount(); ++position) {
+        const SIniSectionInfo* section = parser->GetSection(position);
+        const char* key = nullptr;
+        const char* value = nullptr;
+        for (int offset = 0; section != nullptr && (offset = section->EnumKeys(&key, &value, offset)) != -1;) {
+          visit(*section, key, value);
+        }
+      }
+    }
+  }
   static constexpr ECOLOR kPaper = ERgb(0xF4, 0xF1, 0xEA);
   CeFontStore fonts_;
   std::unique_ptr<CeWnd> root_;
@@ -668,10 +689,7 @@ TEST_F(ShippedTrainingControlsTest, AChosenLookIsNeverTakenForTheFocusRing) {
 // only a focused button's caption takes it (entry 1 of its font, which the
 // button picks itself while it holds the focus), as a part of the ring.
 TEST_F(ShippedTrainingControlsTest, NoLayoutDrawsATextInTheFocusRingsColour) {
-  std::vector<bool> edge;
-  const std::vector<ECOLOR> plain = ButtonLook("b_train_start_game_btn", CE_BS_NORMAL, false, &edge);
-  const std::optional<ECOLOR> ring =
-      RingColour(plain, ButtonLook("b_train_start_game_btn", CE_BS_NORMAL, true), edge);
+  const std::optional<ECOLOR> ring = FocusRing();
   ASSERT_TRUE(ring.has_value()) << "the focus does not show";
   // The fonts the start defines beside the fixture's.
   const std::pair<uint32_t, const char*> kMoreFonts[] = {
@@ -685,24 +703,17 @@ TEST_F(ShippedTrainingControlsTest, NoLayoutDrawsATextInTheFocusRingsColour) {
   CeIniParser games;
   LoadLayouts("Games_R_480x800.erc", &games);
   std::map<uint32_t, std::string> codes;
-  for (CeIniParser* parser : {&shell_, &games}) {
-    for (int position = 0; position < parser->GetSectionCount(); ++position) {
-      const SIniSectionInfo* section = parser->GetSection(position);
-      const char* key = nullptr;
-      const char* value = nullptr;
-      for (int offset = 0; section != nullptr && (offset = section->EnumKeys(&key, &value, offset)) != -1;) {
-        std::string name = key;
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        std::string place = std::string(section->name) + "." + key;
-        if (name.size() > 5 && name.compare(name.size() - 5, 5, "_type") == 0) {
-          int32_t item[8] = {};
-          if (section->GetInt8(key, item) && item[0] == 1) codes.emplace(static_cast<uint32_t>(item[6]), place);
-        } else if (name.find("font") != std::string::npos && name.rfind("font0_", 0) != 0 && name != "scale_fonts") {
-          codes.emplace(static_cast<uint32_t>(std::strtoul(value, nullptr, 0)), place);
-        }
-      }
+  ForEachKey({&shell_, &games}, [&](const SIniSectionInfo& section, const char* key, const char* value) {
+    std::string name = key;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string place = std::string(section.name) + "." + key;
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, "_type") == 0) {
+      int32_t item[8] = {};
+      if (section.GetInt8(key, item) && item[0] == 1) codes.emplace(static_cast<uint32_t>(item[6]), place);
+    } else if (name.find("font") != std::string::npos && name.rfind("font0_", 0) != 0 && name != "scale_fonts") {
+      codes.emplace(static_cast<uint32_t>(std::strtoul(value, nullptr, 0)), place);
     }
-  }
+  });
   ASSERT_TRUE(codes.count(games.FindSection("trainer_msg_best_scores")->GetUInt("highlight_new_score_font", 0)))
       << "the best three's new row is among the codes looked at";
 
@@ -727,6 +738,60 @@ TEST_F(ShippedTrainingControlsTest, NoLayoutDrawsATextInTheFocusRingsColour) {
       EXPECT_GT(inked, 0) << "font code 0x" << std::hex << code << " draws nothing";
     }
   }
+}
+
+// An outline, a frame or a graph's point in the ring's colour reads as a
+// second focus (the mini-map's view mark and the history graph's points
+// did). No colour a shipped layout gives for drawing, and no marker it
+// names for a graph's points, comes near the ring; only the ring's own
+// colours take it: the frame a list draws while it holds the focus and the
+// volume scale's focus. The palette's wrong orange is a signal of its own
+// (a wrong move's flash, the player's figure against the blue one), and the
+// fonts' colours are texts, which the check above holds.
+TEST_F(ShippedTrainingControlsTest, NoLayoutDrawsAnOutlineOrAPointInTheFocusRingsColour) {
+  const std::optional<ECOLOR> ring = FocusRing();
+  ASSERT_TRUE(ring.has_value()) << "the focus does not show";
+  const std::set<std::string> kTheRingsOwn = {"scroller_wnd_select_color", "volume_focus_color"};
+  constexpr ECOLOR kWrong = ERgb(0xD5, 0x5E, 0x00);
+  CeIniParser games;
+  LoadLayouts("Games_R_480x800.erc", &games);
+  const std::pair<CeIniParser*, const char*> layouts[] = {{&shell_, "Shell_R_480x800.erc"},
+                                                          {&games, "Games_R_480x800.erc"}};
+  int colours = 0;
+  int points = 0;
+  for (const auto& [parser, archive] : layouts) {
+    ForEachKey({parser}, [&](const SIniSectionInfo& section, const char* key, const char*) {
+      std::string name = key;
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      const std::string place = std::string(section.name) + "." + key;
+      uint32_t colour = 0;
+      const bool isColour = name.size() > 5 && name.compare(name.size() - 5, 5, "color") == 0;
+      if (isColour && kTheRingsOwn.count(name) == 0 && name.rfind("font0_", 0) != 0 &&
+          section.GetColor(key, &colour) && (colour & 0xFFFFFF) != kWrong) {
+        ++colours;
+        EXPECT_GT(ColourDistance(colour & 0xFFFFFF, *ring), kColoursApart)
+            << place << " draws in the ring's colour 0x" << std::hex << *ring;
+      }
+      if (name != "point_img" && name != "dot_img") return;
+      int32_t picture[4] = {};
+      ASSERT_TRUE(section.GetInt4(key, picture)) << place;
+      CeGLSprite sprite;
+      ASSERT_EQ(sprite.LoadFromResource(&archives_[archive], static_cast<uint32_t>(picture[0])), 0) << place;
+      int32_t width = 0;
+      int32_t height = 0;
+      sprite.GetSize(0, &width, &height);
+      Screen()->FillRect(nullptr, kPaper);
+      sprite.Draw(Screen(), 0, 0, 0, nullptr, EFX_COLORKEY);
+      int32_t near = 0;
+      for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) near += ColourDistance(Pixel(x, y), *ring) <= kColoursApart;
+      }
+      ++points;
+      EXPECT_EQ(near, 0) << place << " marks a point in the ring's colour 0x" << std::hex << *ring;
+    });
+  }
+  EXPECT_GE(colours, 50) << "the drawing colours of every screen and game";
+  EXPECT_EQ(points, 3) << "the history graph's, the index graph's and the month graph's points";
 }
 
 // Every button of the two screens is drawn at the width its layout asks (a
