@@ -26,7 +26,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/bench_support.h"
-#include "bench/headless_program.h"
+#include "tests/support/headless_program.h"
 #include "gui/controls/edit_box.h"
 #include "gui/display.h"
 #include "gui/sprite.h"
@@ -46,10 +46,10 @@ namespace {
 constexpr uint64_t kSettleFrames = 120;
 
 std::unique_ptr<EHeadless> StartProgram() {
-  return tovali::bench::StartHeadlessProgram(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_app_bench_XXXXXX");
+  return tovali::test::StartHeadlessProgram(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_app_bench_XXXXXX");
 }
 
-void FinishProgram(std::unique_ptr<EHeadless> driver) { tovali::bench::FinishHeadlessProgram(std::move(driver)); }
+void FinishProgram(std::unique_ptr<EHeadless> driver) { tovali::test::FinishHeadlessProgram(std::move(driver)); }
 
 // Peak resident set of this process in kB ("VmHWM" of /proc/self/status).
 long PeakResidentKb() {
