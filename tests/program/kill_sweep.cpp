@@ -26,10 +26,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,6 +37,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/narrow_string.h"
@@ -383,10 +384,7 @@ std::atomic<bool> g_lockstep{true};
 std::atomic<uint32_t> g_stepsTaken{0};
 uint32_t g_killStep = 0;
 
-void Nap() {
-  timespec rest{0, 100000L};
-  nanosleep(&rest, nullptr);
-}
+void Nap() { std::this_thread::sleep_for(std::chrono::microseconds(100)); }
 
 // On the saver's thread before each file operation: its K-th step waits
 // for the K-th frame after the moment (so that what the frames showed
@@ -559,9 +557,9 @@ bool FrameShows(const std::string& line, const std::string& what) {
 }
 
 uint64_t NowUs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<uint64_t>(now.tv_sec) * 1000000u + static_cast<uint64_t>(now.tv_nsec) / 1000u;
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
 }
 
 // One run in a window: the program played from the start's folder by its
