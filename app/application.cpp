@@ -299,7 +299,9 @@ int32_t CMyApp::InitServices() {
   if (!CheckFreeSpace()) return CE_E_FAIL;
   if (!LockDataFolder()) return CE_E_FAIL;
   Random(Math());
-  if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId)) {
+  // A profile's half of a save pair left means the pair's first rename never
+  // happened: Game.ino's half must then not be taken.
+  if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId, !ProfilePairLeft())) {
     CUtf8String path(m_Settings.GetPath());
     if (m_Settings.IsUnreadable()) {
       std::fprintf(stderr,
@@ -452,7 +454,12 @@ int32_t CMyApp::FinishStartup(EScreenDevice* display) {
   // From here on the start has succeeded: a new or recovered Game.ino is
   // written now, and the exit path may save.
   m_bStarted = true;
-  if (m_Settings.WasCreated() || recovery.changed) SaveGameSettings();
+  // What a kill cut is settled before anything else is saved: a list read
+  // from its pair's half is put in place, and the halves of pairs that never
+  // completed go, so that no later pair can make them look complete.
+  if (!m_Settings.LeftPair().empty()) EDataFile::Delete(m_Settings.LeftPair().c_str());
+  RemoveProfilePairsLeft();
+  if (m_Settings.WasCreated() || recovery.changed || m_Settings.CompletedFromPair()) SaveGameSettings();
   CString aside =
       m_Settings.GetMovedAside().IsEmpty() ? CString() : FileNameOf(m_Settings.GetMovedAside());
   CString notice = PlayerListNotice(aside, recovery);

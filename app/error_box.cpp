@@ -248,7 +248,8 @@ void ReportFinishedSaves() {
        finished = ESaver::TakeFinished()) {
     for (const ESaveOutcome& outcome : finished) {
       const bool firstOfNewProfile = !user.firstSavePending.empty() && outcome.path == user.firstSavePending;
-      if (firstOfNewProfile) user.firstSavePending.clear();
+      // Held back with its pair's list, it is still to be written.
+      if (firstOfNewProfile && outcome.code != ESAVE_HELD_BACK) user.firstSavePending.clear();
       // A save held back waited for a profile that was not written; the
       // shell saves that file again when it handles the profile.
       if (outcome.code == ESAVE_DONE || outcome.code == ESAVE_HELD_BACK) continue;

@@ -223,7 +223,9 @@ void CIntroWnd::CreateProfile() {
   // and hands the new one this name.
   user.name = NewProfileName(m_bMayBackOut ? m_strNewName : user.name);
   if (shell.HasMainWnd() && shell.LoadUserSettings(index, 1) >= 0) {
-    shell.ActivateMenu(IDM_FIRST_START, 0);
+    // The first start opens once the new player's profile and the list
+    // naming them are on the disk: a name the next screen greets is kept.
+    shell.WhenSaved(this, [] { GetShell().ActivateMenu(IDM_FIRST_START, 0); });
     return;
   }
   ShowSaveError();

@@ -131,8 +131,28 @@ int32_t CMainWnd::StartMiniGame(uint32_t mgid, uint32_t flags) {
 }
 
 void CMainWnd::SaveAll() {
-  SaveUserState(1, 1);
-  SetRootResult(RESULT_SAVE_SETTINGS);
+  SaveUserState(1, 0);
+  SaveProfileWithList();
+}
+
+void CMainWnd::WhenSaved(CeWnd* owner, std::function<void()> step) {
+  const uint64_t serial = ESaver::Handed();
+  if (m_SavedSteps.empty() && ESaver::Finished(serial)) {
+    step();
+    return;
+  }
+  m_SavedSteps.push_back(SSavedStep{serial, CeWndRef(owner), std::move(step)});
+}
+
+// Each tick, before the screens' own: a failure the saver found was told at
+// the frame's start (ReportFinishedSaves), so a step whose save failed shows
+// beside the word of it.
+void CMainWnd::RunSavedSteps() {
+  while (!m_SavedSteps.empty() && ESaver::Finished(m_SavedSteps.front().serial)) {
+    SSavedStep next = std::move(m_SavedSteps.front());
+    m_SavedSteps.erase(m_SavedSteps.begin());
+    if (next.owner.Get() != nullptr) next.step();
+  }
 }
 
 int32_t CMainWnd::RestoreUserScreens() {
@@ -193,6 +213,7 @@ void CMainWnd::HideManagers(int32_t hide) {
 }
 
 void CMainWnd::OnTimer(int32_t) {
+  RunSavedSteps();
   ShowDamagedFilesNotice();
   if (m_nExitCountdown < 0) return;
   // The notice of damaged files says why the game ends: the end waits

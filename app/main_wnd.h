@@ -12,13 +12,16 @@
 
 #include <cstdint>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/shell.h"
 #include "app/web_client.h"
 #include "foundation/cstring.h"
 #include "gui/window.h"
 #include "gui/window_registry.h"
+#include "platform/files.h"
 
 class CM_MenuManager;
 class IMiniGamesManager;
@@ -47,6 +50,7 @@ class CMainWnd : public CeWnd, public IShell {
   int32_t ActivateMenu(int32_t id, int32_t param) override;
   int32_t StartMiniGame(uint32_t mgid, uint32_t flags) override;
   void SaveAll() override;
+  void WhenSaved(CeWnd* owner, std::function<void()> step) override;
   int32_t ProfileFile() override { return m_nProfileFile < 0 ? 0 : m_nProfileFile; }
   CeIniParser* GetShellLayout() override;
   CeIniParser* GetGamesLayout() override;
@@ -94,7 +98,14 @@ class CMainWnd : public CeWnd, public IShell {
   void SetRootResult(int32_t code);
   int32_t MakeNewProfile(int32_t index);
   // The player list of Game.ino, saved at once when it changes.
-  void ListPlayer(int32_t index, const CString& name);
+  // Lists the player in Game.ino, saved at once unless `save` is false
+  // (the caller saves it with the profile).
+  void ListPlayer(int32_t index, const CString& name, bool save = true);
+  // Saves the profile's file and Game.ino as a pair (ESaver::HandPair): a
+  // run's record and its row among the best, a new player and the list
+  // naming them, reach the disk together or not at all.
+  void SaveProfileWithList();
+  void HandWithList(ESaveRequest profile);
   void UnlistPlayer(int32_t index);
   void CreateWebClients();
   // The login editor's links, keyboard and buttons (main_wnd_web.cpp).
@@ -136,4 +147,12 @@ class CMainWnd : public CeWnd, public IShell {
   int32_t m_nGamesShown = -1;
   std::unique_ptr<IWebClient> m_pWebClients[WEB_CLIENT_COUNT];
   CeWndRef m_PublishWnd;
+  // Steps waiting for their saves (WhenSaved), in the order asked for.
+  struct SSavedStep {
+    uint64_t serial;
+    CeWndRef owner;
+    std::function<void()> step;
+  };
+  std::vector<SSavedStep> m_SavedSteps;
+  void RunSavedSteps();
 };

@@ -227,6 +227,26 @@ std::vector<int32_t> ProfileFileIndexes() {
   return std::vector<int32_t>(indexes.begin(), indexes.end());
 }
 
+namespace {
+
+// The profiles' halves of save pairs left in the data folder.
+std::vector<std::string> ProfilePairs() {
+  CUtf8String folder(GetDataPath());
+  std::vector<std::string> halves;
+  ForEachUserFile(folder.GetText(), ".ino.pair", [&](const char* name) {
+    halves.push_back(std::string(folder.GetText()) + name);
+  });
+  return halves;
+}
+
+}  // namespace
+
+bool ProfilePairLeft() { return !ProfilePairs().empty(); }
+
+void RemoveProfilePairsLeft() {
+  for (const std::string& half : ProfilePairs()) EDataFile::Delete(half.c_str());
+}
+
 int32_t NextProfileIndex() {
   CGameSettings* settings = GetGameSettings();
   const SIniSectionInfo* users = settings ? settings->GetParser().FindSection("users") : nullptr;
@@ -393,20 +413,46 @@ int32_t CMainWnd::MakeNewProfile(int32_t index) {
   // to the daily training of a player who never had one.
   WriteSavedMenu(store, m_nProfileFile, IDM_FIRST_START, 0);
   // A player is listed only once the profile is on disk: a name without its
-  // file would greet a player whose progress does not exist. The saver
-  // writes the profile before the list, holds the list back when the
-  // profile fails, and the shell is then told (NewProfileNotWritten).
-  const bool handed = store.HandToSaver(m_nProfileFile, m_strProfilePath) > 0;
-  if (!handed) return PROFILE_NOT_WRITTEN;
-  CUtf8String path(m_strProfilePath);
-  user.firstSavePending = path.GetText();
+  // file would greet a player whose progress does not exist. The profile
+  // and the list naming the player go as a pair, the profile in place
+  // first; the list is held back when the profile fails, and the shell is
+  // then told (NewProfileNotWritten).
+  ESaveRequest profile;
+  if (store.MakeSaveRequest(m_nProfileFile, m_strProfilePath, &profile) <= 0) return PROFILE_NOT_WRITTEN;
+  user.firstSavePending = profile.path;
   CGameSettings* settings = GetGameSettings();
   m_nListCountBefore = settings != nullptr ? settings->GetInt("users", "count", 0) : 0;
-  ListPlayer(index, user.name);
+  ListPlayer(index, user.name, false);
+  HandWithList(std::move(profile));
   return PROFILE_CREATED;
 }
 
-void CMainWnd::ListPlayer(int32_t index, const CString& name) {
+void CMainWnd::HandWithList(ESaveRequest profile) {
+  CGameSettings* settings = GetGameSettings();
+  ESaveRequest list;
+  const int made = settings != nullptr && !AreSavesHeld() ? settings->MakeSaveRequest(&list) : -1;
+  if (made == 0) ReportSaveFailure(settings->GetPath(), settings->GetParser().LastSaveError());
+  if (made > 0) {
+    ESaver::HandPair(std::move(profile), std::move(list));
+  } else {
+    ESaver::Hand(std::move(profile));
+  }
+}
+
+void CMainWnd::SaveProfileWithList() {
+  if (AreSavesHeld()) return;
+  ESaveRequest profile;
+  if (m_nProfileFile < 0 || m_strProfilePath.IsEmpty()) {
+    SaveGameSettings();
+  } else if (ProfileStore().MakeSaveRequest(m_nProfileFile, m_strProfilePath, &profile) <= 0) {
+    ReportSaveFailure(m_strProfilePath, ProfileStore().LastSaveError());
+    SaveGameSettings();
+  } else {
+    HandWithList(std::move(profile));
+  }
+}
+
+void CMainWnd::ListPlayer(int32_t index, const CString& name, bool save) {
   CGameSettings* settings = GetGameSettings();
   if (!settings) return;
   SActiveUser& user = GetActiveUser();
@@ -421,7 +467,7 @@ void CMainWnd::ListPlayer(int32_t index, const CString& name) {
       {user.highestIndex, index, HighestListedIndex(settings->GetParser().FindSection("users"))});
   settings->DeleteKey("users", "count");
   settings->SetInt("users", "count", user.highestIndex);
-  SaveChangedList();
+  if (save) SaveChangedList();
 }
 
 int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {

@@ -73,6 +73,14 @@ std::vector<int32_t> ProfileFileIndexes();
 int32_t NextProfileIndex();
 CString NoProfileIndexLeftText();
 
+// A profile's half of a save pair with Game.ino ("User_<n>.ino.pair",
+// ESaver::HandPair) is in the data folder: a pair cut before its first
+// rename, whose Game.ino half must not be taken (CGameSettings::Load).
+bool ProfilePairLeft();
+// Removes those halves (never read as profiles: the pair did not happen),
+// so that one left now cannot hold back the completion of a later pair.
+void RemoveProfilePairsLeft();
+
 // What the start found of players Game.ino did not list.
 struct SPlayerListRecovery {
   std::vector<CString> listed;     // names listed again from their profiles

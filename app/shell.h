@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/cstring.h"
 
@@ -45,6 +46,14 @@ class IShell {
   virtual int32_t StartMiniGame(uint32_t mgid, uint32_t runFlags);
   // Saves the player's state and files.
   virtual void SaveAll() {}
+  // Runs `step` once every save handed so far is finished (on the disk, or
+  // failed and told): a run's results, a name's next screen, a day's end
+  // and an assessment's mark show only once the saves that keep them are
+  // there, so hand those first. Until then the frames go on without it,
+  // never waiting for the disk; at once when nothing waits. The step is
+  // dropped when `owner` is gone before it runs. Without a main window it
+  // runs at once.
+  virtual void WhenSaved(CeWnd* /*owner*/, std::function<void()> step) { step(); }
   // The profile file new sections go into (0 when no profile is open).
   virtual int32_t ProfileFile() { return 0; }
 

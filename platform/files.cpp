@@ -202,6 +202,8 @@ uint32_t EFileFaults::Injected() {
 }
 
 bool EFileFaults::ShouldFail(EFileOp op, const std::string& path) {
+  // A rename asks for both its names: its step is noted once, by the rename.
+  if (op != EFileOp::Rename) ESaver::NoteFileStep();
   FaultState& state = Faults();
   std::lock_guard<std::mutex> lock(state.mutex);
   if (state.recording) state.calls.push_back(EFileCall{op, path, std::this_thread::get_id()});
@@ -435,6 +437,7 @@ bool SyncContainingFolder(const std::string& path) {
 }
 
 int RenameResolved(const std::string& newPath, const std::string& existingPath) {
+  ESaver::NoteFileStep();
   if (EFileFaults::ShouldFail(EFileOp::Rename, existingPath) ||
       (newPath != existingPath && EFileFaults::ShouldFail(EFileOp::Rename, newPath))) {
     return 0;
@@ -539,6 +542,7 @@ std::string EMoveAside(const std::string& path, const std::string& stem,
     std::string name = (n == 1 ? stem : stem + "_" + std::to_string(n)) + extension;
     std::string to;
     if (!Utf8Path(name.c_str(), &to)) return std::string();
+    ESaver::NoteFileStep();
     if (EFileFaults::ShouldFail(EFileOp::Rename, from) || EFileFaults::ShouldFail(EFileOp::Rename, to)) {
       return std::string();
     }

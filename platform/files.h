@@ -194,8 +194,14 @@ struct ESaveRequest {
 // after another in the order handed over, so a frame never waits for the
 // disk. A save handed while an earlier one of the same file still waits
 // takes its place in the queue (the file is written once, with the newest
-// bytes). Each outcome is kept until TakeFinished, or, for a save whose
-// owner tells it, until TakeOwnOutcome.
+// bytes), unless a save of its `after` file waits behind that place: then
+// it is written after that one, as handed. Each outcome is kept until
+// TakeFinished, or, for a save whose owner tells it, until TakeOwnOutcome.
+//
+// Every save handed gets a serial, one higher each time; Finished(serial)
+// tells, without a lock, when every save up to it has finished (written or
+// failed), so a screen can wait for what keeps a result without a frame
+// waiting for the disk.
 //
 // The rest of the layer sees a file with a save waiting or under way as the
 // save will leave it: EDataFile::GetAttributes answers a file, folder scans
@@ -203,7 +209,23 @@ struct ESaveRequest {
 // too, and Delete drops its waiting saves (and waits for one under way).
 class ESaver {
  public:
-  static void Hand(ESaveRequest request);
+  // Answers the save's serial.
+  static uint64_t Hand(ESaveRequest request);
+  // Two files that must agree (a record and the list that names it): both
+  // reach the disk or neither does. `first` is made complete at its name
+  // plus kSavePairSuffix (itself saved whole, through its temporary), then
+  // `second` at its own, and only then are they renamed into place, first
+  // before second. So a start that finds `second` complete at that name and
+  // no file of any partner there knows the pair's first rename happened, and
+  // takes it (CGameSettings::Load). When `first` fails, `second` is held
+  // back (ESAVE_HELD_BACK); when `second` cannot be made, `first` is not
+  // renamed either and is told as held back. Answers the serial of `second`.
+  static uint64_t HandPair(ESaveRequest first, ESaveRequest second);
+  // The serial of the last save handed (0 before the first).
+  static uint64_t Handed();
+  // True once every save handed up to `serial` has finished, written or
+  // failed (its outcome waiting for TakeFinished).
+  static bool Finished(uint64_t serial);
   // The outcomes of the saves finished since the last call, in their order
   // (those whose owner takes the outcome left out).
   static std::vector<ESaveOutcome> TakeFinished();
@@ -240,7 +262,18 @@ class ESaver {
   // pause under way ends), so a full disk does not hold the end a second
   // per file.
   static void SkipRetryPauses(bool on);
+  // Tests (the kill sweep): `hook` runs on the saver's thread just before
+  // each file operation it makes (null: none). It may end the process there,
+  // as a crash at that instant of a save would, or hold the thread back, as
+  // a slow disk would.
+  static void SetStepHook(void (*hook)());
+  // Called by every file operation of the layer (EFileFaults::ShouldFail).
+  static void NoteFileStep();
 };
+
+// What a pair's file is made complete at, before its rename: the file's
+// name plus this (never read as the file itself).
+constexpr const char* kSavePairSuffix = ".pair";
 
 // True when a folder's mode lets other users read or enter it.
 bool EIsReadableByOthers(const std::string& path);

@@ -21,14 +21,33 @@
 
 namespace {
 
+// A save in the queue.
+struct SQueued {
+  ESaveRequest request;
+  // The oldest serial it stands for: a save that took a waiting one's place
+  // writes that one's bytes too, so the older save has finished only when
+  // this one has.
+  uint64_t firstSerial = 0;
+  // The second save of a pair (HandPair): the path of the first, which it
+  // reaches the disk with; empty otherwise. A first dropped from the queue
+  // (Forget) leaves the second to be written alone.
+  std::string partner;
+};
+
+// A save being written now.
+struct SRunning {
+  std::string path;
+  bool owned = false;  // its owner takes the outcome
+  uint64_t firstSerial = 0;
+};
+
 struct SaverState {
   std::mutex mutex;
   std::condition_variable work;      // a save was handed over
   std::condition_variable finished;  // a save finished
-  std::deque<ESaveRequest> waiting;
-  std::string running;  // the file being written now, empty when none
-  bool runningOwned = false;  // its owner takes the outcome
-  bool busy = false;
+  std::deque<SQueued> waiting;
+  // What is being written now: one save, or the two of a pair.
+  std::vector<SRunning> running;
   std::vector<ESaveOutcome> outcomes;
   // Outcomes of saves whose owner takes them (TakeOwnOutcome).
   std::vector<ESaveOutcome> owned;
@@ -36,10 +55,12 @@ struct SaverState {
   std::map<std::string, bool> lastSaved;
   bool held = false;
   bool threadStarted = false;
-  std::thread::id threadId;
-  // Copies of "nothing waits or runs" and "outcomes to take", written under
-  // the mutex (Publish), read without it: every frame asks both, and almost
-  // always the answer is no, which must not cost a lock.
+  std::atomic<std::thread::id> threadId{};
+  uint64_t handed = 0;
+  // Copies of "nothing waits or runs", "outcomes to take" and "every save up
+  // to this serial finished", written under the mutex (Publish), read
+  // without it: every frame asks them, and almost always the answer is the
+  // same as before, which must not cost a lock.
   std::atomic<bool> settled{true};
   std::atomic<bool> outcomesWaiting{false};
   // SkipRetryPauses: its flag, and the wake-up of a pause under way, under
@@ -47,17 +68,25 @@ struct SaverState {
   std::mutex pauseMutex;
   std::condition_variable pauseSkipped;
   bool skipPauses = false;
+  std::atomic<uint64_t> finishedUpTo{0};
 };
 
 // Called under the mutex after every change of the queue or the outcomes.
 // The release pairs with the readers' acquire: a reader that sees "settled"
-// also sees the files written and the outcomes recorded before it.
+// or a serial finished also sees the files written and the outcomes
+// recorded before it.
 void Publish(SaverState& state) {
-  state.settled.store(state.waiting.empty() && !state.busy, std::memory_order_release);
+  uint64_t oldest = state.handed + 1;
+  for (const SQueued& queued : state.waiting) oldest = std::min(oldest, queued.firstSerial);
+  for (const SRunning& running : state.running) oldest = std::min(oldest, running.firstSerial);
+  state.finishedUpTo.store(oldest - 1, std::memory_order_release);
+  state.settled.store(state.waiting.empty() && state.running.empty(), std::memory_order_release);
   state.outcomesWaiting.store(!state.outcomes.empty(), std::memory_order_release);
 }
 
 std::atomic<bool> g_synchronous{false};
+
+std::atomic<void (*)()> g_stepHook{nullptr};
 
 // Set in a child made by fork(): asking getpid() in every frame would be a
 // system call a frame.
@@ -106,17 +135,67 @@ bool HeldBack(SaverState& state, const ESaveRequest& request) {
   return found != state.lastSaved.end() && !found->second;
 }
 
+ESaveOutcome HeldBackOutcome(const std::string& path) {
+  ESaveOutcome outcome;
+  outcome.path = path;
+  outcome.code = ESAVE_HELD_BACK;
+  outcome.error = EIO;
+  return outcome;
+}
+
 // Writes one request; `state.mutex` is not held.
 ESaveOutcome Write(const ESaveRequest& request, bool heldBack, void (*pause)(uint32_t)) {
-  if (heldBack) {
-    ESaveOutcome outcome;
-    outcome.path = request.path;
-    outcome.code = ESAVE_HELD_BACK;
-    outcome.error = EIO;
-    return outcome;
-  }
+  if (heldBack) return HeldBackOutcome(request.path);
   return EWriteWholeFile(request.path, request.temporarySuffix, request.bytes.data(),
                          request.bytes.size(), pause);
+}
+
+// A pair's file made complete beside its own (kSavePairSuffix), not yet in
+// place.
+ESaveOutcome Prepare(const ESaveRequest& request, void (*pause)(uint32_t)) {
+  ESaveOutcome outcome = EWriteWholeFile(request.path + kSavePairSuffix, request.temporarySuffix,
+                                         request.bytes.data(), request.bytes.size(), pause);
+  outcome.path = request.path;
+  return outcome;
+}
+
+ESaveOutcome PutInPlace(const ESaveRequest& request) {
+  ESaveOutcome outcome;
+  outcome.path = request.path;
+  const std::string prepared = request.path + kSavePairSuffix;
+  if (EDataFile::Rename(request.path.c_str(), prepared.c_str()) != 1) {
+    outcome.code = ESAVE_NOT_RENAMED;
+    const int error = EDataFile::LastError();
+    outcome.error = error != 0 ? error : EIO;
+  }
+  return outcome;
+}
+
+// Writes a pair (ESaver::HandPair); `state.mutex` is not held. Until the
+// first rename the old pair stands, the new one only prepared beside it; a
+// kill after it leaves the second prepared, which the next start takes.
+std::vector<ESaveOutcome> WritePair(const ESaveRequest& first, const ESaveRequest& second, bool heldBack,
+                                    void (*pause)(uint32_t)) {
+  if (heldBack) return {HeldBackOutcome(first.path), HeldBackOutcome(second.path)};
+  ESaveOutcome firstOutcome = Prepare(first, pause);
+  if (firstOutcome.code != ESAVE_DONE) return {firstOutcome, HeldBackOutcome(second.path)};
+  const std::string firstPrepared = first.path + kSavePairSuffix;
+  ESaveOutcome secondOutcome = Prepare(second, pause);
+  if (secondOutcome.code != ESAVE_DONE) {
+    // Kept together or not at all: the first stays as it was.
+    EDataFile::Delete(firstPrepared.c_str());
+    return {HeldBackOutcome(first.path), secondOutcome};
+  }
+  firstOutcome = PutInPlace(first);
+  if (firstOutcome.code != ESAVE_DONE) {
+    EDataFile::Delete(firstPrepared.c_str());
+    const std::string secondPrepared = second.path + kSavePairSuffix;
+    EDataFile::Delete(secondPrepared.c_str());
+    return {firstOutcome, HeldBackOutcome(second.path)};
+  }
+  // Failing here, the second stays prepared: the next start takes it, so
+  // the pair still agrees after the program ends.
+  return {firstOutcome, PutInPlace(second)};
 }
 
 void Record(SaverState& state, ESaveOutcome outcome, bool ownerTakesOutcome) {
@@ -128,39 +207,84 @@ void RunSaver(SaverState* state) {
   std::unique_lock<std::mutex> lock(state->mutex);
   while (true) {
     state->work.wait(lock, [state] { return !state->waiting.empty() && !state->held; });
-    ESaveRequest request = std::move(state->waiting.front());
+    std::vector<SQueued> job;
+    job.push_back(std::move(state->waiting.front()));
     state->waiting.pop_front();
-    state->running = request.path;
-    state->runningOwned = request.ownerTakesOutcome;
-    state->busy = true;
+    if (!state->waiting.empty() && state->waiting.front().partner == job[0].request.path) {
+      job.push_back(std::move(state->waiting.front()));
+      state->waiting.pop_front();
+    }
+    for (const SQueued& queued : job) {
+      state->running.push_back(SRunning{queued.request.path, queued.request.ownerTakesOutcome, queued.firstSerial});
+    }
     Publish(*state);
-    const bool heldBack = HeldBack(*state, request);
+    const bool heldBack = HeldBack(*state, job[0].request);
     lock.unlock();
-    ESaveOutcome outcome = Write(request, heldBack, PauseRealMs);
+    std::vector<ESaveOutcome> outcomes =
+        job.size() == 2 ? WritePair(job[0].request, job[1].request, heldBack, PauseRealMs)
+                        : std::vector<ESaveOutcome>{Write(job[0].request, heldBack, PauseRealMs)};
     lock.lock();
-    // Read again: the owner may have gone while the file was written.
-    Record(*state, std::move(outcome), state->runningOwned);
+    // The owners are read again: one may have gone while the files were
+    // written.
+    for (size_t i = 0; i < outcomes.size(); ++i) Record(*state, std::move(outcomes[i]), state->running[i].owned);
     state->running.clear();
-    state->runningOwned = false;
-    state->busy = false;
     Publish(*state);
     state->finished.notify_all();
   }
 }
 
 bool OnSaverThread(const SaverState& state) {
-  return state.threadStarted && std::this_thread::get_id() == state.threadId;
+  return state.threadStarted && std::this_thread::get_id() == state.threadId.load(std::memory_order_relaxed);
 }
 
 bool Pending(const SaverState& state, const std::string& path) {
-  if (state.busy && state.running == path) return true;
+  for (const SRunning& running : state.running) {
+    if (running.path == path) return true;
+  }
   return std::any_of(state.waiting.begin(), state.waiting.end(),
-                     [&path](const ESaveRequest& request) { return request.path == path; });
+                     [&path](const SQueued& queued) { return queued.request.path == path; });
+}
+
+void StartThread(SaverState& state) {
+  if (state.threadStarted) return;
+  std::thread thread(RunSaver, &state);
+  state.threadId.store(thread.get_id(), std::memory_order_relaxed);
+  // The thread lives as long as the process: quitting waits for its
+  // queue (WaitAll), not for the thread.
+  thread.detach();
+  state.threadStarted = true;
+}
+
+// The last waiting save of the file, or waiting.end().
+std::deque<SQueued>::iterator LastWaiting(SaverState& state, const std::string& path) {
+  for (auto it = state.waiting.end(); it != state.waiting.begin();) {
+    --it;
+    if (it->request.path == path) return it;
+  }
+  return state.waiting.end();
+}
+
+// Whether `request` may take the place of the waiting save at `at`: the
+// file it must follow (ESaveRequest::after) must not have a save waiting
+// behind that place, or the newer bytes would reach the disk before it.
+bool MayTakePlace(SaverState& state, std::deque<SQueued>::iterator at, const ESaveRequest& request) {
+  if (request.after.empty()) return true;
+  return std::none_of(std::next(at), state.waiting.end(),
+                      [&request](const SQueued& queued) { return queued.request.path == request.after; });
+}
+
+// Puts the request's bytes into the waiting save at `at` (same file).
+void TakePlace(SQueued& queued, ESaveRequest request) {
+  // An owner waiting for either outcome still gets it.
+  const bool owned = queued.request.ownerTakesOutcome || request.ownerTakesOutcome;
+  if (request.after.empty()) request.after = queued.request.after;
+  queued.request = std::move(request);
+  queued.request.ownerTakesOutcome = owned;
 }
 
 }  // namespace
 
-void ESaver::Hand(ESaveRequest request) {
+uint64_t ESaver::Hand(ESaveRequest request) {
   SaverState& state = State();
   if (g_synchronous.load()) {
     bool heldBack;
@@ -171,31 +295,76 @@ void ESaver::Hand(ESaveRequest request) {
     ESaveOutcome outcome = Write(request, heldBack, PauseClockMs);
     std::lock_guard<std::mutex> lock(state.mutex);
     Record(state, std::move(outcome), request.ownerTakesOutcome);
+    ++state.handed;
     Publish(state);
-    return;
+    return state.handed;
   }
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (!state.threadStarted) {
-    std::thread thread(RunSaver, &state);
-    state.threadId = thread.get_id();
-    // The thread lives as long as the process: quitting waits for its
-    // queue (WaitAll), not for the thread.
-    thread.detach();
-    state.threadStarted = true;
-  }
-  for (ESaveRequest& waiting : state.waiting) {
-    if (waiting.path != request.path) continue;
+  StartThread(state);
+  const uint64_t serial = ++state.handed;
+  auto waiting = LastWaiting(state, request.path);
+  if (waiting != state.waiting.end() && MayTakePlace(state, waiting, request)) {
     // Same file, still waiting: written once, with the newest bytes, where
-    // the first save stood in the queue. An owner waiting for either
-    // outcome still gets it.
-    const bool owned = waiting.ownerTakesOutcome || request.ownerTakesOutcome;
-    waiting = std::move(request);
-    waiting.ownerTakesOutcome = owned;
-    return;
+    // the first save stood in the queue.
+    TakePlace(*waiting, std::move(request));
+    Publish(state);
+    return serial;
   }
-  state.waiting.push_back(std::move(request));
+  state.waiting.push_back(SQueued{std::move(request), serial, std::string()});
   Publish(state);
   state.work.notify_one();
+  return serial;
+}
+
+uint64_t ESaver::HandPair(ESaveRequest first, ESaveRequest second) {
+  SaverState& state = State();
+  second.after = first.path;
+  if (g_synchronous.load()) {
+    bool heldBack;
+    {
+      std::lock_guard<std::mutex> lock(state.mutex);
+      heldBack = HeldBack(state, first);
+    }
+    std::vector<ESaveOutcome> outcomes = WritePair(first, second, heldBack, PauseClockMs);
+    std::lock_guard<std::mutex> lock(state.mutex);
+    Record(state, std::move(outcomes[0]), first.ownerTakesOutcome);
+    Record(state, std::move(outcomes[1]), second.ownerTakesOutcome);
+    state.handed += 2;
+    Publish(state);
+    return state.handed;
+  }
+  std::lock_guard<std::mutex> lock(state.mutex);
+  StartThread(state);
+  state.handed += 2;
+  const uint64_t serial = state.handed;
+  // The same pair still waiting, last of both files: the newest bytes of
+  // both take its place. Anything else waits as handed.
+  auto waitingFirst = LastWaiting(state, first.path);
+  auto waitingSecond = LastWaiting(state, second.path);
+  if (waitingFirst != state.waiting.end() && waitingSecond != state.waiting.end() &&
+      std::next(waitingFirst) == waitingSecond && waitingSecond->partner == first.path &&
+      MayTakePlace(state, waitingFirst, first)) {
+    TakePlace(*waitingFirst, std::move(first));
+    TakePlace(*waitingSecond, std::move(second));
+    Publish(state);
+    return serial;
+  }
+  const std::string partner = first.path;
+  state.waiting.push_back(SQueued{std::move(first), serial - 1, std::string()});
+  state.waiting.push_back(SQueued{std::move(second), serial, partner});
+  Publish(state);
+  state.work.notify_one();
+  return serial;
+}
+
+uint64_t ESaver::Handed() {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.handed;
+}
+
+bool ESaver::Finished(uint64_t serial) {
+  return serial <= State().finishedUpTo.load(std::memory_order_acquire);
 }
 
 std::vector<ESaveOutcome> ESaver::TakeFinished() {
@@ -224,9 +393,11 @@ int ESaver::TakeOwnOutcome(const std::string& path, ESaveOutcome* outcome) {
 void ESaver::Disown(const std::string& path) {
   SaverState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (state.busy && state.running == path) state.runningOwned = false;
-  for (ESaveRequest& request : state.waiting) {
-    if (request.path == path) request.ownerTakesOutcome = false;
+  for (SRunning& running : state.running) {
+    if (running.path == path) running.owned = false;
+  }
+  for (SQueued& queued : state.waiting) {
+    if (queued.request.path == path) queued.request.ownerTakesOutcome = false;
   }
   auto kept = std::stable_partition(state.owned.begin(), state.owned.end(),
                                     [&path](const ESaveOutcome& outcome) { return outcome.path != path; });
@@ -240,7 +411,7 @@ void ESaver::WaitAll() {
   if (state.settled.load(std::memory_order_acquire)) return;
   std::unique_lock<std::mutex> lock(state.mutex);
   if (OnSaverThread(state)) return;
-  state.finished.wait(lock, [&state] { return state.waiting.empty() && !state.busy; });
+  state.finished.wait(lock, [&state] { return state.waiting.empty() && state.running.empty(); });
 }
 
 void ESaver::WaitFor(const std::string& path) {
@@ -254,8 +425,8 @@ std::vector<std::string> ESaver::PendingPaths() {
   SaverState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   std::vector<std::string> paths;
-  if (state.busy) paths.push_back(state.running);
-  for (const ESaveRequest& request : state.waiting) paths.push_back(request.path);
+  for (const SRunning& running : state.running) paths.push_back(running.path);
+  for (const SQueued& queued : state.waiting) paths.push_back(queued.request.path);
   return paths;
 }
 
@@ -270,11 +441,14 @@ void ESaver::Forget(const std::string& path) {
   std::unique_lock<std::mutex> lock(state.mutex);
   if (OnSaverThread(state)) return;
   state.waiting.erase(std::remove_if(state.waiting.begin(), state.waiting.end(),
-                                     [&path](const ESaveRequest& request) { return request.path == path; }),
+                                     [&path](const SQueued& queued) { return queued.request.path == path; }),
                       state.waiting.end());
   Publish(state);
   state.finished.notify_all();
-  state.finished.wait(lock, [&state, &path] { return !(state.busy && state.running == path); });
+  state.finished.wait(lock, [&state, &path] {
+    return std::none_of(state.running.begin(), state.running.end(),
+                        [&path](const SRunning& running) { return running.path == path; });
+  });
 }
 
 void ESaver::SetSynchronous(bool on) {
@@ -287,7 +461,7 @@ bool ESaver::IsSynchronous() { return g_synchronous.load(); }
 std::thread::id ESaver::ThreadId() {
   SaverState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  return state.threadStarted ? state.threadId : std::thread::id();
+  return state.threadStarted ? state.threadId.load(std::memory_order_relaxed) : std::thread::id();
 }
 
 void ESaver::Hold(bool on) {
@@ -302,4 +476,13 @@ void ESaver::SkipRetryPauses(bool on) {
   std::lock_guard<std::mutex> lock(state.pauseMutex);
   state.skipPauses = on;
   if (on) state.pauseSkipped.notify_all();
+}
+
+void ESaver::SetStepHook(void (*hook)()) { g_stepHook.store(hook, std::memory_order_release); }
+
+void ESaver::NoteFileStep() {
+  void (*hook)() = g_stepHook.load(std::memory_order_acquire);
+  if (hook == nullptr) return;
+  if (std::this_thread::get_id() != State().threadId.load(std::memory_order_relaxed)) return;
+  hook();
 }

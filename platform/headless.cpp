@@ -62,7 +62,8 @@ bool EHeadlessBackend::ResizeDisplay(uint32_t width, uint32_t height) {
 }
 
 EHeadless::EHeadless(std::unique_ptr<ClassEdge> app, EHeadlessOptions options)
-    : backend_(options.displayFormat), loop_(backend_, std::move(app), options.loop) {
+    : backend_(options.displayFormat), loop_(backend_, std::move(app), options.loop),
+      waitForSaves_(options.waitForSaves) {
   if (options.fakeClock && !EFakeClock::IsInstalled()) {
     EFakeClock::Install();
     installedClock_ = true;
@@ -91,7 +92,7 @@ bool EHeadless::RunFrame(uint32_t ms) {
   // the rest of its 33 ms: what the frames before handed over is written
   // before this frame's input (a scripted kill included), so a save's
   // outcome and what a kill leaves on disk are the same in every run.
-  loop_.WaitForSaves();
+  if (waitForSaves_) loop_.WaitForSaves();
   ++frame_;
   backend_.AdvanceUs(static_cast<uint64_t>(ms) * 1000);
   if (EFakeClock::IsInstalled()) EFakeClock::Advance(ms);

@@ -30,6 +30,10 @@ struct EHeadlessOptions {
   // Installs the fake clocks unless a test already did (then they are left
   // as the test set them).
   bool fakeClock = true;
+  // Each frame first waits for the saves handed so far (ERunLoop::
+  // WaitForSaves). Off, the saver runs beside the frames as it does beside
+  // a window's: what a frame shows may then depend on how far it got.
+  bool waitForSaves = true;
   // Audio back end to install for the run; null: the driver's own fake.
   EAudioBackend* audio = nullptr;
   ERunLoopOptions loop;
@@ -93,11 +97,12 @@ class EHeadless {
 
   // The start of the run loop; 0 when the display opened.
   int Start();
-  // Waits for the saves handed over so far (ERunLoop::WaitForSaves),
-  // advances the clocks by ms, delivers due scripted and network events,
-  // then runs the frame. False once the run has ended (Quit, a nonzero
-  // frame).
+  // Waits for the saves handed over so far (ERunLoop::WaitForSaves; unless
+  // SetWaitForSaves(false)), advances the clocks by ms, delivers due
+  // scripted and network events, then runs the frame. False once the run
+  // has ended (Quit, a nonzero frame).
   bool RunFrame(uint32_t ms = E_HEADLESS_FRAME_MS);
+  void SetWaitForSaves(bool wait) { waitForSaves_ = wait; }
   // Frames run before the run ended or n were done.
   uint64_t RunFrames(uint64_t n, uint32_t ms = E_HEADLESS_FRAME_MS);
   // Whole frames of 33 ms covering at least ms.
@@ -181,6 +186,7 @@ class EHeadless {
   bool installedClock_ = false;
   ERunLoop loop_;
   uint64_t frame_ = 0;
+  bool waitForSaves_ = true;
   EFrameChecker* checker_ = nullptr;
   CheckingSink sink_{*this};
 };

@@ -109,6 +109,8 @@ const char* EProcessOptionsUsage() {
          "  --key-repeat             deliver key auto-repeat\n"
          "  --frames-while-minimised keep running frames while minimised\n"
          "  --offline                refuse Internet requests\n"
+         "  --async-saves            headless: frames do not wait for the saver, as a\n"
+         "                           window's do not\n"
          "  --trace                  write what the player sees to the debug output\n"
          "  --net-map HOST=ADDR:PORT redirect a service host\n"
          "  --frame-log FILE         write each frame's CPU and wall time to FILE\n"
@@ -127,7 +129,7 @@ bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* ou
   static const char* const kFlags[] = {"--headless",  "--fullscreen", "--smooth",
                                        "--key-repeat", "--frames-while-minimised",
                                        "--offline",   "--trace",      "--check",      "--help",
-                                       "-h"};
+                                       "--async-saves", "-h"};
   static const char* const kValued[] = {"--frames",      "--seed",   "--script",
                                         "--res-dir",     "--data-dir", "--program-dir",
                                         "--config",      "--scale",  "--net-map",
@@ -153,6 +155,7 @@ bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* ou
       else if (name == "--key-repeat") out->keyRepeat = true;
       else if (name == "--frames-while-minimised") out->framesWhileMinimised = true;
       else if (name == "--offline") out->offline = true;
+      else if (name == "--async-saves") out->asyncSaves = true;
       else if (name == "--trace") out->trace = true;
       else if (name == "--check") out->check = true;
       else out->help = true;

@@ -26,6 +26,9 @@ struct EProcessOptions {
   bool keyRepeat = false;   // --key-repeat
   bool framesWhileMinimised = false;  // --frames-while-minimised
   bool offline = false;     // --offline (Internet requests refused)
+  // --async-saves: headless frames do not wait for the saver before they
+  // run, as a window's do not (the kill sweep's view of the program).
+  bool asyncSaves = false;
   bool trace = false;       // --trace: one debug line per screen, message, panel and game state
   std::string frameLogPath;  // --frame-log FILE: each frame's CPU and wall time
   std::vector<std::string> netMap;  // --net-map host=addr:port (repeatable)

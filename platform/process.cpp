@@ -60,6 +60,7 @@ int RunHeadless(const EProcessOptions& options, std::unique_ptr<ClassEdge> app,
                 std::vector<EScriptCommand> script) {
   EHeadlessOptions headlessOptions;
   headlessOptions.loop.framesWhileMinimised = options.framesWhileMinimised;
+  headlessOptions.waitForSaves = !options.asyncSaves;
   EHeadless driver(std::move(app), headlessOptions);
   driver.AddScript(std::move(script));
   EFrameChecker* checker = options.check ? EGetFrameChecker() : nullptr;

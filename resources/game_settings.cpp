@@ -29,16 +29,32 @@ void CGameSettings::Reset() {
   parser_.FreeAll();
 }
 
-int CGameSettings::Load(const CString& folder, CString* installationId) {
+int CGameSettings::Load(const CString& folder, CString* installationId, bool pairCompleted) {
   path_ = CString::ConcatText(folder, L"Game.ino");
   created_ = false;
   unreadable_ = false;
+  completedFromPair_ = false;
+  leftPair_.clear();
   movedAside_.Empty();
   CeIniParser loaded;
   loaded.SetScramble(1);
   bool read = false;
   CString temporary = CString::ConcatText(path_, L".tmp");
-  if (!path_.IsEmpty() && (Exists(path_) || Exists(temporary))) {
+  CUtf8String file(path_);
+  const std::string prepared = std::string(file.GetText()) + kSavePairSuffix;
+  if (!path_.IsEmpty() && (EDataFile::GetAttributes(prepared.c_str()) & EFILE_ATTR_FILE) != 0) {
+    // Read only where the pair's first rename is known to have happened:
+    // otherwise its list could name a run or a player the disk does not
+    // hold.
+    if (pairCompleted && loaded.LoadFile(Utf8ToCString(prepared.c_str()), -1) >= 0) {
+      read = true;
+      completedFromPair_ = true;
+    } else {
+      loaded.FreeAll();
+      leftPair_ = prepared;
+    }
+  }
+  if (!read && !path_.IsEmpty() && (Exists(path_) || Exists(temporary))) {
     int result = loaded.LoadFile(path_, -1);
     if (result >= 0) {
       read = true;
@@ -129,6 +145,12 @@ int CGameSettings::Save() {
   if (fileIndex_ < 0) return 1;
   ChooseTemporarySuffix();
   return parser_.SaveFile(fileIndex_, path_) >= 0 ? 1 : 0;
+}
+
+int CGameSettings::MakeSaveRequest(ESaveRequest* request) {
+  if (fileIndex_ < 0) return -1;
+  ChooseTemporarySuffix();
+  return parser_.MakeSaveRequest(fileIndex_, path_, request) > 0 ? 1 : 0;
 }
 
 int CGameSettings::HandToSaver(const std::string& after) {

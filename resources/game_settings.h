@@ -28,13 +28,23 @@ class CGameSettings {
   // "Game_error_N.err", GetMovedAside). 1, or 0 when the sections cannot be
   // copied or the file is there but cannot be opened (IsUnreadable): then
   // nothing may be written over it.
-  int Load(const CString& folder, CString* installationId);
+  //
+  // "Game.ino.pair" is Game.ino's half of a save pair (ESaver::HandPair)
+  // cut between its renames, or before its first: with `pairCompleted` (the
+  // caller found no partner's half left, so the first rename happened) it is
+  // read instead of the file (CompletedFromPair); otherwise it is only noted
+  // (LeftPair), for the start to remove.
+  int Load(const CString& folder, CString* installationId, bool pairCompleted = false);
   // Writes the file now, on this thread; 1 saved.
   int Save();
   // Hands the file to the saver (ESaver; `after` as ESaveRequest::after);
   // 1 handed over (the outcome comes later), 0 when its bytes could not be
   // built.
   int HandToSaver(const std::string& after = std::string());
+  // The request HandToSaver hands, for a pair (ESaver::HandPair): 1 made,
+  // 0 when its bytes could not be built, -1 when no file is held (nothing
+  // to save).
+  int MakeSaveRequest(ESaveRequest* request);
   void Reset();
 
   int32_t GetInt(const char* section, const char* key, int32_t defaultValue) const;
@@ -49,6 +59,13 @@ class CGameSettings {
   int DeleteKey(const char* section, const char* key);
 
   bool WasCreated() const { return created_; }
+  // The last Load read the pair's half: the file is due a save, which puts
+  // it in place.
+  bool CompletedFromPair() const { return completedFromPair_; }
+  // A pair's half the last Load did not take (empty when none): a pair that
+  // never completed, to be removed before any later save could make it look
+  // completed.
+  const std::string& LeftPair() const { return leftPair_; }
   bool IsUnreadable() const { return unreadable_; }
   // The path the damaged file was moved to by the last Load; empty if none.
   const CString& GetMovedAside() const { return movedAside_; }
@@ -68,6 +85,8 @@ class CGameSettings {
   CString path_;
   CString movedAside_;
   bool created_ = false;
+  bool completedFromPair_ = false;
+  std::string leftPair_;
   bool unreadable_ = false;
   bool temporaryReported_ = false;
   CeIniParser parser_;

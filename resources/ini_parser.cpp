@@ -302,16 +302,21 @@ int CeIniParser::SaveFile(int fileIndex, const wchar_t* path) {
   return outcome.code;
 }
 
-int CeIniParser::HandToSaver(int fileIndex, const wchar_t* path, const std::string& after) {
+int CeIniParser::MakeSaveRequest(int fileIndex, const wchar_t* path, ESaveRequest* request) {
   lastSaveError_ = EINVAL;
-  if (!path) return -1;
+  if (!path || !request) return -1;
+  if (int built = BuildFileBytes(fileIndex, &request->bytes); built != 1) return built;
+  request->path = Utf8Path(path);
+  request->temporarySuffix = temporarySuffix_;
+  lastSaveError_ = 0;
+  return 1;
+}
+
+int CeIniParser::HandToSaver(int fileIndex, const wchar_t* path, const std::string& after) {
   ESaveRequest request;
-  if (int built = BuildFileBytes(fileIndex, &request.bytes); built != 1) return built;
-  request.path = Utf8Path(path);
-  request.temporarySuffix = temporarySuffix_;
+  if (int made = MakeSaveRequest(fileIndex, path, &request); made != 1) return made;
   request.after = after;
   ESaver::Hand(std::move(request));
-  lastSaveError_ = 0;
   return 1;
 }
 

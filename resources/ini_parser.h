@@ -19,6 +19,7 @@
 #include "foundation/cstring.h"
 #include "foundation/geometry.h"
 
+struct ESaveRequest;
 class CeIniParser;
 // Defined by gui/ (gui/layout_images.cpp): the image loaders below live with
 // the surfaces and sprites they fill.
@@ -144,9 +145,13 @@ class CeIniParser {
   // (ESaveRequest::after). 1 handed over, -1 no path, -3 image not built,
   // -4 nothing to save.
   int HandToSaver(int fileIndex, const wchar_t* path, const std::string& after = std::string());
+  // The request HandToSaver hands, for a caller that hands two files as a
+  // pair (ESaver::HandPair); the same answers.
+  int MakeSaveRequest(int fileIndex, const wchar_t* path, ESaveRequest* request);
   // What SaveFile appends to the path for its temporary file (".tmp"
   // unless a caller must avoid something standing at that name).
   void SetTemporarySuffix(const char* suffix) { temporarySuffix_ = suffix; }
+  const std::string& GetTemporarySuffix() const { return temporarySuffix_; }
   // Why the last SaveFile failed, as the system's error number (ENOSPC a
   // full disk, EACCES no permission ...); 0 after a save that went through.
   int LastSaveError() const { return lastSaveError_; }

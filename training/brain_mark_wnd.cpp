@@ -174,12 +174,14 @@ void CBrainMarkMenuWnd::SetMenuParam(int32_t param) {
                                          m_pMenuSection ? m_pMenuSection->GetInt("max_brain_mark", kDefaultMaxPoints)
                                                         : kDefaultMaxPoints);
         if (runs) runs->SetInt("PlayerBM", mark);
-        ShowMark(mark);
         const SAssessmentRecord record{GetDateNumber(), mark, m_nMarkCount + 1, m_nListIndex};
         ++m_nMarkCount;
         if (WriteAssessmentHistory(GetShell().ProfileFile(), record, m_arrList, runs)) {
           GetShell().SaveAll();
         }
+        // Shown once the mark is on the disk; no game starts meanwhile.
+        m_bStartAllowed = false;
+        GetShell().WhenSaved(this, [this, mark] { ShowMark(mark); });
       }
     }
   } else if (param == MGR_ABORTED) {

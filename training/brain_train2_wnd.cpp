@@ -277,7 +277,7 @@ int32_t CBrainTrain2MenuWnd::UpdateTrainingProgress() {
   m_bAllDone = m_Plan.IsComplete();
   if (m_bAllDone && GetMiniGamesManager() != nullptr)
     m_Plan.WriteCompletion(m_Plan.BrainPower(m_BrainPowerParam));
-  if (m_bAllDone && !m_Plan.CalendarShown()) ShowDayComplete();
+  if (m_bAllDone && !m_Plan.CalendarShown()) ShowDayEnd([this] { ShowDayComplete(); });
   UpdateProgressLine();
   if (m_nSelItem >= 0) SelectGameItem(m_nSelItem, 0);
   return 0;

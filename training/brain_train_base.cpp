@@ -3,6 +3,7 @@
 #include "training/brain_train_base.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/app_ids.h"
 #include "app/application.h"
@@ -93,13 +94,28 @@ bool CBrainTrainBaseWnd::HasDaySection() {
   return false;
 }
 
+void CBrainTrainBaseWnd::ShowDayEnd(std::function<void()> show) {
+  if (m_bTakingResult) {
+    m_DayEndShow = std::move(show);
+    return;
+  }
+  GetShell().WhenSaved(this, std::move(show));
+}
+
 void CBrainTrainBaseWnd::AcceptRunResult(int32_t param) {
+  m_bTakingResult = true;
   bool counted = false;
   const int32_t index = TakeRunResult(param, &counted);
   if (counted) UpdateTrainingProgress();
   SelectGameItem(index, 1);
   FocusList();
   EndRunResult(param);
+  m_bTakingResult = false;
+  if (m_DayEndShow) {
+    // The day that ended is kept before it is told.
+    if (param != MGR_SCORED) GetShell().SaveAll();
+    GetShell().WhenSaved(this, std::exchange(m_DayEndShow, nullptr));
+  }
 }
 
 void CBrainTrainBaseWnd::CreateProgressLine() {

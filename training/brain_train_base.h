@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "app/trainer_msgbox.h"
 #include "gui/controls/scroll_wnd.h"
@@ -107,6 +108,9 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   // A run's result on reactivation: counted, its game selected and the
   // list focused, then saved.
   void AcceptRunResult(int32_t param);
+  // Shows the day's end: once the save that keeps it is on the disk (while
+  // a run's result is taken, the save that follows it).
+  void ShowDayEnd(std::function<void()> show);
 
   CTrainingPlan m_Plan;
   CeGLSurface m_BackSurface;
@@ -122,6 +126,10 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   CeButton* m_pNewTrainingBtn = nullptr;
   // The list could not take the focus while the screen was hidden.
   bool m_bFocusPending = false;
+
+ private:
+  bool m_bTakingResult = false;
+  std::function<void()> m_DayEndShow;
 };
 
 // A game's level bar: `cells` full and half pictures ("lev_dif_item_img",

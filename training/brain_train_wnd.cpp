@@ -204,8 +204,10 @@ int32_t CBrainTrainMenuWnd::UpdateTrainingProgress() {
   m_bAllDone = m_Plan.IsComplete();
   if (m_bAllDone && GetMiniGamesManager() != nullptr) m_Plan.WriteCompletion();
   if (m_bAllDone && !m_Plan.CalendarShown()) {
-    ShowMessage("b_train_all_done", nullptr, ETrainerButtonRole::kGoesBack, 0, L"Next", ETrainerButtonRole::kForward,
-                CMD_BT_ALL_DONE, 0);
+    ShowDayEnd([this] {
+      ShowMessage("b_train_all_done", nullptr, ETrainerButtonRole::kGoesBack, 0, L"Next", ETrainerButtonRole::kForward,
+                  CMD_BT_ALL_DONE, 0);
+    });
   }
   UpdateProgressLine();
   return 0;

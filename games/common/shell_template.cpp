@@ -3,6 +3,7 @@
 
 #include "app/app_ids.h"
 #include "app/application.h"
+#include "app/shell.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
@@ -82,7 +83,9 @@ void CGameShellWnd::CreateGameField() {
 }
 
 int32_t CGameShellWnd::SetGameState(int32_t state) {
-  ETrace("shell %u %d", static_cast<unsigned>(m_Traits.gameId), static_cast<int>(state));
+  // The results are traced when they show.
+  if (state != GS_RESULTS) ETrace("shell %u %d", static_cast<unsigned>(m_Traits.gameId), static_cast<int>(state));
+  EndResultsWait();
   CTrainerWnd* trainer = GetTrainer();
   switch (state) {
     case GS_HELP: {
@@ -106,7 +109,14 @@ int32_t CGameShellWnd::SetGameState(int32_t state) {
       break;
     case GS_RESULTS:
       ShowBack(1);
-      if (!ShowResultsMsg(m_Traits.resultsSection)) NextGameState(-1);
+      // The run was handed to the saver as its play ended: its results show
+      // once it is on the disk (a frame or two), so a kill can never take a
+      // run whose results the player saw. The keys leave the retired board
+      // for the shell, where none acts meanwhile.
+      m_bResultsWaiting = true;
+      m_bKeysEnabled = 0;
+      Activate(this);
+      GetShell().WhenSaved(this, [this] { ShowResults(); });
       break;
     case GS_BEST_SCORES:
       ShowBack(1);
@@ -131,6 +141,20 @@ int32_t CGameShellWnd::SetGameState(int32_t state) {
   return 0;
 }
 
+void CGameShellWnd::EndResultsWait() {
+  if (!m_bResultsWaiting) return;
+  m_bResultsWaiting = false;
+  m_bKeysEnabled = 1;
+}
+
+void CGameShellWnd::ShowResults() {
+  const bool waiting = m_bResultsWaiting;
+  EndResultsWait();
+  if (!waiting || m_nGameState != GS_RESULTS) return;
+  ETrace("shell %u %d", static_cast<unsigned>(m_Traits.gameId), static_cast<int>(GS_RESULTS));
+  if (!ShowResultsMsg(m_Traits.resultsSection)) NextGameState(-1);
+}
+
 void CGameShellWnd::OnLoseNext() { NextGameState(GS_FINISH); }
 
 bool CGameShellWnd::RunEndsAborted() const {
@@ -149,7 +173,8 @@ int32_t CGameShellWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       FinishGame(1);
     }
   } else if (message == MSG_TRAINER_NEXT) {
-    switch (m_nGameState) {
+    // Before the results show, a Next still answers the play's own box.
+    switch (m_bResultsWaiting ? GS_PLAY : m_nGameState) {
       case GS_HELP:
       case GS_READY:
       case GS_BEST_SCORES:

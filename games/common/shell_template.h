@@ -47,6 +47,9 @@ class CGameShellWnd : public CMiniGame_BaseWnd {
   bool RunEndsAborted() const override;
 
   const SGameShellTraits& Traits() const { return m_Traits; }
+  // In the results state, its panel not shown yet: the saves that keep the
+  // run are still on their way to the disk.
+  bool ResultsWaitForSaves() const { return m_bResultsWaiting; }
   CeImage& BackImage() { return m_BackImg; }
 
  protected:
@@ -58,8 +61,11 @@ class CGameShellWnd : public CMiniGame_BaseWnd {
   void HideBack();
   void CreateGameField();
   void ReportGameWndFailure();
+  void ShowResults();
+  void EndResultsWait();
 
   SGameShellTraits m_Traits;
   CeImage m_BackImg;
   bool m_bBackMade = false;
+  bool m_bResultsWaiting = false;
 };

@@ -74,8 +74,9 @@ TEST_F(MainWndTest, SavesReachTheDiskWithoutAFlushOnTheFramesThread) {
   for (const EFileCall& call : calls) {
     if (call.op != EFileOp::Close && call.op != EFileOp::SyncFolder) continue;
     EXPECT_NE(call.thread, std::this_thread::get_id()) << call.path;
-    profileFlushed |= call.op == EFileOp::Close && call.path.ends_with("User_1.ino.tmp");
-    listFlushed |= call.op == EFileOp::Close && call.path.ends_with("Game.ino.tmp");
+    // Saved together, each file is first made whole beside its own.
+    profileFlushed |= call.op == EFileOp::Close && call.path.ends_with("User_1.ino.pair.tmp");
+    listFlushed |= call.op == EFileOp::Close && call.path.ends_with("Game.ino.pair.tmp");
   }
   EXPECT_TRUE(profileFlushed && listFlushed);
   EXPECT_EQ(SavedName(1), L"Ann");
@@ -91,7 +92,7 @@ TEST_F(MainWndTest, ThePlayerListOnDiskFollowsTheProfiles) {
   // holds the list back behind it, and once its failure comes back the
   // player is taken off the list again and told.
   GetActiveUser().name = L"Bob";
-  EFileFaults::FailNext(EFileOp::Create, 100, "User_2.ino.tmp");
+  EFileFaults::FailNext(EFileOp::Create, 100, "User_2.ino.pair.tmp");
   EXPECT_EQ(main_->LoadUserSettings(2, 1), PROFILE_CREATED);
   EXPECT_EQ(SavedName(2), L"");
   ReportFinishedSaves();

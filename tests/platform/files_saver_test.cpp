@@ -2,6 +2,7 @@
 // still waiting replaced by a newer one of the same file, and the rest of the
 // layer sees a waiting save as done. The queue is held where a test looks at
 // waiting saves, so nothing here depends on the thread's speed.
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -252,9 +254,217 @@ TEST_F(SaverTest, AnOwnerThatGoesLeavesTheOutcomeToEveryoneElse) {
   EXPECT_EQ(ESaver::TakeOwnOutcome(link, &outcome), -1);
 }
 
+// The renames that put files in place, in order: which file reached the
+// disk first.
+std::vector<std::string> PutInPlace(const std::vector<EFileCall>& calls) {
+  std::vector<std::string> renamed;
+  for (const EFileCall& call : calls) {
+    if (call.op == EFileOp::Rename && call.path.find(".tmp") == std::string::npos &&
+        call.path.find(".pair") == std::string::npos) {
+      renamed.push_back(call.path);
+    }
+  }
+  return renamed;
+}
+
+// A list that names a profile must not reach the disk before it, even when
+// it replaces a list save that was waiting ahead of the profile's.
+TEST_F(SaverTest, AListSaveThatReplacesAWaitingOneStaysBehindTheProfileItNames) {
+  const std::string profile = TempPath("User_1.ino");
+  const std::string list = TempPath("Game.ino");
+  EFileFaults::Record(true);
+  ESaver::Hold(true);
+  ESaver::Hand(Request(list, "options changed"));
+  ESaver::Hand(Request(profile, "profile"));
+  ESaver::Hand(Request(list, "list naming the player", profile));
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  EXPECT_EQ(PutInPlace(EFileFaults::Calls()), (std::vector<std::string>{list, profile, list}))
+      << "the list naming the player is written after the player's profile";
+  EXPECT_EQ(ReadFile(list), "list naming the player");
+
+  // Without a save of its `after` behind it, it still takes the waiting
+  // save's place: the file is written once.
+  EFileFaults::Record(true);
+  ESaver::Hold(true);
+  ESaver::Hand(Request(profile, "profile 2"));
+  ESaver::Hand(Request(list, "list 2"));
+  ESaver::Hand(Request(list, "list 3", profile));
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  EXPECT_EQ(PutInPlace(EFileFaults::Calls()), (std::vector<std::string>{profile, list}));
+  EXPECT_EQ(ReadFile(list), "list 3");
+}
+
+// A serial is finished only once the disk holds it: a save that another
+// took the place of waits for that one.
+TEST_F(SaverTest, ASerialIsFinishedOnceItsSaveOrTheOneThatTookItsPlaceIs) {
+  const std::string a = TempPath("a.ino");
+  const std::string b = TempPath("b.ino");
+  EXPECT_TRUE(ESaver::Finished(ESaver::Handed()));
+  ESaver::Hold(true);
+  const uint64_t first = ESaver::Hand(Request(a, "a 1"));
+  const uint64_t second = ESaver::Hand(Request(b, "b 1"));
+  const uint64_t third = ESaver::Hand(Request(a, "a 2"));
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+  EXPECT_EQ(ESaver::Handed(), third);
+  EXPECT_FALSE(ESaver::Finished(first));
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  EXPECT_TRUE(ESaver::Finished(third));
+  EXPECT_EQ(ReadFile(a), "a 2");
+
+  // A failure finishes its serial too: whoever waits for it goes on, and
+  // the failure is told.
+  EFileFaults::FailNext(EFileOp::Rename, 1, "a.ino.tmp", 0, ENOSPC);
+  const uint64_t failed = ESaver::Hand(Request(a, "a 3"));
+  ESaver::WaitAll();
+  EXPECT_TRUE(ESaver::Finished(failed));
+  std::vector<ESaveOutcome> outcomes = ESaver::TakeFinished();
+  ASSERT_FALSE(outcomes.empty());
+  EXPECT_EQ(outcomes.back().code, ESAVE_NOT_RENAMED);
+}
+
+// A pair: both files made complete beside their own before either is put
+// in place, the first before the second.
+TEST_F(SaverTest, APairIsMadeCompleteBeforeEitherFileIsPutInPlace) {
+  const std::string profile = TempPath("User_1.ino");
+  const std::string list = TempPath("Game.ino");
+  WriteTempFile("User_1.ino", "old profile");
+  WriteTempFile("Game.ino", "old list");
+  EFileFaults::Record(true);
+  const uint64_t serial = ESaver::HandPair(Request(profile, "run kept"), Request(list, "its best row"));
+  ESaver::WaitAll();
+  EXPECT_TRUE(ESaver::Finished(serial));
+  EXPECT_EQ(ReadFile(profile), "run kept");
+  EXPECT_EQ(ReadFile(list), "its best row");
+  std::vector<std::string> order;
+  for (const EFileCall& call : EFileFaults::Calls()) {
+    if (call.op == EFileOp::Close || call.op == EFileOp::Rename) order.push_back(call.path);
+  }
+  // Each half is saved whole (written, flushed, renamed), and only then is
+  // either put in place.
+  const std::vector<std::string> expected = {
+      profile + ".pair.tmp", profile + ".pair.tmp", profile + ".pair", list + ".pair.tmp",
+      list + ".pair.tmp",    list + ".pair",        profile + ".pair", profile,
+      list + ".pair",        list};
+  EXPECT_EQ(order, expected);
+  for (const std::string& left : {profile + ".pair", list + ".pair", profile + ".pair.tmp", list + ".pair.tmp"}) {
+    EXPECT_EQ(EDataFile::GetAttributes(left.c_str()), 0u) << left;
+  }
+  const std::vector<ESaveOutcome> outcomes = ESaver::TakeFinished();
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[0].path, profile);
+  EXPECT_EQ(outcomes[1].path, list);
+}
+
+// A pair that cannot be made whole leaves both files as they were; one
+// whose second rename failed leaves the second's half, for the next start.
+TEST_F(SaverTest, APairIsKeptTogetherOrNotAtAll) {
+  struct Case {
+    const char* what;
+    EFileOp op;
+    const char* suffix;
+    int profileCode;
+    int listCode;
+    const char* profileAfter;
+    const char* listAfter;
+    bool listLeftComplete;
+  };
+  const Case cases[] = {
+      {"the profile cannot be flushed", EFileOp::Close, "User_1.ino.pair.tmp", ESAVE_NOT_WRITTEN, ESAVE_HELD_BACK,
+       "old profile", "old list", false},
+      {"the list cannot be flushed", EFileOp::Close, "Game.ino.pair.tmp", ESAVE_HELD_BACK, ESAVE_NOT_WRITTEN,
+       "old profile", "old list", false},
+      {"the profile cannot be put in place", EFileOp::Rename, "User_1.ino", ESAVE_NOT_RENAMED, ESAVE_HELD_BACK,
+       "old profile", "old list", false},
+      {"the list cannot be put in place", EFileOp::Rename, "Game.ino", ESAVE_DONE, ESAVE_NOT_RENAMED, "run kept",
+       "old list", true},
+  };
+  const std::string profile = TempPath("User_1.ino");
+  const std::string list = TempPath("Game.ino");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTempFile("User_1.ino", "old profile");
+    WriteTempFile("Game.ino", "old list");
+    EFileFaults::FailNext(c.op, 1, c.suffix, 0, ENOSPC);
+    ESaver::HandPair(Request(profile, "run kept"), Request(list, "its best row"));
+    ESaver::WaitAll();
+    EFileFaults::Clear();
+    const std::vector<ESaveOutcome> outcomes = ESaver::TakeFinished();
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].code, c.profileCode);
+    EXPECT_EQ(outcomes[1].code, c.listCode);
+    EXPECT_EQ(ReadFile(profile), c.profileAfter);
+    EXPECT_EQ(ReadFile(list), c.listAfter);
+    EXPECT_EQ(ReadFile(list + ".pair"), c.listLeftComplete ? "its best row" : "");
+    for (const std::string& left : {profile + ".pair", profile + ".pair.tmp", list + ".pair.tmp"}) {
+      EXPECT_EQ(EDataFile::GetAttributes(left.c_str()), 0u) << left;
+    }
+    EDataFile::Delete((list + ".pair").c_str());
+  }
+}
+
+// A pair still waiting takes the newest bytes of both files; a pair never
+// parts from its first, even behind other saves.
+TEST_F(SaverTest, AWaitingPairTakesTheNewestBytesOfBoth) {
+  const std::string profile = TempPath("User_1.ino");
+  const std::string list = TempPath("Game.ino");
+  EFileFaults::Record(true);
+  ESaver::Hold(true);
+  ESaver::HandPair(Request(profile, "profile 1"), Request(list, "list 1"));
+  const uint64_t last = ESaver::HandPair(Request(profile, "profile 2"), Request(list, "list 2"));
+  EXPECT_EQ(ESaver::PendingPaths(), (std::vector<std::string>{profile, list}));
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  EXPECT_TRUE(ESaver::Finished(last));
+  EXPECT_EQ(ReadFile(profile), "profile 2");
+  EXPECT_EQ(ReadFile(list), "list 2");
+  EXPECT_EQ(PutInPlace(EFileFaults::Calls()), (std::vector<std::string>{profile, list}));
+}
+
 }  // namespace
 
 namespace {
+
+uint32_t g_killAt = 0;
+uint32_t g_steps = 0;
+
+void KillAtChosenStep() {
+  if (++g_steps == g_killAt) kill(getpid(), SIGKILL);
+}
+
+// The kill sweep's hook runs before each file operation of the saver's
+// thread: a process ended there leaves what a crash there leaves.
+TEST_F(SaverTest, TheStepHookRunsBeforeEachFileOperationOfTheSaver) {
+  const std::string path = TempPath("killed.ino");
+  WriteTempFile("killed.ino", "old");
+  struct Case {
+    uint32_t step;
+    const char* left;
+  };
+  // Delete the old temporary, create, seek, write, flush, rename, flush the
+  // folder: killed before the rename the old file stands, after it the new.
+  const Case cases[] = {{1, "old"}, {5, "old"}, {6, "old"}, {7, "new"}};
+  for (const Case& c : cases) {
+    WriteTempFile("killed.ino", "old");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      g_killAt = c.step;
+      ESaver::SetStepHook(KillAtChosenStep);
+      ESaver::Hand(Request(path, "new"));
+      ESaver::WaitAll();
+      std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << c.step;
+    EXPECT_EQ(ReadFile(path), c.left) << "step " << c.step;
+  }
+}
 
 // A forked child has none of its parent's threads: a save waiting in the
 // parent's queue, held there, must neither block the child's own saves nor

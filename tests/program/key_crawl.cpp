@@ -61,8 +61,13 @@
 #include "platform/options.h"
 #include "platform/script.h"
 #include "program/program_parts.h"
+#include "tests/program/data_folder.h"
 
 namespace fs = std::filesystem;
+
+using tovali::test::Folder;
+using tovali::test::PutBackFolder;
+using tovali::test::ReadFolder;
 
 namespace {
 
@@ -422,39 +427,6 @@ bool Visit(const std::string& key, uint32_t depth) {
     }
   }
   return false;
-}
-
-using Folder = std::map<std::string, std::string>;
-
-Folder ReadFolder(const std::string& dir) {
-  Folder folder;
-  std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(dir, error)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    folder[fs::relative(entry.path(), dir).string()] = bytes.str();
-  }
-  return folder;
-}
-
-void PutBackFolder(const std::string& dir, const Folder& folder) {
-  std::error_code error;
-  std::vector<fs::path> extra;
-  for (const auto& entry : fs::recursive_directory_iterator(dir, error)) {
-    if (entry.is_regular_file() && folder.count(fs::relative(entry.path(), dir).string()) == 0) {
-      extra.push_back(entry.path());
-    }
-  }
-  for (const fs::path& path : extra) fs::remove(path, error);
-  const Folder now = ReadFolder(dir);
-  for (const auto& [name, bytes] : folder) {
-    auto found = now.find(name);
-    if (found != now.end() && found->second == bytes) continue;
-    std::ofstream out(fs::path(dir) / name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
 }
 
 // Words of an answer that must never be Escape's: going on, agreeing, or

@@ -108,6 +108,42 @@ TEST_F(GameSettingsTest, AFolderAtTheTemporaryNameDoesNotBlockSaves) {
   EDataFile::Delete(TempPath("Game.ino").c_str());
 }
 
+// Game.ino's half of a save pair cut between its renames is the list that
+// goes with the profile already in place: read when the caller found no
+// profile's half left (the first rename happened), else left for removal;
+// a half cut short is never read.
+TEST_F(GameSettingsTest, APairsHalfIsReadOnlyWhenThePairsFirstRenameHappened) {
+  const std::string old = tovali::test::RecordImage("[best_cr_easy]\n1_name = Ann\n1_score = 100\n", true, true);
+  const std::string kept =
+      tovali::test::RecordImage("[best_cr_easy]\n1_name = Ann\n1_score = 300\n2_name = Ann\n2_score = 100\n", true, true);
+  struct Case {
+    const char* what;
+    std::string half;
+    bool pairCompleted;
+    const char* firstScore;
+    bool completed;
+  };
+  const Case cases[] = {
+      {"the profile is in place", kept, true, "300", true},
+      {"the profile's half is still there", kept, false, "100", false},
+      {"the half was cut short", kept.substr(0, kept.size() - 9), true, "100", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tovali::test::WriteTempFile("Game.ino", old);
+    tovali::test::WriteTempFile("Game.ino.pair", c.half);
+    CGameSettings settings;
+    CString guid;
+    ASSERT_EQ(settings.Load(Folder(), &guid, c.pairCompleted), 1);
+    EXPECT_EQ(Raw(settings, "best_cr_easy", "1_score"), c.firstScore);
+    EXPECT_EQ(settings.CompletedFromPair(), c.completed);
+    EXPECT_EQ(settings.LeftPair(), c.completed ? std::string() : TempPath("Game.ino.pair"));
+    EXPECT_EQ(tovali::test::ReadFile(TempPath("Game.ino")), old) << "the load writes nothing";
+  }
+  EDataFile::Delete(TempPath("Game.ino.pair").c_str());
+  EDataFile::Delete(TempPath("Game.ino").c_str());
+}
+
 TEST_F(GameSettingsTest, ADamagedFileIsKeptAsideBeforeANewOneIsWritten) {
   std::string damaged = tovali::test::RecordImage("[users]\ncount = 3\n1_name = Ann\n", true, true);
   damaged[damaged.size() - 3] ^= 0x55;

@@ -52,11 +52,12 @@ if(NOT second_guid STREQUAL first_guid OR NOT profile MATCHES "\\) = 2\n")
 endif()
 message(STATUS "first and second start: profile \"Ann\" created once and loaded again")
 
-# ---- a first start whose profile cannot be written (a folder stands where
-# the file's temporary copy must go): the player is told, and the box's OK
-# ends the game, so the script's last line never runs.
+# ---- a first start whose profile cannot be written (folders stand where
+# the file's temporary copies must go, alone and with Game.ino): the player
+# is told, and the box's OK ends the game, so the script's last line never
+# runs.
 file(REMOVE_RECURSE ${data})
-file(MAKE_DIRECTORY ${data}/User_1.ino.tmp/blocked)
+file(MAKE_DIRECTORY ${data}/User_1.ino.tmp/blocked ${data}/User_1.ino.pair.tmp/blocked)
 execute_process(
   COMMAND ${TOVALI} --headless --frames 200 --res-dir ${RES_DIR} --data-dir ${data}
           --script ${SCRIPTS}/unwritable_profile.txt ${scenario_check}

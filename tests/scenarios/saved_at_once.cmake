@@ -58,7 +58,7 @@ message(STATUS "a run killed on its results panel: kept, counted once, its resul
 # ---- a save that fails (a folder stands at the profile's temporary name)
 # is told on screen when the run ends, once
 back_to_data(mid_game)
-file(MAKE_DIRECTORY ${data}/User_1.ino.tmp/blocked)
+file(MAKE_DIRECTORY ${data}/User_1.ino.pair.tmp/blocked)
 file(WRITE ${WORK}/clear_unsaved.txt "70 tap 240 374\n172 shot save_failed.png\n180 quit\n")
 run_program(${WORK}/clear_unsaved.txt 190)
 expect_trace("^ms done -?[0-9]+ 44 0 [0-9]+$" "^box Progress not saved$" "^shell 107 3$")

@@ -19,7 +19,7 @@
 # focus look, on the window the next key reaches, fails the scenario.
 
 function(tovali_add_scenario name script)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "CRAWL_RUNS" "TIMEOUT" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "CRAWL_RUNS;SWEEP_RUNS" "TIMEOUT" "")
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)
   endif()
@@ -35,9 +35,13 @@ function(tovali_add_scenario name script)
             -P ${script_path})
   set_tests_properties(scenario.${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS scenario)
   # CRAWL_RUNS: the scenario keeps its games' finished runs for the key
-  # crawl (expect_run_kept_when_killed), which starts from their results.
+  # crawl (expect_run_kept_when_killed), which starts from their results,
+  # and leaves the kill sweep its starts (sweep_start); SWEEP_RUNS: only the
+  # latter.
   if(arg_CRAWL_RUNS)
-    set_tests_properties(scenario.${name} PROPERTIES FIXTURES_SETUP key_crawl_runs)
+    set_tests_properties(scenario.${name} PROPERTIES FIXTURES_SETUP "key_crawl_runs;kill_sweep_runs")
+  elseif(arg_SWEEP_RUNS)
+    set_tests_properties(scenario.${name} PROPERTIES FIXTURES_SETUP kill_sweep_runs)
   endif()
 endfunction()
 
@@ -332,6 +336,18 @@ endfunction()
 # the same for every start. Further arguments go to the program (--seed N).
 set(training_play_frame 150)
 function(run_from_training play)
+  training_script("${play}" path last ${ARGN})
+  math(EXPR frames "${last} + 10")
+  cmake_parse_arguments(ARG "GREETING;QUICK_PLAY" "ROW" "" ${ARGN})
+  run_program(${path} ${frames} ${ARG_UNPARSED_ARGUMENTS})
+  set(program_output "${program_output}" PARENT_SCOPE)
+  set(program_stdout "${program_stdout}" PARENT_SCOPE)
+  set(program_trace "${program_trace}" PARENT_SCOPE)
+endfunction()
+
+# The script run_from_training runs, written to a file whose path goes to
+# `path_var`; `last_var` gets its last frame.
+function(training_script play path_var last_var)
   cmake_parse_arguments(ARG "GREETING;QUICK_PLAY" "ROW" "" ${ARGN})
   if(NOT DEFINED ARG_ROW)
     message(FATAL_ERROR "run_from_training needs ROW")
@@ -364,11 +380,8 @@ function(run_from_training play)
   string(MD5 tag "${script}")
   set(path ${WORK}/training_${tag}.txt)
   file(WRITE ${path} "${script}")
-  math(EXPR frames "${last} + 10")
-  run_program(${path} ${frames} ${ARG_UNPARSED_ARGUMENTS})
-  set(program_output "${program_output}" PARENT_SCOPE)
-  set(program_stdout "${program_stdout}" PARENT_SCOPE)
-  set(program_trace "${program_trace}" PARENT_SCOPE)
+  set(${path_var} ${path} PARENT_SCOPE)
+  set(${last_var} ${last} PARENT_SCOPE)
 endfunction()
 
 # The frame of the first line of a frame log (--frame-log) that notes what
@@ -395,11 +408,12 @@ endfunction()
 # it shows before its results), and leaving them counts it once. The data
 # folder is left as it was before.
 function(expect_run_kept_when_killed game section play last)
-  cmake_parse_arguments(ARG "RAW;END_SHOWN" "RESULTS_AT" "" ${ARGN})
+  cmake_parse_arguments(ARG "RAW;END_SHOWN;DAY_END" "RESULTS_AT" "" ${ARGN})
   if(NOT DEFINED ARG_RESULTS_AT)
     set(ARG_RESULTS_AT 100)
   endif()
   keep_data(before_kill_after_last_move)
+  sweep_start(${game} ${section} "${play}" ${last} ${ARGN})
   string(REPLACE "\n" ";" lines "${play}")
   set(cut "")
   # A tap releases the pen a frame after it presses it, and a button acts
@@ -444,6 +458,58 @@ function(expect_run_kept_when_killed game section play last)
   endif()
   back_to_data(before_kill_after_last_move)
   message(STATUS "${section} killed in the frame after its last move: kept, its results shown, counted once")
+endfunction()
+
+# Leaves a start for the kill sweep (tests/program/kill_sweep.cpp) in the
+# scenario's folder, "sweep_<game>.txt": the data folder as it is now, the
+# way to the game's last move (`play` as expect_run_kept_when_killed takes
+# it), and the frames after it that a kill is judged over: 100 (MS leaves
+# its done board on show for two seconds before its results), or with
+# DAY_END the rest of `play`, whose run ends the day ("trainer
+# b_train_all_done" shows it).
+function(sweep_start game section play last)
+  cmake_parse_arguments(ARG "RAW;END_SHOWN;DAY_END" "RESULTS_AT" "" ${ARGN})
+  keep_data(sweep_${game}_data)
+  set(seed 1)
+  if(ARG_UNPARSED_ARGUMENTS MATCHES "--seed;([0-9]+)")
+    set(seed ${CMAKE_MATCH_1})
+  endif()
+  string(REPLACE "\n" ";" lines "${play}")
+  set(kept "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([0-9]+) (shot|quit)( |$)" OR NOT line MATCHES "^([0-9]+) ")
+      continue()
+    endif()
+    if(ARG_DAY_END OR NOT CMAKE_MATCH_1 GREATER last)
+      string(APPEND kept "${line}\n")
+    endif()
+  endforeach()
+  if(ARG_RAW)
+    file(WRITE ${WORK}/sweep_${game}_script.txt "${kept}")
+    set(offset 0)
+    set(script_path ${WORK}/sweep_${game}_script.txt)
+    set(script_last 0)
+  else()
+    set(offset ${training_play_frame})
+    training_script("${kept}" script_path script_last ${ARG_UNPARSED_ARGUMENTS})
+  endif()
+  file(READ ${script_path} script)
+  string(REGEX REPLACE "\n$" "" script "${script}")
+  string(REPLACE "\n" ";" script "${script}")
+  # From the last move's first event on: a game may act on the press of
+  # its last tap, or on its release.
+  math(EXPR arm "${last} + ${offset}")
+  set(kind run)
+  set(shown "shell ${game} 3")
+  if(ARG_DAY_END)
+    set(kind day)
+    set(shown "shell ${game} 3|trainer b_train_all_done")
+    math(EXPR stop "${script_last} + 30")
+  else()
+    math(EXPR stop "${arm} + 100")
+  endif()
+  file(WRITE ${WORK}/sweep_${game}.txt
+       "${section}\t${kind}\t${WORK}/sweep_${game}_data\t${seed}\t${arm}\t${stop}\t${shown}\t${section}\t${script}\n")
 endfunction()
 
 # Appends script lines to `out_var` that press the keys given after the

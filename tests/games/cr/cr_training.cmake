@@ -38,7 +38,7 @@ function(play_cr_completing_day)
 490 quit
 ")
   if(CR_KILL_AFTER_LAST_MOVE)
-    expect_run_kept_when_killed(102 cr_easy "${play}" 270 ROW 1 --seed 7)
+    expect_run_kept_when_killed(102 cr_easy "${play}" 270 ROW 1 --seed 7 DAY_END)
   endif()
   run_from_training("${play}" ROW 1 --seed 7)
   expect_trace(
