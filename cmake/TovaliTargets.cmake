@@ -9,6 +9,17 @@ else()
   set(test_pch_default ON)
 endif()
 option(TOVALI_TEST_PCH "Precompile the GoogleTest headers of the test executables" ${test_pch_default})
+# The standard library's headers, parsed once for every library instead of
+# once per source: with clang that is about a third of a library source's
+# compile (the sanitizer build's above all). GCC gains nothing from it: its
+# precompiled header, with the debug information of a RelWithDebInfo build,
+# takes as long to load as the headers take to parse.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(library_pch_default ${test_pch_default})
+else()
+  set(library_pch_default OFF)
+endif()
+option(TOVALI_LIBRARY_PCH "Precompile the standard headers the libraries share" ${library_pch_default})
 
 # tovali_add_library(NAME SOURCES ... [LIBS ...])
 # A subsystem library; its folder's parent is the include root, so code
@@ -17,6 +28,20 @@ function(tovali_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  # Every library is compiled with the same flags (clang refuses a
+  # precompiled header made with others: a source compiled with its own
+  # target options sets SKIP_PRECOMPILE_HEADERS), so one host makes the
+  # header for all. The host is made with the first library, in the same
+  # flags' scope.
+  if(TOVALI_LIBRARY_PCH)
+    if(NOT TARGET tovali_std_pch)
+      add_library(tovali_std_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/std_pch_host.cpp)
+      target_precompile_headers(tovali_std_pch PRIVATE
+        <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <functional>
+        <limits> <map> <memory> <span> <string> <string_view> <utility> <vector>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM tovali_std_pch)
+  endif()
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   endif()

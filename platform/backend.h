@@ -49,6 +49,13 @@ class EBackend {
 
   // Monotonic microseconds for frame pacing and the double-tap rule.
   virtual uint64_t NowUs();
+  // Whether a display can be opened at all, asked before the application
+  // starts: a start that has none then ends before anything is written.
+  // False with a one-line message.
+  virtual bool CanOpenDisplay(std::string* error) {
+    (void)error;
+    return true;
+  }
   // Opens the display in the requested orientation, black. Null with a
   // message when it cannot be opened.
   virtual EScreenDevice* OpenDisplay(const EDisplaySettings& settings, std::string* error) = 0;

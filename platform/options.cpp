@@ -252,6 +252,10 @@ EFolders EResolveFolders(const EProcessOptions& options, const EFolderInputs& in
     folders.resource = folders.program + "res/";
   } else if (!folders.program.empty() && exists(folders.program + "../share/kestrotovali/res/")) {
     folders.resource = folders.program + "../share/kestrotovali/res/";
+  } else if (!folders.program.empty() && exists(folders.program + "../res/")) {
+    // The build tree: the program is made in build/program/, its archives
+    // in build/res/.
+    folders.resource = folders.program + "../res/";
   } else {
     folders.resource = installed;
   }

@@ -78,8 +78,9 @@ struct EFolders {
 // absolute XDG_DATA_HOME only), "$HOME/.local/share/kestrotovali/".
 // Program: --program-dir, else the executable's folder.
 // Resources: --res-dir, $TOVALI_RES_DIR, then the first existing of res/ in
-// the program folder, ../share/kestrotovali/res/ from it, and the install
-// prefix's share/kestrotovali/res/ (also the answer when none exists).
+// the program folder, ../share/kestrotovali/res/ and ../res/ (a build tree's)
+// from it, and the install prefix's share/kestrotovali/res/ (also the answer
+// when none exists).
 EFolders EResolveFolders(const EProcessOptions& options, const EFolderInputs& inputs);
 // The program keeps paths as text: a folder whose name is not valid UTF-8
 // would be cut at its first bad byte, and files read from and written to

@@ -90,6 +90,10 @@ int RunHeadless(const EProcessOptions& options, std::unique_ptr<ClassEdge> app,
 int RunDesktop(const EProcessOptions& options, std::unique_ptr<ClassEdge> app,
                const std::vector<EScriptCommand>& script) {
   std::unique_ptr<EBackend> backend = ECreateSdlBackend(options);
+  if (std::string error; !backend->CanOpenDisplay(&error)) {
+    PrintError(error);
+    return 1;
+  }
   ERunLoopOptions loopOptions;
   loopOptions.framesWhileMinimised = options.framesWhileMinimised;
   EScriptedInput scripted;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -97,6 +98,11 @@ class SdlBackend : public EBackend, private EPresenter {
     SDL_Quit();
   }
 
+  bool CanOpenDisplay(std::string* error) override {
+    if (StartVideo(error)) return true;
+    CloseDisplay();
+    return false;
+  }
   EScreenDevice* OpenDisplay(const EDisplaySettings& settings, std::string* error) override;
   void CloseDisplay() override;
   void PumpEvents(uint64_t timeoutUs, EEventSink& sink) override;
@@ -119,6 +125,9 @@ class SdlBackend : public EBackend, private EPresenter {
   // The window's surface (fetched again after a size change) and where the
   // logical screen lies in it: aspect kept, centred, black around.
   bool UpdatePlacement();
+  // Starts SDL's video once; false with a message when it cannot start or
+  // found no display to show a window on.
+  bool StartVideo(std::string* error);
   // Copies (scaling when needed) a logical area of the kept frame into the
   // window surface; false when there is no surface.
   bool DrawArea(const ERect& area, SDL_Rect* drawn);
@@ -174,18 +183,43 @@ double SdlBackend::WindowScale(uint32_t width, uint32_t height) {
   return EFitWindowScale(static_cast<int>(width), static_cast<int>(height), usable.w, usable.h);
 }
 
+bool SdlBackend::StartVideo(std::string* error) {
+  if (videoStarted_) return true;
+  // Without this SDL may back the window surface with a GL texture, which
+  // loads the whole GL stack for a picture we scale ourselves.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error != nullptr) *error = std::string("cannot start the video: ") + SDL_GetError();
+    return false;
+  }
+  videoStarted_ = true;
+  // Finding no window system, SDL falls back to drivers that draw into
+  // memory: the game would run unseen until killed. Only a driver named in
+  // SDL_VIDEODRIVER (the tests' "dummy") was chosen on purpose.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool windowless = false;
+  for (const char* name : {"offscreen", "dummy", "evdev"}) {
+    if (driver != nullptr && std::strcmp(driver, name) == 0) windowless = true;
+  }
+  if (windowless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    if (error != nullptr) {
+      *error = "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?); start the "
+               "game in a desktop session, or with --headless to run it without a window";
+    }
+    return false;
+  }
+  return true;
+}
+
 EScreenDevice* SdlBackend::OpenDisplay(const EDisplaySettings& settings, std::string* error) {
   auto fail = [&](const std::string& what) -> EScreenDevice* {
     if (error != nullptr) *error = what + ": " + SDL_GetError();
     CloseDisplay();
     return nullptr;
   };
-  if (!videoStarted_) {
-    // Without this SDL may back the window surface with a GL texture, which
-    // loads the whole GL stack for a picture we scale ourselves.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start the video");
-    videoStarted_ = true;
+  if (!StartVideo(error)) {
+    CloseDisplay();
+    return nullptr;
   }
   EScreenConfig config;
   config.orientation = settings.orientation;

@@ -10,7 +10,9 @@
 #include "platform/options.h"
 
 // The window opens only with the display (OpenDisplay), after the
-// application's initialisation; until then nothing of SDL's video is started.
+// application's initialisation. SDL's video starts before that, when the
+// process asks whether there is a display at all (CanOpenDisplay), so a start
+// without one ends before the application has written anything.
 std::unique_ptr<EBackend> ECreateSdlBackend(const EProcessOptions& options);
 
 // Logical size x scale of a window that fits a desktop area, aspect kept:

@@ -103,6 +103,7 @@ int MixerMissing(int failed) {
 TOVALI_SDL_FORWARD(Sdl, int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
 TOVALI_SDL_FORWARD_VOID(Sdl, SDL_QuitSubSystem, (Uint32 flags), (flags))
 TOVALI_SDL_FORWARD(Sdl, Uint32, SDL_WasInit, (Uint32 flags), (flags), 0)
+TOVALI_SDL_FORWARD(Sdl, const char*, SDL_GetCurrentVideoDriver, (void), (), nullptr)
 TOVALI_SDL_FORWARD_VOID(Sdl, SDL_Quit, (void), ())
 TOVALI_SDL_FORWARD(Sdl, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value), SDL_FALSE)
 TOVALI_SDL_FORWARD(Sdl, SDL_bool, SDL_SetHintWithPriority,

@@ -10,6 +10,10 @@ build="${1:-build}"
 shift || true
 jobs="$(nproc)"
 export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
-cmake -S . -B "$build" "$@" >/dev/null
+# The tests are turned on whatever the folder was configured for: a build/
+# made by tools/play.sh (the README's first command) has them off, and a
+# folder keeps its options. Options given here still come last and win.
+cmake -S . -B "$build" -DTOVALI_TESTS=ON "$@" >/dev/null
 cmake --build "$build" --parallel "$jobs"
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300
+# A build that finds no test has run nothing: that is a failure, not a pass.
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 --no-tests=error

@@ -1,0 +1,2 @@
+// Holds the libraries' shared precompiled header of standard headers.
+namespace {}
