@@ -65,6 +65,7 @@ int32_t CeScrollWnd::SetScrollPos(int32_t x, int32_t y) {
     m_bOffsetPending = 1;
     Invalidate();
   }
+  MarkArrowsAtEnds();
   return 0;
 }
 
@@ -270,6 +271,80 @@ void CeScrollWnd::TickHolds() {
 }
 
 // ---------------------------------------------------------------------------
+// Arrow buttons
+
+int32_t CeScrollWnd::NextRowEdge(int32_t direction, int32_t from) const {
+  const int32_t page = GetHeight();
+  const int32_t top = m_siV.min;
+  const int32_t bottom = std::max(m_siV.min, m_siV.max);
+  // An edge a step or two away shows nothing new: the row beyond it is the
+  // one the player asked for.
+  constexpr int32_t kLeast = 3;
+  int32_t edge = direction == 0 ? top : bottom;
+  for (int32_t i = 0; i < m_arrScrollItems.GetSize(); ++i) {
+    const CeWnd* item = m_arrScrollItems[i];
+    if (!IsValidWnd(item) || item->m_rcWnd.bottom <= item->m_rcWnd.top) continue;
+    // Items stand where the last paint put them, at the applied position.
+    if (direction == 0) {
+      const int32_t rowTop = item->m_rcWnd.top + m_ptApplied.y;
+      if (rowTop <= from - kLeast && rowTop > edge) edge = rowTop;
+    } else {
+      const int32_t shown = item->m_rcWnd.bottom + m_ptApplied.y - page;
+      if (shown >= from + kLeast && shown < edge) edge = shown;
+    }
+  }
+  edge = direction == 0 ? std::max(edge, from - page) : std::min(edge, from + page);
+  return std::clamp(edge, top, bottom);
+}
+
+void CeScrollWnd::PressArrow(int32_t direction, CeWnd* arrow) {
+  if (direction < 0 || direction > 3) return;
+  m_aArrowHeld[direction] = IsValidWnd(arrow) ? arrow : nullptr;
+  m_aArrowHolds[direction] = 1;
+  m_aArrowFrom[direction] = direction < 2 ? m_siV.pos : m_siH.pos;
+  StartHold(direction);
+}
+
+void CeScrollWnd::LetGoOfArrow(int32_t direction) {
+  if (direction < 0 || direction > 3) return;
+  StopHold(direction);
+  m_aArrowHeld[direction] = nullptr;
+  m_aArrowHolds[direction] = 0;
+  // The hold runs on the ticks: a tap whose press and release arrive
+  // between two of them (a window's mouse click) moved the list not at all,
+  // and one that lasts a tick or two only a few pixels. A tap shows the next
+  // row instead; a hold that went past it stops where it is.
+  if (direction > 1 || !CanScroll(0)) return;
+  const int32_t edge = NextRowEdge(direction, m_aArrowFrom[direction]);
+  if (direction == 0 ? m_siV.pos > edge : m_siV.pos < edge) RequestScroll(m_siH.pos, edge);
+}
+
+void CeScrollWnd::LetGoOfArrowsNoLongerPressed() {
+  for (int32_t i = 0; i < 4; ++i) {
+    if (!m_aArrowHolds[i]) continue;
+    // A double tap, or the pen sliding off, ends the press without the
+    // release the hold waits for; so does the arrow's end.
+    const CeWnd* arrow = m_aArrowHeld[i];
+    const bool pressed = arrow != nullptr && (arrow->m_nClassType != CE_TYPE_BUTTON ||
+                                              static_cast<const CeButton*>(arrow)->GetState() == CE_BS_PRESSED);
+    if (!pressed) LetGoOfArrow(i);
+  }
+}
+
+void CeScrollWnd::MarkArrowsAtEnds() {
+  static const char* const kAtEnd[4] = {"its list shows its start", "its list shows its end",
+                                        "its list shows its left end", "its list shows its right end"};
+  for (int32_t i = 0; i < 4; ++i) {
+    if (m_aArrowId[i] == 0 || !IsValidWnd(m_pParent)) continue;
+    CeWnd* arrow = m_pParent->FindChildById(m_aArrowId[i]);
+    if (arrow == nullptr || arrow == this) continue;
+    const SScrollInfo& si = i < 2 ? m_siV : m_siH;
+    const bool atEnd = !CanScroll(i < 2 ? 0 : 1) || (i % 2 == 0 ? si.pos <= si.min : si.pos >= si.max);
+    arrow->m_pszPenInert = atEnd ? kAtEnd[i] : nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Ticks
 
 bool CeScrollWnd::OutsideRange() const {
@@ -298,6 +373,7 @@ void CeScrollWnd::OnTimer(int32_t) {
       m_bFocusWhenShown = 0;
     }
   }
+  LetGoOfArrowsNoLongerPressed();
   if (m_bScrollRequested) m_bScrollRequested = KeepScrolling() ? 1 : 0;
 
   const int32_t stepV = m_nHoldFramesV > 0 ? m_speedV.firstStep : m_speedV.fastStep;

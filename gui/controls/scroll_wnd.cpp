@@ -368,6 +368,7 @@ int32_t CeScrollWnd::RecalcLayout(int32_t keepPosition, int32_t remeasure) {
   if (!keepPosition && (m_rcContent.right > 0 || m_rcContent.bottom > 0)) RequestScroll(0, 0);
   SendMessage(m_apBar[0], CEM_SET_SCROLL_INFO, &m_siV, m_dwId);
   SendMessage(m_apBar[1], CEM_SET_SCROLL_INFO, &m_siH, m_dwId);
+  MarkArrowsAtEnds();
   return 0;
 }
 
@@ -379,6 +380,7 @@ bool CeScrollWnd::CanScroll(int32_t axis) const {
 
 void CeScrollWnd::SetArrowButton(int32_t index, int32_t id) {
   if (index >= 0 && index < 4) m_aArrowId[index] = id;
+  MarkArrowsAtEnds();
 }
 
 void CeScrollWnd::AttachScrollBar(int32_t axis, uint32_t id, CeWnd* bar) {
@@ -682,7 +684,7 @@ int32_t CeScrollWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     case CEM_PRESSED:
       for (int32_t i = 0; i < 4; ++i) {
         if (m_aArrowId[i] != 0 && m_aArrowId[i] == n) {
-          StartHold(i);
+          PressArrow(i, from);
           return 0;
         }
       }
@@ -698,7 +700,7 @@ int32_t CeScrollWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     case CEM_RELEASED:
       for (int32_t i = 0; i < 4; ++i) {
         if (m_aArrowId[i] != 0 && m_aArrowId[i] == n) {
-          StopHold(i);
+          LetGoOfArrow(i);
           return 0;
         }
       }

@@ -164,6 +164,11 @@ class CeScrollWnd : public CeWnd {
   void StartHold(int32_t direction);
   void StopHold(int32_t direction);
   void StopAllHolds();
+  // The position that shows the next row towards `direction` (0 up, 1 down)
+  // whole, from the position `from`: the top of the nearest row above the
+  // view, or the bottom of the nearest row below it, at most a page away,
+  // inside the range.
+  int32_t NextRowEdge(int32_t direction, int32_t from) const;
 
   // Items may be windows the caller keeps (CE_SW_KEEP_ITEMS) and deletes on
   // its own: an item that died reads as null, never as a newer window.
@@ -233,4 +238,18 @@ class CeScrollWnd : public CeWnd {
   void GlideStep(bool* moved);
   void TickHolds();
   void ResetHoldCounters(int32_t axis);
+
+  // An arrow button holds its direction while it stays pressed: its release,
+  // and any other way its press ends (a double tap, the pen sliding off it),
+  // ends the hold. The arrow of each direction and where the list stood when
+  // it was pressed.
+  CeWndPtr<CeWnd> m_aArrowHeld[4];
+  int32_t m_aArrowHolds[4] = {0, 0, 0, 0};
+  int32_t m_aArrowFrom[4] = {0, 0, 0, 0};
+  void PressArrow(int32_t direction, CeWnd* arrow);
+  void LetGoOfArrow(int32_t direction);
+  void LetGoOfArrowsNoLongerPressed();
+  // An arrow whose list shows its end that way does nothing: it says so to
+  // the pen (CeWnd::m_pszPenInert) while it does.
+  void MarkArrowsAtEnds();
 };

@@ -215,15 +215,17 @@ TEST_F(ScrollerTest, HeldArrowButtonsScrollAtTheSectionSpeed) {
   PenDown(280, 280);
   Frame(10);
   EXPECT_EQ(list_->m_siV.pos, 30);  // 3 px a tick
+  // Let go of before the next row showed whole: it still does.
   PenUp(280, 280);
-  Frame(5);
-  EXPECT_EQ(list_->m_siV.pos, 30);
+  Frame(10);
+  EXPECT_EQ(list_->m_siV.pos, 50);
 
   PenDown(280, 120);
   Frame(4);
+  EXPECT_EQ(list_->m_siV.pos, 38);
   PenUp(280, 120);
-  Frame();
-  EXPECT_EQ(list_->m_siV.pos, 18);
+  Frame(10);
+  EXPECT_EQ(list_->m_siV.pos, 0);
 }
 
 #ifdef TOVALI_CONTROLS_TEST_RES_DIR
