@@ -442,6 +442,16 @@ void CeScrollWnd::UpdateVisibleItems() {
   }
   if (m_arrVisible.GetSize() == 0 || GetActiveWnd() != this) return;
   CeWnd* focus = GetFocusWnd();
+  if (focus != nullptr && focus == m_pStandIn) {
+    // Holding the focus for the owner's row while it was out of view: back
+    // to it once it shows again.
+    CeWnd* answer = nullptr;
+    NotifyOwner(CEM_QUERY_FOCUS_ITEM, this, reinterpret_cast<intptr_t>(&answer));
+    if (answer != focus && IsVisibleItem(answer) && SetFocus(answer) != 0) {
+      m_pStandIn = nullptr;
+      return;
+    }
+  }
   if (IsVisibleItem(focus)) return;
   // Half way through a keyed scroll the row the key chose is still partly
   // out of view; handing the focus to another row now would undo the key.
@@ -451,9 +461,23 @@ void CeScrollWnd::UpdateVisibleItems() {
   if (IsVisibleItem(row) && SetFocus(row) != 0) return;
   CeWnd* answer = nullptr;
   NotifyOwner(CEM_QUERY_FOCUS_ITEM, this, reinterpret_cast<intptr_t>(&answer));
-  if (IsValidWnd(answer)) {
+  if (IsValidWnd(answer) && (IsVisibleItem(answer) || !IsItem(answer))) {
     SetFocus(answer);
     return;
+  }
+  if (IsValidWnd(answer)) {
+    // The owner's row (its choice) went out of view under the pen: the row
+    // in view nearest to it holds the focus, so that the look shows where
+    // the next key acts, and the choice stays, since nothing is reported.
+    const bool above = answer->m_rcWnd.top < 0;
+    const int32_t count = m_arrVisible.GetSize();
+    for (int32_t k = 0; k < count; ++k) {
+      CeWnd* item = m_arrVisible[above ? k : count - 1 - k];
+      if (IsValidWnd(item) && SetFocus(item) != 0) {
+        m_pStandIn = item;
+        return;
+      }
+    }
   }
   SetFocus(nullptr);
   // A key's walk into the list says which end it enters at. The owner's tab

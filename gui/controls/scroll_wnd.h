@@ -223,6 +223,9 @@ class CeScrollWnd : public CeWnd {
   // it: it keeps the focus though it is not yet wholly in view.
   CeWndPtr<CeWnd> m_pKeyTarget;
   CeWndPtr<CeWnd> m_pRowOnTake;
+  // The row in view that holds the focus while the owner's row is out of
+  // view (UpdateVisibleItems).
+  CeWndPtr<CeWnd> m_pStandIn;
   bool IsVisibleItem(CeWnd* wnd) const;
   bool IsItem(CeWnd* wnd) const;
   // Moves the focus to the nearest visible item in a direction; true when

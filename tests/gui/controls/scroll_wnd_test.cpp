@@ -435,6 +435,35 @@ TEST_F(ScrollWndTest, EachArrowPressFocusesTheNextRowAndScrollsItWhollyIntoView)
   }
 }
 
+// An owner that keeps the focus on its chosen row (CEM_QUERY_FOCUS_ITEM):
+// scrolled out of view by the pen, the row hands the focus to the nearest row
+// in view, so that the look shows where the next key acts, without telling
+// the owner of a new choice; in view again, the row has it back.
+TEST_F(ScrollWndTest, TheOwnersRowScrolledOutOfViewLendsTheFocusToTheNearestRowInView) {
+  OpenList();
+  std::vector<ItemWnd*> rows;
+  for (int32_t i = 0; i < 20; ++i) rows.push_back(Add(efcRect{0, i * 50, 200, i * 50 + 50}));
+  list_->RecalcLayout(1, 1);
+  CeWnd* chosen = rows[1];
+  root_->onMessage = [&](int32_t message, void* p, intptr_t n) {
+    if (message == CEM_QUERY_FOCUS_ITEM) *reinterpret_cast<CeWnd**>(n) = chosen;
+    return root_->CeWnd::ProcessMessage(message, p, n);
+  };
+  root_->AddTabStop(list_.get());
+  ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
+  ASSERT_EQ(GetFocusWnd(), chosen);
+  const size_t reported = root_->Of(CEM_ITEM_FOCUSED).size();
+
+  list_->RequestScroll(0, 120);
+  Frame(30);
+  EXPECT_EQ(GetFocusWnd(), rows[3]) << "the first row wholly in view, the nearest to the chosen one above";
+  list_->RequestScroll(0, 0);
+  Frame(30);
+  EXPECT_EQ(GetFocusWnd(), chosen);
+  EXPECT_EQ(root_->Of(CEM_ITEM_FOCUSED).size(), reported) << "the choice never changed";
+  root_->RemoveTabStop(list_.get());
+}
+
 TEST_F(ScrollWndTest, DownOverALongTextScrollsItRatherThanJumpingToTheLinkBelow) {
   OpenList(CE_WF_TRANSPARENT);
   auto* first = Add(efcRect{0, 0, 200, 40});
