@@ -439,14 +439,17 @@ void CeKeyboard::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (m_sprPicture.GetFrameCount() > 0) {
     m_sprPicture.Draw(surface, m_nSet, x, y, nullptr, m_bTransparent ? EFX_COLORKEY : 0, 0);
   }
-  if (m_bPressed || m_nPressCountdown > 0) {
-    if (m_nPressCountdown > 0 && m_nPressCountedFrame != GetPaintFrame()) {
-      m_nPressCountedFrame = GetPaintFrame();
-      InvalidateKeyArea(this, m_rcPressed);
-      --m_nPressCountdown;
-    }
-    Darken(surface, m_rcPressed, x, y);
+  if (m_nPressCountdown > 0 && (!m_bPressCounted || m_nPressCountedFrame != GetPaintFrame())) {
+    m_nPressCountedFrame = GetPaintFrame();
+    m_bPressCounted = true;
+    InvalidateKeyArea(this, m_rcPressed);
+    --m_nPressCountdown;
   }
+  // Every paint of a frame shows the key alike, the one that counted it
+  // down to 0 included: a press and its release within one frame (a
+  // window's click) show in the whole of that frame.
+  const bool countedThisFrame = m_bPressCounted && m_nPressCountedFrame == GetPaintFrame();
+  if (m_bPressed || m_nPressCountdown > 0 || countedThisFrame) Darken(surface, m_rcPressed, x, y);
   if (m_bShift) Darken(surface, m_rcShift, x, y);
   if (m_bCaps) Darken(surface, m_rcCaps, x, y);
 

@@ -107,6 +107,7 @@ class CeKeyboard : public CeWnd {
   // The painted frame the countdown last counted (it counts frames, and a
   // frame may paint the keyboard once for each dirty rectangle it meets).
   uint32_t m_nPressCountedFrame = 0;
+  bool m_bPressCounted = false;
   int32_t m_bPressed = 0;
   efcRect m_rcPressed;
   int32_t m_nPressedCode = 0;
