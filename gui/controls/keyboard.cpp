@@ -9,6 +9,7 @@
 
 #include "foundation/result_codes.h"
 #include "gui/controls/control_support.h"
+#include "gui/controls/edit_box.h"
 #include "gui/focus_look.h"
 #include "resources/ini_parser.h"
 
@@ -336,6 +337,25 @@ int32_t CeKeyboard::HitTest(int32_t x, int32_t y) {
     }
   }
   return 0;
+}
+
+void CeKeyboard::ListPenTargets(std::vector<SPenTarget>* out) {
+  // The backspace takes back the letter before the caret: with the caret at
+  // the start of the field (an empty name) it has none.
+  const auto* field = dynamic_cast<const CeEditBox*>(GetFocusWnd());
+  const int32_t backspace = FrameworkKey(kEntryBackspace);
+  const char* nothingBack = field != nullptr && field->GetCursorPos() == 0 ? "the caret stands at the start of the text" : nullptr;
+  for (const auto& line : m_arrLines) {
+    if (m_nSet >= line->setCount) continue;
+    const efcRect& r = line->rect;
+    for (const SKey& key : line->sets[m_nSet]) {
+      if (key.type == nullptr) continue;
+      const std::string name = key.code > 32 && key.code < 127 ? std::string(1, static_cast<char>(key.code))
+                                                              : "code " + std::to_string(key.code);
+      out->push_back(SPenTarget{efcRect{r.left + key.x, r.top, r.left + key.x + key.type->width, r.top + key.type->height},
+                                "key " + name, key.code != 0 && key.code == backspace ? nothingBack : nullptr});
+    }
+  }
 }
 
 int32_t CeKeyboard::OnStylusDown(efcPoint pt, const SStylusEvent*) {
