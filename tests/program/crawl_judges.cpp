@@ -36,6 +36,14 @@ void ReportFrameFaults(const Walk& walk, const std::string& there) {
   }
 }
 
+void ReportSlowSettle(const Settled& settled, const Walk& walk, const std::string& here, const std::string& input) {
+  if (!settled.stillChanging) return;
+  Report(kSlowSettle, walk,
+         "the state still changed after " + std::to_string(settled.frames) + " frames (last to " + settled.lastChange +
+             ", from " + here + ")",
+         PlaceOf(here) + input);
+}
+
 bool ForwardCaption(const std::string& caption, bool twoButtons) {
   static const char* const kForward[] = {"Yes", "Next", "Delete", "Remove", "Reset", "Erase", "Overwrite", "Start"};
   for (const char* word : kForward) {

@@ -45,6 +45,11 @@ extern CrawlChecker g_checker;
 // state the step reached.
 void ReportFrameFaults(const Walk& walk, const std::string& there);
 
+struct Settled;
+// Reports a step from `here` by `input` whose state still changed when its
+// settle ran out.
+void ReportSlowSettle(const Settled& settled, const Walk& walk, const std::string& here, const std::string& input);
+
 // Words of an answer that must never be Escape's: going on, agreeing, or
 // destroying something (an OK too, beside a second answer).
 bool ForwardCaption(const std::string& caption, bool twoButtons);

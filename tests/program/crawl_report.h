@@ -32,6 +32,15 @@ extern const char* const kFindingNames[kFindingCount];
 
 constexpr uint32_t kVisitedSlots = 1 << 16;
 
+// What a state shows after each frame when nothing is pressed: the hashes
+// of its place (the state less the focus) and of the picture.
+constexpr int kStillFrames = 64;
+struct StillPictures {
+  uint64_t place[kStillFrames];
+  uint64_t picture[kStillFrames];
+  uint32_t frames;
+};
+
 // Shared between every process of one start state's walk (an anonymous
 // shared mapping made before the first fork). The walk is sequential: a
 // parent waits for each child, so no two processes touch it at once.
@@ -58,14 +67,12 @@ struct SharedWalk {
   int32_t screens[64];
   uint32_t screenCount;
   // The tap crawl's figures: taps and drags made, controls left untapped
-  // (by why), and what a state shows after each frame when nothing is
-  // pressed, for a tap to be told apart from the state's own motion.
+  // (by why), and the state's pictures with nothing pressed, for a tap to be
+  // told apart from the state's own motion.
   uint64_t taps;
   uint64_t drags;
   uint64_t untapped[4];
-  uint64_t stillState[64];
-  uint64_t stillPicture[64];
-  uint32_t stillFrames;
+  StillPictures still;
 };
 
 extern SharedWalk* g_shared;

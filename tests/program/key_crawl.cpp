@@ -63,12 +63,7 @@ void Explore(EHeadless& driver, const State& here, const Walk& walk, uint32_t de
   const Settled settled = Settle(driver);
   const State there = CurrentState(driver);
   ++g_shared->transitions;
-  if (settled.stillChanging) {
-    Report(kSlowSettle, walk,
-           "the state still changed after " + std::to_string(settled.frames) + " frames (last to " +
-               settled.lastChange + ", from " + here.key + ")",
-           PlaceOf(here.key) + key.name);
-  }
+  ReportSlowSettle(settled, walk, here.key, key.name);
   if (!waysBack.empty() && g_traced.presses.empty() && there.key == here.key) {
     Report(kEscapeIgnored, walk, "Escape changed nothing while " + JoinedPlain(waysBack) + " lead back (in " + here.key + ")",
            PlaceOf(here.key));
