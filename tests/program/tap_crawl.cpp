@@ -257,7 +257,11 @@ void JudgeReached(EHeadless& driver, const State& there, const Walk& walk, uint3
   walk.script += (walk.script.empty() ? "" : "; ") + std::to_string(at) + (way == Way::Click ? " click " : " tap ") +
                  std::to_string(x) + " " + std::to_string(y);
   if (way == Way::Click) {
-    driver.Send(EInputEvent{EInputEventKind::PointerMove, x, y}, at);
+    EInputEvent pointer;
+    pointer.kind = EInputEventKind::PointerMove;
+    pointer.x = x;
+    pointer.y = y;
+    driver.Send(pointer, at);
     driver.PenDown(x, y, at);
     driver.PenUp(x, y, at);
   } else {
