@@ -173,14 +173,6 @@ int32_t FoldPenCoordinate(int32_t value) { return value > 32767 ? value - 65536 
 
 namespace {
 
-// Tab is the desktop's next-area key: it stands for the handheld's (the
-// first assigned key, Z), so whatever Z does, raw or mapped, Tab does too.
-int32_t DesktopKey(int32_t key) {
-  if (key != EKEY_TAB) return key;
-  const int32_t nextArea = GetFrameworkKeys().key[0];
-  return nextArea != 0 ? nextArea : key;
-}
-
 // A key whose press also types a character (a letter, a digit, a space, a
 // sign): the arrows share codes with "%&'(" and those signs have codes of
 // their own.
@@ -223,14 +215,14 @@ void CMyApp::OnKeyDown(int32_t key, EKeyAssignments* keys) {
     HandleCurrentResult();
     return;
   }
-  m_pCurrentWnd->RouteKeyDown(DesktopKey(key));
+  m_pCurrentWnd->RouteKeyDown(key);
   HandleCurrentResult();
 }
 
 void CMyApp::OnKeyUp(int32_t key, EKeyAssignments*) {
   if (!m_pCurrentWnd) return;
   // Always handed on: a release reaches only the window that took its press.
-  m_pCurrentWnd->RouteKeyUp(DesktopKey(key));
+  m_pCurrentWnd->RouteKeyUp(key);
   HandleCurrentResult();
 }
 

@@ -503,6 +503,10 @@ void InstallProgramKeys() {
   MapKey(keys.key[0], CE_KEY_NEXT_AREA);
   MapKey(keys.key[1], CE_KEY_SECOND);
   MapKey(keys.key[2], CE_KEY_THIRD);
+  // The desktop's Tab is a key of its own that means only the next area:
+  // the handheld's Z also reaches a window as the letter it is (IV's
+  // remember phase browses by it), and Tab must never do that.
+  MapKey(EKEY_TAB, CE_KEY_NEXT_AREA);
   // The desktop's Shift+Tab: the handheld has no previous-area key.
   MapKey(EKEY_BACK_TAB, CE_KEY_PREVIOUS_AREA);
 }

@@ -107,7 +107,9 @@ class CTrainerMsgBox;
 // The box's list: a message's text, or a panel's controls. Over a text,
 // each Up or Down scrolls it a step (a held key goes on scrolling), Down at
 // its end goes on to the box's forward button and Up at its top stays; a
-// panel's controls walk as in every list.
+// panel's controls walk as in every list. Each tap of the box's arrows
+// scrolls the same step, whatever it shows; an arrow held on once that
+// step is reached goes on at the list's held speed.
 class CTrainerBoxScroller : public CeScrollWnd {
  public:
   explicit CTrainerBoxScroller(CTrainerMsgBox* box) : box_(box) {}
@@ -116,9 +118,18 @@ class CTrainerBoxScroller : public CeScrollWnd {
   // and goes with the focus at once, not at the next repaint.
   int32_t OnSetFocus() override;
   int32_t OnKillFocus(CeWnd* newFocus) override;
+  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
+  void OnTimer(int32_t tickMs) override;
 
  private:
+  // Scrolls a step up (-1) or down (1) from where the content is going.
+  void Step(int32_t direction);
+  // The arrow (0 up, 1 down) whose id is `id`; -1 for any other window.
+  int32_t ArrowOf(intptr_t id) const;
+
   CTrainerMsgBox* box_;
+  // The arrow pressed and not yet released while its step still runs.
+  int32_t heldArrow_ = -1;
 };
 
 class CTrainerMsgBox : public CeWnd {
@@ -175,11 +186,6 @@ class CTrainerMsgBox : public CeWnd {
                      int32_t center);
   bool IsMsgEmpty(int32_t slot) const;
   void ShowMsg(int32_t kind);
-  // Names the control of the shown panel that opens the next entry (a
-  // panel's About): when that entry goes and the panel comes back, the focus
-  // comes back to it. Without one, ShowMsg names the panel's control that
-  // holds the focus.
-  void SetPanelOpener(CeWnd* control);
   void HideMsg();
   // 0 when no options panel is open, else 1.
   int32_t CloseOptionsPanel(int32_t hideOnly);
@@ -218,8 +224,11 @@ class CTrainerMsgBox : public CeWnd {
   void EmptyScroller();
   bool ShowPanel(int32_t kind, STrainerPanelButtons* stated);
   // Before `kind` goes on top of a shown panel: notes the panel's control
-  // that opened it (SetPanelOpener), for HideMsg's way back.
+  // that holds the focus (the one that opened it), for HideMsg's way back.
   void RememberPanelOpener(int32_t kind);
+  // Before ClearMsg empties `slot` on show: notes its focused control.
+  void RememberRefillFocus(int32_t slot);
+  void ForgetRefillFocus();
   void UpdateHelpButton(int32_t state);
   int32_t HelpStateForSlot1() const;
   void ApplyHelpMode();
@@ -284,9 +293,15 @@ class CTrainerMsgBox : public CeWnd {
   // its control is found again by id.
   int32_t m_nOpenerEntry = 0;
   int32_t m_nOpenerId = 0;
-  CeWndRef m_NamedOpener;
   // Set while HideMsg goes back to that panel.
   int32_t m_nReturnToId = 0;
+  // A slot on show that ClearMsg emptied, the section it showed and the id
+  // of its control that had the focus: shown again at once with the same
+  // section (its values refreshed, as the login editor after the keyboard),
+  // it keeps the focus on that control. The next show or hide ends it.
+  int32_t m_nRefillSlot = -1;
+  const SIniSectionInfo* m_pRefillSection = nullptr;
+  int32_t m_nRefillFocusId = 0;
   bool m_bPlacingFocus = false;
   STrainerMsgSlot m_aSlot[kSlotCount];
   efcArray<int32_t, int32_t> m_arrStack;

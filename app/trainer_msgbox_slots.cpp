@@ -109,6 +109,7 @@ void CTrainerMsgBox::ApplyHelpMode() {
 void CTrainerMsgBox::ClearMsg(int32_t slot) {
   if (!IsSlot(slot)) return;
   if (GetTopEntry() == slot) {
+    RememberRefillFocus(slot);
     // A sliding box keeps showing its content until the slide ends.
     if (m_nDirection == 0) EmptyScroller();
     STrainerButtonSetting none;
@@ -298,6 +299,10 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
   m_pOpenRow = nullptr;
   const int32_t returnToId = m_nReturnToId;
   m_nReturnToId = 0;
+  const bool refill = kind == m_nRefillSlot;
+  const SIniSectionInfo* refillSection = m_pRefillSection;
+  const int32_t refillFocusId = m_nRefillFocusId;
+  ForgetRefillFocus();
   RememberPanelOpener(kind);
   if (IsSlot(kind)) {
     STrainerMsgSlot& slot = m_aSlot[kind];
@@ -323,6 +328,16 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
     ETrace("trainer %s", section != nullptr && section->name != nullptr ? section->name : "-");
     TraceButtons(slot.back, slot.next);
     focusMode = slot.focusMode;
+    // The same message refreshed in place: the focus stays on the control
+    // it was on (the item built again with its id), not where a new
+    // message opens.
+    CeWnd* kept = refill && section == refillSection && refillFocusId != 0 && m_bScrollerMade
+                      ? m_Scroller.FindChildById(refillFocusId)
+                      : nullptr;
+    if (kept != nullptr && kept != &m_Scroller && kept->IsFocusable()) {
+      focusMode = 0;
+      m_pOpenRow = kept;
+    }
   } else if (kind >= TP_PUBLISH && kind <= TP_SELECT_PROFILE) {
     if (kind == TP_OPTIONS && GetOptionsPanel() != nullptr) {
       // The menu button toggles the options panel.
@@ -379,20 +394,32 @@ void CTrainerMsgBox::ShowMsg(int32_t kind) {
   if (CTrainerWnd* trainer = GetTrainer()) trainer->TopWnd().SetPaused(1, 1);
 }
 
-void CTrainerMsgBox::SetPanelOpener(CeWnd* control) { m_NamedOpener.Set(control); }
+void CTrainerMsgBox::RememberRefillFocus(int32_t slot) {
+  ForgetRefillFocus();
+  CeWnd* focus = GetFocusWnd();
+  if (!m_bScrollerMade || focus == nullptr || focus == &m_Scroller || !IsWithinWnd(focus, &m_Scroller)) return;
+  m_nRefillSlot = slot;
+  m_pRefillSection = m_pShownSection;
+  m_nRefillFocusId = static_cast<int32_t>(focus->m_dwId);
+}
+
+void CTrainerMsgBox::ForgetRefillFocus() {
+  m_nRefillSlot = -1;
+  m_pRefillSection = nullptr;
+  m_nRefillFocusId = 0;
+}
 
 void CTrainerMsgBox::RememberPanelOpener(int32_t kind) {
-  CeWnd* named = m_NamedOpener.Get();
-  m_NamedOpener.Clear();
   const int32_t top = GetTopEntry();
   if (!m_bShown || IsSlot(top) || top == kind || m_arrStack.GetSize() == 0) return;
-  CeWnd* opener = named != nullptr ? named : GetFocusWnd();
+  CeWnd* opener = GetFocusWnd();
   if (opener == nullptr || !m_bScrollerMade || opener == &m_Scroller || !IsWithinWnd(opener, &m_Scroller)) return;
   m_nOpenerEntry = top;
   m_nOpenerId = opener->m_dwId;
 }
 
 void CTrainerMsgBox::HideMsg() {
+  ForgetRefillFocus();
   if (m_arrStack.GetSize() >= 2) {
     int32_t below = m_arrStack[m_arrStack.GetSize() - 2];
     m_arrStack.RemoveAt(m_arrStack.GetSize() - 2, 2);

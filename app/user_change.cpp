@@ -50,7 +50,7 @@ EUserChange CMainWnd::ChangeUser(int32_t index) {
   if (result < 0) {
     // The program itself failed (no memory, the games' registry): IDW_ERROR_BOX
     // ends the game when it is answered.
-    ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", CString(L"Error saving user profile.\nExit program."));
+    ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", CString(L"Error saving user profile.\nExit game."));
     return EUserChange::kFatal;
   }
   if (trainer != nullptr) {

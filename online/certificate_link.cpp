@@ -1,14 +1,18 @@
 // The certificate link: see certificate_link.h. The player's name enters the
-// link and its check value as UTF-8 bytes; the scrambled GUID as its bytes.
-// Both are carried through the encoder and the formatter as texts of one
-// character per byte, so every step works on exactly those bytes.
+// link and its check value as 8-bit text, one byte per character, the
+// character's low byte, which is what the encoder makes of every character:
+// the page recomputes the check value from the bytes the link's name value
+// decodes to, so both must be made of the same bytes, above U+00FF too
+// (where a code page would give other bytes, or none). The scrambled GUID
+// enters as its bytes. Both are carried through the encoder and the
+// formatter as texts of one character per byte, so every step works on
+// exactly those bytes.
 #include "online/certificate_link.h"
 
 #include <cstdio>
 #include <cwctype>
 
 #include "foundation/checked_format.h"
-#include "foundation/narrow_string.h"
 #include "foundation/url_encode.h"
 #include "platform/memory.h"
 
@@ -26,11 +30,6 @@ std::string TextAsBytes(const CString& text) {
   const wchar_t* p = text.GetString();
   for (int32_t i = 0; i < text.GetLength(); ++i) bytes.push_back(static_cast<char>(p[i] & 0xFF));
   return bytes;
-}
-
-std::string Utf8Bytes(const CString& text) {
-  CUtf8String utf8(text);
-  return std::string(utf8.GetText());
 }
 
 bool IsFileNameCharacter(wchar_t c) {
@@ -86,7 +85,7 @@ bool MakeCertificateLink(const SCertificateLinkInput& input, SCertificateLink* o
   if (input.guid.IsEmpty() || input.page.empty() || input.checkTemplate.empty()) return false;
   CString upper = input.guid;
   const std::string scrambled = ScrambleGuid(upper, input.userIndex);
-  const std::string name = Utf8Bytes(input.name);
+  const std::string name = TextAsBytes(input.name);
 
   const std::string guidValue = TextAsBytes(CURLEncode::Encode(BytesAsText(scrambled)));
   const std::string nameValue = TextAsBytes(CURLEncode::Encode(BytesAsText(name)));

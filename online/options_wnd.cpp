@@ -48,6 +48,19 @@ bool Inside(const efcRect& r, efcPoint pt) {
   return r.right > r.left && pt.x >= r.left && pt.x <= r.right && pt.y >= r.top && pt.y <= r.bottom;
 }
 
+bool OffersHelp() {
+  CTrainerWnd* trainer = GetTrainer();
+  if (trainer == nullptr || trainer->TopWnd().GetHelpButton() == nullptr) return false;
+  // Help stands for the bar's help button as it is under the panel: usable
+  // while the screen has a help text and the box shows nothing else (the
+  // help itself included, which must not be offered over itself). Read from
+  // the box, not from the button's state this moment: a panel built again
+  // when an entry above it closes finds the button dimmed by that entry,
+  // and would lose Help it had when it opened.
+  const CTrainerMsgBox& box = trainer->MsgBox();
+  return !box.IsMsgEmpty(1) && box.GetStackSize() == 0;
+}
+
 }  // namespace
 
 int32_t VolumeAtPosition(int32_t x, int32_t left, int32_t right) {
@@ -258,16 +271,7 @@ int32_t COptionsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot
         stop->SetText(BuildStopCaption(own).GetString(), -1);
       }
     }
-    CTrainerWnd* trainer = GetTrainer();
-    bool helpEnabled = false;
-    bool helpShown = false;
-    if (trainer != nullptr) {
-      CeButton* help = trainer->TopWnd().GetHelpButton();
-      helpEnabled = help != nullptr && help->GetState() != CE_BS_DISABLED;
-      CTrainerMsgBox& box = trainer->MsgBox();
-      for (int32_t i = 0; i < box.GetStackSize(); ++i) helpShown = helpShown || box.GetStackEntry(i) == 1;
-    }
-    if (helpEnabled && !helpShown) addButton("options_help_btn", CMD_OPTIONS_HELP);
+    if (OffersHelp()) addButton("options_help_btn", CMD_OPTIONS_HELP);
     if (hasAbout) addButton("options_sa_about_btn", CMD_OPTIONS_ABOUT);
   }
   AddText(scroller, "options_border_txt", IDW_PANEL_BORDER_TXT, 0, last);
@@ -393,7 +397,7 @@ void COptionsWnd::StopGame() {
   if (shell.HasGamesManager() && shell.IsGameRunning()) shell.OnGameFinished(1);
 }
 
-void COptionsWnd::ShowAbout(CeWnd* opener) {
+void COptionsWnd::ShowAbout() {
   SaveOptions();
   CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
@@ -407,10 +411,10 @@ void COptionsWnd::ShowAbout(CeWnd* opener) {
   box.SetMsgText(2, FindShellSection("about_text"), 0);
   box.SetMsgBackBtn(2, 1, trainer, L"OK", CMD_HELP_OK, 1);
   box.SetMsgNextBtn(2, 0, nullptr, nullptr, 0, 0);
-  // About goes over this panel, which its OK brings back with the focus on
-  // About; the panel is let go meanwhile (saved above): nothing of it is
+  // Closes this panel (saving again) before About shows, so About's OK
+  // closes the box onto the screen under it: nothing of the panel is
   // touched after.
-  box.SetPanelOpener(opener);
+  box.ShowMsg(TP_OPTIONS);
   box.ShowMsg(2);
 }
 
@@ -434,7 +438,7 @@ int32_t COptionsWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       StopGame();
       return CE_MSG_HANDLED;
     case CMD_OPTIONS_ABOUT:
-      ShowAbout(IsValidWnd(static_cast<CeWnd*>(p)) ? static_cast<CeWnd*>(p) : nullptr);
+      ShowAbout();
       return CE_MSG_HANDLED;
     case CMD_OPTIONS_HELP:
       ShowHelp();

@@ -111,8 +111,7 @@ class COptionsWnd : public CTrainerPanelFrame {
   void StepVolume(int32_t step);
   void SyncSoundCheckBox();
   void RefreshBattery();
-  // opener: the control that asked (null: the one holding the focus).
-  void ShowAbout(CeWnd* opener);
+  void ShowAbout();
   void ShowHelp();
   void StopGame();
 

@@ -143,11 +143,10 @@ int32_t CPublishToWebWnd::CreateControls(CeScrollWnd* scroller, const STrainerMs
   SetReferenceWnd(splitter);
   CeWnd* anchor = splitter;
   for (int32_t index = 0; index < 2; ++index) {
-    CeText* caption = nullptr;
-    CeCheckBox* box = AddLabelledCheckBox(scroller, "publish_checkbox_txt", IDW_PUBLISH_CHECKBOX_TXT + index,
-                                          "publish_checkbox", IDW_PUBLISH_CHECKBOX + index, anchor, &caption);
     IWebClient* client = Client(index);
-    if (caption != nullptr) caption->SetText(client != nullptr ? client->GetName() : CString());
+    const CString name = client != nullptr ? client->GetName() : CString();
+    CeCheckBox* box = AddLabelledCheckBox(scroller, "publish_checkbox_txt", IDW_PUBLISH_CHECKBOX_TXT + index,
+                                          "publish_checkbox", IDW_PUBLISH_CHECKBOX + index, anchor, nullptr, &name);
     m_pCheckBox[index] = box;
     if (box != nullptr) {
       box->SetCheck(client != nullptr && client->IsEnabled() ? 1 : 0);

@@ -29,22 +29,21 @@ namespace {
 constexpr int32_t kAnswerYes = 6;
 constexpr int32_t kSoundVolume = 50;
 
-// A box of the screen from its layout section (the first that exists),
-// closing itself after the answer, which comes to `target`. A section with
-// a head band is only for a box with a head: an empty band reads as a title
-// that failed to show.
-bool OpenBox(int32_t id, const wchar_t* head, const wchar_t* body, uint32_t kind,
-             std::initializer_list<const char*> sections, CeWnd* target) {
+// A box of the screen, with an empty head, from its layout section (the
+// first that exists), closing itself after the answer, which comes to
+// `target`.
+bool OpenBox(int32_t id, const wchar_t* body, uint32_t kind, std::initializer_list<const char*> sections,
+             CeWnd* target) {
   if (GetRootWnd() == nullptr) return false;
   auto* box = new CeMessageBox;
   int32_t result = 4;
   for (const char* name : sections) {
     if (const SIniSectionInfo* section = GetShellIni().FindSection(name)) {
-      result = box->LoadLayout(id, head, body, kind, section);
+      result = box->LoadLayout(id, L"", body, kind, section);
       break;
     }
   }
-  if (result == 4 || result == CE_E_LAYOUT) result = box->CreateBox(id, head, body, kind);
+  if (result == 4 || result == CE_E_LAYOUT) result = box->CreateBox(id, L"", body, kind);
   if (result != 0) {
     delete box;
     return false;
@@ -169,17 +168,9 @@ void CShowDiplomaWnd::AskSaveDiploma() {
     MarkDiplomaSeen();
     return;
   }
-  CString head;
   CString body;
-  if (m_pMenuSection != nullptr) {
-    m_pMenuSection->GetString("ask_save_diploma_head", &head, 1);
-    m_pMenuSection->GetString("ask_save_diploma_msg", &body, 1);
-  }
-  const bool headed = !head.IsEmpty();
-  if (OpenBox(IDW_ASK_SAVE_DIPLOMA_BOX, head.GetString(), body.GetString(), MB_YESNO,
-              headed ? std::initializer_list<const char*>{"message_box"}
-                     : std::initializer_list<const char*>{"message_box_no_head", "message_box_small"},
-              this)) {
+  if (m_pMenuSection != nullptr) m_pMenuSection->GetString("ask_save_diploma_msg", &body, 1);
+  if (OpenBox(IDW_ASK_SAVE_DIPLOMA_BOX, body.GetString(), MB_YESNO, {"message_box"}, this)) {
     m_bAsking = 1;
   } else {
     MarkDiplomaSeen();
@@ -234,7 +225,7 @@ void CShowDiplomaWnd::TellSaveOutcome(bool saved) {
     // The player is told: the link they asked for is not there.
     text = TranslateText(L"The certificate link could not be saved.");
   }
-  if (OpenBox(IDW_DIPLOMA_SAVED_BOX, L"", text.GetString(), 0, {"message_box_no_head", "message_box_small"}, this)) {
+  if (OpenBox(IDW_DIPLOMA_SAVED_BOX, text.GetString(), 0, {"message_box_no_head", "message_box_small"}, this)) {
     m_bAsking = 1;
   } else {
     MarkDiplomaSeen();

@@ -84,8 +84,11 @@ CeCheckBox* CTrainerPanelFrame::AddCheckBox(CeScrollWnd* scroller, const char* s
 
 CeCheckBox* CTrainerPanelFrame::AddLabelledCheckBox(CeScrollWnd* scroller, const char* labelSection, int32_t labelId,
                                                     const char* boxSection, int32_t boxId, CeWnd* anchor,
-                                                    CeText** label) {
+                                                    CeText** label, const CString* text) {
   CeText* caption = AddText(scroller, labelSection, labelId, kLabelFlags, anchor);
+  // Set before the caption is centred on the box: its height follows the
+  // text, and grows from the top.
+  if (caption != nullptr && text != nullptr) caption->SetText(*text);
   CeCheckBox* box = AddCheckBox(scroller, boxSection, boxId, kCheckBoxFlags, anchor);
   if (box != nullptr) {
     if (caption != nullptr) {

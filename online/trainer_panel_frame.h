@@ -54,10 +54,12 @@ class CTrainerPanelFrame : public CeWnd, public CTrainerPanel {
   CeButton* AddButton(CeScrollWnd* scroller, const char* section, int32_t id, uint32_t flags, CeWnd* anchor);
   CeCheckBox* AddCheckBox(CeScrollWnd* scroller, const char* section, int32_t id, uint32_t flags, CeWnd* anchor);
   // A caption and its check box side by side below `anchor`: the caption is
-  // the box's label and sits level with it. Both join the control list; the
+  // the box's label and sits level with it. A `text` given replaces the
+  // layout's caption before it is placed. Both join the control list; the
   // caption (or null) goes to `label`.
   CeCheckBox* AddLabelledCheckBox(CeScrollWnd* scroller, const char* labelSection, int32_t labelId,
-                                  const char* boxSection, int32_t boxId, CeWnd* anchor, CeText** label = nullptr);
+                                  const char* boxSection, int32_t boxId, CeWnd* anchor, CeText** label = nullptr,
+                                  const CString* text = nullptr);
 
   // The panel takes the size of the union of the scroller's non-empty
   // children, keeping its left and top.

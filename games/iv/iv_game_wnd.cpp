@@ -250,7 +250,8 @@ int32_t CIVGameWnd::ShowNextPage(int32_t timed) {
     backClean_ = false;
     m_pDemoField->FillPage(m_Values, ReadContext(), &m_BackSurface, m_nShownPos, m_Level.m_nValuesCount);
   }
-  ETrace("iv page %d", static_cast<int>(m_Level.m_nValuesCount > 0 ? m_nShownPos / m_Level.m_nValuesCount : 0));
+  ETrace("iv page %d%s", static_cast<int>(m_Level.m_nValuesCount > 0 ? m_nShownPos / m_Level.m_nValuesCount : 0),
+         timed ? "" : " untimed");
   if (timed) m_nShownPos += m_Level.m_nValuesCount;
   if (m_bSkipMade) {
     ShowControl(m_SkipBtn, true, 1);
@@ -418,14 +419,12 @@ int32_t CIVGameWnd::OnRawKeyDown(int32_t, int32_t deviceKey) {
   // The browsing keys look through the library while the pages are shown;
   // during the questions they would lay pages over an open question.
   if (!m_bRememberPhase) return CE_KEY_NOT_TAKEN;
-  // The handheld's Z is also the next-area key, and the desktop's Tab arrives
-  // as it: a key that moves the focus must leave the page and its clock alone.
-  if (IsAreaKey(GetKeyCode(deviceKey))) return CE_KEY_NOT_TAKEN;
   const int32_t count = m_Level.m_nValuesCount;
   switch (deviceKey) {
     case 'Z':
     case 'z':
       m_Values.BrowseRebuild(ReadContext(), IVSeparators(GetDecimalPoint(), GetThousandsSep()));
+      ETrace("iv library %d", static_cast<int>(m_Values.m_aShown.size()));
       m_nShownPos = 0;
       ShowNextPage(0);
       break;

@@ -111,8 +111,9 @@ int32_t CMatches_GameField::CreateFromLayout(int32_t id, const efcRect* rect, Ce
   section->LoadSprite(&m_sprCursor, "cursor_img", 0);
   section->LoadSprite(&m_sprTile, "field_tile", 0);
   section->GetRect("tile_rect", &m_rcTile);
-  // The outlines have no colour of their own to fall back on.
-  if (section->GetColor("tile_borders_color", &m_clrTileBorders)) {
+  // The outlines frame the board that scrolls (smart scroll only); they
+  // have no colour of their own to fall back on.
+  if (layout.smartScroll && section->GetColor("tile_borders_color", &m_clrTileBorders)) {
     m_nTileBordersThick = std::max(0, section->GetInt("tile_borders_thick", 0));
   }
   // First frame, step, ticks per frame, last frame (0: loop; above 0: stop

@@ -78,6 +78,13 @@ void CMSGameMenuBottom::ShowZoomButtons(bool zoomed) {
   ShowControl(m_ZoomBtn, !zoomed);
 }
 
+void CMSGameMenuBottom::LeaveZoom() {
+  if (game_ == nullptr) return;
+  game_->ZoomOut();
+  ShowZoomButtons(false);
+  Activate(game_);
+}
+
 int32_t CMSGameMenuBottom::ProcessMessage(int32_t message, void* p, intptr_t n) {
   if (CeWnd::ProcessMessage(message, p, n) == CE_MSG_HANDLED) return CE_MSG_HANDLED;
   if (message != CEM_COMMAND) return CE_MSG_NOT_HANDLED;

@@ -38,6 +38,8 @@ class CMSGameMenuBottom : public CGameBarWnd {
 
   void SetFlagMode();
   void SetOpenMode();
+  // What the unzoom button does; the board calls it for any key while zoomed.
+  void LeaveZoom();
   // The mines left with the label's format (at every level start).
   int32_t UpdateMinesText();
   void AddButtonsToTabOrder(CeWnd* wnd);

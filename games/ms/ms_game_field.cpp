@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "foundation/result_codes.h"
+#include "games/ms/ms_game_bar.h"
 #include "games/ms/ms_game_wnd.h"
 #include "gui/focus_look.h"
 #include "resources/ini_parser.h"
@@ -118,8 +119,17 @@ void CMSGameField::OnKey(int32_t key) {
 }
 
 int32_t CMSGameField::OnKeyDown(int32_t code) {
-  // The zoomed view is played by keys as the whole board is: the cursor
-  // shows there and the board scrolls to keep it in view.
+  if (theme_.IsZoomed()) {
+    // The zoomed view is the pen's magnifier: any key first brings the
+    // whole board back, as the unzoom button does, and plays nothing.
+    if (CMSGameMenuBottom* bar = game_->Bar()) {
+      bar->LeaveZoom();
+    } else {
+      theme_.ZoomOff();
+    }
+    Invalidate();
+    return CE_KEY_TAKEN;
+  }
   OnKey(code);
   if (IsArrowKey(code)) repeat_.Press(code);
   Invalidate();

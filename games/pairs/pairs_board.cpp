@@ -6,7 +6,6 @@
 
 #include "foundation/array.h"
 #include "foundation/result_codes.h"
-#include "games/common/grid_cursor_step.h"
 #include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
 
@@ -251,14 +250,6 @@ void CPairsBoard::CompleteField() {
 }
 
 EPairsTick CPairsBoard::Tick() {
-  const EPairsTick result = TickCards();
-  // A pair solved under the cursor, or a new field with no card where it
-  // stood, leaves it on the nearest card.
-  if (CursorShown() && !HoldsCard(m_ptCursor.x, m_ptCursor.y)) PutCursor(m_ptCursor.x, m_ptCursor.y);
-  return result;
-}
-
-EPairsTick CPairsBoard::TickCards() {
   if (gameOver_) return EPairsTick::kNothing;
   if (fieldEndCountdown_ >= 0) {
     fieldEndCountdown_ -= 1;
@@ -328,21 +319,12 @@ EPairsTick CPairsBoard::TickCards() {
   return result;
 }
 
-bool CPairsBoard::HoldsCard(int32_t column, int32_t row) const {
-  if (column < 0 || column >= kPairsColumns || row < 0 || row >= kPairsRows) return false;
-  const int32_t state = m_Field[row][column].state;
-  return state != PAIRS_EMPTY && state != PAIRS_SOLVED;
-}
-
 void CPairsBoard::ShowCursor() {
-  if (m_ptCursor.x < 0) PutCursor(kPairsColumns / 2, kPairsRows / 2);
+  if (m_ptCursor.x < 0) m_ptCursor = efcPoint{kPairsColumns / 2, kPairsRows / 2};
 }
 
 void CPairsBoard::PutCursor(int32_t column, int32_t row) {
-  const efcPoint place{std::clamp(column, 0, kPairsColumns - 1), std::clamp(row, 0, kPairsRows - 1)};
-  // A board with no card left (its end pause) keeps the cursor on the place.
-  m_ptCursor = NearestGridCell(place.x, place.y, kPairsColumns, kPairsRows,
-                               [this](int32_t c, int32_t r) { return HoldsCard(c, r); }, place);
+  m_ptCursor = efcPoint{std::clamp(column, 0, kPairsColumns - 1), std::clamp(row, 0, kPairsRows - 1)};
 }
 
 void CPairsBoard::MoveCursor(int32_t dx, int32_t dy) {
@@ -350,8 +332,8 @@ void CPairsBoard::MoveCursor(int32_t dx, int32_t dy) {
     ShowCursor();
     return;
   }
-  m_ptCursor = StepGridCursor(m_ptCursor, dx, dy, kPairsColumns, kPairsRows,
-                              [this](int32_t c, int32_t r) { return HoldsCard(c, r); });
+  m_ptCursor.x = (m_ptCursor.x + dx + kPairsColumns) % kPairsColumns;
+  m_ptCursor.y = (m_ptCursor.y + dy + kPairsRows) % kPairsRows;
 }
 
 int32_t CPairsBoard::SaveState(SIniSectionInfo* section) const {

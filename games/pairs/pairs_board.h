@@ -116,21 +116,14 @@ class CPairsBoard {
   // One tick of play.
   EPairsTick Tick();
 
-  // The keyboard cursor rests only on a place that holds a card (closed,
-  // open or turning), never on an empty place or a solved pair: the first
-  // move shows it in the middle, an arrow moves it by StepGridCursor
-  // (games/common/grid_cursor.h), and it stays where it is when no card
-  // lies that way.
+  // The keyboard cursor: the first move shows it in the middle.
   void MoveCursor(int32_t dx, int32_t dy);
-  // Shows a hidden cursor where the first move would (the card nearest the
-  // middle); a shown one stays where it is.
+  // Shows a hidden cursor where the first move would (the middle); a shown
+  // one stays where it is.
   void ShowCursor();
   // Puts the cursor on a cell, the nearest one on the board for a point
-  // beside it (where a tap acted), or the card nearest it when the place
-  // is empty.
+  // beside it (where a tap acted).
   void PutCursor(int32_t column, int32_t row);
-  // Whether the place holds a card a tap could turn now or once it closes.
-  bool HoldsCard(int32_t column, int32_t row) const;
   void HideCursor() { m_ptCursor.x = -1; }
   bool CursorShown() const { return m_ptCursor.x >= 0; }
   efcPoint Cursor() const { return m_ptCursor; }
@@ -172,7 +165,6 @@ class CPairsBoard {
 
  private:
   int32_t Draw(int32_t below);
-  EPairsTick TickCards();
   const SIniSectionInfo* LayoutSection(const char* name) const;
   SIniSectionInfo* ProgressSection() const;
   void CompleteField();

@@ -196,7 +196,6 @@ void CPairs_GameField::OnTimer(int32_t) {
   // its turn ends (though nothing turns any more), a pair solved; else the
   // last picture painted stays.
   const CardStates before = States();
-  const efcPoint cursorBefore = board_.Cursor();
   const EPairsTick result = board_.Tick();
   if (!decidedTold_ && board_.IsRunDecided()) {
     // The window ticks before this field: told now, it records the run in
@@ -211,8 +210,7 @@ void CPairs_GameField::OnTimer(int32_t) {
   }
   if (wrongFrame_.Tick() || wrongFrame_.IsShown()) Invalidate();
 
-  // A pair solved under the cursor moves it to the nearest card.
-  bool changed = result != EPairsTick::kNothing || States() != before || board_.Cursor() != cursorBefore;
+  bool changed = result != EPairsTick::kNothing || States() != before;
   for (auto& kind : kinds_) {
     for (int32_t i : {SPairsKindPictures::kClosed, SPairsKindPictures::kOpened, SPairsKindPictures::kSolved,
                       SPairsKindPictures::kDisabled}) {

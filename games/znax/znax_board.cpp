@@ -8,7 +8,6 @@
 
 #include "foundation/array.h"
 #include "foundation/result_codes.h"
-#include "games/common/grid_cursor_step.h"
 #include "resources/ini_parser.h"
 
 namespace {
@@ -469,10 +468,8 @@ void CZnaxBoard::MoveCursor(int32_t dx, int32_t dy) {
     ShowCursor();
     return;
   }
-  cursor_ = StepGridCursor(cursor_, dx, dy, width_, height_, [this](int32_t column, int32_t row) {
-    const SZnaxCell& cell = cells_[row][column];
-    return !cell.vanishing && cell.value < kZnaxMaxColours;
-  });
+  cursor_.x = (cursor_.x + dx + width_) % width_;
+  cursor_.y = (cursor_.y + dy + height_) % height_;
 }
 
 int32_t CZnaxBoard::SaveState(SIniSectionInfo* section) const {

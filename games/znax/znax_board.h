@@ -105,11 +105,7 @@ class CZnaxBoard {
   // countdown's, counted as 1.
   SRunResult Result() const;
 
-  // Keyboard cursor: the first move shows it in the middle; an arrow moves
-  // it by StepGridCursor (games/common/grid_cursor_step.h) over the cells
-  // that hold a colour, passing those a removal left empty until the board
-  // fills them again. It is not moved off such a cell: the refill comes
-  // within the removal's animation and puts a colour under it.
+  // Keyboard cursor: the first move shows it in the middle.
   void MoveCursor(int32_t dx, int32_t dy);
   // Shows a hidden cursor where the first move would (the middle); a shown
   // one stays where it is.

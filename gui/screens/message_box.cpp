@@ -142,12 +142,11 @@ void CeMessageBox::MapButtonKey(CeButton& button, const SIniSectionInfo* buttonS
   // layout keys, so a button can carry no key of its own here; the button
   // section's "map_param" alone says that the digit keys answer the box
   // (the shipped layouts rely on it), and gives the label's place and font.
-  // A negative first value maps the key without a label, as in a button's
-  // own "def_map_param": the caption then stands alone, as on every other
-  // button.
+  // Its first value names no key here: the box's buttons are always 1 and 2,
+  // each with its label, so the player sees which digit answers.
   int32_t values[4];
   if (!ReadMapParam(buttonSection, values) || !button.IsCreated()) return;
-  button.SetMappedKey(key, values[0] < 0 ? L"" : label, values[1], values[2], values[3]);
+  button.SetMappedKey(key, label, values[1], values[2], values[3]);
 }
 
 int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t* body, uint32_t kind,

@@ -1,5 +1,5 @@
-// The desktop's own keys as the application hands them on: Tab stands for the
-// handheld's next-area key, and Escape backs out of the message box or the
+// The desktop's own keys as the application hands them on: Tab is the
+// next-area key and nothing else, and Escape backs out of the message box or the
 // trainer's box on top, as the pen's Back, Cancel or No would, and resumes
 // a paused game as its play button would.
 #include <gtest/gtest.h>
@@ -57,19 +57,24 @@ class KeyProbe : public CeWnd {
 
 using DesktopKeysTest = TrainerTest;
 
-TEST_F(DesktopKeysTest, TabReachesTheFocusAsTheNextAreaKey) {
-  const int32_t nextArea = GetFrameworkKeys().key[0];
-  ASSERT_NE(nextArea, 0);
-  ASSERT_NE(nextArea, EKEY_TAB);
+// Tab reaches the focus as a key of its own, which the program maps to the
+// next area as it maps the handheld's Z: a window that answers the letter
+// (IV's browsing) never hears Tab as it. Its release matches its press.
+TEST_F(DesktopKeysTest, TabReachesTheFocusAsItsOwnKeyForTheNextArea) {
+  InstallProgramKeys();
+  const int32_t z = GetFrameworkKeys().key[0];
+  ASSERT_NE(z, EKEY_TAB);
+  EXPECT_EQ(GetKeyCode(EKEY_TAB), CE_KEY_NEXT_AREA);
+  EXPECT_EQ(GetKeyCode(z), CE_KEY_NEXT_AREA) << "the handheld's next-area key stays one";
   KeyProbe probe;
   probe.Create(5, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
   SetFocus(&probe);
   KeyRoutingApp app(&rootWnd());
-  for (int32_t key : {static_cast<int32_t>(EKEY_TAB), nextArea, static_cast<int32_t>(EKEY_DOWN)}) {
+  for (int32_t key : {static_cast<int32_t>(EKEY_TAB), z, static_cast<int32_t>(EKEY_DOWN)}) {
     app.OnKeyDown(key, nullptr);
     app.OnKeyUp(key, nullptr);
   }
-  const std::vector<int32_t> heard{nextArea, nextArea, EKEY_DOWN};
+  const std::vector<int32_t> heard{EKEY_TAB, z, EKEY_DOWN};
   EXPECT_EQ(probe.downs, heard);
   EXPECT_EQ(probe.ups, heard) << "a release must match its press, or the key stays held";
 }
@@ -93,7 +98,6 @@ TEST_F(DesktopKeysTest, ShiftTabReachesATextFieldAsAKey) {
 // a space and signs reach it only as the characters that follow them; Tab
 // still moves on, and the editing and walking keys still arrive.
 TEST_F(DesktopKeysTest, InATextFieldLettersTypeAndTabMovesOn) {
-  const int32_t nextArea = GetFrameworkKeys().key[0];
   KeyProbe field;
   field.Create(5, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
   field.m_nClassType = CE_TYPE_EDITBOX;
@@ -110,14 +114,14 @@ TEST_F(DesktopKeysTest, InATextFieldLettersTypeAndTabMovesOn) {
     app.OnKeyDown(key, nullptr);
     app.OnKeyUp(key, nullptr);
   }
-  const std::vector<int32_t> heard{nextArea, EKEY_BACKSPACE, EKEY_LEFT, EKEY_DOWN, EKEY_RETURN};
+  const std::vector<int32_t> heard{EKEY_TAB, EKEY_BACKSPACE, EKEY_LEFT, EKEY_DOWN, EKEY_RETURN};
   EXPECT_EQ(field.downs, heard);
   EXPECT_EQ(field.ups, heard);
 
   field.m_nClassType = 0;
   field.downs.clear();
   app.OnKeyDown('Z', nullptr);
-  EXPECT_EQ(field.downs, std::vector<int32_t>{nextArea}) << "elsewhere Z is the next-area key";
+  EXPECT_EQ(field.downs, std::vector<int32_t>{'Z'}) << "elsewhere Z is a key (the next-area key)";
 }
 
 // The queue hands out one typed character a frame, while keys act at once:

@@ -501,6 +501,27 @@ TEST_F(ShippedLayoutsTest, PartsLieInsideTheirScreens) {
   EXPECT_LE(scroller.left + sizes[1], boxArea.right);
 }
 
+// The extra menu is as tall as its controls. The panel is fitted to the box
+// list's children, itself among them: a height of its own beyond theirs
+// stands as an empty band under them. On a screen its six buttons and its
+// line lie where the layout puts them; during a game the stop button lies
+// below the help and the line below the stop button, each its layout top
+// below the one before.
+TEST_F(ShippedLayoutsTest, TheExtraMenuHasNoRoomOfItsOwnBelowItsControls) {
+  const efcRect panel = Rect(Shell("ex_menu_wnd"), "rect");
+  const efcRect line = Rect(Shell("ex_menu_border_txt"), "text_rect");
+  int32_t onScreen = line.bottom;
+  for (const char* button : {"ex_menu_brain_train_btn", "ex_menu_brain_mark_btn", "ex_menu_int_facts_btn",
+                             "ex_menu_highscores_btn", "ex_menu_my_awards_btn", "ex_menu_profiles_btn"}) {
+    onScreen = std::max(onScreen, Rect(Shell(button), "rect").bottom);
+  }
+  const efcRect help = Rect(Shell("ex_menu_help_btn"), "rect");
+  const efcRect stop = Rect(Shell("ex_menu_stop_game_btn"), "rect");
+  const int32_t duringAGame = help.bottom + stop.bottom + line.bottom;
+  EXPECT_LE(panel.bottom, onScreen) << "on a screen";
+  EXPECT_LE(panel.bottom, duringAGame) << "during a game";
+}
+
 TEST_F(ShippedLayoutsTest, ShownTextsHaveEnglishEntriesWithMatchingPlaceholders) {
   CeKestroLocalizer english;
   void* buffer = nullptr;

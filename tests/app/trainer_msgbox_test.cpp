@@ -98,6 +98,39 @@ TEST_F(TrainerMsgBoxTest, LinksSendCommandsOrOpenASectionInPlace) {
   EXPECT_FALSE(box().IsShown());
 }
 
+// A message refreshed in place (emptied and shown again with the same text,
+// new values filled in, as the login editor after the keyboard) keeps the
+// focus on the control it was on, built again with its id; another text
+// opens on its forward button, as every message does.
+TEST_F(TrainerMsgBoxTest, AMessageRefreshedInPlaceKeepsTheFocusOnItsControl) {
+  MakeTrainer();
+  auto fill = [this](const char* section, const wchar_t* password) {
+    box().ClearMsg(0);
+    box().AddMsgParam(0, L"@LOGIN", L"ann", -1);
+    box().AddMsgParam(0, L"@PASSWORD", password, -1);
+    Prepare(0, section);
+    box().SetMsgBackBtn(0, 1, nullptr, L"OK", 1, 0);
+    box().ShowMsg(0);
+    Frame();
+  };
+  fill("text_fields", L"");
+  CeScrollWnd* scroller = box().GetScroller();
+  CeWnd* password = scroller->FindItemById(CE_SW_FIRST_ITEM_ID + 1);
+  ASSERT_NE(password, nullptr);
+  ASSERT_EQ(GetFocusWnd(), box().GetRightButton()) << "a message opens on its forward button";
+  trainer_->EnterTabStop(scroller);
+  ASSERT_TRUE(scroller->TakeFocusFor(password));
+  ASSERT_EQ(GetFocusWnd(), password);
+
+  fill("text_fields", L"********");
+  CeWnd* again = scroller->FindItemById(CE_SW_FIRST_ITEM_ID + 1);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(GetFocusWnd(), again) << "the same field, built again";
+
+  fill("text_a", L"");
+  EXPECT_EQ(GetFocusWnd(), box().GetRightButton()) << "another text";
+}
+
 TEST_F(TrainerMsgBoxTest, PlaceholdersAreReplacedAndTheirFontApplied) {
   MakeTrainer();
   Prepare(0, "text_a");
@@ -332,6 +365,64 @@ TEST_F(TrainerMsgBoxTest, ScrollerTakesTheListKeysOfTheBoxSection) {
   EXPECT_EQ(scroller->m_speedV.maxFrames, 90);
   EXPECT_EQ(box().GetScrollBar()->m_rcTrack, (efcRect{2, 0, 18, 100}));
   EXPECT_NE(scroller->m_pItemSound, nullptr);
+}
+
+// The box's arrows are the pen's way through a text too long for it. Each
+// tap scrolls a step, a quarter of the view as Up and Down do (held
+// scrolling alone would move a tap by a pixel or two), also when the
+// release comes in the press's frame, as a click in a window does; the
+// other arrow brings back the very picture the text left. Held on, an arrow
+// goes on past its step at the held speed.
+TEST_F(TrainerMsgBoxTest, EachTapOfAnArrowScrollsTheTextAStepAndTheOtherBringsItBack) {
+  MakeTrainer();
+  Prepare(0, "text_tall");
+  box().ShowMsg(0);
+  Frame(2);
+  CeScrollWnd* scroller = box().GetScroller();
+  ASSERT_TRUE(box().GetDownArrow()->m_bShown);
+  const int32_t step = scroller->GetHeight() / 4;
+  ASSERT_GT(step, 2);
+  auto boxPicture = [this] {
+    std::vector<ECOLOR> pixels;
+    for (int32_t y = 96; y < 96 + 320; ++y) {
+      for (int32_t x = 0; x < 480; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  };
+  auto settle = [this, scroller] {
+    for (int32_t frames = 0; frames < 60 && scroller->m_bScrollRequested; ++frames) Frame();
+    Frame();
+  };
+  const std::vector<ECOLOR> start = boxPicture();
+  // The arrows' rectangles in the layout, under the box's top at 96.
+  const efcPoint down{450, 96 + 115};
+  const efcPoint up{450, 96 + 5};
+  struct Case {
+    const char* what;
+    efcPoint arrow;
+    int32_t pos;
+  };
+  const Case cases[] = {
+      {"down a step", down, step},
+      {"down another", down, 2 * step},
+      {"up a step", up, step},
+      {"up to the top", up, 0},
+      {"up at the top stays", up, 0},
+  };
+  for (const Case& c : cases) {
+    Tap(c.arrow.x, c.arrow.y);
+    settle();
+    EXPECT_EQ(scroller->GetScrollInfo(0)->pos, c.pos) << c.what;
+    EXPECT_EQ(boxPicture() == start, c.pos == 0) << c.what;
+  }
+
+  PenDown(down.x, down.y);
+  Frame(20);
+  const int32_t held = scroller->GetScrollInfo(0)->pos;
+  EXPECT_GT(held, step) << "held on past its step";
+  PenUp(down.x, down.y);
+  settle();
+  EXPECT_EQ(scroller->GetScrollInfo(0)->pos, held) << "and no further once released";
 }
 
 TEST_F(TrainerMsgBoxTest, TwoButtonModeNeedsBothButtonsAndNoCentring) {

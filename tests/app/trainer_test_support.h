@@ -119,6 +119,14 @@ item_count = 1
 item_count = 1
 1_type = 1 1 0 0 -1 80 0 0
 1_value = Help
+[text_fields]
+item_count = 2
+1_type = 1 1 0 0 200 20 0 0
+1_value = @LOGIN
+1_link = ^edit_login
+2_type = 1 1 0 10 200 20 0 0
+2_value = @PASSWORD
+2_link = ^edit_password
 )";
   auto put = [&text](const std::string& marker, const std::string& keys) {
     text.replace(text.find(marker), marker.size(), keys);

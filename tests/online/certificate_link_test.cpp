@@ -1,7 +1,8 @@
 // The certificate link as a plain function: the scrambled GUID, the file
 // name, and the file's exact bytes for a fixed GUID, name and template
-// (worked out by hand: the name's UTF-8 bytes percent-encoded, the check
-// value the zlib CRC-32 of the filled template as a signed number).
+// (worked out by hand: the name's 8-bit text, the low byte of each
+// character, percent-encoded; the check value the zlib CRC-32 of the
+// template filled with those same bytes, as a signed number).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,22 +53,39 @@ TEST(CertificateLinkTest, FileNameCanOnlyNameAFileInItsFolder) {
   }
 }
 
+// The page checks the name value's bytes against the check value: both
+// come from the same 8-bit text, the low byte of each character.
 TEST(CertificateLinkTest, FileBytesForAFixedInput) {
+  struct Case {
+    const char* what;
+    const wchar_t* name;
+    const char* nameValue;
+    const char* flag;  // the CRC-32 of "cert:<GUID>;num:1;name:<bytes>;tovali"
+  } cases[] = {
+      {"ASCII", L"Ann", "Ann", "1597115201"},
+      // The bytes 'Z' 'o' 0xEB ' ' 'K', not the two UTF-8 bytes of the e.
+      {"a Latin-1 letter", L"Zo\u00EB K", "Zo%EB%20K", "415951569"},
+      // U+0141 gives 0x41, a plain 'A'; U+20AC gives 0xAC.
+      {"beyond Latin-1", L"\u0141u\u20AC", "Au%AC", "1227134887"},
+  };
   SCertificateLinkInput input;
   input.num = 1;
   input.guid = kGuid;
   input.userIndex = 3;
-  input.name = CString(L"Zo\u00EB K");
   input.page = "http://certs.example.org/kestrotq/index.php";
   input.checkTemplate = "cert:%s;num:%d;name:%s;tovali";
   ASSERT_EQ(input.checkTemplate.size(), 29u);
-  SCertificateLink link;
-  ASSERT_TRUE(MakeCertificateLink(input, &link));
-  EXPECT_EQ(std::wstring(link.fileName.GetString()), L"KestroTQ Zo\u00EB K Certificate 1.url");
-  EXPECT_EQ(link.content,
-            "[InternetShortcut]\r\n"
-            "URL=http://certs.example.org/kestrotq/index.php"
-            "?guid=3B2A1%400G7F6E54%3B%3ABA%40GFE32107654%3B%3A03&num=1&name=Zo%C3%AB%20K&flag=1237255775\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    input.name = CString(c.name);
+    SCertificateLink link;
+    ASSERT_TRUE(MakeCertificateLink(input, &link));
+    EXPECT_EQ(std::wstring(link.fileName.GetString()), std::wstring(L"KestroTQ ") + c.name + L" Certificate 1.url");
+    EXPECT_EQ(link.content, std::string("[InternetShortcut]\r\n"
+                                        "URL=http://certs.example.org/kestrotq/index.php"
+                                        "?guid=3B2A1%400G7F6E54%3B%3ABA%40GFE32107654%3B%3A03&num=1&name=") +
+                                c.nameValue + "&flag=" + c.flag + "\r\n");
+  }
 }
 
 TEST(CertificateLinkTest, NothingWithoutGuidPageOrTemplate) {

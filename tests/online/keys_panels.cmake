@@ -2,10 +2,10 @@
 # by keys alone on the real program, headless and offline: Bob is chosen
 # from the start's list (it opens on Ann's row), the options panel is opened from the top bar and
 # walked (its OK, Up into the list's last control, About, on up to its first, the volume
-# scale, and down again to About), About is opened and closed by its only
-# button, which leaves the options open on About, and they are closed with
-# Escape, the extra menu (opening on its first row) is walked and left with
-# Escape; then the high-score
+# scale, and down again to About), About is opened (the options closing)
+# and closed by its only button, which leaves the training screen with the
+# focus on the bar's options button, the extra menu (opening on its first
+# row) is walked and left with Escape; then the high-score
 # screen's rows are walked, one is chosen and the download window that
 # cannot connect is closed by Return, the row that opened it taking the
 # focus back; last the profile screen's rows and buttons, and Escape on
@@ -29,8 +29,7 @@ run_program(${here}/keys_panels.txt 520 --offline)
 # on the start's choice Ann's row 2001, then Bob's 2002.
 expect_trace("^panel -2$" "^focus 2001$" "^focus 2002$" "^trainer b_train_start_new_train$" "^menu 20150 0$"
              "^panel -3$" "^focus 20032$" "^focus 20081$" "^focus 20093$" "^focus 20081$"
-             "^trainer about_text$" "^buttons OK / -$" "^focus 20031$" "^press 20031 OK$" "^panel -3$"
-             "^focus 20081$" "^focus 20015$"
+             "^trainer about_text$" "^buttons OK / -$" "^focus 20031$" "^press 20031 OK$" "^focus 20015$"
              "^panel -6$" "^focus 20070$" "^focus 20071$"
              "^panel -6$" "^focus 20075$" "^menu 20217 0$" "^focus 2001$" "^focus 2002$" "^focus 33554440$"
              "^focus 20132$" "^net kestro cant_connect$" "^focus 2002$"

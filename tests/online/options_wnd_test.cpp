@@ -276,39 +276,6 @@ TEST_F(OptionsTest, AboutClosesThePanelAndShowsTheVersion) {
   EXPECT_EQ(std::wstring(slot->replacers[0].to.GetString()), L"Version 2.1 (3644)");
 }
 
-// About goes over the panel: its OK (Escape presses it too) brings the
-// options back, built anew, with the focus on About, which opened it; the
-// panel's own OK then closes the box.
-TEST_F(OptionsTest, AboutsOkBringsThePanelBackWithTheFocusOnAbout) {
-  MakeOnlineMain();
-  // The day's greeting comes first: it is answered before the options open.
-  Tick(60);
-  Box().CloseMsgBoxNow();
-  COptionsWnd* panel = Open();
-  ASSERT_NE(panel, nullptr);
-  CeWnd* about = BoxItem(CMD_OPTIONS_ABOUT);
-  ASSERT_NE(about, nullptr);
-  SendMessage(panel, CEM_COMMAND, about, CMD_OPTIONS_ABOUT);
-  ASSERT_EQ(Box().GetTopEntry(), 2);
-  CeButton* ok = Box().GetLeftButton();
-  ASSERT_NE(ok, nullptr);
-  EXPECT_EQ(Box().GetWayBack(), nullptr) << "sliding: nothing to press yet";
-  Tick(60);
-  EXPECT_EQ(Box().GetWayBack(), ok) << "About's lone OK backs out";
-  PressControl(ok);
-  EXPECT_EQ(Box().GetTopEntry(), TP_OPTIONS);
-  ASSERT_NE(Box().GetOptionsPanel(), nullptr);
-  EXPECT_EQ(Box().GetStackSize(), 1);
-  CeWnd* aboutAgain = BoxItem(CMD_OPTIONS_ABOUT);
-  ASSERT_NE(aboutAgain, nullptr);
-  EXPECT_EQ(GetFocusWnd(), aboutAgain);
-  Tick(60);
-  ASSERT_NE(Box().GetRightButton(), nullptr);
-  PressControl(Box().GetRightButton());
-  Tick(60);
-  EXPECT_FALSE(Box().IsShown());
-}
-
 // During a game, with a host standing in for the games manager.
 class OptionsInGameTest : public TrainerTest {
  protected:
@@ -375,6 +342,146 @@ TEST_F(OptionsInGameTest, StopClosesTheBoxAndAbortsTheGame) {
   EXPECT_EQ(host_.Count("OnGameFinished(1)"), 1);
   EXPECT_EQ(box().GetOptionsPanel(), nullptr);
   EXPECT_EQ(box().GetStackSize(), 0);
+}
+
+// The roads that build the options panel, on the trainer with a host
+// standing in for the games manager. Each builds the controls its situation
+// gives: Stop while a game runs; Help while the screen has a help text and
+// the box shows nothing else (as the bar's help button is usable then:
+// never over the help itself, nor over another entry); About always. A
+// panel built again, when an entry shown over it closes, is built as it
+// was when it opened.
+class OptionsRoadsTest : public OptionsInGameTest {
+ protected:
+  enum ERoad {
+    kFromTheScreen,      // the bar's options button, nothing shown
+    kFromThePauseCard,   // the game paused first
+    kOverTheHelp,        // the help shown first
+    kOverTheExtraMenu,   // the extra menu shown first
+    kAfterAbout,         // opened, About, About's OK, opened again
+    kAfterHelp,          // opened, Help, the help's OK, opened again
+    kBuiltAgain,         // opened, a message shown over it and closed
+  };
+  void OpenByTheBar() { SendMessage(trainer_.get(), CEM_COMMAND, nullptr, CMD_TRAINER_MENU); }
+  CeWnd* Item(int32_t id) {
+    CeScrollWnd* scroller = box().GetScroller();
+    for (int32_t i = 0; scroller != nullptr && i < scroller->GetItemCount(); ++i) {
+      CeWnd* item = scroller->GetItem(i);
+      if (IsValidWnd(item) && static_cast<int32_t>(item->m_dwId) == id) return item;
+    }
+    return nullptr;
+  }
+  void Press(int32_t id) {
+    CeWnd* button = Item(id);
+    ASSERT_NE(button, nullptr) << id;
+    PressControl(button);
+  }
+  // The help's and About's OK, and the message's Next.
+  void PressOk() {
+    CeButton* ok = box().GetLeftButton() != nullptr && box().GetLeftButton()->m_bShown ? box().GetLeftButton()
+                                                                                        : box().GetRightButton();
+    ASSERT_NE(ok, nullptr);
+    PressControl(ok);
+    Tick(1);
+  }
+  void Take(ERoad road) {
+    switch (road) {
+      case kFromTheScreen:
+        break;
+      case kFromThePauseCard:
+        top().GetPauseButton()->NotifyOwner(CEM_COMMAND, top().GetPauseButton(), CMD_TRAINER_PAUSE);
+        ASSERT_TRUE(top().IsPaused());
+        break;
+      case kOverTheHelp:
+        SendMessage(trainer_.get(), CEM_COMMAND, nullptr, CMD_TRAINER_HELP);
+        ASSERT_EQ(box().GetTopEntry(), 1);
+        break;
+      case kOverTheExtraMenu:
+        box().ShowMsg(TP_EX_MENU);
+        break;
+      case kAfterAbout:
+        // Opened by keys: the focus on the bar's options button.
+        SetFocus(top().GetMenuButton());
+        OpenByTheBar();
+        Press(CMD_OPTIONS_ABOUT);
+        ASSERT_EQ(box().GetTopEntry(), 2);
+        EXPECT_EQ(box().GetOptionsPanel(), nullptr) << "About closes the panel";
+        EXPECT_EQ(box().GetStackSize(), 1);
+        PressOk();
+        EXPECT_FALSE(box().IsShown()) << "About's OK closes the box: no panel comes back";
+        EXPECT_EQ(box().GetOptionsPanel(), nullptr);
+        EXPECT_EQ(GetFocusWnd(), top().GetMenuButton()) << "back on the control the box opened on";
+        break;
+      case kAfterHelp:
+        OpenByTheBar();
+        Press(CMD_OPTIONS_HELP);
+        ASSERT_EQ(box().GetTopEntry(), 1);
+        PressOk();
+        ASSERT_FALSE(box().IsShown());
+        break;
+      case kBuiltAgain:
+        OpenByTheBar();
+        Prepare(0, "text_a");
+        box().ShowMsg(0);
+        box().HideMsg();
+        ASSERT_EQ(box().GetTopEntry(), TP_OPTIONS);
+        return;
+    }
+    OpenByTheBar();
+  }
+  // Which of the three buttons the panel holds.
+  std::vector<int32_t> Buttons() {
+    std::vector<int32_t> ids;
+    for (int32_t id : {CMD_OPTIONS_STOP_GAME, CMD_OPTIONS_HELP, CMD_OPTIONS_ABOUT}) {
+      if (Item(id) != nullptr) ids.push_back(id);
+    }
+    return ids;
+  }
+};
+
+TEST_F(OptionsRoadsTest, EveryRoadBuildsTheControlsOfItsSituation) {
+  constexpr int32_t kStop = CMD_OPTIONS_STOP_GAME;
+  constexpr int32_t kHelp = CMD_OPTIONS_HELP;
+  constexpr int32_t kAbout = CMD_OPTIONS_ABOUT;
+  struct Case {
+    const char* what;
+    bool game;        // a game runs (its help in slot 1 as play gives it)
+    bool screenHelp;  // the screen (or game) has a help text
+    ERoad road;
+    std::vector<int32_t> buttons;
+  };
+  const Case cases[] = {
+      {"the training screen", false, true, kFromTheScreen, {kHelp, kAbout}},
+      {"a screen without a help text", false, false, kFromTheScreen, {kAbout}},
+      {"a game in play", true, true, kFromTheScreen, {kStop, kHelp, kAbout}},
+      {"the pause card", true, true, kFromThePauseCard, {kStop, kHelp, kAbout}},
+      {"over the game's help", true, true, kOverTheHelp, {kStop, kAbout}},
+      {"over the extra menu", false, true, kOverTheExtraMenu, {kAbout}},
+      {"the training screen after About", false, true, kAfterAbout, {kHelp, kAbout}},
+      {"a game after About", true, true, kAfterAbout, {kStop, kHelp, kAbout}},
+      {"the training screen after Help", false, true, kAfterHelp, {kHelp, kAbout}},
+      {"built again when a message over it closed", false, true, kBuiltAgain, {kHelp, kAbout}},
+      {"a game's panel built again", true, true, kBuiltAgain, {kStop, kHelp, kAbout}},
+  };
+  MakeTrainer();
+  Layout(kPanelSections);
+  Layout("[ex_menu_wnd]\nrect = 0 0 0 0\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    trainer_.reset();
+    FlushDestroyQueue();
+    trainer_ = std::make_unique<CTrainerWnd>();
+    ASSERT_EQ(trainer_->CreateFromLayout(IDW_TRAINER, nullptr, &rootWnd(), 0), 0);
+    host_.gameRunning = c.game;
+    host_.runFlags = c.game ? 1 : 0;
+    if (c.screenHelp) {
+      Prepare(1, "help_text", trainer_.get(), CMD_HELP_OK);
+      box().SetMsgHelpFlag(1, c.game ? 1 : 0);
+    }
+    Take(c.road);
+    ASSERT_NE(box().GetOptionsPanel(), nullptr);
+    EXPECT_EQ(Buttons(), c.buttons);
+  }
 }
 
 }  // namespace

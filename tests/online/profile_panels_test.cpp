@@ -171,7 +171,7 @@ TEST_F(ProfilePanelsTest, AChoiceThatFailsInTheProgramIsReported) {
   FlushDestroyQueue();
   auto* box = dynamic_cast<CeMessageBox*>(FindWndById(IDW_ERROR_BOX));
   ASSERT_NE(box, nullptr) << "the failed choice is not reported";
-  EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error saving user profile.\nExit program.");
+  EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error saving user profile.\nExit game.");
   EXPECT_NE(CurrentMenu(), IDM_BRAIN_TRAIN) << "the failed player's screens were opened";
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -485,6 +486,17 @@ TEST_F(PublishTest, ThePanelAsksForTheInternetAndStoresTheTicks) {
   EXPECT_EQ(std::wstring(panel->GetMessageText()->m_strText.GetString()), L"My score  is 57");
   EXPECT_EQ(panel->GetCheckBox(WEB_CLIENT_MICROBLOG)->GetCheck(), 0);
   EXPECT_EQ(panel->GetCheckBox(WEB_CLIENT_SCORES)->GetCheck(), 1);
+  // Each service's name stands level with its tick, though the panel learns
+  // it only from the service.
+  for (int32_t index : {WEB_CLIENT_MICROBLOG, WEB_CLIENT_SCORES}) {
+    CeCheckBox* tick = panel->GetCheckBox(index);
+    CeWnd* label = tick->m_pCaption.Get();
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(static_cast<CeText*>(label)->m_strText.IsEmpty()) << index;
+    const efcRect& t = tick->m_rcWnd;
+    const efcRect& l = label->m_rcWnd;
+    EXPECT_LE(std::abs((l.top + l.bottom) - (t.top + t.bottom)), 1) << index;
+  }
 
   // Publish without the permission: the question, then OK with the tick.
   SendMessage(panel, MSG_TRAINER_BACK, nullptr, 0);

@@ -94,8 +94,8 @@ const std::vector<SectionKeys>& PanelSections() {
       {"profile_help", {"item_count", "1_type", "1_value"}},
       {"profile_tr_del_profile", {"item_count", "1_type", "1_value"}},
       {"diploma_wnd",
-       {"rect", "show_sound_RCID", "bt_dimploma_img", "bm_dimploma_img", "ask_save_diploma_head",
-        "ask_save_diploma_msg", "save_diploma_info_msg"}},
+       {"rect", "show_sound_RCID", "bt_dimploma_img", "bm_dimploma_img", "ask_save_diploma_msg",
+        "save_diploma_info_msg"}},
       {"diploma_bt_user_name_text", {"text_rect"}},
       {"diploma_bm_user_name_text", {"text_rect"}},
       {"publish_wnd", {"rect"}},
@@ -247,9 +247,8 @@ TEST_F(ShippedPanelsTest, ShownTextsHaveEnglishEntries) {
     // The message box's keys name its child sections.
     if (std::strcmp(entry.section, "message_box") == 0) continue;
     const SIniSectionInfo* section = Shell(entry.section);
-    for (const char* key : {"text", "head_text", "stop_BT", "stop_BM", "skip_BM", "ask_save_diploma_head",
-                            "ask_save_diploma_msg", "save_diploma_info_msg", "item_bm_name", "item_bt_name",
-                            "item_format"}) {
+    for (const char* key : {"text", "head_text", "stop_BT", "stop_BM", "skip_BM", "ask_save_diploma_msg",
+                            "save_diploma_info_msg", "item_bm_name", "item_bt_name", "item_format"}) {
       add(section, key);
     }
     // The question boxes' and the progress windows' texts.

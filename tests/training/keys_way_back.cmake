@@ -6,9 +6,10 @@
 # - the graphs opened again from the assessment's History: the same;
 # - the pause card of AntHead (started from the training list): Escape
 #   resumes the game, the focus back on its board;
-# - About, opened from the options panel: Escape answers its OK, which
-#   leaves the options open with About focused; Escape again closes the
-#   options, the focus back on the bar's options button.
+# - About, opened from the options panel (which closes as About opens):
+#   Escape answers its OK, which closes the box onto the training screen,
+#   the focus back on the bar's options button; no options panel comes
+#   back.
 # Every run is a check run: the frames hold one focus look and match a
 # whole repaint.
 include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/scenario_support.cmake)
@@ -34,9 +35,8 @@ set(history_trace "^menu 20185 0$" "^press 100002 Back to Ririd Ozaz$" "^menu 20
                   "^menu 20185 0$" "^press 100002 Back to Ririd Ozaz$" "^menu 20140 0$")
 set(pause_script "${to_pause}150 key Escape\n175 quit\n")
 set(pause_trace "^shell 101 2$" "^press 20016 $" "^focus 20018$" "^press 20018 $" "^focus 101$")
-set(about_script "${to_about}100 key Escape\n130 key Escape\n160 quit\n")
-set(about_trace "^panel -3$" "^press 20081 About$" "^trainer about_text$" "^press 20031 OK$" "^panel -3$"
-                "^focus 20081$" "^press 20032 OK$" "^focus 20015$")
+set(about_script "${to_about}100 key Escape\n130 quit\n")
+set(about_trace "^panel -3$" "^press 20081 About$" "^trainer about_text$" "^press 20031 OK$" "^focus 20015$")
 
 foreach(case IN LISTS cases)
   back_to_data(returning)
@@ -44,4 +44,11 @@ foreach(case IN LISTS cases)
   run_program(${WORK}/${case}.txt 180)
   expect_trace(${${case}_trace})
 endforeach()
-message(STATUS "Escape left the graphs twice, resumed the pause card, and closed About, then the options")
+# The last run was About's: from About on, no options panel was built.
+list(FIND program_trace "press 20081 About" about_at)
+list(SUBLIST program_trace ${about_at} -1 after_about)
+list(FIND after_about "panel -3" rebuilt)
+if(NOT rebuilt EQUAL -1)
+  message(FATAL_ERROR "an options panel was built after About:\n${after_about}")
+endif()
+message(STATUS "Escape left the graphs twice, resumed the pause card, and closed About onto the training screen")

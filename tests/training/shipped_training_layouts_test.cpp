@@ -22,6 +22,7 @@
 
 #include "foundation/narrow_string.h"
 #include "gui/controls/button.h"
+#include "gui/controls/image.h"
 #include "gui/controls/text.h"
 #include "gui/font.h"
 #include "gui/font_store.h"
@@ -584,19 +585,33 @@ TEST_F(ShippedTrainingControlsTest, AChosenLookIsNeverTakenForTheFocusRing) {
   auto count = [](const std::vector<ECOLOR>& pixels, auto&& near) {
     return std::count_if(pixels.begin(), pixels.end(), near);
   };
+  // The pixels of a mark the row lays beside its button (an image section).
+  auto markLook = [&](const char* section) {
+    std::vector<ECOLOR> pixels;
+    Screen()->FillRect(nullptr, ERgb(0xF4, 0xF1, 0xEA));
+    auto image = std::make_unique<CeImage>();
+    if (image->LoadLayout(1, nullptr, root_.get(), 0, shell_.FindSection(section)) != 0) return pixels;
+    Frame();
+    const efcRect r = image->m_rcWnd;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      for (int32_t x = r.left; x < r.right; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  };
   struct Case {
     const char* section;
     int32_t chosen;          // the state that shows the choice
     bool focusedWhenChosen;  // the chosen item can hold the focus
+    const char* mark;        // a mark of its own the row shows (the loaded player's), or null
   } cases[] = {
-      {"b_train_game_btn", CE_BS_PRESSED, true},
-      {"b_train_done_game_btn", CE_BS_PRESSED, true},
-      {"b_train_blocked_game_btn", CE_BS_PRESSED, true},
-      {"highscores_7day_mode_btn", CE_BS_DISABLED, false},
-      {"highscores_all_day_mode_btn", CE_BS_DISABLED, false},
-      {"profile_top_btn", CE_BS_PRESSED, true},
-      {"profile_cent_btn", CE_BS_PRESSED, true},
-      {"profile_bott_btn", CE_BS_PRESSED, true},
+      {"b_train_game_btn", CE_BS_PRESSED, true, nullptr},
+      {"b_train_done_game_btn", CE_BS_PRESSED, true, nullptr},
+      {"b_train_blocked_game_btn", CE_BS_PRESSED, true, nullptr},
+      {"highscores_7day_mode_btn", CE_BS_DISABLED, false, nullptr},
+      {"highscores_all_day_mode_btn", CE_BS_DISABLED, false, nullptr},
+      {"profile_top_btn", CE_BS_PRESSED, true, "profile_cur_marker_img"},
+      {"profile_cent_btn", CE_BS_PRESSED, true, "profile_cur_marker_img"},
+      {"profile_bott_btn", CE_BS_PRESSED, true, "profile_cur_marker_img"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
@@ -619,6 +634,11 @@ TEST_F(ShippedTrainingControlsTest, AChosenLookIsNeverTakenForTheFocusRing) {
 
     const std::vector<ECOLOR> chosen = look(c.section, c.chosen, false);
     EXPECT_EQ(count(chosen, onRing), 0) << "the chosen look wears the ring's colour 0x" << std::hex << ring;
+    if (c.mark != nullptr) {
+      const std::vector<ECOLOR> mark = markLook(c.mark);
+      ASSERT_FALSE(mark.empty()) << c.mark;
+      EXPECT_EQ(count(mark, onRing), 0) << c.mark << " wears the ring's colour 0x" << std::hex << ring;
+    }
     if (!c.focusedWhenChosen) continue;
     const std::vector<ECOLOR> both = look(c.section, c.chosen, true);
     ASSERT_EQ(both.size(), focused.size());

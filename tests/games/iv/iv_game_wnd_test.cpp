@@ -1,7 +1,8 @@
 // IV's game window and its page and question windows on the shared headless
 // fixture with the shipped layouts and pictures: a run to its score, the
-// page clock and skip, answers by pen and by key, the browsing keys, layout
-// data that cannot make a game, and the saved game that keeps nothing.
+// page clock and skip, answers by pen and by key, the browsing keys and the
+// desktop's Tab beside them, layout data that cannot make a game, and the
+// saved game that keeps nothing.
 #include "app/application.h"
 #include "games/iv/iv_game_wnd.h"
 
@@ -30,6 +31,12 @@ constexpr const char* kFiveQuestions =
     "[iv_lev_0]\nm_nPages = 2\nm_nValuesCount = 3\nm_nTimePerOneScreen = 20\nm_nTargetsCount = 5\n";
 
 std::string Text(const CeText& text) { return CString(text.m_strText).GetMultiByte(); }
+
+// The application's key handling alone, over the test's window tree.
+class DesktopKeys : public CMyApp {
+ public:
+  explicit DesktopKeys(CeWnd* current) { m_pCurrentWnd = current; }
+};
 
 }  // namespace
 
@@ -356,32 +363,69 @@ TEST_F(IVGameTest, ASavedGameKeepsNothingAndARestoreStartsAfresh) {
   EXPECT_EQ(game_->Values().m_aTests.size(), 6u);
 }
 
-// Tab and Shift+Tab only move the focus: the page on show, its countdown and
-// the page count stay as they were, and Return on Skip afterwards turns the
-// page as it would have before. The desktop hands Tab over as the handheld's
-// next-area key (the first assigned key, Z), which is also a browsing key.
-TEST_F(IVGameTest, AreaKeysFromSkipLeaveThePageAndItsClockAlone) {
+// The desktop's keys as the program hands them on (its key map, the
+// application's key handling): Tab and Shift+Tab only move the focus, the
+// page on show, its countdown and the page count staying as they were,
+// while the letter Z, which is also the handheld's next-area key, browses:
+// the whole library, sorted, from its first page, untimed; C then shows
+// the next page. A focusable window in the top bar's area stands for the
+// trainer's bar, the area the keys move on to.
+TEST_F(IVGameTest, TabOnlyMovesTheFocusWhileZBrowsesTheLibrary) {
   LoadLayouts();
   ASSERT_NE(StartGame(0), nullptr);
   InstallProgramKeys();
+  CeWnd bar;
+  ASSERT_EQ(bar.Create(77, efcRect{0, 0, 40, 40}, host_.get(), 0), 0);
+  bar.m_bFocusable = 1;
+  bar.m_nTabArea = CE_TAB_AREA_TOP_BAR;
+  game_->AddTabStop(&bar);
+  DesktopKeys app(&root());
+  auto press = [&app, this](int32_t key) {
+    app.OnKeyDown(key, nullptr);
+    app.OnKeyUp(key, nullptr);
+    Frame(1);
+  };
   Tick(kTicks);
   Frame(1);
   ASSERT_EQ(GetFocusWnd(), &game_->SkipButton());
   ASSERT_EQ(Text(game_->TimeText()), "00:19");
   const int32_t shown = game_->m_nShownPos;
-  const int32_t order[] = {GetFrameworkKeys().key[0], EKEY_BACK_TAB, EKEY_TAB, EKEY_BACK_TAB};
-  for (int32_t key : order) {
-    KeyPress(key);
-    Frame(1);
-    EXPECT_EQ(game_->m_nShownPos, shown) << "key " << key;
-    EXPECT_EQ(game_->m_bPageTimer, 1) << "key " << key;
-    EXPECT_TRUE(game_->TimeText().m_bShown) << "key " << key;
-    EXPECT_EQ(Text(game_->TimeText()), "00:19") << "key " << key;
-    EXPECT_EQ(game_->HowmuchField(), nullptr) << "key " << key;
+  const size_t pages = game_->Values().m_aShown.size();
+  const struct {
+    int32_t key;
+    CeWnd* focus;
+  } areaKeys[] = {{EKEY_TAB, &bar}, {EKEY_BACK_TAB, &game_->SkipButton()}, {EKEY_BACK_TAB, &bar},
+                  {EKEY_TAB, &game_->SkipButton()}};
+  for (const auto& step : areaKeys) {
+    SCOPED_TRACE(step.key);
+    press(step.key);
+    EXPECT_EQ(GetFocusWnd(), step.focus);
+    EXPECT_EQ(game_->m_nShownPos, shown);
+    EXPECT_EQ(game_->Values().m_aShown.size(), pages) << "the game's own pages, not the library";
+    EXPECT_EQ(game_->m_bPageTimer, 1);
+    EXPECT_TRUE(game_->TimeText().m_bShown);
+    EXPECT_EQ(Text(game_->TimeText()), "00:19");
   }
-  SetFocus(&game_->SkipButton());
-  KeyPress(EKEY_RETURN);
-  Frame(1);
-  EXPECT_EQ(game_->m_nShownPos, shown + 3) << "Skip still turns one page";
+
+  press('Z');
+  const size_t library = game_->Values().m_aValues.size();
+  ASSERT_GT(library, pages);
+  EXPECT_EQ(game_->Values().m_aShown.size(), library);
+  EXPECT_EQ(game_->m_nShownPos, 0) << "the library's first page";
+  EXPECT_EQ(game_->m_bPageTimer, 0);
+  EXPECT_FALSE(game_->TimeText().m_bShown);
+  EXPECT_EQ(GetFocusWnd(), &bar) << "Z is still the next-area key";
+  press('C');
+  EXPECT_EQ(game_->m_nShownPos, 3);
+  EXPECT_EQ(game_->m_bPageTimer, 0);
+  EXPECT_EQ(GetFocusWnd(), &game_->SkipButton()) << "a page shown puts the focus on Skip";
+  press(EKEY_TAB);
+  EXPECT_EQ(GetFocusWnd(), &bar);
+  EXPECT_EQ(game_->m_nShownPos, 3) << "Tab shows no page";
+  EXPECT_EQ(game_->Values().m_aShown.size(), library);
+  press(EKEY_BACK_TAB);
+  ASSERT_EQ(GetFocusWnd(), &game_->SkipButton());
+  press(EKEY_RETURN);
+  EXPECT_EQ(game_->m_nShownPos, 6) << "Skip shows the page on show timed and goes on from there";
   EXPECT_EQ(Text(game_->TimeText()), "00:20");
 }

@@ -66,3 +66,30 @@ play_to_results("${play}" ${frame} iv_keys_results 2)
 expect_trace("^shell 105 2$" "^iv question 0 " "^iv question 3 " "^iv finished score 400 time [0-9]+ right 4 wrong 0$"
              "^panel -4$" "^shell 105 5$" "^menu 20150 [0-9]+$")
 message(STATUS "IV from the same start by keys alone, every first answer right")
+
+# ---- IV's pages by the desktop's keys, from the same start: Tab and
+# Shift+Tab only move the focus (between Skip 20312 and the bar's options
+# button 20015), showing no page; the letter Z shows the whole library
+# sorted from its first page, untimed, and (the next-area key still) moves
+# on to the bar; C shows the library's next page, the focus on Skip as on
+# every page; Skip then times the page on show and goes on.
+back_to_data(geometry_done)
+set(play "5 key Tab\n8 key Z\n11 key C\n14 key Tab\n17 key Shift+Tab\n20 key Return\n23 shot iv_library.png\n26 quit\n")
+run_from_training("${play}" ROW 2 ${start_options})
+set(seen "")
+foreach(line ${program_trace})
+  if(line MATCHES "^iv (page|library)" OR line MATCHES "^focus (20015|20312)$" OR line MATCHES "^press 20312 ")
+    list(APPEND seen "${line}")
+  endif()
+endforeach()
+list(FIND seen "iv page 0" first_page)
+list(SUBLIST seen ${first_page} -1 seen)
+string(REGEX REPLACE "iv library [0-9]+" "iv library N" seen "${seen}")
+string(REGEX REPLACE "press 20312 [^;]*" "press 20312" seen "${seen}")
+set(expected "iv page 0" "focus 20312" "focus 20015" "iv library N" "iv page 0 untimed" "focus 20312" "focus 20015"
+             "iv page 1 untimed" "focus 20312" "focus 20015" "focus 20312" "press 20312" "iv page 1")
+if(NOT seen STREQUAL expected)
+  string(REPLACE ";" "\n  " shown "${seen}")
+  message(FATAL_ERROR "IV's pages by keys went otherwise:\n  ${shown}\nthe whole trace:\n${program_output}")
+endif()
+message(STATUS "IV by the desktop's keys: Tab moved the focus alone, Z showed the library, C its next page")

@@ -402,26 +402,57 @@ TEST_F(MatchesWindowTest, CursorAnimatesAsFirstFrameStepTicksLast) {
   EXPECT_NE(seen[2], seen[3]);
 }
 
-TEST_F(MatchesWindowTest, TileBordersAreOutlinesAlongTheTileAreasLeftAndTop) {
-  // Smart scroll centres the 120-pixel grid in the 200-pixel field: the
-  // tiles start at (40, 40). Two outlines: 2 and 3 pixels out.
+// The border lines belong to the scrolled board: with smart scroll they are
+// outlines along the tile area's left and top; without it the board stands
+// still on its floor and the lines are not drawn. One fixture a case: the
+// trainer keeps the help section of the game it was given, so the games
+// layout is not freed under it within a test.
+struct TileBorderCase {
+  const char* what;
+  const char* layout;
+  bool lines;
+};
+
+class MatchesTileBorderTest : public MatchesWindowTest, public ::testing::WithParamInterface<TileBorderCase> {};
+
+TEST_P(MatchesTileBorderTest, TileBordersAreOutlinesAlongTheTileAreasLeftAndTopWithSmartScrollOnly) {
+  const TileBorderCase& c = GetParam();
   Make("0", "0", "",
-       "field_number_size = 10 10\nuse_smart_scroll = 1\ntile_rect = 0 0 120 120\nfield_tile = 13006\n"
-       "tile_borders_color = 0 0 255 0\ntile_borders_thick = 2\n");
+       std::string("field_number_size = 10 10\nfield_tile = 13006\n") + c.layout +
+           "tile_borders_color = 0 0 255 0\ntile_borders_thick = 2\n");
   Frame(1);
+  // Two outlines: 2 and 3 pixels out.
   const int32_t left = 40;
   const int32_t top = kWndTop + 40;
-  const ECOLOR border = Pixel(left - 2, top + 50);
   const ECOLOR tile = Pixel(left + 25, top + 50);
-  EXPECT_NE(border, tile);
-  EXPECT_EQ(Pixel(left - 3, top + 50), border);
-  EXPECT_NE(Pixel(left - 4, top + 50), border);
-  EXPECT_EQ(Pixel(left + 50, top - 2), border);
-  EXPECT_EQ(Pixel(left + 50, top - 3), border);
-  EXPECT_NE(Pixel(left + 50, top - 4), border);
+  const ECOLOR outside = Pixel(left - 10, top + 50);
+  if (c.lines) {
+    const ECOLOR border = Pixel(left - 2, top + 50);
+    EXPECT_NE(border, tile);
+    EXPECT_NE(border, outside);
+    EXPECT_EQ(Pixel(left - 3, top + 50), border);
+    EXPECT_NE(Pixel(left - 4, top + 50), border);
+    EXPECT_EQ(Pixel(left + 50, top - 2), border);
+    EXPECT_EQ(Pixel(left + 50, top - 3), border);
+    EXPECT_NE(Pixel(left + 50, top - 4), border);
+  } else {
+    EXPECT_EQ(Pixel(left - 2, top + 50), outside);
+    EXPECT_EQ(Pixel(left - 3, top + 50), outside);
+    EXPECT_EQ(Pixel(left + 50, top - 2), Pixel(left + 50, top - 10));
+  }
   EXPECT_EQ(Pixel(left + 20, top + 50), tile) << "no lines across the tiles";
   EXPECT_EQ(Pixel(left + 50, top + 20), tile);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MatchesTileBorderTest,
+    ::testing::Values(
+        // Smart scroll centres the 120-pixel grid in the 200-pixel field: the
+        // tiles start at (40, 40).
+        TileBorderCase{"smart_scroll", "use_smart_scroll = 1\ntile_rect = 0 0 120 120\n", true},
+        // The view stays at (0, 0): the tile area's own place is (40, 40).
+        TileBorderCase{"no_smart_scroll", "tile_rect = 40 40 120 120\n", false}),
+    [](const ::testing::TestParamInfo<TileBorderCase>& info) { return info.param.what; });
 
 TEST_F(MatchesWindowTest, MiniMapIsClippedToTheSizeItsRectangleGives) {
   // The mini-map at (300, 20) of the bar (screen y 496 + 20), 48 pixels

@@ -39,11 +39,11 @@ TEST_F(MSBarTest, ModePairSwitchesBetweenOpeningAndFlagging) {
   EXPECT_TRUE(Bar().FlagCheckBox().m_bShown);
 }
 
-// The zoomed view is played by keys too: its cursor shows on the larger
-// board as the board's focus look, and the board scrolls under the view so
-// the cursor's cell always shows whole, whether the keys or the pen moved
-// the board.
-TEST_F(MSBarTest, ZoomButtonsSwapAndTheKeysPlayTheZoomedBoard) {
+// The zoomed view is the pen's magnifier: its cursor shows on the larger
+// board as the board's focus look, kept in view when the pen drags the
+// board; any key, the select key included, only brings the whole board back,
+// as the unzoom button does, and neither moves the cursor nor opens a cell.
+TEST_F(MSBarTest, ZoomButtonsSwapAndAnyKeyOnlyLeavesTheZoom) {
   MakeGame(2);
   ASSERT_GT(Play().Field().Width() * 48, 360) << "a board wider than the zoom view";
   Tap(130, kBarTop + 40);
@@ -55,39 +55,34 @@ TEST_F(MSBarTest, ZoomButtonsSwapAndTheKeysPlayTheZoomedBoard) {
     const efcRect cell = Field().Theme().View().ZoomedCursorRect();
     return cell.left >= view.left && cell.top >= view.top && cell.right <= view.right && cell.bottom <= view.bottom;
   };
-  game_->OnKeyDown(2);
-  Frame(1);
-  EXPECT_TRUE(Field().Theme().IsZoomed()) << "a key no longer leaves the zoom";
-  EXPECT_TRUE(Field().Theme().CursorShown());
-  EXPECT_TRUE(inView());
-  EXPECT_EQ(FocusLookFault(), "");
-  EXPECT_EQ(WholeRepaintDifference(), "");
-  const struct {
-    const char* what;
-    int32_t key;
-    int32_t presses;
-  } walks[] = {{"right to the far edge", 4, 12}, {"down to the foot", 2, 12}, {"left round the edge", 3, 3}};
-  for (const auto& walk : walks) {
-    for (int32_t i = 0; i < walk.presses; ++i) game_->OnKeyDown(walk.key);
-    game_->OnKeyUp(walk.key);
-    Frame(1);
-    EXPECT_TRUE(inView()) << walk.what;
-    EXPECT_EQ(FocusLookFault(), "") << walk.what;
-    EXPECT_EQ(WholeRepaintDifference(), "") << walk.what;
-  }
-  // The pen drags the board the other way: the cursor comes along to a cell
-  // still in view.
+  // The pen drags the board: the cursor comes along to a cell still in view.
   const efcPoint scrolled = Field().Theme().View().Scroll();
   PenDown(240, 96 + 200);
   for (int32_t step = 1; step <= 10; ++step) PenMove(240 - 30 * step, 96 + 200 - 30 * step);
   PenUp(240 - 300, 96 + 200 - 300);
   Frame(1);
   EXPECT_NE(Field().Theme().View().Scroll(), scrolled) << "the pen moved the board";
+  EXPECT_TRUE(Field().Theme().CursorShown());
   EXPECT_TRUE(inView()) << "after the drag";
   EXPECT_EQ(WholeRepaintDifference(), "");
-  Tap(130, kBarTop + 40);
-  EXPECT_FALSE(Field().Theme().IsZoomed());
-  EXPECT_TRUE(Bar().ZoomButton().m_bShown);
+
+  for (int32_t key : {2, 5}) {
+    SCOPED_TRACE(key);
+    if (!Field().Theme().IsZoomed()) Tap(130, kBarTop + 40);
+    ASSERT_TRUE(Field().Theme().IsZoomed());
+    const SMSCellPos cursor = Field().Theme().View().Cursor();
+    EXPECT_EQ(game_->OnKeyDown(key), 1);
+    game_->OnKeyUp(key);
+    Frame(1);
+    EXPECT_FALSE(Field().Theme().IsZoomed()) << "the key left the zoom";
+    EXPECT_TRUE(Bar().ZoomButton().m_bShown);
+    EXPECT_FALSE(Bar().UnzoomButton().m_bShown);
+    EXPECT_EQ(Field().Theme().View().Cursor().row, cursor.row) << "and moved nothing";
+    EXPECT_EQ(Field().Theme().View().Cursor().column, cursor.column);
+    EXPECT_FALSE(Play().Field().IsOpened(cursor.row, cursor.column)) << "nor opened its cell";
+    EXPECT_EQ(FocusLookFault(), "");
+    EXPECT_EQ(WholeRepaintDifference(), "");
+  }
 }
 
 TEST_F(MSBarTest, ClockAndMinesLeftFollowThePlay) {

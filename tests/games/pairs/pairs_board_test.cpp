@@ -429,7 +429,6 @@ TEST(PairsBoard, DamagedSavedBoardIsRefusedAndChangesNothing) {
 
 TEST(PairsBoard, CursorAppearsInTheMiddleThenWrapsAround) {
   Board b;
-  b.board.InitLevel(2);  // a card on every place
   EXPECT_FALSE(b.board.CursorShown());
   b.board.MoveCursor(1, 0);
   EXPECT_EQ(b.board.Cursor(), (efcPoint{3, 4})) << "the first key only shows it";
@@ -438,51 +437,6 @@ TEST(PairsBoard, CursorAppearsInTheMiddleThenWrapsAround) {
   EXPECT_EQ(b.board.Cursor(), (efcPoint{3, 7}));
   for (int i = 0; i < 3; ++i) b.board.MoveCursor(1, 0);
   EXPECT_EQ(b.board.Cursor(), (efcPoint{0, 7}));
-}
-
-// The cursor rests only where a tap could turn a card: the first key shows
-// it on the card nearest the middle, the arrows pass the empty places, and a
-// pair solved under it leaves it on the nearest card.
-TEST(PairsBoard, CursorRestsOnlyOnPlacesThatHoldACard) {
-  Board b;
-  b.board.InitLevel(0);  // cards on columns 0 to 3 of the first two rows
-  b.board.MoveCursor(0, 1);
-  EXPECT_EQ(b.board.Cursor(), (efcPoint{3, 1})) << "the card nearest the middle";
-  struct Step {
-    const char* what;
-    int32_t dx, dy;
-    efcPoint to;
-  } const steps[] = {
-      {"right passes the empty end of the row and wraps", 1, 0, {0, 1}},
-      {"down passes the empty rows below and wraps", 0, 1, {0, 0}},
-      {"left wraps past the empty places", -1, 0, {3, 0}},
-      {"up wraps past the empty rows", 0, -1, {3, 1}},
-  };
-  for (const Step& step : steps) {
-    b.board.MoveCursor(step.dx, step.dy);
-    EXPECT_EQ(b.board.Cursor(), step.to) << step.what;
-  }
-  // Solve the pair under the cursor: it moves to the nearest card left.
-  const efcPoint at = b.board.Cursor();
-  const int32_t kind = b.board.Card(at.x, at.y).kind;
-  const auto kinds = b.ByKind();
-  for (const efcPoint& card : kinds.at(kind)) {
-    if (card == at) continue;
-    b.Open(at);
-    b.Open(card);
-    b.Tick(2);
-    break;
-  }
-  ASSERT_EQ(b.State(at), PAIRS_SOLVED);
-  EXPECT_TRUE(b.board.HoldsCard(b.board.Cursor().x, b.board.Cursor().y)) << "not on the solved pair";
-  // However the player walks, the cursor is always on a card.
-  for (int32_t i = 0; i < 40; ++i) {
-    b.board.MoveCursor(i % 3 == 0 ? 1 : 0, i % 3 == 0 ? 0 : (i % 2 ? 1 : -1));
-    ASSERT_TRUE(b.board.HoldsCard(b.board.Cursor().x, b.board.Cursor().y)) << "step " << i;
-  }
-  // A tap on an empty place leaves the keys on the card nearest it.
-  b.board.PutCursor(5, 7);
-  EXPECT_TRUE(b.board.HoldsCard(b.board.Cursor().x, b.board.Cursor().y));
 }
 
 // A run of the shipped easy difficulty (two fields, templates 0 to 3, twelve

@@ -301,14 +301,12 @@ TEST_F(PairsWindowTest, CursorShowsFromTheFirstFrameAndKeysTurnTheCardUnderIt) {
   Start(1);
   // The game window holds the keys from the start: its board shows where
   // they act before any arrow, so the first arrow already moves the cursor.
-  // The medium field's cards lie on the first two rows: it shows on the
-  // card nearest the middle.
   Frame();
-  EXPECT_EQ(Board().Cursor(), (efcPoint{3, 1}));
+  EXPECT_EQ(Board().Cursor(), (efcPoint{3, 4}));
   EXPECT_TRUE(game_->Field()->CursorDrawn());
   EXPECT_EQ(WholeRepaintDifference(), "");
   EXPECT_EQ(game_->OnKeyDown(4), 1);
-  EXPECT_EQ(Board().Cursor(), (efcPoint{4, 1}));
+  EXPECT_EQ(Board().Cursor(), (efcPoint{4, 4}));
   game_->OnKeyDown(3);
   // The cursor shows while the game window holds the focus, and the screen
   // follows when the focus goes and comes back.
@@ -318,18 +316,18 @@ TEST_F(PairsWindowTest, CursorShowsFromTheFirstFrameAndKeysTurnTheCardUnderIt) {
     Frame();
     EXPECT_EQ(WholeRepaintDifference(), "");
   }
-  game_->OnKeyDown(1);  // up to the first row
+  for (int i = 0; i < 3; ++i) game_->OnKeyDown(1);  // up to row 1
   game_->OnKeyUp(1);
   EXPECT_EQ(game_->OnKeyDown(5), 1);
-  EXPECT_EQ(Board().Card(3, 0).state, PAIRS_OPENING);
+  EXPECT_EQ(Board().Card(3, 1).state, PAIRS_OPENING);
   // The keys go on from the card the pen turned, not from where they were.
   TapCard(efcPoint{0, 0});
   EXPECT_EQ(Board().Cursor(), (efcPoint{0, 0}));
   EXPECT_TRUE(game_->Field()->CursorDrawn());
-  // A new field starts with the cursor on the card nearest the middle again.
+  // A new field starts with the cursor in the middle again.
   StartAgain(1);
   Frame();
-  EXPECT_EQ(Board().Cursor(), (efcPoint{3, 1}));
+  EXPECT_EQ(Board().Cursor(), (efcPoint{3, 4}));
 }
 
 TEST_F(PairsWindowTest, SavedRunIsRestoredAndADamagedOneLeavesTheFreshField) {

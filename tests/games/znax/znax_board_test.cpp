@@ -180,10 +180,10 @@ TEST(ZnaxBoard, RefillComesTheTickAfterTheLastCellVanishedAndMovesWaitForIt) {
   EXPECT_TRUE(b.board.HasRectangle());
 }
 
-// While a removal's cells vanish and wait for the refill, and where a place
-// holds no colour, no tap acts: the arrows pass those cells, and take them
-// again once the refill has put colours there.
-TEST(ZnaxBoard, ArrowsPassTheCellsThatHoldNoColour) {
+// An arrow moves the cursor one cell, round the edge, whatever the cell
+// holds: the cells of a removal still vanishing and those it left empty
+// before the refill are stepped on like any other.
+TEST(ZnaxBoard, ArrowsStepOneCellOverRemovedCellsToo) {
   Board b;
   b.LayOnly({"3-3", "3-3"});
   ASSERT_EQ(b.board.Width(), 9);
@@ -191,17 +191,14 @@ TEST(ZnaxBoard, ArrowsPassTheCellsThatHoldNoColour) {
   ASSERT_EQ(b.Tap(2, 1).kind, SZnaxMove::kRemoved);
   b.board.PutCursor(0, 0);
   b.board.MoveCursor(1, 0);
-  EXPECT_EQ(b.board.Cursor(), (efcPoint{3, 0})) << "past the empty (1, 0) and the vanishing (2, 0)";
+  EXPECT_EQ(b.board.Cursor(), (efcPoint{1, 0})) << "onto the empty (1, 0)";
+  b.board.MoveCursor(1, 0);
+  EXPECT_EQ(b.board.Cursor(), (efcPoint{2, 0})) << "onto the vanishing (2, 0)";
   b.board.MoveCursor(0, 1);
   b.board.MoveCursor(-1, 0);
-  EXPECT_EQ(b.board.Cursor(), (efcPoint{8, 1})) << "round the edge past the removal";
-  b.board.Tick();
-  b.board.Tick();
-  b.board.Tick();
-  ASSERT_EQ(b.board.NeedGenerateLevel, -1) << "refilled";
-  b.board.MoveCursor(1, 0);
-  b.board.MoveCursor(1, 0);
-  EXPECT_EQ(b.board.Cursor(), (efcPoint{1, 1})) << "the refilled cells take the cursor again";
+  b.board.MoveCursor(-1, 0);
+  b.board.MoveCursor(-1, 0);
+  EXPECT_EQ(b.board.Cursor(), (efcPoint{8, 1})) << "round the edge from the removal's corner";
 }
 
 TEST(ZnaxBoard, GeneratedAndRefilledBoardsAlwaysHoldARectangle) {

@@ -369,8 +369,9 @@ TEST_F(MessageBoxTest, LayoutBuildPlacesContentThenButtons) {
 }
 
 // The digit keys answer a box exactly when its button section has
-// "map_param", in either of its forms; the label takes the offsets given,
-// and a negative first value leaves the label out.
+// "map_param", in either of its forms; the label takes the offsets given.
+// The first value names no key for the box (its buttons are 1 and 2), so
+// even a negative one keeps the labels.
 TEST_F(MessageBoxTest, ButtonSectionsMapParamDecidesTheDigitKeys) {
   struct Case {
     const char* what;
@@ -383,7 +384,7 @@ TEST_F(MessageBoxTest, ButtonSectionsMapParamDecidesTheDigitKeys) {
   const Case cases[] = {
       {"numbers", "message_box", '1', 3, 4, true},
       {"key written as a letter", "message_box_letter_map", '1', 5, 6, true},
-      {"negative key: mapped without a label", "message_box_unlabelled", '1', 5, 6, false},
+      {"negative first value: still 1 and 2, labelled", "message_box_unlabelled", '1', 5, 6, true},
       {"no map_param", "message_box_unmapped", 0, 0, 0, false},
   };
   for (const Case& c : cases) {

@@ -113,10 +113,15 @@ TEST_F(ShippedMessageBoxTest, EveryLayoutBuildsAClosableBoxOnScreen) {
   }
 }
 
-// Keys 1 and 2 answer every shipped box, but no "1." or "2." is drawn in
-// its buttons: each caption stands alone, centred as on every other button
-// (a small digit in front of "Yes" read as part of a damaged caption).
-TEST_F(ShippedMessageBoxTest, DigitKeysAnswerWithoutLabelsAndCaptionsAreCentred) {
+bool Overlap(const efcRect& a, const efcRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Keys 1 and 2 answer every shipped box, and its buttons say so: "1." and
+// "2." sit in the buttons' left padding, clear of every caption the box can
+// show (the high-score screen's Internet question once put "2." on the "C"
+// of Cancel).
+TEST_F(ShippedMessageBoxTest, DigitKeysAnswerAndTheirLabelsStayClearOfTheCaptions) {
   for (const char* section : {"message_box", "message_box_small", "message_box_no_head"}) {
     for (uint32_t kind : {MB_OK, MB_OKCANCEL, MB_RETRYCANCEL, MB_YESNO, MB_METRICUS}) {
       SCOPED_TRACE(std::string(section) + " kind " + std::to_string(kind));
@@ -125,13 +130,20 @@ TEST_F(ShippedMessageBoxTest, DigitKeysAnswerWithoutLabelsAndCaptionsAreCentred)
       int32_t digit = '1';
       for (CeButton* button : {&box.FirstButton(), &box.SecondButton()}) {
         if (!button->IsCreated()) continue;
+        const wchar_t expected[] = {static_cast<wchar_t>(digit), L'.', 0};
         EXPECT_EQ(button->m_nMappedKey, digit++);
-        EXPECT_EQ(button->GetKeyLabel(), nullptr);
+        CeText* label = button->GetKeyLabel();
         CeText* caption = button->GetCaption();
+        ASSERT_NE(label, nullptr);
         ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(std::wstring(label->m_strText.GetString()), expected);
         ASSERT_GT(caption->GetWidth(), 0);
+        const efcRect& l = label->m_rcWnd;
         const efcRect& c = caption->m_rcWnd;
-        EXPECT_NEAR(c.left + c.right, button->GetWidth(), 1) << caption->m_strText.GetString();
+        EXPECT_FALSE(Overlap(l, c)) << caption->m_strText.GetString() << ": label " << l.left << ".." << l.right
+                                    << ", caption " << c.left << ".." << c.right;
+        EXPECT_TRUE(Inside(l, efcRect{0, 0, button->GetWidth(), button->GetHeight()}))
+            << "label " << l.left << "," << l.top << " " << l.right << "," << l.bottom;
         EXPECT_LE(c.right, button->GetWidth()) << caption->m_strText.GetString();
       }
     }
