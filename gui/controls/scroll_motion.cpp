@@ -247,6 +247,11 @@ void CeScrollWnd::StopHold(int32_t direction) {
 
 void CeScrollWnd::StopAllHolds() {
   m_bHoldUp = m_bHoldDown = m_bHoldLeft = m_bHoldRight = 0;
+  // An arrow still down whose step runs holds no more once it is made.
+  for (int32_t i = 0; i < 4; ++i) {
+    m_aArrowHeld[i] = nullptr;
+    m_aArrowHolds[i] = 0;
+  }
   ResetHoldCounters(0);
   ResetHoldCounters(1);
 }
@@ -297,26 +302,42 @@ int32_t CeScrollWnd::NextRowEdge(int32_t direction, int32_t from) const {
   return std::clamp(edge, top, bottom);
 }
 
+int32_t CeScrollWnd::ArrowStepTarget(int32_t direction, int32_t from) const { return NextRowEdge(direction, from); }
+
 void CeScrollWnd::PressArrow(int32_t direction, CeWnd* arrow) {
   if (direction < 0 || direction > 3) return;
   m_aArrowHeld[direction] = IsValidWnd(arrow) ? arrow : nullptr;
   m_aArrowHolds[direction] = 1;
-  m_aArrowFrom[direction] = direction < 2 ? m_siV.pos : m_siH.pos;
+  // The hold runs on the ticks: a tap whose press and release arrive
+  // between two of them (a window's mouse click) would move the content not
+  // at all, and one that lasts a tick or two a few pixels. Each press makes
+  // a step first, from where the content is going so that quick taps add
+  // up; the hold takes over once the step is made (OnTimer), as its first
+  // ticks would cut the step short.
+  if (direction < 2 && CanScroll(0)) {
+    const int32_t from = m_bScrollRequested ? m_ptRequest.y : m_siV.pos;
+    const int32_t target = ArrowStepTarget(direction, from);
+    if (target != from) {
+      RequestScroll(m_siH.pos, target);
+      return;
+    }
+  }
   StartHold(direction);
+}
+
+void CeScrollWnd::HoldArrowsOnceStepped() {
+  if (m_bScrollRequested) return;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (m_aArrowHolds[i]) StartHold(i);
+  }
 }
 
 void CeScrollWnd::LetGoOfArrow(int32_t direction) {
   if (direction < 0 || direction > 3) return;
+  // The step of the press goes on to its end; a hold stops where it is.
   StopHold(direction);
   m_aArrowHeld[direction] = nullptr;
   m_aArrowHolds[direction] = 0;
-  // The hold runs on the ticks: a tap whose press and release arrive
-  // between two of them (a window's mouse click) moved the list not at all,
-  // and one that lasts a tick or two only a few pixels. A tap shows the next
-  // row instead; a hold that went past it stops where it is.
-  if (direction > 1 || !CanScroll(0)) return;
-  const int32_t edge = NextRowEdge(direction, m_aArrowFrom[direction]);
-  if (direction == 0 ? m_siV.pos > edge : m_siV.pos < edge) RequestScroll(m_siH.pos, edge);
 }
 
 void CeScrollWnd::LetGoOfArrowsNoLongerPressed() {
@@ -375,6 +396,7 @@ void CeScrollWnd::OnTimer(int32_t) {
   }
   LetGoOfArrowsNoLongerPressed();
   if (m_bScrollRequested) m_bScrollRequested = KeepScrolling() ? 1 : 0;
+  HoldArrowsOnceStepped();
 
   const int32_t stepV = m_nHoldFramesV > 0 ? m_speedV.firstStep : m_speedV.fastStep;
   const int32_t stepH = m_nHoldFramesH > 0 ? m_speedH.firstStep : m_speedH.fastStep;

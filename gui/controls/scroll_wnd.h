@@ -169,6 +169,9 @@ class CeScrollWnd : public CeWnd {
   // view, or the bottom of the nearest row below it, at most a page away,
   // inside the range.
   int32_t NextRowEdge(int32_t direction, int32_t from) const;
+  // Where a press of the arrow towards `direction` (0 up, 1 down) scrolls
+  // from the position `from` before a hold goes on: the next row whole.
+  virtual int32_t ArrowStepTarget(int32_t direction, int32_t from) const;
 
   // Items may be windows the caller keeps (CE_SW_KEEP_ITEMS) and deletes on
   // its own: an item that died reads as null, never as a newer window.
@@ -244,12 +247,11 @@ class CeScrollWnd : public CeWnd {
 
   // An arrow button holds its direction while it stays pressed: its release,
   // and any other way its press ends (a double tap, the pen sliding off it),
-  // ends the hold. The arrow of each direction and where the list stood when
-  // it was pressed.
+  // ends the hold. The arrow of each direction and whether it is down.
   CeWndPtr<CeWnd> m_aArrowHeld[4];
   int32_t m_aArrowHolds[4] = {0, 0, 0, 0};
-  int32_t m_aArrowFrom[4] = {0, 0, 0, 0};
   void PressArrow(int32_t direction, CeWnd* arrow);
+  void HoldArrowsOnceStepped();
   void LetGoOfArrow(int32_t direction);
   void LetGoOfArrowsNoLongerPressed();
   // An arrow whose list shows its end that way does nothing: it says so to
