@@ -461,7 +461,9 @@ void CeScrollWnd::UpdateVisibleItems() {
   if (IsVisibleItem(row) && SetFocus(row) != 0) return;
   CeWnd* answer = nullptr;
   NotifyOwner(CEM_QUERY_FOCUS_ITEM, this, reinterpret_cast<intptr_t>(&answer));
-  if (IsValidWnd(answer) && (IsVisibleItem(answer) || !IsItem(answer))) {
+  // A row not laid out yet (a list built again while hidden) is no row out
+  // of view: it takes the focus as it did before.
+  if (IsValidWnd(answer) && (IsVisibleItem(answer) || !IsItem(answer) || IsEmptyRect(answer->m_rcWnd))) {
     SetFocus(answer);
     return;
   }
