@@ -28,10 +28,15 @@ function(tovali_link_app_archives)
       TOVALI_TRANSITIONS_BENCH_RESPACK="$<TARGET_FILE:respack>"
       TOVALI_TRANSITIONS_BENCH_SCRIPTS="${PROJECT_SOURCE_DIR}/tests/scenarios/")
   endif()
-  # The windowed run measures the real program in its own process.
+  # The windowed run measures the real program in its own process, beside a
+  # bare SDL window's start.
   if(TARGET app_bench AND TARGET tovali)
     add_dependencies(app_bench tovali)
     target_compile_definitions(app_bench PRIVATE TOVALI_APP_BENCH_PROGRAM="$<TARGET_FILE:tovali>")
+  endif()
+  if(TARGET app_bench AND TARGET sdl_window_start)
+    add_dependencies(app_bench sdl_window_start)
+    target_compile_definitions(app_bench PRIVATE TOVALI_APP_BENCH_BARE_WINDOW="$<TARGET_FILE:sdl_window_start>")
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tovali_link_app_archives)

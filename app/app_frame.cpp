@@ -9,6 +9,7 @@
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/error_box.h"
+#include "app/start_failure_wnd.h"
 #include "foundation/result_codes.h"
 #include "gui/display.h"
 #include "gui/font.h"
@@ -17,6 +18,7 @@
 #include "platform/net.h"
 #include "platform/surface.h"
 #include "resources/app_context.h"
+#include "resources/localizer.h"
 #include "resources/sound.h"
 
 // ---- core: ticks and presenting ----
@@ -92,7 +94,7 @@ int32_t CMyApp::HandleWindowResult(int32_t code) {
   switch (code) {
     case RESULT_QUIT:
     case RESULT_EXIT:
-      SetAppState(APP_STATE_QUITTING);
+      EndTellingFailedSaves();
       return 1;
     case RESULT_MINIMIZE:
       Minimize();
@@ -143,6 +145,7 @@ void CMyApp::DrawFpsText(E2DSurface* surface) {
 }
 
 int32_t CMyApp::OnNextFrame(EScreenDevice* display, uint32_t ms) {
+  OpenSpeakerWhenShown();
   // A save that failed on the saver's thread is told as one that failed in
   // the frame would have been, at the first frame that learns of it.
   ReportFinishedSaves();
@@ -204,7 +207,7 @@ void CMyApp::OnKeyDown(int32_t key, EKeyAssignments* keys) {
   }
   if (!m_pCurrentWnd) return;
   if (TypedIntoTextField(key)) return;
-  if (keys && keys->key[14] != 0 && key == keys->key[14]) {
+  if (keys && keys->key[kKeyEntryQuit] != 0 && key == keys->key[kKeyEntryQuit]) {
     if (HandleWindowResult(RESULT_EXIT) && m_pCurrentWnd) m_pCurrentWnd->m_nResult = 0;
     return;
   }
@@ -303,7 +306,9 @@ void CAppCore::OnExit() {
   FreeBuiltinFonts();
 }
 
-void CMyApp::OnExit() {
+void CMyApp::OnClose() { EndTellingFailedSaves(); }
+
+void CMyApp::CloseWindowsAndSave() {
   FlushDestroyQueue();
   if (m_pCurrentWnd && IsValidWnd(m_pCurrentWnd)) {
     if (m_pMainWnd != m_pCurrentWnd && m_pMainWnd && IsValidWnd(m_pMainWnd)) delete m_pMainWnd;
@@ -313,12 +318,48 @@ void CMyApp::OnExit() {
   m_pCurrentWnd = nullptr;
   FlushDestroyQueue();
   // A start that failed has read and changed things only in memory (the
-  // version counter): the files stay as they were.
-  if (m_bStarted) SaveGameSettings();
-  // Quitting waits for the saver: the program ends with its files written
-  // (or each failure said).
+  // version counter): the files stay as they were. An end that showed its
+  // box comes here again: the list was saved already.
+  if (m_bStarted && !m_bEndSaved) SaveGameSettings();
+  m_bEndSaved = true;
+  // The program ends with its files written (or each failure said).
   ESaver::WaitAll();
+}
+
+void CMyApp::EndTellingFailedSaves() {
+  // Without a game on screen (a start that failed, the end's own box) or a
+  // display there is nobody to tell more than standard error does.
+  if (!m_bStarted || m_bEndSaved || !m_pMainWnd || m_pDisplay == nullptr) {
+    SetAppState(APP_STATE_QUITTING);
+    return;
+  }
+  // The player waits: a full disk must not hold the end a second per file.
+  ESaver::SkipRetryPauses(true);
+  CloseWindowsAndSave();
   ReportFinishedSaves();
+  // The windows are gone, so the failure is said over an empty screen, and
+  // the program ends on the box's answer (EndTellingFailedSaves again).
+  CString failure;
+  if (TakeUntoldSaveFailure(&failure)) {
+    auto* window = new CStartFailureWnd;
+    if (window->Open(m_rcScreen, TranslateText(L"Progress not saved"), failure) == 0) {
+      m_pCurrentWnd = window;
+      return;
+    }
+    window->DeleteWnd();
+    FlushDestroyQueue();
+  }
+  SetAppState(APP_STATE_QUITTING);
+}
+
+void CMyApp::OnExit() {
+  // Ended by a signal, the closing session waits for these saves as a
+  // player would: no pause a file either. Turned back off once they are
+  // done, for whatever the process runs next.
+  ESaver::SkipRetryPauses(true);
+  CloseWindowsAndSave();
+  ReportFinishedSaves();
+  ESaver::SkipRetryPauses(false);
   GetShellIni().FreeAll();
   GetGamesIni().FreeAll();
   GetSoundIni().FreeAll();

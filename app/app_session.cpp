@@ -8,20 +8,25 @@
 #include "resources/app_context.h"
 #include "resources/sound.h"
 
+void CeAppContext::ApplySpeakerVolumes() {
+  if (m_pSpeaker == nullptr) return;
+  const bool sound = IsSoundAvailable() != 0;
+  m_pSpeaker->SetVolume(sound ? static_cast<int32_t>(GetSoundVolume()) : 0);
+  m_pSpeaker->SetMusicVolume(sound ? static_cast<int32_t>(GetMusicVolume()) : 0);
+}
+
 void CeAppContext::StartSession() {
   if (m_pInput) {
     EKeyAssignments keys;
     EInputState::GetDefaultKeys(&keys);
     const int32_t* k = keys.key;
-    auto overlaps = [k](int32_t key) { return key == k[0] || key == k[1] || key == k[2]; };
-    m_nSharedKeys = overlaps(k[10]) || overlaps(k[11]) ? 1 : 0;
+    auto overlaps = [k](int32_t key) {
+      return key == k[kKeyEntryFirstGameKey] || key == k[kKeyEntrySecondGameKey] || key == k[kKeyEntryThirdGameKey];
+    };
+    m_nSharedKeys = overlaps(k[kKeyEntryCode6]) || overlaps(k[kKeyEntryCode7]) ? 1 : 0;
   }
   if (m_nSessionStarted) return;
-  if (m_pSpeaker) {
-    bool sound = IsSoundAvailable() != 0;
-    m_pSpeaker->SetVolume(sound ? static_cast<int32_t>(GetSoundVolume()) : 0);
-    m_pSpeaker->SetMusicVolume(sound ? static_cast<int32_t>(GetMusicVolume()) : 0);
-  }
+  ApplySpeakerVolumes();
   m_nBacklight = GetBacklightAlwaysOn() != 0 ? 1 : 0;
   SetKeepDisplayOn(m_nBacklight);
   SGuid guid{};

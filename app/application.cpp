@@ -131,7 +131,7 @@ int32_t CAppCore::OpenSpeaker() {
   return m_Speaker.Open(m_nFrequency, m_nSampleSize, 0, 0, 0) == 0 ? 0 : CE_E_FAIL;
 }
 
-int32_t CAppCore::OnFrameworkInit() { return OpenSpeaker(); }
+int32_t CAppCore::OnFrameworkInit() { return 0; }
 
 int32_t CAppCore::OnMinimize() {
   m_Speaker.Suspend();
@@ -147,6 +147,22 @@ int32_t CAppCore::OnRestore() {
 int32_t CAppCore::OnDisplayOpen(int32_t, EScreenDevice* display) {
   SetDisplay(display);
   return 0;
+}
+
+// The speaker opens once the first picture is up: loading the mixer with its
+// decoders and reaching the sound server cost the start as much again as the
+// game's own work, and the window system's start reads the locale's compose
+// table a character at a time, at a lock per character once the sound's
+// thread exists. Sounds loaded before are converted when it opens.
+void CAppCore::OpenSpeakerWhenShown() {
+  if (speakerFrames_ < 0 || ++speakerFrames_ < 2) return;
+  speakerFrames_ = -1;
+  if (OpenSpeaker() != 0) {
+    std::fprintf(stderr, "tovali: the audio output cannot be opened; the game goes on without sound\n");
+    return;
+  }
+  // The session set its volumes while the speaker was closed.
+  GetAppContext().ApplySpeakerVolumes();
 }
 
 int32_t CAppCore::Tick(uint32_t) { return 0; }
@@ -308,10 +324,7 @@ int32_t CMyApp::InitServices() {
 }
 
 int32_t CMyApp::OnFrameworkInit() {
-  if (CAppCore::OnFrameworkInit() != 0) {
-    std::fprintf(stderr, "tovali: the audio output cannot be opened\n");
-    return 5;
-  }
+  if (int32_t r = CAppCore::OnFrameworkInit(); r != 0) return r;
   // A start that cannot go on still opens its window, only to say why (see
   // OnDisplayOpen): started from a desktop, standard error reaches no one.
   if (!CheckFreeMemory()) return 0;
@@ -376,7 +389,7 @@ int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
 int32_t CMyApp::ShowStartFailure(EScreenDevice* display) {
   PrepareDrawing(display);
   auto* window = new CStartFailureWnd;
-  if (window->Open(m_rcScreen, m_strStartFailure) != 0) {
+  if (window->Open(m_rcScreen, TranslateText(L"The game cannot start"), m_strStartFailure) != 0) {
     // Nothing can be shown: the reason is on stderr, and the start fails.
     window->DeleteWnd();
     FlushDestroyQueue();
@@ -500,9 +513,9 @@ void InstallProgramKeys() {
   EInputState::GetDefaultKeys(&keys);
   SetFrameworkKeys(keys);
   SetDefaultKeyMap(keys);
-  MapKey(keys.key[0], CE_KEY_NEXT_AREA);
-  MapKey(keys.key[1], CE_KEY_SECOND);
-  MapKey(keys.key[2], CE_KEY_THIRD);
+  MapKey(keys.key[kKeyEntryFirstGameKey], CE_KEY_NEXT_AREA);
+  MapKey(keys.key[kKeyEntrySecondGameKey], CE_KEY_SECOND);
+  MapKey(keys.key[kKeyEntryThirdGameKey], CE_KEY_THIRD);
   // The desktop's Tab is a key of its own that means only the next area:
   // the handheld's Z also reaches a window as the letter it is (IV's
   // remember phase browses by it), and Tab must never do that.

@@ -74,12 +74,17 @@ class CAppCore : public ClassEdge {
 
  protected:
   int32_t OpenSpeaker();
+  // At the start of each frame: opens the speaker in the frame after the
+  // first, once the first picture is shown; says so when it cannot.
+  void OpenSpeakerWhenShown();
 
   CString m_strCaption;
   CGameSettings m_Settings;
   int32_t m_nFrequency = -1;
   int32_t m_nSampleSize = 0;
   hssSpeaker m_Speaker;
+  // Frames begun while the speaker waits to open; -1 once it was opened.
+  int32_t speakerFrames_ = 0;
   uint32_t m_nTickMs = 30;
   uint32_t m_nCarryMs = 0;
   int32_t m_nUpdateMode = 0;
@@ -126,6 +131,8 @@ class CMyApp : public CAppCore {
   void OnNetEvent(int32_t connId, int32_t client, int32_t kind, int32_t value,
                   intptr_t data) override;
   void OnDisplayChange(EScreenDevice* display) override;
+  // The close button ends the game as quitting does (EndTellingFailedSaves).
+  void OnClose() override;
 
   int32_t GetAppConfig(EFrameworkSettings* settings, int32_t* frequency) override;
   int32_t Tick(uint32_t tickMs) override;
@@ -133,6 +140,12 @@ class CMyApp : public CAppCore {
 
   void SetAppState(int32_t state);
   void ReturnToPreviousState();
+  // The player ends the game (the close button, the quit key, an exit the
+  // windows ask for): the windows go and everything is saved at once, and
+  // a save that failed in a way the player was not shown yet is said in a
+  // box over an empty screen, whose answer ends the program; otherwise it
+  // ends now.
+  void EndTellingFailedSaves();
   // 1 when the code was acted on.
   int32_t HandleWindowResult(int32_t code);
 
@@ -174,6 +187,9 @@ class CMyApp : public CAppCore {
   int32_t ShowStartFailure(EScreenDevice* display);
   void HandleCurrentResult();
   void DrawFpsText(E2DSurface* surface);
+  // The end's first half, once: the windows deleted (the main window saves
+  // the player), the list saved, the saver waited for.
+  void CloseWindowsAndSave();
 
   CeWndPtr<CeWnd> m_pMainWnd;
   CeWndPtr<CeWnd> m_pCurrentWnd;
@@ -186,6 +202,8 @@ class CMyApp : public CAppCore {
   EScreenDevice* m_pDisplay = nullptr;
   // Set once the start succeeded: nothing is saved before.
   bool m_bStarted = false;
+  // Set once the end saved everything (CloseWindowsAndSave).
+  bool m_bEndSaved = false;
   EFileLock m_DataLock;
   CString m_strStartFailure;
 };

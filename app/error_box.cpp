@@ -16,7 +16,6 @@
 #include "foundation/checked_format.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
-#include "gui/controls/text.h"
 #include "gui/screens/message_box.h"
 #include "platform/debug.h"
 #include "platform/files.h"
@@ -43,6 +42,36 @@ ESaveFailureKind KindOf(int error) {
 
 bool g_saveFailureShown[SAVE_KIND_COUNT] = {};
 
+// The first failure of a kind not shown yet that came while no box could
+// open (the windows gone or going), kept for the end's box.
+struct SUntoldSaveFailure {
+  bool kept = false;
+  ESaveFailureKind kind = SAVE_OTHER;
+  CString text;
+};
+SUntoldSaveFailure g_untold;
+
+// The player's words for a failed save of `path`; `atEnd`: the game ends,
+// no later save will try again.
+CString SaveFailureText(ESaveFailureKind kind, const CString& path, int error, bool atEnd) {
+  const char* reason = error != 0 ? std::strerror(error) : "unknown error";
+  const wchar_t* slash = std::wcsrchr(path.GetString(), L'/');
+  const CString name(slash != nullptr ? slash + 1 : path.GetString());
+  switch (kind) {
+    case SAVE_DISK_FULL:
+      return TranslateText(atEnd ? L"Your progress could not be saved as the game ends: the disk is full."
+                                 : L"Your progress could not be saved: the disk is full.");
+    case SAVE_NOT_ALLOWED:
+      return FormatFromData(
+          TranslateText(L"Your progress could not be saved: %ls may not be written (no permission, or a read-only disk).")
+              .GetString(),
+          {name});
+    default:
+      return FormatFromData(TranslateText(L"Your progress could not be saved: %ls could not be written (%ls).").GetString(),
+                            {name, Utf8ToCString(reason)});
+  }
+}
+
 }  // namespace
 
 CeMessageBox* ShowShellErrorBox(int32_t id, const wchar_t* head, const CString& text, int32_t layer) {
@@ -62,7 +91,6 @@ CeMessageBox* OpenShellErrorBox(int32_t id, const wchar_t* head, const CString& 
   if (root == nullptr) return nullptr;
   auto* box = new CeMessageBox;
   box->m_nLayer = layer;
-  box->m_dwBodyTextFlags = CE_TEXT_BREAK_ANYWHERE;
   const SIniSectionInfo* section = GetShellIni().FindSection("message_box");
   int32_t result = box->LoadLayout(id, head, text, MB_OK, section);
   // Without its layout the box is drawn plainly: the player must still see
@@ -86,37 +114,32 @@ void PrintSaveFailure(const CString& path, int error) {
 
 void ReportSaveFailure(const CString& path, int error) {
   PrintSaveFailure(path, error);
-  const char* reason = error != 0 ? std::strerror(error) : "unknown error";
   const ESaveFailureKind kind = KindOf(error);
+  if (g_saveFailureShown[kind]) return;
   // While the shell closes, its windows are going: a box would outlive them.
   IShell& shell = GetShell();
-  if (g_saveFailureShown[kind] || !shell.HasMainWnd() || shell.IsClosing()) {
+  if (!shell.HasMainWnd() || shell.IsClosing()) {
+    if (!g_untold.kept) g_untold = SUntoldSaveFailure{true, kind, SaveFailureText(kind, path, error, true)};
     return;
   }
-  const wchar_t* slash = std::wcsrchr(path.GetString(), L'/');
-  const CString name(slash != nullptr ? slash + 1 : path.GetString());
-  CString text;
-  switch (kind) {
-    case SAVE_DISK_FULL:
-      text = TranslateText(L"Your progress could not be saved: the disk is full.");
-      break;
-    case SAVE_NOT_ALLOWED:
-      text = FormatFromData(
-          TranslateText(L"Your progress could not be saved: %ls may not be written (no permission, or a read-only disk).")
-              .GetString(),
-          {name});
-      break;
-    default:
-      text = FormatFromData(TranslateText(L"Your progress could not be saved: %ls could not be written (%ls).").GetString(),
-                            {name, Utf8ToCString(reason)});
-      break;
-  }
   const CString head = TranslateText(L"Progress not saved");
-  if (ShowShellErrorBox(IDW_NOTICE_BOX, head.GetString(), text) != nullptr) g_saveFailureShown[kind] = true;
+  if (ShowShellErrorBox(IDW_NOTICE_BOX, head.GetString(), SaveFailureText(kind, path, error, false)) != nullptr) {
+    g_saveFailureShown[kind] = true;
+  }
+}
+
+bool TakeUntoldSaveFailure(CString* text) {
+  const SUntoldSaveFailure untold = g_untold;
+  g_untold = SUntoldSaveFailure();
+  if (!untold.kept || g_saveFailureShown[untold.kind]) return false;
+  g_saveFailureShown[untold.kind] = true;
+  if (text != nullptr) *text = untold.text;
+  return true;
 }
 
 void ResetSaveFailureReports() {
   for (bool& shown : g_saveFailureShown) shown = false;
+  g_untold = SUntoldSaveFailure();
 }
 
 void FocusShellBoxBelow(CeWnd* answered) {

@@ -37,8 +37,13 @@ void FocusShellBoxBelow(CeWnd* answered);
 // said on stderr every time, and on screen once per kind of failure (a full
 // disk, no permission, anything else) while the main window is up, so that
 // no screen looks as if the progress was kept, without a box at every later
-// save that fails the same way.
+// save that fails the same way. The first of a kind not shown yet that
+// comes while no box can open is kept for TakeUntoldSaveFailure.
 void ReportSaveFailure(const CString& path, int error);
+// The end's saves ran after the windows went: true, with the box's text,
+// when one of them failed in a way the player was not shown yet (counted as
+// shown from now on).
+bool TakeUntoldSaveFailure(CString* text);
 // The line on stderr alone, for a failure the caller tells in a box of its
 // own.
 void PrintSaveFailure(const CString& path, int error);

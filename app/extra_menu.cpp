@@ -147,7 +147,7 @@ CString CExMenuWnd::BuildStopCaption(const CString& ownCaption) const {
 
 STrainerPanelButtons CExMenuWnd::StateButtons(CeWnd* box, const STrainerMsgSlot& /*slot0*/) {
   STrainerPanelButtons buttons;
-  buttons.next = TrainerButton(L"OK", box, 1);
+  buttons.next = TrainerButton(L"OK", ETrainerButtonRole::kCloses, box, 1);
   // The first Return must never stop a game the player did not see named.
   buttons.focusMode = m_bStopFirst ? 1 : 0;
   return buttons;

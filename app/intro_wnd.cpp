@@ -159,11 +159,11 @@ void CIntroWnd::Welcome() {
   box.ClearMsg(0);
   box.SetMsgText(0, GetShellIni().FindSection("intro_tr_f_start"), 0);
   if (m_bMayBackOut) {
-    box.SetMsgBackBtn(0, 1, this, L"Back", CMD_INTRO_BACK, 0);
+    box.SetMsgBackBtn(0, 1, this, L"Back", CMD_INTRO_BACK, 0, ETrainerButtonRole::kGoesBack);
   } else {
-    box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
+    box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
   }
-  box.SetMsgNextBtn(0, 1, this, L"Next", CMD_INTRO_NEXT, 0);
+  box.SetMsgNextBtn(0, 1, this, L"Next", CMD_INTRO_NEXT, 0, ETrainerButtonRole::kForward);
   box.ShowMsg(0);
 }
 

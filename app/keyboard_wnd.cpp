@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "foundation/result_codes.h"
 #include "gui/controls/text.h"
+#include "gui/drawing.h"
 #include "platform/input.h"
 #include "platform/surface.h"
 #include "resources/app_context.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int32_t kEnterCharacter = CE_KB_ENTER;
-constexpr int32_t kSecondSelectEntry = 15;
 constexpr int32_t kStylusBlockTicks = 3;
 constexpr int32_t kCaretBlink = 10;
 
@@ -251,7 +251,7 @@ int32_t CKeyboardWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     m_bOkRequested = 1;
     return CE_MSG_HANDLED;
   }
-  const int32_t secondSelect = GetFrameworkKeys().key[kSecondSelectEntry];
+  const int32_t secondSelect = GetFrameworkKeys().key[kKeyEntrySecondSelect];
   if (!m_Keyboard.m_bKeyCapture && secondSelect != 0 && character == secondSelect) {
     m_bOkRequested = 1;
     return CE_MSG_HANDLED;
@@ -289,7 +289,10 @@ void CKeyboardWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t para
   if (partial) {
     surface->SetClipRect(&paintArea);
     if (m_nOvershadowOpacity != kNoOvershadow) {
-      surface->FillRect(nullptr, m_clrOvershadow, EFX_OPACITY, m_nOvershadowOpacity);
+      // Not under the dialog's own opaque ground, which covers it at once.
+      const efcRect ground = OpaqueGround();
+      const ERect covered{x + ground.left, y + ground.top, x + ground.right, y + ground.bottom};
+      FillAround(surface, paintArea, covered, m_clrOvershadow, EFX_OPACITY, m_nOvershadowOpacity);
     }
     surface->SetClipRect(&clip);
   }

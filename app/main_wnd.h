@@ -6,7 +6,8 @@
 //
 // Files: main_wnd.cpp (creation, menus, games, messages), profiles.cpp
 // (loading, creating, saving and moving profiles aside), main_wnd_links.cpp
-// (the calls into the menu manager and the trainer).
+// (the calls into the menu manager and the trainer), main_wnd_web.cpp (the
+// web clients), main_wnd_user_change.cpp (the change of player).
 #pragma once
 
 #include <cstdint>
@@ -76,7 +77,7 @@ class CMainWnd : public CeWnd, public IShell {
   void ClosePublishWnd() override;
   void OnConnectionClosed(int32_t connId) override;
 
-  // Profiles (profiles.cpp).
+  // Profiles (profiles.cpp; ChangeUser in main_wnd_user_change.cpp).
   int32_t LoadUserSettings(int32_t index, int32_t createNew) override;
   EUserChange ChangeUser(int32_t index) override;
   int32_t CloseUser() override;

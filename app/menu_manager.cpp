@@ -14,6 +14,7 @@
 #include "app/shell.h"
 #include "app/trainer_wnd.h"
 #include "foundation/result_codes.h"
+#include "gui/drawing.h"
 #include "gui/screens/menu_wnd.h"
 #include "platform/debug.h"
 #include "platform/surface.h"
@@ -211,36 +212,21 @@ void CM_MenuManager::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface == nullptr || m_nShadowOpacity == 0) return;
   CeMenuWnd* screen = GetCurrentMenu();
   if (screen == nullptr || !screen->m_bShown) return;
-  const auto shade = [&](const ERect* area) {
-    if (m_nShadowOpacity > 254) {
-      surface->FillRect(area, m_clrShadow);
-    } else {
-      surface->FillRect(area, m_clrShadow, EFX_OPACITY, m_nShadowOpacity);
-    }
-  };
+  const uint32_t flags = m_nShadowOpacity > 254 ? 0 : EFX_OPACITY;
+  ERect clip;
+  surface->GetClipRect(&clip);
   // A shadow under an opaque ground would be painted over at once, and a
   // blend over the whole screen is the dearest fill there is: only what the
   // screen leaves uncovered is shaded. A screen with a surface of its own
   // is laid on with the colour key, so its ground may let the shadow through.
-  if (!screen->HasOpaqueGround() || screen->GetParent() != this || screen->m_bHasSurface) {
-    shade(nullptr);
-    return;
+  ERect covered{0, 0, 0, 0};
+  if (screen->GetParent() == this && !screen->m_bHasSurface) {
+    const efcRect ground = screen->OpaqueGround();
+    const efcRect& at = screen->m_rcWnd;
+    covered = ERect{at.left + x + ground.left, at.top + y + ground.top, at.left + x + ground.right,
+                    at.top + y + ground.bottom};
   }
-  ERect clip;
-  surface->GetClipRect(&clip);
-  const efcRect& at = screen->m_rcWnd;
-  const ERect covered{at.left + x, at.top + y, at.right + x, at.bottom + y};
-  const int32_t middleTop = std::max(clip.top, covered.top);
-  const int32_t middleBottom = std::min(clip.bottom, covered.bottom);
-  const ERect uncovered[] = {
-      {clip.left, clip.top, clip.right, std::min(clip.bottom, covered.top)},
-      {clip.left, std::max(clip.top, covered.bottom), clip.right, clip.bottom},
-      {clip.left, middleTop, std::min(clip.right, covered.left), middleBottom},
-      {std::max(clip.left, covered.right), middleTop, clip.right, middleBottom},
-  };
-  for (const ERect& band : uncovered) {
-    if (band.left < band.right && band.top < band.bottom) shade(&band);
-  }
+  FillAround(surface, clip, covered, m_clrShadow, flags, m_nShadowOpacity);
 }
 
 int32_t CM_MenuManager::ProcessMessage(int32_t message, void* p, intptr_t n) {

@@ -2,7 +2,7 @@
 // turns a menu id into a new screen (the factory), keeps the active menu id
 // and its parameter in the player's profile between runs, paints a
 // translucent shadow under the current screen (where the screen's own ground
-// does not cover it, HasOpaqueGround) and refuses keys while the trainer's
+// does not cover it, OpaqueGround) and refuses keys while the trainer's
 // message box is up.
 //
 // Screens that live in later parts of the program join the factory through

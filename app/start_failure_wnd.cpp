@@ -6,7 +6,6 @@
 #include "foundation/result_codes.h"
 #include "gui/screens/message_box.h"
 #include "platform/surface.h"
-#include "resources/localizer.h"
 
 namespace {
 
@@ -19,10 +18,9 @@ CStartFailureWnd::~CStartFailureWnd() {
   if (CeMessageBox* box = box_.Get()) box->DeleteWnd();
 }
 
-int32_t CStartFailureWnd::Open(const efcRect& screen, const CString& reason) {
+int32_t CStartFailureWnd::Open(const efcRect& screen, const CString& head, const CString& reason) {
   if (Create(IDW_MAIN, screen, nullptr, 0) != 0) return CE_E_FAIL;
   SetRootWnd(this);
-  const CString head = TranslateText(L"The game cannot start");
   CeMessageBox* box = OpenShellErrorBox(IDW_ERROR_BOX, head.GetString(), reason);
   if (box == nullptr) return CE_E_FAIL;
   box->m_pNotify = this;

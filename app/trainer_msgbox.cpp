@@ -172,7 +172,7 @@ void CTrainerMsgBox::SetLeftButton(const STrainerButtonSetting& setting) {
   m_pLeftTarget = setting.target;
   m_nLeftCenter = setting.center;
   m_nLeftId = setting.id;
-  m_eLeftEscape = setting.show ? setting.escape : ETrainerEscape::kNever;
+  m_eLeftRole = setting.show ? setting.role : ETrainerButtonRole::kForward;
 }
 
 void CTrainerMsgBox::SetRightButton(const STrainerButtonSetting& setting) {
@@ -180,7 +180,7 @@ void CTrainerMsgBox::SetRightButton(const STrainerButtonSetting& setting) {
   m_pRightTarget = setting.target;
   m_nRightCenter = setting.center;
   m_nRightId = setting.id;
-  m_eRightEscape = setting.show ? setting.escape : ETrainerEscape::kNever;
+  m_eRightRole = setting.show ? setting.role : ETrainerButtonRole::kForward;
 }
 
 void CTrainerMsgBox::ArrangeLayout(int32_t slotText) {
@@ -400,9 +400,9 @@ int32_t CTrainerMsgBox::OnKeyDown(int32_t code) {
 
 CeWnd* CTrainerMsgBox::GetWayBack() {
   if (!m_bShown || IsSliding()) return nullptr;
-  // By what the buttons say, not by their side: a question may put its Yes
+  // By what the buttons do, not by their side: a question may put its Yes
   // where a message keeps its Back.
-  const int32_t side = EscapeSide(m_eLeftEscape, m_eRightEscape);
+  const int32_t side = EscapeSide(m_eLeftRole, m_eRightRole);
   if (side < 0) return nullptr;
   CeButton* button = side == 0 ? m_pLeftBtn : m_pRightBtn;
   return Usable(button) ? button : nullptr;

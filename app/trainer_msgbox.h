@@ -53,19 +53,21 @@ struct EFC_PARAM {
 };
 constexpr int32_t EFC_PLAY_MSG_SOUND = 10;
 
-// How a button of the box answers Escape, told by its caption key: Escape
-// backs out of a question (No, Cancel) before a step (Back, or Stop in the
-// assessment) before a notice it closes (OK); a button that goes on or
-// agrees (Yes, Next, Publish) never answers it, whatever side it is on.
-enum class ETrainerEscape : int32_t { kNever = 0, kCloses = 1, kGoesBack = 2, kRefuses = 3 };
-ETrainerEscape EscapeOfCaption(const wchar_t* captionKey);
-// The button Escape presses of a box whose left and right buttons answer
-// so (a hidden one as kNever): 0 the left, 1 the right, -1 neither.
-int32_t EscapeSide(ETrainerEscape left, ETrainerEscape right);
+// What a button of the box does, stated by whoever gives it the button,
+// never read from its caption: Escape backs out of a question by the button
+// that refuses (No, Cancel) before one that goes back a step (Back, or Stop
+// in the assessment) before one that closes a notice (OK); a button that
+// goes on or agrees (Yes, Next, Publish) never answers it, whatever side it
+// is on.
+enum class ETrainerButtonRole : int32_t { kForward = 0, kCloses = 1, kGoesBack = 2, kRefuses = 3 };
+// The button Escape presses of a box whose left and right buttons have
+// these roles (a hidden one as kForward): 0 the left, 1 the right, -1
+// neither.
+int32_t EscapeSide(ETrainerButtonRole left, ETrainerButtonRole right);
 
 struct STrainerButtonSetting {
   CString caption;  // already translated
-  ETrainerEscape escape = ETrainerEscape::kNever;
+  ETrainerButtonRole role = ETrainerButtonRole::kForward;
   int32_t show = 0;
   CeWnd* target = nullptr;
   intptr_t id = 0;
@@ -99,8 +101,10 @@ struct STrainerPanelButtons {
   bool showsSlot0 = false;
 };
 
-// A shown button with a translated caption, as panels state them.
-STrainerButtonSetting TrainerButton(const wchar_t* captionKey, CeWnd* target, int32_t center);
+// A shown button with a translated caption and its role, as panels state
+// them.
+STrainerButtonSetting TrainerButton(const wchar_t* captionKey, ETrainerButtonRole role, CeWnd* target,
+                                    int32_t center);
 
 class CTrainerMsgBox;
 
@@ -174,11 +178,12 @@ class CTrainerMsgBox : public CeWnd {
   void SetMsgValues(int32_t slot, intptr_t value1, intptr_t value2);
   void SetMsgHelpFlag(int32_t slot, int32_t flag);
   void SetMsgOption(int32_t slot, int32_t focusMode);
-  // Caption key null: "Back" / "Next".
+  // Caption key null: "Back" / "Next". The role says what the button does
+  // (how Escape answers the box), whatever its caption.
   void SetMsgBackBtn(int32_t slot, int32_t show, CeWnd* target, const wchar_t* captionKey, intptr_t id,
-                     int32_t center);
+                     int32_t center, ETrainerButtonRole role);
   void SetMsgNextBtn(int32_t slot, int32_t show, CeWnd* target, const wchar_t* captionKey, intptr_t id,
-                     int32_t center);
+                     int32_t center, ETrainerButtonRole role);
   bool IsMsgEmpty(int32_t slot) const;
   void ShowMsg(int32_t kind);
   void HideMsg();
@@ -245,14 +250,14 @@ class CTrainerMsgBox : public CeWnd {
   CeWndPtr<CeWnd> m_pLeftTarget;
   int32_t m_nLeftCenter = 0;
   intptr_t m_nLeftId = 0;
-  ETrainerEscape m_eLeftEscape = ETrainerEscape::kNever;
+  ETrainerButtonRole m_eLeftRole = ETrainerButtonRole::kForward;
   CeButton* m_pRightBtn = nullptr;
   CeButton m_btnRight;
   CeButton m_btnRight2;
   CeWndPtr<CeWnd> m_pRightTarget;
   int32_t m_nRightCenter = 0;
   intptr_t m_nRightId = 0;
-  ETrainerEscape m_eRightEscape = ETrainerEscape::kNever;
+  ETrainerButtonRole m_eRightRole = ETrainerButtonRole::kForward;
   CePlaySound m_sndShow;
   CePlaySound m_sndHide;
   std::unique_ptr<CePlaySound> m_pMsgSound;

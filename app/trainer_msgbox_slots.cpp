@@ -3,7 +3,6 @@
 // scroller, the top bar's help button, and the answers to the Back and Next
 // buttons and to text links.
 #include <string>
-#include <string_view>
 
 #include "app/app_ids.h"
 #include "app/extra_menu.h"
@@ -36,24 +35,16 @@ void TraceButtons(const STrainerButtonSetting& back, const STrainerButtonSetting
 
 }  // namespace
 
-ETrainerEscape EscapeOfCaption(const wchar_t* captionKey) {
-  if (captionKey == nullptr) return ETrainerEscape::kNever;
-  const std::wstring_view key(captionKey);
-  if (key == L"No" || key == L"Cancel") return ETrainerEscape::kRefuses;
-  if (key == L"Back" || key == L"Stop") return ETrainerEscape::kGoesBack;
-  if (key == L"OK") return ETrainerEscape::kCloses;
-  return ETrainerEscape::kNever;
-}
-
-int32_t EscapeSide(ETrainerEscape left, ETrainerEscape right) {
-  if (left == ETrainerEscape::kNever && right == ETrainerEscape::kNever) return -1;
+int32_t EscapeSide(ETrainerButtonRole left, ETrainerButtonRole right) {
+  if (left == ETrainerButtonRole::kForward && right == ETrainerButtonRole::kForward) return -1;
   return static_cast<int32_t>(right) > static_cast<int32_t>(left) ? 1 : 0;
 }
 
-STrainerButtonSetting TrainerButton(const wchar_t* captionKey, CeWnd* target, int32_t center) {
+STrainerButtonSetting TrainerButton(const wchar_t* captionKey, ETrainerButtonRole role, CeWnd* target,
+                                    int32_t center) {
   STrainerButtonSetting setting;
   setting.caption = TranslateText(captionKey);
-  setting.escape = EscapeOfCaption(captionKey);
+  setting.role = role;
   setting.show = 1;
   setting.target = target;
   setting.center = center;
@@ -187,12 +178,11 @@ void CTrainerMsgBox::SetMsgOption(int32_t slot, int32_t focusMode) {
 }
 
 void CTrainerMsgBox::SetMsgBackBtn(int32_t slot, int32_t show, CeWnd* target, const wchar_t* captionKey, intptr_t id,
-                                   int32_t center) {
+                                   int32_t center, ETrainerButtonRole role) {
   STrainerMsgSlot* s = Slot(slot);
   if (s == nullptr) return;
-  const wchar_t* key = captionKey != nullptr ? captionKey : L"Back";
-  s->back.caption = TranslateText(key);
-  s->back.escape = EscapeOfCaption(key);
+  s->back.caption = TranslateText(captionKey != nullptr ? captionKey : L"Back");
+  s->back.role = role;
   s->back.show = show;
   s->back.target = target;
   s->back.id = id;
@@ -200,12 +190,11 @@ void CTrainerMsgBox::SetMsgBackBtn(int32_t slot, int32_t show, CeWnd* target, co
 }
 
 void CTrainerMsgBox::SetMsgNextBtn(int32_t slot, int32_t show, CeWnd* target, const wchar_t* captionKey, intptr_t id,
-                                   int32_t center) {
+                                   int32_t center, ETrainerButtonRole role) {
   STrainerMsgSlot* s = Slot(slot);
   if (s == nullptr) return;
-  const wchar_t* key = captionKey != nullptr ? captionKey : L"Next";
-  s->next.caption = TranslateText(key);
-  s->next.escape = EscapeOfCaption(key);
+  s->next.caption = TranslateText(captionKey != nullptr ? captionKey : L"Next");
+  s->next.role = role;
   s->next.show = show;
   s->next.target = target;
   s->next.id = id;

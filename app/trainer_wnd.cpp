@@ -506,6 +506,6 @@ int32_t CTrainerWnd::DeleteTrainerSection() {
 void CTrainerWnd::SetHelpMsg(const SIniSectionInfo* text) {
   m_MsgBox.ClearMsg(1);
   m_MsgBox.SetMsgText(1, text, 0);
-  m_MsgBox.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0);
-  m_MsgBox.SetMsgNextBtn(1, 1, this, L"OK", CMD_HELP_OK, 1);
+  m_MsgBox.SetMsgBackBtn(1, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  m_MsgBox.SetMsgNextBtn(1, 1, this, L"OK", CMD_HELP_OK, 1, ETrainerButtonRole::kCloses);
 }

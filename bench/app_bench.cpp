@@ -26,7 +26,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/bench_support.h"
-#include "bench/headless_program.h"
+#include "tests/support/headless_program.h"
 #include "gui/controls/edit_box.h"
 #include "gui/display.h"
 #include "gui/sprite.h"
@@ -46,10 +46,10 @@ namespace {
 constexpr uint64_t kSettleFrames = 120;
 
 std::unique_ptr<EHeadless> StartProgram() {
-  return tovali::bench::StartHeadlessProgram(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_app_bench_XXXXXX");
+  return tovali::test::StartHeadlessProgram(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_app_bench_XXXXXX");
 }
 
-void FinishProgram(std::unique_ptr<EHeadless> driver) { tovali::bench::FinishHeadlessProgram(std::move(driver)); }
+void FinishProgram(std::unique_ptr<EHeadless> driver) { tovali::test::FinishHeadlessProgram(std::move(driver)); }
 
 // Peak resident set of this process in kB ("VmHWM" of /proc/self/status).
 long PeakResidentKb() {
@@ -126,7 +126,8 @@ BENCHMARK(ResidentMemoryOfAWindowedRun)->Unit(benchmark::kMillisecond)->Iteratio
 // given, receives the monotonic clock just before the spawn, which execs at
 // once (vfork-like: nothing of this process is copied first). The pid, or -1.
 pid_t SpawnProgram(const std::vector<std::string>& arguments,
-                   const std::vector<std::pair<const char*, const char*>>& env = {}, uint64_t* spawnUs = nullptr) {
+                   const std::vector<std::pair<const char*, const char*>>& env = {}, uint64_t* spawnUs = nullptr,
+                   const char* program = TOVALI_APP_BENCH_PROGRAM) {
   std::vector<std::string> variables;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string text = *variable;
@@ -136,7 +137,7 @@ pid_t SpawnProgram(const std::vector<std::string>& arguments,
     if (!replaced) variables.push_back(text);
   }
   for (const auto& [name, value] : env) variables.push_back(std::string(name) + "=" + value);
-  std::vector<char*> argv{const_cast<char*>(TOVALI_APP_BENCH_PROGRAM)};
+  std::vector<char*> argv{const_cast<char*>(program)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp;
@@ -144,7 +145,7 @@ pid_t SpawnProgram(const std::vector<std::string>& arguments,
   envp.push_back(nullptr);
   if (spawnUs != nullptr) *spawnUs = ERealMonotonicUs();
   pid_t child = -1;
-  if (posix_spawn(&child, TOVALI_APP_BENCH_PROGRAM, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  if (posix_spawn(&child, program, nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
   return child;
 }
 
@@ -240,22 +241,27 @@ BENCHMARK(IdleWindow_CpuPerSecond)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // A windowed start as the player waits for it, from just before the exec to
 // the end of the first present. The program writes its frame log into a
-// pipe this process reads: the first frame's line is written right after
-// its present, so the clock stops when that line arrives. `cpuUs`: the main
-// thread's CPU time of frames 0 and 1 (frame 0 counts from the process's
-// beginning, the loader's work included); `processUs`: every thread's, to
-// the exit. False when the program did not run to its first frame and end.
-bool TimeWindowedStart(const std::vector<std::pair<const char*, const char*>>& env, double* wallUs,
-                       double* cpuUs, double* processUs) {
+// pipe this process reads (the log's path is the last argument): the first
+// frame's line is written right after its present, so the clock stops when
+// that line arrives. `cpuUs`: the main thread's CPU time of frames 0 and 1
+// (frame 0 counts from the process's beginning, the loader's work included);
+// `processUs`: every thread's, to the exit. False when the program did not
+// run to its first frame and end.
+struct StartTimes {
+  double wallUs = 0;
+  double cpuUs = 0;
+  double processUs = 0;
+};
+
+bool TimeWindowedStart(const char* program, std::vector<std::string> arguments,
+                       const std::vector<std::pair<const char*, const char*>>& env, StartTimes* times) {
   // Only the end the program writes is handed down to it.
   int ends[2] = {-1, -1};
   if (pipe2(ends, O_CLOEXEC) != 0) return false;
   fcntl(ends[1], F_SETFD, 0);
-  const std::string data = FreshDataFolder();
+  arguments.push_back("/dev/fd/" + std::to_string(ends[1]));
   uint64_t spawnUs = 0;
-  const pid_t child = SpawnProgram({"--frames", "1", "--res-dir", TOVALI_APP_BENCH_RES_DIR, "--data-dir", data,
-                                    "--frame-log", "/dev/fd/" + std::to_string(ends[1])},
-                                   env, &spawnUs);
+  const pid_t child = SpawnProgram(arguments, env, &spawnUs, program);
   close(ends[1]);
   std::string text;
   uint64_t presentedUs = 0;
@@ -266,10 +272,9 @@ bool TimeWindowedStart(const std::vector<std::pair<const char*, const char*>>& e
     if (presentedUs == 0 && text.find("\n1\t") != std::string::npos) presentedUs = now;
   }
   close(ends[0]);
-  *processUs = ProcessCpuUs(child);
-  std::filesystem::remove_all(data);
+  times->processUs = ProcessCpuUs(child);
   int found = 0;
-  *cpuUs = 0;
+  times->cpuUs = 0;
   std::istringstream lines(text);
   for (std::string line; found < 2 && std::getline(lines, line);) {
     unsigned long long frame = 0, cpu = 0, wall = 0;
@@ -277,46 +282,85 @@ bool TimeWindowedStart(const std::vector<std::pair<const char*, const char*>>& e
       continue;
     }
     if (frame != static_cast<unsigned long long>(found)) break;
-    *cpuUs += static_cast<double>(cpu);
+    times->cpuUs += static_cast<double>(cpu);
     ++found;
   }
-  *wallUs = static_cast<double>(presentedUs - spawnUs);
-  return child > 0 && *processUs >= 0 && found == 2 && presentedUs != 0;
+  times->wallUs = static_cast<double>(presentedUs - spawnUs);
+  return child > 0 && times->processUs >= 0 && found == 2 && presentedUs != 0;
 }
+
+// The figures of one program's starts.
+struct StartRuns {
+  std::vector<double> cpu, wall, process;
+  void Add(const StartTimes& times) {
+    cpu.push_back(times.cpuUs);
+    wall.push_back(times.wallUs);
+    process.push_back(times.processUs);
+  }
+};
 
 // A new player's windowed start up to its first picture: the real program in
 // a process of its own with a real window (SDL's dummy audio driver, as a
 // machine without a sound device has it), timed from just before its exec
 // to the end of its first present (TimeWindowedStart). Judged on the 90th
 // percentile of its starts, wall and main-thread CPU time; the whole
-// process's CPU (every thread, to its exit) is shown beside them. Needs a
-// display.
+// process's CPU (every thread, to its exit) is shown beside them. A bare SDL
+// window (sdl_window_start: the video subsystem, a window of the same size,
+// one present) is started the same way after each start, taking turns with
+// it at going first, so both meet the same load: its figures and the
+// ratios of the 90th percentiles (ours to the bare window's) show what the
+// game adds to what SDL and the window system take anyway. Needs a display.
 void WindowedStartToFirstFrame(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     state.SkipWithError("no display to open a window on (run under X or xvfb-run)");
     return;
   }
   const std::vector<std::pair<const char*, const char*>> env = {{"SDL_AUDIODRIVER", "dummy"}};
-  std::vector<double> cpuRuns, wallRuns, processRuns;
+  StartRuns ours, bare;
+  bool bareFirst = false;
   for (auto _ : state) {
-    double wall = 0, cpu = 0, process = 0;
-    if (!TimeWindowedStart(env, &wall, &cpu, &process)) {
-      state.SkipWithError("the windowed program did not run to its first frame");
+    const auto startOurs = [&] {
+      const std::string data = FreshDataFolder();
+      StartTimes times;
+      const bool started = TimeWindowedStart(
+          TOVALI_APP_BENCH_PROGRAM,
+          {"--frames", "1", "--res-dir", TOVALI_APP_BENCH_RES_DIR, "--data-dir", data, "--frame-log"}, env,
+          &times);
+      std::filesystem::remove_all(data);
+      if (started) ours.Add(times);
+      return started;
+    };
+    const auto startBare = [&] {
+#ifdef TOVALI_APP_BENCH_BARE_WINDOW
+      StartTimes times;
+      if (!TimeWindowedStart(TOVALI_APP_BENCH_BARE_WINDOW, {}, env, &times)) return false;
+      bare.Add(times);
+#endif
+      return true;
+    };
+    const bool started = bareFirst ? startBare() && startOurs() : startOurs() && startBare();
+    bareFirst = !bareFirst;
+    if (!started) {
+      state.SkipWithError("the windowed program or the bare SDL window did not run to its first frame");
       return;
     }
-    cpuRuns.push_back(cpu);
-    wallRuns.push_back(wall);
-    processRuns.push_back(process);
   }
   using tovali::bench::JudgedFigure;
   using tovali::bench::Percentile;
   tovali::bench::SetBudgetMicroseconds(state, 120000);
-  tovali::bench::SetMeasuredMicroseconds(state, JudgedFigure(cpuRuns));
-  tovali::bench::SetWallBudgetMicroseconds(state, 200000);
-  tovali::bench::SetMeasuredWallMicroseconds(state, JudgedFigure(wallRuns));
-  state.counters["cpu_p50_ms"] = benchmark::Counter(Percentile(cpuRuns, 0.5) / 1000);
-  state.counters["wall_p50_ms"] = benchmark::Counter(Percentile(wallRuns, 0.5) / 1000);
-  state.counters["process_cpu_ms"] = benchmark::Counter(Percentile(processRuns, 0.5) / 1000);
+  tovali::bench::SetMeasuredMicroseconds(state, JudgedFigure(ours.cpu));
+  tovali::bench::SetWallBudgetMicroseconds(state, 100000);
+  tovali::bench::SetMeasuredWallMicroseconds(state, JudgedFigure(ours.wall));
+  state.counters["cpu_p50_ms"] = benchmark::Counter(Percentile(ours.cpu, 0.5) / 1000);
+  state.counters["wall_p50_ms"] = benchmark::Counter(Percentile(ours.wall, 0.5) / 1000);
+  state.counters["process_cpu_ms"] = benchmark::Counter(Percentile(ours.process, 0.5) / 1000);
+  if (!bare.wall.empty()) {
+    state.counters["sdl_cpu_p90_ms"] = benchmark::Counter(JudgedFigure(bare.cpu) / 1000);
+    state.counters["sdl_wall_p90_ms"] = benchmark::Counter(JudgedFigure(bare.wall) / 1000);
+    state.counters["sdl_wall_p50_ms"] = benchmark::Counter(Percentile(bare.wall, 0.5) / 1000);
+    state.counters["cpu_ratio"] = benchmark::Counter(JudgedFigure(ours.cpu) / JudgedFigure(bare.cpu));
+    state.counters["wall_ratio"] = benchmark::Counter(JudgedFigure(ours.wall) / JudgedFigure(bare.wall));
+  }
 }
 BENCHMARK(WindowedStartToFirstFrame)
     ->Unit(benchmark::kMillisecond)

@@ -12,7 +12,7 @@
 #include "app/profiles.h"
 #include "app/trainer_wnd.h"
 #include "bench/bench_support.h"
-#include "bench/headless_program.h"
+#include "tests/support/headless_program.h"
 #include "gui/window.h"
 #include "platform/headless.h"
 #include "program/program_parts.h"
@@ -37,23 +37,23 @@ void AddHistory(int32_t profileFile) {
 }
 
 std::unique_ptr<EHeadless> ProgramOn(benchmark::State& state, int32_t menuId) {
-  tovali::bench::ResetProgramWorld();
-  tovali::bench::UseBenchFolders(TOVALI_ASSESSMENT_BENCH_RES_DIR, "/tmp/tovali_assessment_bench_XXXXXX");
+  tovali::test::ResetProgramWorld();
+  tovali::test::UseProgramFolders(TOVALI_ASSESSMENT_BENCH_RES_DIR, "/tmp/tovali_assessment_bench_XXXXXX");
   InstallProgramParts();
   auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
-  if (driver->Start() != 0 || tovali::bench::ProgramMainWnd() == nullptr) {
+  if (driver->Start() != 0 || tovali::test::ProgramMainWnd() == nullptr) {
     state.SkipWithError("the program did not start (are the archives built?)");
     return nullptr;
   }
   driver->RunFrames(40);
   GetActiveUser().name = L"Bench";
   // An earlier case of this process left its player in the same data folder.
-  if (tovali::bench::ProgramMainWnd()->LoadUserSettings(NextProfileIndex(), 1) < 0) {
+  if (tovali::test::ProgramMainWnd()->LoadUserSettings(NextProfileIndex(), 1) < 0) {
     state.SkipWithError("no profile could be made");
     return nullptr;
   }
-  AddHistory(tovali::bench::ProgramMainWnd()->GetProfileFileIndex());
-  tovali::bench::ProgramMainWnd()->ActivateMenu(menuId, 0);
+  AddHistory(tovali::test::ProgramMainWnd()->GetProfileFileIndex());
+  tovali::test::ProgramMainWnd()->ActivateMenu(menuId, 0);
   driver->RunFrames(60);
   if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
   driver->RunFrames(10);
@@ -63,7 +63,7 @@ std::unique_ptr<EHeadless> ProgramOn(benchmark::State& state, int32_t menuId) {
 void Finish(std::unique_ptr<EHeadless> driver) {
   if (driver) driver->Finish();
   driver.reset();
-  tovali::bench::ResetProgramWorld();
+  tovali::test::ResetProgramWorld();
 }
 
 void FrameAfter(EHeadless& driver) { driver.App()->OnNextFrame(driver.Display(), E_HEADLESS_FRAME_MS); }
@@ -72,7 +72,7 @@ void AssessmentHistoryGraph(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 2000);
   std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_BRAIN_MARK);
   if (!driver) return;
-  auto* screen = dynamic_cast<CBrainMarkMenuWnd*>(tovali::bench::ProgramMainWnd()->MenuManager()->GetCurrentMenu());
+  auto* screen = dynamic_cast<CBrainMarkMenuWnd*>(tovali::test::ProgramMainWnd()->MenuManager()->GetCurrentMenu());
   if (screen == nullptr) {
     state.SkipWithError("the assessment screen is not shown");
     Finish(std::move(driver));
@@ -102,7 +102,7 @@ void GraphsMonth(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 400);
   std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_GRAPHICS);
   if (!driver) return;
-  auto* graphs = dynamic_cast<CGraphicsMenuWnd*>(tovali::bench::ProgramMainWnd()->MenuManager()->GetCurrentMenu());
+  auto* graphs = dynamic_cast<CGraphicsMenuWnd*>(tovali::test::ProgramMainWnd()->MenuManager()->GetCurrentMenu());
   if (graphs == nullptr || graphs->LastGraph().points.empty()) {
     state.SkipWithError("the graphs with a month of marks are not shown");
     Finish(std::move(driver));

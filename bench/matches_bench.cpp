@@ -12,7 +12,7 @@
 
 #include "app/application.h"
 #include "bench/bench_support.h"
-#include "bench/headless_program.h"
+#include "tests/support/headless_program.h"
 #include "games/matches/matches_board.h"
 #include "games/matches/matches_windows.h"
 #include "gui/display.h"
@@ -69,7 +69,7 @@ std::string BusyLevel() {
 
 void BM_MatchesRepaintBusyField(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 1000);
-  tovali::bench::ResetProgramWorld();
+  tovali::test::ResetProgramWorld();
   EScreenDevice display;
   display.Open(EScreenConfig{}, nullptr);
   SetDisplay(&display);
@@ -81,7 +81,7 @@ void BM_MatchesRepaintBusyField(benchmark::State& state) {
       GetGamesIni().AddFileFromMemory(tovali::test::OwnedCopy(busy), static_cast<int32_t>(busy.size()), L"busy", 3) <
           0) {
     state.SkipWithError(error.empty() ? "the shipped games archive cannot be read" : error.c_str());
-    tovali::bench::ResetProgramWorld();
+    tovali::test::ResetProgramWorld();
     return;
   }
   CeWnd root;
@@ -105,7 +105,7 @@ void BM_MatchesRepaintBusyField(benchmark::State& state) {
   game.reset();
   FlushDestroyQueue();
   SetRootWnd(nullptr);
-  tovali::bench::ResetProgramWorld();
+  tovali::test::ResetProgramWorld();
 }
 BENCHMARK(BM_MatchesRepaintBusyField)->Unit(benchmark::kMicrosecond);
 

@@ -17,7 +17,7 @@
 #include "app/profiles.h"
 #include "app/trainer_wnd.h"
 #include "bench/bench_support.h"
-#include "bench/headless_program.h"
+#include "tests/support/headless_program.h"
 #include "gui/display.h"
 #include "gui/sprite.h"
 #include "gui/window.h"
@@ -39,7 +39,7 @@
 
 namespace {
 
-void ResetWorld() { tovali::bench::ResetProgramWorld(); }
+void ResetWorld() { tovali::test::ResetProgramWorld(); }
 
 // Twelve games, each opened at easy and with a hard variant (the awards
 // list's rows), in place of the registry the build ships.
@@ -92,30 +92,30 @@ bool UseTwelveGames() {
 std::unique_ptr<EHeadless> ProgramOn(benchmark::State& state, int32_t menuId, bool secondForm = false,
                                      int32_t trainings = 0) {
   ResetWorld();
-  tovali::bench::UseBenchFolders(TOVALI_TRAINING_BENCH_RES_DIR, "/tmp/tovali_training_bench_XXXXXX");
+  tovali::test::UseProgramFolders(TOVALI_TRAINING_BENCH_RES_DIR, "/tmp/tovali_training_bench_XXXXXX");
   InstallProgramParts();
   GetGamesIni().FreeAll();
   GetShellIni().FreeAll();
   // Read before the shipped games layout, so its registry is the one found.
   const bool twelve = UseTwelveGames() && (!secondForm || UseSecondForm());
   auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
-  if (!twelve || driver->Start() != 0 || tovali::bench::ProgramMainWnd() == nullptr) {
+  if (!twelve || driver->Start() != 0 || tovali::test::ProgramMainWnd() == nullptr) {
     state.SkipWithError("the program did not start (are the archives built?)");
     return nullptr;
   }
   driver->RunFrames(40);
   GetActiveUser().name = L"Bench";
   // An earlier case of this process left its player in the same data folder.
-  const int32_t loaded = tovali::bench::ProgramMainWnd()->LoadUserSettings(NextProfileIndex(), 1);
+  const int32_t loaded = tovali::test::ProgramMainWnd()->LoadUserSettings(NextProfileIndex(), 1);
   if (loaded < 0) {
     state.SkipWithError("no profile could be made");
     return nullptr;
   }
-  if (SIniSectionInfo* dates = FindOrAddProfileSection(tovali::bench::ProgramMainWnd()->GetProfileFileIndex(), "bt_hdate")) {
+  if (SIniSectionInfo* dates = FindOrAddProfileSection(tovali::test::ProgramMainWnd()->GetProfileFileIndex(), "bt_hdate")) {
     for (int day = 1; day <= 31; ++day) dates->SetValue(std::to_string(20090300 + day).c_str(), "2 1");
   }
   if (trainings > 0) {
-    if (SIniSectionInfo* history = FindOrAddProfileSection(tovali::bench::ProgramMainWnd()->GetProfileFileIndex(), "bt_history")) {
+    if (SIniSectionInfo* history = FindOrAddProfileSection(tovali::test::ProgramMainWnd()->GetProfileFileIndex(), "bt_history")) {
       for (int number = 1; number <= trainings; ++number) {
         const std::string record = "20090301 2 " + std::to_string(number * 37 % 100) + " 0";
         history->SetValue(("d" + std::to_string(number)).c_str(), record.c_str());
@@ -123,7 +123,7 @@ std::unique_ptr<EHeadless> ProgramOn(benchmark::State& state, int32_t menuId, bo
       history->SetInt("last_tr_num", trainings);
     }
   }
-  tovali::bench::ProgramMainWnd()->ActivateMenu(menuId, 0);
+  tovali::test::ProgramMainWnd()->ActivateMenu(menuId, 0);
   driver->RunFrames(120);
   // What is measured is the screen, not the dimmed ground under a message.
   if (CTrainerWnd* trainer = GetTrainer()) trainer->MsgBox().CloseMsgBoxNow();
@@ -144,7 +144,7 @@ void FrameAfter(EHeadless& driver) { driver.App()->OnNextFrame(driver.Display(),
 template <class Screen>
 void FullRepaint(benchmark::State& state, std::unique_ptr<EHeadless> driver, int32_t items, const char* what) {
   if (!driver) return;
-  auto* screen = dynamic_cast<Screen*>(tovali::bench::ProgramMainWnd()->MenuManager()->GetCurrentMenu());
+  auto* screen = dynamic_cast<Screen*>(tovali::test::ProgramMainWnd()->MenuManager()->GetCurrentMenu());
   if (screen == nullptr || screen->Scroller().GetItemCount() < items) {
     state.SkipWithError(what);
     Finish(std::move(driver));
@@ -168,7 +168,7 @@ void TrainingScreenSelectionChange(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 2000);
   std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_BRAIN_TRAIN);
   if (!driver) return;
-  auto* screen = dynamic_cast<CBrainTrainMenuWnd*>(tovali::bench::ProgramMainWnd()->MenuManager()->GetCurrentMenu());
+  auto* screen = dynamic_cast<CBrainTrainMenuWnd*>(tovali::test::ProgramMainWnd()->MenuManager()->GetCurrentMenu());
   if (screen == nullptr) {
     state.SkipWithError("the training screen is not shown");
     Finish(std::move(driver));
@@ -188,7 +188,7 @@ void CalendarFullMonth(benchmark::State& state) {
   tovali::bench::SetBudgetMicroseconds(state, 2000);
   std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_CALENDAR);
   if (!driver) return;
-  auto* calendar = dynamic_cast<CCalendarMenuWnd*>(tovali::bench::ProgramMainWnd()->MenuManager()->GetCurrentMenu());
+  auto* calendar = dynamic_cast<CCalendarMenuWnd*>(tovali::test::ProgramMainWnd()->MenuManager()->GetCurrentMenu());
   if (calendar == nullptr || calendar->DayButtons().size() != 31) {
     state.SkipWithError("the calendar with a training on every day is not shown");
     Finish(std::move(driver));

@@ -42,7 +42,7 @@
 #include "app/shell.h"
 #include "app/trainer_wnd.h"
 #include "bench/bench_support.h"
-#include "bench/headless_program.h"
+#include "tests/support/headless_program.h"
 #include "platform/frame_log.h"
 #include "platform/headless.h"
 #include "platform/input.h"
@@ -108,7 +108,7 @@ CMiniGame_BaseWnd* RunningGame() {
 // offline (a result is never published) and with fixed random numbers, so
 // every run deals the same boards.
 std::unique_ptr<EHeadless> StartProgram(const std::string& data) {
-  tovali::bench::ResetProgramWorld();
+  tovali::test::ResetProgramWorld();
   EProcessOptions& options = EGetProcessOptions();
   options.resDir = TOVALI_APP_BENCH_RES_DIR;
   options.dataDir = data;
@@ -134,7 +134,7 @@ void WalkFirstStart(const std::string& data) {
   driver->TypeText(u"Ann");
   driver->Key(EKEY_RETURN, driver->Frame() + 8);
   Measure(*driver, "FirstStart_NameAccepted", 40);
-  tovali::bench::FinishHeadlessProgram(std::move(driver));
+  tovali::test::FinishHeadlessProgram(std::move(driver));
 }
 
 // The title tapped and the training screen settled; its greeting, if the day
@@ -171,7 +171,7 @@ void WalkGameStart(const std::string& data, int id) {
   if (RunningGame() == nullptr) {
     Missed("Start/" + tag);
     Missed("TrainerMessages/" + tag);
-    tovali::bench::FinishHeadlessProgram(std::move(driver));
+    tovali::test::FinishHeadlessProgram(std::move(driver));
     return;
   }
   for (int round = 0; round < 6 && RunningGame() != nullptr && RunningGame()->GetGameState() != GS_PLAY; ++round) {
@@ -180,7 +180,7 @@ void WalkGameStart(const std::string& data, int id) {
   driver->RunFrames(30);
   driver->CloseWindow();
   driver->RunFrames(2);
-  tovali::bench::FinishHeadlessProgram(std::move(driver));
+  tovali::test::FinishHeadlessProgram(std::move(driver));
 }
 
 // The next session: the saved game back with the intro's hand-over, then its
@@ -199,13 +199,13 @@ void WalkGameRestore(const std::string& data, int id) {
       static_cast<int>(manager->GetCurrentGame()->ID) != id) {
     Missed("Restore/" + tag);
     Missed("End/" + tag);
-    tovali::bench::FinishHeadlessProgram(std::move(driver));
+    tovali::test::FinishHeadlessProgram(std::move(driver));
     return;
   }
   driver->RunFrames(30);
   Measure(*driver, "End/" + tag, 24, [game] { game->NextGameState(GS_RESULTS); });
   for (int round = 0; round < 8; ++round) Answer(*driver, "End/" + tag);
-  tovali::bench::FinishHeadlessProgram(std::move(driver));
+  tovali::test::FinishHeadlessProgram(std::move(driver));
 }
 
 // ---- in the benchmark's process

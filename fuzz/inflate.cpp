@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/memory.h"
+#include "platform/codecs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;

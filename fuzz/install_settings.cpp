@@ -24,5 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input.checkTemplate = settings.certificateTemplate;
   SCertificateLink link;
   MakeCertificateLink(input, &link);
+  // The complaints are kept only while their input runs: kept from input to
+  // input, each input would leave allocations behind, and the fuzzer would
+  // search for a leak after nearly every one.
+  EDebugClearCapture();
   return 0;
 }

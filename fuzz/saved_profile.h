@@ -23,7 +23,7 @@
 #include "app/menu_manager.h"
 #include "app/minigames_hook.h"
 #include "app/trainer_wnd.h"
-#include "bench/headless_program.h"
+#include "tests/support/headless_program.h"
 #include "fuzz/run_judge.h"
 #include "gui/screens/menu_wnd.h"
 #include "platform/input.h"
@@ -102,7 +102,7 @@ inline const char* ArchiveFolder() {
 // Something on show that the player can answer: the menu's current screen,
 // a running game, or the trainer's box (a message, a panel) over either.
 inline void JudgeLiveScreen(const char* when) {
-  CMainWnd* main = tovali::bench::ProgramMainWnd();
+  CMainWnd* main = tovali::test::ProgramMainWnd();
   if (main == nullptr) return;  // the program ended (a quit key), nothing to show
   IMiniGamesManager* games = main->Games();
   const bool gameShown = games != nullptr && games->IsGameRunning() && games->m_bShown;
@@ -145,7 +145,7 @@ inline void RunSavedProfile(std::initializer_list<SFuzzedSection> sections) {
   settings.Add("users").keys = {{"1_name", "Ann", 0}, {"count", "1", 0}};
   WriteDataFile(folder / "Game.ino", settings);
 
-  tovali::bench::ResetProgramWorld();
+  tovali::test::ResetProgramWorld();
   EProcessOptions& options = EGetProcessOptions();
   options.resDir = ArchiveFolder();
   options.dataDir = folder.string() + "/";
@@ -170,7 +170,7 @@ inline void RunSavedProfile(std::initializer_list<SFuzzedSection> sections) {
     if (!driver->IsRunning()) break;
     JudgeLiveScreen("after a key");
   }
-  tovali::bench::FinishHeadlessProgram(std::move(driver));
+  tovali::test::FinishHeadlessProgram(std::move(driver));
 }
 
 }  // namespace tovali::fuzz

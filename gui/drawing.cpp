@@ -380,6 +380,26 @@ int32_t StretchBlit(E2DSurface* destination, const ERect* destinationRect, const
   return result;
 }
 
+void FillAround(E2DSurface* surface, const ERect& area, const ERect& hole, ECOLOR color, uint32_t flags,
+                uint32_t value) {
+  if (surface == nullptr) return;
+  if (hole.left >= hole.right || hole.top >= hole.bottom) {
+    surface->FillRect(&area, color, flags, value);
+    return;
+  }
+  const int32_t middleTop = std::max(area.top, hole.top);
+  const int32_t middleBottom = std::min(area.bottom, hole.bottom);
+  const ERect bands[] = {
+      {area.left, area.top, area.right, std::min(area.bottom, hole.top)},
+      {area.left, std::max(area.top, hole.bottom), area.right, area.bottom},
+      {area.left, middleTop, std::min(area.right, hole.left), middleBottom},
+      {std::max(area.left, hole.right), middleTop, area.right, middleBottom},
+  };
+  for (const ERect& band : bands) {
+    if (band.left < band.right && band.top < band.bottom) surface->FillRect(&band, color, flags, value);
+  }
+}
+
 void XorRect(E2DSurface* surface, const ERect* rect) {
   if (surface == nullptr || rect == nullptr || IsEmpty(*rect)) return;
   ESurfaceInfo info;

@@ -42,5 +42,12 @@ int32_t BlitMasked(E2DSurface* destination, int32_t x, int32_t y, E2DSurface* so
 int32_t StretchBlit(E2DSurface* destination, const ERect* destinationRect, const E2DSurfaceBase* source,
                     const ERect* sourceRect, uint32_t flags, uint32_t value, int32_t angle, int32_t extra);
 
+// Fills `area` except `hole` (FillRect's colour, flags and value), in at most
+// four bands around it. A translucent shade under a screen's opaque picture
+// would only be painted over, and over the whole screen it is the dearest
+// fill there is.
+void FillAround(E2DSurface* surface, const ERect& area, const ERect& hole, ECOLOR color, uint32_t flags = 0,
+                uint32_t value = 0);
+
 // Inverts the pixels along a rectangle's outline (16- and 32-bit surfaces).
 void XorRect(E2DSurface* surface, const ERect* rect);

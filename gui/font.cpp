@@ -7,6 +7,7 @@
 #include "gui/builtin_fonts.h"
 #include "gui/builtin_fonts_charsets.h"
 #include "gui/drawing.h"
+#include "platform/codecs.h"
 #include "platform/memory.h"
 
 namespace {

@@ -302,7 +302,7 @@ std::vector<SFrameFault> CeFrameCheck::Inspect(CeWnd* root, const E2DSurface& sc
     if (pixels > 0) faults.push_back({SFrameFault::kPaint, PaintFault(root, box, pixels)});
   }
   if (focus_ && keyUsed_) {
-    const CeWnd* target = GetKeyTarget(GetFrameworkKeys().key[3]);
+    const CeWnd* target = GetKeyTarget(GetFrameworkKeys().key[kKeyEntrySelect]);
     const std::vector<FocusLook>& looks = g_watch.looks;
     if (KeysIgnored(target)) {
       // No key acts now: a look would show the player a control that does

@@ -750,6 +750,67 @@ int32_t CeGLSprite::CalcSlices(int32_t* width, int32_t* height, SSpriteSlices* s
   return 0;
 }
 
+ERect CeGLSprite::OpaqueStretchedArea(int32_t frame, int32_t width, int32_t height, uint32_t flags,
+                                      uint32_t value) const {
+  const ERect none{0, 0, 0, 0};
+  const CeFrameSet* set = m_pFrameSet;
+  // Soft-edged frames only, laid at full weight: a keyed frame's pixels are
+  // compared in its own layout, and any colour mode or opacity lets the
+  // ground through.
+  if (set == nullptr || set->m_bHandedOut || !(set->m_nFlags & CeFrameSet::kRGBA) || m_SliceInfo.mode == 0) {
+    return none;
+  }
+  if ((flags & ~EFX_COLORKEY) != 0 && ((flags & ~(EFX_COLORKEY | EFX_OPACITY)) != 0 || (value & 0xFF) != 255)) {
+    return none;
+  }
+  SSpriteSlices s;
+  if (CalcSlices(&width, &height, &s) != 0 || s.middleCount <= 0 || s.middleEnd <= s.middleStart) return none;
+  const CeGLSurfaceRGBA* picture = GetFrameRGBA(frame);
+  if (picture == nullptr) return none;
+  const bool horizontal = (m_SliceInfo.mode & 1) != 0;
+  // Lines run across the stretch; the guide line (the first across) is never
+  // drawn, so position p across is drawn at p - 1.
+  const int32_t across = static_cast<int32_t>(horizontal ? picture->GetHeight() : picture->GetWidth());
+  auto opaque = [&](int32_t line, int32_t position) {
+    const ECOLOR pixel = horizontal ? picture->GetPixel(line, position) : picture->GetPixel(position, line);
+    return (pixel >> 24) == 255;
+  };
+  // The longest opaque run of a line, [first, end) across.
+  auto run = [&](int32_t line) {
+    std::pair<int32_t, int32_t> best{1, 1};
+    for (int32_t p = 1; p < across;) {
+      if (!opaque(line, p)) {
+        ++p;
+        continue;
+      }
+      const int32_t first = p;
+      while (p < across && opaque(line, p)) ++p;
+      if (p - first > best.second - best.first) best = {first, p};
+    }
+    return best;
+  };
+  int32_t first = 1, end = across;
+  for (int32_t line = s.middleStart; line < s.middleEnd && first < end; ++line) {
+    const auto [from, to] = run(line);
+    first = std::max(first, from);
+    end = std::min(end, to);
+  }
+  if (first >= end) return none;
+  auto keeps = [&](int32_t line) {
+    const auto [from, to] = run(line);
+    return from <= first && to >= end;
+  };
+  // Along the stretch: the middle tiles, grown into the end slices' lines
+  // next to them while those keep the whole run.
+  const int32_t firstLength = s.firstPresent ? s.firstEnd - s.firstStart : 0;
+  int32_t from = firstLength;
+  int32_t to = static_cast<int32_t>(std::min<int64_t>(
+      int64_t{firstLength} + int64_t{s.middleCount} * (s.middleEnd - s.middleStart), INT32_MAX));
+  for (int32_t line = s.firstEnd - 1; s.firstPresent && line >= s.firstStart && keeps(line); --line) --from;
+  for (int32_t line = s.lastStart; s.lastPresent && line < s.lastEnd && keeps(line); ++line) ++to;
+  return horizontal ? ERect{from, first - 1, to, end - 1} : ERect{first - 1, from, end - 1, to};
+}
+
 int32_t CeGLSprite::DrawStretched(E2DSurface* destination, int32_t frame, int32_t x, int32_t y, int32_t width,
                                   int32_t height, uint32_t flags, uint32_t value) const {
   if (m_pFrameSet == nullptr) return CE_E_FAIL;

@@ -153,6 +153,14 @@ class CeGLSprite {
   // CE_E_LAYOUT when the slices cannot be worked out (no frames).
   int32_t DrawStretched(E2DSurface* destination, int32_t frame, int32_t x, int32_t y, int32_t width,
                         int32_t height, uint32_t flags = 0, uint32_t value = 0) const;
+  // The rectangle, relative to the drawing's top left, that DrawStretched at
+  // this size and with these flags covers with opaque pixels: the widest
+  // opaque run that every repeated middle line shares, as far along the
+  // stretch as the end slices keep it. Empty when there is none or it cannot
+  // be told: no slices or middle, keyed frames, a translucent draw, a frame
+  // handed out for writing.
+  ERect OpaqueStretchedArea(int32_t frame, int32_t width, int32_t height, uint32_t flags = 0,
+                            uint32_t value = 0) const;
 
  private:
   void SetDefaults();

@@ -9,10 +9,12 @@
 // The class is spread over several sources by concern: window_core.cpp (tree,
 // messages, creation, coordinates), window_lifetime.cpp (destruction, the
 // queue, modal stack, activation), window_paint.cpp (ticks, dirty rectangles,
-// painting, relayout), window_pen.cpp (pen and wheel routing) and
-// window_keys.cpp (focus, tab order, key map and key routing) and
+// painting, relayout), window_pen.cpp (pen and wheel routing),
+// window_key_map.cpp (the key record and the key map), window_keys.cpp (key
+// captures and key routing), window_focus.cpp (focus and tab order),
 // window_navigation.cpp (the one navigation rule every screen and game keys
-// by: areas, arrows by direction).
+// by: areas, arrows by direction) and window_way_back.cpp (the control
+// Escape presses).
 //
 // Every routine that receives a window pointer treats it as absent unless the
 // live-window registry (window_registry.h) knows it: stale pointers are never
@@ -188,6 +190,11 @@ class CeWnd {
   virtual int32_t IsFocusable();
   virtual void SetFocusable(int32_t focusable);
   virtual void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param);
+  // The part of the window's rectangle, in its own coordinates, that Paint
+  // covers with opaque pixels of its own whatever lies beneath it; empty by
+  // default. Nothing painted before the window shows there, so the root's
+  // dirty rectangles skip it there (PaintDirty).
+  virtual efcRect OpaqueGround() const;
   virtual void PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t y, int32_t param);
   virtual void PaintOverlay(E2DSurface* surface, int32_t x, int32_t y, int32_t param);
   virtual void OnTimer(int32_t tickMs);
@@ -276,12 +283,14 @@ class CeWnd {
   static CeWnd* FindAncestorOfType(CeWnd* wnd, int32_t classType);
   static CeWnd* WindowFromPoint(CeWnd* wnd, efcPoint pt, int32_t shownOnly);
 
-  // ---- focus, tab order, keys (window_keys.cpp) ----
+  // ---- key routing (window_keys.cpp) ----
   int32_t RouteKeyDown(int32_t deviceKey);
   int32_t RouteKeyUp(int32_t deviceKey);
   int32_t RouteChar(int32_t character, int32_t deviceKey);
-  void BlockKeys(int32_t ticks);
   bool AcceptsKeys(int32_t a, int32_t b, int32_t context);
+
+  // ---- focus, tab order (window_focus.cpp) ----
+  void BlockKeys(int32_t ticks);
   void AddTabStop(CeWnd* wnd, int32_t after = -1);
   void RemoveTabStop(CeWnd* wnd);
   int32_t IndexOfTabStop(CeWnd* wnd) const;
@@ -305,7 +314,11 @@ class CeWnd {
   // - with the focus on none of the members (the pen, a box that went), a
   //   key goes from the member the tab order last focused, and lands on it
   //   when it leads nowhere from there; with no such member it enters the
-  //   first area.
+  //   first area;
+  // - the board keys (IsBoardKey: the arrows and select) go to the window a
+  //   board named to take them (SetBoardKeys) while the keys stand on that
+  //   board, and each release follows its press there, wherever the focus
+  //   went meanwhile (the default OnKeyUp hands it on).
   // The member that holds the focus (itself or inside it, a list's row).
   CeWnd* FindFocusedTabStop() const;
   // The area of a member: its own, else its nearest ancestor's below this
@@ -315,11 +328,24 @@ class CeWnd {
   // or a window inside one; null: the focus as above): null when the key
   // moves nothing.
   CeWnd* FindNavigationTarget(int32_t code, const CeWnd* from = nullptr);
-  // Moves the focus by the rule, from `from` as above. CE_KEY_TAKEN for the
-  // arrows and the area keys, also when nothing lies that way;
-  // CE_KEY_NOT_TAKEN for every other key, and for arrows while a board holds
-  // the focus (its own rule takes them).
+  // Moves the focus by the rule, from `from` as above. A board key while the
+  // keys stand on a board: what the window taking its keys answers. Else
+  // CE_KEY_TAKEN for the arrows and the area keys, also when nothing lies
+  // that way; CE_KEY_NOT_TAKEN for every other key, and for arrows on a
+  // control inside a board's area that is no board itself.
   int32_t NavigateByKey(int32_t code, const CeWnd* from = nullptr);
+  // Declares this window a board, as it is made: it lies in the board area
+  // (CE_TAB_AREA_BOARD), and its board keys go to `taker` (this window, or
+  // one inside it: a game window whose field draws and moves the cursor).
+  // The keys stand on a board while it is the member they would move from
+  // (it or a window inside it holds the focus, or it was focused last and
+  // the focus is on none of the members), and, for a container that is no
+  // member of its own order, while it holds the focus itself. Null: no
+  // board any more.
+  void SetBoardKeys(CeWnd* taker);
+  // The board the keys stand on now, from `from` as above (null: the
+  // focus); null when they stand on none.
+  CeWnd* FindBoardWithKeys(const CeWnd* from = nullptr);
   // Focuses a member as a walk entering it forward: a list opens on its
   // first row. 1 when it took the focus.
   int32_t EnterTabStop(CeWnd* member);
@@ -336,7 +362,7 @@ class CeWnd {
   // FocusControl asks every window above a control.
   virtual bool TakeFocusFor(CeWnd* row);
 
-  // ---- the way back (window_keys.cpp) ----
+  // ---- the way back (window_way_back.cpp) ----
   // The control Escape presses while this window is on top: the Back,
   // Cancel, Resume or lone OK that leaves it, never a Yes, a Next or an
   // answer that destroys something. A screen or panel names it once
@@ -401,6 +427,8 @@ class CeWnd {
   // visible, enabled control answers a tap. Set where the control is made;
   // the tap crawl leaves such a control untapped.
   const char* m_pszPenInert = nullptr;
+  // The window SetBoardKeys named to take this board's keys.
+  CeWndRef boardKeys_;
 
   // The same members under the names the controls' and games' code uses.
   int32_t& m_nTabPos = m_nTabIndex;
@@ -416,6 +444,12 @@ class CeWnd {
                   int32_t wheel);
   int32_t Route(int kind, efcPoint pt, const SStylusEvent* event, int32_t reserved, int32_t wheel);
   bool MakeOwnSurface(int32_t width, int32_t height);
+  // PaintTree from child `firstChild` on: with a child past the first, this
+  // window's own Paint and the children before it are left out.
+  int32_t PaintTreeFrom(E2DSurface* surface, int32_t x, int32_t y, const efcRect* clip, int32_t param,
+                        int32_t firstChild);
+  // One of the root's dirty rectangles, in the painted surface's pixels.
+  void PaintDirtyArea(E2DSurface* surface, int32_t x, int32_t y, const efcRect& area, int32_t param);
 
   // Serial of this life in the live-window registry.
   uint64_t m_nLiveSerial = 0;
@@ -528,7 +562,7 @@ int32_t IsSelfOrAncestor(CeWnd* wnd, CeWnd* other, int32_t id);
 // (either axis). Without it no list counts as scrollable.
 void SetScrollableCheck(int32_t (*isScrollable)(CeWnd* scrollWnd));
 
-// ---- keys and focus (window_keys.cpp) ----
+// ---- the key record and the key map (window_key_map.cpp) ----
 // The framework's copy of the device's key record (raw key classes).
 void SetFrameworkKeys(const EKeyAssignments& keys);
 const EKeyAssignments& GetFrameworkKeys();
@@ -539,10 +573,21 @@ int32_t GetKeysOfCode(int32_t code, efcArray<unsigned short, unsigned short>* ke
 int32_t UnmapKey(int32_t deviceKey, int32_t code);
 void ClearKeyMap();
 void SetDefaultKeyMap(const EKeyAssignments& keys);
+
+// ---- key captures and routing (window_keys.cpp) ----
 int32_t AddKeyCapture(int32_t key, CeWnd* wnd);
 int32_t RemoveKeyCapture(int32_t key, CeWnd* wnd);
 int32_t GetKeyCaptureCount();
 int32_t GetKeyDownRecordCount();
+// Where a key goes, as routing chooses: the window capturing it (when it
+// accepts it), else the focus that may hear keys (while a message box is up,
+// only a control of the box's own). The active window hears keys on their
+// way there and hands on those it does not use. The check mode holds the
+// focus look to this window.
+CeWnd* GetKeyTarget(int32_t deviceKey);
+int32_t RouteKeyUp(int32_t deviceKey);
+
+// ---- focus and tab order (window_focus.cpp) ----
 int32_t SetFocus(CeWnd* wnd);
 // Gives the focus to `control` as the keys would have brought it there:
 // through the tab stops of the active window, and through a list above it,
@@ -550,12 +595,21 @@ int32_t SetFocus(CeWnd* wnd);
 // focused under a list that does not hold its keys: Up and Down go nowhere.
 // False when no window is active to give it from.
 bool FocusControl(CeWnd* control);
-// Where a key goes, as routing chooses: the window capturing it (when it
-// accepts it), else the focus that may hear keys (while a message box is up,
-// only a control of the box's own). The active window hears keys on their
-// way there and hands on those it does not use. The check mode holds the
-// focus look to this window.
-CeWnd* GetKeyTarget(int32_t deviceKey);
+// After a frame's ticks: a focus that went away (cleared by an activation,
+// its window destroyed or hidden, left behind a box that came up) comes to
+// rest on the control the screen or box on top keeps current, else on its
+// first, so the next key always has a control to act on and the frame shows
+// where. A window that holds no control (a picture any key skips) is left
+// without a focus.
+void SettleFocus();
+int32_t MoveFocus(int32_t direction);
+// While a key walks the focus (among siblings or a tab order), its direction:
+// 1 forward, -1 back; 0 when the focus is set otherwise. A list the walk
+// enters starts at its first row (1) or its last (-1).
+int32_t GetFocusStep();
+CeWnd* FindTabOwner(CeWnd* wnd);
+
+// ---- the way back (window_way_back.cpp) ----
 // Whether a control can be pressed as its way back now: alive, shown all the
 // way up, taking keys and focusable (a button greyed out backs out of
 // nothing).
@@ -570,20 +624,6 @@ void PressControl(CeWnd* control);
 // takes it (a text field takes back a character): the key then goes its
 // usual way.
 bool PressWayBack(int32_t deviceKey);
-// After a frame's ticks: a focus that went away (cleared by an activation,
-// its window destroyed or hidden, left behind a box that came up) comes to
-// rest on the control the screen or box on top keeps current, else on its
-// first, so the next key always has a control to act on and the frame shows
-// where. A window that holds no control (a picture any key skips) is left
-// without a focus.
-void SettleFocus();
-int32_t MoveFocus(int32_t direction);
-// While a key walks the focus (among siblings or a tab order), its direction:
-// 1 forward, -1 back; 0 when the focus is set otherwise. A list the walk
-// enters starts at its first row (1) or its last (-1).
-int32_t GetFocusStep();
-CeWnd* FindTabOwner(CeWnd* wnd);
-int32_t RouteKeyUp(int32_t deviceKey);
 
 // Empties every piece of framework-wide window state (root, focus, capture,
 // stylus target, modal stack, queue, key tables, creation counter, update

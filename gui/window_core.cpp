@@ -77,7 +77,9 @@ int32_t CeWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 int32_t CeWnd::OnRawKeyUp(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 int32_t CeWnd::OnChar(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 int32_t CeWnd::OnKeyDown(int32_t) { return CE_KEY_NOT_TAKEN; }
-int32_t CeWnd::OnKeyUp(int32_t) { return CE_KEY_NOT_TAKEN; }
+// A window whose navigation handed a board key's press to its board hands
+// it the release too; any other release is not taken.
+int32_t CeWnd::OnKeyUp(int32_t code) { return ReleaseBoardKey(this, code); }
 int32_t CeWnd::WantKey(int32_t, int32_t, int32_t) { return 1; }
 int32_t CeWnd::OnSetFocus() { return 1; }
 int32_t CeWnd::OnKillFocus(CeWnd*) { return 1; }

@@ -36,6 +36,14 @@ struct WindowFramework {
   std::vector<uint32_t> keyMap;  // device key low 16 bits, logical code high 16
   std::vector<SMapToKeyData> keyCaptures;
   std::vector<SKeyCaptureData> keyDownRecords;
+  // Board keys a container's navigation handed to its board, until their
+  // release: the release goes to the same board.
+  struct BoardPress {
+    int32_t code;
+    CeWndRef container;
+    CeWndRef board;
+  };
+  std::vector<BoardPress> boardPresses;
 };
 
 WindowFramework& Framework();
@@ -55,6 +63,18 @@ class FocusStepScope {
 
 // The message box up on top (modal top, shown), else null.
 CeWnd* GetBoxUp();
+
+// The focus window, reset to null first when it is no longer alive.
+CeWnd* ValidFocusOrReset();
+// The focus that may hear a key: while a message box is up, only one of its
+// own controls (a focus left on the screen it covers must not walk there).
+CeWnd* KeyFocus();
+// The window capturing a key that accepts it, if any.
+CeWnd* KeyCapturer(int32_t deviceKey, int32_t rawClass);
+// Hands the release of a board key to the board that `container`'s
+// navigation gave its press (CeWnd::OnKeyUp); CE_KEY_NOT_TAKEN when it gave
+// none.
+int32_t ReleaseBoardKey(CeWnd* container, int32_t code);
 
 // Drops every stored reference to a window that is going away: notify
 // targets, active windows and histories, stylus target, capture, focus,

@@ -410,4 +410,5 @@ void ResetWindowFramework() {
   fw.keyMap.clear();
   fw.keyCaptures.clear();
   fw.keyDownRecords.clear();
+  fw.boardPresses.clear();
 }

@@ -92,7 +92,53 @@ bool ReadsBefore(const efcRect& a, const efcRect& b) {
   return a.left < b.left;
 }
 
+// Gives `board` a board key of `container`, and remembers the press it took
+// for its release.
+int32_t PressBoardKey(CeWnd* container, CeWnd* board, int32_t code) {
+  const CeWndRef holder(container);
+  const CeWndRef taker(board);
+  const int32_t taken = board->OnKeyDown(code);
+  auto& presses = Framework().boardPresses;
+  presses.erase(std::remove_if(presses.begin(), presses.end(),
+                               [&](const WindowFramework::BoardPress& press) {
+                                 CeWnd* from = press.container.Get();
+                                 return from == nullptr || (from == container && press.code == code);
+                               }),
+                presses.end());
+  if (taken != 0 && holder.Get() != nullptr && taker.Get() != nullptr) {
+    presses.push_back(WindowFramework::BoardPress{code, holder, taker});
+  }
+  return taken;
+}
+
 }  // namespace
+
+int32_t ReleaseBoardKey(CeWnd* container, int32_t code) {
+  auto& presses = Framework().boardPresses;
+  for (size_t i = 0; i < presses.size(); ++i) {
+    if (presses[i].code != code || presses[i].container.Get() != container) continue;
+    CeWnd* board = presses[i].board.Get();
+    presses.erase(presses.begin() + static_cast<ptrdiff_t>(i));
+    return board != nullptr ? board->OnKeyUp(code) : CE_KEY_NOT_TAKEN;
+  }
+  return CE_KEY_NOT_TAKEN;
+}
+
+void CeWnd::SetBoardKeys(CeWnd* taker) {
+  boardKeys_.Set(IsValidWnd(taker) ? taker : nullptr);
+  m_nTabArea = boardKeys_.IsSet() ? CE_TAB_AREA_BOARD : CE_TAB_AREA_INHERIT;
+}
+
+CeWnd* CeWnd::FindBoardWithKeys(const CeWnd* from) {
+  const CeWnd* at = from != nullptr ? from : GetFocusWnd();
+  // A game window that its field stands for in its own order holds the
+  // board's keys while it holds the focus itself.
+  if (at == this && IndexOfTabStop(this) < 0 && boardKeys_.Get() != nullptr) return this;
+  const CeWnd* origin = nullptr;
+  bool offTheOrder = false;
+  CeWnd* current = NavigationStart(*this, from, &origin, &offTheOrder);
+  return current != nullptr && current->boardKeys_.Get() != nullptr ? current : nullptr;
+}
 
 CeWnd* CeWnd::FindFocusedTabStop() const { return MemberHolding(*this, GetFocusWnd()); }
 
@@ -183,6 +229,12 @@ CeWnd* CeWnd::FindNavigationTarget(int32_t code, const CeWnd* from) {
 }
 
 int32_t CeWnd::NavigateByKey(int32_t code, const CeWnd* from) {
+  if (IsBoardKey(code)) {
+    CeWnd* board = FindBoardWithKeys(from);
+    CeWnd* taker = board != nullptr ? board->boardKeys_.Get() : nullptr;
+    // A window never hands a key to itself: its own handler brought it here.
+    if (taker != nullptr && taker != this) return PressBoardKey(this, taker, code);
+  }
   if (!IsArrowKey(code) && !IsAreaKey(code)) return CE_KEY_NOT_TAKEN;
   const CeWnd* origin = nullptr;
   bool offTheOrder = false;

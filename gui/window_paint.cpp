@@ -184,15 +184,67 @@ int32_t CeWnd::PaintDirty(E2DSurface* surface, int32_t x, int32_t y, const efcRe
     efcRect area{r.left + x, r.top + y, r.right + x, r.bottom + y};
     if (clip != nullptr) area = Intersect(area, *clip);
     if (IsEmpty(area)) continue;
-    g_paintArea = &area;
-    PaintTree(surface, x, y, &area, param);
-    g_paintArea = nullptr;
+    PaintDirtyArea(surface, x, y, area, param);
   }
   return 0;
 }
 
+efcRect CeWnd::OpaqueGround() const { return efcRect{0, 0, 0, 0}; }
+
+// Under the opaque ground of the last-painted child that has one in the area
+// (a dialog's panel over the dimmed screen), everything painted before that
+// child would be painted over: there the area is painted from that child on,
+// and around it as a whole. The windows before it are then painted once for
+// each of up to four bands around the ground.
+void CeWnd::PaintDirtyArea(E2DSurface* surface, int32_t x, int32_t y, const efcRect& area, int32_t param) {
+  int32_t cover = -1;
+  efcRect hidden{};
+  // An own surface or an effect lays the whole tree on at once.
+  if (m_bShown && !m_bEffect && !(m_bHasSurface && m_Surface.IsValid())) {
+    const int32_t originX = m_rcWnd.left + x;
+    const int32_t originY = m_rcWnd.top + y;
+    for (int32_t i = m_Children.GetSize() - 1; i >= 0 && cover < 0; --i) {
+      const CeWnd* child = m_Children[i];
+      if (!IsValidWnd(child) || !child->m_bShown || child->m_bEffect || child->m_bHasSurface) continue;
+      const efcRect ground =
+          Intersect(child->OpaqueGround(), efcRect{0, 0, child->GetWidth(), child->GetHeight()});
+      if (IsEmpty(ground)) continue;
+      const int32_t left = originX + child->m_rcWnd.left;
+      const int32_t top = originY + child->m_rcWnd.top;
+      hidden = Intersect(area, efcRect{left + ground.left, top + ground.top, left + ground.right,
+                                       top + ground.bottom});
+      if (!IsEmpty(hidden)) cover = i;
+    }
+  }
+  if (cover < 0) {
+    g_paintArea = &area;
+    PaintTree(surface, x, y, &area, param);
+    g_paintArea = nullptr;
+    return;
+  }
+  const efcRect bands[] = {
+      {area.left, area.top, area.right, hidden.top},
+      {area.left, hidden.bottom, area.right, area.bottom},
+      {area.left, hidden.top, hidden.left, hidden.bottom},
+      {hidden.right, hidden.top, area.right, hidden.bottom},
+  };
+  for (const efcRect& band : bands) {
+    if (IsEmpty(band)) continue;
+    g_paintArea = &band;
+    PaintTree(surface, x, y, &band, param);
+  }
+  g_paintArea = &hidden;
+  PaintTreeFrom(surface, x, y, &hidden, param, cover);
+  g_paintArea = nullptr;
+}
+
 int32_t CeWnd::PaintTree(E2DSurface* surface, int32_t x, int32_t y, const efcRect* clip,
                          int32_t param) {
+  return PaintTreeFrom(surface, x, y, clip, param, 0);
+}
+
+int32_t CeWnd::PaintTreeFrom(E2DSurface* surface, int32_t x, int32_t y, const efcRect* clip, int32_t param,
+                             int32_t firstChild) {
   if (!m_bShown || surface == nullptr) return 0;
   efcRect area{m_rcWnd.left + x, m_rcWnd.top + y, m_rcWnd.right + x, m_rcWnd.bottom + y};
   if (clip != nullptr) {
@@ -236,11 +288,11 @@ int32_t CeWnd::PaintTree(E2DSurface* surface, int32_t x, int32_t y, const efcRec
     const CePaintingScope painting(this);
     PaintOverlay(target, originX, originY, param);
   } else {
-    {
+    if (firstChild == 0) {
       const CePaintingScope painting(this);
       Paint(target, originX, originY, param);
     }
-    for (int32_t i = 0; i < m_Children.GetSize(); ++i) {
+    for (int32_t i = firstChild; i < m_Children.GetSize(); ++i) {
       CeWnd* child = m_Children[i];
       if (!IsValidWnd(child)) continue;
       result = child->PaintTree(target, originX, originY, &childClip, param);

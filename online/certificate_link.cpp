@@ -14,7 +14,7 @@
 
 #include "foundation/checked_format.h"
 #include "foundation/url_encode.h"
-#include "platform/memory.h"
+#include "platform/codecs.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "platform/debug.h"
-#include "platform/memory.h"
 #include "platform/net.h"
 #include "platform/options.h"
+#include "platform/text_encoding.h"
 
 namespace {
 

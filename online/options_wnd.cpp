@@ -178,7 +178,7 @@ CString COptionsWnd::BuildStopCaption(const CString& ownCaption) const {
 
 STrainerPanelButtons COptionsWnd::StateButtons(CeWnd* box, const STrainerMsgSlot& /*slot0*/) {
   STrainerPanelButtons buttons;
-  buttons.next = TrainerButton(L"OK", box, 1);
+  buttons.next = TrainerButton(L"OK", ETrainerButtonRole::kCloses, box, 1);
   return buttons;
 }
 
@@ -409,8 +409,8 @@ void COptionsWnd::ShowAbout() {
   box.ClearMsg(2);
   box.AddMsgParam(2, L"@V", version.GetString(), -1);
   box.SetMsgText(2, FindShellSection("about_text"), 0);
-  box.SetMsgBackBtn(2, 1, trainer, L"OK", CMD_HELP_OK, 1);
-  box.SetMsgNextBtn(2, 0, nullptr, nullptr, 0, 0);
+  box.SetMsgBackBtn(2, 1, trainer, L"OK", CMD_HELP_OK, 1, ETrainerButtonRole::kCloses);
+  box.SetMsgNextBtn(2, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kForward);
   // Closes this panel (saving again) before About shows, so About's OK
   // closes the box onto the screen under it: nothing of the panel is
   // touched after.

@@ -244,7 +244,7 @@ int32_t CProfileMenuWnd::SelectProfile(int32_t index, int32_t focus, int32_t ope
       box.SetMsgValues(0, item->user_index, item->current);
       // The panel reads the value of the first substitution: the name.
       box.AddMsgParam(0, L"", item->name.GetString(), -1);
-      box.SetMsgNextBtn(0, 1, this, L"Cancel", CMD_PROFILE_ACT_CANCEL, 1);
+      box.SetMsgNextBtn(0, 1, this, L"Cancel", CMD_PROFILE_ACT_CANCEL, 1, ETrainerButtonRole::kRefuses);
       box.ShowMsg(TP_PROFILE_ACTIONS);
     }
   } else {
@@ -372,8 +372,8 @@ int32_t CProfileMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl* /*entry*/) 
       box.ClearMsg(0);
       box.AddMsgParam(0, L"@NAME", m_pSelItem->name.GetString(), -1);
       box.SetMsgText(0, GetShellIni().FindSection("profile_tr_del_profile"), 0);
-      box.SetMsgBackBtn(0, 1, this, L"Yes", CMD_PROFILE_DEL_YES, 0);
-      box.SetMsgNextBtn(0, 1, this, L"No", CMD_PROFILE_DEL_NO, 0);
+      box.SetMsgBackBtn(0, 1, this, L"Yes", CMD_PROFILE_DEL_YES, 0, ETrainerButtonRole::kForward);
+      box.SetMsgNextBtn(0, 1, this, L"No", CMD_PROFILE_DEL_NO, 0, ETrainerButtonRole::kRefuses);
       box.ShowMsg(0);
       return 1;
     }

@@ -41,7 +41,7 @@ std::vector<CeButton*> CSelectProfileWnd::GetProfileButtons() const { return Liv
 
 STrainerPanelButtons CSelectProfileWnd::StateButtons(CeWnd* /*box*/, const STrainerMsgSlot& /*slot0*/) {
   STrainerPanelButtons buttons;
-  buttons.next = TrainerButton(L"New Profile", this, 1);
+  buttons.next = TrainerButton(L"New Profile", ETrainerButtonRole::kForward, this, 1);
   buttons.focusMode = 0;
   const intptr_t current = static_cast<intptr_t>(CMD_PROFILE_FIRST) + GetActiveUser().index;
   for (CeButton* row : GetProfileButtons()) {

@@ -113,8 +113,8 @@ CeCheckBox* CPublishToWebWnd::GetCheckBox(int32_t client) const {
 
 STrainerPanelButtons CPublishToWebWnd::StateButtons(CeWnd* /*box*/, const STrainerMsgSlot& /*slot0*/) {
   STrainerPanelButtons buttons;
-  buttons.back = TrainerButton(L"Publish", this, 0);
-  buttons.next = TrainerButton(L"Cancel", this, 0);
+  buttons.back = TrainerButton(L"Publish", ETrainerButtonRole::kForward, this, 0);
+  buttons.next = TrainerButton(L"Cancel", ETrainerButtonRole::kRefuses, this, 0);
   return buttons;
 }
 
@@ -248,8 +248,8 @@ int32_t EditPublishLogins(int32_t mode) {
   const SIniSectionInfo* text = FindShellSection("edit_publish_providers");
   if (text == nullptr) return 0;
   box.SetMsgText(3, text, 0);
-  box.SetMsgBackBtn(3, 1, GetRootWnd(), L"OK", CMD_EDIT_PUBLISH_OK, 0);
-  box.SetMsgNextBtn(3, 1, GetRootWnd(), L"Cancel", CMD_EDIT_PUBLISH_CANCEL, 0);
+  box.SetMsgBackBtn(3, 1, GetRootWnd(), L"OK", CMD_EDIT_PUBLISH_OK, 0, ETrainerButtonRole::kForward);
+  box.SetMsgNextBtn(3, 1, GetRootWnd(), L"Cancel", CMD_EDIT_PUBLISH_CANCEL, 0, ETrainerButtonRole::kRefuses);
   box.ShowMsg(3);
   return 1;
 }

@@ -99,7 +99,7 @@ void CShowAwardsWnd::AddDiploma(CeScrollWnd* scroller, bool earned, const char* 
 
 STrainerPanelButtons CShowAwardsWnd::StateButtons(CeWnd* /*box*/, const STrainerMsgSlot& /*slot0*/) {
   STrainerPanelButtons buttons;
-  buttons.next = TrainerButton(L"OK", this, 1);
+  buttons.next = TrainerButton(L"OK", ETrainerButtonRole::kCloses, this, 1);
   buttons.focusMode = 0;
   return buttons;
 }
@@ -147,8 +147,8 @@ void CShowAwardsWnd::ShowHelp(const char* sectionName) {
   box.HideMsg();
   box.ClearMsg(0);
   box.SetMsgText(0, section, 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, trainer, L"OK", CMD_HELP_OK, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);
 }
 

@@ -13,7 +13,7 @@
 #include "foundation/narrow_string.h"
 #include "platform/credentials.h"
 #include "platform/debug.h"
-#include "platform/memory.h"
+#include "platform/codecs.h"
 #include "platform/net.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"

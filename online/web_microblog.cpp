@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/narrow_string.h"
-#include "platform/memory.h"
+#include "platform/codecs.h"
 #include "platform/net.h"
 
 std::string MicroblogStatusPath(const wchar_t* message, const std::string& productPage) {

@@ -21,7 +21,7 @@
 #include "app/minigames_hook.h"
 #include "app/value_units.h"
 #include "foundation/narrow_string.h"
-#include "platform/memory.h"
+#include "platform/codecs.h"
 #include "platform/net.h"
 #include "resources/app_context.h"
 #include "resources/game_settings.h"
@@ -107,8 +107,8 @@ int ShowInTrainer(const SIniSectionInfo* section) {
   CTrainerMsgBox& box = trainer->MsgBox();
   box.ClearMsg(0);
   box.SetMsgText(0, section, 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, trainer, L"OK", CMD_HELP_OK, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);
   return 1;
 }

@@ -2,10 +2,10 @@
 #include "platform/application.h"
 
 #include "platform/math_tables.h"
-#include "platform/memory.h"
 #include "platform/net.h"
 #include "platform/options.h"
 #include "platform/run_loop.h"
+#include "platform/text_encoding.h"
 
 ClassEdge::ClassEdge() : math_(std::make_unique<EMathTables>()) {
   services_[E_SERVICE_MATH] = math_.get();

@@ -94,6 +94,10 @@ class ClassEdge {
   }
   // The logical size changed; display may be null.
   virtual void OnDisplayChange(EScreenDevice* display) { (void)display; }
+  // The window's close button (a script's quit): ends the run. An
+  // application that must first finish what the player waits for ends the
+  // run itself, with Quit, once it is done.
+  virtual void OnClose() { Quit(); }
 
   // Services.
   // Ends the run: the current callback returns normally, then no frame or

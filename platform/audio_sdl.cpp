@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/debug.h"
@@ -55,6 +56,7 @@ class SdlAudioBackend : public EAudioBackend {
       if (!Open(frequency, format, channels, chunkSize)) return -1;
     }
     std::fill(std::begin(volumes_), std::end(volumes_), MIX_MAX_VOLUME);
+    ConvertWaiting();
     return 0;
   }
 
@@ -71,6 +73,7 @@ class SdlAudioBackend : public EAudioBackend {
     if (bytes == nullptr || n == 0 || n > INT32_MAX) return nullptr;
     // The mixer converts at load to its open output, so it must be open.
     if (closedWhileSilent_ && !Reopen()) return nullptr;
+    if (!open_) return KeepUntilOpen(bytes, n);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(n));
     if (rw == nullptr) return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
@@ -83,14 +86,16 @@ class SdlAudioBackend : public EAudioBackend {
 
   void FreeChunk(EAudioChunk* chunk) override {
     if (chunk == nullptr) return;
-    Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk->native));
+    std::erase_if(waiting_, [chunk](const WaitingSound& waiting) { return waiting.chunk == chunk; });
+    // A sound never converted has nothing of the mixer's to free.
+    if (chunk->native != nullptr) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk->native));
     delete chunk;
   }
 
   int32_t PlayChannel(EAudioChunk* chunk) override {
     if (chunk == nullptr) return -1;
     if (closedWhileSilent_ && !Reopen()) return -1;
-    if (!open_) return -1;
+    if (!open_ || chunk->native == nullptr) return -1;
     const int32_t channel = Mix_PlayChannelTimed(-1, static_cast<Mix_Chunk*>(chunk->native), 0, -1);
     if (channel >= 0) WakeOutput();
     return channel;
@@ -152,6 +157,37 @@ class SdlAudioBackend : public EAudioBackend {
  private:
   // Whether any channel is playing and not paused.
   static bool Sounding() { return Mix_Playing(-1) > Mix_Paused(-1); }
+
+  // A sound loaded while no output is open (the game opens it only after its
+  // first picture; a minimised game closes it) is checked by SDL's own WAV
+  // reader at once, so damaged bytes are refused as they always were, and
+  // kept until an output opens to convert it for.
+  EAudioChunk* KeepUntilOpen(const void* bytes, uint32_t n) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(n));
+    if (rw == nullptr) return nullptr;
+    SDL_AudioSpec format;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(rw, 1, &format, &samples, &length) == nullptr) return nullptr;
+    SDL_FreeWAV(samples);
+    auto* chunk = new EAudioChunk;
+    chunk->size = n;
+    const auto* from = static_cast<const uint8_t*>(bytes);
+    waiting_.push_back({chunk, std::vector<uint8_t>(from, from + n)});
+    return chunk;
+  }
+
+  // Converts the kept sounds for the output just opened.
+  void ConvertWaiting() {
+    for (WaitingSound& waiting : waiting_) {
+      SDL_RWops* rw = SDL_RWFromConstMem(waiting.bytes.data(), static_cast<int>(waiting.bytes.size()));
+      waiting.chunk->native = rw != nullptr ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+      if (waiting.chunk->native == nullptr) {
+        EDebugPrintUtf8((std::string("tovali: a sound cannot be played: ") + Mix_GetError()).c_str());
+      }
+    }
+    waiting_.clear();
+  }
 
   bool Open(int32_t frequency, uint16_t format, int32_t channels, int32_t chunkSize) {
     const SDL_AudioDeviceID before = OpenDevices();
@@ -257,6 +293,11 @@ class SdlAudioBackend : public EAudioBackend {
     int chunkSize = 0;
   };
   Format opened_;
+  struct WaitingSound {
+    EAudioChunk* chunk;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<WaitingSound> waiting_;
   int32_t volumes_[EAUDIO_CHANNELS] = {};
   SDL_AudioDeviceID device_ = 0;
   bool open_ = false;

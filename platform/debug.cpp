@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "platform/frame_log.h"
-#include "platform/memory.h"
 #include "platform/options.h"
+#include "platform/text_encoding.h"
 
 namespace {
 

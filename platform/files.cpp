@@ -17,8 +17,8 @@
 #include <thread>
 
 #include "platform/clock.h"
-#include "platform/memory.h"
 #include "platform/options.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -395,9 +395,13 @@ int EDataFile::Close() {
         result = Failed();
       }
     }
+    // Asked before the close, which happens all the same: the descriptor
+    // must not leak because a test made its close fail.
+    const bool closeRefused = written_ && EFileFaults::ShouldFail(EFileOp::CloseDescriptor, path_);
     // close() is not retried on EINTR: on Linux the descriptor is gone
     // either way, and a retry could close one another thread just opened.
     if (::close(fd_) != 0 && written_) result = Failed();
+    if (closeRefused) result = 0;
   }
   fd_ = -1;
   written_ = false;
@@ -414,16 +418,20 @@ int DeleteResolved(const std::string& path) {
 
 // A rename is only durable once the folder that holds the new name is on
 // the disk: without this, a power cut right after a save may bring back the
-// old name table, and with it the old file or none. Best effort: a folder
-// that cannot be synced leaves the rename done.
-void SyncContainingFolder(const std::string& path) {
+// old name table, and with it the old file or none. False only when the
+// flush itself failed (the reason kept for LastError): a folder this user
+// cannot open, or a file system that flushes no folders, leaves nothing to
+// do.
+bool SyncContainingFolder(const std::string& path) {
   std::string::size_type slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  if (EFileFaults::ShouldFail(EFileOp::SyncFolder, folder)) return;
+  if (EFileFaults::ShouldFail(EFileOp::SyncFolder, folder)) return false;
   int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  if (fd < 0) return true;
+  const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == EROFS;
+  if (!synced) Failed();
   close(fd);
+  return synced;
 }
 
 int RenameResolved(const std::string& newPath, const std::string& existingPath) {
@@ -552,6 +560,51 @@ std::string EMoveAside(const std::string& path, const std::string& stem,
   return std::string();
 }
 
+namespace {
+
+// How a whole save's new file took the old one's name.
+enum class Replaced { None, Exchanged, Created, Renamed };
+
+// Puts `temporary` at `target` in one step. Over a regular file the two are
+// exchanged, so the old file stays whole under the temporary name until the
+// save is known to be on the disk; a first save, or a file system that
+// cannot exchange, renames. Anything else at the target (a folder) is left
+// to the rename to refuse, as it always was: an exchange would move it.
+Replaced PutInPlace(const std::string& target, const std::string& temporary) {
+  if (EFileFaults::ShouldFail(EFileOp::Rename, temporary) || EFileFaults::ShouldFail(EFileOp::Rename, target)) {
+    return Replaced::None;
+  }
+  struct stat st;
+  const bool replacesFile = lstat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (replacesFile &&
+      renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+    return Replaced::Exchanged;
+  }
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    Failed();
+    return Replaced::None;
+  }
+  return replacesFile ? Replaced::Renamed : Replaced::Created;
+}
+
+// The folder's flush failed after `how`: the save is taken back as far as
+// the system allows, so that the path holds what it held before (nothing,
+// for a first save) and no temporary file is left.
+void TakeBack(Replaced how, const std::string& target, const std::string& temporary) {
+  const int reason = t_lastError;
+  if (how == Replaced::Exchanged) {
+    renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+    unlink(temporary.c_str());
+  } else if (how == Replaced::Created) {
+    unlink(target.c_str());
+  }
+  // Renamed over the old file without an exchange: the old one is gone,
+  // the new one stays, and the failure is still reported.
+  t_lastError = reason;
+}
+
+}  // namespace
+
 ESaveOutcome EWriteWholeFile(const std::string& path, const std::string& temporarySuffix,
                              const uint8_t* bytes, size_t size, void (*pause)(uint32_t ms)) {
   ESaveOutcome outcome;
@@ -587,8 +640,8 @@ ESaveOutcome EWriteWholeFile(const std::string& path, const std::string& tempora
     error = EDataFile::LastError();
     if (--attempts > 0 && pause != nullptr) pause(1000);
   }
-  // Close flushes to the disk; a file whose flush failed must not replace
-  // the good one.
+  // Close flushes to the disk; a file whose flush or close failed must not
+  // replace the good one.
   if (!file.Close() && written) {
     error = EDataFile::LastError();
     written = false;
@@ -597,9 +650,22 @@ ESaveOutcome EWriteWholeFile(const std::string& path, const std::string& tempora
     DeleteResolved(temporary);
     return fail(ESAVE_NOT_WRITTEN, error);
   }
-  // rename() replaces the old file in one step: at every moment the path
-  // holds either the old or the new complete file.
-  if (!RenameResolved(target, temporary)) return fail(ESAVE_NOT_RENAMED, EDataFile::LastError());
+  const Replaced how = PutInPlace(target, temporary);
+  if (how == Replaced::None) {
+    // Removed like an unfinished one: beside the old file it would never be
+    // read, and alone it would bring back a file whose save was told as
+    // failed.
+    const int renameError = EDataFile::LastError();
+    DeleteResolved(temporary);
+    return fail(ESAVE_NOT_RENAMED, renameError);
+  }
+  // Not on the disk until its folder is: a power cut could still bring the
+  // old name table back, so a folder that cannot be flushed fails the save.
+  if (!SyncContainingFolder(target)) {
+    TakeBack(how, target, temporary);
+    return fail(ESAVE_NOT_RENAMED, EDataFile::LastError());
+  }
+  if (how == Replaced::Exchanged) unlink(temporary.c_str());
   return outcome;
 }
 

@@ -149,7 +149,7 @@ enum ESaveCode : int {
   ESAVE_DONE = 1,
   ESAVE_NO_TEMPORARY = -1,  // the temporary file could not be made
   ESAVE_NOT_WRITTEN = -2,   // writing or flushing it failed
-  ESAVE_NOT_RENAMED = -10,  // it could not replace the file
+  ESAVE_NOT_RENAMED = -10,  // it could not replace the file, or the folder was not flushed
   ESAVE_HELD_BACK = -20,    // not tried: the save it had to follow failed
 };
 
@@ -162,10 +162,14 @@ struct ESaveOutcome {
 // Writes `size` bytes as the file at `path`: into path + temporarySuffix,
 // made afresh (whatever stood at that name, a link included, is removed as
 // a name and never written through; mode 0600), flushed to the disk, then
-// renamed over the file and its folder flushed. Making and writing the
+// put in the file's place and its folder flushed. Making and writing the
 // temporary file are tried twice in all, with `pause(1000)` between. The
-// file at the path is never touched before the new one is complete; a
-// temporary file that could not be completed is removed.
+// file at the path is never touched before the new one is complete. Any
+// step that fails, the folder's flush included, fails the save: the path
+// keeps what it held (a regular file is exchanged with the new one and
+// kept under the temporary name until the folder is flushed; only a file
+// system that cannot exchange leaves the new file after a failed flush),
+// and no temporary file is left.
 ESaveOutcome EWriteWholeFile(const std::string& path, const std::string& temporarySuffix,
                              const uint8_t* bytes, size_t size, void (*pause)(uint32_t ms));
 
@@ -231,6 +235,11 @@ class ESaver {
   // Tests: while held, the thread starts no further save, so a test sees
   // saves waiting; releasing lets it go on.
   static void Hold(bool on);
+  // The program is ending and the player waits for its saves: from now on a
+  // failed attempt is tried again at once, not after a second's pause (a
+  // pause under way ends), so a full disk does not hold the end a second
+  // per file.
+  static void SkipRetryPauses(bool on);
 };
 
 // True when a folder's mode lets other users read or enter it.
@@ -250,9 +259,11 @@ bool EMatchPattern(const char* pattern, const char* name);
 // them. Read and Write match the path of the open file; Rename matches
 // either path.
 // Close fails the flush of a written file (Close then answers 0; the file is
-// closed all the same). SyncFolder is the flush of the folder after a rename
-// (best effort: a failure leaves the rename done and reported as done).
-enum class EFileOp { Open, Create, Read, Write, Seek, Rename, Delete, CreateFolder, Close, SyncFolder };
+// closed all the same), CloseDescriptor the close itself after a flush that
+// went through. SyncFolder is the flush of the folder after a rename (for
+// EDataFile::Rename best effort: a failure leaves the rename done and
+// reported as done; a whole save fails on it).
+enum class EFileOp { Open, Create, Read, Write, Seek, Rename, Delete, CreateFolder, Close, SyncFolder, CloseDescriptor };
 
 // One call as the fault injection saw it: a save's order of steps is tested
 // from these.

@@ -4,12 +4,12 @@
 
 #include <pthread.h>
 #include <sys/types.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <iterator>
@@ -42,6 +42,11 @@ struct SaverState {
   // always the answer is no, which must not cost a lock.
   std::atomic<bool> settled{true};
   std::atomic<bool> outcomesWaiting{false};
+  // SkipRetryPauses: its flag, and the wake-up of a pause under way, under
+  // a mutex of their own (a pause must not hold the queue's).
+  std::mutex pauseMutex;
+  std::condition_variable pauseSkipped;
+  bool skipPauses = false;
 };
 
 // Called under the mutex after every change of the queue or the outcomes.
@@ -53,14 +58,6 @@ void Publish(SaverState& state) {
 }
 
 std::atomic<bool> g_synchronous{false};
-
-// The thread's own retries wait in real time: the fake clock of a headless
-// run belongs to the frames, and a sleep here must not move it.
-void PauseRealMs(uint32_t ms) {
-  timespec rest{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
-  }
-}
 
 // Set in a child made by fork(): asking getpid() in every frame would be a
 // system call a frame.
@@ -82,6 +79,25 @@ SaverState& State() {
     state = new SaverState;
   }
   return *state;
+}
+
+// The thread's own retries wait in real time: the fake clock of a headless
+// run belongs to the frames, and a sleep here must not move it.
+void PauseRealMs(uint32_t ms) {
+  SaverState& state = State();
+  std::unique_lock<std::mutex> lock(state.pauseMutex);
+  state.pauseSkipped.wait_for(lock, std::chrono::milliseconds(ms), [&state] { return state.skipPauses; });
+}
+
+// The synchronous mode's retries pause on the program's clock (a test's
+// fake one).
+void PauseClockMs(uint32_t ms) {
+  SaverState& state = State();
+  {
+    std::lock_guard<std::mutex> lock(state.pauseMutex);
+    if (state.skipPauses) return;
+  }
+  ESleepMs(ms);
 }
 
 bool HeldBack(SaverState& state, const ESaveRequest& request) {
@@ -152,7 +168,7 @@ void ESaver::Hand(ESaveRequest request) {
       std::lock_guard<std::mutex> lock(state.mutex);
       heldBack = HeldBack(state, request);
     }
-    ESaveOutcome outcome = Write(request, heldBack, ESleepMs);
+    ESaveOutcome outcome = Write(request, heldBack, PauseClockMs);
     std::lock_guard<std::mutex> lock(state.mutex);
     Record(state, std::move(outcome), request.ownerTakesOutcome);
     Publish(state);
@@ -279,4 +295,11 @@ void ESaver::Hold(bool on) {
   std::lock_guard<std::mutex> lock(state.mutex);
   state.held = on;
   if (!on) state.work.notify_one();
+}
+
+void ESaver::SkipRetryPauses(bool on) {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.pauseMutex);
+  state.skipPauses = on;
+  if (on) state.pauseSkipped.notify_all();
 }

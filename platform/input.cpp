@@ -88,21 +88,21 @@ void EInputState::GetDefaultKeys(EKeyAssignments* out) {
   if (out == nullptr) return;
   *out = EKeyAssignments{};
   int32_t* k = out->key;
-  k[0] = 'Z';
-  k[1] = 'X';
-  k[2] = 'C';
-  k[3] = EKEY_RETURN;
-  k[4] = EKEY_UP;
-  k[5] = EKEY_DOWN;
-  k[6] = EKEY_LEFT;
-  k[7] = EKEY_RIGHT;
-  k[10] = k[11] = k[12] = k[13] = '0';
-  k[15] = EKEY_RETURN;
-  k[16] = EKEY_SHIFT;
-  k[18] = EKEY_CTRL;
-  k[20] = EKEY_ESCAPE;
-  k[21] = EKEY_SPACE;
-  k[22] = EKEY_BACKSPACE;
+  k[kKeyEntryFirstGameKey] = 'Z';
+  k[kKeyEntrySecondGameKey] = 'X';
+  k[kKeyEntryThirdGameKey] = 'C';
+  k[kKeyEntrySelect] = EKEY_RETURN;
+  k[kKeyEntryUp] = EKEY_UP;
+  k[kKeyEntryDown] = EKEY_DOWN;
+  k[kKeyEntryLeft] = EKEY_LEFT;
+  k[kKeyEntryRight] = EKEY_RIGHT;
+  k[kKeyEntryCode6] = k[kKeyEntryCode7] = k[kKeyEntryCodeSecond] = k[kKeyEntryCodeThird] = '0';
+  k[kKeyEntrySecondSelect] = EKEY_RETURN;
+  k[kKeyEntryShift] = EKEY_SHIFT;
+  k[kKeyEntryCtrl] = EKEY_CTRL;
+  k[kKeyEntryEscape] = EKEY_ESCAPE;
+  k[kKeyEntrySpace] = EKEY_SPACE;
+  k[kKeyEntryBackspace] = EKEY_BACKSPACE;
 }
 
 int32_t EInputState::GetNextChar(int32_t* keyCode) {

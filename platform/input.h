@@ -44,8 +44,38 @@ enum EDeviceKey : int32_t {
 
 constexpr int E_KEY_ASSIGNMENT_COUNT = 31;
 
-// The framework's key record: device key per entry, 0 = no key. Entry 14 is
-// the quit key.
+// The entries of the key record, by what each key is for; the entries not
+// named here hold no key anything reads. Entries 0 to 2 are the handheld's
+// three game keys (Z, X, C: the program makes the first its next-area key);
+// 10 to 13 and 23 are the keys the framework's default key map turns into
+// logical codes 6, 7, second, third and next area; 26 and 27 are the text
+// field's overwrite and delete keys.
+enum EKeyEntry : int {
+  kKeyEntryFirstGameKey = 0,
+  kKeyEntrySecondGameKey = 1,
+  kKeyEntryThirdGameKey = 2,
+  kKeyEntrySelect = 3,
+  kKeyEntryUp = 4,
+  kKeyEntryDown = 5,
+  kKeyEntryLeft = 6,
+  kKeyEntryRight = 7,
+  kKeyEntryCode6 = 10,
+  kKeyEntryCode7 = 11,
+  kKeyEntryCodeSecond = 12,
+  kKeyEntryCodeThird = 13,
+  kKeyEntryQuit = 14,
+  kKeyEntrySecondSelect = 15,
+  kKeyEntryShift = 16,
+  kKeyEntryCtrl = 18,
+  kKeyEntryEscape = 20,
+  kKeyEntrySpace = 21,
+  kKeyEntryBackspace = 22,
+  kKeyEntryCodeNextArea = 23,
+  kKeyEntryOverwrite = 26,
+  kKeyEntryDelete = 27,
+};
+
+// The framework's key record: device key per entry (EKeyEntry), 0 = no key.
 struct EKeyAssignments {
   int32_t key[E_KEY_ASSIGNMENT_COUNT] = {};
 };

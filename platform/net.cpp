@@ -12,7 +12,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/memory.h"
+#include "platform/codecs.h"
 #include "platform/options.h"
 
 // ---------------------------------------------------------------------------

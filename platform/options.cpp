@@ -13,7 +13,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/memory.h"
+#include "platform/text_encoding.h"
 
 #ifndef TOVALI_INSTALL_PREFIX
 #define TOVALI_INSTALL_PREFIX "/usr/local"

@@ -350,7 +350,7 @@ void ERunLoop::DispatchNow(const EInputEvent& event) {
       app.OnDisplayChange(display_);
       break;
     case EInputEventKind::Close:
-      app.Quit();
+      app.OnClose();
       break;
   }
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -19,8 +20,8 @@
 #include "platform/application.h"
 #include "platform/debug.h"
 #include "platform/input.h"
-#include "platform/memory.h"
 #include "platform/sdl_display_connection.h"
+#include "platform/text_encoding.h"
 #include "platform/window_scaler.h"
 
 double EFitWindowScale(int logicalWidth, int logicalHeight, int usableWidth, int usableHeight) {
@@ -62,6 +63,17 @@ int32_t DeviceKeyOfSymbol(SDL_Keycode sym) {
   }
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return EKEY_F1 + (sym - SDLK_F1);
   return 0;
+}
+
+// The window surface formats written without SDL's converter.
+std::optional<EWindowLayout> WindowLayoutOf(uint32_t format) {
+  switch (format) {
+    case SDL_PIXELFORMAT_XRGB8888: return EWindowLayout::Xrgb;
+    case SDL_PIXELFORMAT_ARGB8888: return EWindowLayout::Argb;
+    case SDL_PIXELFORMAT_XBGR8888: return EWindowLayout::Xbgr;
+    case SDL_PIXELFORMAT_ABGR8888: return EWindowLayout::Abgr;
+    default: return std::nullopt;
+  }
 }
 
 // First code point of SDL's UTF-8 text; 0 when there is none.
@@ -135,6 +147,8 @@ class SdlBackend : public EBackend, private EPresenter {
   EWindowScaler scaler_;
   EScreenDevice screen_;
   EPresentedFrame presented_;
+  // Whether a frame has been presented since the window opened.
+  bool frameShown_ = false;
   double scale_ = 1.0;
   bool keepDisplayOn_ = false;
   bool penHeld_ = false;
@@ -197,7 +211,6 @@ EScreenDevice* SdlBackend::OpenDisplay(const EDisplaySettings& settings, std::st
 
   presented_.Resize(width, height);
   if (!UpdatePlacement()) return fail("cannot reach the window's surface");
-  Redraw();
   SDL_StartTextInput();
   ApplyKeepDisplayOn();
   displayFd_ = ESdlDisplayConnectionFd(window_);
@@ -211,6 +224,7 @@ void SdlBackend::CloseDisplay() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   surface_ = nullptr;
   window_ = nullptr;
+  frameShown_ = false;
   displayFd_ = -1;
   heldKeys_.clear();
   penHeld_ = false;
@@ -258,13 +272,23 @@ bool SdlBackend::DrawArea(const ERect& area, SDL_Rect* drawn) {
   auto* pixels = static_cast<uint8_t*>(surface_->pixels);
   const int bytes = surface_->format->BytesPerPixel;
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+  const std::optional<EWindowLayout> layout = WindowLayoutOf(format);
   if (placed_.w == width && placed_.h == height) {
     // Unscaled: the kept frame's rows convert straight into the window.
     const uint32_t* first = presented_.Words() + area.top * width + area.left;
     uint8_t* to = pixels + static_cast<size_t>(placed_.y + area.top) * surface_->pitch +
                   static_cast<size_t>(placed_.x + area.left) * bytes;
-    SDL_ConvertPixels(area.right - area.left, area.bottom - area.top, SDL_PIXELFORMAT_XBGR8888, first,
-                      static_cast<int>(width * 4), format, to, surface_->pitch);
+    if (layout) {
+      const auto across = static_cast<size_t>(area.right - area.left);
+      for (int32_t row = area.top; row < area.bottom; ++row) {
+        EConvertToWindowRow(first, across, *layout, reinterpret_cast<uint32_t*>(to));
+        first += width;
+        to += surface_->pitch;
+      }
+    } else {
+      SDL_ConvertPixels(area.right - area.left, area.bottom - area.top, SDL_PIXELFORMAT_XBGR8888, first,
+                        static_cast<int>(width * 4), format, to, surface_->pitch);
+    }
     *drawn = SDL_Rect{placed_.x + area.left, placed_.y + area.top, area.right - area.left, area.bottom - area.top};
   } else {
     scaler_.Place(static_cast<int32_t>(width), static_cast<int32_t>(height), placed_.w, placed_.h, options_.smooth);
@@ -280,8 +304,12 @@ bool SdlBackend::DrawArea(const ERect& area, SDL_Rect* drawn) {
       scaler_.ScaleRow(presented_.Words(), y, window.left, window.right, scaledRow_.data());
       uint8_t* to = pixels + static_cast<size_t>(placed_.y + y) * surface_->pitch +
                     static_cast<size_t>(placed_.x + window.left) * bytes;
-      SDL_ConvertPixels(across, 1, SDL_PIXELFORMAT_XBGR8888, scaledRow_.data(), across * 4, format, to,
-                        surface_->pitch);
+      if (layout) {
+        EConvertToWindowRow(scaledRow_.data(), scaledRow_.size(), *layout, reinterpret_cast<uint32_t*>(to));
+      } else {
+        SDL_ConvertPixels(across, 1, SDL_PIXELFORMAT_XBGR8888, scaledRow_.data(), across * 4, format, to,
+                          surface_->pitch);
+      }
     }
     *drawn = SDL_Rect{placed_.x + window.left, placed_.y + window.top, across, window.bottom - window.top};
   }
@@ -291,6 +319,14 @@ bool SdlBackend::DrawArea(const ERect& area, SDL_Rect* drawn) {
 
 int SdlBackend::Present(const E2DSurface& backBuffer, std::span<const ERect> areas) {
   updateRects_.clear();
+  if (!frameShown_) {
+    // The window's first picture: whatever the frame left unchanged is shown
+    // as the kept frame has it, with the margins black.
+    for (const ERect& area : areas) presented_.Update(backBuffer, area);
+    frameShown_ = true;
+    Redraw();
+    return 0;
+  }
   // Cheap while the surface is valid; a window resized since the last frame
   // gets its new surface here.
   UpdatePlacement();
@@ -307,7 +343,10 @@ int SdlBackend::Present(const E2DSurface& backBuffer, std::span<const ERect> are
 }
 
 void SdlBackend::Redraw() {
-  if (!UpdatePlacement()) return;
+  // Until the first frame arrives there is nothing to show: converting the
+  // empty frame for the window's first exposures cost as much as the first
+  // picture itself, which they only delayed.
+  if (!frameShown_ || !UpdatePlacement()) return;
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
   SDL_Rect drawn;
   const ERect whole{0, 0, static_cast<int32_t>(presented_.Width()), static_cast<int32_t>(presented_.Height())};

@@ -34,7 +34,10 @@ struct Library {
 
 Library OpenLibrary(const char* name) {
   Library library;
-  library.handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  // Lazily bound, as a program linked against them would be: binding every
+  // function of the seventy libraries up front was a quarter of their
+  // loading, for the few dozen functions a run ever calls.
+  library.handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
   if (library.handle == nullptr) {
     const char* why = dlerror();
     library.failure = std::string("cannot load ") + (why != nullptr ? why : name);
@@ -145,6 +148,10 @@ TOVALI_SDL_FORWARD(Sdl, SDL_AudioStatus, SDL_GetAudioDeviceStatus, (SDL_AudioDev
                    SDL_AUDIO_STOPPED)
 TOVALI_SDL_FORWARD_VOID(Sdl, SDL_PauseAudioDevice, (SDL_AudioDeviceID device, int pause), (device, pause))
 TOVALI_SDL_FORWARD(Sdl, SDL_RWops*, SDL_RWFromConstMem, (const void* memory, int size), (memory, size), nullptr)
+TOVALI_SDL_FORWARD(Sdl, SDL_AudioSpec*, SDL_LoadWAV_RW,
+                   (SDL_RWops * source, int freeSource, SDL_AudioSpec* format, Uint8** samples, Uint32* length),
+                   (source, freeSource, format, samples, length), nullptr)
+TOVALI_SDL_FORWARD_VOID(Sdl, SDL_FreeWAV, (Uint8 * samples), (samples))
 
 // The mixer.
 TOVALI_SDL_FORWARD(Mixer, int, Mix_OpenAudio, (int frequency, Uint16 format, int channels, int chunkSize),

@@ -18,7 +18,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/memory.h"
+#include "platform/big_blocks.h"
 #include "platform/surface_rows.h"
 
 

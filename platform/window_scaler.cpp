@@ -84,3 +84,16 @@ void EWindowScaler::ScaleRow(const uint32_t* frame, int32_t y, int32_t left, int
     *out++ = Mix(Mix(upper[x], upper[next], across), Mix(lower[x], lower[next], across), down);
   }
 }
+
+void EConvertToWindowRow(const uint32_t* from, size_t n, EWindowLayout layout, uint32_t* to) {
+  const uint32_t fourth = layout == EWindowLayout::Argb || layout == EWindowLayout::Abgr ? 0xFF000000u : 0u;
+  // Plain loops over whole words: the compiler turns each into vector steps.
+  if (layout == EWindowLayout::Xbgr || layout == EWindowLayout::Abgr) {
+    for (size_t i = 0; i < n; ++i) to[i] = (from[i] & 0x00FFFFFFu) | fourth;
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t word = from[i];
+    to[i] = ((word & 0xFFu) << 16) | (word & 0xFF00u) | ((word >> 16) & 0xFFu) | fourth;
+  }
+}

@@ -1,10 +1,11 @@
 // How the logical screen maps onto a window picture of another size: which
 // logical pixels each window pixel shows, nearest or blended linearly
-// (--smooth), and which window pixels a changed logical area touches. Kept
-// apart from the SDL back end so that the arithmetic is tested without a
-// window.
+// (--smooth), which window pixels a changed logical area touches, and how a
+// row of colour words becomes the window picture's own pixels. Kept apart
+// from the SDL back end so that the arithmetic is tested without a window.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -38,3 +39,13 @@ class EWindowScaler {
   bool smooth_ = false;
   bool placed_ = false;
 };
+
+// The window pictures' 32-bit layouts that the back end writes itself, as
+// words: 0x00RRGGBB (X: padding, A: alpha in the fourth byte) and 0x00BBGGRR.
+// A whole frame goes through SDL's general converter at several times the
+// cost of this one step, which a window's first picture waits for.
+enum class EWindowLayout { Xrgb, Argb, Xbgr, Abgr };
+
+// Writes n colour words (0x00BBGGRR; the fourth byte is ignored) in `layout`:
+// the fourth byte becomes 0xFF where it is alpha, 0 where it is padding.
+void EConvertToWindowRow(const uint32_t* from, size_t n, EWindowLayout layout, uint32_t* to);

@@ -45,6 +45,9 @@ class CeAppContext {
   int Attach(CAppCore* application, int32_t width, int32_t height, const SAppBinding* binding = nullptr);
   // Defined by the application shell (app/), which owns the session start.
   void StartSession();
+  // The player's sound and music volumes on the speaker: at the session's
+  // start, and again when the speaker opens later (also the shell's).
+  void ApplySpeakerVolumes();
 
   int32_t GetAllowInetConnect() const;
   int32_t GetAllowTrainerSlide() const;

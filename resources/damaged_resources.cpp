@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "foundation/narrow_string.h"
@@ -44,23 +45,45 @@ bool ReportDamagedEntry(CeResFile* archive, uint32_t id, const char* problem) {
   return ReportDamagedEntryAt(archive, index, problem);
 }
 
-bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem) {
-  SDamagedEntry entry;
-  std::string rawName;
-  if (archive == nullptr || !archive->DescribeEntry(index, &entry.id, &rawName)) return false;
-  entry.path = archive->GetFileName();
-  const wchar_t* path = entry.path.GetString();
-  const wchar_t* slash = std::wcsrchr(path, L'/');
-  entry.archive = CString(slash != nullptr ? slash + 1 : path);
-  entry.entry = PrintableName(rawName, entry.id);
+namespace {
 
+// Says `entry` once per run on standard error (`what` is the rest of the
+// line) and keeps the run's first.
+void Record(const SDamagedEntry& entry, const std::string& what) {
   SReports& reports = Reports();
-  if (!reports.said.emplace(std::wstring(path), entry.id).second) return true;
+  if (!reports.said.emplace(std::wstring(entry.path.GetString()), entry.id).second) return;
   CUtf8String path8(entry.path);
-  std::fprintf(stderr, "tovali: the resource archive \"%s\" is damaged: its entry %s (id %u) %s\n", path8.GetText(),
-               entry.entry.c_str(), static_cast<unsigned>(entry.id), problem != nullptr ? problem : "cannot be used");
+  std::fprintf(stderr, "tovali: the resource archive \"%s\" is damaged: %s\n", path8.GetText(), what.c_str());
   if (!reports.first) reports.first = std::make_unique<SDamagedEntry>(entry);
+}
+
+SDamagedEntry InArchive(const CString& path) {
+  SDamagedEntry entry;
+  entry.path = path;
+  const wchar_t* slash = std::wcsrchr(path.GetString(), L'/');
+  entry.archive = CString(slash != nullptr ? slash + 1 : path.GetString());
+  return entry;
+}
+
+}  // namespace
+
+bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem) {
+  uint32_t id = 0;
+  std::string rawName;
+  if (archive == nullptr || !archive->DescribeEntry(index, &id, &rawName)) return false;
+  SDamagedEntry entry = InArchive(CString(archive->GetFileName()));
+  entry.id = id;
+  entry.entry = PrintableName(rawName, id);
+  Record(entry, "its entry " + entry.entry + " (id " + std::to_string(id) + ") " +
+                    (problem != nullptr ? problem : "cannot be used"));
   return true;
+}
+
+void ReportDamagedArchive(const CString& path) {
+  SDamagedEntry entry = InArchive(path);
+  // No entry has id 0: the index is told apart from every entry.
+  entry.entry = kDamagedIndexName;
+  Record(entry, "its index cannot be read");
 }
 
 const SDamagedEntry* GetFirstDamagedEntry() { return Reports().first.get(); }

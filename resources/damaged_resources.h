@@ -26,7 +26,7 @@ struct SDamagedEntry {
   CString path;
   CString archive;
   // The entry's name as the archive's index gives it (its symbol), or "#id"
-  // when the name itself cannot be read.
+  // when the name itself cannot be read; kDamagedIndexName for the index.
   std::string entry;
   uint32_t id = 0;
 };
@@ -38,6 +38,15 @@ struct SDamagedEntry {
 bool ReportDamagedEntry(CeResFile* archive, uint32_t id, const char* problem);
 // The same for an entry found by its index (a name lookup).
 bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem);
+
+// What names an archive's index where an entry's name would stand.
+inline constexpr const char* kDamagedIndexName = "index";
+
+// Reports an archive of the installation that opened but does not read as
+// one (CeResFile::FoundNoArchive): cut inside its index, or other bytes
+// under its name. It is named with the entry kDamagedIndexName (id 0, which
+// no entry has), once per run like an entry.
+void ReportDamagedArchive(const CString& path);
 
 // The first damaged entry of the run, or null while none was met.
 const SDamagedEntry* GetFirstDamagedEntry();

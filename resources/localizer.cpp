@@ -331,6 +331,9 @@ int CeKestroLocalizer::LoadLanguage(const wchar_t* code, const wchar_t* folder) 
           }
         }
         reader.Close();
+      } else if (reader.FoundNoArchive()) {
+        // Said as a damaged entry is; the loose file below still serves.
+        ReportDamagedArchive(archive);
       }
     }
   }

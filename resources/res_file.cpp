@@ -7,6 +7,7 @@
 
 #include "foundation/narrow_string.h"
 #include "platform/clock.h"
+#include "platform/codecs.h"
 #include "platform/memory.h"
 #include "resources/archive_format.h"
 
@@ -54,6 +55,7 @@ int CeResFile::Close() {
 int CeResFile::Open(const wchar_t* path, uint32_t flags) {
   if (open_) return 1;
   const wchar_t* name = path ? path : fileName_;
+  foundNoArchive_ = false;
   if (!name || name[0] == 0 || std::wcslen(name) > 255) return 0;
   CUtf8String utf8(name);
   if (!file_.Open(utf8.GetText(), EFILE_READ | EFILE_RELATIVE)) return 0;
@@ -64,6 +66,7 @@ int CeResFile::Open(const wchar_t* path, uint32_t flags) {
   if (fileSize_ < af::kHeaderSize || !file_.Read(header, sizeof(header)) ||
       std::memcmp(header, af::kMagic, 4) != 0) {
     file_.Close();
+    foundNoArchive_ = true;
     return 0;
   }
   magic_ = U32(header);
@@ -73,6 +76,7 @@ int CeResFile::Open(const wchar_t* path, uint32_t flags) {
     file_.Close();
     entryCount_ = 0;
     index_.clear();
+    foundNoArchive_ = true;
     return 0;
   }
   if (name != fileName_) {
@@ -127,10 +131,10 @@ void CeResFile::ReadPartTable(SEntry& entry) {
     entry.parts[k].unpacked = U32(pairs.data() + k * af::kPartPairSize);
     entry.parts[k].stored = U32(pairs.data() + k * af::kPartPairSize + 4);
   }
-  entry.broken = !PartsAddUp(entry, fileSize_);
+  entry.broken = !PartsAddUp(entry);
 }
 
-bool CeResFile::PartsAddUp(const SEntry& entry, uint32_t fileSize) {
+bool CeResFile::PartsAddUp(const SEntry& entry) {
   uint64_t storedSum = 0;
   uint64_t unpackedSum = 0;
   for (const SPart& part : entry.parts) {
@@ -138,11 +142,11 @@ bool CeResFile::PartsAddUp(const SEntry& entry, uint32_t fileSize) {
     storedSum += part.stored;
     unpackedSum += part.unpacked;
   }
-  // Parts are unpacked one after another into one buffer of the entry's
-  // unpacked size; tables that do not add up would write past it.
-  const uint64_t dataEnd = static_cast<uint64_t>(entry.offset) + af::kPartTableHead +
-                           af::kPartPairSize * entry.parts.size() + storedSum;
-  return storedSum == entry.stored && unpackedSum == entry.unpacked && dataEnd <= fileSize;
+  // Parts are read from one buffer of the entry's stored size and unpacked
+  // one after another into one of its unpacked size: tables that do not add
+  // up would read or write past them. (Whether the data lies within the file
+  // is the entry's own range, checked before every load.)
+  return storedSum == entry.stored && unpackedSum == entry.unpacked;
 }
 
 int CeResFile::Preload() {

@@ -44,6 +44,10 @@ class CeResFile {
   int16_t GetKind(int index) const;
   uint32_t GetPartCount(int index) const;
   bool IsOpen() const { return open_; }
+  // The last Open found a file but no archive in it (too short, another
+  // kind of file, an index cut short or reaching past the file's end): the
+  // installation is damaged, not merely without this archive.
+  bool FoundNoArchive() const { return foundNoArchive_; }
   bool IsPreloaded() const { return preload_ != nullptr; }
   bool HasError() const { return error_; }
   uint32_t GetEntryCount() const { return open_ ? entryCount_ : 0; }
@@ -69,7 +73,7 @@ class CeResFile {
   void ReadPartTable(SEntry& entry);
   // The checks and the unpacking of an entry, apart from the reads that feed
   // them, so every rule can be driven by the bytes of an archive alone.
-  static bool PartsAddUp(const SEntry& entry, uint32_t fileSize);
+  static bool PartsAddUp(const SEntry& entry);
   static uint64_t DataStart(const SEntry& entry);
   static bool IsLoadable(const SEntry& entry, uint32_t fileSize);
   static bool Unpack(const SEntry& entry, const uint8_t* source, uint8_t* destination);
@@ -81,6 +85,7 @@ class CeResFile {
   wchar_t fileName_[256] = {0};
   uint32_t magic_ = 0;
   bool open_ = false;
+  bool foundNoArchive_ = false;
   EDataFile file_;
   uint32_t fileSize_ = 0;
   uint32_t entryCount_ = 0;

@@ -10,7 +10,12 @@ CeResource::~CeResource() { RemoveAll(); }
 int CeResource::AddArchive(const wchar_t* path, uint32_t flags) {
   auto record = std::make_unique<SResource>();
   record->fileName = path ? path : L"";
-  if (!record->reader.Open(path, flags) || !record->reader.GetIdRange(&record->firstId, &record->lastId)) return -2;
+  if (!record->reader.Open(path, flags) || !record->reader.GetIdRange(&record->firstId, &record->lastId)) {
+    // A file that is there but no archive is a damaged installation, not a
+    // missing part of it: said like a damaged entry.
+    if (record->reader.FoundNoArchive()) ReportDamagedArchive(record->fileName);
+    return -2;
+  }
   archives_.push_back(std::move(record));
   return static_cast<int>(archives_.size()) - 1;
 }

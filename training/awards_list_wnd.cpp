@@ -232,8 +232,8 @@ void CAwardsListMenuWnd::ShowTrainerText(const char* section, const wchar_t* gam
     box.AddMsgParam(0, L"@MGAME_NAME", gameName, -1);
   }
   box.SetMsgText(0, text, 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, trainer, L"OK", CMD_HELP_OK, 1, ETrainerButtonRole::kCloses);
   trainer->Show(1);
   box.ShowMsg(0);
 }

@@ -149,8 +149,8 @@ void CBrainMarkMenuWnd::ShowMark(int32_t mark) {
   text.Format(L"%d", mark);
   box.AddMsgParam(0, L"@BM", text.GetString(), -1);
   box.SetMsgText(0, GetShellIni().FindSection("b_mark_trainer_end"), 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, this, L"Next", CMD_BM_END_NEXT, 0);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, this, L"Next", CMD_BM_END_NEXT, 0, ETrainerButtonRole::kForward);
   box.ShowMsg(0);
 }
 
@@ -219,8 +219,8 @@ int32_t CBrainMarkMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
       box.ClearMsg(0);
       box.SetMsgText(0, GetShellIni().FindSection(m_bTodayDone ? "b_mark_trainer_begin_again" : "b_mark_trainer_begin"),
                      0);
-      box.SetMsgBackBtn(0, 1, this, L"Back", CMD_BM_BEGIN_BACK, 0);
-      box.SetMsgNextBtn(0, 1, this, L"Next", CMD_BM_BEGIN_NEXT, 0);
+      box.SetMsgBackBtn(0, 1, this, L"Back", CMD_BM_BEGIN_BACK, 0, ETrainerButtonRole::kGoesBack);
+      box.SetMsgNextBtn(0, 1, this, L"Next", CMD_BM_BEGIN_NEXT, 0, ETrainerButtonRole::kForward);
       box.ShowMsg(0);
       break;
     }

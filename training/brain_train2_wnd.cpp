@@ -264,8 +264,8 @@ void CBrainTrain2MenuWnd::ShowNewPlanMessage() {
     }
   }
   box.SetMsgText(0, message, 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_OK, 1);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_OK, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);
 }
 
@@ -307,8 +307,8 @@ void CBrainTrain2MenuWnd::ShowDayComplete() {
   if (StorePublishRequest(active[3], active[1]) && HasTrainerPanel(TP_PUBLISH)) {
     box.AddMsgParam(0, L"@PUBLISH", L"", -1);
   }
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_ALL_DONE, 1);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_ALL_DONE, 1, ETrainerButtonRole::kCloses);
   trainer->Show(1);
   box.ShowMsg(0);
 }
@@ -355,8 +355,8 @@ void CBrainTrain2MenuWnd::PublishLatest() {
   trainer->Show(1);
   box.ClearMsg(0);
   box.SetMsgText(0, GetShellIni().FindSection("b_train_training_nothing_publish"), 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, trainer, L"OK", CMD_HELP_OK, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);
 }
 
@@ -386,8 +386,8 @@ void CBrainTrain2MenuWnd::StartOrAsk() {
     box.AddMsgParam(0, L"@GAME", m_pSelItem->short_name.GetString(), -1);
     box.AddMsgParam(0, L"@TIMES", times.GetString(), -1);
     box.SetMsgText(0, GetShellIni().FindSection("b_train_locked_game"), 0);
-    box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-    box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_OK, 1);
+    box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+    box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_OK, 1, ETrainerButtonRole::kCloses);
     box.ShowMsg(0);
     return;
   }
@@ -395,8 +395,8 @@ void CBrainTrain2MenuWnd::StartOrAsk() {
     StartSelectedGame();
     return;
   }
-  ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back", 0,
-              L"Next", CMD_BT_PLAY_ANYWAY, 0);
+  ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back",
+              ETrainerButtonRole::kGoesBack, 0, L"Next", ETrainerButtonRole::kForward, CMD_BT_PLAY_ANYWAY, 0);
 }
 
 void CBrainTrain2MenuWnd::StartSelectedGame() {

@@ -70,7 +70,8 @@ void CBrainTrainBaseWnd::DayBoundary() {
       ShowNewPlanMessage();
       break;
     case EDayBoundary::AskUnfinished:
-      ShowMessage("b_train_create_new_train", L"Yes", CMD_BT_YES, L"No", CMD_BT_NO, 0);
+      ShowMessage("b_train_create_new_train", L"Yes", ETrainerButtonRole::kForward, CMD_BT_YES, L"No",
+                  ETrainerButtonRole::kRefuses, CMD_BT_NO, 0);
       break;
     default:
       break;
@@ -118,16 +119,17 @@ void CBrainTrainBaseWnd::UpdateProgressLine() {
   if (m_pNewTrainingBtn) m_pNewTrainingBtn->Show(m_bAllDone ? 1 : 0);
 }
 
-void CBrainTrainBaseWnd::ShowMessage(const char* section, const wchar_t* backCaption, intptr_t backId,
-                                     const wchar_t* nextCaption, intptr_t nextId, int32_t center) {
+void CBrainTrainBaseWnd::ShowMessage(const char* section, const wchar_t* backCaption, ETrainerButtonRole backRole,
+                                     intptr_t backId, const wchar_t* nextCaption, ETrainerButtonRole nextRole,
+                                     intptr_t nextId, int32_t center) {
   CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr) return;
   CTrainerMsgBox& box = trainer->MsgBox();
   trainer->Show(1);
   box.ClearMsg(0);
   box.SetMsgText(0, GetShellIni().FindSection(section), 0);
-  box.SetMsgBackBtn(0, backCaption ? 1 : 0, this, backCaption, backId, center);
-  box.SetMsgNextBtn(0, 1, this, nextCaption, nextId, center);
+  box.SetMsgBackBtn(0, backCaption ? 1 : 0, this, backCaption, backId, center, backRole);
+  box.SetMsgNextBtn(0, 1, this, nextCaption, nextId, center, nextRole);
   box.ShowMsg(0);
 }
 
@@ -236,8 +238,8 @@ int32_t ShowNextInterestingFact(CeWnd* target, int32_t okCommand) {
   box.AddMsgParam(0, L"@FACT", text.GetString(), -1);
   box.AddMsgParam(0, L"@BLANK", L"", -1);
   box.SetMsgText(0, GetShellIni().FindSection("interesting_fact_trainer"), 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, target, L"OK", okCommand, 1);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, target, L"OK", okCommand, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);
   return 1;
 }

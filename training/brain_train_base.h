@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "app/trainer_msgbox.h"
 #include "gui/controls/scroll_wnd.h"
 #include "gui/raw_image.h"
 #include "gui/screens/menu_wnd.h"
@@ -87,10 +88,11 @@ class CBrainTrainBaseWnd : public CeMenuWnd {
   void CreateProgressLine();
   void UpdateProgressLine();
   // Slot 0 of the trainer's box with a text section and its buttons, both
-  // aimed at this screen; no back caption hides the left button. The box
-  // takes the captions when it is shown, so both are set before.
-  void ShowMessage(const char* section, const wchar_t* backCaption, intptr_t backId,
-                   const wchar_t* nextCaption, intptr_t nextId, int32_t center);
+  // aimed at this screen, each with its role; no back caption hides the
+  // left button. The box takes the captions when it is shown, so both are
+  // set before.
+  void ShowMessage(const char* section, const wchar_t* backCaption, ETrainerButtonRole backRole, intptr_t backId,
+                   const wchar_t* nextCaption, ETrainerButtonRole nextRole, intptr_t nextId, int32_t center);
   void HideMessage();
   void SetUpHelp(const char* section);
   // The trainer's help text of the form.

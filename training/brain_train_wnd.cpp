@@ -189,8 +189,8 @@ void CBrainTrainMenuWnd::ShowNewPlanMessage() {
   count.Format(L"%d", m_Plan.ItemsCount());
   box.AddMsgParam(0, L"@GM_COUNT", count.GetString(), -1);
   box.SetMsgText(0, GetShellIni().FindSection("b_train_start_new_train"), 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_OK, 1);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_OK, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);
 }
 
@@ -204,7 +204,8 @@ int32_t CBrainTrainMenuWnd::UpdateTrainingProgress() {
   m_bAllDone = m_Plan.IsComplete();
   if (m_bAllDone && GetMiniGamesManager() != nullptr) m_Plan.WriteCompletion();
   if (m_bAllDone && !m_Plan.CalendarShown()) {
-    ShowMessage("b_train_all_done", nullptr, 0, L"Next", CMD_BT_ALL_DONE, 0);
+    ShowMessage("b_train_all_done", nullptr, ETrainerButtonRole::kGoesBack, 0, L"Next", ETrainerButtonRole::kForward,
+                CMD_BT_ALL_DONE, 0);
   }
   UpdateProgressLine();
   return 0;
@@ -326,8 +327,8 @@ void CBrainTrainMenuWnd::StartOrAsk() {
     StartSelectedGame();
     return;
   }
-  ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back", 0, L"Next",
-              CMD_BT_PLAY_ANYWAY, 0);
+  ShowMessage(m_bAllDone ? "b_train_training_compl_msg" : "b_train_quick_play_msg", L"Back",
+              ETrainerButtonRole::kGoesBack, 0, L"Next", ETrainerButtonRole::kForward, CMD_BT_PLAY_ANYWAY, 0);
 }
 
 void CBrainTrainMenuWnd::StartSelectedGame() {

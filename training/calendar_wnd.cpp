@@ -461,8 +461,8 @@ void CCalendarMenuWnd::ShowDayDetails(int32_t day) {
   trainer->Show(1);
   box.ClearMsg(0);
   box.SetMsgText(0, info, 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_CAL_DAY_INFO_OK, 1);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_CAL_DAY_INFO_OK, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);
 }
 
@@ -527,10 +527,13 @@ void CCalendarMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t 
   CeMenuWnd::Paint(surface, x, y, param);
 }
 
-bool CCalendarMenuWnd::HasOpaqueGround() const {
+efcRect CCalendarMenuWnd::OpaqueGround() const {
   // Copied without the colour key: every pixel of it is laid.
-  return m_BackSurface.GetWidth() >= static_cast<uint32_t>(GetWidth()) &&
-         m_BackSurface.GetHeight() >= static_cast<uint32_t>(GetHeight());
+  if (m_BackSurface.GetWidth() >= static_cast<uint32_t>(GetWidth()) &&
+      m_BackSurface.GetHeight() >= static_cast<uint32_t>(GetHeight())) {
+    return efcRect{0, 0, GetWidth(), GetHeight()};
+  }
+  return CeMenuWnd::OpaqueGround();
 }
 
 void CCalendarMenuWnd::UpdateHeadText() {

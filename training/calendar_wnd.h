@@ -52,7 +52,7 @@ class CCalendarMenuWnd : public CeMenuWnd {
   void UpdateHeadText() override;
   void SetMenuParam(int32_t param) override;
   // The month's picture is copied over the whole screen, once it is as large.
-  bool HasOpaqueGround() const override;
+  efcRect OpaqueGround() const override;
 
   // 1 when the page was built.
   int32_t BuildMonthPage(int32_t monthIndex);

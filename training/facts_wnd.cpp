@@ -175,8 +175,8 @@ void CInterestingFactsMenuWnd::ShowFact(int32_t number) {
   box.ClearMsg(0);
   box.AddMsgParam(0, L"@FACT", text.GetString(), -1);
   box.SetMsgText(0, GetShellIni().FindSection("interesting_fact_trainer"), 0);
-  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_FACT_OK, 1);
+  box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, this, L"OK", CMD_FACT_OK, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);
 }
 

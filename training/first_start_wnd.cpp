@@ -63,8 +63,8 @@ void CFirstStartWnd::SetFirstStartState(int32_t state) {
       CTrainerMsgBox& box = trainer->MsgBox();
       box.ClearMsg(0);
       box.SetMsgText(0, GetShellIni().FindSection(before ? "f_start_tr_1" : "f_start_bm_abort"), 0);
-      box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0);
-      box.SetMsgNextBtn(0, 1, this, L"Next", before ? CMD_BM_BEGIN_NEXT : CMD_FS_NEXT, 0);
+      box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+      box.SetMsgNextBtn(0, 1, this, L"Next", before ? CMD_BM_BEGIN_NEXT : CMD_FS_NEXT, 0, ETrainerButtonRole::kForward);
       box.ShowMsg(0);
       break;
     }

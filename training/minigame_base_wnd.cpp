@@ -189,7 +189,7 @@ void CMiniGame_BaseWnd::SetLeftButton(int32_t slot) {
   CTrainerWnd* trainer = GetTrainer();
   if (trainer == nullptr || GetAppContext().IsFirstStart()) return;
   bool assessment = m_pGameInfo != nullptr && (m_pGameInfo->MGFlags & MGF_BRAIN_MARK) != 0;
-  trainer->MsgBox().SetMsgBackBtn(slot, 1, this, assessment ? L"Stop" : L"Back", 0, 0);
+  trainer->MsgBox().SetMsgBackBtn(slot, 1, this, assessment ? L"Stop" : L"Back", 0, 0, ETrainerButtonRole::kGoesBack);
 }
 
 int32_t CMiniGame_BaseWnd::ShowHelpMsg(const char* section) {
@@ -201,7 +201,7 @@ int32_t CMiniGame_BaseWnd::ShowHelpMsg(const char* section) {
   box.ClearMsg(0);
   box.SetMsgText(0, GamesSection(section), 0);
   SetLeftButton(0);
-  box.SetMsgNextBtn(0, 1, this, L"Next", 0, 0);
+  box.SetMsgNextBtn(0, 1, this, L"Next", 0, 0, ETrainerButtonRole::kForward);
   box.ShowMsg(0);
   return 1;
 }
@@ -238,9 +238,9 @@ int32_t CMiniGame_BaseWnd::ShowReadyMsg() {
       box.AddMsgParam(0, L"@LAST", WithUnits(last).GetString(), -1);
     }
   }
-  box.SetMsgBackBtn(0, 0, this, L"Back", 0, 0);
+  box.SetMsgBackBtn(0, 0, this, L"Back", 0, 0, ETrainerButtonRole::kGoesBack);
   SetLeftButton(0);
-  box.SetMsgNextBtn(0, 1, this, L"Next", 0, 0);
+  box.SetMsgNextBtn(0, 1, this, L"Next", 0, 0, ETrainerButtonRole::kForward);
   box.ShowMsg(0);
   return 1;
 }
@@ -254,8 +254,8 @@ int32_t CMiniGame_BaseWnd::ShowResultsMsg(const char* section) {
   box.ClearMsg(0);
   box.SetMsgText(0, GamesSection(section), 0);
   box.SetMsgValues(0, reinterpret_cast<intptr_t>(m_pGameInfo), 0);
-  box.SetMsgBackBtn(0, 0, this, L"Back", 0, 0);
-  box.SetMsgNextBtn(0, 1, this, L"Next", 0, 0);
+  box.SetMsgBackBtn(0, 0, this, L"Back", 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, this, L"Next", 0, 0, ETrainerButtonRole::kForward);
   box.ShowMsg(TP_RESULTS);
   // Without the panel no Next can come: the state must pass on.
   return box.GetPanelWindow() != nullptr ? 1 : 0;
@@ -267,8 +267,8 @@ int32_t CMiniGame_BaseWnd::ShowLoseMsg() {
   CTrainerMsgBox& box = trainer->MsgBox();
   box.ClearMsg(0);
   box.SetMsgText(0, GamesSection("trainer_msg_lose"), 0);
-  box.SetMsgBackBtn(0, 0, this, L"Back", 0, 0);
-  box.SetMsgNextBtn(0, 1, this, L"Next", 0, 0);
+  box.SetMsgBackBtn(0, 0, this, L"Back", 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, this, L"Next", 0, 0, ETrainerButtonRole::kForward);
   box.ShowMsg(0);
   return 1;
 }
@@ -280,8 +280,8 @@ int32_t CMiniGame_BaseWnd::SetPlayHelpMsg(const char* section) {
   box.HideMsg();
   box.ClearMsg(1);
   box.SetMsgText(1, GamesSection(section), 0);
-  box.SetMsgBackBtn(1, 0, nullptr, L"Back", 0, 0);
-  box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+  box.SetMsgBackBtn(1, 0, nullptr, L"Back", 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1, ETrainerButtonRole::kCloses);
   return 1;
 }
 

@@ -106,8 +106,8 @@ int32_t CMiniGame_BaseWnd::ShowBestScoresMsg() {
   }
 
   box.SetMsgText(0, text, 0);
-  box.SetMsgBackBtn(0, 0, this, L"Back", 0, 0);
-  box.SetMsgNextBtn(0, 1, this, L"Next", 0, 0);
+  box.SetMsgBackBtn(0, 0, this, L"Back", 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, this, L"Next", 0, 0, ETrainerButtonRole::kForward);
   box.ShowMsg(0);
   return 1;
 }

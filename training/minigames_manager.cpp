@@ -507,8 +507,14 @@ int32_t CMiniGames_ManagerWnd::RestoreGame() {
   if (section == nullptr) return 0;
   m_nLevelUpCounter = ReadLevelUpCounter(*section);
   uint32_t mgid = section->GetUInt("MGID", 0);
+  const SMiniGameDescription* variant = mgid != 0 ? FindGame(mgid) : nullptr;
+  // A saved run names a variant of the registry, else it was edited or
+  // comes from a build with other games: either way it does not come back,
+  // and the player's lost run is said as every refused value is.
+  if (variant == nullptr && section->GetValue("MGID") != nullptr) {
+    EDebugPrintUtf8("The saved game is refused (MGID names no game of this build); it does not restart.");
+  }
   if (mgid == 0) return 0;
-  const SMiniGameDescription* variant = FindGame(mgid);
   if (variant != nullptr) {
     if (const char* key = CheckSavedRun(*section, *variant)) {
       // Refused whole: nothing of it is believed, and the screen it would

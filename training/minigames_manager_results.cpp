@@ -191,8 +191,8 @@ int32_t CMiniGames_ManagerWnd::ShowLevelChanges(int32_t step, CeWnd* target) {
       box.AddMsgParamRecord(0, EFC_PARAM{EFC_PLAY_MSG_SOUND, 0, 0, 0});
     }
   }
-  box.SetMsgBackBtn(0, 0, nullptr, L"Back", 0, 0);
-  box.SetMsgNextBtn(0, 1, target != nullptr ? target : this, L"Next", IDC_LEVEL_CHANGES_NEXT, 0);
+  box.SetMsgBackBtn(0, 0, nullptr, L"Back", 0, 0, ETrainerButtonRole::kGoesBack);
+  box.SetMsgNextBtn(0, 1, target != nullptr ? target : this, L"Next", IDC_LEVEL_CHANGES_NEXT, 0, ETrainerButtonRole::kForward);
   box.ShowMsg(0);
   return step + 1;
 }

@@ -35,7 +35,6 @@ constexpr SGameFrameTraits kFrame{
     .countTicks = false,  // the bar keeps the clock
     .scoreArraysFromWindow = false,
     .selfInTabOrder = false,  // the pad's buttons are the stops
-    .standardKeys = false,
     .fieldIsBoard = false,  // the pad answers; the arrows walk it
 };
 

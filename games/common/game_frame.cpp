@@ -121,10 +121,13 @@ int32_t CGameFrameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, ui
   }
   m_pField = MakeField();
   if (m_pField == nullptr || m_pField->CreateFromLayout(m_Traits.fieldId, nullptr, this, 0) != 0) return CE_E_FAIL;
-  // The board keeps its own arrows, whether the window or the field stands
-  // for it in the tab order.
-  m_nTabArea = CE_TAB_AREA_BOARD;
-  if (m_Traits.fieldIsBoard) m_pField->m_nTabArea = CE_TAB_AREA_BOARD;
+  if (m_Traits.fieldIsBoard) {
+    // Whether the window or the field stands for the board in the tab
+    // order, and whichever of them holds the focus, the field takes the
+    // board's keys.
+    SetBoardKeys(m_pField);
+    m_pField->SetBoardKeys(m_pField);
+  }
   m_pField->m_pNotify = parent != nullptr && IsValidWnd(parent) ? parent : nullptr;
   m_pField->SetBar(m_pBar);
 
@@ -196,19 +199,7 @@ void CGameFrameWnd::OnTimer(int32_t tickMs) {
   if (m_Traits.countTicks && m_dwTimer < static_cast<uint32_t>(kMostTimerTicks)) ++m_dwTimer;
 }
 
-int32_t CGameFrameWnd::OnKeyDown(int32_t code) {
-  if (m_Traits.standardKeys && IsBoardKey(code) && m_pField != nullptr && GetFocusWnd() == this) {
-    return m_pField->OnKeyDown(code);
-  }
-  return NavigateByKey(code);
-}
-
-int32_t CGameFrameWnd::OnKeyUp(int32_t code) {
-  if (m_Traits.standardKeys && IsBoardKey(code) && m_pField != nullptr && GetFocusWnd() == this) {
-    return m_pField->OnKeyUp(code);
-  }
-  return CE_KEY_NOT_TAKEN;
-}
+int32_t CGameFrameWnd::OnKeyDown(int32_t code) { return NavigateByKey(code); }
 
 void CGameFrameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface != nullptr && m_surfBack.GetWidth() != 0) surface->Blit(x, y, &m_surfBack);

@@ -108,8 +108,7 @@ struct SGameFrameTraits {
   bool scoreArraysFromWindow = true;  // the three arrays of the window section
   bool addSelfFirst = false;          // the window's tab stop before the top bar's
   bool selfInTabOrder = true;
-  bool standardKeys = true;           // keys 1-5 to the field while focused
-  bool fieldIsBoard = true;           // false: the field holds answers, not a board
+  bool fieldIsBoard = true;           // the field takes the board's keys; false: it holds answers
 };
 
 class CGameFrameWnd : public CMiniGame_BaseWnd {
@@ -118,7 +117,6 @@ class CGameFrameWnd : public CMiniGame_BaseWnd {
   ~CGameFrameWnd() override;
 
   int32_t OnKeyDown(int32_t code) override;
-  int32_t OnKeyUp(int32_t code) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;

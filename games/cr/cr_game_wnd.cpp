@@ -266,7 +266,7 @@ void CCRGameWnd::OnDemoDone() {
       return;
     }
     m_pShowField = field;
-    field->m_nTabArea = CE_TAB_AREA_BOARD;
+    field->SetBoardKeys(field);
     field->m_pNotify = this;
     field->SetClock(&m_Model.m_Clock);
     field->SetRound(m_pRound.get(), &m_Pictures);
@@ -385,18 +385,12 @@ int32_t CCRGameWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
 int32_t CCRGameWnd::OnKeyDown(int32_t code) {
   Invalidate();
-  if (IsBoardKey(code) && m_pShowField != nullptr && GetFocusWnd() == m_pShowField) {
-    return m_pShowField->OnKeyDown(code);
-  }
   return NavigateByKey(code);
 }
 
 int32_t CCRGameWnd::OnKeyUp(int32_t code) {
   Invalidate();
-  if (IsBoardKey(code) && m_pShowField != nullptr && GetFocusWnd() == m_pShowField) {
-    return m_pShowField->OnKeyUp(code);
-  }
-  return CE_KEY_NOT_TAKEN;
+  return CMiniGame_BaseWnd::OnKeyUp(code);
 }
 
 int32_t CCRGameWnd::SaveGameState(SIniSectionInfo* section) {

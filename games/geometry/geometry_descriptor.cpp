@@ -28,7 +28,6 @@ constexpr SGameFrameTraits kFrame{
     // The time penalty is the field's list; the window has no score arrays.
     .scoreArraysFromWindow = false,
     .addSelfFirst = true,
-    .standardKeys = false,
 };
 
 }  // namespace

@@ -544,21 +544,11 @@ void CGeometry_GameWnd::PlaceFocus() {
 // The next-area key leads from a drawing being edited to OK, the bar's first
 // control then shown: the drawing is finished with it.
 int32_t CGeometry_GameWnd::OnKeyDown(int32_t code) {
-  if (IsDrawing() && IsBoardKey(code) && m_pField != nullptr && GetFocusWnd() == this) {
-    return m_pField->OnKeyDown(code);
-  }
   if (code == CE_KEY_SELECT && m_nPhase > 0) {
     SendMessage(this, MSG_GEOMETRY_SKIP, nullptr, 0);
     return CE_KEY_TAKEN;
   }
   return NavigateByKey(code);
-}
-
-int32_t CGeometry_GameWnd::OnKeyUp(int32_t code) {
-  if (IsDrawing() && IsBoardKey(code) && m_pField != nullptr && GetFocusWnd() == this) {
-    return m_pField->OnKeyUp(code);
-  }
-  return CE_KEY_NOT_TAKEN;
 }
 
 int32_t CGeometry_GameWnd::IsFocusable() { return IsDrawing() ? CGameFrameWnd::IsFocusable() : 0; }

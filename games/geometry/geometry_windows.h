@@ -139,7 +139,6 @@ class CGeometry_GameWnd : public CGameFrameWnd {
   int32_t SetGameInfo(SMiniGameInfo* info) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   int32_t OnKeyDown(int32_t code) override;
-  int32_t OnKeyUp(int32_t code) override;
   // The focus given to the window passes on to where the phase acts.
   int32_t OnSetFocus() override;
   // The board is a stop of Tab only while a drawing is made or edited: the

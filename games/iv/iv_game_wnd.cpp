@@ -244,6 +244,9 @@ int32_t CIVGameWnd::ShowNextPage(int32_t timed) {
       if (result == CE_E_RESOURCE) ReportGameProblem("CIVGameWnd::ShowNextPage()", "iv_drawing_params is missing");
       page->m_pNotify = this;
       m_pDemoField = page;
+      // The window holding the focus holds the page's keys: its arrows keep
+      // the page rather than walk the top bar.
+      SetBoardKeys(page);
     }
   }
   if (m_pDemoField != nullptr) {
@@ -307,6 +310,7 @@ int32_t CIVGameWnd::NextQuestion() {
   if (CIV_DemoField* page = m_pDemoField) {
     if (page->m_bShown) page->Show(0);
     m_pDemoField = nullptr;
+    SetBoardKeys(nullptr);
     ReleaseChild(page);
   }
   PaintBorder("iv_howmuch_field_border");
@@ -411,7 +415,6 @@ void CIVGameWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
 
 int32_t CIVGameWnd::OnKeyDown(int32_t code) {
   Invalidate();
-  if (IsBoardKey(code) && m_pDemoField != nullptr && GetFocusWnd() == this) return m_pDemoField->OnKeyDown(code);
   return NavigateByKey(code);
 }
 

@@ -678,7 +678,7 @@ bool CMatches_GameWnd::PutTaskInHelp() {
   CTrainerMsgBox& box = trainer->MsgBox();
   if (box.IsMsgEmpty(1)) {
     box.SetMsgText(1, help, 0);
-    box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1);
+    box.SetMsgNextBtn(1, 1, trainer, L"OK", CMD_HELP_OK, 1, ETrainerButtonRole::kCloses);
   }
   box.ClearMsgReplacers(1);
   box.AddMsgParam(1, L"@TH", L" ", -1);

@@ -36,7 +36,6 @@ constexpr SGameFrameTraits kFrame{
     .countTicks = false,  // the bar keeps the clock
     .scoreArraysFromWindow = false,
     .selfInTabOrder = false,  // the field takes the window's place
-    .standardKeys = false,
 };
 
 constexpr auto kTuningKeyNames = TuningKeyNames(kMSTuningKeys);

@@ -91,15 +91,7 @@ void CMSGameWnd::ZoomOut() {
 
 int32_t CMSGameWnd::OnRawKeyDown(int32_t, int32_t) { return CE_KEY_NOT_TAKEN; }
 
-// The board's keys reach it while it, the game window or nothing holds the
-// focus.
-bool CMSGameWnd::BoardHasKeys() const {
-  CeWnd* focus = GetFocusWnd();
-  return m_pField != nullptr && (focus == m_pField || focus == nullptr || focus == this);
-}
-
 int32_t CMSGameWnd::OnKeyDown(int32_t code) {
-  if (IsBoardKey(code) && BoardHasKeys()) return m_pField->OnKeyDown(code);
   if (code == CE_KEY_SECOND) {
     CMSGameMenuBottom* bar = Bar();
     if (bar != nullptr) {
@@ -116,11 +108,6 @@ int32_t CMSGameWnd::OnKeyDown(int32_t code) {
   const int32_t taken = NavigateByKey(code);
   if (IsAreaKey(code) && m_pField != nullptr) Field()->FollowKeys();
   return taken;
-}
-
-int32_t CMSGameWnd::OnKeyUp(int32_t code) {
-  if (IsBoardKey(code) && BoardHasKeys()) return m_pField->OnKeyUp(code);
-  return CE_KEY_NOT_TAKEN;
 }
 
 void CMSGameWnd::OnTimer(int32_t tickMs) {

@@ -25,7 +25,6 @@ class CMSGameWnd : public CGameFrameWnd {
 
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   int32_t OnKeyDown(int32_t code) override;
-  int32_t OnKeyUp(int32_t code) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
@@ -54,7 +53,6 @@ class CMSGameWnd : public CGameFrameWnd {
   void LoadTuning(const SIniSectionInfo* section) override;
 
  private:
-  bool BoardHasKeys() const;
   CMSPlay m_Play;
   efcRect m_rcBackImg{0, 0, 0, 0};
   bool m_bBackDirty = true;

@@ -36,7 +36,6 @@ constexpr SGameFrameTraits kFrame{
     .countTicks = false,  // the bar counts the seconds
     .scoreArraysFromWindow = false,
     .selfInTabOrder = false,  // the board takes the window's place
-    .standardKeys = false,
 };
 
 constexpr auto kTuningKeyNames = TuningKeyNames(kRBTuningKeys);

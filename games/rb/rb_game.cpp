@@ -205,9 +205,8 @@ int32_t CRBGame::LoadState(const SIniSectionInfo* section) {
   run.m_bAllLevelsDone = run.g_nRB_LevelsDone == 0;
   const int32_t fieldsCount = section->GetInt("m_nFieldsCount", 0);
 
-  bool sound = difficulty >= 0 && difficulty <= 2 && run.g_GameOverFlag >= -1 && run.g_GameOverFlag <= 1 &&
-               (run.g_nQuickPlay == 0 || run.g_nQuickPlay == 1) && run.g_nRB_LevelsDone >= -1 &&
-               run.g_nRB_LevelsDone <= 2;
+  bool sound = difficulty >= 0 && difficulty <= 2 && (run.g_nQuickPlay == 0 || run.g_nQuickPlay == 1) &&
+               run.g_nRB_LevelsDone >= -1 && run.g_nRB_LevelsDone <= 2;
   // The candidate board reads into its own copies: a refused state leaves
   // the run just started untouched.
   auto levels = std::make_unique<CRBLevelChoice>(*levels_);
@@ -239,7 +238,14 @@ int32_t CRBGame::LoadState(const SIniSectionInfo* section) {
   int32_t worth = 0;
   int32_t mode = 0;
   int32_t index = 0;
+  int32_t gameOver = 0;
   if (sound) {
+    // The ball that left through an arrow waits at (-100, -100) with the
+    // level solved (1) until the game window ends the level at its next
+    // tick; on the field the level is in play (0). A lost level's -1 comes
+    // with no try left, which the field refuses: believed, it would end the
+    // level with tries the run never lost.
+    const bool exited = field->m_Ball.x == -100 && field->m_Ball.y == -100;
     const int64_t mostWorth = static_cast<int64_t>(played) * MostLevelWorth(difficulty);
     const int64_t mostWrong = static_cast<int64_t>(played + 1) * std::max(options_.tuning.tries - 1, 0);
     const int32_t levelWorth = level->GetInt("max_score", 0);
@@ -253,6 +259,7 @@ int32_t CRBGame::LoadState(const SIniSectionInfo* section) {
         {"m_enGameMode", 0, 0, &mode},
         // A place in the list the level was drawn from, or none.
         {"m_nCurLevArrIdx", -1, std::max(levels->LevelCount(difficulty), 1) - 1, &index},
+        {"g_GameOverFlag", exited ? 1 : 0, exited ? 1 : 0, &gameOver},
     };
     sound = LoadSavedBounds(section, table, &refused_) == 0;
   }
@@ -261,7 +268,7 @@ int32_t CRBGame::LoadState(const SIniSectionInfo* section) {
   if (!sound) return CE_E_FAIL;
   m_nDifficulty = difficulty;
   m_nFieldsCount = fieldsCount;
-  run_.g_GameOverFlag = run.g_GameOverFlag;
+  run_.g_GameOverFlag = gameOver;
   run_.g_nQuickPlay = run.g_nQuickPlay;
   run_.g_nRB_LevelsDone = run.g_nRB_LevelsDone;
   run_.m_bAllLevelsDone = run.m_bAllLevelsDone;

@@ -107,16 +107,6 @@ void CRBGameWnd::TraceLevel() const {
          CUtf8String(play_->Levels().m_sCurLevName).GetText());
 }
 
-int32_t CRBGameWnd::OnKeyDown(int32_t code) {
-  // The board's keys reach it while it, the game window or nothing holds
-  // the focus.
-  CeWnd* focus = GetFocusWnd();
-  if (IsBoardKey(code) && m_pField != nullptr && (focus == m_pField || focus == nullptr || focus == this)) {
-    return m_pField->OnKeyDown(code);
-  }
-  return NavigateByKey(code);
-}
-
 void CRBGameWnd::WriteResults() {
   const SRBResults results = play_->Results();
   if (m_pGameInfo != nullptr) {

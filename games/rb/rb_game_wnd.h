@@ -22,7 +22,6 @@ class CRBGameWnd : public CGameFrameWnd {
   ~CRBGameWnd() override;
 
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;
-  int32_t OnKeyDown(int32_t code) override;
   void OnTimer(int32_t tickMs) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   int32_t StartLevel(int32_t difficulty, int32_t level) override;

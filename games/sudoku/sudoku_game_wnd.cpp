@@ -232,26 +232,15 @@ int32_t CSudokuGameWnd::OnRawKeyDown(int32_t rawClass, int32_t deviceKey) {
 int32_t CSudokuGameWnd::OnKeyDown(int32_t code) {
   // Nothing reaches the game before its level is set up.
   if (IsWaiting()) return CE_KEY_TAKEN;
-  CSudokuGameField* board = Board();
-  if (IsBoardKey(code) && board != nullptr && GetFocusWnd() == board) return board->OnKeyDown(code);
   if (code == CE_KEY_SECOND) {
     if (Bottom() != nullptr) Bottom()->TogglePencil();
     return CE_KEY_TAKEN;
   }
   const int32_t taken = NavigateByKey(code);
   // Back on the board the player picks a cell again, not a digit.
+  CSudokuGameField* board = Board();
   if (IsAreaKey(code) && board != nullptr && GetFocusWnd() == board) FocusBoard();
   return taken;
-}
-
-int32_t CSudokuGameWnd::OnKeyUp(int32_t code) {
-  CSudokuGameField* board = Board();
-  if (!IsBoardKey(code) || board == nullptr) return CE_KEY_NOT_TAKEN;
-  // A release ends the board's repeat wherever the focus went meanwhile:
-  // lost, the cursor would run on as soon as the board has the focus again.
-  if (GetFocusWnd() == board) return board->OnKeyUp(code);
-  board->OnKeyUp(code);
-  return CE_KEY_NOT_TAKEN;
 }
 
 void CSudokuGameWnd::OnMistake() {

@@ -43,7 +43,6 @@ class CSudokuGameWnd : public CGameFrameWnd {
   int32_t SetGameInfo(SMiniGameInfo* info) override;
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   int32_t OnKeyDown(int32_t code) override;
-  int32_t OnKeyUp(int32_t code) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void PaintAfterChildren(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;

@@ -27,15 +27,6 @@ void InvalidateKeyArea(CeWnd* keyboard, const efcRect& area) {
 
 namespace {
 
-// Entries of the framework's key record that keys name.
-constexpr int kEntrySelect = 3;
-constexpr int kEntryUp = 4;
-constexpr int kEntryDown = 5;
-constexpr int kEntryLeft = 6;
-constexpr int kEntryRight = 7;
-constexpr int kEntrySecondSelect = 15;
-constexpr int kEntryBackspace = 22;
-constexpr int kEntryRawDelete = 27;
 constexpr int32_t kDeviceKeyOne = 1;
 
 // Raw key classes of device-key mode.
@@ -47,7 +38,7 @@ constexpr int32_t kRawSelect = 5;
 constexpr int32_t kRawSecondSelect = 261;
 constexpr int32_t kRawDeviceKeyOne = 263;
 
-int32_t FrameworkKey(int entry) { return GetFrameworkKeys().key[entry]; }
+int32_t FrameworkKey(EKeyEntry entry) { return GetFrameworkKeys().key[entry]; }
 
 int32_t LogicalNineKey() {
   efcArray<unsigned short, unsigned short> keys;
@@ -57,8 +48,8 @@ int32_t LogicalNineKey() {
 
 bool IsDeviceKeyCode(int32_t code) {
   if (code == 0) return false;
-  return code == FrameworkKey(kEntryBackspace) || code == FrameworkKey(kEntryLeft) ||
-         code == FrameworkKey(kEntryRight) || code == LogicalNineKey();
+  return code == FrameworkKey(kKeyEntryBackspace) || code == FrameworkKey(kKeyEntryLeft) ||
+         code == FrameworkKey(kKeyEntryRight) || code == LogicalNineKey();
 }
 
 int32_t FunctionCode(char letter) {
@@ -75,15 +66,15 @@ int32_t FunctionCode(char letter) {
     case 'C':
       return CE_KB_CAPS;
     case 'B':
-      return FrameworkKey(kEntryBackspace);
+      return FrameworkKey(kKeyEntryBackspace);
     case 'L':
-      return FrameworkKey(kEntryLeft);
+      return FrameworkKey(kKeyEntryLeft);
     case 'R':
-      return FrameworkKey(kEntryRight);
+      return FrameworkKey(kKeyEntryRight);
     case 'T':
       return LogicalNineKey();
     case 'D':
-      return FrameworkKey(kEntryRawDelete);
+      return FrameworkKey(kKeyEntryDelete);
     default:
       return 0;
   }
@@ -293,9 +284,9 @@ void CeKeyboard::SetKeyCapture(CeWnd* capture, const SKeyboardStyle* style) {
       m_style.pressMinPaints = section->GetInt("press_key_min_frames", 1);
     }
   }
-  const int32_t keys[] = {FrameworkKey(kEntryUp),     FrameworkKey(kEntryDown),
-                          FrameworkKey(kEntryLeft),   FrameworkKey(kEntryRight),
-                          FrameworkKey(kEntrySelect), FrameworkKey(kEntrySecondSelect),
+  const int32_t keys[] = {FrameworkKey(kKeyEntryUp),     FrameworkKey(kKeyEntryDown),
+                          FrameworkKey(kKeyEntryLeft),   FrameworkKey(kKeyEntryRight),
+                          FrameworkKey(kKeyEntrySelect), FrameworkKey(kKeyEntrySecondSelect),
                           kDeviceKeyOne};
   const bool on = capture != nullptr;
   for (int32_t key : keys) {

@@ -58,10 +58,6 @@ CeGLFont* CeText::Font() { return ControlFont(this, static_cast<uint32_t>(m_nFon
 
 bool CeText::VerticalWriting() const { return QuarterTurned() && (LanguageFlags() & CE_LANG_VERTICAL) != 0; }
 
-bool CeText::BreakAnywhere() const {
-  return (m_dwCreateFlags & CE_TEXT_BREAK_ANYWHERE) != 0 || (LanguageFlags() & CE_LANG_BREAK_ANYWHERE) != 0;
-}
-
 uint32_t CeText::RowPitch() {
   return static_cast<uint32_t>(FontHeight(Font())) * static_cast<uint32_t>(m_nFontHeightFix) / 10u;
 }
@@ -289,7 +285,6 @@ void CeText::WrapRows() {
   const wchar_t* text = m_strText.GetString();
 
   const uint32_t limit = static_cast<uint32_t>(QuarterTurned() ? GetHeight() : GetWidth());
-  const bool breakAnywhere = BreakAnywhere();
 
   // Pieces are measured as differences of prefix sums taken once, so wrapping
   // stays linear in the text however often a piece is tried. A row's width is
@@ -343,35 +338,32 @@ void CeText::WrapRows() {
       s = b = b + 1;
       continue;
     }
-    if (breakAnywhere) {
-      // The longest piece short of the candidate that fits; widths never
-      // shrink as a piece grows, so the first that does not fit ends it.
-      // Searched, not walked: a row of a long text holds many characters.
-      // (The candidate does not fit, so it is at least one character long.)
-      int32_t k = static_cast<int32_t>(std::upper_bound(prefix + s + 1, prefix + i, prefix[s] + budget) - (prefix + s + 1));
-      // A path reads best broken after one of its slashes, unless that
-      // leaves the row less than half full.
-      for (int32_t slash = k - 1; slash > 0 && 2 * (slash + 1) >= k; --slash) {
-        if (text[s + slash] == L'/') {
-          k = slash + 1;
-          break;
-        }
+    // A word too wide for a row is cut where the row is full, never left
+    // whole: a centred row wider than its window loses both its ends, and a
+    // long path or name would show neither its start nor its end. Searched,
+    // not walked: a row of a long text holds many characters. (The
+    // candidate does not fit, so it is at least one character long; widths
+    // never shrink as a piece grows.)
+    int32_t k = static_cast<int32_t>(std::upper_bound(prefix + s + 1, prefix + i, prefix[s] + budget) - (prefix + s + 1));
+    // A path reads best broken after one of its slashes, unless that
+    // leaves the row less than half full.
+    for (int32_t slash = k - 1; slash > 0 && 2 * (slash + 1) >= k; --slash) {
+      if (text[s + slash] == L'/') {
+        k = slash + 1;
+        break;
       }
-      if (k >= 1) {
-        AddRow(text + s, k);
-        s = b = s + k;
-        continue;
-      }
-      // Not even one character fits: it stands on a row of its own and is
-      // clipped when drawn, so no text is lost or replaced.
-      AddRow(text + s, 1);
-      if (s + 1 < i) {
-        s = b = s + 1;
-        continue;
-      }
-    } else {
-      // A word wider than the window stands alone on a row that is too wide.
-      AddRow(text + s, i - s);
+    }
+    if (k >= 1) {
+      AddRow(text + s, k);
+      s = b = s + k;
+      continue;
+    }
+    // Not even one character fits: it stands on a row of its own and is
+    // clipped when drawn, so no text is lost or replaced.
+    AddRow(text + s, 1);
+    if (s + 1 < i) {
+      s = b = s + 1;
+      continue;
     }
     if (breakLength != 0) {
       s = b = i + breakLength;

@@ -18,6 +18,9 @@ constexpr uint32_t CE_TEXT_HEIGHT_FOLLOWS = 0x10000;
 constexpr uint32_t CE_TEXT_WRAP = 0x20000;
 constexpr uint32_t CE_TEXT_WIDTH_FOLLOWS = 0x40000;
 constexpr uint32_t CE_TEXT_OWN_SURFACE = 0x80000;
+// A word too wide for a row may be broken between any two characters: every
+// wrapped text breaks such a word now, so this flag (and the language flag
+// of the same name) asks for nothing more.
 constexpr uint32_t CE_TEXT_BREAK_ANYWHERE = 0x100000;
 constexpr uint32_t CE_TEXT_CENTER_BLOCK = 0x200000;
 
@@ -87,7 +90,6 @@ class CeText : public CeWnd {
   void DecideOwnSurface(int32_t start);
   bool QuarterTurned() const { return (m_dwRotation & (CE_ROT_QUARTER | CE_ROT_THREE_QUARTERS)) != 0; }
   bool VerticalWriting() const;
-  bool BreakAnywhere() const;
   uint32_t RowPitch();
   void AddRow(const wchar_t* start, int32_t count);
   void WrapRows();

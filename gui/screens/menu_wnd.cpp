@@ -1,6 +1,7 @@
 // The menu screen base (see menu_wnd.h).
 #include "gui/screens/menu_wnd.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -115,6 +116,7 @@ int32_t CeMenuWnd::LoadLayout(CeIniParser* parser, const char* sectionName) {
   if (tileId != 0) {
     delete m_pBackTile;
     m_pBackTile = new CeGLSprite;
+    opaqueGroundKey_ = OpaqueGroundKey{};
     if (m_pBackTile->LoadFromResource(GetAppContext().m_Resource.FindArchive(tileId), tileId) != 0) {
       delete m_pBackTile;
       m_pBackTile = nullptr;
@@ -298,6 +300,22 @@ void CeMenuWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   } else if (m_nBackTileMode == kTileOnce) {
     m_pBackTile->Draw(surface, -1, x, y, nullptr, 0, 0);
   }
+}
+
+efcRect CeMenuWnd::OpaqueGround() const {
+  if (m_pBackTile == nullptr || m_nBackTileMode != kTileStretched) return efcRect{0, 0, 0, 0};
+  const OpaqueGroundKey key{m_pBackTile->GetFrameSet(), m_pBackTile->GetCurrentFrame(), GetWidth(), GetHeight()};
+  if (!(key == opaqueGroundKey_)) {
+    const ERect area = m_pBackTile->OpaqueStretchedArea(-1, key.width, key.height, EFX_COLORKEY, 0);
+    // Painting stops at the screen's edges, however far the tiles reach.
+    opaqueGround_ = efcRect{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, key.width),
+                            std::min(area.bottom, key.height)};
+    if (opaqueGround_.left >= opaqueGround_.right || opaqueGround_.top >= opaqueGround_.bottom) {
+      opaqueGround_ = efcRect{0, 0, 0, 0};
+    }
+    opaqueGroundKey_ = key;
+  }
+  return opaqueGround_;
 }
 
 void CeMenuWnd::FitToChildren(int32_t horizontal, int32_t vertical) {

@@ -76,10 +76,9 @@ class CeMenuWnd : public CeWnd {
   virtual CeMenuWndCtrl* FindControl(int32_t commandId);
   // Stores the activation parameter; the host calls it after UpdateHeadText.
   virtual void SetMenuParam(int32_t param);
-  // True when Paint covers the screen's whole rectangle with opaque pixels
-  // before anything else is drawn: nothing beneath the screen shows there,
-  // so the host leaves its own painting (the shadow) out under it.
-  virtual bool HasOpaqueGround() const { return false; }
+  // The opaque part of a stretched background tile; empty without one. The
+  // host leaves its shadow out under it.
+  efcRect OpaqueGround() const override;
 
   // 1 when an entry of the control was removed (and the control deleted
   // when the table owns its controls).
@@ -106,6 +105,16 @@ class CeMenuWnd : public CeWnd {
  private:
   void FreeEntry(CeMenuWndCtrl* entry);
   void PaintOnce(CeWnd* image);
+
+  // OpaqueGround's answer for the tile as last drawn: working it out reads
+  // the tile's pixels, and the host asks on every repaint.
+  struct OpaqueGroundKey {
+    const void* frames = nullptr;
+    int32_t frame = -1, width = -1, height = -1;
+    bool operator==(const OpaqueGroundKey&) const = default;
+  };
+  mutable OpaqueGroundKey opaqueGroundKey_;
+  mutable efcRect opaqueGround_{0, 0, 0, 0};
   // Sets right and bottom to the size the background's slices make of the
   // wanted size; false when the tile cannot say.
   bool SizeToTile(int32_t width, int32_t height);

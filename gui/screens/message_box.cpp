@@ -170,7 +170,7 @@ int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t*
   if (!IsEmptyText(body)) {
     if (const SIniSectionInfo* child = ChildSection(section, "text_text")) {
       if (m_BodyText.LoadLayout(IDC_MSGBOX_TEXT, nullptr, this,
-                                CE_TEXT_HEIGHT_FOLLOWS | CE_TEXT_WRAP | m_dwBodyTextFlags, child) == 0) {
+                                CE_TEXT_HEIGHT_FOLLOWS | CE_TEXT_WRAP, child) == 0) {
         m_BodyText.SetText(TranslateText(body));
         m_rcBody.bottom = m_BodyText.m_rcWnd.bottom;
       }
@@ -264,7 +264,7 @@ int32_t CeMessageBox::CreateBox(int32_t id, const wchar_t* head, const wchar_t* 
   m_rcBody = efcRect{0, m_rcHead.bottom + 3, GetWidth(), m_rcHead.bottom + 3 + 2 * bodyHeight};
   if (!IsEmptyText(body)) {
     CString text = TranslateText(body);
-    m_BodyText.Create(IDC_MSGBOX_TEXT, m_rcBody, this, CE_TEXT_HEIGHT_FOLLOWS | CE_TEXT_WRAP | m_dwBodyTextFlags,
+    m_BodyText.Create(IDC_MSGBOX_TEXT, m_rcBody, this, CE_TEXT_HEIGHT_FOLLOWS | CE_TEXT_WRAP,
                       text.GetString(), m_nBodyFont, CE_ALIGN_CENTER, 0);
     m_rcBody.bottom = m_BodyText.m_rcWnd.bottom;
   }

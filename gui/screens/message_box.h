@@ -111,9 +111,6 @@ class CeMessageBox : public CeWnd {
   CeText m_CheckBoxLabel;
   CeImage m_Splitter;
   int32_t m_bAutoClose = 0;
-  // Create flags added to the body text's, set before the box is built
-  // (CE_TEXT_BREAK_ANYWHERE for a text naming files).
-  uint32_t m_dwBodyTextFlags = 0;
   CePlaySound m_sndShow;
   int32_t m_nTicks = 0;
   uint32_t m_dwKind = MB_OK;

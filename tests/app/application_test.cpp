@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,10 +13,12 @@
 #include <vector>
 
 #include "app/app_ids.h"
+#include "app/error_box.h"
 #include "gui/controls/edit_box.h"
 #include "gui/controls/text.h"
 #include "gui/screens/message_box.h"
 #include "gui/window.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/options.h"
@@ -25,6 +28,12 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 struct SelectionCase {
   const char* what;
@@ -294,6 +303,83 @@ TEST(Application, AStartWithoutArchivesShowsWhyThenEndsOnTheAnswer) {
   unsetenv("TOVALI_RES_DIR");
 }
 
+// The shell's archive cut inside its index takes every layout away: the box
+// of the start that fails names the archive and its index, not only the
+// folder.
+TEST(Application, AStartOnADamagedArchiveNamesItInItsBox) {
+  tovali::test::ResetGuiWorld();
+  const std::string res = tovali::test::TempPath("cut_res/");
+  std::filesystem::create_directories(res);
+  for (const auto& file : std::filesystem::directory_iterator(TOVALI_TEST_RES_DIR)) {
+    if (file.path().extension() == ".erc") std::filesystem::copy_file(file.path(), res + file.path().filename().string());
+  }
+  std::filesystem::resize_file(res + "Shell_R_480x800.erc", 48 + 40);
+  setenv("TOVALI_RES_DIR", res.c_str(), 1);
+  EResetFolders();
+  testing::internal::CaptureStderr();
+  EHeadless headless(std::make_unique<CMyApp>());
+  ASSERT_EQ(headless.Start(), 0);
+  testing::internal::GetCapturedStderr();
+  auto* app = static_cast<CMyApp*>(headless.App());
+  EXPECT_EQ(std::wstring(app->GetStartFailure().GetString()),
+            L"The game's files are damaged: the part index of Shell_R_480x800.erc cannot be read. Please reinstall "
+            L"the game.");
+  headless.Finish();
+  tovali::test::ResetGuiWorld();
+  unsetenv("TOVALI_RES_DIR");
+}
+
+// The close button on a full disk: the end's saves fail at once, without a
+// second's pause before each retry, and the player, who has no screen left
+// to read it on, is told in a box whose answer ends the program; a player
+// told of a full disk already is not told again.
+TEST(Application, QuittingOnAFullDiskTellsThePlayerOnceWithoutWaiting) {
+  for (const bool toldBefore : {false, true}) {
+    SCOPED_TRACE(toldBefore ? "told during the game" : "not told yet");
+    tovali::test::ResetGuiWorld();
+    ResetSaveFailureReports();
+    setenv("TOVALI_RES_DIR", TOVALI_TEST_RES_DIR, 1);
+    setenv("TOVALI_DATA_DIR", tovali::test::TempPath(toldBefore ? "told/" : "untold/").c_str(), 1);
+    EResetFolders();
+    EHeadless headless(std::make_unique<CMyApp>());
+    ASSERT_EQ(headless.Start(), 0);
+    headless.RunFrames(3);
+    testing::internal::CaptureStderr();
+    if (toldBefore) {
+      ReportSaveFailure(CString(L"User_1.ino"), ENOSPC);
+      headless.RunFrames(1);
+    }
+    EFileFaults::FailNext(EFileOp::Create, 100, ".tmp", 0, ENOSPC);
+    const uint64_t slept = EFakeClock::SleptMs();
+    headless.CloseWindow();
+    headless.RunFrames(3);
+    EXPECT_EQ(EFakeClock::SleptMs(), slept) << "a retry waited";
+    EXPECT_EQ(EFileFaults::Injected(), 2u) << "Game.ino, tried twice";
+    EFileFaults::Clear();
+    if (toldBefore) {
+      EXPECT_FALSE(headless.IsRunning());
+    } else {
+      ASSERT_TRUE(headless.IsRunning()) << "the box waits for its answer";
+      auto* box = static_cast<CeMessageBox*>(GetModalTop());
+      ASSERT_NE(box, nullptr);
+      ASSERT_EQ(box->m_nClassType, CE_TYPE_MESSAGEBOX);
+      EXPECT_EQ(std::wstring(box->HeadText().m_strText.GetString()), L"Progress not saved");
+      EXPECT_EQ(std::wstring(box->BodyText().m_strText.GetString()),
+                L"Your progress could not be saved as the game ends: the disk is full.");
+      headless.Key(EKEY_RETURN);
+      headless.RunFrames(3);
+      EXPECT_FALSE(headless.IsRunning());
+    }
+    headless.Finish();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(said, "Game.ino\" could not be written: No space left on device"), 1) << said;
+  }
+  tovali::test::ResetGuiWorld();
+  ResetSaveFailureReports();
+  unsetenv("TOVALI_RES_DIR");
+  setenv("TOVALI_DATA_DIR", tovali::test::TempPath("data").c_str(), 1);
+}
+
 // The folder a start names is shown whole however long it is, over rows as
 // wide as the box, and in letters a player reads, with the shipped layouts
 // and without any.
@@ -358,6 +444,34 @@ TEST(Application, ASecondStartInOneProcessLoadsTheLanguageAgain) {
     CeKestroLocalizer* localizer = GetLocalizer(0);
     ASSERT_NE(localizer, nullptr) << "start " << start;
     EXPECT_NE(localizer->Translate(L"intro_welcome_text"), CString(L"intro_welcome_text")) << "start " << start;
+    headless.Finish();
+  }
+  tovali::test::ResetGuiWorld();
+  unsetenv("TOVALI_RES_DIR");
+}
+
+// Opening the sound output waits until the first picture is up (the second
+// frame), then gives the speaker the player's volume, which the session set
+// while it was still closed (50 without settings; an opened speaker is at 64).
+TEST(Application, TheSpeakerOpensOnceTheFirstPictureIsUpAtThePlayersVolume) {
+  setenv("TOVALI_RES_DIR", TOVALI_TEST_RES_DIR, 1);
+  tovali::test::ResetGuiWorld();
+  EResetFolders();
+  {
+    EHeadless headless(std::make_unique<CMyApp>());
+    ASSERT_EQ(headless.Start(), 0);
+    auto* app = static_cast<CMyApp*>(headless.App());
+    EFakeAudioBackend* audio = headless.FakeAudio();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->CountCalls("open"), 0) << "not in the start";
+    headless.RunFrame();
+    EXPECT_EQ(headless.PresentCount(), 1u);
+    EXPECT_EQ(audio->CountCalls("open"), 0) << "not before the first picture";
+    headless.RunFrame();
+    EXPECT_EQ(audio->CountCalls("open"), 1);
+    EXPECT_EQ(app->Speaker().GetVolume(), 50);
+    headless.RunFrames(5);
+    EXPECT_EQ(audio->CountCalls("open"), 1) << "once";
     headless.Finish();
   }
   tovali::test::ResetGuiWorld();

@@ -50,9 +50,14 @@ SRun RunProgram(const std::string& res, const std::string& data, const std::stri
   return run;
 }
 
-// A copy of the build's resource folder in `name`, entry `entry` of
-// `archive` damaged (none when empty).
-std::string ResourceFolder(const std::string& name, const std::string& archive, const std::string& entry) {
+// How an archive of the copy is damaged: the stored bytes of one entry, as
+// a bad disk leaves them; the file cut inside its index, as a cut download
+// leaves it; or other bytes of the same length in its place.
+enum class EDamage { kEntry, kIndexCut, kOtherBytes };
+
+// A copy of the build's resource folder in `name`, `archive` damaged as
+// `damage` says (entry `entry` for kEntry; nothing when `archive` is empty).
+std::string ResourceFolder(const std::string& name, const std::string& archive, EDamage damage, const std::string& entry) {
   const std::string folder = TempPath(name + "/");
   fs::create_directories(folder);
   for (const auto& file : fs::directory_iterator(TOVALI_TEST_RES_DIR)) {
@@ -60,7 +65,16 @@ std::string ResourceFolder(const std::string& name, const std::string& archive, 
     if (!file.is_regular_file() || (file.path().extension() != ".erc" && fileName != "KESTROTovali_en.txt")) continue;
     std::string bytes = ReadFile(file.path().string());
     if (fileName == archive) {
-      const std::string damaged = tovali::test::DamageEntry(bytes, entry);
+      std::string damaged;
+      switch (damage) {
+        case EDamage::kEntry: damaged = tovali::test::DamageEntry(bytes, entry); break;
+        // The header and half an index record: the entry count promises more.
+        case EDamage::kIndexCut: damaged = bytes.substr(0, 48 + 40); break;
+        case EDamage::kOtherBytes:
+          damaged = bytes;
+          for (size_t i = 0; i < damaged.size(); ++i) damaged[i] = static_cast<char>((i * 7919u + 13u) >> 3);
+          break;
+      }
       EXPECT_NE(damaged, bytes) << archive << " holds no entry " << entry;
       bytes = damaged;
     }
@@ -94,31 +108,37 @@ constexpr const char* kFirstStart =
 // game, and the close button.
 constexpr const char* kReturning = "3 key Return\n8 tap 240 700\n40 key Return\n50 key Return\n80 quit\n";
 
-TEST(DamagedFiles, EachDamagedEntryIsNamedOnceAndTheGameGoesOnOnlyWhereItCan) {
-  const std::string shell = "Shell_R_480x800.erc";
-  struct Case {
-    const char* what;
-    std::string archive;
-    const char* entry;
-    bool returning;      // played by the player of a first start on sound archives
-    int status;
-    const char* after;   // a trace line that must follow the notice; null: none
-  } cases[] = {
-      {"a layout", shell, "HIGHSCORES_LAYOUT", false, 0, "trace: menu 20054 0"},
-      {"a picture", shell, "IMG_BUTTON_NORMAL", false, 0, "trace: menu 20054 0"},
-      {"a font", shell, "FONT_TEXT", false, 0, "trace: menu 20054 0"},
-      {"the text table", "languages.erc", "EN_TXT", false, 0, "trace: menu 20054 0"},
-      {"the assessment's layout", shell, "ASSESSMENT_LAYOUT", false, 1, "trace: box The game cannot go on"},
-      {"the trainer's layout", shell, "TRAINER_LAYOUT", false, 1, nullptr},
-      {"the daily training's layout", shell, "TRAINING_LAYOUT", true, 1, "trace: box The game cannot go on"},
-  };
-  const std::string sound = ResourceFolder("sound", "", "");
+const std::string kShell = "Shell_R_480x800.erc";
+const std::string kGames = "Games_R_480x800.erc";
+const std::string kSounds = "Sound.erc";
+const std::string kTexts = "languages.erc";
+constexpr const char* kAssessment = "trace: menu 20054 0";
+
+struct Case {
+  const char* what;
+  std::string archive;
+  EDamage damage;
+  const char* entry;   // kEntry's; the index otherwise
+  bool returning;      // played by the player of a first start on sound archives
+  int status;
+  const char* after;   // a trace line that must follow the notice; null: none
+};
+
+// Plays each case on its damaged copy: the damage is named, archive and
+// entry (an archive's index where the archive itself does not read), once
+// on standard error and in the box of damaged files, or, where the start
+// cannot go on without it, in the box of a start that fails.
+void PlayDamaged(const std::vector<Case>& cases) {
+  int row = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string data = TempPath(std::string("data_") + c.entry + "/");
+    const std::string part = c.entry != nullptr ? c.entry : "index";
+    const std::string name = "row" + std::to_string(++row);
+    const std::string data = TempPath("data_" + name + "/");
     fs::create_directories(data);
     if (c.returning) {
       // The player left the game on the daily training, no run under way.
+      const std::string sound = ResourceFolder("sound", "", EDamage::kEntry, "");
       ASSERT_EQ(RunProgram(sound, data, kFirstStart).status, 0);
       CeIniParser profile;
       profile.SetScramble(1);
@@ -135,12 +155,23 @@ TEST(DamagedFiles, EachDamagedEntryIsNamedOnceAndTheGameGoesOnOnlyWhereItCan) {
       ASSERT_GT(profile.SaveFile(file, path), 0);
     }
     const auto before = FolderState(data);
-    const SRun run = RunProgram(ResourceFolder(c.entry, c.archive, c.entry), data, c.returning ? kReturning : kFirstStart);
+    const std::string res = ResourceFolder(name, c.archive, c.damage, part);
+    const SRun run = RunProgram(res, data, c.returning ? kReturning : kFirstStart);
 
     EXPECT_EQ(run.status, c.status) << run.output;
-    const std::string named = "tovali: Damaged game files: The game's files are damaged: the part " +
-                              std::string(c.entry) + " of " + c.archive + " cannot be read.";
-    EXPECT_EQ(Count(run.output, named), 1) << run.output;
+    const std::string said = "tovali: the resource archive \"" + res + c.archive + "\" is damaged: " +
+                             (c.entry != nullptr ? "its entry " + part + " (id " : std::string("its index cannot be read\n"));
+    EXPECT_EQ(Count(run.output, said), 1) << run.output;
+    const std::string named = "The game's files are damaged: the part " + part + " of " + c.archive + " cannot be read.";
+    // Without the shell's or the games' layouts the start cannot go on: its
+    // own box says why, in the same words (on standard error the line above).
+    const bool startFails = c.entry == nullptr && c.status != 0;
+    if (startFails) {
+      EXPECT_EQ(Count(run.output, "trace: box The game cannot start\n"), 1) << run.output;
+      EXPECT_EQ(FolderState(data), before) << "the data folder was written";
+      continue;
+    }
+    EXPECT_EQ(Count(run.output, "tovali: Damaged game files: " + named), 1) << run.output;
     EXPECT_EQ(Count(run.output, "trace: box Damaged game files\n"), 1) << run.output;
     if (c.after != nullptr) {
       EXPECT_NE(run.output.find(c.after, run.output.find(named)), std::string::npos) << run.output;
@@ -151,6 +182,46 @@ TEST(DamagedFiles, EachDamagedEntryIsNamedOnceAndTheGameGoesOnOnlyWhereItCan) {
       EXPECT_EQ(FolderState(data), before) << "the data folder was written";
     }
   }
+}
+
+TEST(DamagedFiles, EachDamagedEntryIsNamedOnceAndTheGameGoesOnOnlyWhereItCan) {
+  PlayDamaged({
+      {"a layout", kShell, EDamage::kEntry, "HIGHSCORES_LAYOUT", false, 0, kAssessment},
+      {"a picture", kShell, EDamage::kEntry, "IMG_BUTTON_NORMAL", false, 0, kAssessment},
+      {"a font", kShell, EDamage::kEntry, "FONT_TEXT", false, 0, kAssessment},
+      {"the text table", kTexts, EDamage::kEntry, "EN_TXT", false, 0, kAssessment},
+      {"a sound", kSounds, EDamage::kEntry, "SOUND_BUTTON_PRESS", false, 0, kAssessment},
+      {"the assessment's layout", kShell, EDamage::kEntry, "ASSESSMENT_LAYOUT", false, 1, "trace: box The game cannot go on"},
+      {"the trainer's layout", kShell, EDamage::kEntry, "TRAINER_LAYOUT", false, 1, nullptr},
+      {"the daily training's layout", kShell, EDamage::kEntry, "TRAINING_LAYOUT", true, 1, "trace: box The game cannot go on"},
+  });
+}
+
+// Each of the four archives cut inside its index, or other bytes under its
+// name: the text and sound archives are done without, the shell's and the
+// games' end the start.
+TEST(DamagedFiles, AnArchiveThatDoesNotReadIsNamedByItsIndex) {
+  PlayDamaged({
+      {"the text archive cut inside its index", kTexts, EDamage::kIndexCut, nullptr, false, 0, kAssessment},
+      {"other bytes for the text archive", kTexts, EDamage::kOtherBytes, nullptr, false, 0, kAssessment},
+      {"the sound archive cut inside its index", kSounds, EDamage::kIndexCut, nullptr, false, 0, kAssessment},
+      {"other bytes for the sound archive", kSounds, EDamage::kOtherBytes, nullptr, false, 0, kAssessment},
+      {"the shell archive cut inside its index", kShell, EDamage::kIndexCut, nullptr, false, 1, nullptr},
+      {"other bytes for the shell archive", kShell, EDamage::kOtherBytes, nullptr, false, 1, nullptr},
+      {"the games archive cut inside its index", kGames, EDamage::kIndexCut, nullptr, false, 1, nullptr},
+      {"other bytes for the games archive", kGames, EDamage::kOtherBytes, nullptr, false, 1, nullptr},
+  });
+}
+
+// Every game's layout: named at the start, before the game is ever asked for.
+TEST(DamagedFiles, EveryGamesDamagedLayoutIsNamed) {
+  std::vector<Case> cases;
+  for (const char* layout : {"ANT_HEAD_LAYOUT", "CC_LAYOUT", "CR_LAYOUT", "GEOMETRY_LAYOUT", "IV_LAYOUT",
+                             "MATCHES_LAYOUT", "MS_LAYOUT", "NUMBERS_LAYOUT", "PAIRS_LAYOUT", "RB_LAYOUT",
+                             "SUDOKU_LAYOUT", "ZNAX_LAYOUT"}) {
+    cases.push_back({layout, kGames, EDamage::kEntry, layout, false, 0, kAssessment});
+  }
+  PlayDamaged(cases);
 }
 
 }  // namespace

@@ -55,14 +55,38 @@ class KeyProbe : public CeWnd {
   int32_t taps = 0;
 };
 
-using DesktopKeysTest = TrainerTest;
+class DesktopKeysTest : public TrainerTest {
+ protected:
+  // A trainer's message and the button Escape must press.
+  struct EscapeCase {
+    const char* what;
+    BoxButton left;
+    BoxButton right;
+    int32_t answer;  // MSG_TRAINER_BACK (left), MSG_TRAINER_NEXT (right) or 0 (none)
+  };
+  // Each message shown, at rest, then Escape pressed as the program takes it.
+  void ExpectEscapeAnswers(const EscapeCase* cases, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      const EscapeCase& c = cases[i];
+      SCOPED_TRACE(c.what);
+      OwnerWnd target;
+      ShowWithButtons(target, c.left, c.right);
+      SettleBox();
+      KeyRoutingApp app(&rootWnd());
+      app.OnKeyDown(EKEY_ESCAPE, nullptr);
+      EXPECT_EQ(target.Count(MSG_TRAINER_BACK), c.answer == MSG_TRAINER_BACK ? 1 : 0);
+      EXPECT_EQ(target.Count(MSG_TRAINER_NEXT), c.answer == MSG_TRAINER_NEXT ? 1 : 0);
+      trainer_.reset();
+    }
+  }
+};
 
 // Tab reaches the focus as a key of its own, which the program maps to the
 // next area as it maps the handheld's Z: a window that answers the letter
 // (IV's browsing) never hears Tab as it. Its release matches its press.
 TEST_F(DesktopKeysTest, TabReachesTheFocusAsItsOwnKeyForTheNextArea) {
   InstallProgramKeys();
-  const int32_t z = GetFrameworkKeys().key[0];
+  const int32_t z = GetFrameworkKeys().key[kKeyEntryFirstGameKey];
   ASSERT_NE(z, EKEY_TAB);
   EXPECT_EQ(GetKeyCode(EKEY_TAB), CE_KEY_NEXT_AREA);
   EXPECT_EQ(GetKeyCode(z), CE_KEY_NEXT_AREA) << "the handheld's next-area key stays one";
@@ -173,40 +197,40 @@ TEST_F(DesktopKeysTest, EscapeAnswersAMessageBoxWithItsBackingOutButton) {
   }
 }
 
-// Escape answers a trainer's message by what its buttons say, whatever side
+// Escape answers a trainer's message by what its buttons do, whatever side
 // holds them: No or Cancel before Back (or the assessment's Stop) before a
 // closing OK, and never Yes, Next or another going-on button.
 TEST_F(DesktopKeysTest, EscapeAnswersEveryButtonLayoutOfTheTrainersBox) {
-  struct Case {
-    const char* what;
-    const wchar_t* left;   // null: hidden
-    const wchar_t* right;  // null: hidden
-    int32_t answer;        // MSG_TRAINER_BACK (left), MSG_TRAINER_NEXT (right) or 0 (none)
+  using enum ETrainerButtonRole;
+  const EscapeCase cases[] = {
+      {"the delete question: Yes on the left", {L"Yes", kForward}, {L"No", kRefuses}, MSG_TRAINER_NEXT},
+      {"No on the left", {L"No", kRefuses}, {L"Yes", kForward}, MSG_TRAINER_BACK},
+      {"a game's step", {L"Back", kGoesBack}, {L"Next", kForward}, MSG_TRAINER_BACK},
+      {"the assessment's step", {L"Stop", kGoesBack}, {L"Next", kForward}, MSG_TRAINER_BACK},
+      {"an entry's OK and Cancel", {L"OK", kForward}, {L"Cancel", kRefuses}, MSG_TRAINER_NEXT},
+      {"publishing", {L"Publish", kForward}, {L"Cancel", kRefuses}, MSG_TRAINER_NEXT},
+      {"a fact or the greeting: OK alone", kHidden, {L"OK", kCloses}, MSG_TRAINER_NEXT},
+      {"About: OK alone on the left", {L"OK", kCloses}, kHidden, MSG_TRAINER_BACK},
+      {"a help without Back", kHidden, {L"Next", kForward}, 0},
+      {"Yes alone", {L"Yes", kForward}, kHidden, 0},
+      {"the choice of a player", kHidden, {L"New Profile", kForward}, 0},
   };
-  const Case cases[] = {
-      {"the delete question: Yes on the left", L"Yes", L"No", MSG_TRAINER_NEXT},
-      {"No on the left", L"No", L"Yes", MSG_TRAINER_BACK},
-      {"a game's step", L"Back", L"Next", MSG_TRAINER_BACK},
-      {"the assessment's step", L"Stop", L"Next", MSG_TRAINER_BACK},
-      {"an entry's OK and Cancel", L"OK", L"Cancel", MSG_TRAINER_NEXT},
-      {"publishing", L"Publish", L"Cancel", MSG_TRAINER_NEXT},
-      {"a fact or the greeting: OK alone", nullptr, L"OK", MSG_TRAINER_NEXT},
-      {"About: OK alone on the left", L"OK", nullptr, MSG_TRAINER_BACK},
-      {"a help without Back", nullptr, L"Next", 0},
-      {"Yes alone", L"Yes", nullptr, 0},
-      {"the choice of a player", nullptr, L"New Profile", 0},
+  ExpectEscapeAnswers(cases, std::size(cases));
+}
+
+// The role a button was given decides, never its caption: buttons under
+// captions no earlier box used still back out, and a caption that backs out
+// elsewhere (OK) does not where its button agrees.
+TEST_F(DesktopKeysTest, EscapeFollowsEachButtonsRoleWhateverItsCaption) {
+  using enum ETrainerButtonRole;
+  const EscapeCase cases[] = {
+      {"a step back under a new caption", {L"Leave", kGoesBack}, {L"Carry on", kForward}, MSG_TRAINER_BACK},
+      {"a refusal under a new caption", {L"Sure", kForward}, {L"Not now", kRefuses}, MSG_TRAINER_NEXT},
+      {"a refusal before a step back, both new", {L"Leave", kGoesBack}, {L"Not now", kRefuses}, MSG_TRAINER_NEXT},
+      {"a notice closed under a new caption", kHidden, {L"Got it", kCloses}, MSG_TRAINER_NEXT},
+      {"an OK that agrees, alone", {L"OK", kForward}, kHidden, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    OwnerWnd target;
-    ShowWithCaptions(target, c.left, c.right);
-    SettleBox();
-    KeyRoutingApp app(&rootWnd());
-    app.OnKeyDown(EKEY_ESCAPE, nullptr);
-    EXPECT_EQ(target.Count(MSG_TRAINER_BACK), c.answer == MSG_TRAINER_BACK ? 1 : 0);
-    EXPECT_EQ(target.Count(MSG_TRAINER_NEXT), c.answer == MSG_TRAINER_NEXT ? 1 : 0);
-    trainer_.reset();
-  }
+  ExpectEscapeAnswers(cases, std::size(cases));
 }
 
 TEST_F(DesktopKeysTest, EscapeBacksOutOfTheTrainersBoxAtRest) {

@@ -91,6 +91,56 @@ TEST_F(SaveFailureTest, TheSettingsAreToldAsTheProfileIs) {
   EXPECT_NE(TakeBoxText().find(L"Game.ino may not be written"), std::wstring::npos);
 }
 
+// A whole save fails at each of its steps in turn, as a full or failing
+// disk makes it fail: never reported as a save, the old file whole in its
+// place, no temporary file left beside it, and the player told on screen.
+// Each row fails where its step's failure is taken for success.
+TEST_F(SaveFailureTest, EveryStepOfASaveThatFailsIsToldAndKeepsTheOldFile) {
+  MakeMain();
+  GetActiveUser().name = L"Ann";
+  ASSERT_EQ(main_->LoadUserSettings(1, 1), PROFILE_CREATED);
+  const std::string path = DataDir() + "User_1.ino";
+  struct Step {
+    const char* what;
+    EFileOp op;
+    uint32_t count;  // every attempt the save makes
+    const char* suffix;
+  } steps[] = {
+      {"making the temporary file", EFileOp::Create, 2, "User_1.ino.tmp"},
+      {"writing it", EFileOp::Write, 2, "User_1.ino.tmp"},
+      {"flushing it", EFileOp::Close, 1, "User_1.ino.tmp"},
+      {"closing it", EFileOp::CloseDescriptor, 1, "User_1.ino.tmp"},
+      {"putting it in place", EFileOp::Rename, 1, "User_1.ino.tmp"},
+      {"flushing the folder", EFileOp::SyncFolder, 1, ""},
+  };
+  int round = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ResetSaveFailureReports();
+    const std::string old = tovali::test::ReadFile(path);
+    ASSERT_FALSE(old.empty());
+    // Something new to save, so the old bytes tell whether it went through.
+    FindOrAddProfileSection(main_->ProfileFile(), "save_test")->SetInt("round", ++round);
+    EFileFaults::FailNext(step.op, step.count, step.suffix, 0, EIO);
+    testing::internal::CaptureStderr();
+    main_->SaveUserState(1, 1);
+    ReportFinishedSaves();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(EFileFaults::Injected(), step.count) << "the step was reached";
+    EFileFaults::Clear();
+    EXPECT_NE(said.find("User_1.ino\" could not be written: Input/output error"), std::string::npos) << said;
+    EXPECT_EQ(tovali::test::ReadFile(path), old) << "the old file is kept whole";
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << "a temporary file was left";
+    EXPECT_NE(TakeBoxText().find(L"User_1.ino could not be written (Input/output error)."), std::wstring::npos);
+
+    // Once the disk works again, the same save goes through.
+    main_->SaveUserState(1, 1);
+    ReportFinishedSaves();
+    EXPECT_NE(tovali::test::ReadFile(path), old);
+    EXPECT_EQ(TakeBoxText(), L"<none>");
+  }
+}
+
 // The last save runs while the main window is destroyed: said on stderr
 // only, nothing opened on windows that are going.
 TEST_F(SaveFailureTest, NothingIsOpenedWhileTheMainWindowCloses) {

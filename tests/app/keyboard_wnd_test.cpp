@@ -207,7 +207,7 @@ TEST_F(KeyboardWndTest, LoginAndPasswordAreTakenExactlyAsTyped) {
 
 TEST_F(KeyboardWndTest, EnterConfirmsOnTheNextTick) {
   EKeyAssignments keys = GetFrameworkKeys();
-  keys.key[15] = 13;
+  keys.key[kKeyEntrySecondSelect] = 13;
   SetFrameworkKeys(keys);
   struct {
     const char* what;

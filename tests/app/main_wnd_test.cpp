@@ -185,7 +185,7 @@ TEST_F(MainWndTest, AScreenOpenedUnderTheTrainersBoxIsWhatTheBoxCovers) {
     GetTrainer()->Show(1);
     Box().ClearMsg(0);
     Box().SetMsgText(0, GetShellIni().FindSection("intro_tr_f_start"), 0);
-    Box().SetMsgNextBtn(0, 1, main_.get(), L"OK", 1, 1);
+    Box().SetMsgNextBtn(0, 1, main_.get(), L"OK", 1, 1, ETrainerButtonRole::kCloses);
     Box().ShowMsg(0);
   };
   constexpr int32_t kBelowBoxX = 10;

@@ -60,7 +60,7 @@ class OpaqueScreen : public CeMenuWnd {
     CeMenuWnd::Create(id, rect, parent, flags);
     return LoadLayout(&GetShellIni(), "opaque_screen") != 0 ? CE_E_FAIL : 0;
   }
-  bool HasOpaqueGround() const override { return true; }
+  efcRect OpaqueGround() const override { return efcRect{0, 0, GetWidth(), GetHeight()}; }
 };
 
 CeMenuWnd* MakeOpaqueScreen(int32_t, bool) { return new OpaqueScreen; }

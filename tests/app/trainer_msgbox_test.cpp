@@ -109,7 +109,7 @@ TEST_F(TrainerMsgBoxTest, AMessageRefreshedInPlaceKeepsTheFocusOnItsControl) {
     box().AddMsgParam(0, L"@LOGIN", L"ann", -1);
     box().AddMsgParam(0, L"@PASSWORD", password, -1);
     Prepare(0, section);
-    box().SetMsgBackBtn(0, 1, nullptr, L"OK", 1, 0);
+    box().SetMsgBackBtn(0, 1, nullptr, L"OK", 1, 0, ETrainerButtonRole::kCloses);
     box().ShowMsg(0);
     Frame();
   };
@@ -160,7 +160,7 @@ item_count = 1
   box().ClearMsg(0);
   box().SetMsgText(0, Section("greeting"), 0);
   box().AddMsgParam(0, L"@NAME", L"Ann", -1);
-  box().SetMsgNextBtn(0, 1, nullptr, L"trainer_test_go", 0, 1);
+  box().SetMsgNextBtn(0, 1, nullptr, L"trainer_test_go", 0, 1, ETrainerButtonRole::kForward);
   box().ShowMsg(0);
   EXPECT_EQ(FirstItemText(), L"Hello Ann!");
   CString caption;
@@ -173,7 +173,7 @@ TEST_F(TrainerMsgBoxTest, ButtonsAnswerTheirTargetWithTheSlotsId) {
   OwnerWnd target;
   target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
   Prepare(0, "text_a", &target, 4242);
-  box().SetMsgBackBtn(0, 1, &target, nullptr, 4343, 0);
+  box().SetMsgBackBtn(0, 1, &target, nullptr, 4343, 0, ETrainerButtonRole::kGoesBack);
   box().ShowMsg(0);
   Tick(1);
   SendMessage(&box(), CEM_COMMAND, box().GetRightButton(), MSG_TRAINER_NEXT);
@@ -255,7 +255,7 @@ class StatingPanel : public CeWnd, public CTrainerPanel {
   void AdjustLayout() override {}
   STrainerPanelButtons StateButtons(CeWnd*, const STrainerMsgSlot&) override {
     STrainerPanelButtons buttons;
-    buttons.back = TrainerButton(L"Back", backTarget, 0);
+    buttons.back = TrainerButton(L"Back", ETrainerButtonRole::kGoesBack, backTarget, 0);
     buttons.showsSlot0 = true;
     return buttons;
   }
@@ -439,8 +439,8 @@ TEST_F(TrainerMsgBoxTest, TwoButtonModeNeedsBothButtonsAndNoCentring) {
   for (const Case& c : cases) {
     box().ClearMsg(0);
     box().SetMsgText(0, Section("text_a"), 0);
-    box().SetMsgBackBtn(0, c.back, nullptr, nullptr, 0, c.backCenter);
-    box().SetMsgNextBtn(0, c.next, nullptr, nullptr, 0, c.nextCenter);
+    box().SetMsgBackBtn(0, c.back, nullptr, nullptr, 0, c.backCenter, ETrainerButtonRole::kGoesBack);
+    box().SetMsgNextBtn(0, c.next, nullptr, nullptr, 0, c.nextCenter, ETrainerButtonRole::kForward);
     box().ShowMsg(0);
     EXPECT_EQ(box().GetRightButton() == box().GetTwoButtonModeButton(1), c.twoButton)
         << c.back << c.next << c.backCenter << c.nextCenter;
@@ -457,8 +457,8 @@ TEST_F(TrainerMsgBoxTest, TwoButtonModeNeedsBothButtonsAndNoCentring) {
 TEST_F(TrainerMsgBoxTest, ButtonsShareTheWidthInThirdsOrCentre) {
   MakeTrainer();
   box().SetMsgText(0, Section("text_a"), 0);
-  box().SetMsgBackBtn(0, 1, nullptr, nullptr, 0, 0);
-  box().SetMsgNextBtn(0, 1, nullptr, nullptr, 0, 0);
+  box().SetMsgBackBtn(0, 1, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+  box().SetMsgNextBtn(0, 1, nullptr, nullptr, 0, 0, ETrainerButtonRole::kForward);
   box().ShowMsg(0);
   CeButton* left = box().GetLeftButton();
   CeButton* right = box().GetRightButton();
@@ -470,7 +470,7 @@ TEST_F(TrainerMsgBoxTest, ButtonsShareTheWidthInThirdsOrCentre) {
 
   box().ClearMsg(0);
   box().SetMsgText(0, Section("text_a"), 0);
-  box().SetMsgNextBtn(0, 1, nullptr, L"OK", 0, 1);
+  box().SetMsgNextBtn(0, 1, nullptr, L"OK", 0, 1, ETrainerButtonRole::kCloses);
   box().ShowMsg(0);
   EXPECT_FALSE(box().GetLeftButton()->m_bShown);
   EXPECT_EQ(right->m_rcWnd.left, (box().GetWidth() - right->GetWidth()) / 2) << "a single centred button";
@@ -627,7 +627,7 @@ TEST_F(TrainerMsgBoxTest, KeysWithoutFocusGoToTheRightButtonFirst) {
   for (int32_t key : {CE_KEY_DOWN, CE_KEY_RIGHT, CE_KEY_NEXT_AREA}) {
     MakeTrainer();
     Prepare(0, "text_a");
-    box().SetMsgBackBtn(0, 1, nullptr, nullptr, 0, 0);
+    box().SetMsgBackBtn(0, 1, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
     box().ShowMsg(0);
     Tick(1);
     SetFocus(nullptr);
@@ -644,8 +644,8 @@ TEST_F(TrainerMsgBoxTest, ABoxWithOnlyALeftButtonTakesTheKeysToIt) {
     MakeTrainer();
     box().ClearMsg(2);
     box().SetMsgText(2, Section("text_a"), 0);
-    box().SetMsgBackBtn(2, 1, nullptr, nullptr, 0, 0);
-    box().SetMsgNextBtn(2, 0, nullptr, nullptr, 0, 0);
+    box().SetMsgBackBtn(2, 1, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
+    box().SetMsgNextBtn(2, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kForward);
     box().ShowMsg(2);
     Tick(1);
     SetFocus(nullptr);
@@ -663,22 +663,23 @@ TEST_F(TrainerMsgBoxTest, ABoxWithOnlyALeftButtonTakesTheKeysToIt) {
 TEST_F(TrainerMsgBoxTest, ABoxOpensWithItsForwardButtonFocused) {
   struct Case {
     const char* what;
-    const wchar_t* left;  // null: hidden
-    const wchar_t* right;
+    BoxButton left;
+    BoxButton right;
     int32_t answer;  // what the first Return sends
   };
+  using enum ETrainerButtonRole;
   // The logical keys the application maps at its start.
   SetDefaultKeyMap(GetFrameworkKeys());
   const Case cases[] = {
-      {"a game's step", L"Back", L"Next", MSG_TRAINER_NEXT},
-      {"the delete question", L"Yes", L"No", MSG_TRAINER_NEXT},
-      {"a fact", nullptr, L"OK", MSG_TRAINER_NEXT},
-      {"About", L"OK", nullptr, MSG_TRAINER_BACK},
+      {"a game's step", {L"Back", kGoesBack}, {L"Next", kForward}, MSG_TRAINER_NEXT},
+      {"the delete question", {L"Yes", kForward}, {L"No", kRefuses}, MSG_TRAINER_NEXT},
+      {"a fact", kHidden, {L"OK", kCloses}, MSG_TRAINER_NEXT},
+      {"About", {L"OK", kCloses}, kHidden, MSG_TRAINER_BACK},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     OwnerWnd target;
-    ShowWithCaptions(target, c.left, c.right);
+    ShowWithButtons(target, c.left, c.right);
     EXPECT_EQ(GetFocusWnd(), c.answer == MSG_TRAINER_NEXT ? box().GetRightButton() : box().GetLeftButton());
     SettleBox();
     rootWnd().RouteKeyDown(EKEY_RETURN);
@@ -716,7 +717,7 @@ TEST_F(TrainerMsgBoxTest, EscapeBacksOutWithTheMessagesBackOnceTheBoxRests) {
 
   // Without a Back (the results' way) Escape leaves the message up.
   Prepare(0, "text_a", &target, 4242);
-  box().SetMsgBackBtn(0, 0, &target, nullptr, 4343, 0);
+  box().SetMsgBackBtn(0, 0, &target, nullptr, 4343, 0, ETrainerButtonRole::kGoesBack);
   box().ShowMsg(0);
   SettleBox();
   EXPECT_FALSE(box().BackOut());
@@ -757,7 +758,7 @@ item_count = 1
   EXPECT_FALSE(box().IsShown());
   EXPECT_EQ(box().GetScroller(), nullptr);
   box().SetMsgText(0, Section("text_a"), 0);
-  box().SetMsgNextBtn(0, 1, nullptr, nullptr, 0, 1);
+  box().SetMsgNextBtn(0, 1, nullptr, nullptr, 0, 1, ETrainerButtonRole::kForward);
   box().ShowMsg(0);
   Frame(1);
   box().HideMsg();

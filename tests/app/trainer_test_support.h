@@ -189,7 +189,7 @@ class TrainerTest : public TrainerPicturesTest {
   void Prepare(int32_t slot, const char* section, CeWnd* target = nullptr, intptr_t id = 0) {
     box().ClearMsg(slot);
     box().SetMsgText(slot, Section(section), 0);
-    box().SetMsgNextBtn(slot, 1, target, nullptr, id, 0);
+    box().SetMsgNextBtn(slot, 1, target, nullptr, id, 0, ETrainerButtonRole::kForward);
   }
   // A box that slides in with slot 0 shown: its Next (id 4242) and Back (id
   // 4343) aimed at `target`, made here under the root.
@@ -197,19 +197,26 @@ class TrainerTest : public TrainerPicturesTest {
     MakeSlidingTrainer("slide_speed = 20");
     target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
     Prepare(0, "text_a", &target, 4242);
-    box().SetMsgBackBtn(0, 1, &target, nullptr, 4343, 0);
+    box().SetMsgBackBtn(0, 1, &target, nullptr, 4343, 0, ETrainerButtonRole::kGoesBack);
     box().ShowMsg(0);
   }
-  // A trainer made afresh with slot 0 shown: "text_a" and the buttons whose
-  // captions are given (null: that side hidden), Back (id 4343) and Next
-  // (id 4242) aimed at `target`, made here under the root.
-  void ShowWithCaptions(OwnerWnd& target, const wchar_t* left, const wchar_t* right) {
+  // A button of the box as a caller gives it: a caption key (null: that
+  // side hidden) and the button's role.
+  struct BoxButton {
+    const wchar_t* caption;
+    ETrainerButtonRole role;
+  };
+  static constexpr BoxButton kHidden{nullptr, ETrainerButtonRole::kForward};
+  // A trainer made afresh with slot 0 shown: "text_a" and the buttons given,
+  // the left (id 4343) and the right (id 4242) aimed at `target`, made here
+  // under the root.
+  void ShowWithButtons(OwnerWnd& target, BoxButton left, BoxButton right) {
     MakeTrainer();
     target.Create(77, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
     box().ClearMsg(0);
     box().SetMsgText(0, Section("text_a"), 0);
-    box().SetMsgBackBtn(0, left != nullptr ? 1 : 0, &target, left, 4343, 0);
-    box().SetMsgNextBtn(0, right != nullptr ? 1 : 0, &target, right, 4242, 0);
+    box().SetMsgBackBtn(0, left.caption != nullptr ? 1 : 0, &target, left.caption, 4343, 0, left.role);
+    box().SetMsgNextBtn(0, right.caption != nullptr ? 1 : 0, &target, right.caption, 4242, 0, right.role);
     box().ShowMsg(0);
   }
   // Ticks until the box stops sliding (at most `limit` ticks); the count.

@@ -82,7 +82,7 @@ TEST_F(TrainerWndTest, PauseAsHelpTogglesTheGamesHelpAndHasNoPlayButton) {
   ASSERT_NE(pause, nullptr);
   EXPECT_EQ(pause->m_dwId, CMD_TRAINER_HELP);
   box().SetMsgText(1, Section("help_text"), 0);
-  box().SetMsgNextBtn(1, 1, nullptr, L"OK", CMD_HELP_OK, 1);
+  box().SetMsgNextBtn(1, 1, nullptr, L"OK", CMD_HELP_OK, 1, ETrainerButtonRole::kCloses);
   Press(pause);
   EXPECT_TRUE(box().IsShown());
   EXPECT_EQ(box().GetTopEntry(), 1);
@@ -110,7 +110,7 @@ TEST_F(TrainerWndTest, HelpTogglesOnlyTheGamesHelp) {
   EXPECT_FALSE(box().IsShown());
 
   // The help text's OK answers the trainer with CMD_HELP_OK.
-  box().SetMsgNextBtn(1, 1, nullptr, L"OK", CMD_HELP_OK, 1);
+  box().SetMsgNextBtn(1, 1, nullptr, L"OK", CMD_HELP_OK, 1, ETrainerButtonRole::kCloses);
   box().ShowMsg(1);
   SendMessage(&box(), CEM_COMMAND, box().GetRightButton(), MSG_TRAINER_NEXT);
   Tick(1);
@@ -133,7 +133,7 @@ TEST_F(TrainerWndTest, PlayAnswersTheShownMessageAsNextAndCloses) {
   } hiding;
   hiding.msgBox = &box();
   hiding.Create(78, efcRect{0, 0, 10, 10}, &rootWnd(), 0);
-  box().SetMsgNextBtn(2, 1, &hiding, nullptr, 2, 0);
+  box().SetMsgNextBtn(2, 1, &hiding, nullptr, 2, 0, ETrainerButtonRole::kForward);
   box().ShowMsg(0);
   box().ShowMsg(2);
   Press(top().GetPlayButton());
@@ -467,7 +467,7 @@ TEST_F(TrainerWndTest, WhileTheBoxIsUpKeysWalkOnlyItsOwnButtons) {
   MakeTrainer();
   for (CeButton* b : {top().GetMenuButton(), top().GetExMenuButton(), top().GetPauseButton()}) b->m_bFocusable = 1;
   Prepare(0, "text_a");
-  box().SetMsgBackBtn(0, 1, nullptr, nullptr, 0, 0);
+  box().SetMsgBackBtn(0, 1, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
   box().ShowMsg(0);
   SettleBox();
   for (CeButton* b : {box().GetLeftButton(), box().GetRightButton()}) b->m_bFocusable = 1;

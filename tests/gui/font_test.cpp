@@ -11,7 +11,7 @@
 #include "foundation/result_codes.h"
 #include "gui/builtin_fonts.h"
 #include "gui/display.h"
-#include "platform/memory.h"
+#include "platform/codecs.h"
 #include "platform/screen_device.h"
 
 namespace {

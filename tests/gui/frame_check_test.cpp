@@ -78,24 +78,45 @@ class FrameCheckTest : public GuiFixture {
   std::unique_ptr<ProbeWnd> root_;
 };
 
+// The check compares whole rows of the screen: a change anywhere on it must
+// be found, named by its exact rectangle, however far right or low it lies.
 TEST_F(FrameCheckTest, APictureChangedWithoutAnInvalidationFailsNamingTheRectangleAndTheWindow) {
-  ProbeWnd card("card");
-  ASSERT_EQ(card.Open(root_.get(), {100, 200, 140, 260}, 0, 0, 77), 0);
-  card.fill = true;
-  card.fillColor = ERgb(10, 20, 30);
-  Frame();
-  EXPECT_TRUE(PartFaults(Inspect(), SFrameFault::kPaint).empty()) << "a frame painted as a whole repaint would";
+  struct Case {
+    const char* what;
+    efcRect card;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"in the first quarter of a row", {100, 200, 140, 260}, "(100,200)-(140,260), 2400 pixels"},
+      {"wholly right of x 120", {300, 200, 340, 260}, "(300,200)-(340,260), 2400 pixels"},
+      {"the last column", {479, 300, 480, 310}, "(479,300)-(480,310), 10 pixels"},
+      {"the last row", {200, 799, 260, 800}, "(200,799)-(260,800), 60 pixels"},
+      {"the bottom right pixel", {479, 799, 480, 800}, "(479,799)-(480,800), 1 pixels"},
+      {"the top left pixel", {0, 0, 1, 1}, "(0,0)-(1,1), 1 pixels"},
+      {"a whole row", {0, 400, 480, 401}, "(0,400)-(480,401), 480 pixels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProbeWnd card("card");
+    ASSERT_EQ(card.Open(root_.get(), c.card, 0, 0, 77), 0);
+    card.fill = true;
+    card.fillColor = ERgb(10, 20, 30);
+    Frame();
+    EXPECT_TRUE(PartFaults(Inspect(), SFrameFault::kPaint).empty()) << "a frame painted as a whole repaint would";
 
-  card.fillColor = ERgb(200, 20, 30);
-  Frame();
-  const std::vector<std::string> faults = PartFaults(Inspect(), SFrameFault::kPaint);
-  ASSERT_EQ(faults.size(), 1u);
-  EXPECT_NE(faults[0].find("(100,200)-(140,260), 2400 pixels"), std::string::npos) << faults[0];
-  EXPECT_NE(faults[0].find("ProbeWnd 77"), std::string::npos) << faults[0];
+    card.fillColor = ERgb(200, 20, 30);
+    Frame();
+    const std::vector<std::string> faults = PartFaults(Inspect(), SFrameFault::kPaint);
+    EXPECT_EQ(faults.size(), 1u);
+    for (const std::string& fault : faults) {
+      EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+      EXPECT_NE(fault.find("ProbeWnd 77"), std::string::npos) << fault;
+    }
 
-  card.Invalidate();
-  Frame();
-  EXPECT_TRUE(PartFaults(Inspect(), SFrameFault::kPaint).empty()) << "repainted, the card is right again";
+    card.Invalidate();
+    Frame();
+    EXPECT_TRUE(PartFaults(Inspect(), SFrameFault::kPaint).empty()) << "repainted, the card is right again";
+  }
 }
 
 TEST_F(FrameCheckTest, TextsLeftUnfilledOrShownAsTheirKeysFail) {

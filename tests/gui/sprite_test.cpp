@@ -642,4 +642,64 @@ TEST_F(SpriteTest, DrawStretchedUnderAClipMatchesTheWholeDrawing) {
   }
 }
 
+// The opaque part of a stretched soft-edged picture: the longest opaque run
+// that every middle line shares, grown into the caps' lines that keep it.
+// Wherever it says, the ground never shows through the drawing.
+TEST_F(SpriteTest, OpaqueStretchedAreaIsWhereTheGroundNeverShows) {
+  RgbaImage picture(8, 12, Rgba(200, 100, 50, 0));
+  auto opaqueRun = [&](uint32_t y, uint32_t from, uint32_t to, uint32_t edge) {
+    for (uint32_t x = 0; x < 8; ++x) picture.At(x, y) = Rgba(200, 100, 50, x >= from && x < to ? 255 : edge);
+  };
+  opaqueRun(1, 3, 7, 128);
+  opaqueRun(2, 2, 7, 100);
+  opaqueRun(3, 1, 7, 100);
+  for (uint32_t y = 4; y < 8; ++y) opaqueRun(y, 1, 7, 100);
+  // A lone opaque pixel first in the line: the longer run after it counts.
+  picture.At(0, 4) = Rgba(200, 100, 50, 255);
+  picture.At(1, 4) = Rgba(200, 100, 50, 90);
+  opaqueRun(8, 1, 7, 0);
+  opaqueRun(9, 2, 6, 0);
+  const std::vector<RgbaImage> framed{tovali::art::AddGuides(picture, false, {0, 4, 8})};
+  CeGLSprite sprite;
+  ASSERT_EQ(Load(sprite, MakeStacked("32a", framed)), 0);
+  ASSERT_EQ(sprite.SetSliceMode(2), 0);
+  CeGLSprite keyed;
+  ASSERT_EQ(Load(keyed, MakeStacked("32-", framed)), 0);
+  ASSERT_EQ(keyed.SetSliceMode(2), 0);
+
+  struct Case {
+    const char* what;
+    const CeGLSprite* sprite;
+    int32_t height;
+    uint32_t flags, value;
+    ERect expected;
+  };
+  const Case cases[] = {
+      {"stretched: the middle's run, two top cap lines and one bottom one", &sprite, 20, EFX_COLORKEY, 0,
+       {2, 2, 7, 17}},
+      {"full opacity is no translucency", &sprite, 20, EFX_COLORKEY | EFX_OPACITY, 255, {2, 2, 7, 17}},
+      {"a translucent draw lets the ground through", &sprite, 20, EFX_OPACITY, 200, {0, 0, 0, 0}},
+      {"caps alone: no middle to go by", &sprite, 8, EFX_COLORKEY, 0, {0, 0, 0, 0}},
+      {"a keyed frame is not told", &keyed, 20, EFX_COLORKEY, 0, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.sprite->OpaqueStretchedArea(0, 8, c.height, c.flags, c.value), c.expected) << c.what;
+  }
+
+  CeGLSurface dark, light;
+  ASSERT_EQ(dark.Create(8, 20, E_PIXELFORMAT_XBGR), 0);
+  ASSERT_EQ(light.Create(8, 20, E_PIXELFORMAT_XBGR), 0);
+  dark.FillRect(nullptr, ERgb(0, 0, 0));
+  light.FillRect(nullptr, ERgb(255, 255, 255));
+  ASSERT_EQ(sprite.DrawStretched(&dark, 0, 0, 0, 8, 20, EFX_COLORKEY, 0), 0);
+  ASSERT_EQ(sprite.DrawStretched(&light, 0, 0, 0, 8, 20, EFX_COLORKEY, 0), 0);
+  const ERect area = sprite.OpaqueStretchedArea(0, 8, 20, EFX_COLORKEY, 0);
+  for (int32_t y = area.top; y < area.bottom; ++y) {
+    for (int32_t x = area.left; x < area.right; ++x) {
+      ASSERT_EQ(dark.GetPixel(x, y), light.GetPixel(x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_NE(dark.GetPixel(0, 5), light.GetPixel(0, 5)) << "a soft edge beside the area";
+}
+
 }  // namespace

@@ -1,8 +1,9 @@
 // The one navigation rule: the area keys move between a screen's areas in
 // their fixed order and enter each at its first control as the screen reads,
 // the arrows go to the nearest control their way within the area, a board
-// keeps its arrows, and a key with the focus on no member starts from the
-// member last focused.
+// keeps its arrows and gives its keys to the window it names, and a key with
+// the focus on no member starts from the member last focused.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class ScreenWnd : public ProbeWnd {
  public:
   ScreenWnd() : ProbeWnd("screen") {}
   int32_t OnKeyDown(int32_t code) override { return NavigateByKey(code); }
+  int32_t OnKeyUp(int32_t code) override { return CeWnd::OnKeyUp(code); }
 };
 
 // The screen below, its tab order built top bar first and the answers in
@@ -85,6 +87,15 @@ class NavigationTest : public GuiFixture {
       if (control->name() == name) return control.get();
     }
     return nullptr;
+  }
+  // The screen's board, its keys given to `cursor`, made inside it here
+  // and taking every key it hears.
+  ProbeWnd* BoardTakenBy(ProbeWnd& cursor) {
+    ProbeWnd* board = Control("board");
+    cursor.Open(board, {10, 110, 50, 150});
+    cursor.keyResult = 1;
+    board->SetBoardKeys(&cursor);
+    return board;
   }
   std::string Focus() {
     for (auto& control : controls_) {
@@ -170,6 +181,78 @@ TEST_F(NavigationTest, ABoardKeepsItsArrowsAndSelectAndTabLeavesIt) {
   EXPECT_EQ(screen_->NavigateByKey(CE_KEY_SELECT), CE_KEY_NOT_TAKEN);
   KeyPress(EKEY_TAB);
   EXPECT_EQ(Focus(), "a1");
+}
+
+// A board names the window that takes its keys (a game window its field):
+// while the keys stand on the board, its arrows and select go there, press
+// and release, and the focus stays; anywhere else they go their usual way,
+// and Tab leaves the board.
+TEST_F(NavigationTest, ABoardsKeysGoToTheWindowItNamesWhileTheKeysStandOnIt) {
+  std::vector<std::string> log;
+  ProbeWnd cursor("cursor", &log);
+  ProbeWnd* board = BoardTakenBy(cursor);
+  // Inside the board's area, but no board: it takes its own keys.
+  Add("next", board, {400, 420, 470, 480});
+  const std::vector<std::string> right{"cursor:keydown 4", "cursor:keyup 4"};
+  const std::vector<std::string> select{"cursor:keydown 5", "cursor:keyup 5"};
+  const std::vector<std::string> none;
+  struct Case {
+    const char* what;
+    std::function<void()> place;
+    int32_t key;
+    std::vector<std::string> cursorHears;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {"the board holds the focus", [&] { SetFocus(board); }, EKEY_RIGHT, right, "board"},
+      {"select on the board", [&] { SetFocus(board); }, EKEY_RETURN, select, "board"},
+      {"a window inside the board holds it", [&] { SetFocus(&cursor); }, EKEY_RIGHT, right, "other"},
+      {"off the order, the board focused last",
+       [&] {
+         screen_->FocusTabStop(board, 1);
+         SetFocus(screen_.get());
+       },
+       EKEY_RIGHT, right, "screen"},
+      {"Tab leaves the board", [&] { SetFocus(board); }, EKEY_TAB, none, "a1"},
+      {"another member holds it", [&] { SetFocus(Control("a1")); }, EKEY_RIGHT, none, "a2"},
+      {"select on another member", [&] { SetFocus(Control("a1")); }, EKEY_RETURN, none, "a1"},
+      {"a control in the board's area", [&] { SetFocus(Control("next")); }, EKEY_RETURN, none, "next"},
+      // Last: the screen itself becomes the board.
+      {"a board outside its own order holds the focus itself",
+       [&] {
+         screen_->FocusTabStop(Control("a1"), 1);
+         screen_->SetBoardKeys(&cursor);
+         SetFocus(screen_.get());
+       },
+       EKEY_RIGHT, right, "screen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.place();
+    log.clear();
+    KeyPress(c.key);
+    EXPECT_EQ(log, c.cursorHears);
+    const std::string focus = GetFocusWnd() == screen_.get() ? "screen" : Focus();
+    EXPECT_EQ(focus, c.focus);
+  }
+}
+
+// The release goes where the press went: a board's cursor that took a press
+// hears its release after the focus moved on (else its repeat would run on
+// when it has the keys again), and hears none of a press it never took.
+TEST_F(NavigationTest, ABoardKeysReleaseFollowsItsPress) {
+  std::vector<std::string> log;
+  ProbeWnd cursor("cursor", &log);
+  ProbeWnd* board = BoardTakenBy(cursor);
+  SetFocus(board);
+  KeyDown(EKEY_RIGHT);
+  KeyPress(EKEY_TAB);
+  ASSERT_EQ(Focus(), "a1");
+  KeyUp(EKEY_RIGHT);
+  EXPECT_EQ(log, (std::vector<std::string>{"cursor:keydown 4", "cursor:keyup 4"}));
+  log.clear();
+  KeyPress(EKEY_DOWN);
+  EXPECT_EQ(log, std::vector<std::string>{}) << "pressed on a1: the board heard neither";
 }
 
 TEST_F(NavigationTest, AnAreaWithNothingToFocusIsPassed) {

@@ -160,6 +160,58 @@ TEST_F(WindowPaintTest, OnlyTheDirtyRectanglesAreRepainted) {
   EXPECT_EQ(Pixel(320, 320), kStale);
 }
 
+// Under a window's opaque ground nothing painted before it could show: a
+// dirty rectangle is painted there from that window on, around it whole, and
+// the frame is what a whole repaint draws.
+TEST_F(WindowPaintTest, UnderAnOpaqueGroundOnlyThatWindowAndWhatLiesAboveArePainted) {
+  root_->fill = true;
+  root_->fillColor = ERgb(128, 128, 128);
+  ProbeWnd behind("behind", &log_), dialog("dialog", &log_), inDialog("inDialog", &log_), above("above", &log_);
+  behind.Open(root_.get(), {0, 0, 480, 800});
+  behind.fill = true;
+  behind.fillColor = ERgb(0, 0, 255);
+  dialog.Open(root_.get(), {40, 100, 440, 700});
+  dialog.fill = true;
+  dialog.fillColor = ERgb(255, 255, 255);
+  dialog.opaqueGround = {0, 0, 400, 600};
+  inDialog.Open(&dialog, {10, 10, 50, 50});
+  inDialog.fill = true;
+  inDialog.fillColor = ERgb(255, 0, 0);
+  above.Open(root_.get(), {200, 650, 260, 750});
+  above.fill = true;
+  above.fillColor = ERgb(0, 255, 0);
+  Frame();
+  ASSERT_EQ(WholeRepaintDifference(), "");
+  struct Case {
+    const char* what;
+    efcRect dirty;
+    std::vector<std::string> painted;
+  };
+  const Case cases[] = {
+      {"within the ground", {100, 200, 150, 250}, {"dialog:paint"}},
+      {"across the ground's corner: two bands around it, then the ground",
+       {20, 90, 60, 120},
+       {"root:paint", "behind:paint", "root:paint", "behind:paint", "dialog:paint", "inDialog:paint"}},
+      {"a window above the ground is painted over it too",
+       {210, 680, 220, 720},
+       {"root:paint", "behind:paint", "above:paint", "dialog:paint", "above:paint"}},
+      {"outside the ground", {0, 0, 30, 30}, {"root:paint", "behind:paint"}},
+  };
+  const efcRect screen{0, 0, 480, 800};
+  for (const Case& c : cases) {
+    root_->Invalidate(&c.dirty);
+    log_.clear();
+    root_->PaintDirty(Screen(), 0, 0, &screen, 0);
+    Screen()->SetClipRect(nullptr);
+    EXPECT_EQ(log_, c.painted) << c.what;
+    EXPECT_EQ(WholeRepaintDifference(), "") << c.what;
+  }
+  dialog.Show(0);
+  Frame();
+  EXPECT_EQ(Pixel(100, 200), ERgb(0, 0, 255)) << "a hidden window hides nothing";
+  EXPECT_EQ(WholeRepaintDifference(), "");
+}
+
 TEST_F(WindowPaintTest, OneShotPaintOfAChildKeepsTheRootsPendingRepaints) {
   ProbeWnd screenWnd("screen", &log_), image("image", &log_);
   screenWnd.Open(root_.get(), {0, 0, 100, 100});

@@ -32,6 +32,8 @@ class ProbeWnd : public CeWnd {
   // Filled paint: when set, Paint fills the window's area with this colour.
   bool fill = false;
   ECOLOR fillColor = 0;
+  // What OpaqueGround answers (a filled window may claim its whole area).
+  efcRect opaqueGround{0, 0, 0, 0};
   // Optional hooks run inside the handlers.
   std::function<void()> onTimer;
   std::function<void()> onPen;
@@ -94,6 +96,7 @@ class ProbeWnd : public CeWnd {
       surface->FillRect(&area, fillColor);
     }
   }
+  efcRect OpaqueGround() const override { return opaqueGround; }
   void PaintAfterChildren(E2DSurface*, int32_t, int32_t, int32_t) override { Log("after"); }
   void PaintOverlay(E2DSurface*, int32_t, int32_t, int32_t) override { Log("overlay"); }
   void OnTimer(int32_t) override {

@@ -16,10 +16,6 @@
 namespace tovali::test {
 namespace {
 
-// The framework's key record: the entries of Up and of the select key.
-constexpr int kUpEntry = 4;
-constexpr int kSelectEntry = 3;
-
 constexpr const char* kPlain = "top_cent_bottom_btn = 0";
 constexpr const char* kThreePiece = "top_cent_bottom_btn = 1";
 constexpr const char* kActionMenu = "top_cent_bottom_btn = 0\nuse_profile_action_menu = 1";
@@ -372,7 +368,7 @@ TEST_F(ProfileScreenTest, AfterTheActionPanelsRenameTheFocusIsBackOnTheRowThatOp
     ASSERT_NE(row, nullptr);
     SetFocus(row);
     Frame();
-    KeyPress(GetFrameworkKeys().key[kSelectEntry]);
+    KeyPress(GetFrameworkKeys().key[kKeyEntrySelect]);
     Frame();
     ASSERT_EQ(Box().GetTopEntry(), TP_PROFILE_ACTIONS);
     CeWnd* rename = BoxItem(CMD_PROFILE_ACT_RENAME);
@@ -443,10 +439,10 @@ TEST_F(ProfileScreenTest, ReturnOnAnotherRowFocusesLoadFirstOfTheFoot) {
 
   SetDefaultKeyMap(GetFrameworkKeys());
   Frame();
-  KeyPress(GetFrameworkKeys().key[kUpEntry]);
+  KeyPress(GetFrameworkKeys().key[kKeyEntryUp]);
   Frame();
   ASSERT_EQ(GetFocusWnd(), screen->GetItem(0).button.Get()) << "Up goes to Ann's row";
-  KeyPress(GetFrameworkKeys().key[kSelectEntry]);
+  KeyPress(GetFrameworkKeys().key[kKeyEntrySelect]);
   Frame();
   EXPECT_TRUE(load->IsShownRecursively());
   EXPECT_EQ(GetFocusWnd(), load);

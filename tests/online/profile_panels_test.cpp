@@ -290,7 +290,7 @@ TEST_P(ProfileActionsTest, LoadedProfileHasNoLoadButton) {
   Box().ClearMsg(0);
   Box().SetMsgValues(0, 3, c.current);
   Box().AddMsgParam(0, L"", L"Cid", -1);
-  Box().SetMsgNextBtn(0, 1, &root(), L"Cancel", CMD_PROFILE_ACT_CANCEL, 1);
+  Box().SetMsgNextBtn(0, 1, &root(), L"Cancel", CMD_PROFILE_ACT_CANCEL, 1, ETrainerButtonRole::kRefuses);
   Box().ShowMsg(TP_PROFILE_ACTIONS);
   auto* panel = dynamic_cast<CProfileActionsWnd*>(Box().GetPanelWindow());
   ASSERT_NE(panel, nullptr);
@@ -321,7 +321,7 @@ TEST_F(OnlineShellTest, ActionReachesTheBoxTargetWithItsCommand) {
   Box().ClearMsg(0);
   Box().SetMsgValues(0, 1, 0);
   Box().AddMsgParam(0, L"", L"Ann", -1);
-  Box().SetMsgNextBtn(0, 1, target, L"Cancel", CMD_PROFILE_ACT_CANCEL, 1);
+  Box().SetMsgNextBtn(0, 1, target, L"Cancel", CMD_PROFILE_ACT_CANCEL, 1, ETrainerButtonRole::kRefuses);
   Box().ShowMsg(TP_PROFILE_ACTIONS);
   CeWnd* rename = BoxItem(CMD_PROFILE_ACT_RENAME);
   ASSERT_NE(rename, nullptr);

@@ -11,6 +11,7 @@
 
 #include "app/error_box.h"
 #include "app/intro_wnd.h"
+#include "app/profiles.h"
 #include "gui/screens/message_box.h"
 #include "online/profile_menu_wnd.h"
 #include "online/profile_panels.h"
@@ -41,7 +42,7 @@ class BrokenRegistry : public FakeGamesManager {
   int32_t LoadGames() override { return -1; }
 };
 
-class UserChangeTest : public OnlineShellTest, public ::testing::WithParamInterface<ChangeCase> {
+class PlayerChangeTest : public OnlineShellTest {
  protected:
   // Bea (2) is the one chosen; Ann (1) is there too except for the intro,
   // which loads its only player without asking.
@@ -71,7 +72,17 @@ class UserChangeTest : public OnlineShellTest, public ::testing::WithParamInterf
     auto* box = static_cast<CeMessageBox*>(FindWndById(id));
     return box != nullptr ? std::wstring(box->BodyText().m_strText.GetString()) : L"(no box)";
   }
+  // Ann chosen on the start's choice, then the profile screen as the extra
+  // menu opens it.
+  CProfileMenuWnd* AnnOnTheProfileScreen() {
+    ChooseOnTheChoice(1);
+    EXPECT_EQ(GetActiveUser().index, 1);
+    main_->ActivateMenu(IDM_PROFILES, 0);
+    return dynamic_cast<CProfileMenuWnd*>(main_->MenuManager()->GetCurrentMenu());
+  }
 };
+
+class UserChangeTest : public PlayerChangeTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(UserChangeTest, AFailedLoadMeetsTheSamePolicyOnEveryScreen) {
   const ChangeCase& c = GetParam();
@@ -83,10 +94,7 @@ TEST_P(UserChangeTest, AFailedLoadMeetsTheSamePolicyOnEveryScreen) {
     Fail(c.failure);
     ChooseOnTheChoice(2);
   } else if (c.screen == Screen::kProfiles) {
-    ChooseOnTheChoice(1);
-    ASSERT_EQ(GetActiveUser().index, 1);
-    main_->ActivateMenu(IDM_PROFILES, 0);
-    auto* screen = dynamic_cast<CProfileMenuWnd*>(main_->MenuManager()->GetCurrentMenu());
+    CProfileMenuWnd* screen = AnnOnTheProfileScreen();
     ASSERT_NE(screen, nullptr);
     SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 2);
     Fail(c.failure);
@@ -143,6 +151,49 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"choice_program", Screen::kChoice, Failure::kProgram, WayBack::kNewPlayer},
         ChangeCase{"profiles_program", Screen::kProfiles, Failure::kProgram, WayBack::kNewPlayer}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.what); });
+
+// The loaded player chosen again (on the choice, or on the profile screen
+// whose Load was pressed for another row and the player's own row chosen
+// before the load ran) stays loaded: the screen they leave comes back, and
+// what the game holds is never given up for the file on disk, even when the
+// save of it just failed.
+class SamePlayerTest : public PlayerChangeTest, public ::testing::WithParamInterface<Screen> {};
+
+TEST_P(SamePlayerTest, TheLoadedPlayerChosenAgainComesBackToTheScreenTheyLeft) {
+  MakePlayers(true);
+  MakeOnlineMain(ProfileSections("top_cent_bottom_btn = 0"));
+  Tick(30);  // the intro decides
+  CProfileMenuWnd* screen = AnnOnTheProfileScreen();
+  ASSERT_NE(screen, nullptr);
+  // Played since the last save, which now fails.
+  SIniSectionInfo* played = FindOrAddProfileSection(-1, "interesting_facts");
+  played->DeleteKey("last_opened_fact_index");
+  played->SetInt("last_opened_fact_index", 9);
+  EFileFaults::FailNext(EFileOp::Create, 100, "User_1.ino.tmp");
+  if (GetParam() == Screen::kChoice) {
+    Box().ClearMsg(0);
+    Box().ShowMsg(TP_SELECT_PROFILE);
+    ChooseOnTheChoice(1);
+  } else {
+    SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 2);
+    screen->OnCommand(CMD_PROFILE_LOAD, nullptr);
+    SendMessage(screen, CEM_COMMAND, nullptr, CMD_PROFILE_FIRST + 1);
+    Tick(1);
+  }
+  FlushDestroyQueue();
+  EFileFaults::Clear();
+  EXPECT_EQ(GetActiveUser().index, 1);
+  EXPECT_EQ(CurrentMenu(), IDM_PROFILES) << "not the screen they left";
+  EXPECT_EQ(Box().GetStackSize(), 0) << "the choice is left open";
+  SIniSectionInfo* facts = GetAppContext().m_Profile.FindSection("interesting_facts");
+  ASSERT_NE(facts, nullptr);
+  EXPECT_EQ(facts->GetInt("last_opened_fact_index", 0), 9) << "what was played since the last save is lost";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, SamePlayerTest, ::testing::Values(Screen::kChoice, Screen::kProfiles),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return std::string(info.param == Screen::kChoice ? "choice" : "profile_screen");
+                         });
 
 }  // namespace
 }  // namespace tovali::test

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -218,7 +219,42 @@ TEST(SdlAudio, OutputPausesWhileSilentAndWakesForTheNextSound) {
   audio->FreeChunk(chunk);
   EXPECT_EQ(audio->Playing(-1), 0) << "freeing a sound stops it";
   audio->CloseAudio();
-  EXPECT_EQ(audio->LoadWav(wav.data(), static_cast<uint32_t>(wav.size())), nullptr) << "no output to convert for";
+  audio->QuitAudio();
+}
+
+// A sound loaded while no output is open (before the game opens it, while
+// it is minimised) is checked at once and converted when an output opens;
+// one that never was converted frees cleanly.
+TEST(SdlAudio, SoundsLoadedBeforeTheOutputOpensPlayOnceItHas) {
+  std::unique_ptr<EAudioBackend> audio = ECreateSdlAudioBackend();
+  const std::vector<uint8_t> wav = Wav(2205);
+  std::vector<uint8_t> copy = wav;
+  EAudioChunk* early = audio->LoadWav(copy.data(), static_cast<uint32_t>(copy.size()));
+  ASSERT_NE(early, nullptr);
+  EAudioChunk* dropped = audio->LoadWav(wav.data(), static_cast<uint32_t>(wav.size()));
+  ASSERT_NE(dropped, nullptr);
+  const std::vector<uint8_t> damaged(wav.begin(), wav.begin() + 30);
+  EXPECT_EQ(audio->LoadWav(damaged.data(), static_cast<uint32_t>(damaged.size())), nullptr)
+      << "damaged bytes are refused as before";
+  EXPECT_EQ(audio->PlayChannel(early), -1) << "no output yet";
+  audio->FreeChunk(dropped);
+  std::fill(copy.begin(), copy.end(), 0);  // the caller's bytes need not live on
+
+  ASSERT_EQ(audio->InitAudio(), 0) << audio->LastError();
+  ASSERT_EQ(audio->OpenAudio(22050, EAUDIO_S16LSB, 2, 256), 0) << audio->LastError();
+  const int32_t channel = audio->PlayChannel(early);
+  EXPECT_GE(channel, 0) << "converted when the output opened";
+  audio->Halt(channel);
+
+  audio->CloseAudio();
+  EAudioChunk* closed = audio->LoadWav(wav.data(), static_cast<uint32_t>(wav.size()));
+  ASSERT_NE(closed, nullptr) << "kept while closed";
+  ASSERT_EQ(audio->OpenAudio(22050, EAUDIO_S16LSB, 2, 256), 0) << audio->LastError();
+  EXPECT_GE(audio->PlayChannel(closed), 0);
+  EXPECT_GE(audio->PlayChannel(early), 0) << "what was converted before still plays";
+  audio->FreeChunk(closed);
+  audio->FreeChunk(early);
+  audio->CloseAudio();
   audio->QuitAudio();
 }
 

@@ -316,6 +316,39 @@ TEST_F(FilesTest, FilesAreCreatedPrivateAndNewFilesMustBeNew) {
   EXPECT_EQ(ReadFile(fresh), "new");
 }
 
+// A whole save whose folder cannot be flushed may not survive a power cut:
+// it is taken back, whatever stood at the path before. A folder in the
+// file's place is refused by the rename, never moved to make room.
+TEST_F(FilesTest, AWholeSaveWhoseFolderIsNotFlushedLeavesThePathAsItWas) {
+  const std::string bytes = "new";
+  const auto save = [&](const std::string& path) {
+    return EWriteWholeFile(path, ".tmp", reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), nullptr);
+  };
+  const std::string first = TempPath("first.ino");
+  EFileFaults::FailNext(EFileOp::SyncFolder, 1, "", 0, EIO);
+  ESaveOutcome outcome = save(first);
+  EXPECT_EQ(outcome.code, ESAVE_NOT_RENAMED);
+  EXPECT_EQ(outcome.error, EIO);
+  EXPECT_EQ(EDataFile::GetAttributes(first.c_str()), 0u) << "a first save leaves no file";
+  EXPECT_EQ(EDataFile::GetAttributes((first + ".tmp").c_str()), 0u);
+
+  const std::string kept = WriteTempFile("kept.ino", "old");
+  EFileFaults::FailNext(EFileOp::SyncFolder, 1, "", 0, EIO);
+  EXPECT_EQ(save(kept).code, ESAVE_NOT_RENAMED);
+  EXPECT_EQ(ReadFile(kept), "old");
+  EXPECT_EQ(EDataFile::GetAttributes((kept + ".tmp").c_str()), 0u);
+  EXPECT_EQ(save(kept).code, ESAVE_DONE);
+  EXPECT_EQ(ReadFile(kept), "new");
+  EXPECT_EQ(EDataFile::GetAttributes((kept + ".tmp").c_str()), 0u) << "the old file is not kept once saved";
+
+  const std::string folder = TempPath("folder.ino");
+  ASSERT_EQ(EDataFile::CreateFolder(folder.c_str()), 1);
+  outcome = save(folder);
+  EXPECT_EQ(outcome.code, ESAVE_NOT_RENAMED);
+  EXPECT_EQ(EDataFile::GetAttributes(folder.c_str()), static_cast<uint32_t>(EFILE_ATTR_FOLDER));
+  EXPECT_EQ(EDataFile::GetAttributes((folder + ".tmp").c_str()), 0u);
+}
+
 // A damaged file is kept under the first free name; nothing already there,
 // a file or a folder, is replaced, and the file itself is never deleted.
 TEST_F(FilesTest, MovingAsideTakesTheNextFreeName) {

@@ -55,7 +55,7 @@ class RecordingApp : public ClassEdge {
   int32_t OnRestore() override { log->push_back("restore"); return 0; }
   void OnKeyDown(int32_t k, EKeyAssignments* keys) override {
     log->push_back("keydown " + std::to_string(k));
-    EXPECT_EQ(keys->key[4], 37);
+    EXPECT_EQ(keys->key[kKeyEntryUp], 37);
   }
   void OnKeyUp(int32_t k, EKeyAssignments*) override { log->push_back("keyup " + std::to_string(k)); }
   void OnWheel(int32_t d) override { log->push_back("wheel " + std::to_string(d)); }

@@ -86,3 +86,33 @@ TEST(WindowScalerTest, LinearRedrawCoversEveryReader) {
 }
 
 }  // namespace
+
+TEST(WindowScalerTest, RowsConvertToEachWindowLayout) {
+  // Blue 0x11, green 0x22, red 0x33, and a fourth byte that must not leak.
+  constexpr uint32_t kWord = 0xAA112233u;
+  struct Case {
+    EWindowLayout layout;
+    uint32_t expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      {EWindowLayout::Xrgb, 0x00332211u, "red and blue change places, padding 0"},
+      {EWindowLayout::Argb, 0xFF332211u, "red and blue change places, opaque"},
+      {EWindowLayout::Xbgr, 0x00112233u, "the colour word as it is, padding 0"},
+      {EWindowLayout::Abgr, 0xFF112233u, "the colour word as it is, opaque"},
+  };
+  for (const Case& c : cases) {
+    // Long enough for vector steps and a tail, each pixel its own colour.
+    std::vector<uint32_t> from(37);
+    for (size_t i = 0; i < from.size(); ++i) from[i] = kWord + static_cast<uint32_t>(i) * 0x010101u;
+    std::vector<uint32_t> to(from.size() + 1, 0x5A5A5A5Au);
+    EConvertToWindowRow(from.data(), from.size(), c.layout, to.data());
+    EXPECT_EQ(to[0], c.expected) << c.why;
+    for (size_t i = 1; i < from.size(); ++i) {
+      std::vector<uint32_t> one(1);
+      EConvertToWindowRow(&from[i], 1, c.layout, one.data());
+      ASSERT_EQ(to[i], one[0]) << c.why << ": pixel " << i << " as converted alone";
+    }
+    EXPECT_EQ(to.back(), 0x5A5A5A5Au) << c.why << ": nothing written past the row";
+  }
+}

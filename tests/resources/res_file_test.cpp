@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -116,14 +117,17 @@ TEST_F(ResFileTest, OpenRefusesWhatIsNoArchive) {
       {"47 bytes starting with eRC2", std::string("eRC2") + std::string(43, '\0')},
       {"wrong magic", "eRC3" + valid.substr(4)},
       {"an index longer than the file", hugeCount},
+      {"cut inside its index", valid.substr(0, af::kHeaderSize + af::kEntrySize / 2)},
   };
   for (const Case& c : cases) {
     CeResFile reader;
     EXPECT_EQ(reader.Open(WriteArchive("bad.erc", c.bytes).c_str(), 0), 0) << c.what;
     EXPECT_FALSE(reader.IsOpen()) << c.what;
+    EXPECT_TRUE(reader.FoundNoArchive()) << c.what << ": a damaged installation";
   }
   CeResFile missing;
   EXPECT_EQ(missing.Open(Wide(tovali::test::TempPath("none.erc")).c_str(), 0), 0);
+  EXPECT_FALSE(missing.FoundNoArchive()) << "a missing archive is not a damaged one";
   EXPECT_EQ(missing.Open(nullptr, 0), 0) << "no stored name";
 }
 
@@ -191,37 +195,70 @@ TEST_F(ResFileTest, APartTableOfOneEntryIsReadAsOnePiece) {
   EXPECT_EQ(Load(reader, 1), std::string("\x01\x00\x00\x00" "5678payload", 15));
 }
 
+// Each case breaks one rule of the reader in an archive that is otherwise
+// sound, so that only that rule stands between the damage and a load that
+// succeeds or reads and writes past its buffers: entry 1 is packed in three
+// parts, 2 packed whole, 3 raw with entries after it, 4 raw in two parts,
+// 5 raw and last. Every case is read from the file and from memory, and the
+// size query, which reads nothing, refuses every damage the index shows.
 TEST_F(ResFileTest, DamagedEntriesAreRefusedWithoutReadingPastTheirData) {
-  std::string big = Pattern(3000);
-  std::string base = Archive({Entry(1, big, true, 1000), Entry(2, big, true), Entry(3, "raw")});
-  auto patch = [&](size_t offset, uint32_t value) {
-    std::string bytes = base;
-    PutU32(bytes, offset, value);
-    return bytes;
+  using tovali::respack::GetU32;
+  const std::string big = Pattern(3000);
+  const std::string base = Archive({Entry(1, big, true, 1000), Entry(2, big, true), Entry(3, "raw"),
+                                    Entry(4, Pattern(2000), false, 1000), Entry(5, "last")});
+  auto field = [](size_t entry, size_t at) { return af::EntryOffset(entry) + at; };
+  const uint32_t packedTable = GetU32(base, field(0, af::kEntryOffset));
+  const uint32_t rawTable = GetU32(base, field(3, af::kEntryOffset));
+  // Part `k`'s unpacked size, and its stored size 4 bytes on.
+  auto pair = [](uint32_t table, size_t k) { return table + af::kPartTableHead + k * af::kPartPairSize; };
+  const uint32_t thirdStored = GetU32(base, pair(packedTable, 2) + 4);
+  const uint32_t secondPart = pair(packedTable, 3) + GetU32(base, pair(packedTable, 0) + 4);
+  const uint32_t far = 0x50000000;
+  struct Patch {
+    size_t at;
+    uint32_t value;
   };
-  uint32_t table = tovali::respack::GetU32(base, af::EntryOffset(0) + af::kEntryOffset);
-  uint32_t secondPart = table + 8 + 3 * 8 + tovali::respack::GetU32(base, table + 12);
   struct Case {
     const char* what;
-    std::string bytes;
+    std::vector<Patch> patches;
     uint32_t id;
+    bool indexShows;  // false: only unpacking the data finds it
   } cases[] = {
-      {"parts unpacking to more than the entry", patch(table + 8, 2000), 1},
-      {"parts stored beyond the entry", patch(table + 12, 60000), 1},
-      {"a part table far too long", patch(table, 0x40000000), 1},
-      {"a damaged stream in the second part", patch(secondPart + 4, 0xDEADBEEF), 1},
-      {"a packed entry claiming fewer unpacked bytes", patch(af::EntryOffset(1) + af::kEntryUnpacked, 10), 2},
-      {"a packed entry claiming more unpacked bytes", patch(af::EntryOffset(1) + af::kEntryUnpacked, 3001), 2},
-      {"a packed entry claiming far more than deflate can expand", patch(af::EntryOffset(1) + af::kEntryUnpacked, 0x50000000), 2},
-      {"data past the end of the file", patch(af::EntryOffset(2) + af::kEntryOffset, 0xFFFFFF00u), 3},
-      {"raw stored larger than unpacked", patch(af::EntryOffset(2) + af::kEntryStored, 40), 3},
-      {"zero unpacked size", patch(af::EntryOffset(2) + af::kEntryUnpacked, 0), 3},
+      {"a part table longer than the file", {{packedTable, static_cast<uint32_t>(base.size() / 8 + 2)}}, 1, true},
+      {"parts whose streams inflate past the entry", {{field(0, af::kEntryUnpacked), 2000}}, 1, true},
+      {"parts stored past the entry, inside the file", {{pair(packedTable, 2) + 4, thirdStored + 16}}, 1, true},
+      {"a part claiming far more than deflate can expand",
+       {{pair(packedTable, 0), far - 2000}, {field(0, af::kEntryUnpacked), far}}, 1, true},
+      {"a damaged stream in the second part", {{secondPart + 4, 0xDEADBEEF}}, 1, false},
+      {"a last part claiming a byte more than its stream gives",
+       {{pair(packedTable, 2), 1001}, {field(0, af::kEntryUnpacked), 3001}}, 1, false},
+      {"a packed entry claiming fewer unpacked bytes", {{field(1, af::kEntryUnpacked), 10}}, 2, false},
+      {"a packed entry claiming more unpacked bytes", {{field(1, af::kEntryUnpacked), 3001}}, 2, false},
+      {"a packed entry claiming far more than deflate can expand", {{field(1, af::kEntryUnpacked), far}}, 2, true},
+      {"data past the end of the file", {{field(2, af::kEntryOffset), 0xFFFFFF00u}}, 3, true},
+      {"raw stored larger than unpacked", {{field(2, af::kEntryStored), 8}}, 3, true},
+      {"raw unpacked larger than stored", {{field(2, af::kEntryUnpacked), 8}}, 3, true},
+      {"a raw part unpacking to more than it stores",
+       {{pair(rawTable, 0), 1016}, {field(3, af::kEntryUnpacked), 2016}}, 4, true},
+      {"an entry of no bytes", {{field(2, af::kEntryStored), 0}, {field(2, af::kEntryUnpacked), 0}}, 3, true},
   };
   for (const Case& c : cases) {
-    CeResFile reader;
-    ASSERT_EQ(reader.Open(WriteArchive("damaged.erc", c.bytes).c_str(), 0), 1) << c.what;
-    EXPECT_EQ(Load(reader, c.id), "<failed>") << c.what;
-    EXPECT_FALSE(reader.HasError()) << c.what << ": damage is no read failure";
+    std::string bytes = base;
+    for (const Patch& patch : c.patches) PutU32(bytes, patch.at, patch.value);
+    const std::wstring path = WriteArchive("damaged.erc", bytes);
+    for (uint32_t flags : {0u, 1u}) {
+      SCOPED_TRACE(std::string(c.what) + (flags ? ", preloaded" : ", read from the file"));
+      CeResFile reader;
+      ASSERT_EQ(reader.Open(path.c_str(), flags), 1);
+      EXPECT_EQ(Load(reader, c.id), "<failed>");
+      if (c.indexShows) {
+        uint32_t size = 7;
+        EXPECT_EQ(reader.LoadById(c.id, nullptr, &size), 0) << "the size query answered " << size;
+        EXPECT_EQ(size, 7u) << "a refused size query leaves the size";
+      }
+      EXPECT_FALSE(reader.HasError()) << "damage is no read failure";
+      EXPECT_EQ(Load(reader, 5), "last") << "the entries around it still load";
+    }
   }
 }
 

@@ -568,12 +568,40 @@ fill_rect = 0 0 10 10
   EXPECT_FALSE(green(empty.GetPixel(40, 70)));
   EXPECT_EQ(curve(empty, 0, 300), 0);
 
-  // Five marks in three columns: the graph scrolls, its first point lies one
-  // column left of the area and its line enters from the area's edge.
+  // Each record as an assessment leaves it: appended to the history and
+  // the only one of "last_bm".
   SIniSectionInfo* history = AddProfileSection("bm_history");
+  SIniSectionInfo* last = AddProfileSection("last_bm");
+  const auto record = [&](const char* key, const char* value) {
+    history->SetValue(key, value);
+    last->Clear();
+    last->SetValue("res", value);
+  };
+
+  // A skipped first test, as the first start records it: a single 0 is one
+  // value with nothing put in front of it, so no curve and no point yet.
+  record("res", "20261201 0 2 1");
+  CeGLSurface skipped;
+  draw(&skipped);
+  EXPECT_EQ(curve(skipped, 0, 300), 0) << "a lone 0 draws nothing but the grid";
+  // The next mark's line starts at the skip's 0 in the first column and
+  // rises across it (a 0 put in front of the skip would lie flat along the
+  // bottom there and rise only in the next column).
+  record("res_20261202", "20261202 55 3 2");
+  CeGLSurface rising;
+  draw(&rising);
+  int32_t midway = 0;
+  for (int32_t y = 40; y < 100; ++y) {
+    for (int32_t x = 30; x < 50; ++x) midway += red(rising.GetPixel(x, y));
+  }
+  EXPECT_GT(midway, 0) << "the line rises from the skip's 0 in the first column";
+
+  // Five marks more in three columns: the graph scrolls, its first point
+  // lies one column left of the area and its line enters from the area's
+  // edge.
   for (const char* mark : {"10", "90", "20", "80", "30"}) {
-    const std::string record = std::string("20261201 ") + mark + " 1 1";
-    history->SetValue("res", record.c_str());
+    const std::string value = std::string("20261203 ") + mark + " 4 1";
+    record("res_20261203", value.c_str());
   }
   CeGLSurface full;
   draw(&full);

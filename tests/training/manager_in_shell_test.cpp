@@ -189,7 +189,7 @@ TEST_F(ManagerInShellTest, APauseBeforeAMessageStaysAfterItCloses) {
 TEST_F(ManagerInShellTest, AGameStartedUnderAnOpenBoxShowsBehindIt) {
   Box().ClearMsg(0);
   Box().SetMsgText(0, GetShellIni().FindSection("text_a"), 0);
-  Box().SetMsgNextBtn(0, 1, nullptr, nullptr, 0, 1);
+  Box().SetMsgNextBtn(0, 1, nullptr, nullptr, 0, 1, ETrainerButtonRole::kForward);
   Box().ShowMsg(0);
   ERect all{0, 0, kScreenWidth, kScreenHeight};
   Screen()->FillRect(&all, ERgb(200, 200, 200));

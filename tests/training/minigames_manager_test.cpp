@@ -10,6 +10,7 @@
 
 #include "app/app_ids.h"
 #include "foundation/result_codes.h"
+#include "platform/debug.h"
 #include "platform/files.h"
 #include "tests/games/common/minigame_test_support.h"
 
@@ -248,19 +249,39 @@ TEST_F(ManagerTest, RestoreBringsBackARunningGame) {
   EXPECT_EQ(manager_->RestoreGame(), 0);
 }
 
+// A saved run whose MGID names no variant of the registry (edited, or
+// saved by a build with other games) does not start, and is said so: the
+// player's run is lost at the next save. Without an MGID there is no run.
 TEST_F(ManagerTest, RestoreOfAVariantThatCannotStartKeepsTheSection) {
-  SIniSectionInfo* saved = AddProfileSection("save_mg_manager");
-  saved->SetInt("LevelUpCounter", 2);
-  saved->SetUInt("MGID", 1040);
-  saved->SetUInt("MGFlags", 1);
-  MakeManager();
-  EXPECT_EQ(manager_->RestoreGame(), 0);
-  EXPECT_EQ(manager_->GetLevelUpCounter(), 2);
-  EXPECT_NE(ProfileSection("save_mg_manager"), nullptr);
-  // The next save keeps only the counter.
-  manager_->SaveGame();
-  EXPECT_EQ(ProfileSection("save_mg_manager")->GetValue("MGID"), nullptr);
-  EXPECT_EQ(ProfileSection("save_mg_manager")->GetInt("LevelUpCounter", 0), 2);
+  struct Row {
+    const char* mgid;  // null: no key
+    bool said;
+  } rows[] = {{"1040", true}, {"0", true}, {"a run", true}, {nullptr, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.mgid != nullptr ? row.mgid : "no MGID");
+    manager_.reset();
+    FlushDestroyQueue();
+    GetGamesIni().FreeAll();
+    GetAppContext().m_Profile.FreeAll();
+    profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
+    SIniSectionInfo* saved = AddProfileSection("save_mg_manager");
+    saved->SetInt("LevelUpCounter", 2);
+    if (row.mgid != nullptr) saved->SetValue("MGID", row.mgid);
+    saved->SetUInt("MGFlags", 1);
+    MakeManager();
+    EDebugClearCapture();
+    EXPECT_EQ(manager_->RestoreGame(), 0);
+    EXPECT_EQ(EDebugCaptured().find("The saved game is refused (MGID names no game of this build)") !=
+                  std::string::npos,
+              row.said)
+        << EDebugCaptured();
+    EXPECT_EQ(manager_->GetLevelUpCounter(), 2);
+    EXPECT_NE(ProfileSection("save_mg_manager"), nullptr);
+    // The next save keeps only the counter.
+    manager_->SaveGame();
+    EXPECT_EQ(ProfileSection("save_mg_manager")->GetValue("MGID"), nullptr);
+    EXPECT_EQ(ProfileSection("save_mg_manager")->GetInt("LevelUpCounter", 0), 2);
+  }
 }
 
 TEST_F(ManagerTest, OldProfilesOpenVariantsByTheirCounter) {

@@ -68,7 +68,7 @@ class ResultsPanelTest : public TrainerTest {
     box().ClearMsg(0);
     box().SetMsgText(0, Section("results"), 0);
     box().SetMsgValues(0, reinterpret_cast<intptr_t>(&info_), 0);
-    box().SetMsgNextBtn(0, 1, nullptr, L"Onward", 0, 0);
+    box().SetMsgNextBtn(0, 1, nullptr, L"Onward", 0, 0, ETrainerButtonRole::kForward);
     box().ShowMsg(TP_RESULTS);
     return dynamic_cast<CMGResultsWnd*>(box().GetPanelWindow());
   }

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -323,10 +325,80 @@ class ShippedTrainingControlsTest : public ShippedTrainingLayoutsTest {
     buttons_.push_back(std::move(button));
     return buttons_.back().get();
   }
+  // A button's pixels in one state, over the paper the screens lie on, row
+  // by row; `edge` (when given) marks those of the band along its edge that
+  // holds every focus picture's ring.
+  std::vector<ECOLOR> ButtonLook(const char* section, int32_t state, bool focused,
+                                 std::vector<bool>* edge = nullptr) {
+    constexpr int32_t kEdge = 6;
+    std::vector<ECOLOR> pixels;
+    Screen()->FillRect(nullptr, kPaper);
+    CeButton* button = Button(section);
+    if (button == nullptr) return pixels;
+    button->SetState(state, 0);
+    if (focused) SetFocus(button);
+    Frame();
+    const efcRect r = button->m_rcWnd;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      for (int32_t x = r.left; x < r.right; ++x) {
+        pixels.push_back(Pixel(x, y));
+        const int32_t inside = std::min({x - r.left, r.right - 1 - x, y - r.top, r.bottom - 1 - y});
+        if (edge != nullptr) edge->push_back(inside < kEdge);
+      }
+    }
+    SetFocus(nullptr);
+    buttons_.clear();
+    return pixels;
+  }
+  // The ring's colour: what focusing an unchosen button changes most along
+  // its edge (a focus picture may fill the button too); none when nothing
+  // changes there.
+  static std::optional<ECOLOR> RingColour(const std::vector<ECOLOR>& plain, const std::vector<ECOLOR>& focused,
+                                          const std::vector<bool>& edge) {
+    std::map<ECOLOR, int> changed;
+    for (size_t i = 0; i < plain.size() && i < focused.size(); ++i) {
+      if (edge[i] && plain[i] != focused[i]) ++changed[focused[i]];
+    }
+    if (changed.empty()) return std::nullopt;
+    return std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) {
+             return a.second < b.second;
+           })->first;
+  }
+  // The ring's colour as a focused start button shows it.
+  std::optional<ECOLOR> FocusRing() {
+    std::vector<bool> edge;
+    const std::vector<ECOLOR> plain = ButtonLook("b_train_start_game_btn", CE_BS_NORMAL, false, &edge);
+    return RingColour(plain, ButtonLook("b_train_start_game_btn", CE_BS_NORMAL, true), edge);
+  }
+  // Calls `visit` (section, key, value) for every key of the layouts.
+  template <typename Visit>
+  static void ForEachKey(std::initializer_list<CeIniParser*> parsers, Visit&& visit) {
+    for (CeIniParser* parser : parsers) {
+      for (int position = 0; position < parser->GetSectionCount(); ++position) {
+        const SIniSectionInfo* section = parser->GetSection(position);
+        const char* key = nullptr;
+        const char* value = nullptr;
+        for (int offset = 0; section != nullptr && (offset = section->EnumKeys(&key, &value, offset)) != -1;) {
+          visit(*section, key, value);
+        }
+      }
+    }
+  }
+  static constexpr ECOLOR kPaper = ERgb(0xF4, 0xF1, 0xEA);
   CeFontStore fonts_;
   std::unique_ptr<CeWnd> root_;
   std::vector<std::unique_ptr<CeButton>> buttons_;
 };
+
+// How far apart two colours must lie to be told apart at a glance (RGB
+// distance, as the board cursors' test measures it).
+constexpr double kColoursApart = 80.0;
+double ColourDistance(ECOLOR a, ECOLOR b) {
+  const double r = static_cast<double>(ERed(a)) - static_cast<double>(ERed(b));
+  const double g = static_cast<double>(EGreen(a)) - static_cast<double>(EGreen(b));
+  const double bl = static_cast<double>(EBlue(a)) - static_cast<double>(EBlue(b));
+  return std::sqrt(r * r + g * g + bl * bl);
+}
 
 // Relative luminance of a pixel and the contrast ratio of two (1 to 21).
 double Luminance(ECOLOR c) {
@@ -549,46 +621,13 @@ TEST_F(ShippedTrainingControlsTest, CaptionsTheScreensSetAreReadableOnTheirCards
 // over it as fully as over an unchosen one, and the chosen look still shows
 // under the ring.
 TEST_F(ShippedTrainingControlsTest, AChosenLookIsNeverTakenForTheFocusRing) {
-  // How far apart two colours must lie to be told apart at a glance (RGB
-  // distance, as the board cursors' test measures it).
-  constexpr double kApart = 80.0;
-  auto distance = [](ECOLOR a, ECOLOR b) {
-    const double r = static_cast<double>(ERed(a)) - static_cast<double>(ERed(b));
-    const double g = static_cast<double>(EGreen(a)) - static_cast<double>(EGreen(b));
-    const double bl = static_cast<double>(EBlue(a)) - static_cast<double>(EBlue(b));
-    return std::sqrt(r * r + g * g + bl * bl);
-  };
-  // The band along a button's edge that holds every focus picture's ring.
-  constexpr int32_t kEdge = 6;
-  // The button's pixels in one state, over the paper the screens lie on,
-  // row by row; `edge` (when given) marks those of the band.
-  auto look = [&](const char* section, int32_t state, bool focused, std::vector<bool>* edge = nullptr) {
-    std::vector<ECOLOR> pixels;
-    Screen()->FillRect(nullptr, ERgb(0xF4, 0xF1, 0xEA));
-    CeButton* button = Button(section);
-    if (button == nullptr) return pixels;
-    button->SetState(state, 0);
-    if (focused) SetFocus(button);
-    Frame();
-    const efcRect r = button->m_rcWnd;
-    for (int32_t y = r.top; y < r.bottom; ++y) {
-      for (int32_t x = r.left; x < r.right; ++x) {
-        pixels.push_back(Pixel(x, y));
-        const int32_t inside = std::min({x - r.left, r.right - 1 - x, y - r.top, r.bottom - 1 - y});
-        if (edge != nullptr) edge->push_back(inside < kEdge);
-      }
-    }
-    SetFocus(nullptr);
-    buttons_.clear();
-    return pixels;
-  };
   auto count = [](const std::vector<ECOLOR>& pixels, auto&& near) {
     return std::count_if(pixels.begin(), pixels.end(), near);
   };
   // The pixels of a mark the row lays beside its button (an image section).
   auto markLook = [&](const char* section) {
     std::vector<ECOLOR> pixels;
-    Screen()->FillRect(nullptr, ERgb(0xF4, 0xF1, 0xEA));
+    Screen()->FillRect(nullptr, kPaper);
     auto image = std::make_unique<CeImage>();
     if (image->LoadLayout(1, nullptr, root_.get(), 0, shell_.FindSection(section)) != 0) return pixels;
     Frame();
@@ -616,23 +655,18 @@ TEST_F(ShippedTrainingControlsTest, AChosenLookIsNeverTakenForTheFocusRing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.section);
     std::vector<bool> edge;
-    const std::vector<ECOLOR> plain = look(c.section, CE_BS_NORMAL, false, &edge);
-    const std::vector<ECOLOR> focused = look(c.section, CE_BS_NORMAL, true);
+    const std::vector<ECOLOR> plain = ButtonLook(c.section, CE_BS_NORMAL, false, &edge);
+    const std::vector<ECOLOR> focused = ButtonLook(c.section, CE_BS_NORMAL, true);
     ASSERT_FALSE(plain.empty());
     ASSERT_EQ(plain.size(), focused.size());
-    std::map<ECOLOR, int> changed;
-    for (size_t i = 0; i < plain.size(); ++i) {
-      if (edge[i] && plain[i] != focused[i]) ++changed[focused[i]];
-    }
-    ASSERT_FALSE(changed.empty()) << "the focus does not show";
-    const ECOLOR ring = std::max_element(changed.begin(), changed.end(), [](const auto& a, const auto& b) {
-                          return a.second < b.second;
-                        })->first;
-    auto onRing = [&](ECOLOR p) { return distance(p, ring) <= kApart; };
+    const std::optional<ECOLOR> measured = RingColour(plain, focused, edge);
+    ASSERT_TRUE(measured.has_value()) << "the focus does not show";
+    const ECOLOR ring = *measured;
+    auto onRing = [&](ECOLOR p) { return ColourDistance(p, ring) <= kColoursApart; };
     const auto ringPixels = count(focused, onRing);
     EXPECT_GT(ringPixels, 200) << "a ring of 0x" << std::hex << ring;
 
-    const std::vector<ECOLOR> chosen = look(c.section, c.chosen, false);
+    const std::vector<ECOLOR> chosen = ButtonLook(c.section, c.chosen, false);
     EXPECT_EQ(count(chosen, onRing), 0) << "the chosen look wears the ring's colour 0x" << std::hex << ring;
     if (c.mark != nullptr) {
       const std::vector<ECOLOR> mark = markLook(c.mark);
@@ -640,13 +674,124 @@ TEST_F(ShippedTrainingControlsTest, AChosenLookIsNeverTakenForTheFocusRing) {
       EXPECT_EQ(count(mark, onRing), 0) << c.mark << " wears the ring's colour 0x" << std::hex << ring;
     }
     if (!c.focusedWhenChosen) continue;
-    const std::vector<ECOLOR> both = look(c.section, c.chosen, true);
+    const std::vector<ECOLOR> both = ButtonLook(c.section, c.chosen, true);
     ASSERT_EQ(both.size(), focused.size());
     EXPECT_GE(count(both, onRing), ringPixels * 9 / 10) << "the ring is hidden on the chosen item";
     size_t marks = 0;
-    for (size_t i = 0; i < both.size(); ++i) marks += distance(both[i], focused[i]) > kApart ? 1 : 0;
+    for (size_t i = 0; i < both.size(); ++i) marks += ColourDistance(both[i], focused[i]) > kColoursApart ? 1 : 0;
     EXPECT_GE(marks * 50, both.size()) << "the ring hides the choice";
   }
+}
+
+// A text in the ring's colour reads as the control the keys act on (the
+// best three's new row did). No font code a shipped layout names, in a
+// control's section or a message's row, draws its text near that colour;
+// only a focused button's caption takes it (entry 1 of its font, which the
+// button picks itself while it holds the focus), as a part of the ring.
+TEST_F(ShippedTrainingControlsTest, NoLayoutDrawsATextInTheFocusRingsColour) {
+  const std::optional<ECOLOR> ring = FocusRing();
+  ASSERT_TRUE(ring.has_value()) << "the focus does not show";
+  // The fonts the start defines beside the fixture's.
+  const std::pair<uint32_t, const char*> kMoreFonts[] = {
+      {0x81, "font_vbutton"}, {0x82, "font_vtab"},          {0x83, "font_vtext"}, {5, "font_numbers"},
+      {9, "font_numbers_small"}, {11, "font_timer"}, {12, "font_numbers_sudoku"}};
+  for (const auto& [id, name] : kMoreFonts) ASSERT_EQ(fonts_.DefineFont(id, shell_.FindSection(name), 1), 0) << name;
+
+  // Each code with the first place that names it: keys naming a font (not
+  // the font definitions' own keys, nor the scale of vector fonts) and the
+  // font of a message's text rows.
+  CeIniParser games;
+  LoadLayouts("Games_R_480x800.erc", &games);
+  std::map<uint32_t, std::string> codes;
+  ForEachKey({&shell_, &games}, [&](const SIniSectionInfo& section, const char* key, const char* value) {
+    std::string name = key;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string place = std::string(section.name) + "." + key;
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, "_type") == 0) {
+      int32_t item[8] = {};
+      if (section.GetInt8(key, item) && item[0] == 1) codes.emplace(static_cast<uint32_t>(item[6]), place);
+    } else if (name.find("font") != std::string::npos && name.rfind("font0_", 0) != 0 && name != "scale_fonts") {
+      codes.emplace(static_cast<uint32_t>(std::strtoul(value, nullptr, 0)), place);
+    }
+  });
+  ASSERT_TRUE(codes.count(games.FindSection("trainer_msg_best_scores")->GetUInt("highlight_new_score_font", 0)))
+      << "the best three's new row is among the codes looked at";
+
+  for (const auto& [code, place] : codes) {
+    SCOPED_TRACE(place);
+    Screen()->FillRect(nullptr, kPaper);
+    auto text = std::make_unique<CeText>();
+    const efcRect area{0, 0, 300, 60};
+    ASSERT_EQ(text->Create(1, area, root_.get(), 0, L"Ann 367", static_cast<int32_t>(code), CE_ALIGN_LEFT, 0), 0);
+    Frame();
+    int32_t inked = 0;
+    int32_t amber = 0;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      for (int32_t x = area.left; x < area.right; ++x) {
+        inked += Pixel(x, y) != kPaper;
+        amber += ColourDistance(Pixel(x, y), *ring) <= kColoursApart;
+      }
+    }
+    EXPECT_EQ(amber, 0) << "font code 0x" << std::hex << code << " draws in the ring's colour 0x" << *ring;
+    // A code no font answers draws nothing, and so proves nothing.
+    if ((code & 0xFF) != 0) {
+      EXPECT_GT(inked, 0) << "font code 0x" << std::hex << code << " draws nothing";
+    }
+  }
+}
+
+// An outline, a frame or a graph's point in the ring's colour reads as a
+// second focus (the mini-map's view mark and the history graph's points
+// did). No colour a shipped layout gives for drawing, and no marker it
+// names for a graph's points, comes near the ring; only the ring's own
+// colours take it: the frame a list draws while it holds the focus and the
+// volume scale's focus. The palette's wrong orange is a signal of its own
+// (a wrong move's flash, the player's figure against the blue one), and the
+// fonts' colours are texts, which the check above holds.
+TEST_F(ShippedTrainingControlsTest, NoLayoutDrawsAnOutlineOrAPointInTheFocusRingsColour) {
+  const std::optional<ECOLOR> ring = FocusRing();
+  ASSERT_TRUE(ring.has_value()) << "the focus does not show";
+  const std::set<std::string> kTheRingsOwn = {"scroller_wnd_select_color", "volume_focus_color"};
+  constexpr ECOLOR kWrong = ERgb(0xD5, 0x5E, 0x00);
+  CeIniParser games;
+  LoadLayouts("Games_R_480x800.erc", &games);
+  const std::pair<CeIniParser*, const char*> layouts[] = {{&shell_, "Shell_R_480x800.erc"},
+                                                          {&games, "Games_R_480x800.erc"}};
+  int colours = 0;
+  int points = 0;
+  for (const auto& [parser, archive] : layouts) {
+    ForEachKey({parser}, [&](const SIniSectionInfo& section, const char* key, const char*) {
+      std::string name = key;
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      const std::string place = std::string(section.name) + "." + key;
+      uint32_t colour = 0;
+      const bool isColour = name.size() > 5 && name.compare(name.size() - 5, 5, "color") == 0;
+      if (isColour && kTheRingsOwn.count(name) == 0 && name.rfind("font0_", 0) != 0 &&
+          section.GetColor(key, &colour) && (colour & 0xFFFFFF) != kWrong) {
+        ++colours;
+        EXPECT_GT(ColourDistance(colour & 0xFFFFFF, *ring), kColoursApart)
+            << place << " draws in the ring's colour 0x" << std::hex << *ring;
+      }
+      if (name != "point_img" && name != "dot_img") return;
+      int32_t picture[4] = {};
+      ASSERT_TRUE(section.GetInt4(key, picture)) << place;
+      CeGLSprite sprite;
+      ASSERT_EQ(sprite.LoadFromResource(&archives_[archive], static_cast<uint32_t>(picture[0])), 0) << place;
+      int32_t width = 0;
+      int32_t height = 0;
+      sprite.GetSize(0, &width, &height);
+      Screen()->FillRect(nullptr, kPaper);
+      sprite.Draw(Screen(), 0, 0, 0, nullptr, EFX_COLORKEY);
+      int32_t near = 0;
+      for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) near += ColourDistance(Pixel(x, y), *ring) <= kColoursApart;
+      }
+      ++points;
+      EXPECT_EQ(near, 0) << place << " marks a point in the ring's colour 0x" << std::hex << *ring;
+    });
+  }
+  EXPECT_GE(colours, 50) << "the drawing colours of every screen and game";
+  EXPECT_EQ(points, 3) << "the history graph's, the index graph's and the month graph's points";
 }
 
 // Every button of the two screens is drawn at the width its layout asks (a

@@ -589,7 +589,10 @@ TEST_F(TrainingScreensTest, PagingRepaintsThePanelAndTakesOverTheDayButtons) {
     dates->SetValue(date, "1 1");
   }
   auto* calendar = Make<CCalendarMenuWnd>();
-  EXPECT_TRUE(calendar->HasOpaqueGround());
+  const efcRect ground = calendar->OpaqueGround();
+  EXPECT_TRUE(ground.left == 0 && ground.top == 0 && ground.right == calendar->GetWidth() &&
+              ground.bottom == calendar->GetHeight())
+      << "the whole screen";
   Frame();
   EXPECT_EQ(WholeRepaintDifference(), "");
   const std::vector<CeButton*> december = calendar->DayButtons();
@@ -673,9 +676,9 @@ TEST_F(TrainingScreensTest, AfterTrainingTheCountStepsUpThenTheFactThenTraining)
   EXPECT_FALSE(ShowsKeyFocus(arrow));
   Frame();
   EXPECT_EQ(FocusLookFault(), "");
-  KeyDown(GetFrameworkKeys().key[3]);
+  KeyDown(GetFrameworkKeys().key[kKeyEntrySelect]);
   EXPECT_NE(arrow->GetState(), CE_BS_PRESSED) << "the select key pressed nothing";
-  KeyUp(GetFrameworkKeys().key[3]);
+  KeyUp(GetFrameworkKeys().key[kKeyEntrySelect]);
 
   Tick(3 + 1);
   EXPECT_EQ(calendar->GetShownActiveCount(), 2);

@@ -28,7 +28,7 @@ class GameTabCycleTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
     InstallProgramKeys();
   }
 
-  static int32_t NextAreaKey() { return GetFrameworkKeys().key[0]; }
+  static int32_t NextAreaKey() { return GetFrameworkKeys().key[kKeyEntryFirstGameKey]; }
 
   // The buttons under `wnd` a tap could press: shown, enabled, focusable.
   static void CollectButtons(CeWnd* wnd, std::vector<CeWnd*>* out) {

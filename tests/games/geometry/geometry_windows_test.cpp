@@ -175,7 +175,7 @@ TEST_F(GeometryWindowTest, FiguresAreFinishedByKeysAlone) {
   EKeyAssignments keys;
   EInputState::GetDefaultKeys(&keys);
   SetDefaultKeyMap(keys);
-  MapKey(keys.key[0], 9);
+  MapKey(keys.key[kKeyEntryFirstGameKey], 9);
   Make();
   CeButton& ok = game_->Bar()->OkNextButton();
   for (int32_t figure = 1; figure <= 2; ++figure) {
@@ -186,7 +186,7 @@ TEST_F(GeometryWindowTest, FiguresAreFinishedByKeysAlone) {
     Tick(2);
     ASSERT_EQ(game_->Phase(), kGeometryPhaseEdit);
     // One press of the next-area key: OK, not the trainer's buttons first.
-    KeyPress(keys.key[0]);
+    KeyPress(keys.key[kKeyEntryFirstGameKey]);
     EXPECT_EQ(GetFocusWnd(), &ok);
     // Return on the ringed OK is OK's, not the drawing's.
     KeyPress(EKEY_RETURN);

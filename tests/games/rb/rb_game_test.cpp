@@ -263,6 +263,50 @@ TEST(RBGame, DamagedSaveIsRefusedAndTheRunJustStartedStays) {
   }
 }
 
+// The level's end is saved as play leaves it: solved (1) only while the
+// ball waits at the exit it left by, in play (0) while it is on the field.
+// A lost level (-1) or a solved one with the ball still on the field would
+// end the level with tries or points the run never had.
+TEST(RBGame, TheSavedLevelEndIsBelievedOnlyAsPlayLeavesIt) {
+  const std::string levels = Layout({100, 200}, 2);
+  GameFixture f(levels, {0});
+  ASSERT_EQ(f.game->StartRun(0, false), 0);
+  auto store = EmptyProfile();
+  SIniSectionInfo* onField = EditableSection(*store, "on_field");
+  ASSERT_EQ(f.game->SaveState(onField), 0);
+  f.Solve();
+  ASSERT_EQ(f.game->Run().g_GameOverFlag, 1);
+  SIniSectionInfo* exited = EditableSection(*store, "exited");
+  ASSERT_EQ(f.game->SaveState(exited), 0);
+  struct Row {
+    const char* what;
+    SIniSectionInfo* saved;
+    int32_t flag;
+    bool believed;
+  } rows[] = {
+      {"in play on the field", onField, 0, true},
+      {"solved with the ball on the field", onField, 1, false},
+      {"lost with tries left", onField, -1, false},
+      {"solved with the ball at its exit", exited, 1, true},
+      {"in play with the ball at the exit", exited, 0, false},
+      {"lost with the ball at the exit", exited, -1, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.saved->ReplaceInt("g_GameOverFlag", row.flag);
+    GameFixture g(levels, {0});
+    ASSERT_EQ(g.game->StartRun(0, false), 0);
+    if (!row.believed) {
+      EXPECT_EQ(g.game->LoadState(row.saved), CE_E_FAIL);
+      EXPECT_EQ(g.game->Run().g_GameOverFlag, 0) << "the run just started stays";
+      continue;
+    }
+    ASSERT_EQ(g.game->LoadState(row.saved), 0) << (g.game->Refused() != nullptr ? g.game->Refused() : "");
+    EXPECT_EQ(g.game->Run().g_GameOverFlag, row.flag);
+    EXPECT_EQ(g.game->EndLevelIfOver(), row.flag == 1 ? ERBRunEvent::kNextLevel : ERBRunEvent::kNone);
+  }
+}
+
 // Every counter a saved run holds, at the most a real run reaches and one
 // past it. The run (levels worth 100, 200 and 300, four to play, ten tries
 // each) has solved the 300 level and lost two tries on the next: at the

@@ -58,30 +58,47 @@ TEST_F(TextTest, WrappingAtBlanks) {
     const char* what;
     const wchar_t* text;
     int32_t width;
-    uint32_t flags;
     std::vector<std::wstring> rows;
   };
   const Case cases[] = {
-      {"the break blank belongs to neither row", L"AAA BBB", 50, 0, {L"AAA", L"BBB"}},
-      {"also when a line break follows later", L"AAA BBB\nC", 50, 0, {L"AAA", L"BBB", L"C"}},
-      {"words that fit share a row", L"AA BB CCC", 50, 0, {L"AA BB", L"CCC"}},
-      {"a too-wide word stands alone", L"AAAAAAA BB", 50, 0, {L"AAAAAAA", L"BB"}},
-      {"break-anywhere cuts a too-wide word", L"AAAAAAA", 50, CE_TEXT_BREAK_ANYWHERE, {L"AAAAA", L"AA"}},
-      {"break-anywhere cuts a path after a slash", L"AB/CDEFGH", 50, CE_TEXT_BREAK_ANYWHERE,
-       {L"AB/", L"CDEFG", L"H"}},
-      {"but not where that leaves the row less than half full", L"A/BCDEFGH", 50, CE_TEXT_BREAK_ANYWHERE,
-       {L"A/BCD", L"EFGH"}},
-      {"a single character is the only row", L"W", 5, 0, {L"W"}},
-      {"narrower than a glyph: each character clipped on its own row", L"AB", 5, CE_TEXT_BREAK_ANYWHERE,
-       {L"A", L"B"}},
-      {"narrower than a glyph: nothing before a break is lost", L"AB\nC", 5, CE_TEXT_BREAK_ANYWHERE,
-       {L"A", L"B", L"C"}},
+      {"the break blank belongs to neither row", L"AAA BBB", 50, {L"AAA", L"BBB"}},
+      {"also when a line break follows later", L"AAA BBB\nC", 50, {L"AAA", L"BBB", L"C"}},
+      {"words that fit share a row", L"AA BB CCC", 50, {L"AA BB", L"CCC"}},
+      {"a too-wide word is cut where the row is full", L"AAAAAAA BB", 50, {L"AAAAA", L"AA BB"}},
+      {"a path is cut after a slash", L"AB/CDEFGH", 50, {L"AB/", L"CDEFG", L"H"}},
+      {"but not where that leaves the row less than half full", L"A/BCDEFGH", 50, {L"A/BCD", L"EFGH"}},
+      {"a single character is the only row", L"W", 5, {L"W"}},
+      {"narrower than a glyph: each character clipped on its own row", L"AB", 5, {L"A", L"B"}},
+      {"narrower than a glyph: nothing before a break is lost", L"AB\nC", 5, {L"A", L"B", L"C"}},
   };
   for (const Case& c : cases) {
     CeText text;
-    text.Create(1, efcRect{0, 0, c.width, 100}, &root(), CE_TEXT_WRAP | c.flags, c.text, 0, CE_ALIGN_LEFT, 0);
+    text.Create(1, efcRect{0, 0, c.width, 100}, &root(), CE_TEXT_WRAP, c.text, 0, CE_ALIGN_LEFT, 0);
     EXPECT_EQ(Rows(text), c.rows) << c.what;
   }
+}
+
+// A box naming a file in a deep folder: the path is wider than the box, and
+// a centred row wider than its window loses both its ends. Every row stays
+// within the box, broken at the path's slashes where it can, and nothing of
+// the text is lost.
+TEST_F(TextTest, ALongPathIsBrokenIntoRowsWithinTheBox) {
+  const std::wstring said = L"Saved as /tmp/tovali.k3/KestroTQ Zoe 1.url";
+  CeText text;
+  text.Create(1, efcRect{0, 0, 100, 20}, &root(), CE_TEXT_WRAP | CE_TEXT_HEIGHT_FOLLOWS, said.c_str(), 0,
+              CE_ALIGN_CENTER, 0);
+  EXPECT_EQ(Rows(text),
+            (std::vector<std::wstring>{L"Saved as", L"/tmp/", L"tovali.k3/", L"KestroTQ", L"Zoe 1.url"}));
+  std::wstring kept;
+  for (int32_t i = 0; i < text.GetRowCount(); ++i) {
+    EXPECT_LE(text.GetRowWidth(text.GetRow(i)), text.GetWidth()) << "row " << i;
+    kept += text.GetRow(i).GetString();
+  }
+  std::wstring unbroken = said;
+  std::erase(unbroken, L' ');
+  std::erase(kept, L' ');
+  EXPECT_EQ(kept, unbroken);
+  EXPECT_EQ(text.GetHeight(), 5 * kGlyph) << "the window grows to the rows";
 }
 
 TEST_F(TextTest, AlignmentDigitsOfTheLayout) {

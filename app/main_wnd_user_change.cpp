@@ -21,9 +21,16 @@ EUserChange CMainWnd::ChangeUser(int32_t index) {
   CTrainerWnd* trainer = GetTrainer();
   // The screen being left named the trainer's active window.
   if (trainer != nullptr) trainer->SetActiveGameWnd(nullptr, 0);
-  // Saved and closed first, even when the same player is chosen again: the
-  // screens brought back are the ones they leave now.
-  CloseUser();
+  if (index == previous) {
+    // The loaded player chosen again stays loaded (the load leaves them be):
+    // their state is saved as they leave it and their screens come back from
+    // it. Closed and read again from the disk, a save that did not get there
+    // would bring back the screens saved before and lose what was played
+    // since.
+    SaveUserState(1, 1);
+  } else {
+    CloseUser();
+  }
   const int32_t result = LoadUserSettings(index, 0);
   if (result == PROFILE_UNREADABLE || result == PROFILE_CANNOT_OPEN) {
     // The load told the player why (and kept a damaged file aside, off the

@@ -1,6 +1,6 @@
-// What the benchmarks of the whole program share: a data folder of their
-// own, the build's archives, and a reset of what a finished run leaves
-// process-wide, so each run starts as a new process would.
+// What the benchmarks and fuzz targets that run the whole program share: a
+// data folder of their own, the build's archives, and a reset of what a
+// finished run leaves process-wide, so each run starts as a new process would.
 #pragma once
 
 #include <stdlib.h>
@@ -20,7 +20,7 @@
 #include "program/program_parts.h"
 #include "resources/app_context.h"
 
-namespace tovali::bench {
+namespace tovali::test {
 
 inline void ResetProgramWorld() {
   ResetWindowFramework();
@@ -31,8 +31,8 @@ inline void ResetProgramWorld() {
 }
 
 // Points the program at the archives and at a data folder made once per
-// benchmark process (`pattern` ends in XXXXXX, as mkdtemp wants).
-inline void UseBenchFolders(const char* resDir, const char* pattern) {
+// process (`pattern` ends in XXXXXX, as mkdtemp wants).
+inline void UseProgramFolders(const char* resDir, const char* pattern) {
   static const std::string data = [pattern] {
     std::string name = pattern;
     const char* made = mkdtemp(name.data());
@@ -48,7 +48,7 @@ inline void UseBenchFolders(const char* resDir, const char* pattern) {
 // would start it; null when it did not start.
 inline std::unique_ptr<EHeadless> StartHeadlessProgram(const char* resDir, const char* pattern) {
   ResetProgramWorld();
-  UseBenchFolders(resDir, pattern);
+  UseProgramFolders(resDir, pattern);
   InstallProgramParts();
   auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
   if (driver->Start() != 0) return nullptr;
@@ -56,7 +56,7 @@ inline std::unique_ptr<EHeadless> StartHeadlessProgram(const char* resDir, const
 }
 
 // The running program's main window (null before the start or after the
-// end): the benchmarks drive the screens through it as a player's taps would.
+// end): benchmarks and fuzz targets drive the screens through it as a player's taps would.
 inline CMainWnd* ProgramMainWnd() {
   auto* app = dynamic_cast<CMyApp*>(GetAppCore());
   return app != nullptr ? dynamic_cast<CMainWnd*>(app->GetMainWnd()) : nullptr;
@@ -69,4 +69,4 @@ inline void FinishHeadlessProgram(std::unique_ptr<EHeadless> driver) {
   ResetProgramWorld();
 }
 
-}  // namespace tovali::bench
+}  // namespace tovali::test

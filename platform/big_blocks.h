@@ -1,0 +1,20 @@
+// Big blocks (a picture's pixels, a resource's unpacked bytes) are kept when
+// freed and handed to the next big allocation they fit, and a fresh one has
+// its pages faulted in with one request. A screen change frees one screen's
+// pictures and decodes the next one's: glibc hands every block above its
+// mapping threshold back to the system on free, and the next ones come back
+// as fresh pages, each trapped, zeroed and mapped on its first write, which
+// cost a screen change more than its decoding did. EMemAlloc, EMemFree and
+// the surfaces' pixels go through these; the rest of the process keeps
+// glibc's own heap.
+#pragma once
+
+#include <cstddef>
+
+// A block of at least `n` bytes (its size in `*size`), or null: from the
+// kept ones, else a fresh one. Null too for a block too small to keep.
+void* EMemTakeBig(size_t n, size_t* size);
+// Keeps a block of `size` bytes from malloc (or EMemTakeBig) for the next
+// EMemTakeBig, giving the oldest kept ones back to make room; one too small
+// or too large to keep is freed at once. Null allowed.
+void EMemKeepBig(void* p, size_t size);
