@@ -334,7 +334,7 @@ void CeKeyboard::ListPenTargets(std::vector<SPenTarget>* out) {
   // The backspace takes back the letter before the caret: with the caret at
   // the start of the field (an empty name) it has none.
   const auto* field = dynamic_cast<const CeEditBox*>(GetFocusWnd());
-  const int32_t backspace = FrameworkKey(kEntryBackspace);
+  const int32_t backspace = FrameworkKey(kKeyEntryBackspace);
   const char* nothingBack = field != nullptr && field->GetCursorPos() == 0 ? "the caret stands at the start of the text" : nullptr;
   for (const auto& line : m_arrLines) {
     if (m_nSet >= line->setCount) continue;
