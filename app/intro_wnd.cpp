@@ -92,6 +92,10 @@ int32_t CIntroWnd::OnStylusDown(efcPoint, const SStylusEvent*) {
   return CE_PEN_TAKEN;
 }
 
+void CIntroWnd::ListPenTargets(std::vector<SPenTarget>* out) {
+  out->push_back(SPenTarget{efcRect{0, 0, GetWidth(), GetHeight()}, "anywhere (cuts the wait short)"});
+}
+
 void CIntroWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) {
   CeMenuWnd::Paint(surface, x, y, param);
 }

@@ -12,9 +12,10 @@
 #include <cstdint>
 
 #include "foundation/cstring.h"
+#include "gui/pen_targets.h"
 #include "gui/screens/menu_wnd.h"
 
-class CIntroWnd : public CeMenuWnd {
+class CIntroWnd : public CeMenuWnd, public CePenTargets {
  public:
   static constexpr int32_t kDefaultIntroTicks = 30;
 
@@ -23,6 +24,8 @@ class CIntroWnd : public CeMenuWnd {
 
   int32_t OnRawKeyDown(int32_t rawClass, int32_t deviceKey) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
+  // A tap anywhere does it.
+  void ListPenTargets(std::vector<SPenTarget>* out) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   // CE_E_FAIL without the "intro_wnd" section.

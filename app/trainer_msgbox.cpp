@@ -431,48 +431,21 @@ int32_t CTrainerBoxScroller::OnKeyDown(int32_t code) {
   return CE_KEY_TAKEN;
 }
 
-// A step a press, of a key or an arrow, so that a short press moves the
-// text too (held scrolling alone moves a tap's frame or two by a few pixels,
-// and a click whose release comes in its press's frame by none); a quarter
-// of the view keeps the line read last in sight.
+// A press, of a key or an arrow, scrolls a step (CeScrollWnd::PressArrow
+// for the arrows); a quarter of the view keeps the line read last in sight.
+int32_t CTrainerBoxScroller::ArrowStepTarget(int32_t direction, int32_t from) const {
+  const int32_t step = std::max(1, GetHeight() / 4);
+  return direction > 0 ? std::min(from + step, m_siV.max) : std::max(from - step, m_siV.min);
+}
+
 void CTrainerBoxScroller::Step(int32_t direction) {
   const int32_t at = m_bScrollRequested ? m_ptRequest.y : m_siV.pos;
-  const int32_t step = std::max(1, GetHeight() / 4);
-  const int32_t target = direction > 0 ? std::min(at + step, m_siV.max) : std::max(at - step, m_siV.min);
+  const int32_t target = ArrowStepTarget(direction > 0 ? 1 : 0, at);
   if (target != at) RequestScroll(m_siH.pos, target);
-}
-
-int32_t CTrainerBoxScroller::ArrowOf(intptr_t id) const {
-  for (int32_t arrow = 0; arrow < 2; ++arrow) {
-    if (m_aArrowId[arrow] != 0 && m_aArrowId[arrow] == id) return arrow;
-  }
-  return -1;
-}
-
-int32_t CTrainerBoxScroller::ProcessMessage(int32_t message, void* p, intptr_t n) {
-  const int32_t arrow = message == CEM_PRESSED || message == CEM_RELEASED ? ArrowOf(n) : -1;
-  if (message == CEM_PRESSED && arrow >= 0) {
-    // The held speed takes over only once the step is reached (OnTimer):
-    // its first ticks would otherwise cut the step short.
-    Step(arrow == 0 ? -1 : 1);
-    heldArrow_ = arrow;
-    return 0;
-  }
-  if (message == CEM_RELEASED || message == CEM_SCROLL_POS || message == CEM_SLIDER_POS) heldArrow_ = -1;
-  return CeScrollWnd::ProcessMessage(message, p, n);
-}
-
-void CTrainerBoxScroller::OnTimer(int32_t tickMs) {
-  CeScrollWnd::OnTimer(tickMs);
-  if (heldArrow_ >= 0 && !m_bScrollRequested) {
-    StartHold(heldArrow_);
-    heldArrow_ = -1;
-  }
 }
 
 int32_t CTrainerBoxScroller::OnSetFocus() {
   Invalidate();
-  heldArrow_ = -1;
   return CeScrollWnd::OnSetFocus();
 }
 

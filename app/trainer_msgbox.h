@@ -122,18 +122,13 @@ class CTrainerBoxScroller : public CeScrollWnd {
   // and goes with the focus at once, not at the next repaint.
   int32_t OnSetFocus() override;
   int32_t OnKillFocus(CeWnd* newFocus) override;
-  int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
-  void OnTimer(int32_t tickMs) override;
+  int32_t ArrowStepTarget(int32_t direction, int32_t from) const override;
 
  private:
   // Scrolls a step up (-1) or down (1) from where the content is going.
   void Step(int32_t direction);
-  // The arrow (0 up, 1 down) whose id is `id`; -1 for any other window.
-  int32_t ArrowOf(intptr_t id) const;
 
   CTrainerMsgBox* box_;
-  // The arrow pressed and not yet released while its step still runs.
-  int32_t heldArrow_ = -1;
 };
 
 class CTrainerMsgBox : public CeWnd {

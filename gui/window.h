@@ -423,6 +423,10 @@ class CeWnd {
   int32_t m_nTabArea = CE_TAB_AREA_INHERIT;
   // The control SetWayBack named (cleared with it when it dies).
   CeWndRef wayBack_;
+  // Why a tap on this control is meant to change nothing, or null: every
+  // visible, enabled control answers a tap. Set where the control is made;
+  // the tap crawl leaves such a control untapped.
+  const char* m_pszPenInert = nullptr;
   // The window SetBoardKeys named to take this board's keys.
   CeWndRef boardKeys_;
 

@@ -70,9 +70,46 @@ int32_t VolumeAtPosition(int32_t x, int32_t left, int32_t right) {
   return std::clamp(static_cast<int32_t>(share * kMaxVolume), 0, kMaxVolume);
 }
 
-COptionsVolumeKeys::COptionsVolumeKeys() {
-  m_bFocusable = 1;
-  m_nStylusMode = 0;
+COptionsVolumeKeys::COptionsVolumeKeys() { m_bFocusable = 1; }
+
+COptionsWnd* COptionsVolumeKeys::Panel() const {
+  return IsValidWnd(m_pNotify) ? dynamic_cast<COptionsWnd*>(m_pNotify) : nullptr;
+}
+
+int32_t COptionsVolumeKeys::OnStylusDown(efcPoint pt, const SStylusEvent*) {
+  COptionsWnd* panel = Panel();
+  if (panel == nullptr) return CE_PEN_NOT_TAKEN;
+  dragging_ = true;
+  SetCapture(this);
+  panel->SetVolume(VolumeAtPosition(pt.x, 0, GetWidth()));
+  return CE_PEN_TAKEN;
+}
+
+int32_t COptionsVolumeKeys::OnStylusMove(efcPoint pt, const SStylusEvent*) {
+  COptionsWnd* panel = Panel();
+  if (!dragging_ || panel == nullptr) return CE_PEN_NOT_TAKEN;
+  panel->SetVolume(VolumeAtPosition(pt.x, 0, GetWidth()));
+  return CE_PEN_TAKEN;
+}
+
+int32_t COptionsVolumeKeys::OnStylusUp(efcPoint, const SStylusEvent*) {
+  if (!dragging_) return CE_PEN_NOT_TAKEN;
+  dragging_ = false;
+  if (GetCaptureWnd() == this) SetCapture(nullptr);
+  if (COptionsWnd* panel = Panel()) panel->PlayTestSound();
+  return CE_PEN_TAKEN;
+}
+
+void COptionsVolumeKeys::OnCaptureLost(CeWnd*) { dragging_ = false; }
+
+void COptionsVolumeKeys::ListPenTargets(std::vector<SPenTarget>* out) {
+  const int32_t middle = GetHeight() / 2;
+  for (const int32_t x : {1, GetWidth() - 1}) {
+    const bool still = VolumeAtPosition(x, 0, GetWidth()) == CurrentVolume();
+    out->push_back(SPenTarget{efcRect{x - 1, middle - 1, x + 2, middle + 2},
+                              x == 1 ? "the scale's quiet end" : "the scale's loud end",
+                              still ? "the volume stands there already" : nullptr});
+  }
 }
 
 int32_t COptionsVolumeKeys::OnKeyDown(int32_t code) {
@@ -282,8 +319,10 @@ void COptionsWnd::StepVolume(int32_t step) {
   Invalidate();
 }
 
-void COptionsWnd::SetVolumeAt(int32_t x) {
-  SetMasterVolume(VolumeAtPosition(x, m_rcVolume.left, m_rcVolume.right));
+void COptionsWnd::SetVolumeAt(int32_t x) { SetVolume(VolumeAtPosition(x, m_rcVolume.left, m_rcVolume.right)); }
+
+void COptionsWnd::SetVolume(int32_t volume) {
+  SetMasterVolume(volume);
   SyncSoundCheckBox();
   if (COptionsVolumeKeys* keys = m_pVolumeKeys.Get()) keys->Invalidate();
   Invalidate();

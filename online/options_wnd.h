@@ -11,6 +11,7 @@
 #include "foundation/cstring.h"
 #include "gui/controls/check_box.h"
 #include "gui/controls/text.h"
+#include "gui/pen_targets.h"
 #include "online/trainer_panel_frame.h"
 
 class CePlaySound;
@@ -39,20 +40,33 @@ constexpr int32_t kSoundOnVolume = 50;
 // One Left or Right on the volume scale.
 constexpr int32_t kVolumeKeyStep = 8;
 
-// The volume scale's stand-in for the keys: a focusable window over the
-// scale's picture that shows the focus ring and the current level, and turns
-// Left and Right into the panel's volume commands. It takes no pen (the panel
-// drags the volume itself).
-class COptionsVolumeKeys : public CeWnd {
+class COptionsWnd;
+
+// The volume scale's stand-in: a focusable window over the scale's picture
+// that shows the focus ring and the current level, turns Left and Right into
+// the panel's volume commands, and takes the pen on the scale for the panel
+// (the scale lies in the box's list, in front of the panel's own strip, so a
+// pen there never reached the panel).
+class COptionsVolumeKeys : public CeWnd, public CePenTargets {
  public:
   COptionsVolumeKeys();
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnSetFocus() override;
   int32_t OnKillFocus(CeWnd* next) override;
+  int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
+  int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
+  int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
+  void OnCaptureLost(CeWnd* newCapture) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
+  // The scale at its two ends.
+  void ListPenTargets(std::vector<SPenTarget>* out) override;
 
   ECOLOR m_clrFocus = ERgb(230, 159, 0);
   ECOLOR m_clrLevel = ERgb(23, 84, 91);
+
+ private:
+  COptionsWnd* Panel() const;
+  bool dragging_ = false;
 };
 
 class COptionsWnd : public CTrainerPanelFrame {
@@ -75,6 +89,9 @@ class COptionsWnd : public CTrainerPanelFrame {
   // one of them changed.
   void SaveOptions() override;
   void PlayTestSound();
+  // The volume a pen on the strip or the scale sets (0 .. kMaxVolume); the
+  // sound check box follows.
+  void SetVolume(int32_t volume);
 
   // The strip in the panel's own coordinates.
   const efcRect& GetVolumeStrip() const { return m_rcVolume; }

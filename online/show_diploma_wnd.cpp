@@ -154,6 +154,10 @@ int32_t CShowDiplomaWnd::OnStylusDown(efcPoint /*pt*/, const SStylusEvent* /*eve
   return CE_PEN_TAKEN;
 }
 
+void CShowDiplomaWnd::ListPenTargets(std::vector<SPenTarget>* out) {
+  out->push_back(SPenTarget{efcRect{0, 0, GetWidth(), GetHeight()}, "anywhere (asks whether to keep the diploma)"});
+}
+
 int32_t CShowDiplomaWnd::OnCommand(int32_t /*commandId*/, CeMenuWndCtrl* /*entry*/) { return 0; }
 
 void CShowDiplomaWnd::AskSaveDiploma() {

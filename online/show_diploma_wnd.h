@@ -12,6 +12,7 @@
 
 #include "foundation/cstring.h"
 #include "gui/raw_image.h"
+#include "gui/pen_targets.h"
 #include "gui/screens/menu_wnd.h"
 #include "resources/sound.h"
 
@@ -21,7 +22,7 @@ constexpr int32_t IDW_DIPLOMA_SAVED_BOX = 20053;
 // the screen must not answer it.
 constexpr int32_t kDiplomaPenBlockTicks = 10;
 
-class CShowDiplomaWnd : public CeMenuWnd {
+class CShowDiplomaWnd : public CeMenuWnd, public CePenTargets {
  public:
   CShowDiplomaWnd();
   ~CShowDiplomaWnd() override;
@@ -32,6 +33,8 @@ class CShowDiplomaWnd : public CeMenuWnd {
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnRawKeyUp(int32_t rawClass, int32_t deviceKey) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
+  // A tap anywhere does it.
+  void ListPenTargets(std::vector<SPenTarget>* out) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) override;

@@ -146,6 +146,7 @@ bool ParseLine(std::string_view line, EScriptCommand* command, std::string* reas
     EScriptCommandKind kind;
   } kPointCommands[] = {
       {"tap", EScriptCommandKind::Tap},
+      {"click", EScriptCommandKind::Click},
       {"down", EScriptCommandKind::Down},
       {"move", EScriptCommandKind::Move},
       {"up", EScriptCommandKind::Up},
@@ -324,6 +325,11 @@ void EScriptedInput::AddCommands(std::vector<EScriptCommand> commands) {
       case EScriptCommandKind::Tap:
         AddStep(c.frame, event(EInputEventKind::PenDown, c.x, c.y));
         AddStep(c.frame + 1, event(EInputEventKind::PenUp, c.x, c.y));
+        break;
+      case EScriptCommandKind::Click:
+        AddStep(c.frame, event(EInputEventKind::PointerMove, c.x, c.y));
+        AddStep(c.frame, event(EInputEventKind::PenDown, c.x, c.y));
+        AddStep(c.frame, event(EInputEventKind::PenUp, c.x, c.y));
         break;
       case EScriptCommandKind::Down:
         AddStep(c.frame, event(EInputEventKind::PenDown, c.x, c.y));

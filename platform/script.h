@@ -6,6 +6,8 @@
 // (the first frame is 1; lines of frame 0 run before it) and the line's
 // events reach the application before that frame's OnNextFrame. Commands:
 //   tap X Y     press at FRAME, release at FRAME+1
+//   click X Y   the pointer's move there, press and release, all at FRAME:
+//               how a window's mouse click arrives, within one frame
 //   down X Y / move X Y / up X Y
 //   key NAME    press and release (names as in EDeviceKeyFromName)
 //   text TEXT   the rest of the line, typed character by character
@@ -15,8 +17,8 @@
 //   quit
 //   kill        ends the process at once, as a crash would: SIGKILL to
 //               itself, nothing saved (scenarios of lost progress)
-// Blank lines and lines starting with '#' are skipped; tap, down, move, up
-// and quit may end in a '#' comment. Lines may come in any frame order; lines
+// Blank lines and lines starting with '#' are skipped; tap, click, down, move,
+// up and quit may end in a '#' comment. Lines may come in any frame order; lines
 // of the same frame keep their order.
 #pragma once
 
@@ -29,7 +31,7 @@
 
 #include "platform/backend.h"
 
-enum class EScriptCommandKind { Tap, Down, Move, Up, Key, Text, Shot, Quit, Kill };
+enum class EScriptCommandKind { Tap, Click, Down, Move, Up, Key, Text, Shot, Quit, Kill };
 
 struct EScriptCommand {
   uint64_t frame = 0;
@@ -63,7 +65,8 @@ class EScriptedInput {
   void Add(uint64_t frame, EInputEvent event);
   void AddShot(uint64_t frame, std::string path);
   // Turns script commands into steps: a tap is a press at its frame and a
-  // release at the next; a key a press and a release; text one press,
+  // release at the next; a click the pointer's move, a press and a release
+  // at its frame; a key a press and a release; text one press,
   // character and release per character, as typing produces them (made
   // when they are delivered, so a long text costs its characters only).
   void AddCommands(std::vector<EScriptCommand> commands);

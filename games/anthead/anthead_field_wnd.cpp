@@ -173,6 +173,14 @@ int32_t CAntHead_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
 int32_t CAntHead_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 int32_t CAntHead_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
+void CAntHead_GameField::ListPenTargets(std::vector<SPenTarget>* out) {
+  for (int32_t i = 0; i < m_Model.ItemCount(); ++i) {
+    const SAntHeadItem& item = m_Model.Item(i);
+    out->push_back(SPenTarget{efcRect{item.x - 1, item.y - 1, item.x + 2, item.y + 2},
+                              i == 0 ? std::string("the creature sought") : "creature " + std::to_string(i)});
+  }
+}
+
 int32_t CAntHead_GameField::MoveCursor(int32_t dx, int32_t dy) {
   m_CursorAnim[0] = 1;
   m_CursorAnim[3] = 1;

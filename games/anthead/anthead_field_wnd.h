@@ -32,6 +32,8 @@ class CAntHead_GameField : public CGridCursorField {
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
+  // Each creature, at its centre.
+  void ListPenTargets(std::vector<SPenTarget>* out) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
 

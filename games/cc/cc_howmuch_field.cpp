@@ -100,6 +100,7 @@ int32_t CCC_HowmuchField::RebuildPad() {
   // Digit 0 sits under 7 in the grid, so it follows 9 in the tab order.
   if (!m_Pad.empty() && game != nullptr) game->AddTabStop(m_Pad.front());
   if (CeButton* back = make(CMD_CC_BACKSPACE, games.FindSection("cc_answer_lev_bckspc_btn"))) {
+    m_pBackspace = back;
     m_Pad.push_back(back);
     if (game != nullptr) game->AddTabStop(back);
   }
@@ -252,6 +253,10 @@ void CCC_HowmuchField::Paint(E2DSurface*, int32_t, int32_t, int32_t) {}
 
 void CCC_HowmuchField::OnTimer(int32_t tickMs) {
   CeWnd::OnTimer(tickMs);
+  if (m_pBackspace != nullptr && m_pModel != nullptr) {
+    // The pen finds it taking back nothing while no digit is typed.
+    m_pBackspace->m_pszPenInert = m_pModel->Field().m_TypedDigits.empty() ? "no digit is typed to take back" : nullptr;
+  }
   if (m_pModel != nullptr && m_bCounterMade && m_pModel->Field().m_nChainCount != m_nShownCount) {
     m_nShownCount = m_pModel->Field().m_nChainCount;
     m_CounterText.SetText(FormatFromData(m_sCounterFormat.GetString(), {m_nShownCount}));

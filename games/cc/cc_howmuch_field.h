@@ -40,6 +40,9 @@ class CCC_HowmuchField : public CGameFieldWnd {
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
+  // The pad's keys are buttons of their own; a tap beside them only gives
+  // the pad the keys.
+  void ListPenTargets(std::vector<SPenTarget>*) override {}
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
@@ -82,6 +85,7 @@ class CCC_HowmuchField : public CGameFieldWnd {
   std::vector<CeButton*> m_Pad;
   int32_t m_nDigitButtons = 0;
   CeButton* m_pCentre = nullptr;
+  CeButton* m_pBackspace = nullptr;
   CeText m_CounterText;
   bool m_bCounterMade = false;
   CString m_sCounterFormat;

@@ -259,3 +259,19 @@ int32_t CGameFrameWnd::LoadGameState(SIniSectionInfo* section) {
   StartGameTimer();
   return 1;
 }
+
+void AddCellTargets(efcPoint origin, efcSize cell, int32_t columns, int32_t rows,
+                    const std::function<bool(int32_t column, int32_t row)>& present,
+                    const std::function<const char*(int32_t column, int32_t row)>& inert, std::vector<SPenTarget>* out) {
+  if (cell.width <= 0 || cell.height <= 0) return;
+  for (int32_t row = 0; row < rows; ++row) {
+    for (int32_t column = 0; column < columns; ++column) {
+      if (present && !present(column, row)) continue;
+      const int32_t left = origin.x + column * cell.width;
+      const int32_t top = origin.y + row * cell.height;
+      out->push_back(SPenTarget{efcRect{left, top, left + cell.width, top + cell.height},
+                                "cell " + std::to_string(column) + "," + std::to_string(row),
+                                inert ? inert(column, row) : nullptr});
+    }
+  }
+}

@@ -11,9 +11,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "foundation/array.h"
 #include "games/common/saved_counters.h"
+#include "gui/pen_targets.h"
 #include "gui/raw_image.h"
 #include "training/minigame_base_wnd.h"
 
@@ -42,7 +45,17 @@ class CScoreArray {
 
 class CGameBarWnd;
 
-class CGameFieldWnd : public CeWnd {
+// Appends the cells of a grid drawn from `origin` in cells of `cell`'s size
+// as pen targets, "cell <column>,<row>": those `present` keeps (every one
+// without it), each inert for the reason `inert` gives (none without it).
+void AddCellTargets(efcPoint origin, efcSize cell, int32_t columns, int32_t rows,
+                    const std::function<bool(int32_t column, int32_t row)>& present,
+                    const std::function<const char*(int32_t column, int32_t row)>& inert, std::vector<SPenTarget>* out);
+
+// A game's field lists what the pen can tap on it (ListPenTargets): its
+// cells and pieces as the player sees them, or nothing when its answers are
+// child buttons of their own.
+class CGameFieldWnd : public CeWnd, public CePenTargets {
  public:
   // CE_E_RESOURCE without resources, CE_E_LAYOUT without the section.
   virtual int32_t CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags);

@@ -403,6 +403,12 @@ int32_t CCR_ShowField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   return CE_PEN_TAKEN;
 }
 
+void CCR_ShowField::ListPenTargets(std::vector<SPenTarget>* out) {
+  AddCellTargets(m_ptOrigin, g_CRCellSize, kCRColumns, kCRRows, {}, [this](int32_t, int32_t) -> const char* {
+    return m_Question.m_bDone ? "the question is answered: the grid shows the objects" : nullptr;
+  }, out);
+}
+
 int32_t CCR_ShowField::OnSetFocus() {
   // The ring shows where Return would pick before any key is pressed.
   m_Question.PlaceCursor();

@@ -127,6 +127,10 @@ class CCR_FieldBase : public CGameFieldWnd {
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
+  // A tap on the objects on show, or beside the answers, only gives the game
+  // window the keys: nothing of the field's own takes the pen but the
+  // grid of a question (CCR_ShowField).
+  void ListPenTargets(std::vector<SPenTarget>*) override {}
   void SetRound(CCR_Round* round, CCR_GridPictures* pictures) {
     m_pRound = round;
     m_pPictures = pictures;
@@ -182,6 +186,8 @@ class CCR_ShowField : public CCR_FieldBase {
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnKeyUp(int32_t code) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
+  // Each cell of the grid.
+  void ListPenTargets(std::vector<SPenTarget>* out) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;

@@ -166,6 +166,20 @@ int32_t CGeometry_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   return CE_PEN_TAKEN;
 }
 
+void CGeometry_GameField::ListPenTargets(std::vector<SPenTarget>* out) {
+  const int32_t phase = Phase();
+  const char* inert = nullptr;
+  if (phase == kGeometryPhaseEdit) {
+    inert = "the corners move by a drag, which a tap is not";
+  } else if (phase == kGeometryPhaseCompare) {
+    inert = "the drawing is held against the figure";
+  } else if (phase != kGeometryPhaseDraw) {
+    inert = "the figure is on show: the pen draws once it has gone";
+  }
+  const efcPoint middle{GetWidth() / 2, GetHeight() / 2};
+  out->push_back(SPenTarget{efcRect{middle.x - 1, middle.y - 1, middle.x + 2, middle.y + 2}, "the middle of the field", inert});
+}
+
 int32_t CGeometry_GameField::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   if (!m_pDrawing || m_pGame == nullptr || !IsValidWnd(m_pGame)) return CE_PEN_TAKEN;
   Apply(m_pDrawing->PenMove(Phase(), pt));

@@ -43,6 +43,8 @@ class CGeometry_GameField : public CGameFieldWnd {
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnKeyUp(int32_t code) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
+  // The field's middle, where a tap places a corner while the player draws.
+  void ListPenTargets(std::vector<SPenTarget>* out) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;

@@ -249,6 +249,16 @@ int32_t MatchesBoard::LoadLevel(bool reset) {
   return 0;
 }
 
+bool MatchesBoard::AsLevelBegan() const {
+  if (!levelLoaded_ || matches_.size() != level_.start.size()) return false;
+  for (size_t i = 0; i < matches_.size(); ++i) {
+    const SMatchesItem& now = matches_[i];
+    const SMatchesItem& began = level_.start[i];
+    if (now.direction != began.direction || now.x != began.x || now.y != began.y) return false;
+  }
+  return true;
+}
+
 void MatchesBoard::ResetCursor() {
   cursor_ = efcPoint{kCenter, kCenter};
   if (options_.smartScroll) return;

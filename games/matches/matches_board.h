@@ -111,6 +111,9 @@ class MatchesBoard {
   bool HasSelection() const { return selected_ >= 0; }
   int32_t SelectedIndex() const { return selected_; }
   const std::vector<SMatchesItem>& Items() const { return matches_; }
+  // Whether the matches lie as the level began (a reset would change
+  // nothing the player sees).
+  bool AsLevelBegan() const;
   const SMatchesLevel* Level() const { return levelLoaded_ ? &level_ : nullptr; }
 
   // Keyboard: an arrow moves the selected match, else the cursor (cursor

@@ -222,6 +222,18 @@ int32_t CMatches_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   return CE_PEN_TAKEN;
 }
 
+void CMatches_GameField::ListPenTargets(std::vector<SPenTarget>* out) {
+  if (!m_pView || m_pGame == nullptr) return;
+  const efcRect& view = m_pView->View();
+  const efcSize step = m_pView->Layout().step;
+  const std::vector<SMatchesItem>& items = m_pGame->Board().Items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].direction < 0) continue;
+    const efcPoint at{view.left + step.width * items[i].x, view.top + step.height * items[i].y};
+    out->push_back(SPenTarget{efcRect{at.x - 1, at.y - 1, at.x + 2, at.y + 2}, "match " + std::to_string(i)});
+  }
+}
+
 int32_t CMatches_GameField::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   if (!m_pInput || !m_pInput->PenIsDown()) return CE_PEN_TAKEN;
   m_pInput->PenMove(pt);
@@ -429,6 +441,7 @@ void CMatches_GameMenuBottom::UpdateButtons() {
   set(m_Minus, state.removeShown, state.removeEnabled);
   set(m_RotLeft, true, state.turnEnabled);
   set(m_RotRight, true, state.turnEnabled);
+  m_Reset.m_pszPenInert = m_pGame->Board().AsLevelBegan() ? "the matches lie as the level began" : nullptr;
 }
 
 int32_t CMatches_GameMenuBottom::ProcessMessage(int32_t message, void* p, intptr_t n) {

@@ -90,6 +90,29 @@ int32_t CMSGameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
   return CE_PEN_TAKEN;
 }
 
+void CMSGameField::ListPenTargets(std::vector<SPenTarget>* out) {
+  if (play_ == nullptr) return;
+  const CMSField& field = play_->Field();
+  const CMSView& view = theme_.View();
+  const int32_t columns = std::max(field.Width(), 0);
+  const int32_t rows = std::max(field.Height(), 0);
+  if (!view.IsZoomed()) {
+    const efcPoint cell = theme_.NormalCell();
+    AddCellTargets(efcPoint{(GetWidth() - columns * cell.x) / 2, (GetHeight() - rows * cell.y) / 2},
+                   efcSize{cell.x, cell.y}, columns, rows, {}, {}, out);
+    return;
+  }
+  // Zoomed, only the cells the view shows whole.
+  const efcPoint cell = theme_.ZoomedCell();
+  const efcRect& shown = theme_.ZoomRect();
+  const efcPoint origin = view.ZoomedOrigin(0, 0);
+  AddCellTargets(origin, efcSize{cell.x, cell.y}, columns, rows, [&](int32_t column, int32_t row) {
+    const int32_t left = origin.x + column * cell.x;
+    const int32_t top = origin.y + row * cell.y;
+    return left >= shown.left && top >= shown.top && left + cell.x <= shown.right && top + cell.y <= shown.bottom;
+  }, {}, out);
+}
+
 void CMSGameField::OnKey(int32_t key) {
   const SMSCellPos cell = theme_.MoveCursor(key, &play_->Field());
   if (cell.row >= 0 && cell.column >= 0) Apply(play_->Select(cell.row, cell.column));

@@ -150,6 +150,18 @@ int32_t CNumbers_GameField::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   return CE_PEN_TAKEN;
 }
 
+void CNumbers_GameField::ListPenTargets(std::vector<SPenTarget>* out) {
+  // The free cells, where the next number goes: a tap elsewhere moves the
+  // cursor to the free cell nearest to it.
+  AddCellTargets(efcPoint{0, 0}, efcSize{m_nCellWidth, m_nCellHeight}, kNumbersSide, kNumbersSide,
+                 [this](int32_t column, int32_t row) { return m_Board.Cell(column, row).IsFree(); },
+                 [this](int32_t column, int32_t row) -> const char* {
+                   const efcPoint cursor = m_Board.Cursor();
+                   return cursor.x == column && cursor.y == row ? "the cursor stands there already" : nullptr;
+                 },
+                 out);
+}
+
 int32_t CNumbers_GameField::OnStylusUp(efcPoint pt, const SStylusEvent*) {
   if (GetCaptureWnd() == this) {
     SetCapture(nullptr);

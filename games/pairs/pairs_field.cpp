@@ -159,6 +159,11 @@ int32_t CPairs_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
 int32_t CPairs_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 int32_t CPairs_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
+void CPairs_GameField::ListPenTargets(std::vector<SPenTarget>* out) {
+  AddCellTargets(efcPoint{0, 0}, efcSize{cellWidth_, cellHeight_}, kPairsColumns, kPairsRows,
+                 [this](int32_t column, int32_t row) { return board_.Card(column, row).state != PAIRS_EMPTY; }, {}, out);
+}
+
 CPairs_GameField::CardStates CPairs_GameField::States() const {
   CardStates states{};
   for (int32_t row = 0; row < kPairsRows; ++row) {

@@ -66,6 +66,31 @@ int32_t CRBGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   return CE_PEN_TAKEN;
 }
 
+void CRBGameField::ListPenTargets(std::vector<SPenTarget>* out) {
+  constexpr int32_t kReach = 60;
+  const struct {
+    int32_t dx;
+    int32_t dy;
+    ERBDirection direction;
+    const char* what;
+  } pushes[] = {{0, -kReach, ERBDirection::kUp, "above the ball"},
+                {0, kReach, ERBDirection::kDown, "below the ball"},
+                {-kReach, 0, ERBDirection::kLeft, "left of the ball"},
+                {kReach, 0, ERBDirection::kRight, "right of the ball"}};
+  CRBGame* play = game_->Play();
+  const CRBField* field = play != nullptr ? play->Field() : nullptr;
+  for (const auto& push : pushes) {
+    const efcPoint at{lastBall_.x + push.dx, lastBall_.y + push.dy};
+    const char* inert = nullptr;
+    if (field != nullptr && !field->IsAtRest()) {
+      inert = "the ball is rolling";
+    } else if (field != nullptr && !field->CanRollToward(push.direction)) {
+      inert = "the ball has no way out that side, where no arrow shows";
+    }
+    out->push_back(SPenTarget{efcRect{at.x - 1, at.y - 1, at.x + 2, at.y + 2}, push.what, inert});
+  }
+}
+
 void CRBGameField::OnTimer(int32_t tickMs) {
   CGameFieldWnd::OnTimer(tickMs);
   // A pen on the bar, or the window as it is made, leaves the focus on

@@ -25,6 +25,8 @@ class CRBGameField : public CGameFieldWnd {
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnKeyUp(int32_t code) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
+  // A push toward each side of the ball.
+  void ListPenTargets(std::vector<SPenTarget>* out) override;
   void OnTimer(int32_t tickMs) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   // The floor and blocks of the current level into the game window's

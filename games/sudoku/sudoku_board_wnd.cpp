@@ -147,6 +147,14 @@ int32_t CSudokuGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   return CE_PEN_TAKEN;
 }
 
+void CSudokuGameField::ListPenTargets(std::vector<SPenTarget>* out) {
+  const efcPoint cell = m_Theme.m_CellSize;
+  AddCellTargets(efcPoint{0, 0}, efcSize{cell.x, cell.y}, 9, 9, {}, [this](int32_t column, int32_t row) -> const char* {
+    const CSudokuCell* given = m_Puzzle.m_CellsField.GetCell(row, column);
+    return given != nullptr && given->m_nState == SUDOKU_STATE_FIXED ? "a given digit, which the pen never chooses" : nullptr;
+  }, out);
+}
+
 int32_t CSudokuGameField::OnStylusUp(efcPoint, const SStylusEvent*) {
   Invalidate();
   return CE_PEN_TAKEN;
@@ -198,6 +206,14 @@ void CSudokuGameField::SetDigit(int32_t digit) {
   SetFocus(this);
   Invalidate();
   AnswerMove(report);
+}
+
+const char* CSudokuGameField::WhyTheBarDoesNothing() const {
+  const efcPoint selection = m_Theme.m_Selection;
+  if (selection.x < 0 || selection.x > 8 || selection.y < 0 || selection.y > 8) return "no cell is chosen";
+  const CSudokuCell* cell = m_Puzzle.m_CellsField.GetCell(selection.y, selection.x);
+  if (cell != nullptr && cell->m_nState == SUDOKU_STATE_FIXED) return "the chosen cell holds a given digit";
+  return nullptr;
 }
 
 int32_t CSudokuGameField::EraseCell() {

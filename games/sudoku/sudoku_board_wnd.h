@@ -42,6 +42,8 @@ class CSudokuGameField : public CGameFieldWnd {
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint, const SStylusEvent*) override { return CE_PEN_TAKEN; }
+  // Each cell; a given digit's is one the pen never chooses.
+  void ListPenTargets(std::vector<SPenTarget>* out) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
@@ -65,6 +67,9 @@ class CSudokuGameField : public CGameFieldWnd {
   void SetDigit(int32_t digit);
   // The puzzle's answer, or -1 without a selected cell.
   int32_t EraseCell();
+  // Why the bar's digits and eraser do nothing now (no cell chosen, or a
+  // given digit's cell), or null.
+  const char* WhyTheBarDoesNothing() const;
   void SetPencilMode(int32_t on);
   void SetAutoPencilMarks(int32_t on, int32_t keep);
   int32_t SaveState(SIniSectionInfo* section) override;

@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "foundation/checked_format.h"
 #include "foundation/result_codes.h"
+#include "games/sudoku/sudoku_board_wnd.h"
 #include "games/sudoku/sudoku_game_wnd.h"
 #include "resources/ini_parser.h"
 
@@ -67,6 +68,12 @@ CString CSudokuGameMenuBottom::ClockText() const {
 
 void CSudokuGameMenuBottom::OnTimer(int32_t tickMs) {
   CGameBarWnd::OnTimer(tickMs);
+  // The digits and the eraser act on the board's chosen cell: the pen finds
+  // them doing nothing while none is chosen or a given digit's is.
+  const CSudokuGameField* board = m_pGame != nullptr ? m_pGame->Board() : nullptr;
+  const char* idle = board != nullptr ? board->WhyTheBarDoesNothing() : nullptr;
+  for (const auto& digit : m_Digits) digit->m_pszPenInert = idle;
+  m_Eraser.m_pszPenInert = idle;
   ++m_dwTicks;
   if (m_dwTicks % kGameTicksPerSecond != 0) return;
   CountUpTo(m_nPlayTime, kMostPlaySeconds);

@@ -130,6 +130,10 @@ int32_t CZnax_GameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
 int32_t CZnax_GameField::OnStylusUp(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 int32_t CZnax_GameField::OnStylusMove(efcPoint, const SStylusEvent*) { return CE_PEN_TAKEN; }
 
+void CZnax_GameField::ListPenTargets(std::vector<SPenTarget>* out) {
+  AddCellTargets(efcPoint{0, 0}, efcSize{cellWidth_, cellHeight_}, board_.Width(), board_.Height(), {}, {}, out);
+}
+
 void CZnax_GameField::OnTimer(int32_t) {
   // The board shows where the keys act from its first frame, on a new level
   // and a restored one alike; the first arrow then moves the cursor.

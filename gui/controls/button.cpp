@@ -405,6 +405,10 @@ void CeButton::MapKeysFromLayout(const SIniSectionInfo* section) {
 
 void CeButton::SetState(int32_t state, int32_t restart) {
   if (m_nState == CE_BS_DISABLED && state >= 4) state = CE_BS_DISABLED;
+  if (m_bPressedIsChosen) {
+    // The chosen item rests pressed, where the pen does not press it again.
+    m_pszPenInert = state == CE_BS_PRESSED ? "the chosen item: choosing it again changes nothing" : nullptr;
+  }
   if (SingleSprite()) {
     if (state != m_nState) {
       if (InState(m_nState)) UnloadStateImage(m_aState[m_nState]);

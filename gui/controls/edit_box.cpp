@@ -253,22 +253,31 @@ int32_t CeEditBox::OnKillFocus(CeWnd*) {
 int32_t CeEditBox::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   SetFocus(this);
   Invalidate();
-  const int32_t offset = pt.x - m_rcText.left + ScrollOffset();
+  m_nCaretPos = CaretAt(pt.x);
+  return CE_PEN_TAKEN;
+}
+
+int32_t CeEditBox::CaretAt(int32_t x) {
+  const int32_t offset = x - m_rcText.left + ScrollOffset();
   const int32_t length = m_strText.GetLength();
-  m_nCaretPos = length;
   // The caret goes before the first character whose end lies past the pen.
   if (CeGLFont* font = Font()) {
     const CString shown = GetShownText();
     int32_t width = 0;
     for (int32_t i = 0; i < length; ++i) {
       width += font->GetTextWidth(shown.GetString() + i, 1);
-      if (width > offset) {
-        m_nCaretPos = i;
-        break;
-      }
+      if (width > offset) return i;
     }
   }
-  return CE_PEN_TAKEN;
+  return length;
+}
+
+void CeEditBox::ListPenTargets(std::vector<SPenTarget>* out) {
+  // A tap places the caret: in the focused box, where it already stands
+  // (an empty name, a tap past the end), nothing changes.
+  const bool still = GetFocusWnd() == this && CaretAt(GetWidth() / 2) == m_nCaretPos;
+  out->push_back(SPenTarget{efcRect{0, 0, GetWidth(), GetHeight()}, "its text",
+                            still ? "the caret already stands where a tap at its middle puts it" : nullptr});
 }
 
 int32_t CeEditBox::CaretWidth() {

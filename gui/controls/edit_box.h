@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "gui/pen_targets.h"
 #include "gui/sprite.h"
 #include "gui/window.h"
 
@@ -36,7 +37,7 @@ constexpr int32_t CE_RAW_ESCAPE = 260;
 // Whether a filter accepts a character (control characters never pass).
 bool EditFilterAccepts(uint32_t filter, int32_t character);
 
-class CeEditBox : public CeWnd {
+class CeEditBox : public CeWnd, public CePenTargets {
  public:
   CeEditBox();
   ~CeEditBox() override;
@@ -50,6 +51,7 @@ class CeEditBox : public CeWnd {
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
   void ReloadLayout(int32_t relayoutValue) override;
+  void ListPenTargets(std::vector<SPenTarget>* out) override;
   int32_t ProcessMessage(int32_t message, void* p, intptr_t n) override;
   using CeWnd::Create;
 
@@ -114,6 +116,8 @@ class CeEditBox : public CeWnd {
   int32_t PrefixWidth(int32_t count);
   // How far the text is drawn to the left so that the caret shows.
   int32_t ScrollOffset();
+  // Where a press at `x` (in the box) puts the caret.
+  int32_t CaretAt(int32_t x);
   void ApplyLimits();
   int32_t Report(int32_t message, void* p);
   // The width of the background's three slices for the box's width.

@@ -9,6 +9,7 @@
 
 #include "foundation/result_codes.h"
 #include "gui/controls/control_support.h"
+#include "gui/controls/edit_box.h"
 #include "gui/focus_look.h"
 #include "resources/ini_parser.h"
 
@@ -329,6 +330,25 @@ int32_t CeKeyboard::HitTest(int32_t x, int32_t y) {
   return 0;
 }
 
+void CeKeyboard::ListPenTargets(std::vector<SPenTarget>* out) {
+  // The backspace takes back the letter before the caret: with the caret at
+  // the start of the field (an empty name) it has none.
+  const auto* field = dynamic_cast<const CeEditBox*>(GetFocusWnd());
+  const int32_t backspace = FrameworkKey(kKeyEntryBackspace);
+  const char* nothingBack = field != nullptr && field->GetCursorPos() == 0 ? "the caret stands at the start of the text" : nullptr;
+  for (const auto& line : m_arrLines) {
+    if (m_nSet >= line->setCount) continue;
+    const efcRect& r = line->rect;
+    for (const SKey& key : line->sets[m_nSet]) {
+      if (key.type == nullptr) continue;
+      const std::string name = key.code > 32 && key.code < 127 ? std::string(1, static_cast<char>(key.code))
+                                                              : "code " + std::to_string(key.code);
+      out->push_back(SPenTarget{efcRect{r.left + key.x, r.top, r.left + key.x + key.type->width, r.top + key.type->height},
+                                "key " + name, key.code != 0 && key.code == backspace ? nothingBack : nullptr});
+    }
+  }
+}
+
 int32_t CeKeyboard::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   if (!m_bShown) return CE_PEN_NOT_TAKEN;
   HitTest(pt.x, pt.y);
@@ -430,14 +450,17 @@ void CeKeyboard::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (m_sprPicture.GetFrameCount() > 0) {
     m_sprPicture.Draw(surface, m_nSet, x, y, nullptr, m_bTransparent ? EFX_COLORKEY : 0, 0);
   }
-  if (m_bPressed || m_nPressCountdown > 0) {
-    if (m_nPressCountdown > 0 && m_nPressCountedFrame != GetPaintFrame()) {
-      m_nPressCountedFrame = GetPaintFrame();
-      InvalidateKeyArea(this, m_rcPressed);
-      --m_nPressCountdown;
-    }
-    Darken(surface, m_rcPressed, x, y);
+  if (m_nPressCountdown > 0 && (!m_bPressCounted || m_nPressCountedFrame != GetPaintFrame())) {
+    m_nPressCountedFrame = GetPaintFrame();
+    m_bPressCounted = true;
+    InvalidateKeyArea(this, m_rcPressed);
+    --m_nPressCountdown;
   }
+  // Every paint of a frame shows the key alike, the one that counted it
+  // down to 0 included: a press and its release within one frame (a
+  // window's click) show in the whole of that frame.
+  const bool countedThisFrame = m_bPressCounted && m_nPressCountedFrame == GetPaintFrame();
+  if (m_bPressed || m_nPressCountdown > 0 || countedThisFrame) Darken(surface, m_rcPressed, x, y);
   if (m_bShift) Darken(surface, m_rcShift, x, y);
   if (m_bCaps) Darken(surface, m_rcCaps, x, y);
 

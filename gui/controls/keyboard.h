@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/pen_targets.h"
 #include "gui/sprite.h"
 #include "gui/window.h"
 #include "resources/sound.h"
@@ -49,7 +50,7 @@ struct SKeyboardStyle {
   int32_t blinkPeriod = 10;
 };
 
-class CeKeyboard : public CeWnd {
+class CeKeyboard : public CeWnd, public CePenTargets {
  public:
   CeKeyboard();
   ~CeKeyboard() override;
@@ -59,6 +60,8 @@ class CeKeyboard : public CeWnd {
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
+  // Each key of the set shown.
+  void ListPenTargets(std::vector<SPenTarget>* out) override;
   void OnCaptureLost(CeWnd* newCapture) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;
@@ -107,6 +110,7 @@ class CeKeyboard : public CeWnd {
   // The painted frame the countdown last counted (it counts frames, and a
   // frame may paint the keyboard once for each dirty rectangle it meets).
   uint32_t m_nPressCountedFrame = 0;
+  bool m_bPressCounted = false;
   int32_t m_bPressed = 0;
   efcRect m_rcPressed;
   int32_t m_nPressedCode = 0;

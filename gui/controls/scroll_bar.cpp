@@ -147,6 +147,21 @@ void CeScrollBar::ReportThumbPosition() {
   NotifyOwner(CEM_SCROLL_POS, reinterpret_cast<void*>(static_cast<intptr_t>(pos)), m_dwId);
 }
 
+void CeScrollBar::ListPenTargets(std::vector<SPenTarget>* out) {
+  if (!IsActive() || HasNothingToScroll()) return;
+  const int32_t start = ThumbStart();
+  const int32_t end = m_bVertical ? m_rcThumb.bottom : m_rcThumb.right;
+  const int32_t across = (m_bVertical ? GetWidth() : GetHeight()) / 2;
+  auto add = [&](int32_t from, int32_t to, const char* what) {
+    if (to - from < 3) return;
+    const int32_t along = (from + to) / 2;
+    const efcPoint at = m_bVertical ? efcPoint{across, along} : efcPoint{along, across};
+    out->push_back(SPenTarget{efcRect{at.x - 1, at.y - 1, at.x + 2, at.y + 2}, what});
+  };
+  add(0, start, "the track before the thumb");
+  add(end + 1, TrackLength(), "the track after the thumb");
+}
+
 int32_t CeScrollBar::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   if (!m_bShown || m_nThumbState <= 0 || Inactive()) return CE_PEN_NOT_TAKEN;
   const bool inThumb = pt.x >= m_rcThumb.left && pt.x <= m_rcThumb.right && pt.y >= m_rcThumb.top &&

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "gui/controls/scroll_info.h"
+#include "gui/pen_targets.h"
 #include "gui/sprite.h"
 #include "gui/window.h"
 
@@ -28,7 +29,7 @@ struct SThumbImage {
   CeGLSprite m_spr;
 };
 
-class CeScrollBar : public CeWnd {
+class CeScrollBar : public CeWnd, public CePenTargets {
  public:
   CeScrollBar();
   ~CeScrollBar() override;
@@ -37,6 +38,9 @@ class CeScrollBar : public CeWnd {
   int32_t OnStylusUp(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusDouble(efcPoint pt, const SStylusEvent* event) override;
   int32_t OnStylusMove(efcPoint pt, const SStylusEvent* event) override;
+  // The track before and after the thumb, where a tap moves it (the thumb
+  // itself is dragged).
+  void ListPenTargets(std::vector<SPenTarget>* out) override;
   void OnCaptureLost(CeWnd* newCapture) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   void OnTimer(int32_t tickMs) override;

@@ -65,6 +65,7 @@ int32_t CeScrollWnd::SetScrollPos(int32_t x, int32_t y) {
     m_bOffsetPending = 1;
     Invalidate();
   }
+  MarkArrowsAtEnds();
   return 0;
 }
 
@@ -246,6 +247,11 @@ void CeScrollWnd::StopHold(int32_t direction) {
 
 void CeScrollWnd::StopAllHolds() {
   m_bHoldUp = m_bHoldDown = m_bHoldLeft = m_bHoldRight = 0;
+  // An arrow still down whose step runs holds no more once it is made.
+  for (int32_t i = 0; i < 4; ++i) {
+    m_aArrowHeld[i] = nullptr;
+    m_aArrowHolds[i] = 0;
+  }
   ResetHoldCounters(0);
   ResetHoldCounters(1);
 }
@@ -266,6 +272,96 @@ void CeScrollWnd::TickHolds() {
   if ((m_bHoldLeft || m_bHoldRight) && count(m_nHoldFramesH, m_nHoldMaxH)) {
     m_bHoldLeft = m_bHoldRight = 0;
     ResetHoldCounters(1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Arrow buttons
+
+int32_t CeScrollWnd::NextRowEdge(int32_t direction, int32_t from) const {
+  const int32_t page = GetHeight();
+  const int32_t top = m_siV.min;
+  const int32_t bottom = std::max(m_siV.min, m_siV.max);
+  // An edge a step or two away shows nothing new: the row beyond it is the
+  // one the player asked for.
+  constexpr int32_t kLeast = 3;
+  int32_t edge = direction == 0 ? top : bottom;
+  for (int32_t i = 0; i < m_arrScrollItems.GetSize(); ++i) {
+    const CeWnd* item = m_arrScrollItems[i];
+    if (!IsValidWnd(item) || item->m_rcWnd.bottom <= item->m_rcWnd.top) continue;
+    // Items stand where the last paint put them, at the applied position.
+    if (direction == 0) {
+      const int32_t rowTop = item->m_rcWnd.top + m_ptApplied.y;
+      if (rowTop <= from - kLeast && rowTop > edge) edge = rowTop;
+    } else {
+      const int32_t shown = item->m_rcWnd.bottom + m_ptApplied.y - page;
+      if (shown >= from + kLeast && shown < edge) edge = shown;
+    }
+  }
+  edge = direction == 0 ? std::max(edge, from - page) : std::min(edge, from + page);
+  return std::clamp(edge, top, bottom);
+}
+
+int32_t CeScrollWnd::ArrowStepTarget(int32_t direction, int32_t from) const { return NextRowEdge(direction, from); }
+
+void CeScrollWnd::PressArrow(int32_t direction, CeWnd* arrow) {
+  if (direction < 0 || direction > 3) return;
+  m_aArrowHeld[direction] = IsValidWnd(arrow) ? arrow : nullptr;
+  m_aArrowHolds[direction] = 1;
+  // The hold runs on the ticks: a tap whose press and release arrive
+  // between two of them (a window's mouse click) would move the content not
+  // at all, and one that lasts a tick or two a few pixels. Each press makes
+  // a step first, from where the content is going so that quick taps add
+  // up; the hold takes over once the step is made (OnTimer), as its first
+  // ticks would cut the step short.
+  if (direction < 2 && CanScroll(0)) {
+    const int32_t from = m_bScrollRequested ? m_ptRequest.y : m_siV.pos;
+    const int32_t target = ArrowStepTarget(direction, from);
+    if (target != from) {
+      RequestScroll(m_siH.pos, target);
+      return;
+    }
+  }
+  StartHold(direction);
+}
+
+void CeScrollWnd::HoldArrowsOnceStepped() {
+  if (m_bScrollRequested) return;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (m_aArrowHolds[i]) StartHold(i);
+  }
+}
+
+void CeScrollWnd::LetGoOfArrow(int32_t direction) {
+  if (direction < 0 || direction > 3) return;
+  // The step of the press goes on to its end; a hold stops where it is.
+  StopHold(direction);
+  m_aArrowHeld[direction] = nullptr;
+  m_aArrowHolds[direction] = 0;
+}
+
+void CeScrollWnd::LetGoOfArrowsNoLongerPressed() {
+  for (int32_t i = 0; i < 4; ++i) {
+    if (!m_aArrowHolds[i]) continue;
+    // A double tap, or the pen sliding off, ends the press without the
+    // release the hold waits for; so does the arrow's end.
+    const CeWnd* arrow = m_aArrowHeld[i];
+    const bool pressed = arrow != nullptr && (arrow->m_nClassType != CE_TYPE_BUTTON ||
+                                              static_cast<const CeButton*>(arrow)->GetState() == CE_BS_PRESSED);
+    if (!pressed) LetGoOfArrow(i);
+  }
+}
+
+void CeScrollWnd::MarkArrowsAtEnds() {
+  static const char* const kAtEnd[4] = {"its list shows its start", "its list shows its end",
+                                        "its list shows its left end", "its list shows its right end"};
+  for (int32_t i = 0; i < 4; ++i) {
+    if (m_aArrowId[i] == 0 || !IsValidWnd(m_pParent)) continue;
+    CeWnd* arrow = m_pParent->FindChildById(m_aArrowId[i]);
+    if (arrow == nullptr || arrow == this) continue;
+    const SScrollInfo& si = i < 2 ? m_siV : m_siH;
+    const bool atEnd = !CanScroll(i < 2 ? 0 : 1) || (i % 2 == 0 ? si.pos <= si.min : si.pos >= si.max);
+    arrow->m_pszPenInert = atEnd ? kAtEnd[i] : nullptr;
   }
 }
 
@@ -298,7 +394,9 @@ void CeScrollWnd::OnTimer(int32_t) {
       m_bFocusWhenShown = 0;
     }
   }
+  LetGoOfArrowsNoLongerPressed();
   if (m_bScrollRequested) m_bScrollRequested = KeepScrolling() ? 1 : 0;
+  HoldArrowsOnceStepped();
 
   const int32_t stepV = m_nHoldFramesV > 0 ? m_speedV.firstStep : m_speedV.fastStep;
   const int32_t stepH = m_nHoldFramesH > 0 ? m_speedH.firstStep : m_speedH.fastStep;

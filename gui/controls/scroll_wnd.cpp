@@ -368,6 +368,7 @@ int32_t CeScrollWnd::RecalcLayout(int32_t keepPosition, int32_t remeasure) {
   if (!keepPosition && (m_rcContent.right > 0 || m_rcContent.bottom > 0)) RequestScroll(0, 0);
   SendMessage(m_apBar[0], CEM_SET_SCROLL_INFO, &m_siV, m_dwId);
   SendMessage(m_apBar[1], CEM_SET_SCROLL_INFO, &m_siH, m_dwId);
+  MarkArrowsAtEnds();
   return 0;
 }
 
@@ -379,6 +380,7 @@ bool CeScrollWnd::CanScroll(int32_t axis) const {
 
 void CeScrollWnd::SetArrowButton(int32_t index, int32_t id) {
   if (index >= 0 && index < 4) m_aArrowId[index] = id;
+  MarkArrowsAtEnds();
 }
 
 void CeScrollWnd::AttachScrollBar(int32_t axis, uint32_t id, CeWnd* bar) {
@@ -440,6 +442,16 @@ void CeScrollWnd::UpdateVisibleItems() {
   }
   if (m_arrVisible.GetSize() == 0 || GetActiveWnd() != this) return;
   CeWnd* focus = GetFocusWnd();
+  if (focus != nullptr && focus == m_pStandIn) {
+    // Holding the focus for the owner's row while it was out of view: back
+    // to it once it shows again.
+    CeWnd* answer = nullptr;
+    NotifyOwner(CEM_QUERY_FOCUS_ITEM, this, reinterpret_cast<intptr_t>(&answer));
+    if (answer != focus && IsVisibleItem(answer) && SetFocus(answer) != 0) {
+      m_pStandIn = nullptr;
+      return;
+    }
+  }
   if (IsVisibleItem(focus)) return;
   // Half way through a keyed scroll the row the key chose is still partly
   // out of view; handing the focus to another row now would undo the key.
@@ -449,9 +461,25 @@ void CeScrollWnd::UpdateVisibleItems() {
   if (IsVisibleItem(row) && SetFocus(row) != 0) return;
   CeWnd* answer = nullptr;
   NotifyOwner(CEM_QUERY_FOCUS_ITEM, this, reinterpret_cast<intptr_t>(&answer));
-  if (IsValidWnd(answer)) {
+  // A row not laid out yet (a list built again while hidden) is no row out
+  // of view: it takes the focus as it did before.
+  if (IsValidWnd(answer) && (IsVisibleItem(answer) || !IsItem(answer) || IsEmptyRect(answer->m_rcWnd))) {
     SetFocus(answer);
     return;
+  }
+  if (IsValidWnd(answer)) {
+    // The owner's row (its choice) went out of view under the pen: the row
+    // in view nearest to it holds the focus, so that the look shows where
+    // the next key acts, and the choice stays, since nothing is reported.
+    const bool above = answer->m_rcWnd.top < 0;
+    const int32_t count = m_arrVisible.GetSize();
+    for (int32_t k = 0; k < count; ++k) {
+      CeWnd* item = m_arrVisible[above ? k : count - 1 - k];
+      if (IsValidWnd(item) && SetFocus(item) != 0) {
+        m_pStandIn = item;
+        return;
+      }
+    }
   }
   SetFocus(nullptr);
   // A key's walk into the list says which end it enters at. The owner's tab
@@ -682,7 +710,7 @@ int32_t CeScrollWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     case CEM_PRESSED:
       for (int32_t i = 0; i < 4; ++i) {
         if (m_aArrowId[i] != 0 && m_aArrowId[i] == n) {
-          StartHold(i);
+          PressArrow(i, from);
           return 0;
         }
       }
@@ -698,7 +726,7 @@ int32_t CeScrollWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
     case CEM_RELEASED:
       for (int32_t i = 0; i < 4; ++i) {
         if (m_aArrowId[i] != 0 && m_aArrowId[i] == n) {
-          StopHold(i);
+          LetGoOfArrow(i);
           return 0;
         }
       }

@@ -164,6 +164,14 @@ class CeScrollWnd : public CeWnd {
   void StartHold(int32_t direction);
   void StopHold(int32_t direction);
   void StopAllHolds();
+  // The position that shows the next row towards `direction` (0 up, 1 down)
+  // whole, from the position `from`: the top of the nearest row above the
+  // view, or the bottom of the nearest row below it, at most a page away,
+  // inside the range.
+  int32_t NextRowEdge(int32_t direction, int32_t from) const;
+  // Where a press of the arrow towards `direction` (0 up, 1 down) scrolls
+  // from the position `from` before a hold goes on: the next row whole.
+  virtual int32_t ArrowStepTarget(int32_t direction, int32_t from) const;
 
   // Items may be windows the caller keeps (CE_SW_KEEP_ITEMS) and deletes on
   // its own: an item that died reads as null, never as a newer window.
@@ -218,6 +226,9 @@ class CeScrollWnd : public CeWnd {
   // it: it keeps the focus though it is not yet wholly in view.
   CeWndPtr<CeWnd> m_pKeyTarget;
   CeWndPtr<CeWnd> m_pRowOnTake;
+  // The row in view that holds the focus while the owner's row is out of
+  // view (UpdateVisibleItems).
+  CeWndPtr<CeWnd> m_pStandIn;
   bool IsVisibleItem(CeWnd* wnd) const;
   bool IsItem(CeWnd* wnd) const;
   // Moves the focus to the nearest visible item in a direction; true when
@@ -233,4 +244,17 @@ class CeScrollWnd : public CeWnd {
   void GlideStep(bool* moved);
   void TickHolds();
   void ResetHoldCounters(int32_t axis);
+
+  // An arrow button holds its direction while it stays pressed: its release,
+  // and any other way its press ends (a double tap, the pen sliding off it),
+  // ends the hold. The arrow of each direction and whether it is down.
+  CeWndPtr<CeWnd> m_aArrowHeld[4];
+  int32_t m_aArrowHolds[4] = {0, 0, 0, 0};
+  void PressArrow(int32_t direction, CeWnd* arrow);
+  void HoldArrowsOnceStepped();
+  void LetGoOfArrow(int32_t direction);
+  void LetGoOfArrowsNoLongerPressed();
+  // An arrow whose list shows its end that way does nothing: it says so to
+  // the pen (CeWnd::m_pszPenInert) while it does.
+  void MarkArrowsAtEnds();
 };

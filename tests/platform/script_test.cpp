@@ -76,6 +76,7 @@ TEST(ScriptTest, MalformedLinesNameTheLine) {
       {"5 down -32769 0", "down needs X and Y"},
       {"5 up 1.5 2", "up needs X and Y"},
       {"5 tap 1 2 3", "tap takes only X and Y"},
+      {"5 click 1", "click needs X and Y"},
       {"5 key", "key needs a key name"},
       {"5 key Hyper", "unknown key name"},
       {"5 text", "text needs characters"},
@@ -151,12 +152,16 @@ std::vector<std::string> Deliver(EScriptedInput& queue, uint64_t frame,
   return recorder.seen;
 }
 
-TEST(ScriptTest, TapReleasesOnTheNextFrame) {
+// A tap holds the pen for a frame; a click arrives as a window's mouse click
+// does, the pointer's move, the press and the release all before one frame.
+TEST(ScriptTest, TapReleasesOnTheNextFrameAndAClickWithinItsOwn) {
   EScriptedInput queue;
-  queue.AddCommands(Parse("5 tap 3 4\n"));
+  queue.AddCommands(Parse("5 tap 3 4\n8 click 6 7 # a window's click\n"));
   EXPECT_TRUE(Deliver(queue, 4).empty());
   EXPECT_EQ(Deliver(queue, 5), (std::vector<std::string>{"pendown:3,4"}));
   EXPECT_EQ(Deliver(queue, 6), (std::vector<std::string>{"penup:3,4"}));
+  EXPECT_TRUE(Deliver(queue, 7).empty());
+  EXPECT_EQ(Deliver(queue, 8), (std::vector<std::string>{"pointer", "pendown:6,7", "penup:6,7"}));
   EXPECT_TRUE(queue.Empty());
 }
 

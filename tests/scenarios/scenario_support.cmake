@@ -34,9 +34,9 @@ function(tovali_add_scenario name script)
             -DSCRIPTS=${PROJECT_SOURCE_DIR}/tests/scenarios
             -P ${script_path})
   set_tests_properties(scenario.${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS scenario)
-  # CRAWL_RUNS: the scenario keeps its games' finished runs for the key
-  # crawl (expect_run_kept_when_killed), which starts from their results,
-  # and leaves the kill sweep its starts (sweep_start); SWEEP_RUNS: only the
+  # CRAWL_RUNS: the scenario keeps its games' finished runs for the crawls
+  # (expect_run_kept_when_killed), which start from their results, and
+  # leaves the kill sweep its starts (sweep_start); SWEEP_RUNS: only the
   # latter.
   if(arg_CRAWL_RUNS)
     set_tests_properties(scenario.${name} PROPERTIES FIXTURES_SETUP "key_crawl_runs;kill_sweep_runs")
@@ -438,8 +438,8 @@ function(expect_run_kept_when_killed game section play last)
   endif()
   unset(expect_killed)
   expect_trace("^shell ${game} 2$")
-  # The key crawl starts from this folder: the next start shows the run's
-  # results (scenario.key_crawl needs the scenarios that keep it).
+  # The crawls start from this folder: the next start shows the run's
+  # results (scenario.crawl_fixtures needs the scenarios that keep it).
   keep_data(killed_on_results_${game})
   leave_results(${ARG_RESULTS_AT} leave)
   file(WRITE ${WORK}/after_kill_after_last_move.txt "3 tap 240 700\n${leave}")

@@ -15,6 +15,7 @@ namespace {
 
 class FakeField : public CGameFieldWnd {
  public:
+  void ListPenTargets(std::vector<SPenTarget>*) override {}
   int32_t OnKeyDown(int32_t code) override {
     keys.push_back(code);
     return 1;

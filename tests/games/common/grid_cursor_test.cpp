@@ -20,6 +20,7 @@ struct SStep {
 class FakeCursorField : public CGridCursorField {
  public:
   explicit FakeCursorField(int32_t repeatStep) : CGridCursorField(repeatStep) {}
+  void ListPenTargets(std::vector<SPenTarget>*) override {}
   void Tick() {
     ++tick;
     TickKeyRepeat();

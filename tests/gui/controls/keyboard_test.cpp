@@ -195,6 +195,9 @@ TEST_F(KeyboardTest, TappedKeyStaysDarkForTheMinimumPaints) {
     const ECOLOR key = Pixel(20, 520);
     frames += key == white ? 'w' : (key == ERgb(127, 127, 127) || key == ERgb(128, 128, 128)) ? 'd' : '?';
     EXPECT_EQ(Pixel(60, 520), white) << "the next key stays light";
+    // The press and the release came before one frame, as a window's click
+    // does: every frame still equals a whole repaint, the last dark one too.
+    EXPECT_EQ(WholeRepaintDifference(), "") << "frame " << i + 1;
   }
   EXPECT_EQ(frames, "dddwww");
 }

@@ -14,6 +14,7 @@
 
 #include "foundation/result_codes.h"
 #include "gui/controls/button.h"
+#include "gui/controls/scroller.h"
 #include "gui/controls/text.h"
 #include "gui/focus_look.h"
 #include "gui/frame_check.h"
@@ -81,6 +82,20 @@ class ScrollWndTest : public GuiFixture {
     return section;
   }
   int32_t PosV() const { return list_->m_siV.pos; }
+  // The tall list at the screens' held speed, with its arrows beside it:
+  // the upper one at (300, 100), the lower one at (300, 260), 48 x 40.
+  void OpenListWithArrows(CeButton** up, CeButton** down) {
+    OpenList();
+    FillTall();
+    list_->SetScrollSpeed(0, 2, 10, 30, -1);
+    const uint32_t noImages[4] = {0, 0, 0, 0};
+    *up = new CeButton();
+    *down = new CeButton();
+    (*up)->Create(51, efcRect{300, 100, 348, 140}, root_.get(), 0, noImages, nullptr);
+    (*down)->Create(52, efcRect{300, 260, 348, 300}, root_.get(), 0, noImages, nullptr);
+    ConnectListArrow(*list_, 0, *up);
+    ConnectListArrow(*list_, 1, *down);
+  }
   // A quick 60 px stroke upwards in 50 ms: the content glides on.
   void QuickStrokeUp() {
     PenDown(50, 250);
@@ -420,6 +435,35 @@ TEST_F(ScrollWndTest, EachArrowPressFocusesTheNextRowAndScrollsItWhollyIntoView)
   }
 }
 
+// An owner that keeps the focus on its chosen row (CEM_QUERY_FOCUS_ITEM):
+// scrolled out of view by the pen, the row hands the focus to the nearest row
+// in view, so that the look shows where the next key acts, without telling
+// the owner of a new choice; in view again, the row has it back.
+TEST_F(ScrollWndTest, TheOwnersRowScrolledOutOfViewLendsTheFocusToTheNearestRowInView) {
+  OpenList();
+  std::vector<ItemWnd*> rows;
+  for (int32_t i = 0; i < 20; ++i) rows.push_back(Add(efcRect{0, i * 50, 200, i * 50 + 50}));
+  list_->RecalcLayout(1, 1);
+  CeWnd* chosen = rows[1];
+  root_->onMessage = [&](int32_t message, void* p, intptr_t n) {
+    if (message == CEM_QUERY_FOCUS_ITEM) *reinterpret_cast<CeWnd**>(n) = chosen;
+    return root_->CeWnd::ProcessMessage(message, p, n);
+  };
+  root_->AddTabStop(list_.get());
+  ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
+  ASSERT_EQ(GetFocusWnd(), chosen);
+  const size_t reported = root_->Of(CEM_ITEM_FOCUSED).size();
+
+  list_->RequestScroll(0, 120);
+  Frame(30);
+  EXPECT_EQ(GetFocusWnd(), rows[3]) << "the first row wholly in view, the nearest to the chosen one above";
+  list_->RequestScroll(0, 0);
+  Frame(30);
+  EXPECT_EQ(GetFocusWnd(), chosen);
+  EXPECT_EQ(root_->Of(CEM_ITEM_FOCUSED).size(), reported) << "the choice never changed";
+  root_->RemoveTabStop(list_.get());
+}
+
 TEST_F(ScrollWndTest, DownOverALongTextScrollsItRatherThanJumpingToTheLinkBelow) {
   OpenList(CE_WF_TRANSPARENT);
   auto* first = Add(efcRect{0, 0, 200, 40});
@@ -718,6 +762,84 @@ TEST_F(ScrollWndTest, HeldKeyScrollsSlowlyFirstThenFaster) {
   Tick(5);
   EXPECT_EQ(PosV(), stopped + 2) << "a maximum of 0 makes one request";
   EXPECT_EQ(list_->m_bHoldDown, 0);
+}
+
+// The arrows hold their direction while pressed, on the ticks: a tap shows
+// the next row however the pen arrives, a window's click (press and release
+// before a tick) included, and no way a press ends leaves the list
+// scrolling by itself.
+TEST_F(ScrollWndTest, AnArrowTapShowsTheNextRowHoweverThePenArrives) {
+  enum class Way { Click, TickApart, DoubleTap, SlideOff };
+  struct Case {
+    const char* what;
+    Way way;
+  };
+  const Case cases[] = {
+      {"press and release before a tick, as a window's click", Way::Click},
+      {"press and release a tick apart", Way::TickApart},
+      {"the second tap of a double tap, which sends no release", Way::DoubleTap},
+      {"the pen sliding off the arrow before it leaves", Way::SlideOff},
+  };
+  auto tap = [this](Way way, int32_t x, int32_t y) {
+    PenDown(x, y);
+    if (way == Way::TickApart) Tick();
+    if (way == Way::DoubleTap) {
+      SStylusEvent event{x, y};
+      GetRootWnd()->RouteStylusDouble(efcPoint{x, y}, &event);
+    }
+    if (way == Way::SlideOff) x += 300;
+    PenMove(x, y);
+    PenUp(x, y);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    CeButton* up = nullptr;
+    CeButton* down = nullptr;
+    OpenListWithArrows(&up, &down);
+    EXPECT_NE(up->m_pszPenInert, nullptr) << "the list shows its start";
+    EXPECT_EQ(down->m_pszPenInert, nullptr);
+
+    const struct {
+      int32_t arrowY;  // the lower arrow at 280, the upper one at 120
+      int32_t pos;
+      const char* what;
+    } steps[] = {{280, 50, "rows of 50 px in 200: the fifth row shows whole"},
+                 {280, 100, "and the sixth"},
+                 {120, 50, "the upper arrow brings the rows back, one a tap"},
+                 {120, 0, "back at the start"}};
+    for (const auto& step : steps) {
+      tap(c.way, 320, step.arrowY);
+      Tick(30);
+      EXPECT_EQ(PosV(), step.pos) << step.what;
+      Tick(30);
+      EXPECT_EQ(PosV(), step.pos) << "no hold left behind";
+      EXPECT_EQ(up->m_pszPenInert != nullptr, step.pos == 0) << "the upper arrow says so at the start alone";
+    }
+  }
+}
+
+// A hold goes on past the next row as long as the arrow stays down, and
+// stops where it is let go of; at the end the lower arrow does nothing.
+TEST_F(ScrollWndTest, AHeldArrowScrollsOnAndStopsWhereLetGoOf) {
+  CeButton* up = nullptr;
+  CeButton* down = nullptr;
+  OpenListWithArrows(&up, &down);
+  PenDown(320, 280);
+  Tick(40);
+  const int32_t held = PosV();
+  EXPECT_GT(held, 2 * 30) << "2 px a tick for 30 ticks, then faster: past the next row";
+  PenUp(320, 280);
+  Tick(30);
+  const int32_t stopped = PosV();
+  EXPECT_LT(stopped - held, 10) << "the last step ends, and no row is added";
+  Tick(30);
+  EXPECT_EQ(PosV(), stopped);
+  list_->RequestScroll(0, 5000);
+  Tick(60);
+  ASSERT_EQ(PosV(), list_->m_siV.max);
+  EXPECT_NE(down->m_pszPenInert, nullptr) << "the list shows its end";
 }
 
 TEST_F(ScrollWndTest, RequestedPositionIsApproachedInEasedSteps) {

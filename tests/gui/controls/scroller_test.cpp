@@ -212,18 +212,26 @@ TEST_F(ScrollerTest, HeldArrowButtonsScrollAtTheSectionSpeed) {
   EXPECT_EQ(down_->IsFocusable(), 0);
   Frame();
 
+  // A press shows the next row whole at once; held on, the arrow goes on
+  // at the section's 3 px a tick.
   PenDown(280, 280);
-  Frame(10);
-  EXPECT_EQ(list_->m_siV.pos, 30);  // 3 px a tick
-  PenUp(280, 280);
-  Frame(5);
-  EXPECT_EQ(list_->m_siV.pos, 30);
-
-  PenDown(280, 120);
-  Frame(4);
-  PenUp(280, 120);
+  for (int32_t frames = 0; frames < 30 && list_->m_siV.pos < 50; ++frames) Frame();
+  ASSERT_GE(list_->m_siV.pos, 50);
   Frame();
-  EXPECT_EQ(list_->m_siV.pos, 18);
+  const int32_t held = list_->m_siV.pos;
+  Frame(5);
+  EXPECT_EQ(list_->m_siV.pos, held + 15);
+  PenUp(280, 280);
+  Frame(10);
+  EXPECT_EQ(list_->m_siV.pos, held + 15) << "no further once let go of";
+
+  // The upper arrow brings the rows back, a row a tap.
+  for (int32_t taps = 0; taps < 3; ++taps) {
+    PenDown(280, 120);
+    PenUp(280, 120);
+    Frame(20);
+  }
+  EXPECT_EQ(list_->m_siV.pos, 0);
 }
 
 #ifdef TOVALI_CONTROLS_TEST_RES_DIR

@@ -1,5 +1,6 @@
-# The key crawl's data folders, made as a player makes them, then the crawl
-# (tovali_key_crawl) from each start state of its table:
+# The crawls' data folders, made as a player makes them once for both the
+# key crawl and the tap crawl (crawl.cmake runs each from them), with the
+# arguments that name them in crawl_args.txt:
 # - "fresh": nothing yet, the first start to come;
 # - "new": a player just named on the first start;
 # - "returning": that player past the first start, on the daily training;
@@ -95,26 +96,9 @@ foreach(at RANGE 0 ${last} 3)
                        "\t1\t7\t3 tap 240 700;150 key Down;153 key Return\n")
 endforeach()
 file(WRITE ${WORK}/starts.txt "${starts}")
-list(APPEND CRAWL_ARGS --starts ${WORK}/starts.txt ${fixture_args})
-
-if(CRAWL_SKIP)
-  list(APPEND CRAWL_ARGS ${CRAWL_SKIP})
-endif()
-if(DEFINED CRAWL_FAIL_ON)
-  list(APPEND CRAWL_ARGS --fail-on ${CRAWL_FAIL_ON})
-endif()
-execute_process(
-  COMMAND ${CRAWL} --res-dir ${RES_DIR} --work ${WORK}/crawl
-          --fixture fresh=${fixtures}/fresh --fixture new=${fixtures}/new --fixture returning=${fixtures}/returning
-          --fixture all_games=${fixtures}/all_games --fixture certified=${fixtures}/certified
-          --fixture anthead_played=${fixtures}/anthead_played
-          --depth ${CRAWL_DEPTH} ${CRAWL_ARGS}
-  WORKING_DIRECTORY ${WORK}
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err
-  TIMEOUT 800)
-message("${out}")
-if(NOT status EQUAL 0 OR err MATCHES "runtime error|AddressSanitizer")
-  message(FATAL_ERROR "the key crawl failed (${status}):\n${err}")
-endif()
+set(args --starts ${WORK}/starts.txt ${fixture_args}
+         --fixture fresh=${fixtures}/fresh --fixture new=${fixtures}/new --fixture returning=${fixtures}/returning
+         --fixture all_games=${fixtures}/all_games --fixture certified=${fixtures}/certified
+         --fixture anthead_played=${fixtures}/anthead_played)
+string(REPLACE ";" "\n" lines "${args}")
+file(WRITE ${WORK}/crawl_args.txt "${lines}\n")
