@@ -1,5 +1,5 @@
 // CePenTargets: what the pen can tap inside a window that is not made of
-// child controls (a board's cells and pieces, the on-screen keyboard's keys,
+// child controls (a board's cells and tiles, the on-screen keyboard's keys,
 // a picture that a tap anywhere moves on). Such a window lists them as the
 // player sees them, so that a check can tap each one as a player would
 // (the tap crawl, tests/program/tap_crawl.cpp); child controls are found

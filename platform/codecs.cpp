@@ -55,7 +55,7 @@ int EUncompress(void* dst, uint32_t* dstLen, const void* src, uint32_t srcLen,
   if (decompressor == nullptr) return Z_MEM_ERROR;
   // Whole streams whose size the caller knows: libdeflate inflates them in
   // one pass, several times faster than zlib's inflate (zlib stays for what
-  // arrives in pieces, such as libpng's streams).
+  // arrives in chunks, such as libpng's streams).
   uint8_t unused = 0;
   void* out = dst != nullptr ? dst : &unused;
   const void* in = src != nullptr ? src : &unused;

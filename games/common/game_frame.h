@@ -53,7 +53,7 @@ void AddCellTargets(efcPoint origin, efcSize cell, int32_t columns, int32_t rows
                     const std::function<const char*(int32_t column, int32_t row)>& inert, std::vector<SPenTarget>* out);
 
 // A game's field lists what the pen can tap on it (ListPenTargets): its
-// cells and pieces as the player sees them, or nothing when its answers are
+// cells and tiles as the player sees them, or nothing when its answers are
 // child buttons of their own.
 class CGameFieldWnd : public CeWnd, public CePenTargets {
  public:

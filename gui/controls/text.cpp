@@ -343,7 +343,7 @@ void CeText::WrapRows() {
     // long path or name would show neither its start nor its end. Searched,
     // not walked: a row of a long text holds many characters. (The
     // candidate does not fit, so it is at least one character long; widths
-    // never shrink as a piece grows.)
+    // never shrink as a candidate grows.)
     int32_t k = static_cast<int32_t>(std::upper_bound(prefix + s + 1, prefix + i, prefix[s] + budget) - (prefix + s + 1));
     // A path reads best broken after one of its slashes, unless that
     // leaves the row less than half full.

@@ -139,7 +139,7 @@ constexpr int kLeastFrames = 6;
 // count. What is steadily animated (a clock, a caret, a timer bar) repaints
 // the same rectangle again and again: a rectangle repainted a third time in
 // one settle no longer keeps the step waiting. Moving pictures (a ball
-// rolling, pieces falling) may run into the cap; only a state that still
+// rolling, tiles falling) may run into the cap; only a state that still
 // changes there is slow, never pixels alone.
 Settled Settle(EHeadless& driver, const std::function<void(int frame)>& afterFrame) {
   Settled settled;

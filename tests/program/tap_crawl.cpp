@@ -1,6 +1,6 @@
 // The tap crawl: from each start state (crawl_walk.h) every visible, enabled
 // control is tapped (buttons, list rows and their arrows, ticks, tabs, text
-// fields, a board's cells and pieces, the on-screen keyboard's keys) and
+// fields, a board's cells and tiles, the on-screen keyboard's keys) and
 // every list that holds more rows than it shows is dragged, each in a child
 // process of its own. A tap is made both ways the pen arrives: press and
 // release in one frame, as a window delivers a mouse click (with the pointer's
