@@ -759,8 +759,10 @@ TEST_F(ShippedTrainingControlsTest, NoLayoutDrawsAnOutlineOrAPointInTheFocusRing
                                                           {&games, "Games_R_480x800.erc"}};
   int colours = 0;
   int points = 0;
-  for (const auto& [parser, archive] : layouts) {
-    ForEachKey({parser}, [&](const SIniSectionInfo& section, const char* key, const char*) {
+  for (const auto& layout : layouts) {
+    // Named, not bound: a lambda may not take a structured binding (C++17).
+    const auto archive = layout.second;
+    ForEachKey({layout.first}, [&](const SIniSectionInfo& section, const char* key, const char*) {
       std::string name = key;
       std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
       const std::string place = std::string(section.name) + "." + key;
