@@ -89,8 +89,10 @@ class ScrollWndTest : public GuiFixture {
     FillTall();
     list_->SetScrollSpeed(0, 2, 10, 30, -1);
     const uint32_t noImages[4] = {0, 0, 0, 0};
-    *up = new CeButton();
-    *down = new CeButton();
+    upArrow_ = std::make_unique<CeButton>();
+    downArrow_ = std::make_unique<CeButton>();
+    *up = upArrow_.get();
+    *down = downArrow_.get();
     (*up)->Create(51, efcRect{300, 100, 348, 140}, root_.get(), 0, noImages, nullptr);
     (*down)->Create(52, efcRect{300, 260, 348, 300}, root_.get(), 0, noImages, nullptr);
     ConnectListArrow(*list_, 0, *up);
@@ -109,6 +111,9 @@ class ScrollWndTest : public GuiFixture {
   std::unique_ptr<MessageLogWnd> root_;
   std::unique_ptr<CeScrollWnd> list_;
   CeIniParser parser_;
+  // Declared after the list and the root, so they go first.
+  std::unique_ptr<CeButton> upArrow_;
+  std::unique_ptr<CeButton> downArrow_;
 };
 
 TEST_F(ScrollWndTest, EmptyListHasNothingToScrollOrFocus) {
