@@ -270,28 +270,11 @@ namespace {
 // run, the walk made; never returns.
 [[noreturn]] void CrawlFrom(const StartState& start, const WalkFrom& walkFrom) {
   const std::string folder = g_settings.work + "/" + start.name;
-  std::error_code error;
-  fs::remove_all(folder, error);
-  fs::create_directories(folder + "/data");
-  fs::permissions(folder + "/data", fs::perms::owner_all, error);
-  const std::string fixture = g_settings.fixtures[start.fixture];
-  if (!fixture.empty()) fs::copy(fixture, folder + "/data", fs::copy_options::recursive, error);
+  StartHeadlessIn(folder, g_settings.fixtures[start.fixture], g_settings.resDir, start.seed);
   {
     std::ofstream out(folder + "/start.txt");
     out << start.script;
   }
-  EProcessOptions& options = EGetProcessOptions();
-  options = EProcessOptions{};
-  options.headless = true;
-  options.resDir = g_settings.resDir;
-  options.dataDir = folder + "/data";
-  options.trace = true;
-  options.offline = true;
-  options.hasSeed = true;
-  options.seed = start.seed;
-  EResetFolders();
-  EDebugSetEcho(false);
-  InstallProgramParts();
   std::vector<EScriptCommand> script;
   std::string problem;
   Walk walk{start.name, "", ""};

@@ -88,6 +88,7 @@ bool MovesOnByItself(EHeadless& driver, const State& here);
 using tovali::test::Folder;
 using tovali::test::PutBackFolder;
 using tovali::test::ReadFolder;
+using tovali::test::StartHeadlessIn;
 
 enum class ChildEnd { Unchanged, Changed, Crashed, Hung, NotRun };
 // Runs `step` in a child forked from this state, with the data folder put

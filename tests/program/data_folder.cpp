@@ -6,6 +6,10 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/debug.h"
+#include "platform/options.h"
+#include "program/program_parts.h"
+
 namespace fs = std::filesystem;
 
 namespace tovali::test {
@@ -39,6 +43,29 @@ void PutBackFolder(const std::string& dir, const Folder& folder) {
     std::ofstream out(fs::path(dir) / name, std::ios::binary | std::ios::trunc);
     out << bytes;
   }
+}
+
+std::string StartHeadlessIn(const std::string& folder, const std::string& fixture, const std::string& resDir,
+                            uint32_t seed) {
+  const std::string data = folder + "/data";
+  std::error_code error;
+  fs::remove_all(folder, error);
+  fs::create_directories(data);
+  fs::permissions(data, fs::perms::owner_all, error);
+  if (!fixture.empty()) fs::copy(fixture, data, fs::copy_options::recursive, error);
+  EProcessOptions& options = EGetProcessOptions();
+  options = EProcessOptions{};
+  options.headless = true;
+  options.resDir = resDir;
+  options.dataDir = data;
+  options.trace = true;
+  options.offline = true;
+  options.hasSeed = true;
+  options.seed = seed;
+  EResetFolders();
+  EDebugSetEcho(false);
+  InstallProgramParts();
+  return data;
 }
 
 }  // namespace tovali::test

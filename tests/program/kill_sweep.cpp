@@ -56,6 +56,7 @@ namespace fs = std::filesystem;
 using tovali::test::Folder;
 using tovali::test::PutBackFolder;
 using tovali::test::ReadFolder;
+using tovali::test::StartHeadlessIn;
 
 namespace {
 
@@ -438,25 +439,10 @@ void NoteShown(const Start& start) {
 }
 
 [[noreturn]] void SweepFrom(const Start& start) {
-  const std::string folder = g_settings.work + "/" + start.name;
+  const std::string data =
+      StartHeadlessIn(g_settings.work + "/" + start.name, start.fixture, g_settings.resDir, start.seed);
   std::error_code error;
-  fs::remove_all(folder, error);
-  fs::create_directories(folder + "/data");
-  fs::permissions(folder + "/data", fs::perms::owner_all, error);
-  if (!start.fixture.empty()) fs::copy(start.fixture, folder + "/data", fs::copy_options::recursive, error);
-  fs::remove(folder + "/data/tovali.lock", error);
-  EProcessOptions& options = EGetProcessOptions();
-  options = EProcessOptions{};
-  options.headless = true;
-  options.resDir = g_settings.resDir;
-  options.dataDir = folder + "/data";
-  options.trace = true;
-  options.offline = true;
-  options.hasSeed = true;
-  options.seed = start.seed;
-  EResetFolders();
-  EDebugSetEcho(false);
-  InstallProgramParts();
+  fs::remove(data + "/tovali.lock", error);
   std::vector<EScriptCommand> script;
   std::string problem;
   if (!EParseScript(start.script, start.name, &script, &problem)) {
@@ -478,7 +464,6 @@ void NoteShown(const Start& start) {
     Emit("sweep: not-reached: " + start.name + ": the program ended before frame " + std::to_string(start.arm));
     _exit(1);
   }
-  const std::string data = options.dataDir;
   const Folder moment = ReadFolder(data);
   int32_t player = 0;
   if (start.kind != Kind::kName) {
