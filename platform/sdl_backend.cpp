@@ -22,7 +22,9 @@
 #include "platform/debug.h"
 #include "platform/input.h"
 #include "platform/sdl_display_connection.h"
+#include "platform/sdl_input_method.h"
 #include "platform/text_encoding.h"
+#include "platform/typed_text.h"
 #include "platform/window_scaler.h"
 
 double EFitWindowScale(int logicalWidth, int logicalHeight, int usableWidth, int usableHeight) {
@@ -77,15 +79,20 @@ std::optional<EWindowLayout> WindowLayoutOf(uint32_t format) {
   }
 }
 
-// First code point of SDL's UTF-8 text; 0 when there is none.
-char32_t FirstCharacter(const char* text) {
+// The code points of UTF-8 text; empty when it is not UTF-8.
+std::u32string CharactersOf(const char* utf8) {
   std::u16string units;
-  if (text == nullptr || !EUtf8ToUtf16(text, &units) || units.empty()) return 0;
-  char32_t c = units[0];
-  if (c >= 0xD800 && c <= 0xDBFF && units.size() > 1) {
-    c = 0x10000 + ((c - 0xD800) << 10) + (units[1] - 0xDC00);
+  std::u32string characters;
+  if (utf8 == nullptr || !EUtf8ToUtf16(utf8, &units)) return characters;
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    }
+    characters.push_back(c);
   }
-  return c;
+  return characters;
 }
 
 class SdlBackend : public EBackend, private EPresenter {
@@ -140,7 +147,13 @@ class SdlBackend : public EBackend, private EPresenter {
   // must be asked for events now, *timeoutUs then being what is left to wait.
   bool AwaitWindowSystem(uint64_t* timeoutUs);
   void Translate(const SDL_Event& event, EEventSink& sink);
-  void TranslateKeyDown(const SDL_KeyboardEvent& key, EEventSink& sink);
+  // `methodText`: the input method's text for this press, in place of SDL's
+  // (typed_text.h); empty when SDL's stands.
+  void TranslateKeyDown(const SDL_KeyboardEvent& key, const std::u32string& methodText, EEventSink& sink);
+  void DispatchKeyDown(const SDL_KeyboardEvent& key, const std::u32string& methodText, EEventSink& sink);
+  // The input method's reading of a key press SDL dispatched.
+  void TranslateWindowSystemKey(const SDL_SysWMmsg* msg, EEventSink& sink);
+  void DispatchText(std::u32string text, int32_t key, EEventSink& sink);
   double WindowScale(uint32_t width, uint32_t height);
 
   EProcessOptions options_;
@@ -168,6 +181,13 @@ class SdlBackend : public EBackend, private EPresenter {
   std::unordered_map<SDL_Scancode, int32_t> heldKeys_;
   // Device key of the press whose text has not arrived yet.
   int32_t pendingTextKey_ = 0;
+  // SDL started without its input method (sdl_input_method.h): the program's
+  // own opens once the first picture is up, tried once per window.
+  bool inputMethodDeferred_ = false;
+  bool inputMethodTried_ = false;
+  std::unique_ptr<ESdlInputMethod> inputMethod_;
+  // The input method's text for the key-down SDL queued right behind it.
+  std::u32string methodTextForKey_;
   // The window system's socket (-1: wait through SDL); whether SDL must be
   // asked before waiting on it again, and when it last was.
   int displayFd_ = -1;
@@ -188,7 +208,13 @@ bool SdlBackend::StartVideo(std::string* error) {
   // Without this SDL may back the window surface with a GL texture, which
   // loads the whole GL stack for a picture we scale ourselves.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  int started;
+  {
+    ESdlInputMethodDeferral deferral;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    inputMethodDeferred_ = started == 0 && deferral.Deferred();
+  }
+  if (started != 0) {
     if (error != nullptr) *error = std::string("cannot start the video: ") + SDL_GetError();
     return false;
   }
@@ -254,6 +280,11 @@ EScreenDevice* SdlBackend::OpenDisplay(const EDisplaySettings& settings, std::st
 
 void SdlBackend::CloseDisplay() {
   screen_.Close();
+  // The input context belongs to the window, the input method to SDL's
+  // connection: both go first.
+  inputMethod_.reset();
+  inputMethodTried_ = false;
+  methodTextForKey_.clear();
   // The window surface belongs to the window.
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   surface_ = nullptr;
@@ -265,6 +296,7 @@ void SdlBackend::CloseDisplay() {
   if (videoStarted_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
+    inputMethodDeferred_ = false;
   }
 }
 
@@ -457,6 +489,13 @@ bool SdlBackend::AwaitWindowSystem(uint64_t* timeoutUs) {
 
 void SdlBackend::PumpEvents(uint64_t timeoutUs, EEventSink& sink) {
   if (!videoStarted_) return;
+  if (frameShown_ && inputMethodDeferred_ && !inputMethodTried_) {
+    // Reading the compose table here costs the frame after the first
+    // picture what it cost the start before it.
+    inputMethodTried_ = true;
+    inputMethod_ = ESdlInputMethod::Open(window_);
+    pumpDue_ = true;
+  }
   if (!AwaitWindowSystem(&timeoutUs)) return;
   pumpDue_ = followUpPump_;
   followUpPump_ = false;
@@ -477,16 +516,32 @@ void SdlBackend::PumpEvents(uint64_t timeoutUs, EEventSink& sink) {
   }
 }
 
-void SdlBackend::TranslateKeyDown(const SDL_KeyboardEvent& key, EEventSink& sink) {
-  if (key.repeat != 0 && !options_.keyRepeat) return;
+void SdlBackend::TranslateKeyDown(const SDL_KeyboardEvent& key, const std::u32string& methodText,
+                                  EEventSink& sink) {
+  if (key.repeat == 0 || options_.keyRepeat) DispatchKeyDown(key, methodText, sink);
+  // The text follows its key, as SDL's own text event does, and repeats with
+  // it even where the key's repeats are not reported.
+  if (!methodText.empty()) DispatchText(methodText, EDeviceKeyForCharacter(methodText[0]), sink);
+}
+
+void SdlBackend::DispatchKeyDown(const SDL_KeyboardEvent& key, const std::u32string& methodText, EEventSink& sink) {
   int32_t code = DeviceKeyOfSymbol(key.keysym.sym);
   if (code == EKEY_TAB && (key.keysym.mod & KMOD_SHIFT) != 0) code = EKEY_BACK_TAB;
+  // A printable key is known by the character it typed (so Shift+8 on a US
+  // layout is '*'): the input method's, or the one SDL reports in a text
+  // event right behind it.
+  if (code == 0 && !methodText.empty()) code = EDeviceKeyForCharacter(methodText[0]);
   if (code == 0) {
-    // A printable key is known by the character it typed (so Shift+8 on a US
-    // layout is '*'), which SDL reports in a text event right behind it.
+    // With the program's input method SDL's text for a press lies right
+    // behind its key, and a later one may be another press's; without, an
+    // input method over D-Bus may send it after other events.
     SDL_Event next;
-    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) == 1) {
-      code = EDeviceKeyForCharacter(FirstCharacter(next.text.text));
+    const int found = inputMethod_ != nullptr
+                          ? SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)
+                          : SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    if (found == 1 && next.type == SDL_TEXTINPUT) {
+      const std::u32string typed = CharactersOf(next.text.text);
+      code = EDeviceKeyForCharacter(typed.empty() ? 0 : typed[0]);
       pendingTextKey_ = code;
     }
     if (code == 0 && key.keysym.sym >= 32 && key.keysym.sym <= 126) {
@@ -501,7 +556,45 @@ void SdlBackend::TranslateKeyDown(const SDL_KeyboardEvent& key, EEventSink& sink
   sink.Dispatch(out);
 }
 
+void SdlBackend::TranslateWindowSystemKey(const SDL_SysWMmsg* msg, EEventSink& sink) {
+  std::string utf8;
+  if (inputMethod_ == nullptr || !inputMethod_->TakeKeyText(msg, &utf8)) return;
+  const std::u32string text = EPrintableText(CharactersOf(utf8.c_str()));
+  // What SDL queued for the same press lies between this event and the next
+  // window-system one: SDL pushes them all while it dispatches the press.
+  SDL_Event behind[3];
+  const int count = SDL_PeepEvents(behind, 3, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  ESdlKeyReport sdl;
+  for (int i = 0; i < count && behind[i].type != SDL_SYSWMEVENT; ++i) {
+    sdl.keyDown = sdl.keyDown || behind[i].type == SDL_KEYDOWN;
+    sdl.text = sdl.text || behind[i].type == SDL_TEXTINPUT;
+  }
+  const ETypedTextChoice choice = EChooseTypedText(text, sdl);
+  if (choice == ETypedTextChoice::Sdl) return;
+  // SDL's text for this press is the first one queued: the ones before it
+  // were translated already.
+  SDL_Event dropped;
+  if (sdl.text) SDL_PeepEvents(&dropped, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+  if (choice == ETypedTextChoice::MethodWithKey) {
+    methodTextForKey_ = text;
+  } else {
+    DispatchText(text, EDeviceKeyForCharacter(text[0]), sink);
+  }
+}
+
+void SdlBackend::DispatchText(std::u32string text, int32_t key, EEventSink& sink) {
+  EInputEvent out;
+  out.kind = EInputEventKind::Text;
+  out.text = std::move(text);
+  out.value = key;
+  sink.Dispatch(out);
+}
+
 void SdlBackend::Translate(const SDL_Event& event, EEventSink& sink) {
+  // Meant for the key-down right behind the press; anything else means SDL
+  // queued none for it.
+  const std::u32string methodText = std::move(methodTextForKey_);
+  methodTextForKey_.clear();
   EInputEvent out;
   switch (event.type) {
     case SDL_QUIT:
@@ -583,7 +676,10 @@ void SdlBackend::Translate(const SDL_Event& event, EEventSink& sink) {
       break;
     }
     case SDL_KEYDOWN:
-      TranslateKeyDown(event.key, sink);
+      TranslateKeyDown(event.key, methodText, sink);
+      break;
+    case SDL_SYSWMEVENT:
+      TranslateWindowSystemKey(event.syswm.msg, sink);
       break;
     case SDL_KEYUP: {
       auto held = heldKeys_.find(event.key.keysym.scancode);
@@ -595,20 +691,11 @@ void SdlBackend::Translate(const SDL_Event& event, EEventSink& sink) {
       break;
     }
     case SDL_TEXTINPUT: {
-      std::u16string units;
-      if (!EUtf8ToUtf16(event.text.text, &units)) break;
-      out.kind = EInputEventKind::Text;
-      for (size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size()) {
-          c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-          ++i;
-        }
-        out.text.push_back(c);
-      }
-      out.value = pendingTextKey_ != 0 ? pendingTextKey_ : EDeviceKeyForCharacter(out.text.empty() ? 0 : out.text[0]);
+      std::u32string text = CharactersOf(event.text.text);
+      if (text.empty()) break;
+      const int32_t key = pendingTextKey_ != 0 ? pendingTextKey_ : EDeviceKeyForCharacter(text[0]);
       pendingTextKey_ = 0;
-      sink.Dispatch(out);
+      DispatchText(std::move(text), key, sink);
       break;
     }
     default:

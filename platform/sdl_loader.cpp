@@ -127,6 +127,10 @@ TOVALI_SDL_FORWARD(Sdl, int, SDL_CaptureMouse, (SDL_bool enabled), (enabled), -1
 TOVALI_SDL_FORWARD(Sdl, int, SDL_PollEvent, (SDL_Event * event), (event), 0)
 TOVALI_SDL_FORWARD(Sdl, SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo * info),
                    (window, info), SDL_FALSE)
+TOVALI_SDL_FORWARD(Sdl, Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window), 0)
+TOVALI_SDL_FORWARD(Sdl, Uint8, SDL_EventState, (Uint32 type, int state), (type, state), 0)
+TOVALI_SDL_FORWARD_VOID(Sdl, SDL_AddEventWatch, (SDL_EventFilter filter, void* data), (filter, data))
+TOVALI_SDL_FORWARD_VOID(Sdl, SDL_DelEventWatch, (SDL_EventFilter filter, void* data), (filter, data))
 TOVALI_SDL_FORWARD(Sdl, int, SDL_WaitEventTimeout, (SDL_Event * event, int timeout), (event, timeout), 0)
 TOVALI_SDL_FORWARD(Sdl, int, SDL_PeepEvents,
                    (SDL_Event * events, int count, SDL_eventaction action, Uint32 minType, Uint32 maxType),
