@@ -271,6 +271,7 @@ EScreenDevice* SdlBackend::OpenDisplay(const EDisplaySettings& settings, std::st
 
   presented_.Resize(width, height);
   if (!UpdatePlacement()) return fail("cannot reach the window's surface");
+  if (inputMethodDeferred_) ESdlInputMethod::KeepSdlKeyTextLatin1(window_);
   SDL_StartTextInput();
   ApplyKeepDisplayOn();
   displayFd_ = ESdlDisplayConnectionFd(window_);

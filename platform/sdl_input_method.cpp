@@ -96,6 +96,14 @@ struct XFunctions {
   decltype(&XUnsetICFocus) unsetICFocus = nullptr;
   decltype(&Xutf8LookupString) utf8LookupString = nullptr;
   decltype(&XkbSetDetectableAutoRepeat) setDetectableAutoRepeat = nullptr;
+  decltype(&XkbSetXlibControls) setXlibControls = nullptr;
+
+  XFunctions() = default;
+  XFunctions(const XFunctions&) = delete;
+  XFunctions& operator=(const XFunctions&) = delete;
+  ~XFunctions() {
+    if (library != nullptr) dlclose(library);
+  }
 
   bool Load() {
     // RTLD_NOLOAD: only the library SDL's X11 driver already uses.
@@ -108,7 +116,7 @@ struct XFunctions {
     if (bind(setLocaleModifiers, "XSetLocaleModifiers") && bind(openIM, "XOpenIM") && bind(closeIM, "XCloseIM") &&
         bind(createIC, "XCreateIC") && bind(destroyIC, "XDestroyIC") && bind(setICFocus, "XSetICFocus") &&
         bind(unsetICFocus, "XUnsetICFocus") && bind(utf8LookupString, "Xutf8LookupString") &&
-        bind(setDetectableAutoRepeat, "XkbSetDetectableAutoRepeat")) {
+        bind(setDetectableAutoRepeat, "XkbSetDetectableAutoRepeat") && bind(setXlibControls, "XkbSetXlibControls")) {
       return true;
     }
     dlclose(library);
@@ -130,7 +138,6 @@ struct ESdlInputMethod::State {
   ~State() {
     if (ic != nullptr) x.destroyIC(ic);
     if (im != nullptr) x.closeIM(im);
-    if (x.library != nullptr) dlclose(x.library);
   }
 
   std::string Lookup(XKeyEvent* key) {
@@ -187,15 +194,34 @@ struct ESdlInputMethod::State {
   }
 };
 
-std::unique_ptr<ESdlInputMethod> ESdlInputMethod::Open(SDL_Window* window) {
-  if (window == nullptr) return nullptr;
+namespace {
+
+// SDL's X connection and window behind `window`; false on another system.
+bool XWindowOf(SDL_Window* window, Display** display, Window* xWindow) {
+  if (window == nullptr) return false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return false;
+  *display = info.info.x11.display;
+  *xWindow = info.info.x11.window;
+  return *display != nullptr;
+}
+
+}  // namespace
+
+void ESdlInputMethod::KeepSdlKeyTextLatin1(SDL_Window* window) {
+  Display* display = nullptr;
+  Window xWindow = 0;
+  XFunctions x;
+  if (!XWindowOf(window, &display, &xWindow) || !x.Load()) return;
+  // What the X protocol's own lookup promises; the input method's UTF-8
+  // lookup sets it for itself anyway.
+  x.setXlibControls(display, XkbLC_ForceLatin1Lookup, XkbLC_ForceLatin1Lookup);
+}
+
+std::unique_ptr<ESdlInputMethod> ESdlInputMethod::Open(SDL_Window* window) {
   auto state = std::make_unique<State>();
-  state->display = info.info.x11.display;
-  state->window = info.info.x11.window;
-  if (state->display == nullptr || !state->x.Load()) return nullptr;
+  if (!XWindowOf(window, &state->display, &state->window) || !state->x.Load()) return nullptr;
   // Without detectable auto-repeat SDL opened its own input method whatever
   // XMODIFIERS said (asking again changes nothing: SDL asked already).
   Bool detectable = False;
@@ -252,6 +278,7 @@ bool ESdlInputMethod::TakeKeyText(const SDL_SysWMmsg* msg, std::string* utf8) {
 struct ESdlInputMethod::State {};
 
 std::unique_ptr<ESdlInputMethod> ESdlInputMethod::Open(SDL_Window*) { return nullptr; }
+void ESdlInputMethod::KeepSdlKeyTextLatin1(SDL_Window*) {}
 ESdlInputMethod::ESdlInputMethod(std::unique_ptr<State> state) : state_(std::move(state)) {}
 ESdlInputMethod::~ESdlInputMethod() = default;
 bool ESdlInputMethod::TakeKeyText(const SDL_SysWMmsg*, std::string* utf8) {

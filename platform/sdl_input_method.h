@@ -43,6 +43,12 @@ class ESdlInputMethod {
   // as with no input method at all). Call on the thread that pumps SDL's
   // events, after SDL started with its own deferred.
   static std::unique_ptr<ESdlInputMethod> Open(SDL_Window* window);
+  // Has the window system hand SDL key text in Latin-1, as SDL expects where
+  // it has no input context: in a UTF-8 locale it gets UTF-8, which it
+  // converts again (an é arrives as "Ã©") and reads past the end of. Call
+  // once the window exists, before its first key, when SDL's input method
+  // was deferred.
+  static void KeepSdlKeyTextLatin1(SDL_Window* window);
   ~ESdlInputMethod();
   ESdlInputMethod(const ESdlInputMethod&) = delete;
   ESdlInputMethod& operator=(const ESdlInputMethod&) = delete;

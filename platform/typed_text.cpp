@@ -12,8 +12,9 @@ std::u32string EPrintableText(std::u32string_view text) {
 }
 
 ETypedTextChoice EChooseTypedText(std::u32string_view methodText, ESdlKeyReport sdl) {
-  // Where both tell, SDL's is dropped: it matches ours for ASCII and is
-  // mangled beyond it.
+  // Where both tell they agree, SDL's own text having come from the same
+  // lookup through its input context; one source for every key keeps a
+  // press from typing twice.
   if (EPrintableText(methodText).empty()) return ETypedTextChoice::Sdl;
   return sdl.keyDown ? ETypedTextChoice::MethodWithKey : ETypedTextChoice::MethodAlone;
 }

@@ -2,12 +2,11 @@
 // program's own input method on the window system (sdl_input_method.h).
 //
 // SDL's own input method is kept out of the start (its compose table is
-// half of it). Without one, SDL reads a key's text in the locale's encoding
-// but takes it for Latin-1: in the program's UTF-8 locale an é arrives as
-// "Ã©" and a trailing byte of garbage, a č much the same, and dead keys and
-// compose sequences type nothing. The program's input method reads every
-// key press as SDL dispatches it; this rule says whose text reaches the
-// game, so that a key types once, and what the user meant.
+// half of it). Without one, SDL still types Latin-1 keys itself but not a
+// key beyond it (a Czech č), and dead keys and compose sequences type
+// nothing. The program's input method reads every key press as SDL
+// dispatches it; this rule says whose text reaches the game, so that a key
+// types once, and what the user meant.
 #pragma once
 
 #include <string>

@@ -1,8 +1,10 @@
 // Typing into a real X window: once the first picture is up, the input
 // method the back end opens gives the text of a key beyond Latin-1, a dead
-// key and a compose sequence, and a Latin-1 key types itself once, not as
-// SDL alone mangles it. Runs where ctest found xvfb-run, xdotool and xmodmap
-// (it then sets TOVALI_X_TYPING on a private server); skipped elsewhere.
+// key and a compose sequence, and a Latin-1 key types itself once, in the
+// program's UTF-8 locale (where SDL without an input context used to get
+// UTF-8 for Latin-1 and read past its buffer). Runs where ctest found
+// xvfb-run, xdotool and xmodmap (it then sets TOVALI_X_TYPING on a private
+// server); skipped elsewhere.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -37,8 +39,8 @@ TEST(SdlInputMethodTest, KeysTypeWhatTheKeyboardSaysInARealWindow) {
   if (std::getenv("TOVALI_X_TYPING") == nullptr || std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "needs a private X server with xdotool and xmodmap (the platform_x_typing test)";
   }
-  // The program's start: a UTF-8 character type (where SDL alone mangles
-  // Latin-1 keys), and the video started while this is the only thread.
+  // The program's start: a UTF-8 character type, and the video started
+  // while this is the only thread.
   std::setlocale(LC_ALL, "C.UTF-8");
   unsetenv("SDL_VIDEODRIVER");
   EProcessOptions options;
@@ -73,8 +75,10 @@ TEST(SdlInputMethodTest, KeysTypeWhatTheKeyboardSaysInARealWindow) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the typing script failed";
   // The last keys' events may still be on their way.
   for (int i = 0; i < 20 && app->typed.size() < 7; ++i) loop.Run(1);
+  // The application goes with the loop.
+  const std::u16string typed = app->typed;
   loop.Finish();
-  EXPECT_EQ(app->typed, u"a\u00e9\u00e9\u010d\u00e1b");
+  EXPECT_EQ(typed, u"a\u00e9\u00e9\u010d\u00e1b");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST(TypedTextTest, EachPressTypesOnceWhateverTellsIt) {
   };
   const Case cases[] = {
       {U"a", {true, true}, ETypedTextChoice::MethodWithKey, "plain ASCII key: one text, never two"},
-      {U"\u00e9", {true, true}, ETypedTextChoice::MethodWithKey, "Latin-1 key: SDL's would be mangled"},
+      {U"\u00e9", {true, true}, ETypedTextChoice::MethodWithKey, "Latin-1 key: the same text, once"},
       {U"\u010d", {true, false}, ETypedTextChoice::MethodWithKey, "beyond Latin-1, SDL without text"},
       {U"\u010d", {false, true}, ETypedTextChoice::MethodAlone, "a key code SDL has no key for"},
       {U"\u00e9", {false, false}, ETypedTextChoice::MethodAlone, "finished compose sequence: no key from SDL"},
