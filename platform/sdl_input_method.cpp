@@ -51,6 +51,8 @@ bool OnlyThread() {
 // save, the sound after the first picture, and SDL's video start makes none
 // of its own), so the check only guards against a caller that changed it;
 // with another thread about, SDL opens its input method as it always did.
+// A process started meanwhile inherits the value: only D-Bus's autolaunch,
+// where no session bus runs, whose bus then hands it to what it starts.
 ESdlInputMethodDeferral::ESdlInputMethodDeferral() {
   const char* user = std::getenv("XMODIFIERS");
   if (NamesBusInputMethod(user) || !OnlyThread()) return;
