@@ -8,6 +8,7 @@
 #include <SDL_syswm.h>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,17 @@ bool OnlyThread() {
   return count == 1;
 }
 
+// Whether D-Bus reaches a running session bus without starting one. Where
+// none runs, SDL's video start has libdbus launch one, and that process
+// would keep the changed variable and hand it to everything it starts.
+bool SessionBusRuns() {
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr || runtime[0] == '\0') return false;
+  struct stat bus {};
+  return stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode);
+}
+
 }  // namespace
 
 // The environment is changed only while the process has one thread: setenv
@@ -51,11 +63,12 @@ bool OnlyThread() {
 // save, the sound after the first picture, and SDL's video start makes none
 // of its own), so the check only guards against a caller that changed it;
 // with another thread about, SDL opens its input method as it always did.
-// A process started meanwhile inherits the value: only D-Bus's autolaunch,
-// where no session bus runs, whose bus then hands it to what it starts.
+// No process may start meanwhile and inherit the value: the only one SDL's
+// video start can make is D-Bus's autolaunched bus, so where no session bus
+// runs (a bare X server, not a desktop session) SDL keeps its own way.
 ESdlInputMethodDeferral::ESdlInputMethodDeferral() {
   const char* user = std::getenv("XMODIFIERS");
-  if (NamesBusInputMethod(user) || !OnlyThread()) return;
+  if (NamesBusInputMethod(user) || !SessionBusRuns() || !OnlyThread()) return;
   if (user != nullptr) userValue_ = user;
   deferred_ = setenv("XMODIFIERS", kNoInputMethod, 1) == 0;
 }

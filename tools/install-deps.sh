@@ -14,7 +14,10 @@ packages=(
   libsecret-1-dev
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+  # A private X server and its tools for the real-window typing test and the
+  # windowed benchmarks, and a session bus for them as a desktop has.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+    xvfb xauth xdotool x11-xserver-utils dbus-bin)
 fi
 
 # Off Debian (no dpkg or apt-get) the names above may not exist: say what
