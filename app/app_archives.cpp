@@ -202,10 +202,12 @@ int32_t CMyApp::LoadResourceArchives(int32_t width, int32_t height, bool* turn) 
     int index = resources.AddArchive(wide, 0);
     if (index < 0) continue;
     AddArchiveLayouts(resources.GetArchive(index));
-    for (int set = 0; set < 3; ++set) {
-      SetOfIndex(set)->LinkParents(1);
-      SetOfIndex(set)->LinkParents(2);
-    }
+  }
+  // Once all archives are in: a layout may name a parent from any of them,
+  // and linking after each archive walked every section again each time.
+  for (int set = 0; set < 3; ++set) {
+    SetOfIndex(set)->LinkParents(1);
+    SetOfIndex(set)->LinkParents(2);
   }
   return GetShellIni().GetSectionCount() > 0 && GetGamesIni().GetSectionCount() > 0 ? 0
                                                                                      : CE_E_FAIL;

@@ -2,7 +2,12 @@
 // of each stated budget (see bench_support.h).
 #include <benchmark/benchmark.h>
 
+#ifdef TOVALI_BENCH_X11
+#include <X11/Xlib.h>
+#endif
+
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -86,8 +91,20 @@ class BudgetReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+#ifdef TOVALI_BENCH_X11
+  // Held to the exit, as a desktop session's own clients hold theirs. An X
+  // server started without -noreset (xvfb-run's, or one started by hand)
+  // resets itself whenever its last client leaves: it reloads its keymap and
+  // GL, about 180 ms of server CPU, and the next client's connection waits
+  // for that. Every windowed start measured here would otherwise pay for the
+  // previous process's exit, which no player's display ever makes them do.
+  Display* session = std::getenv("DISPLAY") != nullptr ? XOpenDisplay(nullptr) : nullptr;
+#endif
   BudgetReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+#ifdef TOVALI_BENCH_X11
+  if (session != nullptr) XCloseDisplay(session);
+#endif
   return 0;
 }

@@ -518,21 +518,31 @@ CString& CStringFromUtf16(CString& string, const char16_t* text, int32_t units) 
   string.Empty();
   if (!text) return string;
   const size_t end = units < 0 ? std::numeric_limits<size_t>::max() : static_cast<size_t>(units);
-  std::wstring wide;
-  for (size_t i = 0; i < end && text[i]; ++i) {
-    uint32_t u = text[i];
-    if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 1 >= end) return string;
-      uint32_t low = text[i + 1];
-      if (low < 0xDC00 || low > 0xDFFF) return string;
-      wide.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00)));
+  auto isHigh = [](uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+  auto isLow = [](uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  // Checked and counted first, then decoded straight into a block of the
+  // right size: a language's whole text passes through here at every start,
+  // and growing a temporary copy of each line cost more than the decoding.
+  size_t length = 0;
+  for (size_t i = 0; i < end && text[i]; ++i, ++length) {
+    if (isHigh(text[i])) {
+      if (i + 1 >= end || !isLow(text[i + 1])) return string;
       ++i;
-    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+    } else if (isLow(text[i])) {
       return string;
-    } else {
-      wide.push_back(static_cast<wchar_t>(u));
     }
   }
-  string = wide.c_str();
+  if (length == 0 || length > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return string;
+  if (!string.AllocBuffer(static_cast<int32_t>(length))) return string;
+  wchar_t* out = string.GetBuffer();
+  for (size_t i = 0, written = 0; written < length; ++i, ++written) {
+    const uint32_t u = text[i];
+    if (isHigh(u)) {
+      out[written] = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00u));
+      ++i;
+    } else {
+      out[written] = static_cast<wchar_t>(u);
+    }
+  }
   return string;
 }

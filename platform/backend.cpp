@@ -14,13 +14,28 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/memory.h"
 
 uint64_t EBackend::NowUs() { return EGetTickUs(); }
 
+void EPresentedFrame::FreeWords::operator()(uint32_t* words) const noexcept { EMemFree(words); }
+
 void EPresentedFrame::Resize(uint32_t width, uint32_t height) {
+  words_.reset();
+  width_ = 0;
+  height_ = 0;
+  const uint64_t bytes = uint64_t{width} * height * sizeof(uint32_t);
+  if (bytes == 0 || bytes > UINT32_MAX) return;
+  // A whole screen, taken before the first picture: from the big blocks,
+  // whose fresh pages come in one request rather than a trap per page at
+  // the first write, which cost the window's opening more than all its
+  // other work of ours.
+  auto* words = static_cast<uint32_t*>(EMemAlloc(static_cast<uint32_t>(bytes)));
+  if (words == nullptr) return;
+  std::memset(words, 0, static_cast<size_t>(bytes));
+  words_.reset(words);
   width_ = width;
   height_ = height;
-  words_.assign(static_cast<size_t>(width) * height, 0);
 }
 
 void EPresentedFrame::Update(const E2DSurface& backBuffer, const ERect& area) {
@@ -36,7 +51,7 @@ void EPresentedFrame::Update(const E2DSurface& backBuffer, const ERect& area) {
   const int32_t bytes = EBytesPerPixel(format);
   for (int32_t y = top; y < bottom; ++y) {
     const uint8_t* row = backBuffer.Row(static_cast<uint32_t>(y));
-    uint32_t* out = words_.data() + static_cast<size_t>(y) * width_;
+    uint32_t* out = words_.get() + static_cast<size_t>(y) * width_;
     if (format == E_PIXELFORMAT_XBGR) {
       // Already in the frame's layout; only bits 24-31 must go.
       for (int32_t x = left; x < right; ++x) {
@@ -71,11 +86,11 @@ ECOLOR EPresentedFrame::Pixel(int32_t x, int32_t y) const {
 }
 
 bool EPresentedFrame::SavePng(const std::string& path, std::string* error) const {
-  if (words_.empty()) {
+  if (words_ == nullptr) {
     if (error != nullptr) *error = "nothing has been presented yet";
     return false;
   }
-  return EWritePngFile(path, words_.data(), width_, height_, error);
+  return EWritePngFile(path, words_.get(), width_, height_, error);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,13 +83,16 @@ class EPresentedFrame {
   uint32_t Height() const { return height_; }
   // 0 outside the frame.
   ECOLOR Pixel(int32_t x, int32_t y) const;
-  const uint32_t* Words() const { return words_.data(); }
+  const uint32_t* Words() const { return words_.get(); }
   bool SavePng(const std::string& path, std::string* error) const;
 
  private:
+  struct FreeWords {
+    void operator()(uint32_t* words) const noexcept;
+  };
   uint32_t width_ = 0;
   uint32_t height_ = 0;
-  std::vector<uint32_t> words_;
+  std::unique_ptr<uint32_t[], FreeWords> words_;
 };
 
 // Writes colour words (0x00BBGGRR, rows top first) as an RGB PNG through a

@@ -8,10 +8,14 @@ build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 # The windowed cases need a display; a machine without one gets a virtual
-# one when xvfb-run is there (they report a skip otherwise).
+# one when xvfb-run is there (they report a skip otherwise). Its screen is
+# xvfb-run's own default; -noreset keeps it as a player's display is: without
+# it the server resets whenever its last client leaves, and the next windowed
+# start waits some 180 ms for that (each benchmark also holds a connection
+# for its whole run, which covers a display started by hand without it).
 display=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  display=(xvfb-run -a)
+  display=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 fi
 # A steady state (a benchmark whose name carries no fixed "iterations:") is
 # judged on the fastest of up to three processes: on a shared machine the
