@@ -20,6 +20,13 @@ else()
   set(library_pch_default OFF)
 endif()
 option(TOVALI_LIBRARY_PCH "Precompile the standard headers the libraries share" ${library_pch_default})
+# A test source's own cases take about a third of its compile; the rest is
+# the standard, GoogleTest and project headers it shares with its
+# neighbours. Compiling a folder's test sources a few at a time as one unit
+# parses those once per batch. OFF compiles each alone (a source that
+# leans on a neighbour's includes shows up so).
+option(TOVALI_TEST_UNITY "Compile a test executable's sources in batches" ON)
+set(TOVALI_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per batch with TOVALI_TEST_UNITY")
 
 # tovali_add_library(NAME SOURCES ... [LIBS ...])
 # A subsystem library; its folder's parent is the include root, so code
@@ -65,6 +72,15 @@ function(tovali_add_test name)
   # test build. tests/support builds the one header every executable reuses.
   if(TOVALI_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM tovali_test_pch)
+  endif()
+  if(TOVALI_TEST_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVALI_TEST_UNITY_BATCH})
+    # GCC warns of a fixture in an anonymous namespace once its source is
+    # included rather than compiled; a batch is still one unit, so no type
+    # crosses into another.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   if(TOVALI_TEST_WHOLE_EXECUTABLES AND NOT ARG_PER_CASE)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

@@ -92,7 +92,7 @@ std::map<std::string, std::string> FolderState(const std::string& folder) {
   return state;
 }
 
-int Count(const std::string& text, const std::string& part) {
+int Occurrences(const std::string& text, const std::string& part) {
   int count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
@@ -161,18 +161,18 @@ void PlayDamaged(const std::vector<Case>& cases) {
     EXPECT_EQ(run.status, c.status) << run.output;
     const std::string said = "tovali: the resource archive \"" + res + c.archive + "\" is damaged: " +
                              (c.entry != nullptr ? "its entry " + part + " (id " : std::string("its index cannot be read\n"));
-    EXPECT_EQ(Count(run.output, said), 1) << run.output;
+    EXPECT_EQ(Occurrences(run.output, said), 1) << run.output;
     const std::string named = "The game's files are damaged: the part " + part + " of " + c.archive + " cannot be read.";
     // Without the shell's or the games' layouts the start cannot go on: its
     // own box says why, in the same words (on standard error the line above).
     const bool startFails = c.entry == nullptr && c.status != 0;
     if (startFails) {
-      EXPECT_EQ(Count(run.output, "trace: box The game cannot start\n"), 1) << run.output;
+      EXPECT_EQ(Occurrences(run.output, "trace: box The game cannot start\n"), 1) << run.output;
       EXPECT_EQ(FolderState(data), before) << "the data folder was written";
       continue;
     }
-    EXPECT_EQ(Count(run.output, "tovali: Damaged game files: " + named), 1) << run.output;
-    EXPECT_EQ(Count(run.output, "trace: box Damaged game files\n"), 1) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "tovali: Damaged game files: " + named), 1) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "trace: box Damaged game files\n"), 1) << run.output;
     if (c.after != nullptr) {
       EXPECT_NE(run.output.find(c.after, run.output.find(named)), std::string::npos) << run.output;
     }

@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "tests/foundation/wide_text.h"
+
 namespace {
 
-std::wstring Text(const CString& s) { return std::wstring(s.GetString(), s.GetLength()); }
+using tovali::test::Text;
 
 TEST(FormatFromData, FillsTheConversionsItKnows) {
   struct Case {

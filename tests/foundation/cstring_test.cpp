@@ -9,9 +9,11 @@
 #include <cwchar>
 #include <string>
 
+#include "tests/foundation/wide_text.h"
+
 namespace {
 
-std::wstring Text(const CString& s) { return std::wstring(s.GetString(), s.GetLength()); }
+using tovali::test::Text;
 
 TEST(CStringSharing, EmptyValuesAreTheSharedEmptyStringAndNeverAllocate) {
   CString a;

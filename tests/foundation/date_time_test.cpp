@@ -10,10 +10,11 @@
 #include "platform/clock.h"
 #include "platform/math_tables.h"
 #include "platform/options.h"
+#include "tests/foundation/wide_text.h"
 
 namespace {
 
-std::wstring Text(const CString& s) { return std::wstring(s.GetString(), s.GetLength()); }
+using tovali::test::Text;
 
 TEST(Calendar, DaysInMonth) {
   struct Case {

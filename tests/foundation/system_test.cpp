@@ -11,11 +11,12 @@
 #include "foundation/narrow_string.h"
 #include "platform/debug.h"
 #include "platform/options.h"
+#include "tests/foundation/wide_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-std::wstring Text(const CString& s) { return std::wstring(s.GetString(), s.GetLength()); }
+using tovali::test::Text;
 
 std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr ECOLOR kWhite = ERgb(255, 255, 255);
+constexpr ECOLOR kGlyphWhite = ERgb(255, 255, 255);
 constexpr ECOLOR kBlack = 0;
 
 // A strip drawn from text: `marker` is row 0 ('k' key, anything else a marker
@@ -32,8 +32,8 @@ void MakeStrip(CeGLFont* font, const std::string& marker, int rows, const std::s
   const ECOLOR key = mask ? kBlack : E_COLOR_KEY;
   font->SetColorKey(key);
   for (int x = 0; x < width; ++x) {
-    font->PutPixel(x, 0, marker[x] == 'k' ? key : kWhite);
-    for (int y = 1; y <= rows; ++y) font->PutPixel(x, y, ink[x] == '#' ? kWhite : key);
+    font->PutPixel(x, 0, marker[x] == 'k' ? key : kGlyphWhite);
+    for (int y = 1; y <= rows; ++y) font->PutPixel(x, y, ink[x] == '#' ? kGlyphWhite : key);
   }
 }
 
@@ -256,7 +256,7 @@ TEST_F(FontTest, UnderlineNeedsRows) {
   CeGLFont font;
   MakeStrip(&font, "kAAAAAkBBBBBBk", 6, "..............");
   ASSERT_EQ(font.BuildGlyphs(L"AB"), 0);
-  font.SetSource(3, 0, kWhite);
+  font.SetSource(3, 0, kGlyphWhite);
   DrawText(&target_, 4, 0, L"AB", &font, CE_TEXT_UNDERLINE, 0, 0);
   for (int y = 0; y < 16; ++y) EXPECT_EQ(Row(y), std::string(32, '.')) << "row count 0 draws no line";
 
@@ -307,15 +307,15 @@ TEST_F(FontTest, ColourStripModes) {
     ECOLOR expected;
   };
   const Case cases[] = {
-      {"no entry: the strip's own colour", 0, 0, 0, 0, kWhite},
+      {"no entry: the strip's own colour", 0, 0, 0, 0, kGlyphWhite},
       {"caller's colour", 0, 0x10, 2, kRed, kRed},
       {"caller's colour with opacity", 0, 0, 2 | 8, (128u << 24) | kRed, ERgb(128, 0, 0)},
       {"mode 0 tints by brightness", kGreen, 0x10, 0, 0, kGreen},
       {"mode 1 averages with the caller's value", 1u << 24 | kGreen, 0x10, 0, kRed, ERgb(255, 127, 127)},
       {"mode 5 fills with the entry", 5u << 24 | kGreen, 0x10, 0, kRed, kGreen},
       {"mode 6 lays the strip over with the entry's opacity", 6u << 24 | 128, 0x10, 0, 0, ERgb(128, 128, 128)},
-      {"mode 6 with caller flags keeps the strip", 6u << 24 | 128, 0x10, 1, 0, kWhite},
-      {"modes 7 and above: the strip's own colour", 9u << 24 | kGreen, 0x10, 0, 0, kWhite},
+      {"mode 6 with caller flags keeps the strip", 6u << 24 | 128, 0x10, 1, 0, kGlyphWhite},
+      {"modes 7 and above: the strip's own colour", 9u << 24 | kGreen, 0x10, 0, 0, kGlyphWhite},
   };
   for (const Case& c : cases) {
     CeGLFont font;
@@ -444,7 +444,7 @@ TEST_F(FontTest, DefaultFontKeepsTheFlagsItWasLastGiven) {
   int32_t width = 0;
   font->GetTextWidth(L"##", &width);
   font->m_nTextFlags = CE_TEXT_CENTER;
-  DrawTextFont0(&target_, 40, 0, L"##", kWhite, 0, 0, 255);
+  DrawTextFont0(&target_, 40, 0, L"##", kGlyphWhite, 0, 0, 255);
   int first = -1;
   for (int x = 0; x < 64 && first < 0; ++x) {
     for (int y = 0; y < 16; ++y) {

@@ -24,7 +24,7 @@ using tovali::test::Wide;
 
 namespace {
 
-std::string Bytes(const uint8_t* data, int32_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+std::string ByteString(const uint8_t* data, int32_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 
 // A parser holding one owned file with the given sections, ready to save.
 int FillFile(CeIniParser& parser, int scramble) {
@@ -60,7 +60,7 @@ TEST_F(IniParserTest, RecordsHaveTheDocumentedBytes) {
   uint8_t* image = nullptr;
   int32_t size = 0;
   ASSERT_EQ(parser.BuildImage(file, &image, &size), 1);
-  std::string bytes = Bytes(image, size);
+  std::string bytes = ByteString(image, size);
   EMemFree(image);
   ASSERT_EQ(size, 24 + 10 + 10);
   EXPECT_EQ(bytes.substr(24, 10), std::string("\x0A\x00[main]\x00\x0A", 10));
@@ -76,7 +76,7 @@ TEST_F(IniParserTest, RecordsHaveTheDocumentedBytes) {
   // A 38-character guid makes a 47-byte record, written as 48 with a pad.
   ASSERT_EQ(parser.GetSection(main)->SetValue("guid", "{01234567-89AB-CDEF-0123-456789ABCDEF}"), 1);
   ASSERT_EQ(parser.BuildImage(file, &image, &size), 1);
-  bytes = Bytes(image, size);
+  bytes = ByteString(image, size);
   EMemFree(image);
   EXPECT_EQ(GetU16(bytes, 44), 48);
   EXPECT_EQ(bytes[44 + 47], '\0');
@@ -180,7 +180,7 @@ TEST_F(IniParserTest, KeysBeforeTheFirstSectionAreDroppedAndEmptyFilesSaveAsHead
   uint8_t* built = nullptr;
   int32_t size = 0;
   ASSERT_EQ(parser.BuildImage(file, &built, &size), 1);
-  EXPECT_EQ(Bytes(built + 24, size - 24), RecordImage("[main]\nrand = 0\n"));
+  EXPECT_EQ(ByteString(built + 24, size - 24), RecordImage("[main]\nrand = 0\n"));
   EMemFree(built);
 
   CeIniParser empty;

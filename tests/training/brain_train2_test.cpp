@@ -27,7 +27,7 @@ namespace tovali::test {
 namespace {
 
 constexpr uint32_t kCardBack = 12001;
-constexpr uint32_t kMark = 12002;
+constexpr uint32_t kTrainMark = 12002;
 constexpr uint32_t kGraphBack = 12003;
 constexpr uint32_t kPoint = 12004;
 
@@ -84,7 +84,7 @@ void AddShippedLayout(const char* archive, const char* name, CeIniParser& parser
   parser.LinkParents(-1);
 }
 
-constexpr const char* kScreen = R"(
+constexpr const char* kTrainScreen = R"(
 [b_train2_wnd]
 rect = 0 96 480 704
 modal = 0
@@ -147,13 +147,13 @@ class BrainTrain2Test : public MiniGameTest {
     ASSERT_TRUE(EFakeClock::SetNow(2026, 12, 14, 12, 0, 0));
     pictures_.clear();
     AddPicture(kCardBack, 200, 60);
-    AddPicture(kMark, 10, 10);
+    AddPicture(kTrainMark, 10, 10);
     AddPicture(kGraphBack, 200, 100);
     AddPicture(kPoint, 4, 4);
     OpenPictures();
     MakeManager(ThreeGames());
     host_.games = manager_.get();
-    ShellLayout(kScreen);
+    ShellLayout(kTrainScreen);
     // The form's messages are the shipped ones, in English: the screen's
     // own sections above come first and keep the test's geometry.
     AddShippedLayout("Shell_R_480x800.erc", "TRAINING2_LAYOUT", GetShellIni());
@@ -339,7 +339,7 @@ TEST_F(BrainTrain2Test, CardsTakeTopMiddleAndBottomShapesAndAMissingPictureLeave
 
   // Without the middle picture that card is left out; the last one follows
   // the first instead of jumping back to the top.
-  std::string layout = kScreen;
+  std::string layout = kTrainScreen;
   layout.replace(layout.find("mg_back_cent_img = 12001 12001"), 30, "mg_back_cent_img = 0 0");
   GetShellIni().FreeAll();
   ShellLayout(layout);
@@ -481,7 +481,7 @@ TEST_F(BrainTrain2Test, TheHelpAndTheStartOfADayAreTheFormsOwnShippedTexts) {
   ASSERT_TRUE(GetAppContext().m_Profile.FindSection("bt_hints")->GetIntList("last", &last));
   ASSERT_GE(last.GetSize(), 1);
   EXPECT_EQ(start.texts[3], English(last[0] == 101 ? L"hint_anthead" : L"hint_cr")) << last[0];
-  EXPECT_EQ(start.pictures, (std::vector<uint32_t>{kMark})) << "the game's icon";
+  EXPECT_EQ(start.pictures, (std::vector<uint32_t>{kTrainMark})) << "the game's icon";
 
   box().CloseMsgBoxNow();
   ASSERT_FALSE(box().IsMsgEmpty(1));

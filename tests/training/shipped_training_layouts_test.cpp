@@ -44,7 +44,7 @@
 
 namespace {
 
-std::string BuiltResDir() {
+std::string LayoutsResDir() {
 #ifdef TOVALI_TEST_RES_DIR
   return TOVALI_TEST_RES_DIR;
 #else
@@ -226,7 +226,7 @@ class ShippedTrainingLayoutsTest : public tovali::test::GuiFixture {
   void SetUp() override {
     GuiFixture::SetUp();
     for (const char* name : {"Shell_R_480x800.erc", "languages.erc"}) {
-      std::string path = BuiltResDir() + name;
+      std::string path = LayoutsResDir() + name;
       ASSERT_EQ(archives_[name].Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
     }
     LoadLayouts("Shell_R_480x800.erc", &shell_);
@@ -252,7 +252,7 @@ class ShippedTrainingLayoutsTest : public tovali::test::GuiFixture {
   // Every layout file the archive's manifest lists, as the program loads them.
   void LoadLayouts(const char* archive, CeIniParser* parser) {
     if (archives_.count(archive) == 0) {
-      std::string path = BuiltResDir() + archive;
+      std::string path = LayoutsResDir() + archive;
       ASSERT_EQ(archives_[archive].Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
     }
     uint32_t first = 0;
@@ -296,7 +296,7 @@ class ShippedTrainingControlsTest : public ShippedTrainingLayoutsTest {
   void SetUp() override {
     ShippedTrainingLayoutsTest::SetUp();
     if (HasFatalFailure()) return;
-    const std::string path = BuiltResDir() + "Shell_R_480x800.erc";
+    const std::string path = LayoutsResDir() + "Shell_R_480x800.erc";
     ASSERT_GE(
         GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0),
         0);
@@ -936,7 +936,7 @@ TEST_F(ShippedTrainingLayoutsTest, EveryRegisteredGameHasAHintWithAnEnglishText)
 // its index graph panel heads the column (no game registry here, so no
 // cards).
 TEST_F(ShippedTrainingLayoutsTest, TheSecondFormBuildsFromItsShippedFile) {
-  const std::string path = BuiltResDir() + "Shell_R_480x800.erc";
+  const std::string path = LayoutsResDir() + "Shell_R_480x800.erc";
   ASSERT_GE(GetAppContext().m_Resource.AddArchive(std::wstring(path.begin(), path.end()).c_str(), 0), 0);
   LoadLayouts("Shell_R_480x800.erc", &GetShellIni());
   void* buffer = nullptr;

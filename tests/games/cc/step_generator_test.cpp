@@ -30,7 +30,7 @@ SCCLevelParams Level(int32_t min, int32_t max, std::vector<int32_t> ops, int32_t
   return params;
 }
 
-std::string Text(const CString& text) { return CUtf8String(text).GetText(); }
+std::string Utf8Text(const CString& text) { return CUtf8String(text).GetText(); }
 
 // The levels planned for the shipped layout (easy, medium, hard; the
 // assessment's levels 3-5 use the same rules by their remainder of 3).
@@ -175,10 +175,10 @@ TEST(CCGenerator, DifficultiesAcceptOrRejectSteps) {
 }
 
 TEST(CCGenerator, StepTextIsTheValueTheOperationAndEquals) {
-  EXPECT_EQ(Text(CCC_StepGenerator::StepText(12, 0, 7)), "12+7=");
-  EXPECT_EQ(Text(CCC_StepGenerator::StepText(40, 1, 13)), "40-13=");
-  EXPECT_EQ(Text(CCC_StepGenerator::StepText(7, 2, 9)), "7*9=");
-  EXPECT_EQ(Text(CCC_StepGenerator::StepText(72, 3, 9)), "72/9=");
+  EXPECT_EQ(Utf8Text(CCC_StepGenerator::StepText(12, 0, 7)), "12+7=");
+  EXPECT_EQ(Utf8Text(CCC_StepGenerator::StepText(40, 1, 13)), "40-13=");
+  EXPECT_EQ(Utf8Text(CCC_StepGenerator::StepText(7, 2, 9)), "7*9=");
+  EXPECT_EQ(Utf8Text(CCC_StepGenerator::StepText(72, 3, 9)), "72/9=");
 }
 
 TEST(CCGenerator, RejectedDrawsEndInTheFirstAcceptableStep) {
@@ -187,9 +187,9 @@ TEST(CCGenerator, RejectedDrawsEndInTheFirstAcceptableStep) {
   CCC_StepGenerator generator([] { return 0; });
   ASSERT_EQ(generator.SetLevel(Level(0, 99, {0}), 1), 0);
   ASSERT_EQ(generator.GenerateStep(), 0);
-  EXPECT_EQ(Text(generator.m_sBuf), "0+11=");
+  EXPECT_EQ(Utf8Text(generator.m_sBuf), "0+11=");
   ASSERT_EQ(generator.GenerateStep(), 0);
-  EXPECT_EQ(Text(generator.m_sBuf), "11+11=");
+  EXPECT_EQ(Utf8Text(generator.m_sBuf), "11+11=");
   EXPECT_EQ(generator.m_nNextValue, 22);
 }
 
@@ -200,9 +200,9 @@ TEST(CCGenerator, AValueWithNoStepStartsTheChainAgain) {
   CCC_StepGenerator generator(random.Source());
   ASSERT_EQ(generator.SetLevel(Level(0, 1, {0, 1}), 0), 0);
   ASSERT_EQ(generator.GenerateStep(), 0);
-  EXPECT_EQ(Text(generator.m_sBuf), "0+1=");
+  EXPECT_EQ(Utf8Text(generator.m_sBuf), "0+1=");
   ASSERT_EQ(generator.GenerateStep(), 0);
-  EXPECT_EQ(Text(generator.m_sBuf), "0+1=");
+  EXPECT_EQ(Utf8Text(generator.m_sBuf), "0+1=");
 }
 
 TEST(CCGenerator, LevelWithoutAnyStepFailsInsteadOfHanging) {
@@ -228,7 +228,7 @@ TEST(CCGenerator, PlannedLevelsNeverStallNorLeaveTheirBounds) {
       const int32_t value = generator.m_nCurValue;
       const int32_t next = generator.m_nNextValue;
       ASSERT_TRUE(generator.IsConsistentStep(value, generator.m_nOp, generator.m_nOperand, next))
-          << "level " << level << " step " << step << ": " << Text(generator.m_sBuf) << next;
+          << "level " << level << " step " << step << ": " << Utf8Text(generator.m_sBuf) << next;
       ASSERT_TRUE(generator.IsStepAcceptable()) << "level " << level << " step " << step;
       if (step > 0) {
         ASSERT_EQ(value, answer) << "level " << level << ": the chain never starts again on valid data";
@@ -255,7 +255,7 @@ TEST(CCGenerator, SeededHardChainRepeatsStepByStep) {
   };
   for (int step = 0; step < 10000; ++step) {
     ASSERT_EQ(generator.GenerateStep(), 0) << "step " << step;
-    const std::string text = Text(generator.m_sBuf) + std::to_string(generator.m_nNextValue);
+    const std::string text = Utf8Text(generator.m_sBuf) + std::to_string(generator.m_nNextValue);
     if (step < 6) first += text + " ";
     for (char c : text) mix(static_cast<unsigned char>(c));
     mix(static_cast<uint64_t>(static_cast<uint32_t>(generator.m_nCurValue)));

@@ -9,7 +9,7 @@
 namespace tovali::test {
 namespace {
 
-constexpr uint32_t kDisabled = 10001;
+constexpr uint32_t kDisabledBox = 10001;
 constexpr uint32_t kOff = 10002;
 constexpr uint32_t kOn = 10003;
 
@@ -19,7 +19,7 @@ class CheckBoxTest : public ControlsTest {
     ControlsTest::SetUp();
     ownerWnd_ = std::make_unique<OwnerWnd>();
     ownerWnd_->Create(50, efcRect{0, 0, kScreenWidth, kScreenHeight}, &root(), 0);
-    AddPicture(kDisabled, 40, 40);
+    AddPicture(kDisabledBox, 40, 40);
     AddPicture(kOff, 40, 40);
     AddPicture(kOn, 40, 40);
     OpenPictures();
@@ -30,7 +30,7 @@ class CheckBoxTest : public ControlsTest {
   }
   // A 40 x 40 control at (x, 100).
   void Open(CeButton& control, int32_t x, int32_t id = 7) {
-    const uint32_t ids[4] = {kDisabled, 0, kOff, kOn};
+    const uint32_t ids[4] = {kDisabledBox, 0, kOff, kOn};
     ASSERT_EQ(control.Create(id, efcRect{x, 100, x + 40, 140}, ownerWnd_.get(), 0, ids, nullptr), 0);
   }
   std::vector<int32_t> Codes() const { return ownerWnd_->Codes(); }

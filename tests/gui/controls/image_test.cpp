@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint32_t kStill = 10001;
 constexpr uint32_t kFrames = 10002;
-constexpr uint32_t kSliced = 10003;
+constexpr uint32_t kSlicedImage = 10003;
 
 class ImageTest : public ControlsTest {
  protected:
@@ -20,7 +20,7 @@ class ImageTest : public ControlsTest {
     ownerWnd_->Create(50, efcRect{0, 0, kScreenWidth, kScreenHeight}, &root(), 0);
     AddPicture(kStill, 24, 16);
     AddPicture(kFrames, 20, 20, 3);
-    AddSlicedPicture(kSliced, 10, 20, 12);
+    AddSlicedPicture(kSlicedImage, 10, 20, 12);
     OpenPictures();
     Layout(R"(
 [still]

@@ -17,7 +17,7 @@
 namespace tovali::test {
 namespace {
 
-constexpr int32_t kListId = 60;
+constexpr int32_t kScrollerId = 60;
 constexpr int32_t kBarId = 61;
 constexpr int32_t kUpId = 62;
 constexpr int32_t kDownId = 63;
@@ -82,7 +82,7 @@ class ScrollerTest : public ControlsTest {
   SScrollerParts Parts(int32_t items) {
     SScrollerParts parts;
     parts.list = list_.get();
-    parts.listId = kListId;
+    parts.listId = kScrollerId;
     parts.bar = bar_.get();
     parts.barId = kBarId;
     parts.fillItems = [items](CeScrollWnd& list) { Fill(list, items); };
@@ -108,7 +108,7 @@ TEST_F(ScrollerTest, FullSectionBuildsListAndBarAsTheScreenDescribes) {
   SScrollerBorder border;
   ASSERT_EQ(BuildScroller(&root(), Section("list_screen"), parts, &border), 0);
 
-  EXPECT_EQ(list_->m_dwId, kListId);
+  EXPECT_EQ(list_->m_dwId, kScrollerId);
   EXPECT_EQ(list_->m_dwCreateFlags & 0xFFFF0000u, CE_SW_PEN_DRAG);
   EXPECT_EQ(list_->m_nStylusMode, -1);
   EXPECT_EQ(list_->m_bTransparent, 1);

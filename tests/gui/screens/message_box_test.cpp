@@ -57,7 +57,7 @@ class RecordingBox : public CeMessageBox {
   efcRect firstRect;
 };
 
-const char kLayout[] =
+const char kBoxLayout[] =
     "[message_box]\n"
     "head_text = mb_head\n"
     "text_text = mb_text\n"
@@ -113,7 +113,7 @@ class MessageBoxTest : public GuiFixture {
     ASSERT_TRUE(OpenArchive({PictureEntry(kBackId, SlicedPicture(300, 60, Rgba(250, 250, 250), false, {0, 20, 40})),
                              PictureEntry(kSplitterId, tovali::art::RgbaImage(340, 2, Rgba(0, 0, 200))),
                              SoundEntry(kShowSoundId)}));
-    ASSERT_TRUE(AddLayoutText(layout_, kLayout));
+    ASSERT_TRUE(AddLayoutText(layout_, kBoxLayout));
     ASSERT_EQ(speaker_.Open(22050, 16, 0, 0, 0), 0);
     SetSoundSpeaker(&speaker_);
     SetSoundResources(&GetAppContext().m_Resource);
