@@ -17,6 +17,12 @@ display=()
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   display=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 fi
+# A desktop session also has a session bus, which SDL's video start reaches
+# (and without which libdbus tries to launch one on every start).
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/bus" ] &&
+  command -v dbus-run-session >/dev/null 2>&1; then
+  display=(dbus-run-session -- "${display[@]}")
+fi
 # A steady state (a benchmark whose name carries no fixed "iterations:") is
 # judged on the fastest of up to three processes: on a shared machine the
 # same code runs up to twice as slow on one processor as on another (the
