@@ -23,6 +23,10 @@
 namespace tovali::test {
 
 inline void ResetProgramWorld() {
+  // Each run is the headless program's, as `--headless` starts it: among
+  // other things it never reaches the desktop's keyring over a session bus
+  // (a fuzzed password stored there, a benchmark's frame waiting on it).
+  EGetProcessOptions().headless = true;
   ResetWindowFramework();
   ResetLiveWndRegistry();
   GetAppContext().Reset();
