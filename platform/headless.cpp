@@ -2,6 +2,7 @@
 #include "platform/headless.h"
 
 #include "platform/clock.h"
+#include "platform/text_encoding.h"
 
 EHeadlessBackend::EHeadlessBackend(int32_t displayFormat) : displayFormat_(displayFormat) {}
 
@@ -175,15 +176,7 @@ void EHeadless::TypeText(std::u16string_view text, uint64_t at) {
   EScriptCommand command;
   command.kind = EScriptCommandKind::Text;
   command.frame = Due(at);
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    }
-    command.text.push_back(c);
-  }
+  command.text = ECodePointsOfUtf16(text);
   backend_.Scripted().AddCommands({command});
 }
 

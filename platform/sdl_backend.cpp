@@ -82,17 +82,8 @@ std::optional<EWindowLayout> WindowLayoutOf(uint32_t format) {
 // The code points of UTF-8 text; empty when it is not UTF-8.
 std::u32string CharactersOf(const char* utf8) {
   std::u16string units;
-  std::u32string characters;
-  if (utf8 == nullptr || !EUtf8ToUtf16(utf8, &units)) return characters;
-  for (size_t i = 0; i < units.size(); ++i) {
-    char32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size()) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-      ++i;
-    }
-    characters.push_back(c);
-  }
-  return characters;
+  if (utf8 == nullptr || !EUtf8ToUtf16(utf8, &units)) return {};
+  return ECodePointsOfUtf16(units);
 }
 
 class SdlBackend : public EBackend, private EPresenter {

@@ -19,6 +19,20 @@ uint32_t EUtf16Length(const EChar16* text) {
   return n;
 }
 
+std::u32string ECodePointsOfUtf16(std::u16string_view in) {
+  std::u32string points;
+  points.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    char32_t c = in[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+      ++i;
+    }
+    points.push_back(c);
+  }
+  return points;
+}
+
 bool EUtf16ToUtf8(std::u16string_view in, std::string* out) {
   out->clear();
   out->reserve(in.size());

@@ -18,3 +18,7 @@ uint32_t EUtf16Length(const EChar16* text);
 // invalid UTF-8 (overlong forms, surrogates, values above U+10FFFF).
 bool EUtf16ToUtf8(std::u16string_view in, std::string* out);
 bool EUtf8ToUtf16(std::string_view in, std::u16string* out);
+
+// The code points of a UTF-16 text, a surrogate pair read as one; an unpaired
+// surrogate stays a code point of its own (the text is not judged here).
+std::u32string ECodePointsOfUtf16(std::u16string_view in);

@@ -54,4 +54,10 @@ TEST(Utf, ConvertsStrictlyBothWays) {
   }
 }
 
+TEST(Utf, CodePointsReadAPairAsOneAndKeepALoneSurrogate) {
+  EXPECT_EQ(ECodePointsOfUtf16(u"a\u00e9\U0001F600b"), U"a\u00e9\U0001F600b");
+  const char16_t lone[] = {u'x', 0xD83D, u'y', 0xDE00};
+  EXPECT_EQ(ECodePointsOfUtf16(std::u16string_view(lone, 4)), (std::u32string{U'x', 0xD83D, U'y', 0xDE00}));
+}
+
 }  // namespace
