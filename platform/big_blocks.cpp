@@ -1,6 +1,7 @@
 // The pool of big blocks (see big_blocks.h).
 #include "platform/big_blocks.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -41,6 +42,143 @@ constexpr size_t kSmallestKept = size_t{256} << 10;
 constexpr size_t kMostKeptBytes = size_t{24} << 20;
 constexpr size_t kMostKeptBlocks = 12;
 
+// Blocks of a megabyte and more (the screen's buffers, a full-screen
+// picture) are mapped on their own, in whole 2 MB steps of one reserved
+// range, with the advice to back them by huge pages: the kernel then maps
+// and zeroes such a block with one fault instead of one per 4 KB page. On a
+// virtual machine that took a fresh screen buffer from 4-7 ms to 0.2 ms,
+// four of them before the first picture. The range is reserved once and
+// only its used steps hold memory; a pointer inside it is known as one of
+// these blocks without a look-up, so EMemFree tells them from malloc's.
+class MappedBlocks {
+ public:
+  static constexpr size_t kStep = size_t{2} << 20;
+  static constexpr size_t kSteps = 128;  // 256 MB of addresses, no memory
+
+  static bool Contains(const void* p) {
+    const uintptr_t base = base_.load(std::memory_order_acquire);
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    return base != 0 && at >= base && at < base + kSteps * kStep;
+  }
+
+  // A block of `bytes` rounded up to whole steps (its size in `*size`), or
+  // null when the range is full or cannot be had.
+  void* Take(size_t bytes, size_t* size) {
+#if defined(__linux__)
+    const size_t steps = (bytes + kStep - 1) / kStep;
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!Reserve() || steps > kSteps) return nullptr;
+    size_t first = kSteps;
+    for (size_t i = 0, run = 0; i < kSteps; ++i) {
+      run = runs_[i] == 0 && !inside_[i] ? run + 1 : 0;
+      if (run == steps) {
+        first = i + 1 - steps;
+        break;
+      }
+    }
+    if (first == kSteps) return nullptr;
+    void* block = reinterpret_cast<void*>(base_.load(std::memory_order_relaxed) + first * kStep);
+    if (mmap(block, steps * kStep, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+        MAP_FAILED) {
+      return nullptr;
+    }
+    // Advice only: where huge pages are off, the pages are faulted in with
+    // one request below all the same.
+    madvise(block, steps * kStep, MADV_HUGEPAGE);
+    runs_[first] = static_cast<uint8_t>(steps);
+    for (size_t i = first + 1; i < first + steps; ++i) inside_[i] = true;
+    *size = steps * kStep;
+    return block;
+#else
+    (void)bytes;
+    (void)size;
+    return nullptr;
+#endif
+  }
+
+  // The size of the block that starts at `p` (0 for any other address).
+  size_t SizeOf(const void* p) {
+    if (!Contains(p)) return 0;
+    std::lock_guard<std::mutex> hold(lock_);
+    const size_t step = Step(p);
+    return Starts(p, step) ? runs_[step] * kStep : 0;
+  }
+
+  // Gives the block's memory back to the system; its steps stay reserved.
+  void Give(void* p) {
+#if defined(__linux__)
+    std::lock_guard<std::mutex> hold(lock_);
+    const size_t step = Step(p);
+    if (!Starts(p, step)) return;
+    const size_t steps = runs_[step];
+    // The next block here starts with no marks of this one.
+    Unpoison(p, steps * kStep);
+    mmap(p, steps * kStep, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0);
+    runs_[step] = 0;
+    for (size_t i = step + 1; i < step + steps; ++i) inside_[i] = false;
+#else
+    (void)p;
+#endif
+  }
+
+ private:
+  static size_t Step(const void* p) {
+    return (reinterpret_cast<uintptr_t>(p) - base_.load(std::memory_order_relaxed)) / kStep;
+  }
+  bool Starts(const void* p, size_t step) const {
+    return runs_[step] != 0 && reinterpret_cast<uintptr_t>(p) % kStep == 0;
+  }
+
+  // Under the lock. The range is aligned to a step, as a huge page must be.
+  bool Reserve() {
+#if defined(__linux__)
+    if (base_.load(std::memory_order_relaxed) != 0) return true;
+    if (reserveFailed_) return false;
+    const size_t span = (kSteps + 1) * kStep;
+    void* raw = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raw == MAP_FAILED) {
+      reserveFailed_ = true;
+      return false;
+    }
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t base = (start + kStep - 1) & ~(kStep - 1);
+    if (base > start) munmap(raw, base - start);
+    const uintptr_t end = start + span;
+    if (end > base + kSteps * kStep) munmap(reinterpret_cast<void*>(base + kSteps * kStep), end - base - kSteps * kStep);
+    base_.store(base, std::memory_order_release);
+    return true;
+#else
+    return false;
+#endif
+  }
+
+  static inline std::atomic<uintptr_t> base_{0};
+  std::mutex lock_;
+  bool reserveFailed_ = false;
+  // The number of steps of the block starting at each step (0: none starts
+  // there), and which steps lie inside a block after its first.
+  uint8_t runs_[kSteps] = {};
+  bool inside_[kSteps] = {};
+};
+
+// Never destroyed, as the kept blocks: a block may be freed while the
+// process's statics go.
+MappedBlocks& Mapped() {
+  static MappedBlocks* mapped = new MappedBlocks;
+  return *mapped;
+}
+
+// Blocks this pool hands out at and above this size are mapped (above).
+constexpr size_t kSmallestMapped = size_t{1} << 20;
+
+void Release(void* block) {
+  if (MappedBlocks::Contains(block)) {
+    Mapped().Give(block);
+  } else {
+    std::free(block);
+  }
+}
+
 class KeptBlocks {
  public:
   // The smallest kept block of at least `bytes`; one more than twice that
@@ -75,7 +213,7 @@ class KeptBlocks {
       total_ += bytes;
       Poison(block, bytes);
     }
-    for (void* old : released) std::free(old);
+    for (void* old : released) Release(old);
   }
 
  private:
@@ -118,17 +256,28 @@ void Populate(void* block, size_t bytes) {
 void* EMemTakeBig(size_t n, size_t* size) {
   if (n < kSmallestKept || size == nullptr) return nullptr;
   if (void* kept = Kept().Take(n, size)) return kept;
-  void* fresh = std::malloc(n);
-  if (fresh == nullptr) return nullptr;
-  Populate(fresh, n);
-  *size = n;
-  return fresh;
+  size_t fresh = n;
+  void* block = n >= kSmallestMapped ? Mapped().Take(n, &fresh) : nullptr;
+  if (block != nullptr) {
+    // What lies past the request is the block's, but a write there in the
+    // first use is still an overrun the sanitizer should see.
+    Poison(static_cast<char*>(block) + n, fresh - n);
+  } else {
+    fresh = n;
+    block = std::malloc(n);
+    if (block == nullptr) return nullptr;
+  }
+  Populate(block, n);
+  *size = fresh;
+  return block;
 }
+
+size_t EMemMappedSize(const void* p) { return MappedBlocks::Contains(p) ? Mapped().SizeOf(p) : 0; }
 
 void EMemKeepBig(void* p, size_t size) {
   if (p == nullptr) return;
   if (size < kSmallestKept || size > kMostKeptBytes) {
-    std::free(p);
+    Release(p);
     return;
   }
   Kept().Keep(p, size);

@@ -4,7 +4,9 @@
 // pictures and decodes the next one's: glibc hands every block above its
 // mapping threshold back to the system on free, and the next ones come back
 // as fresh pages, each trapped, zeroed and mapped on its first write, which
-// cost a screen change more than its decoding did. EMemAlloc, EMemFree and
+// cost a screen change more than its decoding did. Blocks of a megabyte and
+// more are mapped on their own and backed by huge pages where the system
+// has them (big_blocks.cpp). EMemAlloc, EMemFree and
 // the surfaces' pixels go through these; the rest of the process keeps
 // glibc's own heap.
 #pragma once
@@ -18,3 +20,7 @@ void* EMemTakeBig(size_t n, size_t* size);
 // EMemTakeBig, giving the oldest kept ones back to make room; one too small
 // or too large to keep is freed at once. Null allowed.
 void EMemKeepBig(void* p, size_t size);
+// The size of a block EMemTakeBig mapped on its own, 0 for any other
+// pointer. Such a block goes back through EMemKeepBig only: free and realloc
+// do not know it.
+size_t EMemMappedSize(const void* p);

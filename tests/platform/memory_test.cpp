@@ -34,7 +34,8 @@ TEST(MemoryBlocks, BigBlocksAreKeptForRequestsTheyFit) {
   size_t size = 0;
   void* block = EMemTakeBig(kBig, &size);
   ASSERT_NE(block, nullptr);
-  ASSERT_EQ(size, kBig) << "a fresh block";
+  ASSERT_GE(size, kBig) << "a fresh block";
+  const size_t fresh = size;
   std::memset(block, 0x5A, kBig);
   EMemKeepBig(block, size);
   EXPECT_EQ(EMemTakeBig(16, &size), nullptr);
@@ -44,13 +45,53 @@ TEST(MemoryBlocks, BigBlocksAreKeptForRequestsTheyFit) {
   size_t again = 0;
   void* fits = EMemTakeBig(kBig - 4096, &again);
   EXPECT_EQ(fits, block);
-  EXPECT_EQ(again, kBig) << "the block's whole size goes with it";
+  EXPECT_EQ(again, fresh) << "the block's whole size goes with it";
   EMemFree(fits);
 #if defined(__GLIBC__)
   void* viaAlloc = EMemAlloc(static_cast<uint32_t>(kBig));
   EXPECT_EQ(viaAlloc, block) << "EMemFree keeps a big block for EMemAlloc";
   EMemFree(viaAlloc);
 #endif
+}
+
+// Blocks of a megabyte and more are mapped on their own: EMemFree and
+// EMemResize must know them from malloc's (free or realloc on one would
+// corrupt the heap), and a block given back must free its addresses for the
+// next (far more than the reserved range is taken and given back here).
+TEST(MemoryBlocks, MappedBlocksGoBackThroughThePoolOnly) {
+  EXPECT_EQ(EMemMappedSize(nullptr), 0u);
+  void* small = EMemAlloc(4096);
+  EXPECT_EQ(EMemMappedSize(small), 0u);
+  EMemFree(small);
+
+  constexpr uint32_t kScreen = 480 * 800 * 4 + 51;  // an odd size no other test keeps
+  auto* block = static_cast<uint8_t*>(EMemAlloc(kScreen));
+  ASSERT_NE(block, nullptr);
+  const size_t mapped = EMemMappedSize(block);
+  if (mapped == 0) GTEST_SKIP() << "no block was mapped here (no address range to reserve)";
+  EXPECT_GE(mapped, kScreen);
+  EXPECT_EQ(EMemMappedSize(block + 1), 0u) << "only a block's start is a block";
+  std::memset(block, 0x33, kScreen);
+  auto* grown = static_cast<uint8_t*>(EMemResize(block, kScreen * 2));
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(grown[0], 0x33);
+  EXPECT_EQ(grown[kScreen - 1], 0x33) << "the bytes move with the block";
+  auto* shrunk = static_cast<uint8_t*>(EMemResize(grown, 100));
+  ASSERT_NE(shrunk, nullptr);
+  EXPECT_EQ(shrunk[99], 0x33);
+  EXPECT_EQ(EMemMappedSize(shrunk), 0u);
+  EMemFree(shrunk);
+
+  // Too big to keep: each goes back to the system at once.
+  constexpr size_t kHuge = size_t{40} << 20;
+  for (int i = 0; i < 20; ++i) {
+    size_t size = 0;
+    void* huge = EMemTakeBig(kHuge, &size);
+    ASSERT_NE(huge, nullptr);
+    EXPECT_NE(EMemMappedSize(huge), 0u) << "round " << i << ": the range ran out, blocks were not given back";
+    static_cast<uint8_t*>(huge)[kHuge - 1] = 1;
+    EMemKeepBig(huge, size);
+  }
 }
 
 #ifdef TOVALI_ADDRESS_SANITIZER
