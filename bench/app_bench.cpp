@@ -8,13 +8,17 @@
 // Allocations are counted by replacing operator new and the C allocator of
 // this executable: the window framework keeps its lists in malloc'ed arrays.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -200,13 +204,27 @@ void StartOfTheProgramProcess(benchmark::State& state) {
 }
 BENCHMARK(StartOfTheProgramProcess)->Unit(benchmark::kMillisecond)->Iterations(7);
 
+// The CPU time process `pid` has used so far, every thread's (those that
+// have ended included), in microseconds, to the scheduler's nanosecond
+// (where /proc/PID/stat counts whole clock ticks); -1 when it cannot be read.
+double ProcessCpuSoFarUs(pid_t pid) {
+  clockid_t clock = 0;
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return -1;
+  return static_cast<double>(used.tv_sec) * 1e6 + static_cast<double>(used.tv_nsec) / 1e3;
+}
+
 // What a window waiting on its first screen costs while the player does
 // nothing: the real program in a window (SDL's dummy audio driver, as a
-// machine without a sound device has it), run for 3 s and for 13 s; the
-// difference of their CPU times over the 10 s between is the idle cost, in
-// CPU microseconds per second (5000 = half a percent of a core). Needs a
-// display: SDL's dummy video driver polls for events every millisecond, which
-// no desktop does.
+// machine without a sound device has it), in CPU microseconds per second
+// (5000 = half a percent of a core), every thread's CPU time read inside the
+// process 6 s after its start and again 10 s later. A steady state: the
+// start is behind it, and so is the sound output's close after 5 s of
+// silence (audio_sdl.cpp). Timed inside one process, so the start's own
+// variance stays out of it (the difference of whole runs of different
+// lengths drowned the idle seconds in it). The median of three processes.
+// Needs a display: SDL's dummy video driver polls for events every
+// millisecond, which no desktop does.
 void IdleWindow_CpuPerSecond(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     state.SkipWithError("no display to open a window on (run under X or xvfb-run)");
@@ -214,25 +232,25 @@ void IdleWindow_CpuPerSecond(benchmark::State& state) {
   }
   const std::vector<std::pair<const char*, const char*>> env = {{"SDL_AUDIODRIVER", "dummy"}};
   const std::string data = FreshDataFolder();
-  auto run = [&](const char* frames) {
-    return ProgramCpuUs({"--frames", frames, "--res-dir", TOVALI_APP_BENCH_RES_DIR, "--data-dir", data}, env);
-  };
   double perSecond = 0;
   for (auto _ : state) {
-    // A start's CPU varies by tens of milliseconds on a loaded machine, as
-    // much as ten idle seconds cost: the medians of a few runs each keep
-    // that out of the difference.
-    std::vector<double> shortRuns;
-    std::vector<double> longRuns;
+    std::vector<double> runs;
     for (int i = 0; i < 3; ++i) {
-      shortRuns.push_back(run("90"));
-      longRuns.push_back(run("390"));
-      if (shortRuns.back() < 0 || longRuns.back() < 0) {
+      // 18 s of frames at 30 a second: the program is still idling at the
+      // second reading and ends by itself afterwards.
+      const pid_t child =
+          SpawnProgram({"--frames", "540", "--res-dir", TOVALI_APP_BENCH_RES_DIR, "--data-dir", data}, env);
+      std::this_thread::sleep_for(std::chrono::seconds(6));
+      const double settled = ProcessCpuSoFarUs(child);
+      std::this_thread::sleep_for(std::chrono::seconds(10));
+      const double later = ProcessCpuSoFarUs(child);
+      if (ProcessCpuUs(child) < 0 || settled < 0 || later < 0) {
         state.SkipWithError("the windowed program did not run to its end");
         return;
       }
+      runs.push_back(std::max(0.0, later - settled) / 10.0);
     }
-    perSecond = std::max(0.0, Median(longRuns) - Median(shortRuns)) / 10.0;
+    perSecond = Median(runs);
   }
   tovali::bench::SetBudgetMicroseconds(state, 5000);
   tovali::bench::SetMeasuredMicroseconds(state, perSecond);
