@@ -45,9 +45,9 @@ constexpr size_t kMostKeptBlocks = 12;
 // Blocks of a megabyte and more (the screen's buffers, a full-screen
 // picture) are mapped on their own, in whole 2 MB steps of one reserved
 // range, with the advice to back them by huge pages: the kernel then maps
-// and zeroes such a block with one fault instead of one per 4 KB page. On a
-// virtual machine that took a fresh screen buffer from 4-7 ms to 0.2 ms,
-// four of them before the first picture. The range is reserved once and
+// and zeroes such a block with one fault instead of one per 4 KB page (on a
+// virtual machine, where each fault is dear, the start's four such blocks
+// cost 6-10 ms less before the first picture). The range is reserved once and
 // only its used steps hold memory; a pointer inside it is known as one of
 // these blocks without a look-up, so EMemFree tells them from malloc's.
 class MappedBlocks {
@@ -82,8 +82,8 @@ class MappedBlocks {
         MAP_FAILED) {
       return nullptr;
     }
-    // Advice only: where huge pages are off, the pages are faulted in with
-    // one request below all the same.
+    // Advice only: where huge pages are off, the block's pages fault in one
+    // by one, as malloc's would.
     madvise(block, steps * kStep, MADV_HUGEPAGE);
     runs_[first] = static_cast<uint8_t>(steps);
     for (size_t i = first + 1; i < first + steps; ++i) inside_[i] = true;
@@ -266,8 +266,11 @@ void* EMemTakeBig(size_t n, size_t* size) {
     fresh = n;
     block = std::malloc(n);
     if (block == nullptr) return nullptr;
+    // A mapped block is left to fault in huge pages at its first writes:
+    // one fault each, and a block the start only prepares (the trainer's
+    // snapshot) costs nothing until it is drawn into.
+    Populate(block, n);
   }
-  Populate(block, n);
   *size = fresh;
   return block;
 }
