@@ -67,7 +67,7 @@ class MappedBlocks {
 #if defined(__linux__)
     const size_t steps = (bytes + kStep - 1) / kStep;
     std::lock_guard<std::mutex> hold(lock_);
-    if (!Reserve() || steps > kSteps) return nullptr;
+    if (closed_ || !Reserve() || steps > kSteps) return nullptr;
     size_t first = kSteps;
     for (size_t i = 0, run = 0; i < kSteps; ++i) {
       run = runs_[i] == 0 && !inside_[i] ? run + 1 : 0;
@@ -80,6 +80,9 @@ class MappedBlocks {
     void* block = reinterpret_cast<void*>(base_.load(std::memory_order_relaxed) + first * kStep);
     if (mmap(block, steps * kStep, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
         MAP_FAILED) {
+      // A failed fixed mapping may leave a hole someone else's mapping can
+      // take: the range is used no more (blocks then come from malloc).
+      closed_ = true;
       return nullptr;
     }
     // Advice only: where huge pages are off, the block's pages fault in one
@@ -113,7 +116,13 @@ class MappedBlocks {
     const size_t steps = runs_[step];
     // The next block here starts with no marks of this one.
     Unpoison(p, steps * kStep);
-    mmap(p, steps * kStep, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0);
+    if (mmap(p, steps * kStep, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED | MAP_NORESERVE, -1, 0) ==
+        MAP_FAILED) {
+      // The steps may now be a hole another mapping can take: never hand
+      // them out again.
+      closed_ = true;
+      return;
+    }
     runs_[step] = 0;
     for (size_t i = step + 1; i < step + steps; ++i) inside_[i] = false;
 #else
@@ -155,6 +164,7 @@ class MappedBlocks {
   static inline std::atomic<uintptr_t> base_{0};
   std::mutex lock_;
   bool reserveFailed_ = false;
+  bool closed_ = false;
   // The number of steps of the block starting at each step (0: none starts
   // there), and which steps lie inside a block after its first.
   uint8_t runs_[kSteps] = {};
@@ -256,6 +266,9 @@ void Populate(void* block, size_t bytes) {
 void* EMemTakeBig(size_t n, size_t* size) {
   if (n < kSmallestKept || size == nullptr) return nullptr;
   if (void* kept = Kept().Take(n, size)) return kept;
+  // A mapped block is left to fault its huge pages in at its first writes:
+  // one fault each, and a block the start only prepares (the trainer's
+  // snapshot) costs nothing until it is drawn into. malloc's are populated.
   size_t fresh = n;
   void* block = n >= kSmallestMapped ? Mapped().Take(n, &fresh) : nullptr;
   if (block != nullptr) {
@@ -266,9 +279,6 @@ void* EMemTakeBig(size_t n, size_t* size) {
     fresh = n;
     block = std::malloc(n);
     if (block == nullptr) return nullptr;
-    // A mapped block is left to fault in huge pages at its first writes:
-    // one fault each, and a block the start only prepares (the trainer's
-    // snapshot) costs nothing until it is drawn into.
     Populate(block, n);
   }
   *size = fresh;
