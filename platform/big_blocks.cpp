@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #if defined(__linux__)
@@ -50,6 +52,18 @@ constexpr size_t kMostKeptBlocks = 12;
 // cost 6-10 ms less before the first picture). The range is reserved once and
 // only its used steps hold memory; a pointer inside it is known as one of
 // these blocks without a look-up, so EMemFree tells them from malloc's.
+// Whether the kernel backs a mapping advised so by huge pages: its mode
+// "always" or "madvise" is chosen, not "never".
+bool HugePagesAdvisable() {
+  std::FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "re");
+  if (file == nullptr) return false;
+  char text[128] = {};
+  const size_t read = std::fread(text, 1, sizeof text - 1, file);
+  std::fclose(file);
+  const std::string_view modes(text, read);
+  return modes.find("[always]") != std::string_view::npos || modes.find("[madvise]") != std::string_view::npos;
+}
+
 class MappedBlocks {
  public:
   static constexpr size_t kStep = size_t{2} << 20;
@@ -85,8 +99,6 @@ class MappedBlocks {
       closed_ = true;
       return nullptr;
     }
-    // Advice only: where huge pages are off, the block's pages fault in one
-    // by one, as malloc's would.
     madvise(block, steps * kStep, MADV_HUGEPAGE);
     runs_[first] = static_cast<uint8_t>(steps);
     for (size_t i = first + 1; i < first + steps; ++i) inside_[i] = true;
@@ -143,6 +155,12 @@ class MappedBlocks {
 #if defined(__linux__)
     if (base_.load(std::memory_order_relaxed) != 0) return true;
     if (reserveFailed_) return false;
+    // Without huge pages a mapped block would fault in page by page, where
+    // malloc's is populated with one request: then they all come from malloc.
+    if (!HugePagesAdvisable()) {
+      reserveFailed_ = true;
+      return false;
+    }
     const size_t span = (kSteps + 1) * kStep;
     void* raw = mmap(nullptr, span, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (raw == MAP_FAILED) {
