@@ -240,6 +240,10 @@ void IdleWindow_CpuPerSecond(benchmark::State& state) {
       // second reading and ends by itself afterwards.
       const pid_t child =
           SpawnProgram({"--frames", "540", "--res-dir", TOVALI_APP_BENCH_RES_DIR, "--data-dir", data}, env);
+      if (child < 0) {
+        state.SkipWithError("the windowed program could not be started");
+        return;
+      }
       std::this_thread::sleep_for(std::chrono::seconds(6));
       const double settled = ProcessCpuSoFarUs(child);
       std::this_thread::sleep_for(std::chrono::seconds(10));

@@ -68,7 +68,7 @@ TEST(MemoryBlocks, MappedBlocksGoBackThroughThePoolOnly) {
   auto* block = static_cast<uint8_t*>(EMemAlloc(kScreen));
   ASSERT_NE(block, nullptr);
   const size_t mapped = EMemMappedSize(block);
-  if (mapped == 0) GTEST_SKIP() << "no block was mapped here (no address range to reserve)";
+  if (mapped == 0) GTEST_SKIP() << "no block was mapped here (huge pages off, or no address range to reserve)";
   EXPECT_GE(mapped, kScreen);
   EXPECT_EQ(EMemMappedSize(block + 1), 0u) << "only a block's start is a block";
   std::memset(block, 0x33, kScreen);
