@@ -26,10 +26,10 @@ void EPresentedFrame::Resize(uint32_t width, uint32_t height) {
   height_ = 0;
   const uint64_t bytes = uint64_t{width} * height * sizeof(uint32_t);
   if (bytes == 0 || bytes > UINT32_MAX) return;
-  // A whole screen, taken before the first picture: from the big blocks,
-  // whose fresh pages come in one request rather than a trap per page at
-  // the first write, which cost the window's opening more than all its
-  // other work of ours.
+  // A whole screen, taken before the first picture: from the big blocks
+  // (big_blocks.h), which spare a fresh one a trap per page at its first
+  // write, which cost the window's opening more than all its other work of
+  // ours.
   auto* words = static_cast<uint32_t*>(EMemAlloc(static_cast<uint32_t>(bytes)));
   if (words == nullptr) return;
   std::memset(words, 0, static_cast<size_t>(bytes));

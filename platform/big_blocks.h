@@ -1,14 +1,14 @@
 // Big blocks (a picture's pixels, a resource's unpacked bytes) are kept when
-// freed and handed to the next big allocation they fit, and a fresh one has
-// its pages faulted in with one request. A screen change frees one screen's
-// pictures and decodes the next one's: glibc hands every block above its
-// mapping threshold back to the system on free, and the next ones come back
-// as fresh pages, each trapped, zeroed and mapped on its first write, which
-// cost a screen change more than its decoding did. Blocks of a megabyte and
-// more are mapped on their own and backed by huge pages where the system
-// has them (big_blocks.cpp). EMemAlloc, EMemFree and
-// the surfaces' pixels go through these; the rest of the process keeps
-// glibc's own heap.
+// freed and handed to the next big allocation they fit. A screen change
+// frees one screen's pictures and decodes the next one's: glibc hands every
+// block above its mapping threshold back to the system on free, and the next
+// ones come back as fresh pages, each trapped, zeroed and mapped on its first
+// write, which cost a screen change more than its decoding did. A fresh
+// block of a megabyte and more is mapped on its own and backed by huge pages
+// where the system has them (one fault each, big_blocks.cpp); a smaller one
+// comes from malloc with its pages faulted in with one request. EMemAlloc,
+// EMemFree and the surfaces' pixels go through these; the rest of the
+// process keeps glibc's own heap.
 #pragma once
 
 #include <cstddef>
