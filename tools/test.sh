@@ -15,5 +15,5 @@ export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 # folder keeps its options. Options given here still come last and win.
 cmake -S . -B "$build" -DTOVALI_TESTS=ON "$@" >/dev/null
 cmake --build "$build" --parallel "$jobs"
-# A build that finds no test has run nothing: that is a failure, not a pass.
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 300 --no-tests=error
+# Every test, and a failure when none is found.
+bash tools/run-tests.sh "$build"

@@ -23,6 +23,7 @@
 #include "app/app_ids.h"
 #include "app/trainer_msgbox.h"
 #include "app/trainer_wnd.h"
+#include "crawl_judge_fixtures.h"
 #include "crawl_judges.h"
 #include "gui/screens/message_box.h"
 #include "gui/window.h"
@@ -243,7 +244,7 @@ ChildEnd RunChild(const std::string& data, const Folder& folder, const std::func
   std::fflush(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    alarm(60);
+    alarm(g_settings.stepSeconds);
     step();
     std::fflush(nullptr);
     _exit(0);
@@ -295,6 +296,7 @@ namespace {
     driver.RunFrame();
     TakeTrace();
   }
+  if (start.plant != nullptr) start.plant();
   Settle(driver);
   alarm(0);
   // What the way here showed is the scenarios' to judge; the walk judges
@@ -367,6 +369,8 @@ bool ParseArguments(int argc, char** argv, const std::function<bool(const std::s
       if (!value(&g_settings.startsFile)) return false;
     } else if (arg == "--only") {
       if (!value(&g_settings.only)) return false;
+    } else if (arg == "--judge-fixture") {
+      if (!value(&g_settings.judgeFixture)) return false;
     } else if (arg == "--fail-on") {
       if (!value(&text)) return false;
       g_settings.failOn.clear();
@@ -398,8 +402,9 @@ int RunCrawl(int argc, char** argv, const char* name, const std::set<Finding>& k
   if (!ParseArguments(argc, argv, extra)) {
     std::fprintf(stderr,
                  "usage: %s --res-dir DIR --work DIR [--fixture NAME=DIR]... [--depth N] [--only START]\n"
-                 "          [--starts FILE] [--skip-unreachable] [--fail-on KIND[,KIND]]\n",
-                 argv[0]);
+                 "          [--starts FILE] [--skip-unreachable] [--fail-on KIND[,KIND]]\n"
+                 "       %s --res-dir DIR --work DIR --judge-fixture NAME\n",
+                 argv[0], argv[0]);
     return 2;
   }
   void* mapped = mmap(nullptr, sizeof(SharedWalk), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -409,7 +414,16 @@ int RunCrawl(int argc, char** argv, const char* name, const std::set<Finding>& k
   }
   g_shared = static_cast<SharedWalk*>(mapped);
   std::vector<StartState> startStates(std::begin(kStartStates), std::end(kStartStates));
-  if (!g_settings.startsFile.empty() && !ReadStarts(g_settings.startsFile, &startStates)) {
+  if (!g_settings.judgeFixture.empty()) {
+    // The fixture's start alone, walked by this crawl's own walk and judges.
+    const JudgeFixture* fixture = FindJudgeFixture(g_settings.judgeFixture);
+    if (fixture == nullptr) {
+      std::fprintf(stderr, "%s: no judge fixture is called %s\n", name, g_settings.judgeFixture.c_str());
+      return 2;
+    }
+    startStates.assign(1, fixture->start);
+    if (fixture->stepSeconds != 0) g_settings.stepSeconds = fixture->stepSeconds;
+  } else if (!g_settings.startsFile.empty() && !ReadStarts(g_settings.startsFile, &startStates)) {
     std::fprintf(stderr, "%s: cannot read the start states of %s\n", name, g_settings.startsFile.c_str());
     return 2;
   }

@@ -113,6 +113,9 @@ struct StartState {
   // The random seed: a script that plays a game to its end plays the
   // boards one seed deals.
   uint32_t seed = 1;
+  // A judge's fixture (crawl_judge_fixtures.h), built over the program once
+  // the script has run; null for every start of the program's own.
+  void (*plant)() = nullptr;
 };
 
 // Every screen the program has, for the list of those the crawl missed.
@@ -134,6 +137,10 @@ struct CrawlSettings {
   // every one, each a fault a player meets.
   std::set<Finding> kinds;
   std::set<Finding> failOn;
+  // The judge fixture walked instead of the start states (--judge-fixture).
+  std::string judgeFixture;
+  // The time an input's child has before it counts as hung.
+  unsigned stepSeconds = 60;
 };
 extern CrawlSettings g_settings;
 

@@ -107,7 +107,7 @@ void Explore(EHeadless& driver, const State& here, const Walk& walk, uint32_t de
     taken.path += (taken.path.empty() ? "" : " ") + std::string(key.name);
     taken.script += (taken.script.empty() ? "" : "; ") + std::to_string(driver.Frame() + 1) + " key " + key.name;
     if (end == ChildEnd::Hung) {
-      Report(kHang, taken, "no state within a minute (in " + here.key + ")");
+      Report(kHang, taken, "no state within " + std::to_string(g_settings.stepSeconds) + " seconds (in " + here.key + ")");
     } else if (end == ChildEnd::Crashed) {
       Report(kCrash, taken, std::string("the program died of ") + strsignal(signal) + " (from " + here.key + ")");
     }

@@ -337,7 +337,7 @@ void ReportChildEnd(ChildEnd end, int signal, Walk walk, const std::string& inpu
   if (end != ChildEnd::Hung && end != ChildEnd::Crashed) return;
   walk.path += (walk.path.empty() ? "" : ", ") + input;
   if (end == ChildEnd::Hung) {
-    Report(kHang, walk, "no state within a minute (in " + here.key + ")");
+    Report(kHang, walk, "no state within " + std::to_string(g_settings.stepSeconds) + " seconds (in " + here.key + ")");
   } else {
     Report(kCrash, walk, std::string("the program died of ") + strsignal(signal) + " (from " + here.key + ")");
   }
