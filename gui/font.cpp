@@ -22,8 +22,22 @@ constexpr uint32_t kModeAverageOrGrey = 4;
 constexpr uint32_t kModeFill = 5;
 constexpr uint32_t kModeOpacity = 6;
 
-// A character's advance in a line: a missing glyph takes no room.
-int32_t Advance(const SeGLChar* glyph) { return glyph != nullptr ? glyph->x1 - glyph->x0 : 0; }
+// The glyph a character is drawn with: its own, else '#', else none (the
+// character is skipped). Measuring asks the same, so a text takes the room
+// it is drawn in: a lacking letter counted as nothing would leave a name off
+// centre and a row wider than the width it was wrapped or cut to. The
+// terminator is never drawn.
+const SeGLChar* DrawnGlyph(const CeGLFont& font, uint32_t code) {
+  if (code == 0) return nullptr;
+  if (const SeGLChar* glyph = font.FindGlyph(code)) return glyph;
+  return font.FindGlyph(kSubstitute);
+}
+
+// A character's advance in a line.
+int32_t Advance(const CeGLFont& font, wchar_t c) {
+  const SeGLChar* glyph = DrawnGlyph(font, static_cast<uint32_t>(c));
+  return glyph != nullptr ? glyph->x1 - glyph->x0 : 0;
+}
 
 }  // namespace
 
@@ -129,7 +143,7 @@ int32_t CeGLFont::GetTextWidth(const wchar_t* text, size_t count) const {
   int32_t sum = 0;
   if (text == nullptr) return 0;
   for (size_t i = 0; i < count && text[i] != 0; ++i) {
-    sum += Advance(FindGlyph(static_cast<uint32_t>(text[i])));
+    sum += Advance(*this, text[i]);
   }
   return sum;
 }
@@ -137,13 +151,13 @@ int32_t CeGLFont::GetTextWidth(const wchar_t* text, size_t count) const {
 void CeGLFont::GetPrefixWidths(const wchar_t* text, size_t count, int64_t* sums) const {
   sums[0] = 0;
   for (size_t i = 0; i < count; ++i) {
-    sums[i + 1] = sums[i] + Advance(FindGlyph(static_cast<uint32_t>(text[i])));
+    sums[i + 1] = sums[i] + Advance(*this, text[i]);
   }
 }
 
 int CeGLFont::GetCharWidth(uint32_t code, int32_t* width) const {
   if (width == nullptr) return 4;
-  if (const SeGLChar* glyph = FindGlyph(code)) *width = glyph->x1 - glyph->x0;
+  if (const SeGLChar* glyph = DrawnGlyph(*this, code)) *width = glyph->x1 - glyph->x0;
   return 0;
 }
 
@@ -233,12 +247,6 @@ GlyphPaint ChoosePaint(const CeGLFont& font, uint32_t textFlags, uint32_t blitFl
   return paint;
 }
 
-// The glyph a character is drawn with: its own, else '#'.
-const SeGLChar* DrawnGlyph(const CeGLFont& font, wchar_t c) {
-  if (const SeGLChar* glyph = font.FindGlyph(static_cast<uint32_t>(c))) return glyph;
-  return font.FindGlyph(kSubstitute);
-}
-
 void (*g_drawnTextWatch)(const wchar_t* text) = nullptr;
 
 }  // namespace
@@ -259,7 +267,7 @@ void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* 
   const int32_t startX = x;
   const bool canDraw = font->IsValid();
   for (const wchar_t* c = text; *c != 0; ++c) {
-    const SeGLChar* glyph = DrawnGlyph(*font, *c);
+    const SeGLChar* glyph = DrawnGlyph(*font, static_cast<uint32_t>(*c));
     if (glyph == nullptr) continue;
     if (canDraw) {
       const ERect rect{glyph->x0, 1, glyph->x1, font->m_nGlyphHeight};

@@ -49,18 +49,22 @@ class CeGLFont : public CeGLSurface {
   bool GetGlyph(uint32_t code, E2DSurface** strip, ERect* rect);
   const SeGLChar* FindGlyph(uint32_t code) const;
 
-  // Sum of the advances of the characters that have a glyph (others count
-  // 0). 4 for a null text or out; an empty text answers 0 and leaves out.
+  // Texts are measured as DrawText draws them: a character without a glyph
+  // takes the width of the '#' drawn in its place, or none in a font without
+  // '#' (where it is skipped).
+  //
+  // Sum of the advances of the characters. 4 for a null text or out; an
+  // empty text answers 0 and leaves out.
   int GetTextWidth(const wchar_t* text, int32_t* width) const;
   // The same over at most `count` characters (a NUL ends the text earlier),
   // so a prefix or a piece is measured where it lies, without a copy.
   int32_t GetTextWidth(const wchar_t* text, size_t count) const;
-  // Running sums of the advances of `count` characters, a NUL or a
-  // character without a glyph counting 0: sums[0] = 0 and sums[k + 1] =
-  // sums[k] + the advance of text[k]. Wrapping measures any piece of a long
-  // text from these in one step.
+  // Running sums of the advances of `count` characters, a NUL counting 0:
+  // sums[0] = 0 and sums[k + 1] = sums[k] + the advance of text[k].
+  // Wrapping measures any piece of a long text from these in one step.
   void GetPrefixWidths(const wchar_t* text, size_t count, int64_t* sums) const;
-  // 4 for a null out; code 0 or no glyph: 0 and out untouched.
+  // 4 for a null out; code 0, or no glyph in a font without '#': 0 and out
+  // untouched.
   int GetCharWidth(uint32_t code, int32_t* width) const;
 
   // Underline: first row below the text's top, number of rows, colour.

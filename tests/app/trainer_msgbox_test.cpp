@@ -425,6 +425,62 @@ TEST_F(TrainerMsgBoxTest, EachTapOfAnArrowScrollsTheTextAStepAndTheOtherBringsIt
   EXPECT_EQ(scroller->GetScrollInfo(0)->pos, held) << "and no further once released";
 }
 
+// Presses of Down and Up and taps of the arrows that come while a step runs
+// each aim a step beyond where the text is going, whichever way: every one
+// counts, however quickly it follows the one before.
+TEST_F(TrainerMsgBoxTest, TapsAndKeysInsideOneStepAddUp) {
+  MakeTrainer();
+  Prepare(0, "text_tall");
+  box().ShowMsg(0);
+  Frame(2);
+  CeScrollWnd* scroller = box().GetScroller();
+  const int32_t step = scroller->GetHeight() / 4;
+  ASSERT_GT(step, 2);
+  auto settle = [this, scroller] {
+    for (int32_t frames = 0; frames < 60 && scroller->m_bScrollRequested; ++frames) Frame();
+    Frame();
+  };
+  // Up from the answer goes into the text; then the keys step it.
+  ASSERT_EQ(trainer_->OnKeyDown(CE_KEY_UP), 1);
+  ASSERT_EQ(GetFocusWnd(), scroller);
+  scroller->OnKeyDown(CE_KEY_DOWN);
+  Frame();
+  ASSERT_LT(scroller->GetScrollInfo(0)->pos, step) << "the first step runs";
+  scroller->OnKeyDown(CE_KEY_DOWN);
+  settle();
+  EXPECT_EQ(scroller->GetScrollInfo(0)->pos, 2 * step) << "two Downs, one a frame into the step";
+  scroller->OnKeyDown(CE_KEY_UP);
+  scroller->OnKeyDown(CE_KEY_UP);
+  settle();
+  EXPECT_EQ(scroller->GetScrollInfo(0)->pos, 0) << "two Ups in one frame";
+  // The text ends within its third step: a Down pressed after the one that
+  // goes there, before the text is there, goes on to the answer.
+  ASSERT_LT(scroller->GetScrollInfo(0)->max, 3 * step);
+  for (int32_t press = 0; press < 3; ++press) scroller->OnKeyDown(CE_KEY_DOWN);
+  EXPECT_EQ(GetFocusWnd(), scroller);
+  scroller->OnKeyDown(CE_KEY_DOWN);
+  EXPECT_EQ(GetFocusWnd(), box().GetRightButton()) << "four Downs in one frame";
+  settle();
+  ASSERT_EQ(trainer_->OnKeyDown(CE_KEY_UP), 1);
+  for (int32_t press = 0; press < 3; ++press) scroller->OnKeyDown(CE_KEY_UP);
+  settle();
+  ASSERT_EQ(scroller->GetScrollInfo(0)->pos, 0);
+
+  const efcPoint down{450, 96 + 115};
+  const efcPoint up{450, 96 + 5};
+  Tap(down.x, down.y);
+  Frame();
+  ASSERT_LT(scroller->GetScrollInfo(0)->pos, step) << "the first step runs";
+  Tap(down.x, down.y);
+  settle();
+  EXPECT_EQ(scroller->GetScrollInfo(0)->pos, 2 * step) << "two taps, one a frame into the step";
+  Tap(up.x, up.y);
+  Tap(up.x, up.y);
+  Tap(down.x, down.y);
+  settle();
+  EXPECT_EQ(scroller->GetScrollInfo(0)->pos, step) << "three taps in one frame";
+}
+
 TEST_F(TrainerMsgBoxTest, TwoButtonModeNeedsBothButtonsAndNoCentring) {
   struct Case {
     int32_t back;

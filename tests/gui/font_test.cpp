@@ -175,7 +175,7 @@ TEST_F(FontTest, AddGlyphRules) {
   EXPECT_EQ(font.FindGlyph(0x1F600), nullptr);
 }
 
-TEST_F(FontTest, WidthsCountMissingGlyphsAsZero) {
+TEST_F(FontTest, WidthsWithoutAHashCountMissingGlyphsAsZero) {
   CeGLFont font;
   MakeAB(&font);
   int32_t width = -1;
@@ -241,6 +241,57 @@ TEST_F(FontTest, MissingGlyphsDrawAsHashOrNothing) {
   target_.FillRect(nullptr, kBlack);
   DrawText(&target_, 0, 0, L"?A", &noHash, 0, 0, 0);
   EXPECT_EQ(Row(0, 6), "###...") << "skipped without advancing";
+}
+
+// A character the font lacks is drawn as '#', so every measure counts it as
+// wide as that '#': a whole text, a piece of one, the running sums wrapping
+// cuts by and one character, in colour and mask strips alike; and a text
+// aligned on x starts where its drawn width puts it.
+TEST_F(FontTest, ALackingCharacterIsMeasuredAsTheHashDrawnForIt) {
+  // 'A' 3 columns, '#' 7; the text reads "#A#" as drawn.
+  const wchar_t* const text = L"\u0141A\u20AC";
+  for (bool mask : {false, true}) {
+    SCOPED_TRACE(mask ? "mask strip" : "colour strip");
+    CeGLFont font;
+    MakeStrip(&font, "kAAAkHHHHHHHk", 2, ".###.#.#.#.#.", mask);
+    ASSERT_EQ(font.BuildGlyphs(L"A#"), 0);
+    int32_t width = -1;
+    EXPECT_EQ(font.GetTextWidth(text, &width), 0);
+    EXPECT_EQ(width, 17);
+    EXPECT_EQ(font.GetTextWidth(text, 2), 10) << "a piece";
+    int64_t sums[4] = {-1, -1, -1, -1};
+    font.GetPrefixWidths(text, 3, sums);
+    EXPECT_EQ(sums[1], 7);
+    EXPECT_EQ(sums[2], 10);
+    EXPECT_EQ(sums[3], 17);
+    width = -1;
+    EXPECT_EQ(font.GetCharWidth(0x20AC, &width), 0);
+    EXPECT_EQ(width, 7);
+    width = -1;
+    EXPECT_EQ(font.GetCharWidth(0, &width), 0);
+    EXPECT_EQ(width, -1) << "code 0 is never drawn";
+  }
+
+  const std::string drawn = "#.#.#.#####.#.#.#";  // "#A#"
+  const struct {
+    const char* what;
+    uint32_t textFlags;
+    int32_t x;
+    int32_t start;
+  } cases[] = {
+      {"centred on 20: half of 17 to the left", CE_TEXT_CENTER, 20, 12},
+      {"ending at 30", CE_TEXT_RIGHT, 30, 13},
+  };
+  for (const auto& c : cases) {
+    CeGLFont font;
+    MakeStrip(&font, "kAAAkHHHHHHHk", 2, ".###.#.#.#.#.");
+    ASSERT_EQ(font.BuildGlyphs(L"A#"), 0);
+    target_.FillRect(nullptr, kBlack);
+    DrawText(&target_, c.x, 0, text, &font, c.textFlags, 0, 0);
+    std::string row = std::string(c.start, '.') + drawn;
+    row.resize(32, '.');
+    EXPECT_EQ(Row(0), row) << c.what;
+  }
 }
 
 TEST_F(FontTest, NothingIsDrawnWithoutFontOrText) {
@@ -405,6 +456,15 @@ TEST_F(FontTest, BuiltinFontsUnpackOnceAndAgainAfterFree) {
     EXPECT_EQ(font->IsMaskFont(), kBuiltinFontFormats[index].mask) << index;
   }
   EXPECT_NE(GetBuiltinFont0()->FindGlyph(L'#'), nullptr);
+  // Every built-in font, the box font's mask strip too, measures a name it
+  // has no letters for as the '#'s it draws.
+  for (int index = 0; index < kBuiltinFontCount; ++index) {
+    int32_t lacking = 0;
+    int32_t hashes = 0;
+    GetBuiltinFont(index)->GetTextWidth(L"Zo\u00EB \u0141\u20AC", &lacking);
+    GetBuiltinFont(index)->GetTextWidth(L"Zo# ##", &hashes);
+    EXPECT_EQ(lacking, hashes) << index;
+  }
   EXPECT_EQ(GetBuiltinBoxFont(), GetBuiltinFont(kBuiltinBoxFont));
   EXPECT_EQ(GetBuiltinFont(kBuiltinFontCount), nullptr);
   EXPECT_EQ(GetBuiltinFont(-1), nullptr);

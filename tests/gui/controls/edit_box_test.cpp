@@ -137,6 +137,18 @@ TEST_F(EditBoxTest, PixelLimitAllowsNarrowLettersUpToTheWidthOfWs) {
 
   box_->SetText(L"WWWWWWWWWWi");
   EXPECT_EQ(Text(), L"WWWWWWWW") << "a set text keeps its longest prefix that fits";
+
+  // The default font has no letters beyond ASCII: each is drawn as '#', and
+  // the prefix kept is the one whose '#'s fit.
+  const std::wstring name = L"Zo\u00EB \u0141\u20AC\u0141\u20AC\u0141\u20AC\u0141\u20AC\u0141\u20AC";
+  std::wstring drawn = name;
+  for (wchar_t& c : drawn) c = c > L'~' ? L'#' : c;
+  ASSERT_GT(Width(drawn.c_str()), box_->m_nMaxPixelWidth);
+  box_->SetText(name.c_str());
+  ASSERT_LT(Text().size(), name.size());
+  EXPECT_EQ(Width(drawn.substr(0, Text().size()).c_str()), Width(Text().c_str()));
+  EXPECT_LE(Width(drawn.substr(0, Text().size()).c_str()), box_->m_nMaxPixelWidth);
+  EXPECT_GT(Width(drawn.substr(0, Text().size() + 1).c_str()), box_->m_nMaxPixelWidth) << "and no shorter";
 }
 
 TEST_F(EditBoxTest, SetTextCutsToTheLimitAndKeepsTheCaretInside) {

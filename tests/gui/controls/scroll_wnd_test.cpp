@@ -440,6 +440,46 @@ TEST_F(ScrollWndTest, EachArrowPressFocusesTheNextRowAndScrollsItWhollyIntoView)
   }
 }
 
+// Keys pressed while a step runs move on from where the list is going: the
+// row a key focuses is brought wholly into view from there, and a row that
+// shows there needs no scroll, so the list neither stops between rows nor
+// turns back from where the keys led it.
+TEST_F(ScrollWndTest, KeysPressedWhileAStepRunsMoveOnFromWhereTheListIsGoing) {
+  const struct {
+    const char* what;
+    const char* keys;  // D Down, U Up, f a frame
+    int32_t focus;
+    int32_t pos;
+  } cases[] = {
+      {"five Downs and an Up in one frame", "DDDDDU", 4, 100},
+      {"an Up a frame into the step", "DDDDfU", 3, 50},
+      {"two Ups a frame into the second step", "DDDDDfUU", 3, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    list_ = std::make_unique<CeScrollWnd>();
+    OpenList(CE_WF_TRANSPARENT);
+    FillTall();
+    root_->AddTabStop(list_.get());
+    ASSERT_EQ(root_->FocusTabStop(list_.get(), 1), 1);
+    Frame();
+    for (const char* key = c.keys; *key != 0; ++key) {
+      if (*key == 'f') {
+        Frame();
+        continue;
+      }
+      const int32_t code = *key == 'D' ? 2 : 1;
+      list_->OnKeyDown(code);
+      list_->OnKeyUp(code);
+    }
+    for (int32_t i = 0; i < 100 && list_->m_bScrollRequested; ++i) Frame();
+    Frame();
+    EXPECT_EQ(GetFocusWnd(), list_->GetItem(c.focus));
+    EXPECT_EQ(PosV(), c.pos);
+    root_->RemoveTabStop(list_.get());
+  }
+}
+
 // An owner that keeps the focus on its chosen row (CEM_QUERY_FOCUS_ITEM):
 // scrolled out of view by the pen, the row hands the focus to the nearest row
 // in view, so that the look shows where the next key acts, without telling
@@ -822,6 +862,40 @@ TEST_F(ScrollWndTest, AnArrowTapShowsTheNextRowHoweverThePenArrives) {
       EXPECT_EQ(PosV(), step.pos) << "no hold left behind";
       EXPECT_EQ(up->m_pszPenInert != nullptr, step.pos == 0) << "the upper arrow says so at the start alone";
     }
+  }
+}
+
+// Quick taps add up: each tap aims a row beyond where the list is going, not
+// beyond where it stands, so every tap that comes while a step still runs
+// (before a tick at all, as quick clicks, or part of the way) shows one
+// more row.
+TEST_F(ScrollWndTest, QuickTapsOfAnArrowAddUp) {
+  for (int32_t ticksBetween : {0, 1, 2}) {
+    SCOPED_TRACE(testing::Message() << "ticks between the taps " << ticksBetween);
+    TearDown();
+    SetUp();
+    CeButton* up = nullptr;
+    CeButton* down = nullptr;
+    OpenListWithArrows(&up, &down);
+    auto tap = [&](int32_t arrowY) {
+      Tap(320, arrowY);
+      Tick(ticksBetween);
+    };
+    auto settle = [&] {
+      for (int32_t i = 0; i < 100 && list_->m_bScrollRequested; ++i) Tick();
+      Tick();
+    };
+    tap(280);
+    ASSERT_TRUE(list_->m_bScrollRequested);
+    ASSERT_LT(PosV(), 50) << "the step to the fifth row runs";
+    tap(280);
+    settle();
+    EXPECT_EQ(PosV(), 100) << "two taps, two rows";
+    tap(280);
+    tap(280);
+    tap(120);
+    settle();
+    EXPECT_EQ(PosV(), 150) << "two rows more, and the upper arrow one back";
   }
 }
 

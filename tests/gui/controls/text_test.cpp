@@ -101,6 +101,50 @@ TEST_F(TextTest, ALongPathIsBrokenIntoRowsWithinTheBox) {
   EXPECT_EQ(text.GetHeight(), 5 * kGlyph) << "the window grows to the rows";
 }
 
+// A name with letters the font lacks, as the diploma and a box show it: each
+// lacking letter is drawn as the font's '#' and takes that room, so the
+// centred name stands in the middle of its window, a window that follows the
+// text is as wide as what is drawn, and a wrapped or cut row is never wider
+// than its window.
+TEST_F(TextTest, LettersTheFontLacksTakeTheRoomOfTheHashDrawnForThem) {
+  const wchar_t* const name = L"Zo\u00EB \u0141\u20AC";  // drawn "Zo# ##", 60 px
+  CeText centred;
+  centred.Create(1, efcRect{0, 0, 100, 10}, &root(), 0, name, 0, CE_ALIGN_CENTER, 0);
+  Screen()->FillRect(nullptr, 0);
+  root().Invalidate();
+  Frame();
+  int32_t first = -1;
+  int32_t last = -1;
+  for (int32_t x = 0; x < 100; ++x) {
+    if (Pixel(x, 4) != kInk) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  // Each glyph inks its columns 1 to 8: 20 to 80 drawn, as much room each side.
+  EXPECT_EQ(first, 21);
+  EXPECT_EQ(last, 78);
+
+  CeText follows;
+  follows.Create(2, efcRect{0, 20, 5, 30}, &root(), CE_TEXT_WIDTH_FOLLOWS, name, 0, CE_ALIGN_LEFT, 0);
+  EXPECT_EQ(follows.GetWidth(), 60);
+
+  const struct {
+    const char* what;
+    const wchar_t* text;
+    std::vector<std::wstring> rows;
+  } wrapped[] = {
+      {"broken at the blank where the row is full as drawn", name, {L"Zo\u00EB", L"\u0141\u20AC"}},
+      {"a word of lacking letters cut where its hashes fill the row",
+       L"\u0141\u20AC\u0141\u20AC\u0141\u20AC\u0141\u20AC",
+       {L"\u0141\u20AC\u0141\u20AC\u0141", L"\u20AC\u0141\u20AC"}},
+  };
+  for (const auto& c : wrapped) {
+    CeText text;
+    text.Create(3, efcRect{0, 40, 50, 60}, &root(), CE_TEXT_WRAP, c.text, 0, CE_ALIGN_CENTER, 0);
+    EXPECT_EQ(Rows(text), c.rows) << c.what;
+  }
+}
+
 TEST_F(TextTest, AlignmentDigitsOfTheLayout) {
   Layout(R"(
 [left_half]

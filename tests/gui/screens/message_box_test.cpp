@@ -321,6 +321,40 @@ TEST_F(MessageBoxTest, PlainBuildGeometry) {
   EXPECT_EQ(box->m_rcWnd.top, 400 - box->GetHeight() / 2);
 }
 
+// The box's font has no letters beyond ASCII and draws each as '#': a head
+// naming a player with such letters is centred by the width it is drawn in,
+// and the body's path is wrapped into rows that each stay inside the box as
+// drawn (the diploma's confirmation of a saved link).
+TEST_F(MessageBoxTest, LettersTheFontLacksAreCentredAndWrappedAsDrawn) {
+  const std::wstring name = L"Zo\u00EB \u0141\u20AC";
+  const std::wstring said = L"Saved as /home/" + name + L"/.local/share/kestrotovali/KestroTQ " + name +
+                            L" Certificate 1.url";
+  CeMessageBox* box = NewBox();
+  ASSERT_EQ(box->CreateBox(77, name.c_str(), said.c_str(), MB_OK), 0);
+  auto drawnWidth = [](std::wstring text) {
+    for (wchar_t& c : text) c = c > L'~' ? L'#' : c;
+    int32_t width = 0;
+    GetBuiltinFont0()->GetTextWidth(text.c_str(), &width);
+    return width;
+  };
+  const CeText& head = box->HeadText();
+  EXPECT_EQ(head.GetWidth(), drawnWidth(name));
+  EXPECT_EQ(head.m_rcWnd.left, (box->GetWidth() - head.GetWidth()) / 2);
+
+  const CeText& body = box->BodyText();
+  ASSERT_GT(body.GetRowCount(), 1);
+  std::wstring kept;
+  for (int32_t i = 0; i < body.GetRowCount(); ++i) {
+    const std::wstring row = body.GetRow(i).GetString();
+    EXPECT_LE(drawnWidth(row), body.GetWidth()) << "row " << i;
+    kept += row;
+  }
+  std::wstring unbroken = said;
+  std::erase(unbroken, L' ');
+  std::erase(kept, L' ');
+  EXPECT_EQ(kept, unbroken) << "nothing of the path is lost";
+}
+
 TEST_F(MessageBoxTest, PlainBuildWithoutHeadOrBody) {
   CeMessageBox* box = NewBox();
   ASSERT_EQ(box->CreateBox(77, nullptr, L"", MB_OK), 0);
