@@ -253,6 +253,31 @@ TEST_F(ShippedPanelsTest, TheVolumeBarsSpanIsTheScalesWedge) {
   EXPECT_EQ(inked(span[1]), 0) << "right of the span";
 }
 
+// The buttons a panel or screen stacks as one set wear one caption font
+// (the options panel's "Stop IV" once stood in a smaller face than its Help
+// and About). Fonts are read as the buttons read them, through the shared
+// control sections.
+TEST_F(ShippedPanelsTest, EachSetOfButtonsSharesOneCaptionFont) {
+  const std::vector<std::vector<const char*>> sets = {
+      {"options_stop_game_btn", "options_help_btn", "options_sa_about_btn"},
+      {"profile_act_load_btn", "profile_act_rename_btn", "profile_act_del_btn"},
+      {"profile_load_profile_btn", "profile_change_name_btn", "profile_del_profile_btn",
+       "profile_create_profile_btn"},
+      {"highscores_7day_mode_btn", "highscores_all_day_mode_btn"},
+      {"ex_menu_brain_train_btn", "ex_menu_brain_mark_btn", "ex_menu_int_facts_btn", "ex_menu_highscores_btn",
+       "ex_menu_my_awards_btn", "ex_menu_profiles_btn", "ex_menu_help_btn", "ex_menu_stop_game_btn"},
+  };
+  for (const std::vector<const char*>& set : sets) {
+    SCOPED_TRACE(set.front());
+    for (const char* name : set) {
+      const SIniSectionInfo* section = Shell(name);
+      ASSERT_NE(section, nullptr) << name;
+      ASSERT_NE(section->GetValue("text_font"), nullptr) << name << " names no caption font";
+      EXPECT_EQ(section->GetInt("text_font", -1), Shell(set.front())->GetInt("text_font", -1)) << name;
+    }
+  }
+}
+
 TEST_F(ShippedPanelsTest, ShownTextsHaveEnglishEntries) {
   CeResFile languages;
   ASSERT_EQ(languages.Open(Wide(tovali::test::BuiltArchivePath("languages.erc")).c_str(), 0), 1);
