@@ -20,6 +20,7 @@
 #include "gui/focus_look.h"
 #include "gui/sprite.h"
 #include "platform/clock.h"
+#include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
@@ -29,6 +30,8 @@
 namespace {
 
 constexpr uint32_t kButtonFlags = 0x100002;
+// The volume scale's level bar, in pixels across.
+constexpr int32_t kLevelBarWidth = 3;
 // Battery states above this one have a charge to show (3 charging, 4 on
 // battery).
 constexpr int32_t kBatteryStateWithCharge = 2;
@@ -129,14 +132,26 @@ int32_t COptionsVolumeKeys::OnKillFocus(CeWnd* /*next*/) {
   return 1;
 }
 
+bool COptionsVolumeKeys::SetScaleSpan(int32_t left, int32_t right) {
+  if (left < 0 || right > GetWidth() || right - left < kLevelBarWidth) return false;
+  scaleLeft_ = left;
+  scaleRight_ = right;
+  return true;
+}
+
 void COptionsVolumeKeys::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*param*/) {
   const int32_t width = GetWidth();
   const int32_t height = GetHeight();
   if (surface == nullptr || width <= 8 || height <= 4) return;
-  // The level as a bar across the scale, where a pen at that volume would be.
+  // The level as a bar across the scale, where a pen at that volume would
+  // be, held on the scale: a pen on the picture's quiet speaker sets no
+  // volume, but the bar of no volume stands at the scale's start.
   const int32_t level = std::clamp(CurrentVolume(), 0, kMaxVolume);
-  const int32_t at = x + 2 + (width - 6) * level / kMaxVolume;
-  const ERect bar{at, y + 2, at + 3, y + height - 2};
+  const int32_t pen = 2 + (width - 6) * level / kMaxVolume;
+  const int32_t first = scaleRight_ > 0 ? scaleLeft_ : 0;
+  const int32_t last = std::max(first, (scaleRight_ > 0 ? scaleRight_ : width) - kLevelBarWidth);
+  const int32_t at = x + std::clamp(pen, first, last);
+  const ERect bar{at, y + 2, at + kLevelBarWidth, y + height - 2};
   surface->FillRect(&bar, m_clrLevel);
   if (GetFocusWnd() != this) return;
   ReportFocusLook(this);
@@ -218,6 +233,11 @@ int32_t COptionsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot
     if (own != nullptr && own->GetColor("volume_level_color", &colour)) keys->m_clrLevel = colour & 0xFFFFFFu;
     if (keys->Create(IDW_OPTIONS_VOLUME_KEYS, splitter->m_rcWnd, scroller, CE_WF_TRANSPARENT) == 0) {
       keys->m_pNotify = this;
+      int32_t span[2] = {0, 0};
+      if (own != nullptr && own->GetIntPair("volume_scale_span", span) && !keys->SetScaleSpan(span[0], span[1])) {
+        EDebugPrintUtf8("options_wnd: volume_scale_span lies outside the volume scale's picture or leaves no room "
+                        "for the level's bar; the bar keeps to the whole picture.");
+      }
       COptionsVolumeKeys* made = keys.release();
       scroller->AddItem(made, 0, nullptr);
       AddToControlList(made);

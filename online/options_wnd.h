@@ -60,6 +60,12 @@ class COptionsVolumeKeys : public CeWnd, public CePenTargets {
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
   // The scale at its two ends.
   void ListPenTargets(std::vector<SPenTarget>* out) override;
+  // Where the scale itself lies in its picture, from `left` to `right`
+  // (x from the picture's left edge): the level's bar stays on it, also
+  // where a pen at that volume would be beside it (the picture's speakers).
+  // False, and the whole picture kept, for a span outside the picture or
+  // too narrow for the bar.
+  bool SetScaleSpan(int32_t left, int32_t right);
 
   ECOLOR m_clrFocus = ERgb(230, 159, 0);
   ECOLOR m_clrLevel = ERgb(23, 84, 91);
@@ -67,6 +73,10 @@ class COptionsVolumeKeys : public CeWnd, public CePenTargets {
  private:
   COptionsWnd* Panel() const;
   bool dragging_ = false;
+  // The scale's span in the picture; none (the whole picture) while
+  // scaleRight_ is 0.
+  int32_t scaleLeft_ = 0;
+  int32_t scaleRight_ = 0;
 };
 
 class COptionsWnd : public CTrainerPanelFrame {

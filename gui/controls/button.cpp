@@ -458,11 +458,11 @@ void CeButton::PlaceCaption() {
   rect.top = GetHeight() / 2 + state.m_nCaptionDy - height / 2;
   rect.bottom = rect.top + height;
   if (m_pKeyLabel != nullptr && m_nKeyLabelDx >= 0) {
-    // A wide centred caption would run under a label in the left padding;
-    // it moves right past the label, a little apart where the button has
-    // the room (FitToCaption only grows it to the two widths side by side).
+    // A wide centred caption would run under a label in the left padding,
+    // or stand against it; it moves right past the label, a little apart
+    // where the button has the room (FitToCaption grows it to hold the gap).
     const efcRect& label = m_pKeyLabel->m_rcWnd;
-    if (rect.left < label.right && label.top < rect.bottom && rect.top < label.bottom) {
+    if (rect.left < label.right + kKeyLabelGap && label.top < rect.bottom && rect.top < label.bottom) {
       rect.left = std::max(label.right, std::min(label.right + kKeyLabelGap, GetWidth() - width));
       rect.right = rect.left + width;
     }
@@ -487,6 +487,10 @@ void CeButton::FitToCaption() {
   const int32_t labelRight = m_pKeyLabel != nullptr ? m_pKeyLabel->m_rcWnd.right : 0;
   if (IsValidWnd(m_pCaption)) {
     needWidth = m_pCaption->GetWidth() + labelRight;
+    // A label in the left padding wants the caption apart from it and as
+    // much room right of the caption as it has left of itself: the two side
+    // by side alone put the caption against the label and the button's edge.
+    if (m_pKeyLabel != nullptr && m_nKeyLabelDx >= 0) needWidth += kKeyLabelGap + m_nKeyLabelDx;
     needHeight = m_pCaption->GetHeight();
   } else if (m_nSizedState != -1 && m_pKeyLabel != nullptr) {
     needWidth = GetWidth() + labelRight;

@@ -219,6 +219,9 @@ int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t*
     m_SecondButton.LoadLayout(IDC_MSGBOX_SECOND, nullptr, this, kButtonLoadFlags, buttonSection);
     m_SecondButton.SetText(
         TranslateText(m_strSecondCaption.IsEmpty() ? captions.second : m_strSecondCaption.GetString()), -1);
+    // Before the two are sized alike: the room a label needs may widen its
+    // button, and the other must follow or the two differ.
+    MapButtonKey(m_SecondButton, buttonSection, '2', L"2.");
     const int32_t width = std::max(m_FirstButton.GetWidth(), m_SecondButton.GetWidth());
     const int32_t height = std::max(m_FirstButton.GetHeight(), m_SecondButton.GetHeight());
     m_FirstButton.Resize(width, height);
@@ -233,7 +236,6 @@ int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t*
     m_SecondButton.m_rcWnd = efcRect{2 * gap + firstWidth, top, 2 * gap + firstWidth + secondWidth, top + secondHeight};
     m_FirstButton.Invalidate();
     m_SecondButton.Invalidate();
-    MapButtonKey(m_SecondButton, buttonSection, '2', L"2.");
   }
 
   if (m_HeadText.IsCreated()) m_HeadText.CenterWindow(this, -1);

@@ -30,6 +30,7 @@ inline constexpr const char* kPanelSections = R"(
 rect = 0 0 400 100
 sound_vol_img = 11020
 test_sound_vol_RCID = 0
+volume_scale_span = 40 180
 stop_BT = StopTraining
 skip_BM = SkipAssessment
 [options_battery]

@@ -136,6 +136,50 @@ TEST_F(OptionsTest, KeysWalkOntoTheScaleAndStepTheVolume) {
   EXPECT_EQ(Volume(), kVolumeKeyStep) << "walking is no volume step";
 }
 
+// The level's bar stands where a pen at that volume would be, held on the
+// scale the layout names in its picture (40 to 180 of the strip's 200): with
+// the sound off it stands at the scale's start, never on the speaker left
+// of it. A span the picture cannot hold is refused, and the bar keeps to
+// the whole picture.
+TEST_F(OptionsTest, TheLevelsBarStaysOnTheScale) {
+  MakeOnlineMain();
+  app_->Speaker().SetVolume(0);
+  COptionsWnd* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  COptionsVolumeKeys* scale = panel->GetVolumeKeys();
+  ASSERT_NE(scale, nullptr);
+  ASSERT_EQ(scale->GetWidth(), 200);
+  // The first column of the bar, across the middle of the scale.
+  auto bar = [&] {
+    Screen()->FillRect(nullptr, ERgb(255, 255, 255));
+    scale->Paint(Screen(), 0, 0, 0);
+    for (int32_t x = 0; x < scale->GetWidth(); ++x) {
+      if (Pixel(x, scale->GetHeight() / 2) == scale->m_clrLevel) return x;
+    }
+    return -1;
+  };
+  struct Case {
+    const char* what;
+    int32_t volume;
+    int32_t x;
+  } cases[] = {
+      {"sound off: the scale's start", 0, 40},
+      {"a volume a pen sets beside the scale", 8, 40},
+      {"the middle, under the pen", 32, 2 + 194 * 32 / 64},
+      {"the most: the scale's end", 64, 177},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_->Speaker().SetVolume(c.volume);
+    EXPECT_EQ(bar(), c.x);
+  }
+  const std::pair<int32_t, int32_t> refused[] = {{-1, 100}, {10, 201}, {50, 52}};
+  for (const auto& [left, right] : refused) EXPECT_FALSE(scale->SetScaleSpan(left, right)) << left << ".." << right;
+  EXPECT_TRUE(scale->SetScaleSpan(0, 200));
+  app_->Speaker().SetVolume(0);
+  EXPECT_EQ(bar(), 2) << "on the whole picture, where the pen sets no volume";
+}
+
 TEST_F(OptionsTest, SoundOffThenOnGivesFifty) {
   MakeOnlineMain();
   app_->Speaker().SetVolume(12);

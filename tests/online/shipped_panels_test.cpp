@@ -35,7 +35,8 @@ struct SectionKeys {
 
 const std::vector<SectionKeys>& PanelSections() {
   static const std::vector<SectionKeys> sections = {
-      {"options_wnd", {"rect", "sound_vol_img", "test_sound_vol_RCID", "stop_BT", "stop_BM", "skip_BM"}},
+      {"options_wnd",
+       {"rect", "sound_vol_img", "test_sound_vol_RCID", "stop_BT", "stop_BM", "skip_BM", "volume_scale_span"}},
       {"options_battery", {"text_rect", "text"}},
       {"options_splitter_1_img", {"image_rect", "image"}},
       {"options_sound_off_txt", {"text_rect", "text"}},
@@ -222,6 +223,59 @@ TEST_F(ShippedPanelsTest, PicturesAndSoundsLoad) {
   int32_t scale[4] = {};
   ASSERT_TRUE(Shell("options_splitter_1_img")->GetInt4("image", scale));
   EXPECT_EQ(strip[0], scale[0]);
+}
+
+// The span the options panel keeps the level's bar on is the wedge its
+// volume picture draws: every column of it holds the wedge, and the columns
+// just beside it are the white of the box (the speakers lie further out).
+TEST_F(ShippedPanelsTest, TheVolumeBarsSpanIsTheScalesWedge) {
+  int32_t span[2] = {};
+  ASSERT_TRUE(Shell("options_wnd")->GetIntPair("volume_scale_span", span));
+  int32_t picture[4] = {};
+  ASSERT_TRUE(Shell("options_splitter_1_img")->GetInt4("image", picture));
+  CeGLSprite scale;
+  ASSERT_EQ(scale.LoadFromResource(ArchiveOf(static_cast<uint32_t>(picture[0])), static_cast<uint32_t>(picture[0])), 0);
+  int32_t width = 0;
+  int32_t height = 0;
+  scale.GetSize(0, &width, &height);
+  constexpr ECOLOR kBox = ERgb(255, 255, 255);
+  Screen()->FillRect(nullptr, kBox);
+  scale.Draw(Screen(), 0, 0, 0, nullptr, 0);
+  auto inked = [&](int32_t x) {
+    int32_t count = 0;
+    for (int32_t y = 0; y < height; ++y) count += Screen()->GetPixel(x, y) != kBox ? 1 : 0;
+    return count;
+  };
+  ASSERT_GT(span[0], 0);
+  ASSERT_LT(span[1], width);
+  for (int32_t x = span[0]; x < span[1]; ++x) EXPECT_GT(inked(x), 0) << "column " << x << " of the span";
+  EXPECT_EQ(inked(span[0] - 1), 0) << "left of the span";
+  EXPECT_EQ(inked(span[1]), 0) << "right of the span";
+}
+
+// The buttons a panel or screen stacks as one set wear one caption font
+// (the options panel's "Stop IV" once stood in a smaller face than its Help
+// and About). Fonts are read as the buttons read them, through the shared
+// control sections.
+TEST_F(ShippedPanelsTest, EachSetOfButtonsSharesOneCaptionFont) {
+  const std::vector<std::vector<const char*>> sets = {
+      {"options_stop_game_btn", "options_help_btn", "options_sa_about_btn"},
+      {"profile_act_load_btn", "profile_act_rename_btn", "profile_act_del_btn"},
+      {"profile_load_profile_btn", "profile_change_name_btn", "profile_del_profile_btn",
+       "profile_create_profile_btn"},
+      {"highscores_7day_mode_btn", "highscores_all_day_mode_btn"},
+      {"ex_menu_brain_train_btn", "ex_menu_brain_mark_btn", "ex_menu_int_facts_btn", "ex_menu_highscores_btn",
+       "ex_menu_my_awards_btn", "ex_menu_profiles_btn", "ex_menu_help_btn", "ex_menu_stop_game_btn"},
+  };
+  for (const std::vector<const char*>& set : sets) {
+    SCOPED_TRACE(set.front());
+    for (const char* name : set) {
+      const SIniSectionInfo* section = Shell(name);
+      ASSERT_NE(section, nullptr) << name;
+      ASSERT_NE(section->GetValue("text_font"), nullptr) << name << " names no caption font";
+      EXPECT_EQ(section->GetInt("text_font", -1), Shell(set.front())->GetInt("text_font", -1)) << name;
+    }
+  }
 }
 
 TEST_F(ShippedPanelsTest, ShownTextsHaveEnglishEntries) {

@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -400,6 +404,95 @@ double ColourDistance(ECOLOR a, ECOLOR b) {
   return std::sqrt(r * r + g * g + bl * bl);
 }
 
+// A run of text in a picture's SVG source: the glyphs of one <text> or
+// <tspan> with the fill and the stroke it is drawn in ("none" for none), as
+// the element has them or inherits them from the groups around it.
+struct SArtText {
+  std::string glyphs;
+  std::string fill;
+  std::string stroke;
+};
+
+// The value of an attribute in an element's opening tag (with a space in
+// front of its first attribute), from the attribute itself or from its
+// "style"; null when the element gives none. Attributes are found by hand:
+// a regular expression per tag makes the walk over every picture slow.
+std::optional<std::string> ArtAttribute(const std::string& tag, const std::string& name) {
+  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+    const char before = at > 0 ? tag[at - 1] : ' ';
+    size_t after = tag.find_first_not_of(" \t\r\n", at + name.size());
+    if (after == std::string::npos) break;
+    if (std::isspace(static_cast<unsigned char>(before)) && tag[after] == '=') {
+      const size_t open = tag.find('"', after);
+      const size_t close = open == std::string::npos ? open : tag.find('"', open + 1);
+      if (close != std::string::npos) return tag.substr(open + 1, close - open - 1);
+    } else if ((before == '"' || before == ';' || before == ' ') && tag[after] == ':') {
+      const size_t start = tag.find_first_not_of(" ", after + 1);
+      const size_t end = tag.find_first_of(";\"", start);
+      if (start != std::string::npos && end != std::string::npos) {
+        std::string value = tag.substr(start, end - start);
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        return value;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The texts an SVG picture draws (comments and declarations skipped). SVG
+// fills a text black unless told otherwise and strokes it with nothing.
+std::vector<SArtText> ArtTexts(const std::string& svg) {
+  struct Open {
+    std::string name;
+    std::string fill;
+    std::string stroke;
+  };
+  std::vector<Open> open{{"", "#000000", "none"}};
+  std::vector<SArtText> texts;
+  size_t at = 0;
+  while (at < svg.size()) {
+    const size_t tag = svg.find('<', at);
+    const std::string between = svg.substr(at, tag == std::string::npos ? std::string::npos : tag - at);
+    const bool inText = open.back().name == "text" || open.back().name == "tspan";
+    if (inText && between.find_first_not_of(" \t\r\n") != std::string::npos) {
+      texts.push_back(SArtText{between, open.back().fill, open.back().stroke});
+    }
+    if (tag == std::string::npos) break;
+    if (svg.compare(tag, 4, "<!--") == 0) {
+      const size_t end = svg.find("-->", tag);
+      at = end == std::string::npos ? svg.size() : end + 3;
+      continue;
+    }
+    const size_t end = svg.find('>', tag);
+    if (end == std::string::npos) break;
+    const std::string body = svg.substr(tag + 1, end - tag - 1);
+    at = end + 1;
+    if (body.empty() || body[0] == '?' || body[0] == '!') continue;
+    if (body[0] == '/') {
+      if (open.size() > 1) open.pop_back();
+      continue;
+    }
+    Open element{body.substr(0, body.find_first_of(" \t\r\n/")), open.back().fill, open.back().stroke};
+    const std::string attributes = " " + body;
+    if (auto fill = ArtAttribute(attributes, "fill")) element.fill = *fill;
+    if (auto stroke = ArtAttribute(attributes, "stroke")) element.stroke = *stroke;
+    if (body.back() != '/') open.push_back(element);
+  }
+  return texts;
+}
+
+// A colour an SVG names as #RRGGBB or #RGB; none for anything else.
+std::optional<ECOLOR> ArtColour(const std::string& value) {
+  std::string hex = value.size() == 4 && value[0] == '#'
+                        ? std::string{'#', value[1], value[1], value[2], value[2], value[3], value[3]}
+                        : value;
+  if (hex.size() != 7 || hex[0] != '#' || hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+    return std::nullopt;
+  }
+  const auto rgb = static_cast<uint32_t>(std::strtoul(hex.c_str() + 1, nullptr, 16));
+  return ERgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
 // Relative luminance of a pixel and the contrast ratio of two (1 to 21).
 double Luminance(ECOLOR c) {
   auto channel = [](uint32_t v) {
@@ -738,6 +831,70 @@ TEST_F(ShippedTrainingControlsTest, NoLayoutDrawsATextInTheFocusRingsColour) {
       EXPECT_GT(inked, 0) << "font code 0x" << std::hex << code << " draws nothing";
     }
   }
+}
+
+// The reader of the pictures' texts below sees what SVG draws: a colour
+// inherited from a group, a <tspan>'s own colour inside its <text>, a
+// colour given by "style", SVG's black where none is given, and nothing of
+// a comment.
+TEST(ArtTextsTest, ReadsEachRunInTheColourItIsDrawnIn) {
+  const std::string svg =
+      "<!-- <text fill=\"#E69F00\">x</text> -->\n"
+      "<svg><g font-size=\"9\" fill=\"#112233\"><rect fill=\"#FFFFFF\"/><text x=\"1\">12</text></g>"
+      "<text fill=\"#FFFFFF\" stroke=\"#445566\">=<tspan fill=\"#E69F00\">?</tspan></text>"
+      "<text style=\"font-weight:bold;fill:#abc\">7</text><text>8</text></svg>";
+  const std::vector<SArtText> texts = ArtTexts(svg);
+  struct Run {
+    const char* glyphs;
+    const char* fill;
+    const char* stroke;
+  } expected[] = {{"12", "#112233", "none"}, {"=", "#FFFFFF", "#445566"}, {"?", "#E69F00", "#445566"},
+                  {"7", "#abc", "none"},     {"8", "#000000", "none"}};
+  ASSERT_EQ(texts.size(), std::size(expected));
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(expected[i].glyphs);
+    EXPECT_EQ(texts[i].glyphs, expected[i].glyphs);
+    EXPECT_EQ(texts[i].fill, expected[i].fill);
+    EXPECT_EQ(texts[i].stroke, expected[i].stroke);
+  }
+  EXPECT_EQ(ArtColour("#abc"), ArtColour("#AABBCC"));
+  EXPECT_FALSE(ArtColour("white").has_value());
+}
+
+// A digit, a letter or a sign a picture draws is text as much as a font's
+// (CC's "?" still to type was drawn in amber), and in the ring's colour it
+// reads as the control the keys act on. No text of any picture's source
+// comes near that colour, in its fill or its stroke; the palette's wrong
+// orange is a signal of its own, as above. A colour this check cannot read
+// fails it, so that no picture's text goes unseen.
+TEST_F(ShippedTrainingControlsTest, NoPictureDrawsATextInTheFocusRingsColour) {
+  const std::optional<ECOLOR> ring = FocusRing();
+  ASSERT_TRUE(ring.has_value()) << "the focus does not show";
+  constexpr ECOLOR kWrong = ERgb(0xD5, 0x5E, 0x00);
+  int pictures = 0;
+  int texts = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TOVALI_ART_SOURCE_DIR)) {
+    if (entry.path().extension() != ".svg") continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<SArtText> found = ArtTexts(svg);
+    pictures += found.empty() ? 0 : 1;
+    for (const SArtText& text : found) {
+      const std::string place = entry.path().lexically_relative(TOVALI_ART_SOURCE_DIR).string() + " \"" +
+                                text.glyphs + "\"";
+      for (const std::string& colour : {text.fill, text.stroke}) {
+        if (colour == "none") continue;
+        ++texts;
+        const std::optional<ECOLOR> drawn = ArtColour(colour);
+        ASSERT_TRUE(drawn.has_value()) << place << " is drawn in " << colour << ", a colour not read here";
+        if (*drawn == kWrong) continue;
+        EXPECT_GT(ColourDistance(*drawn, *ring), kColoursApart)
+            << place << " is drawn in " << colour << ", near the ring's colour 0x" << std::hex << *ring;
+      }
+    }
+  }
+  EXPECT_GE(pictures, 20) << "the glyph strips, the logos and the boards' pictures that hold text";
+  EXPECT_GE(texts, 200);
 }
 
 // An outline, a frame or a graph's point in the ring's colour reads as a

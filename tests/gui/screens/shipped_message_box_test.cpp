@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/narrow_string.h"
 #include "gui/font.h"
 #include "gui/font_store.h"
 #include "gui/screens/message_box.h"
@@ -113,15 +114,15 @@ TEST_F(ShippedMessageBoxTest, EveryLayoutBuildsAClosableBoxOnScreen) {
   }
 }
 
-bool Overlap(const efcRect& a, const efcRect& b) {
-  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 // Keys 1 and 2 answer every shipped box, and its buttons say so: "1." and
-// "2." sit in the buttons' left padding, clear of every caption the box can
-// show (the high-score screen's Internet question once put "2." on the "C"
-// of Cancel).
-TEST_F(ShippedMessageBoxTest, DigitKeysAnswerAndTheirLabelsStayClearOfTheCaptions) {
+// "2." sit in the buttons' left padding, apart from every caption the box
+// can show, and each caption keeps as much room before the button's right
+// edge as its label has at the left (the Internet questions once put "2."
+// on the "C" of Cancel, then against it, with Cancel at the button's edge).
+// The two buttons stay alike however much room a label takes.
+TEST_F(ShippedMessageBoxTest, DigitKeysAnswerAndTheirLabelsStayApartFromTheCaptions) {
+  // Pixels between a label and its caption, at the least.
+  constexpr int32_t kApart = 4;
   for (const char* section : {"message_box", "message_box_small", "message_box_no_head"}) {
     for (uint32_t kind : {MB_OK, MB_OKCANCEL, MB_RETRYCANCEL, MB_YESNO, MB_METRICUS}) {
       SCOPED_TRACE(std::string(section) + " kind " + std::to_string(kind));
@@ -140,11 +141,18 @@ TEST_F(ShippedMessageBoxTest, DigitKeysAnswerAndTheirLabelsStayClearOfTheCaption
         ASSERT_GT(caption->GetWidth(), 0);
         const efcRect& l = label->m_rcWnd;
         const efcRect& c = caption->m_rcWnd;
-        EXPECT_FALSE(Overlap(l, c)) << caption->m_strText.GetString() << ": label " << l.left << ".." << l.right
-                                    << ", caption " << c.left << ".." << c.right;
+        const std::string what = CUtf8String(caption->m_strText).GetText();
+        EXPECT_GE(c.left - l.right, kApart) << what << ": label " << l.left << ".." << l.right << ", caption "
+                                            << c.left << ".." << c.right;
         EXPECT_TRUE(Inside(l, efcRect{0, 0, button->GetWidth(), button->GetHeight()}))
             << "label " << l.left << "," << l.top << " " << l.right << "," << l.bottom;
-        EXPECT_LE(c.right, button->GetWidth()) << caption->m_strText.GetString();
+        EXPECT_GE(button->GetWidth() - c.right, l.left) << what << " ends " << button->GetWidth() - c.right
+                                                        << " px from the button's right edge";
+      }
+      if (box.SecondButton().IsCreated()) {
+        EXPECT_EQ(box.FirstButton().GetWidth(), box.SecondButton().GetWidth());
+        EXPECT_LT(box.FirstButton().m_rcWnd.right, box.SecondButton().m_rcWnd.left);
+        EXPECT_LE(box.SecondButton().m_rcWnd.right, box.GetWidth());
       }
     }
   }
