@@ -21,8 +21,7 @@ function(run_failed_start folder res script)
 endfunction()
 
 # What a folder holds, names and contents, to compare before and after. The
-# lock file is the start's first step, taken before anything is read: it
-# holds nothing.
+# lock file, taken before Game.ino is read, holds nothing and may stay.
 function(folder_state folder out_var)
   set(state "")
   if(EXISTS ${folder})
