@@ -257,6 +257,9 @@ int32_t CMyApp::LockDataFolder() {
   // saves: the second one stops before it reads or writes anything.
   CUtf8String folder(GetDataPath());
   CUtf8String lockPath(GetDataPath(L"tovali.lock"));
+  // A folder that cannot be made is not said here: the lock then fails with
+  // the reason (a regular file on the way, no permission).
+  MakeDataFolder();
   std::string error;
   int locked = m_DataLock.TryLock(lockPath.GetText(), &error);
   if (locked == 0) {
@@ -284,7 +287,7 @@ int32_t CMyApp::LockDataFolder() {
   return 1;
 }
 
-int32_t CMyApp::InitServices() {
+void CMyApp::InitServices() {
   // The folders first: the language is read from the resource folder, and a
   // previous application of this process released the folders it had.
   CeAppContext& context = GetAppContext();
@@ -296,9 +299,13 @@ int32_t CMyApp::InitServices() {
       *GetDefaultCodePage() = static_cast<uint32_t>(localizer->GetCodePage());
     }
   }
+  Random(Math());
+}
+
+int32_t CMyApp::OpenDataFolder() {
+  CeAppContext& context = GetAppContext();
   if (!CheckFreeSpace()) return CE_E_FAIL;
   if (!LockDataFolder()) return CE_E_FAIL;
-  Random(Math());
   // A profile's half of a save pair left means the pair's first rename never
   // happened: Game.ino's half must then not be taken.
   if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId, !ProfilePairLeft())) {
@@ -330,11 +337,7 @@ int32_t CMyApp::OnFrameworkInit() {
   // A start that cannot go on still opens its window, only to say why (see
   // OnDisplayOpen): started from a desktop, standard error reaches no one.
   if (!CheckFreeMemory()) return 0;
-  if (InitServices() != 0) {
-    std::fprintf(stderr, "tovali: the user-data folder or Game.ino cannot be used\n");
-    NoteStartFailure(FormatFromData(TranslateText(L"The data folder %ls cannot be used.").GetString(),
-                                    {CString(GetDataPath())}));
-  }
+  InitServices();
   return 0;
 }
 
@@ -363,6 +366,13 @@ int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
                                               .GetString(),
                                           {CString(GetResPath())}));
     turn = false;
+  }
+  // The data folder only now, once the window and the archives are there: a
+  // start that cannot run leaves no folder, lock or moved file behind.
+  if (m_strStartFailure.IsEmpty() && OpenDataFolder() != 0) {
+    std::fprintf(stderr, "tovali: the user-data folder or Game.ino cannot be used\n");
+    NoteStartFailure(FormatFromData(TranslateText(L"The data folder %ls cannot be used.").GetString(),
+                                    {CString(GetDataPath())}));
   }
   if (turn) {
     m_nOrientation = 5;

@@ -173,8 +173,13 @@ class CMyApp : public CAppCore {
  protected:
   // Makes the main window object; tests put a plain window in its place.
   virtual CeWnd* MakeMainWindow();
-  int32_t InitServices();
-  // Takes the data folder's lock; 0 (reported) when another copy holds it.
+  // The folders and the language; nothing is written.
+  void InitServices();
+  // Makes and locks the data folder and reads Game.ino: the start's first
+  // writes. 0, or CE_E_FAIL (said) when the folder or Game.ino cannot be used.
+  int32_t OpenDataFolder();
+  // Makes the data folder and takes its lock; 0 (reported) when another copy
+  // holds it or the folder cannot be used.
   int32_t LockDataFolder();
   // A start failure: said on stderr (Report...) or already said there
   // (Note...), kept for the box, and the exit status set to 1.

@@ -259,14 +259,13 @@ CString GetDataPath(const wchar_t* fileName, bool release) {
     folder.Empty();
     return folder;
   }
-  if (folder.IsEmpty()) {
-    std::string path = EGetDataFolder();
-    // Saved files are the player's own: the folder is private to the user.
-    // A failure is not reported here; the first file operation fails instead.
-    EDataFile::CreateFolder(path.c_str(), EDATA_FOLDER_MODE);
-    folder = WithTrailingSlash(path);
-  }
+  if (folder.IsEmpty()) folder = WithTrailingSlash(EGetDataFolder());
   return FolderAndName(folder, fileName);
+}
+
+int MakeDataFolder() {
+  // Saved files are the player's own: the folder is private to the user.
+  return EDataFile::CreateFolder(EGetDataFolder().c_str(), EDATA_FOLDER_MODE);
 }
 
 CString GetProgramPath(bool release) {

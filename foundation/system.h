@@ -73,9 +73,13 @@ int32_t WideFileExists(const wchar_t* path, int32_t flag = 0);
 
 // The user-data folder (from the platform: --data-dir, $TOVALI_DATA_DIR, else
 // "$XDG_DATA_HOME/kestrotovali/", default "$HOME/.local/share/kestrotovali/"),
-// created with its parents, mode 0700, on first use; followed by fileName
-// when given. release empties the cache and answers the empty string.
+// followed by fileName when given; asking makes nothing on the disk.
+// release empties the cache and answers the empty string.
 CString GetDataPath(const wchar_t* fileName = nullptr, bool release = false);
+// Makes the user-data folder with its parents, mode 0700; 1 when it is a
+// folder afterwards. Only a start that knows it can run calls it: one that
+// cannot leaves no folder behind.
+int MakeDataFolder();
 // The program's own folder with a trailing '/'; empty when the platform
 // knows none.
 CString GetProgramPath(bool release = false);

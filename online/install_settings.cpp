@@ -14,11 +14,17 @@
 
 namespace {
 
+// Set while a read of the settings file finds what the read before it found:
+// its faults were said then. Each web client reads the file when it is made,
+// at every profile load, and the diploma screen when it shows.
+bool g_saidAlready = false;
+
 // Said through the program's debug output, which reaches standard error and
 // the capture the tests read, and which a caller parsing text in bulk (the
 // fuzz target) can quiet without losing the messages in the program.
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Say(const char* format, ...) {
+  if (g_saidAlready) return;
   va_list arguments;
   va_start(arguments, format);
   va_list again;
@@ -189,13 +195,22 @@ SInstallSettings LoadInstallSettings() {
   // why a service is missing.
   if (EDataFile::GetAttributes(path.c_str()) == 0) return SInstallSettings();
   std::string text;
-  if (!ReadSettingsFile(path, &text)) {
+  const bool readable = ReadSettingsFile(path, &text);
+  // The file is said once, not once per reader; a file changed since is new.
+  static std::string lastFound;
+  std::string found = path + '\0' + (readable ? "text\0" + text : std::string("unreadable"));
+  g_saidAlready = found == lastFound;
+  lastFound = std::move(found);
+  SInstallSettings settings;
+  if (!readable) {
     Say("tovali: the installation settings \"%s\" cannot be read (not a file, its permissions, "
         "or over %u bytes); all of them were ignored",
         path.c_str(), kMaxSettingsBytes);
-    return SInstallSettings();
+  } else {
+    settings = ParseInstallSettingsFile(path, text);
   }
-  return ParseInstallSettingsFile(path, text);
+  g_saidAlready = false;
+  return settings;
 }
 
 std::string FormatScoreCheck(const std::string& checkTemplate, const std::string& guid, int32_t score,

@@ -55,5 +55,7 @@ SInstallSettings ParseInstallSettingsText(const std::string& text);
 // the path and the line's number before the text is parsed.
 SInstallSettings ParseInstallSettingsFile(const std::string& path, const std::string& text);
 // The process's settings file (--config, else the data folder's), read on
-// every call: the file is small and read only when a link is saved.
+// every call (it is small): by each web client as it is made and by the
+// diploma screen. What is wrong in it is said by the first read that finds
+// it, not again by the reads after it that find the same text.
 SInstallSettings LoadInstallSettings();

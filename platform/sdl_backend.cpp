@@ -6,11 +6,15 @@
 #include "platform/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -35,6 +39,56 @@ double EFitWindowScale(int logicalWidth, int logicalHeight, int usableWidth, int
 }
 
 namespace {
+
+// Standard error held aside while SDL looks for a display. Finding none, the
+// libraries of its drivers say so in their own words (libwayland's
+// "XDG_RUNTIME_DIR is invalid or not set in the environment."), ahead of the
+// program's one line that says what to do; when a display is found, what they
+// said follows on standard error as it was written. A memory file, not a
+// pipe, holds it, so a long text cannot block its writer. The program's own
+// threads are not running yet, so nothing of theirs is held.
+class HeldStandardError {
+ public:
+  HeldStandardError() {
+    std::fflush(stderr);
+    held_ = memfd_create("tovali-held-stderr", MFD_CLOEXEC);
+    if (held_ < 0) return;
+    saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ < 0 || dup2(held_, STDERR_FILENO) < 0) Release(false);
+  }
+  ~HeldStandardError() { Release(true); }
+  HeldStandardError(const HeldStandardError&) = delete;
+  HeldStandardError& operator=(const HeldStandardError&) = delete;
+
+  // Puts standard error back; with `pass` what was held goes on to it.
+  void Release(bool pass) {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+      saved_ = -1;
+      if (pass) PassOn();
+    }
+    if (held_ >= 0) close(held_);
+    held_ = -1;
+  }
+
+ private:
+  void PassOn() {
+    char buffer[4096];
+    ssize_t n;
+    for (off_t at = 0; (n = pread(held_, buffer, sizeof buffer, at)) > 0; at += n) {
+      for (ssize_t done = 0; done < n;) {
+        ssize_t written = write(STDERR_FILENO, buffer + done, static_cast<size_t>(n - done));
+        if (written <= 0) return;
+        done += written;
+      }
+    }
+  }
+
+  int held_ = -1;
+  int saved_ = -1;
+};
 
 // Keys that produce no text, in the device's numbering.
 int32_t DeviceKeyOfSymbol(SDL_Keycode sym) {
@@ -200,12 +254,14 @@ bool SdlBackend::StartVideo(std::string* error) {
   // loads the whole GL stack for a picture we scale ourselves.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int started;
+  HeldStandardError held;
   {
     ESdlInputMethodDeferral deferral;
     started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     inputMethodDeferred_ = started == 0 && deferral.Deferred();
   }
   if (started != 0) {
+    held.Release(false);
     if (error != nullptr) *error = std::string("cannot start the video: ") + SDL_GetError();
     return false;
   }
@@ -219,6 +275,7 @@ bool SdlBackend::StartVideo(std::string* error) {
     if (driver != nullptr && std::strcmp(driver, name) == 0) windowless = true;
   }
   if (windowless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    held.Release(false);
     if (error != nullptr) {
       *error = "no display to open the window on (is DISPLAY or WAYLAND_DISPLAY set?); start the "
                "game in a desktop session, or with --headless to run it without a window";

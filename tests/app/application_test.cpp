@@ -116,12 +116,14 @@ class ProbeWnd : public CeWnd {
   efcPoint lastPen{0, 0};
 };
 
-// The application without archives: the display opening makes the main
-// window at once, so the frame loop can be driven alone.
+// The application without archives: the display opening opens the data
+// folder and makes the main window at once, so the frame loop can be driven
+// alone.
 class LoopApp : public CMyApp {
  public:
   int32_t OnDisplayOpen(int32_t reserved, EScreenDevice* display) override {
     CAppCore::OnDisplayOpen(reserved, display);
+    if (OpenDataFolder() != 0) return CE_E_FAIL;
     m_rcScreen = efcRect{0, 0, static_cast<int32_t>(display->GetWidth()),
                          static_cast<int32_t>(display->GetHeight())};
     SetAppState(APP_STATE_RUNNING);

@@ -130,21 +130,30 @@ TEST(MessageBox, GoesToTheDebugOutput) {
   EXPECT_EQ(EDebugCaptured().find("Err:Save()"), std::string::npos);
 }
 
-TEST(Folders, DataFolderIsCreatedPrivateAndCached) {
-  std::string folder = tovali::test::TempPath("data") + "/";
+// Asking for the data folder's name makes nothing: a start that cannot run
+// names the folder in its box and must leave it unmade. Only MakeDataFolder
+// makes it, with its parents, private to the user.
+TEST(Folders, DataFolderIsMadeOnlyWhenAskedAndPrivate) {
+  std::string parent = tovali::test::TempPath("parent");
+  std::string folder = parent + "/data/";
+  EProcessOptions& options = EGetProcessOptions();
+  options.dataDir = folder;
+  EResetFolders();
+  ResetSystemCaches();
   CString path = GetDataPath(L"Game.ino");
   EXPECT_EQ(Text(path), Wide(folder) + L"Game.ino");
   EXPECT_EQ(Text(GetDataPath()), Wide(folder));
   struct stat info {};
+  EXPECT_NE(stat(parent.c_str(), &info), 0) << "the name alone made the folder's parent";
+
+  EXPECT_EQ(MakeDataFolder(), 1);
   ASSERT_EQ(stat(folder.c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0700u);
-
-  // Released and asked again: the folder is made again.
-  EXPECT_TRUE(GetDataPath(nullptr, true).IsEmpty());
-  ASSERT_EQ(rmdir(folder.c_str()), 0);
-  GetDataPath();
-  EXPECT_EQ(stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(MakeDataFolder(), 1) << "a folder that is there already";
+  options.dataDir.clear();
+  EResetFolders();
+  ResetSystemCaches();
 }
 
 TEST(Folders, WideFileExists) {

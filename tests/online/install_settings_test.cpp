@@ -139,5 +139,32 @@ TEST_F(InstallSettingsFileTest, AnUnusableFileIsReported) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no file is no fault";
 }
 
+// Every web client reads the file as it is made, at each profile load: a bad
+// line is said by the first read, not once per reader, yet a file changed
+// since is said again.
+TEST_F(InstallSettingsFileTest, AFaultIsSaidOnceForTheSameFile) {
+  const std::string path = DataDir() + "tovali.conf";
+  struct Step {
+    const char* what;
+    const char* content;  // null: the file as it was
+    bool said;
+  } steps[] = {
+      {"first read", "certificate_host = a.example\nbogus\n", true},
+      {"second read", nullptr, false},
+      {"third read", nullptr, false},
+      {"changed", "certificate_host = b.example\nbogus\n", true},
+      {"read after the change", nullptr, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.content != nullptr) std::ofstream(path, std::ios::binary) << step.content;
+    testing::internal::CaptureStderr();
+    SInstallSettings settings = LoadInstallSettings();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(settings.certificateHost.empty()) << "the settings are read all the same";
+    EXPECT_EQ(err.find("line 2 of") != std::string::npos, step.said) << err;
+  }
+}
+
 }  // namespace
 }  // namespace tovali::test

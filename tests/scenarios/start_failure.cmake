@@ -21,8 +21,7 @@ function(run_failed_start folder res script)
 endfunction()
 
 # What a folder holds, names and contents, to compare before and after. The
-# lock file is the start's first step, taken before anything is read: it
-# holds nothing.
+# lock file, taken before Game.ino is read, holds nothing and may stay.
 function(folder_state folder out_var)
   set(state "")
   if(EXISTS ${folder})
@@ -90,4 +89,31 @@ foreach(row IN LISTS cases)
   endif()
   file(RENAME ${WORK}/shown.png ${WORK}/${top}.png)
   message(STATUS "${name}: the box says \"${reason}\"; its answer ends the program with status 1")
+endforeach()
+
+# A start that cannot run makes nothing before it knows it can: without usable
+# archives its data folder stays unmade, and the folder's parents with it,
+# whether the folder is named or is the default under the home (a mistyped
+# --res-dir and no --data-dir, as a player would start it).
+file(WRITE ${WORK}/answered.txt "10 key Return\n")
+set(unmade_cases
+    "no archives|${WORK}/absent|--res-dir ${WORK}/no_archives --data-dir ${WORK}/absent/data"
+    "a mistyped --res-dir|${WORK}/home|--res-dir ${WORK}/no_archivs")
+foreach(row IN LISTS unmade_cases)
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 what)
+  list(GET fields 1 unmade)
+  list(GET fields 2 folders)
+  separate_arguments(folders UNIX_COMMAND "${folders}")
+  run_unjudged("${what}" ${CMAKE_COMMAND} -E env HOME=${WORK}/home --unset=XDG_DATA_HOME
+               --unset=TOVALI_DATA_DIR --unset=TOVALI_RES_DIR
+               ${TOVALI} --headless --trace --frames 600 ${folders} --script ${WORK}/answered.txt)
+  if(NOT status EQUAL 1 OR NOT "${out}${err}" MATCHES "trace: box The game cannot start\n")
+    message(FATAL_ERROR "${what}: status ${status}, or no box:\n${out}${err}")
+  endif()
+  if(EXISTS ${unmade})
+    file(GLOB_RECURSE made LIST_DIRECTORIES true ${unmade}/*)
+    message(FATAL_ERROR "${what}: the failed start made ${unmade}: ${made}")
+  endif()
+  message(STATUS "${what}: the failed start made no data folder")
 endforeach()
