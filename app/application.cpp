@@ -309,7 +309,7 @@ int32_t CMyApp::OpenDataFolder() {
   // A profile's half of a save pair left means the pair's first rename never
   // happened: Game.ino's half must then not be taken.
   if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId, !ProfilePairLeft())) {
-    CUtf8String path(m_Settings.GetPath());
+    CUtf8String path(m_Settings.GetUnreadablePath());
     if (m_Settings.IsUnreadable()) {
       std::fprintf(stderr,
                    "tovali: the settings file \"%s\" cannot be read (check its permissions); the "
@@ -318,9 +318,14 @@ int32_t CMyApp::OpenDataFolder() {
       NoteStartFailure(FormatFromData(
           TranslateText(L"The settings file %ls cannot be read (check its permissions). The game does not start, so as not to write over it.")
               .GetString(),
-          {m_Settings.GetPath()}));
+          {m_Settings.GetUnreadablePath()}));
     }
     return CE_E_FAIL;
+  }
+  if (!m_Settings.GetHalfMovedAside().IsEmpty()) {
+    CUtf8String aside(m_Settings.GetHalfMovedAside());
+    std::fprintf(stderr, "tovali: Game.ino.pair, a save of the settings file, was damaged; it was kept as \"%s\"\n",
+                 aside.GetText());
   }
   if (!m_Settings.GetMovedAside().IsEmpty()) {
     CUtf8String aside(m_Settings.GetMovedAside());
@@ -465,14 +470,14 @@ int32_t CMyApp::FinishStartup(EScreenDevice* display) {
   // written now, and the exit path may save.
   m_bStarted = true;
   // What a kill cut is settled before anything else is saved: a list read
-  // from its pair's half is put in place, and the halves of pairs that never
-  // completed go, so that no later pair can make them look complete.
-  if (!m_Settings.LeftPair().empty()) EDataFile::Delete(m_Settings.LeftPair().c_str());
-  RemoveProfilePairsLeft();
+  // from its pair's half is put in place by the save below, and the halves
+  // of pairs that never completed go, so that no later pair can make them
+  // look complete.
+  const std::vector<CString> pairsLeft = SettlePairsLeft(m_Settings);
   if (m_Settings.WasCreated() || recovery.changed || m_Settings.CompletedFromPair()) SaveGameSettings();
   CString aside =
       m_Settings.GetMovedAside().IsEmpty() ? CString() : FileNameOf(m_Settings.GetMovedAside());
-  CString notice = PlayerListNotice(aside, recovery);
+  CString notice = PlayerListNotice(aside, recovery, pairsLeft);
   if (!notice.IsEmpty()) ShowShellErrorBox(IDW_NOTICE_BOX, L"Err:LoadGameSettings()", notice);
   return 0;
 }

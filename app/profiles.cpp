@@ -58,10 +58,20 @@ CString BareName(const std::string& path) {
   return Utf8ToCString(path.c_str() + (slash == std::string::npos ? 0 : slash + 1));
 }
 
-// Keeps a profile that cannot be used as "User_%d_error.err", or the next
-// free "User_%d_error_N.err": the player's progress is never deleted or
-// replaced by the program. A profile that exists only as its ".tmp" copy is
-// kept the same way. The name used, or empty when nothing could be moved.
+// Keeps a file that cannot be used as `stem` + ".err", or the next free
+// `stem`_N.err: the player's progress is never deleted or replaced by the
+// program. The name used, or empty when nothing could be moved.
+CString KeepAside(const std::string& from, const std::string& stem) {
+  std::string used = EMoveAside(from, stem, ".err");
+  if (used.empty()) {
+    std::fprintf(stderr, "tovali: \"%s\" could not be moved aside; it was left as it is\n", from.c_str());
+    return CString();
+  }
+  return BareName(used);
+}
+
+// A profile that cannot be used, kept as "User_%d_error.err" (or the next
+// free name); one that exists only as its ".tmp" copy is kept the same way.
 CString MoveAside(int32_t index) {
   CString path = UserProfilePath(index);
   if (!Exists(path)) path = CString::ConcatText(path, L".tmp");
@@ -69,13 +79,7 @@ CString MoveAside(int32_t index) {
   CUtf8String error(UserErrorPath(index));
   std::string stem = error.GetText();
   stem.resize(stem.size() - 4);  // without ".err"
-  std::string used = EMoveAside(from.GetText(), stem, ".err");
-  if (used.empty()) {
-    std::fprintf(stderr, "tovali: \"%s\" could not be moved aside; it was left as it is\n",
-                 from.GetText());
-    return CString();
-  }
-  return BareName(used);
+  return KeepAside(from.GetText(), stem);
 }
 
 CString MovedAsideText(int32_t index, const CString& aside) {
@@ -229,6 +233,11 @@ std::vector<int32_t> ProfileFileIndexes() {
 
 namespace {
 
+CString UnfinishedSaveKeptText(const CString& name, const CString& aside) {
+  return FormatFromData(TranslateText(L"An unfinished save, %ls, was damaged. It was kept as %ls.").GetString(),
+                        {CFormatArg(name), CFormatArg(aside)});
+}
+
 // The profiles' halves of save pairs left in the data folder.
 std::vector<std::string> ProfilePairs() {
   CUtf8String folder(GetDataPath());
@@ -243,8 +252,58 @@ std::vector<std::string> ProfilePairs() {
 
 bool ProfilePairLeft() { return !ProfilePairs().empty(); }
 
-void RemoveProfilePairsLeft() {
-  for (const std::string& half : ProfilePairs()) EDataFile::Delete(half.c_str());
+std::vector<CString> SettlePairsLeft(const CGameSettings& settings) {
+  std::vector<CString> told;
+  const std::vector<std::string> profileHalves = ProfilePairs();
+  // Taken as Game.ino, the list's half goes in place before anything else
+  // is saved, so that no later start takes it again over what this one
+  // saves; one that was not taken never completed.
+  CUtf8String list(settings.GetPath());
+  if (settings.CompletedFromPair()) ESaver::NoteLeftHalf(list.GetText());
+  if (!settings.LeftPair().empty()) EDataFile::Delete(settings.LeftPair().c_str());
+  if (!settings.GetHalfMovedAside().IsEmpty()) {
+    const CString aside = BareName(CUtf8String(settings.GetHalfMovedAside()).GetText());
+    const CString name = BareName(std::string(list.GetText()) + kSavePairSuffix);
+    // Taken, it would have been the list: the profile in place may hold a
+    // run it lacks, and which run only the damaged list could tell.
+    told.push_back(profileHalves.empty()
+                       ? FormatFromData(TranslateText(L"The last save of Game.ino, %ls, was damaged. It was kept as "
+                                                      L"%ls; Game.ino is read as it was before that save, so a best "
+                                                      L"list may lack the last finished run, which the player's "
+                                                      L"profile keeps.")
+                                            .GetString(),
+                                        {CFormatArg(name), CFormatArg(aside)})
+                       : UnfinishedSaveKeptText(name, aside));
+  }
+  // A profile's half never completed: the pair did not happen. One that
+  // fails its checks is kept all the same, as a damaged profile is.
+  for (const std::string& half : profileHalves) {
+    CeIniParser copy;
+    copy.SetScramble(1);
+    const int result = copy.LoadFile(Utf8ToCString(half.c_str()), -1);
+    if (result >= 0 || result == -3 || result == -4) {
+      EDataFile::Delete(half.c_str());
+      continue;
+    }
+    const std::string stem = half.substr(0, half.size() - std::strlen(".ino") - std::strlen(kSavePairSuffix)) + "_error";
+    const CString aside = KeepAside(half, stem);
+    if (aside.IsEmpty()) continue;
+    told.push_back(UnfinishedSaveKeptText(BareName(half), aside));
+  }
+  // A half's own temporary copy, cut off inside its save: never read, and
+  // no save of this run would otherwise remove it.
+  CUtf8String folder(GetDataPath());
+  std::vector<std::string> temporaries;
+  EDataFile scan;
+  char name[256];
+  const std::string pattern = std::string("*") + kSavePairSuffix + ".tmp*";
+  for (int more = scan.FindFirst(folder.GetText(), pattern.c_str(), name, sizeof name); more;
+       more = scan.FindNext(name, sizeof name)) {
+    temporaries.push_back(std::string(folder.GetText()) + name);
+  }
+  scan.FindClose();
+  for (const std::string& temporary : temporaries) EDataFile::Delete(temporary.c_str());
+  return told;
 }
 
 int32_t NextProfileIndex() {
@@ -336,8 +395,9 @@ SPlayerListRecovery RecoverPlayerList() {
   return recovery;
 }
 
-CString PlayerListNotice(const CString& aside, const SPlayerListRecovery& recovery) {
-  std::vector<CString> parts;
+CString PlayerListNotice(const CString& aside, const SPlayerListRecovery& recovery,
+                         const std::vector<CString>& pairsLeft) {
+  std::vector<CString> parts = pairsLeft;
   if (!aside.IsEmpty()) {
     parts.push_back(FormatFromData(TranslateText(L"The settings file Game.ino was damaged. It was "
                                                  L"kept as %ls; the game starts with new settings.")

@@ -77,9 +77,17 @@ CString NoProfileIndexLeftText();
 // ESaver::HandPair) is in the data folder: a pair cut before its first
 // rename, whose Game.ino half must not be taken (CGameSettings::Load).
 bool ProfilePairLeft();
-// Removes those halves (never read as profiles: the pair did not happen),
-// so that one left now cannot hold back the completion of a later pair.
-void RemoveProfilePairsLeft();
+class CGameSettings;
+// Settles what a kill or a failure left of save pairs, once `settings` is
+// loaded and before anything is saved, so that the next start finds
+// nothing to do: the list taken from its half is put in place by the next
+// save of Game.ino (ESaver::NoteLeftHalf), which the caller makes; a half
+// that never completed is removed (never read as a profile: the pair did
+// not happen), so that one left now cannot hold back the completion of a
+// later pair; a half that fails its checks is kept aside as a damaged file
+// of its own is; every half's temporary copy is removed. Answers the
+// notice's lines for the damaged halves.
+std::vector<CString> SettlePairsLeft(const CGameSettings& settings);
 
 // What the start found of players Game.ino did not list.
 struct SPlayerListRecovery {
@@ -100,10 +108,11 @@ struct SPlayerListRecovery {
 SPlayerListRecovery RecoverPlayerList();
 // The name a sound profile without one is listed under: "Player <n>".
 CString StandInName(int32_t index);
-// The one message a start shows about Game.ino: damaged (kept as `aside`,
-// empty when it was not) and what the recovery found; empty when there is
-// nothing to tell.
-CString PlayerListNotice(const CString& aside, const SPlayerListRecovery& recovery);
+// The one message a start shows about Game.ino: the damaged halves of
+// pairs (SettlePairsLeft), damaged (kept as `aside`, empty when it was not)
+// and what the recovery found; empty when there is nothing to tell.
+CString PlayerListNotice(const CString& aside, const SPlayerListRecovery& recovery,
+                         const std::vector<CString>& pairsLeft = {});
 
 // A section of the active profile's store, added to the profile's file (index
 // fileIndex, 0 when negative) with room for kProfileSectionRoom bytes when

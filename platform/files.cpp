@@ -436,13 +436,18 @@ bool SyncContainingFolder(const std::string& path) {
   return synced;
 }
 
-int RenameResolved(const std::string& newPath, const std::string& existingPath) {
+// The rename alone, its folder not flushed yet.
+int RenameUnflushed(const std::string& newPath, const std::string& existingPath) {
   ESaver::NoteFileStep();
   if (EFileFaults::ShouldFail(EFileOp::Rename, existingPath) ||
       (newPath != existingPath && EFileFaults::ShouldFail(EFileOp::Rename, newPath))) {
     return 0;
   }
-  if (rename(existingPath.c_str(), newPath.c_str()) != 0) return Failed();
+  return rename(existingPath.c_str(), newPath.c_str()) == 0 ? 1 : Failed();
+}
+
+int RenameResolved(const std::string& newPath, const std::string& existingPath) {
+  if (!RenameUnflushed(newPath, existingPath)) return 0;
   SyncContainingFolder(newPath);
   return 1;
 }
@@ -670,6 +675,25 @@ ESaveOutcome EWriteWholeFile(const std::string& path, const std::string& tempora
     return fail(ESAVE_NOT_RENAMED, EDataFile::LastError());
   }
   if (how == Replaced::Exchanged) unlink(temporary.c_str());
+  return outcome;
+}
+
+ESaveOutcome EPutPairHalfInPlace(const std::string& path, bool* renamed) {
+  ESaveOutcome outcome;
+  outcome.path = path;
+  if (renamed != nullptr) *renamed = false;
+  auto fail = [&outcome](int error) {
+    outcome.code = ESAVE_NOT_RENAMED;
+    outcome.error = error != 0 ? error : EIO;
+    return outcome;
+  };
+  std::string target;
+  if (!Utf8Path(path.c_str(), &target)) return fail(EINVAL);
+  if (!RenameUnflushed(target, target + kSavePairSuffix)) return fail(t_lastError);
+  if (renamed != nullptr) *renamed = true;
+  // Kept only once the folder is on the disk: a power cut could still
+  // bring the half back beside the old file.
+  if (!SyncContainingFolder(target)) return fail(t_lastError);
   return outcome;
 }
 

@@ -219,8 +219,21 @@ class ESaver {
   // no file of any partner there knows the pair's first rename happened, and
   // takes it (CGameSettings::Load). When `first` fails, `second` is held
   // back (ESAVE_HELD_BACK); when `second` cannot be made, `first` is not
-  // renamed either and is told as held back. Answers the serial of `second`.
+  // renamed either and is told as held back. Each rename counts only once
+  // its folder is flushed: when that fails after the first, the second is
+  // not renamed (held back, its half left as a kill would leave it), since
+  // the first may still be undone by a power cut; when it fails after the
+  // second, the second fails. A half the pair leaves complete beside a
+  // partner in place is noted as NoteLeftHalf does. Answers the serial of
+  // `second`.
   static uint64_t HandPair(ESaveRequest first, ESaveRequest second);
+  // A pair's half left complete beside `path` (path + kSavePairSuffix)
+  // once its partner is in place, as a kill or a failed rename leaves it:
+  // the next save of `path` (alone or in a pair) first puts that half in
+  // place, its folder flushed, and fails with ESAVE_NOT_RENAMED, the half
+  // kept, when that fails. Otherwise a later save of the file would stand
+  // under a half that the next start still takes, and be undone there.
+  static void NoteLeftHalf(const std::string& path);
   // The serial of the last save handed (0 before the first).
   static uint64_t Handed();
   // True once every save handed up to `serial` has finished, written or
@@ -274,6 +287,12 @@ class ESaver {
 // What a pair's file is made complete at, before its rename: the file's
 // name plus this (never read as the file itself).
 constexpr const char* kSavePairSuffix = ".pair";
+
+// Puts a pair's half (path + kSavePairSuffix) in place at `path` and
+// flushes the folder. ESAVE_DONE, or ESAVE_NOT_RENAMED with the reason;
+// `renamed` says whether the rename itself happened (a flush that failed
+// after it leaves the half in place, but a power cut may bring it back).
+ESaveOutcome EPutPairHalfInPlace(const std::string& path, bool* renamed = nullptr);
 
 // True when a folder's mode lets other users read or enter it.
 bool EIsReadableByOthers(const std::string& path);

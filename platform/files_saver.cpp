@@ -15,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/clock.h"
@@ -69,6 +70,10 @@ struct SaverState {
   std::condition_variable pauseSkipped;
   bool skipPauses = false;
   std::atomic<uint64_t> finishedUpTo{0};
+  // Files with a pair's half left beside them (NoteLeftHalf), under a
+  // mutex of their own: the writing thread reads them without the queue's.
+  std::mutex halvesMutex;
+  std::set<std::string> leftHalves;
 };
 
 // Called under the mutex after every change of the queue or the outcomes.
@@ -143,9 +148,44 @@ ESaveOutcome HeldBackOutcome(const std::string& path) {
   return outcome;
 }
 
+void NoteHalf(const std::string& path, bool left) {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.halvesMutex);
+  if (left) {
+    state.leftHalves.insert(path);
+  } else {
+    state.leftHalves.erase(path);
+  }
+}
+
+bool HalfNoted(const std::string& path) {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.halvesMutex);
+  return state.leftHalves.count(path) != 0;
+}
+
+// Before a save of `path`: the half noted beside it goes in place first,
+// so that the save never stands under a half the next start would take.
+// ESAVE_DONE when there is none (any more) or it went in place.
+ESaveOutcome PutLeftHalfInPlace(const std::string& path) {
+  ESaveOutcome outcome;
+  outcome.path = path;
+  if (!HalfNoted(path)) return outcome;
+  if ((EDataFile::GetAttributes((path + kSavePairSuffix).c_str()) & EFILE_ATTR_FILE) == 0) {
+    NoteHalf(path, false);
+    return outcome;
+  }
+  bool renamed = false;
+  outcome = EPutPairHalfInPlace(path, &renamed);
+  if (renamed) NoteHalf(path, false);
+  return outcome;
+}
+
 // Writes one request; `state.mutex` is not held.
 ESaveOutcome Write(const ESaveRequest& request, bool heldBack, void (*pause)(uint32_t)) {
   if (heldBack) return HeldBackOutcome(request.path);
+  const ESaveOutcome half = PutLeftHalfInPlace(request.path);
+  if (half.code != ESAVE_DONE) return half;
   return EWriteWholeFile(request.path, request.temporarySuffix, request.bytes.data(),
                          request.bytes.size(), pause);
 }
@@ -159,43 +199,48 @@ ESaveOutcome Prepare(const ESaveRequest& request, void (*pause)(uint32_t)) {
   return outcome;
 }
 
-ESaveOutcome PutInPlace(const ESaveRequest& request) {
-  ESaveOutcome outcome;
-  outcome.path = request.path;
-  const std::string prepared = request.path + kSavePairSuffix;
-  if (EDataFile::Rename(request.path.c_str(), prepared.c_str()) != 1) {
-    outcome.code = ESAVE_NOT_RENAMED;
-    const int error = EDataFile::LastError();
-    outcome.error = error != 0 ? error : EIO;
-  }
-  return outcome;
-}
-
 // Writes a pair (ESaver::HandPair); `state.mutex` is not held. Until the
 // first rename the old pair stands, the new one only prepared beside it; a
 // kill after it leaves the second prepared, which the next start takes.
 std::vector<ESaveOutcome> WritePair(const ESaveRequest& first, const ESaveRequest& second, bool heldBack,
                                     void (*pause)(uint32_t)) {
   if (heldBack) return {HeldBackOutcome(first.path), HeldBackOutcome(second.path)};
+  // An earlier pair's half goes in place before this pair makes its own at
+  // that name.
+  ESaveOutcome half = PutLeftHalfInPlace(first.path);
+  if (half.code != ESAVE_DONE) return {half, HeldBackOutcome(second.path)};
+  half = PutLeftHalfInPlace(second.path);
+  if (half.code != ESAVE_DONE) return {HeldBackOutcome(first.path), half};
   ESaveOutcome firstOutcome = Prepare(first, pause);
   if (firstOutcome.code != ESAVE_DONE) return {firstOutcome, HeldBackOutcome(second.path)};
   const std::string firstPrepared = first.path + kSavePairSuffix;
+  const std::string secondPrepared = second.path + kSavePairSuffix;
   ESaveOutcome secondOutcome = Prepare(second, pause);
   if (secondOutcome.code != ESAVE_DONE) {
     // Kept together or not at all: the first stays as it was.
     EDataFile::Delete(firstPrepared.c_str());
     return {HeldBackOutcome(first.path), secondOutcome};
   }
-  firstOutcome = PutInPlace(first);
-  if (firstOutcome.code != ESAVE_DONE) {
+  bool renamed = false;
+  firstOutcome = EPutPairHalfInPlace(first.path, &renamed);
+  if (!renamed) {
     EDataFile::Delete(firstPrepared.c_str());
-    const std::string secondPrepared = second.path + kSavePairSuffix;
     EDataFile::Delete(secondPrepared.c_str());
     return {firstOutcome, HeldBackOutcome(second.path)};
   }
+  if (firstOutcome.code != ESAVE_DONE) {
+    // The first's rename may not survive a power cut: the second stays
+    // prepared, as a kill between the renames leaves it, so that the files
+    // agree whichever state the disk comes back with.
+    NoteHalf(second.path, true);
+    return {firstOutcome, HeldBackOutcome(second.path)};
+  }
   // Failing here, the second stays prepared: the next start takes it, so
-  // the pair still agrees after the program ends.
-  return {firstOutcome, PutInPlace(second)};
+  // the pair still agrees after the program ends, and the next save of the
+  // file puts it in place first.
+  secondOutcome = EPutPairHalfInPlace(second.path, &renamed);
+  if (!renamed) NoteHalf(second.path, true);
+  return {firstOutcome, secondOutcome};
 }
 
 void Record(SaverState& state, ESaveOutcome outcome, bool ownerTakesOutcome) {
@@ -356,6 +401,8 @@ uint64_t ESaver::HandPair(ESaveRequest first, ESaveRequest second) {
   state.work.notify_one();
   return serial;
 }
+
+void ESaver::NoteLeftHalf(const std::string& path) { NoteHalf(path, true); }
 
 uint64_t ESaver::Handed() {
   SaverState& state = State();

@@ -36,22 +36,33 @@ int CGameSettings::Load(const CString& folder, CString* installationId, bool pai
   completedFromPair_ = false;
   leftPair_.clear();
   movedAside_.Empty();
+  halfMovedAside_.Empty();
+  unreadablePath_.Empty();
   CeIniParser loaded;
   loaded.SetScramble(1);
   bool read = false;
   CString temporary = CString::ConcatText(path_, L".tmp");
   CUtf8String file(path_);
-  const std::string prepared = std::string(file.GetText()) + kSavePairSuffix;
-  if (!path_.IsEmpty() && (EDataFile::GetAttributes(prepared.c_str()) & EFILE_ATTR_FILE) != 0) {
-    // Read only where the pair's first rename is known to have happened:
-    // otherwise its list could name a run or a player the disk does not
-    // hold.
-    if (pairCompleted && loaded.LoadFile(Utf8ToCString(prepared.c_str()), -1) >= 0) {
+  const std::string half = std::string(file.GetText()) + kSavePairSuffix;
+  if (!path_.IsEmpty() && (EDataFile::GetAttributes(half.c_str()) & EFILE_ATTR_FILE) != 0) {
+    const int result = loaded.LoadFile(Utf8ToCString(half.c_str()), -1);
+    if (result >= 0 && pairCompleted) {
       read = true;
       completedFromPair_ = true;
-    } else {
+    } else if (result >= 0 || (result == -3 && !pairCompleted)) {
+      // Read only where the pair's first rename is known to have happened:
+      // otherwise its list could name a run or a player the disk does not
+      // hold.
       loaded.FreeAll();
-      leftPair_ = prepared;
+      leftPair_ = half;
+    } else if (result == -3) {
+      // The list that goes with a profile in place: a new file must not be
+      // written without it.
+      unreadable_ = true;
+      unreadablePath_ = Utf8ToCString(half.c_str());
+      return 0;
+    } else if (!KeepDamaged(folder, half, &halfMovedAside_)) {
+      return 0;
     }
   }
   if (!read && !path_.IsEmpty() && (Exists(path_) || Exists(temporary))) {
@@ -62,19 +73,10 @@ int CGameSettings::Load(const CString& folder, CString* installationId, bool pai
       // There but not readable (permissions, a folder in its place): not
       // damaged, and a new file must not be written over it.
       unreadable_ = true;
+      unreadablePath_ = path_;
       return 0;
-    } else if (Exists(path_)) {
-      // The player's list and settings may still be recoverable by hand:
-      // keep the damaged file (under a free name, never over an older one)
-      // instead of overwriting it.
-      CUtf8String from(path_);
-      CUtf8String stem(CString::ConcatText(folder, L"Game_error"));
-      std::string used = EMoveAside(from.GetText(), stem.GetText(), ".err");
-      if (used.empty()) {
-        unreadable_ = true;
-        return 0;
-      }
-      movedAside_ = Utf8ToCString(used.c_str());
+    } else if (Exists(path_) && !KeepDamaged(folder, file.GetText(), &movedAside_)) {
+      return 0;
     }
   }
   if (read) {
@@ -118,6 +120,21 @@ int CGameSettings::Load(const CString& folder, CString* installationId, bool pai
     version->SetInt(VersionKey(), CountOneMore(starts));
   }
   return 1;
+}
+
+bool CGameSettings::KeepDamaged(const CString& folder, const std::string& from, CString* movedTo) {
+  // The player's list and settings may still be recoverable by hand: the
+  // damaged file is kept (under a free name, never over an older one)
+  // instead of being overwritten or removed.
+  CUtf8String stem(CString::ConcatText(folder, L"Game_error"));
+  const std::string used = EMoveAside(from, stem.GetText(), ".err");
+  if (used.empty()) {
+    unreadable_ = true;
+    unreadablePath_ = Utf8ToCString(from.c_str());
+    return false;
+  }
+  *movedTo = Utf8ToCString(used.c_str());
+  return true;
 }
 
 void CGameSettings::ChooseTemporarySuffix() {

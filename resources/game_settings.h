@@ -33,7 +33,10 @@ class CGameSettings {
   // cut between its renames, or before its first: with `pairCompleted` (the
   // caller found no partner's half left, so the first rename happened) it is
   // read instead of the file (CompletedFromPair); otherwise it is only noted
-  // (LeftPair), for the start to remove.
+  // (LeftPair), for the start to remove. A half that fails its checks is
+  // kept aside as a damaged file is (GetHalfMovedAside) and the file read;
+  // one that is there but cannot be opened, while it is the list to take,
+  // is unreadable as the file would be.
   int Load(const CString& folder, CString* installationId, bool pairCompleted = false);
   // Writes the file now, on this thread; 1 saved.
   int Save();
@@ -67,8 +70,12 @@ class CGameSettings {
   // completed.
   const std::string& LeftPair() const { return leftPair_; }
   bool IsUnreadable() const { return unreadable_; }
+  // The file that could not be read or moved aside (Game.ino or its half).
+  const CString& GetUnreadablePath() const { return unreadablePath_; }
   // The path the damaged file was moved to by the last Load; empty if none.
   const CString& GetMovedAside() const { return movedAside_; }
+  // The same for a damaged "Game.ino.pair".
+  const CString& GetHalfMovedAside() const { return halfMovedAside_; }
 
   CeIniParser& GetParser() { return parser_; }
   int GetFileIndex() const { return fileIndex_; }
@@ -80,10 +87,15 @@ class CGameSettings {
  private:
   SIniSectionInfo* FindOrAddSection(const char* section);
   void ChooseTemporarySuffix();
+  // Moves the damaged file `from` aside as "Game_error.err" or the next
+  // free name (*movedTo); false, the store unreadable, when it cannot be.
+  bool KeepDamaged(const CString& folder, const std::string& from, CString* movedTo);
 
   int fileIndex_ = -1;
   CString path_;
   CString movedAside_;
+  CString halfMovedAside_;
+  CString unreadablePath_;
   bool created_ = false;
   bool completedFromPair_ = false;
   std::string leftPair_;

@@ -167,8 +167,11 @@ void CBrainMarkMenuWnd::SetMenuParam(int32_t param) {
       SIniSectionInfo* runs = Profile().FindSection(kAssessmentRunsSection);
       const int32_t stored = runs ? runs->GetInt("PlayerBM", -1) : -1;
       if (stored >= 0) {
-        // Shown again after a restart: the history holds it already.
-        ShowMark(std::clamp(stored, 1, 100));
+        // Shown again (after a restart, or as the run's end comes back a
+        // second time): the history holds it already, but it shows only
+        // once the save the first showing waits for is done.
+        m_bStartAllowed = false;
+        GetShell().WhenSaved(this, [this, stored] { ShowMark(std::clamp(stored, 1, 100)); });
       } else {
         const int32_t mark = ComputeMark(m_arrList, runs, GetShellIni().FindSection(kPointTablesSection),
                                          m_pMenuSection ? m_pMenuSection->GetInt("max_brain_mark", kDefaultMaxPoints)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,8 +24,10 @@
 #include "platform/headless.h"
 #include "platform/options.h"
 #include "resources/app_context.h"
+#include "resources/ini_parser.h"
 #include "resources/localizer.h"
 #include "tests/gui/fixture/gui_fixture.h"
+#include "tests/resources/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -525,3 +528,156 @@ TEST(Application, ACaretBlinkPresentsOnlyTheCaretsColumn) {
 }
 
 }  // namespace
+
+// ---- what save pairs leave for the start ----
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SettingsImage(int32_t starts, const std::string& more) {
+  return tovali::test::RecordImage("[main]\nguid = {7}\nrand = 0\n[version]\nVersion 2.1 (3644) = " +
+                                       std::to_string(starts) + "\n" + more,
+                                   true, true);
+}
+
+// What one start of the whole program on `data` showed and said: a few
+// frames, then closed as a player closes it.
+struct SStart {
+  std::string said;    // standard error
+  std::wstring notice;  // the start's notice box about the player's files
+};
+
+SStart StartAndClose(const std::string& data) {
+  SStart start;
+  tovali::test::ResetGuiWorld();
+  setenv("TOVALI_RES_DIR", TOVALI_TEST_RES_DIR, 1);
+  setenv("TOVALI_DATA_DIR", data.c_str(), 1);
+  EResetFolders();
+  testing::internal::CaptureStderr();
+  {
+    EHeadless headless(std::make_unique<CMyApp>());
+    EXPECT_EQ(headless.Start(), 0);
+    headless.RunFrames(2);
+    if (auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_NOTICE_BOX))) {
+      start.notice = box->BodyText().m_strText.GetString();
+    }
+    headless.CloseWindow();
+    headless.RunFrames(3);
+    headless.Finish();
+  }
+  start.said = testing::internal::GetCapturedStderr();
+  tovali::test::ResetGuiWorld();
+  unsetenv("TOVALI_RES_DIR");
+  setenv("TOVALI_DATA_DIR", tovali::test::TempPath("data").c_str(), 1);
+  return start;
+}
+
+// Game.ino's start count and one key of it as the disk holds them.
+int32_t SavedStarts(const std::string& data) {
+  CeIniParser saved;
+  saved.SetScramble(1);
+  if (saved.LoadFile(CString((data + "Game.ino").c_str()), -1) < 0) return -1;
+  const SIniSectionInfo* version = saved.FindSection("version");
+  return version != nullptr ? version->GetInt(CGameSettings::VersionKey(), 0) : 0;
+}
+
+std::string SavedValue(const std::string& data, const char* section, const char* key) {
+  CeIniParser saved;
+  saved.SetScramble(1);
+  if (saved.LoadFile(CString((data + "Game.ino").c_str()), -1) < 0) return "<unreadable>";
+  const SIniSectionInfo* found = saved.FindSection(section);
+  const char* value = found != nullptr ? found->GetValue(key) : nullptr;
+  return value != nullptr ? value : "<missing>";
+}
+
+// The files a pair's save writes beside its own that are in the folder.
+std::vector<std::string> PairFilesLeft(const std::string& data) {
+  std::vector<std::string> left;
+  for (const auto& file : fs::directory_iterator(data)) {
+    const std::string name = file.path().filename().string();
+    if (name.find(".pair") != std::string::npos) left.push_back(name);
+  }
+  return left;
+}
+
+}  // namespace
+
+// A kill between a pair's renames leaves Game.ino's half beside the
+// profile in place: the next start takes it, puts it in place and removes
+// it before anything else is saved, so that the starts after it read
+// Game.ino and keep what it saves (their count goes on); the temporary
+// copies a kill inside a half's save leaves go too.
+TEST(Application, ATakenPairIsCompletedOnceAndWhatAKillLeftIsCleared) {
+  const std::string data = tovali::test::TempPath("taken_pair/");
+  fs::create_directories(data);
+  tovali::test::WriteTempFile("taken_pair/Game.ino", SettingsImage(2, "[best_cr_easy]\n1_name = Ann\n1_score = 100\n"));
+  tovali::test::WriteTempFile("taken_pair/Game.ino.pair",
+                              SettingsImage(3, "[best_cr_easy]\n1_name = Ann\n1_score = 300\n"));
+  tovali::test::WriteTempFile("taken_pair/Game.ino.pair.tmp", "cut inside its save");
+  tovali::test::WriteTempFile("taken_pair/User_1.ino.pair.tmp", "cut inside its save");
+  StartAndClose(data);
+  EXPECT_EQ(SavedValue(data, "best_cr_easy", "1_score"), "300") << "the half is the list";
+  EXPECT_EQ(SavedStarts(data), 4);
+  EXPECT_EQ(PairFilesLeft(data), std::vector<std::string>{});
+  for (int32_t start = 5; start <= 7; ++start) {
+    StartAndClose(data);
+    EXPECT_EQ(SavedStarts(data), start) << "a start is undone";
+  }
+  EXPECT_EQ(SavedValue(data, "best_cr_easy", "1_score"), "300");
+  EXPECT_EQ(PairFilesLeft(data), std::vector<std::string>{});
+
+  // A profile's half left means the pair never reached its first rename:
+  // neither half is taken, both go, and a later start is not held back.
+  tovali::test::WriteTempFile("taken_pair/User_1.ino.pair",
+                              tovali::test::RecordImage("[main]\nname = Ann\n", true, true));
+  tovali::test::WriteTempFile("taken_pair/Game.ino.pair",
+                              SettingsImage(1, "[best_cr_easy]\n1_name = Ann\n1_score = 900\n"));
+  StartAndClose(data);
+  EXPECT_EQ(SavedValue(data, "best_cr_easy", "1_score"), "300");
+  EXPECT_EQ(SavedStarts(data), 8);
+  EXPECT_EQ(PairFilesLeft(data), std::vector<std::string>{});
+}
+
+// A half of a pair that fails its checks is never read nor removed: it is
+// kept under a free ".err" name and the start says so, on screen and on
+// standard error, as it does for a damaged Game.ino.
+TEST(Application, ADamagedHalfOfAPairIsKeptAsideAndTold) {
+  const std::string damaged = "random bytes where a half of a pair stood";
+  const std::string soundProfile = tovali::test::RecordImage("[main]\nname = Ann\n", true, true);
+  const std::string soundList = SettingsImage(3, "[best_cr_easy]\n1_name = Ann\n1_score = 300\n");
+  struct Case {
+    const char* what;
+    std::string profileHalf;  // User_1.ino.pair, none when empty
+    std::string listHalf;     // Game.ino.pair
+    const char* keptAs;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"the list's half beside the profile in place", "", damaged, "Game_error.err",
+       "The last save of Game.ino, Game.ino.pair, was damaged. It was kept as Game_error.err; Game.ino is read as "
+       "it was before that save"},
+      {"the list's half of a pair never completed", soundProfile, damaged, "Game_error.err",
+       "An unfinished save, Game.ino.pair, was damaged. It was kept as Game_error.err."},
+      {"the profile's half", damaged, soundList, "User_1_error.err",
+       "An unfinished save, User_1.ino.pair, was damaged. It was kept as User_1_error.err."},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "damaged_half_" + std::to_string(++n);
+    const std::string data = tovali::test::TempPath(name + "/");
+    fs::create_directories(data);
+    tovali::test::WriteTempFile(name + "/Game.ino", SettingsImage(2, "[best_cr_easy]\n1_name = Ann\n1_score = 100\n"));
+    if (!c.profileHalf.empty()) tovali::test::WriteTempFile(name + "/User_1.ino.pair", c.profileHalf);
+    tovali::test::WriteTempFile(name + "/Game.ino.pair", c.listHalf);
+    const SStart start = StartAndClose(data);
+    EXPECT_EQ(tovali::test::ReadFile(data + c.keptAs), damaged) << "its bytes are kept";
+    EXPECT_EQ(PairFilesLeft(data), std::vector<std::string>{});
+    EXPECT_EQ(SavedValue(data, "best_cr_easy", "1_score"), "100") << "no half was taken";
+    EXPECT_EQ(SavedStarts(data), 3) << "Game.ino read as it was";
+    const std::wstring told(c.told, c.told + std::strlen(c.told));
+    EXPECT_NE(start.notice.find(told), std::wstring::npos) << "on screen";
+    EXPECT_NE(start.said.find(c.told), std::string::npos) << start.said;
+  }
+}

@@ -37,6 +37,21 @@ class FakeShell : public IShell {
     ++saves;
     if (onSave) onSave();
   }
+  // At once, unless the test holds the saves back (holdSaves): then when it
+  // lets them finish (FinishSaves).
+  void WhenSaved(CeWnd* /*owner*/, std::function<void()> step) override {
+    if (holdSaves) {
+      savedSteps.push_back(std::move(step));
+    } else {
+      step();
+    }
+  }
+  void FinishSaves() {
+    holdSaves = false;
+    std::vector<std::function<void()>> steps;
+    steps.swap(savedSteps);
+    for (std::function<void()>& step : steps) step();
+  }
   int32_t ProfileFile() override { return 0; }
 
   int32_t LoadUserSettings(int32_t index, int32_t createNew) override {
@@ -113,6 +128,8 @@ class FakeShell : public IShell {
   // The device's answer by default: never slide.
   int32_t allowSlide = 0;
   int32_t startResult = 0;
+  // The saves handed are still on their way: WhenSaved waits.
+  bool holdSaves = false;
 
   // What the screens asked.
   std::vector<std::string> calls;
@@ -123,6 +140,8 @@ class FakeShell : public IShell {
   std::function<void()> onActivateMenu;
   // Looks at what a save would write, when it is written.
   std::function<void()> onSave;
+  // The steps waiting for the saves held back.
+  std::vector<std::function<void()>> savedSteps;
 };
 
 }  // namespace tovali::test

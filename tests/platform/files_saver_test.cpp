@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -360,50 +362,166 @@ TEST_F(SaverTest, APairIsMadeCompleteBeforeEitherFileIsPutInPlace) {
 }
 
 // A pair that cannot be made whole leaves both files as they were; one
-// whose second rename failed leaves the second's half, for the next start.
+// whose second rename failed, or whose first rename may not survive a power
+// cut, leaves the second's half, as a kill between the renames would, for
+// the next start. Every step that fails is told (an outcome neither done
+// nor held back), and no file is told as kept that the disk may not keep.
 TEST_F(SaverTest, APairIsKeptTogetherOrNotAtAll) {
   struct Case {
     const char* what;
     EFileOp op;
     const char* suffix;
+    uint32_t count;
+    uint32_t skip;
     int profileCode;
     int listCode;
     const char* profileAfter;
     const char* listAfter;
     bool listLeftComplete;
   };
+  // The folder is flushed after each half is made (1, 2) and after each
+  // half is put in place (3, 4).
   const Case cases[] = {
-      {"the profile cannot be flushed", EFileOp::Close, "User_1.ino.pair.tmp", ESAVE_NOT_WRITTEN, ESAVE_HELD_BACK,
+      {"the profile cannot be flushed", EFileOp::Close, "User_1.ino.pair.tmp", 1, 0, ESAVE_NOT_WRITTEN,
+       ESAVE_HELD_BACK, "old profile", "old list", false},
+      {"the list cannot be flushed", EFileOp::Close, "Game.ino.pair.tmp", 1, 0, ESAVE_HELD_BACK, ESAVE_NOT_WRITTEN,
        "old profile", "old list", false},
-      {"the list cannot be flushed", EFileOp::Close, "Game.ino.pair.tmp", ESAVE_HELD_BACK, ESAVE_NOT_WRITTEN,
+      {"the profile's half can never be made", EFileOp::Create, "User_1.ino.pair.tmp", 2, 0, ESAVE_NO_TEMPORARY,
+       ESAVE_HELD_BACK, "old profile", "old list", false},
+      {"the list's half can never be made", EFileOp::Create, "Game.ino.pair.tmp", 2, 0, ESAVE_HELD_BACK,
+       ESAVE_NO_TEMPORARY, "old profile", "old list", false},
+      {"the profile's half can never be written", EFileOp::Write, "User_1.ino.pair.tmp", 2, 0, ESAVE_NOT_WRITTEN,
+       ESAVE_HELD_BACK, "old profile", "old list", false},
+      {"the list's half can never be written", EFileOp::Write, "Game.ino.pair.tmp", 2, 0, ESAVE_HELD_BACK,
+       ESAVE_NOT_WRITTEN, "old profile", "old list", false},
+      {"the profile's half is not flushed in place", EFileOp::SyncFolder, "", 1, 0, ESAVE_NOT_RENAMED,
+       ESAVE_HELD_BACK, "old profile", "old list", false},
+      {"the profile cannot be put in place", EFileOp::Rename, "User_1.ino", 1, 0, ESAVE_NOT_RENAMED, ESAVE_HELD_BACK,
        "old profile", "old list", false},
-      {"the profile cannot be put in place", EFileOp::Rename, "User_1.ino", ESAVE_NOT_RENAMED, ESAVE_HELD_BACK,
-       "old profile", "old list", false},
-      {"the list cannot be put in place", EFileOp::Rename, "Game.ino", ESAVE_DONE, ESAVE_NOT_RENAMED, "run kept",
+      {"the list cannot be put in place", EFileOp::Rename, "Game.ino", 1, 0, ESAVE_DONE, ESAVE_NOT_RENAMED, "run kept",
        "old list", true},
+      {"the folder is not flushed after the profile's rename", EFileOp::SyncFolder, "", 1, 2, ESAVE_NOT_RENAMED,
+       ESAVE_HELD_BACK, "run kept", "old list", true},
+      {"the folder is not flushed after the list's rename", EFileOp::SyncFolder, "", 1, 3, ESAVE_DONE,
+       ESAVE_NOT_RENAMED, "run kept", "its best row", false},
   };
   const std::string profile = TempPath("User_1.ino");
   const std::string list = TempPath("Game.ino");
+  // A failure that lasts is tried again at once, not a second later.
+  ESaver::SkipRetryPauses(true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteTempFile("User_1.ino", "old profile");
     WriteTempFile("Game.ino", "old list");
-    EFileFaults::FailNext(c.op, 1, c.suffix, 0, ENOSPC);
+    EFileFaults::FailNext(c.op, c.count, c.suffix, c.skip, ENOSPC);
     ESaver::HandPair(Request(profile, "run kept"), Request(list, "its best row"));
     ESaver::WaitAll();
+    EXPECT_EQ(EFileFaults::Injected(), c.count);
     EFileFaults::Clear();
     const std::vector<ESaveOutcome> outcomes = ESaver::TakeFinished();
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].code, c.profileCode);
     EXPECT_EQ(outcomes[1].code, c.listCode);
+    EXPECT_TRUE(std::any_of(outcomes.begin(), outcomes.end(),
+                            [](const ESaveOutcome& o) { return o.code != ESAVE_DONE && o.code != ESAVE_HELD_BACK; }))
+        << "the failure is told";
+    for (const ESaveOutcome& outcome : outcomes) {
+      if (outcome.code != ESAVE_DONE && outcome.code != ESAVE_HELD_BACK) {
+        EXPECT_EQ(outcome.error, ENOSPC) << "told with its reason";
+      }
+    }
     EXPECT_EQ(ReadFile(profile), c.profileAfter);
     EXPECT_EQ(ReadFile(list), c.listAfter);
     EXPECT_EQ(ReadFile(list + ".pair"), c.listLeftComplete ? "its best row" : "");
     for (const std::string& left : {profile + ".pair", profile + ".pair.tmp", list + ".pair.tmp"}) {
       EXPECT_EQ(EDataFile::GetAttributes(left.c_str()), 0u) << left;
     }
+    // The half left goes in place with the list's next save, never to be
+    // taken again over it.
+    ESaver::Hand(Request(list, "next list"));
+    ESaver::WaitAll();
+    ESaver::TakeFinished();
+    EXPECT_EQ(ReadFile(list), "next list");
+    EXPECT_EQ(EDataFile::GetAttributes((list + ".pair").c_str()), 0u);
     EDataFile::Delete((list + ".pair").c_str());
   }
+  ESaver::SkipRetryPauses(false);
+}
+
+// The index of the first recorded call of `op` on `path`, or -1.
+int FirstCall(const std::vector<EFileCall>& calls, EFileOp op, const std::string& path) {
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].op == op && calls[i].path == path) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// A half left beside its file once its partner is in place (a pair's
+// failed last rename, or a start that took it) goes in place before
+// anything else is saved at that name: a save standing under it would be
+// undone by the next start, which takes the half. When it cannot go in
+// place, the save fails and the half stays, to be tried again.
+TEST_F(SaverTest, AHalfLeftBesideItsFileGoesInPlaceBeforeTheFilesNextSave) {
+  const std::string profile = TempPath("User_1.ino");
+  const std::string list = TempPath("Game.ino");
+  const std::string half = list + ".pair";
+  WriteTempFile("User_1.ino", "old profile");
+  WriteTempFile("Game.ino", "old list");
+  EFileFaults::FailNext(EFileOp::Rename, 1, "Game.ino", 0, EIO);
+  ESaver::HandPair(Request(profile, "run kept"), Request(list, "its best row"));
+  ESaver::WaitAll();
+  EFileFaults::Clear();
+  ESaver::TakeFinished();
+  ASSERT_EQ(ReadFile(half), "its best row");
+
+  EFileFaults::Record(true);
+  ESaver::Hand(Request(list, "volume set"));
+  ESaver::WaitAll();
+  std::vector<EFileCall> calls = EFileFaults::Calls();
+  EXPECT_EQ(ReadFile(list), "volume set");
+  EXPECT_EQ(EDataFile::GetAttributes(half.c_str()), 0u) << "no later start takes it again";
+  EXPECT_LT(FirstCall(calls, EFileOp::Rename, half), FirstCall(calls, EFileOp::Create, list + ".tmp"))
+      << "the half goes in place before the new bytes are written";
+  std::vector<ESaveOutcome> outcomes = ESaver::TakeFinished();
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].code, ESAVE_DONE);
+
+  // Taken by a start: noted from outside. Its rename refused, the save
+  // fails and is told; the half stays with the list it holds.
+  WriteTempFile("Game.ino.pair", "taken at the start");
+  ESaver::NoteLeftHalf(list);
+  EFileFaults::FailNext(EFileOp::Rename, 1, "Game.ino.pair", 0, EACCES);
+  ESaver::Hand(Request(list, "options 2"));
+  ESaver::WaitAll();
+  EFileFaults::Clear();
+  outcomes = ESaver::TakeFinished();
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].code, ESAVE_NOT_RENAMED);
+  EXPECT_EQ(outcomes[0].error, EACCES);
+  EXPECT_EQ(ReadFile(list), "volume set");
+  EXPECT_EQ(ReadFile(half), "taken at the start");
+
+  // Tried again by the next save, here the second of a pair, before either
+  // half of the pair is made.
+  EFileFaults::Record(true);
+  ESaver::HandPair(Request(profile, "next run"), Request(list, "next row"));
+  ESaver::WaitAll();
+  calls = EFileFaults::Calls();
+  EXPECT_EQ(ReadFile(profile), "next run");
+  EXPECT_EQ(ReadFile(list), "next row");
+  EXPECT_EQ(EDataFile::GetAttributes(half.c_str()), 0u);
+  EXPECT_LT(FirstCall(calls, EFileOp::Rename, half), FirstCall(calls, EFileOp::Create, profile + ".pair.tmp"));
+  outcomes = ESaver::TakeFinished();
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[0].code, ESAVE_DONE);
+  EXPECT_EQ(outcomes[1].code, ESAVE_DONE);
+
+  // Nothing noted once it went: a half made by hand later is not taken.
+  WriteTempFile("Game.ino.pair", "someone's file");
+  ESaver::Hand(Request(list, "options 3"));
+  ESaver::WaitAll();
+  EXPECT_EQ(ReadFile(half), "someone's file");
+  EDataFile::Delete(half.c_str());
 }
 
 // A pair still waiting takes the newest bytes of both files; a pair never

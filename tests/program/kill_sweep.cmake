@@ -1,7 +1,9 @@
 # The kill sweep's starts, then the sweep (tovali_kill_sweep): the first
-# start's name, typed and confirmed on a fresh folder, and the starts the
+# start's name, typed and confirmed on a fresh folder, the starts the
 # twelve games' scenarios left (sweep_start: each game's last move, CR's
-# ending the day).
+# ending the day) and the assessment's mark that first_day left (its last
+# game's last move). Then the sweep's own judge on a start that keeps the
+# half of a pair it took, which it must fail.
 include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/scenario_support.cmake)
 
 file(MAKE_DIRECTORY ${WORK}/fresh)
@@ -22,6 +24,12 @@ list(LENGTH games count)
 if(NOT count EQUAL 12)
   message(FATAL_ERROR "the games' scenarios left ${count} starts, not twelve: ${games}")
 endif()
+set(mark_start ${TRAINING_WORK}/scenario_first_day/sweep_mark.txt)
+if(NOT EXISTS ${mark_start})
+  message(FATAL_ERROR "first_day left no start of the assessment's mark (${mark_start})")
+endif()
+file(READ ${mark_start} line)
+string(APPEND starts "${line}")
 file(WRITE ${WORK}/starts.txt "${starts}")
 
 execute_process(
@@ -36,3 +44,20 @@ message("${out}")
 if(NOT status EQUAL 0 OR err MATCHES "runtime error|AddressSanitizer")
   message(FATAL_ERROR "the kill sweep failed (${status}):\n${err}")
 endif()
+
+# A restart that takes Game.ino's half of a pair, saves Game.ino from it
+# and leaves the half (the fault the second restart is there to see): the
+# sweep must fail on it, or its judge has gone blind.
+execute_process(
+  COMMAND ${SWEEP} --res-dir ${RES_DIR} --work ${WORK}/blind --program ${CMAKE_CURRENT_LIST_DIR}/kill_sweep_half_kept.sh
+          --starts ${WORK}/starts.txt --only first_start_name
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  TIMEOUT 300)
+if(status EQUAL 0 OR NOT out MATCHES "the restart left Game.ino.pair" OR
+   NOT out MATCHES "the volume set after the first restart is undone by the second")
+  message(FATAL_ERROR "the sweep did not see a restart that keeps the half it took (${status}):\n${out}\n${err}")
+endif()
+message("the sweep fails a restart that keeps the half of a pair it took")

@@ -9,12 +9,19 @@
 // started again on what the disk holds, and the files are held to what the
 // player had been shown:
 //
-// - lost: the run's results (the name's next screen, the day's end) showed,
-//   yet the restart does not find it kept;
-// - doubled: the run counted, or its row among the best listed, twice;
+// - lost: the run's results (the name's next screen, the day's end, the
+//   assessment's mark) showed, yet the restart does not find it kept;
+// - doubled: the run (or the mark) counted, or its row among the best
+//   listed, twice;
 // - torn: the files disagree: the best rows are not those the profile's
 //   runs make, a pass counted without its run, or the list names a profile
 //   that is not there (or lacked one, so that the restart listed it again).
+//
+// Then it is started a second time, as a player starts it the next day: the
+// first restart completed what the kill cut and cleared what it left, so
+// the second finds nothing to do, and nothing the first kept is undone by
+// it, not even a setting saved in Game.ino alone between the two (torn:
+// a pair's file left; lost: that setting or the first's start count gone).
 //
 // Each start is played once up to its moment in a process of its own, which
 // then forks one child per kill, putting the data folder back before each.
@@ -48,6 +55,7 @@
 #include "platform/options.h"
 #include "platform/script.h"
 #include "program/program_parts.h"
+#include "resources/game_settings.h"
 #include "resources/ini_parser.h"
 #include "tests/program/data_folder.h"
 
@@ -65,6 +73,7 @@ enum class Kind {
   kRun,   // a game's run: its results, its record and its row among the best
   kDay,   // as kRun, and the day's end the run brings
   kName,  // a new player's name: the first start's next screen
+  kMark,  // the assessment's last game: its record, and the mark it brings
 };
 
 struct Start {
@@ -76,7 +85,7 @@ struct Start {
   uint64_t stop = 0;     // the last frame a child runs
   std::string results;   // the trace line of the run's results shown
   std::string shown;     // the trace line of what else is kept shown
-  std::string section;   // kRun, kDay: the variant's section; kName: the name
+  std::string section;   // kRun, kDay, kMark: the variant's section; kName: the name
   std::string script;
 };
 
@@ -136,6 +145,9 @@ struct Holdings {
   uint32_t passes = 0;     // the variant's "pass_count"
   BestRow lastRun;         // the last daily record, as its best row would be
   bool dayDone = false;    // "brain_train" "all_done"
+  int32_t marks = 0;          // the assessments counted ("last_bm")
+  uint32_t markRecords = 0;   // records of "bm_history"
+  bool operator==(const Holdings& other) const = default;
 };
 
 bool Load(const std::string& path, CeIniParser* parser) {
@@ -194,6 +206,17 @@ Holdings Read(const std::string& data, const Start& start, int32_t player) {
   held.passes = static_cast<uint32_t>(std::strtoul(Value(profile.FindSection(start.section.c_str()), "pass_count").c_str(),
                                                    nullptr, 10));
   held.dayDone = Value(profile.FindSection("brain_train"), "all_done") == "1";
+  // "res" of "last_bm": date, mark, count, list.
+  const std::string lastMark = Value(profile.FindSection("last_bm"), "res");
+  int32_t date = 0;
+  int32_t mark = 0;
+  if (std::sscanf(lastMark.c_str(), "%d %d %d", &date, &mark, &held.marks) != 3) held.marks = 0;
+  if (const SIniSectionInfo* history = profile.FindSection("bm_history")) {
+    const char* key = nullptr;
+    for (int at = history->EnumKeys(&key, nullptr, 0); at > 0; at = history->EnumKeys(&key, nullptr, at)) {
+      held.markRecords += key != nullptr && std::strncmp(key, "res", 3) == 0 ? 1 : 0;
+    }
+  }
   return held;
 }
 
@@ -295,6 +318,92 @@ void Judge(const Start& start, const std::string& data, const Holdings& before, 
   }
 }
 
+// The files a pair's save writes beside its own (its halves and their
+// temporary copies) found in the folder, each after a blank.
+std::string PairFilesIn(const std::string& data) {
+  std::string found;
+  for (const auto& [name, bytes] : ReadFolder(data)) {
+    if (name.find(kSavePairSuffix) != std::string::npos) found += " " + name;
+  }
+  return found;
+}
+
+// A volume the player sets between the two restarts: not the default, so
+// that a Game.ino brought back from before cannot hold it by chance.
+constexpr uint32_t kVolumeSet = 37;
+
+// The player sets the music volume on the options panel, which only
+// Game.ino keeps, saved as the program saves it. False when there is no
+// Game.ino to keep it; `starts`: the start count it held.
+bool SetVolumeAsThePlayer(const std::string& data, int32_t* starts) {
+  CeIniParser list;
+  list.SetScramble(1);
+  const CString path = Utf8ToCString((data + "/Game.ino").c_str());
+  const int file = list.LoadFile(path, -1);
+  if (file < 0) return false;
+  *starts = std::atoi(Value(list.FindSection("version"), CGameSettings::VersionKey()).c_str());
+  SIniSectionInfo* settings = list.FindSection("settings");
+  if (settings == nullptr) {
+    const int at = list.AddSection(file, "settings", 512);
+    settings = at >= 0 ? list.GetSection(at) : nullptr;
+  }
+  if (settings == nullptr) return false;
+  settings->DeleteKey("music_vol");
+  settings->SetUInt("music_vol", kVolumeSet);
+  return list.SaveFile(file, path) >= 0;
+}
+
+// The second start after a kill, on the folder the first left (`first`
+// what it kept): nothing left to complete, nothing the first kept or the
+// player set since undone, the start counted once.
+void JudgeSecondStart(const Start& start, const std::string& copy, const Holdings& first, Verdict* verdict) {
+  std::string left = PairFilesIn(copy);
+  if (!left.empty()) {
+    verdict->torn = true;
+    verdict->what += " the restart left" + left + ";";
+  }
+  int32_t counted = 0;
+  const bool set = SetVolumeAsThePlayer(copy, &counted);
+  const std::string log = copy + "/../restart_second.log";
+  if (!Restart(start, copy, log)) {
+    verdict->torn = true;
+    verdict->what += " the second restart failed:\n" + ReadText(log);
+    return;
+  }
+  left = PairFilesIn(copy);
+  if (!left.empty()) {
+    verdict->torn = true;
+    verdict->what += " the second restart left" + left + ";";
+  }
+  if (ReadText(log).find("trace: box Err:LoadGameSettings()") != std::string::npos) {
+    verdict->torn = true;
+    verdict->what += " the second restart still found the files to mend;";
+  }
+  CeIniParser list;
+  list.SetScramble(1);
+  if (set && list.LoadFile(Utf8ToCString((copy + "/Game.ino").c_str()), -1) >= 0) {
+    const SIniSectionInfo* settings = list.FindSection("settings");
+    const uint32_t volume = settings != nullptr ? settings->GetUInt("music_vol", 0) : 0;
+    const int32_t starts = std::atoi(Value(list.FindSection("version"), CGameSettings::VersionKey()).c_str());
+    if (volume != kVolumeSet) {
+      verdict->lost = true;
+      verdict->what += " the volume set after the first restart is undone by the second;";
+    }
+    if (starts != CountOneMore(counted)) {
+      verdict->lost = true;
+      verdict->what += " the second restart counts " + std::to_string(starts) + " starts, not " +
+                       std::to_string(CountOneMore(counted)) + ";";
+    }
+  } else if (set) {
+    verdict->torn = true;
+    verdict->what += " the second restart left no Game.ino it could read;";
+  }
+  if (!(Read(copy, start, first.player) == first)) {
+    verdict->torn = true;
+    verdict->what += " the second restart changed what the first kept;";
+  }
+}
+
 Verdict JudgeRestart(const Start& start, const std::string& data, const Holdings& before) {
   Verdict verdict;
   // The restart runs on a copy: the swept program holds the folder's lock.
@@ -357,7 +466,25 @@ Verdict JudgeRestart(const Start& start, const std::string& data, const Holdings
       lost = true;
       what += " its results showed, yet the run is not kept;";
     }
-    const std::vector<BestRow> expected = runs == 1 ? WithRun(before.best, after.lastRun) : before.best;
+    if (start.kind == Kind::kMark) {
+      const int32_t marks = after.marks - std::min(after.marks, before.marks);
+      if (marks > 1 || after.markRecords > before.markRecords + 1) {
+        doubled = true;
+        what += " the mark counted " + std::to_string(marks) + " times;";
+      }
+      if (marks > 0 && runs == 0) {
+        torn = true;
+        what += " the mark is kept without its last game's run;";
+      }
+      verdict.kept = marks > 0;
+      if (keptShown && marks == 0) {
+        lost = true;
+        what += " the mark showed, yet it is not kept;";
+      }
+    }
+    // An assessment's run enters no best list.
+    const std::vector<BestRow> expected =
+        runs == 1 && start.kind != Kind::kMark ? WithRun(before.best, after.lastRun) : before.best;
     if (after.best != expected) {
       const size_t rowsOfRun = static_cast<size_t>(std::count(after.best.begin(), after.best.end(), after.lastRun));
       if (runs == 1 && rowsOfRun > 1) {
@@ -373,6 +500,7 @@ Verdict JudgeRestart(const Start& start, const std::string& data, const Holdings
       what += " the day's end showed, yet the day is not kept as done;";
     }
   }
+  JudgeSecondStart(start, copy, after, &verdict);
   return verdict;
 }
 
@@ -661,7 +789,8 @@ int SweepWindow(const std::vector<Start>& starts) {
       }
       fs::remove(data + "/tovali.lock", error);
       const Verdict verdict = JudgeRestart(start, data, before);
-      const bool shown = start.kind == Kind::kName ? g_shared->keptShown != 0 : g_shared->resultsShown != 0;
+      const bool shown = start.kind == Kind::kName || start.kind == Kind::kMark ? g_shared->keptShown != 0
+                                                                                : g_shared->resultsShown != 0;
       ++tally.runs;
       tally.shown += shown ? 1 : 0;
       tally.keptUnshown += !shown && verdict.kept ? 1 : 0;
@@ -693,7 +822,7 @@ int SweepWindow(const std::vector<Start>& starts) {
   return total.lost + total.torn + total.doubled == 0 ? 0 : 1;
 }
 
-// Lines of tab-separated fields: name, kind (run, day or name), data
+// Lines of tab-separated fields: name, kind (run, day, name or mark), data
 // folder, seed, arm frame, stop frame, the trace lines that show the
 // results and what else is kept ("results|kept", either may be empty), the
 // variant's section (or the name), and the script with ';' between its
@@ -711,7 +840,10 @@ bool ReadStarts(const std::string& path, std::vector<Start>* starts) {
     if (fields.size() != 9) return false;
     Start start;
     start.name = fields[0];
-    start.kind = fields[1] == "day" ? Kind::kDay : fields[1] == "name" ? Kind::kName : Kind::kRun;
+    start.kind = fields[1] == "day"    ? Kind::kDay
+                 : fields[1] == "name" ? Kind::kName
+                 : fields[1] == "mark" ? Kind::kMark
+                                       : Kind::kRun;
     start.fixture = fields[2];
     start.seed = static_cast<uint32_t>(std::strtoul(fields[3].c_str(), nullptr, 10));
     start.arm = std::strtoull(fields[4].c_str(), nullptr, 10);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "resources/app_context.h"
@@ -110,35 +112,63 @@ TEST_F(GameSettingsTest, AFolderAtTheTemporaryNameDoesNotBlockSaves) {
 
 // Game.ino's half of a save pair cut between its renames is the list that
 // goes with the profile already in place: read when the caller found no
-// profile's half left (the first rename happened), else left for removal;
-// a half cut short is never read.
+// profile's half left (the first rename happened), else left for removal.
+// A half that fails its checks is never read nor removed: it is kept aside
+// as a damaged Game.ino is, and Game.ino read; one that cannot be opened
+// while it is the list to take stops the load as Game.ino would.
 TEST_F(GameSettingsTest, APairsHalfIsReadOnlyWhenThePairsFirstRenameHappened) {
   const std::string old = tovali::test::RecordImage("[best_cr_easy]\n1_name = Ann\n1_score = 100\n", true, true);
   const std::string kept =
       tovali::test::RecordImage("[best_cr_easy]\n1_name = Ann\n1_score = 300\n2_name = Ann\n2_score = 100\n", true, true);
+  const std::string cut = kept.substr(0, kept.size() - 9);
+  enum class Fate { kTaken, kLeft, kKeptAside, kUnreadable };
   struct Case {
     const char* what;
     std::string half;
     bool pairCompleted;
-    const char* firstScore;
-    bool completed;
+    bool cannotOpen;
+    Fate fate;
   };
   const Case cases[] = {
-      {"the profile is in place", kept, true, "300", true},
-      {"the profile's half is still there", kept, false, "100", false},
-      {"the half was cut short", kept.substr(0, kept.size() - 9), true, "100", false},
+      {"the profile is in place", kept, true, false, Fate::kTaken},
+      {"the profile's half is still there", kept, false, false, Fate::kLeft},
+      {"the half was cut short", cut, true, false, Fate::kKeptAside},
+      {"a cut half beside the profile's", cut, false, false, Fate::kKeptAside},
+      {"the list to take cannot be opened", kept, true, true, Fate::kUnreadable},
+      {"a half never taken cannot be opened", kept, false, true, Fate::kLeft},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tovali::test::WriteTempFile("Game.ino", old);
     tovali::test::WriteTempFile("Game.ino.pair", c.half);
+    // Both the half and the temporary copy a load falls back on.
+    for (const char* name : {"Game.ino.pair", "Game.ino.pair.tmp"}) {
+      if (c.cannotOpen) EFileFaults::FailNext(EFileOp::Open, 1, name, 0, EACCES);
+    }
     CGameSettings settings;
     CString guid;
-    ASSERT_EQ(settings.Load(Folder(), &guid, c.pairCompleted), 1);
-    EXPECT_EQ(Raw(settings, "best_cr_easy", "1_score"), c.firstScore);
-    EXPECT_EQ(settings.CompletedFromPair(), c.completed);
-    EXPECT_EQ(settings.LeftPair(), c.completed ? std::string() : TempPath("Game.ino.pair"));
+    ASSERT_EQ(settings.Load(Folder(), &guid, c.pairCompleted), c.fate == Fate::kUnreadable ? 0 : 1);
+    EFileFaults::Clear();
     EXPECT_EQ(tovali::test::ReadFile(TempPath("Game.ino")), old) << "the load writes nothing";
+    EXPECT_EQ(settings.CompletedFromPair(), c.fate == Fate::kTaken);
+    EXPECT_EQ(settings.LeftPair(), c.fate == Fate::kLeft ? TempPath("Game.ino.pair") : std::string());
+    EXPECT_EQ(settings.IsUnreadable(), c.fate == Fate::kUnreadable);
+    if (c.fate == Fate::kUnreadable) {
+      EXPECT_EQ(settings.GetUnreadablePath(), CString(tovali::test::Wide(TempPath("Game.ino.pair")).c_str()));
+      EXPECT_EQ(tovali::test::ReadFile(TempPath("Game.ino.pair")), c.half) << "left where it is";
+      continue;
+    }
+    EXPECT_EQ(Raw(settings, "best_cr_easy", "1_score"), c.fate == Fate::kTaken ? "300" : "100");
+    if (c.fate == Fate::kKeptAside) {
+      EXPECT_EQ(settings.GetHalfMovedAside(), CString(tovali::test::Wide(TempPath("Game_error.err")).c_str()));
+      EXPECT_EQ(tovali::test::ReadFile(TempPath("Game_error.err")), c.half) << "its bytes kept";
+      EXPECT_EQ(EDataFile::GetAttributes(TempPath("Game.ino.pair").c_str()), 0u);
+      EXPECT_TRUE(settings.GetMovedAside().IsEmpty()) << "Game.ino itself is sound";
+      EDataFile::Delete(TempPath("Game_error.err").c_str());
+    } else {
+      EXPECT_TRUE(settings.GetHalfMovedAside().IsEmpty());
+      EXPECT_EQ(tovali::test::ReadFile(TempPath("Game.ino.pair")), c.half) << "the load removes nothing";
+    }
   }
   EDataFile::Delete(TempPath("Game.ino.pair").c_str());
   EDataFile::Delete(TempPath("Game.ino").c_str());

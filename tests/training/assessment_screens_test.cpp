@@ -200,6 +200,26 @@ TEST_F(AssessmentScreensTest, AnAssessmentRunsToItsMarkAndARestartDoesNotRecordI
   EXPECT_EQ(screen->GetMarkCount(), 1);
 }
 
+// The mark shows only once the save that keeps it is on the disk, also
+// when the run's end comes back to the screen a second time meanwhile (the
+// mark then already in the profile in memory, not yet on the disk).
+TEST_F(AssessmentScreensTest, TheMarkShowsOnlyOnceItIsSavedHoweverOftenTheRunsEndComesBack) {
+  CBrainMarkMenuWnd* screen = Assessment();
+  Answer(screen, MSG_TRAINER_NEXT, CMD_BM_BEGIN_NEXT);
+  GameResult(9010, 50);
+  shell_.holdSaves = true;
+  screen->SetMenuParam(MGR_SCORED);
+  EXPECT_EQ(Value("brain_mark", "PlayerBM"), "50");
+  EXPECT_STRNE(ShownSection(), "b_mark_trainer_end") << "shown before it is saved";
+  screen->SetMenuParam(MGR_SCORED);
+  EXPECT_STRNE(ShownSection(), "b_mark_trainer_end") << "shown before it is saved, the second time";
+  EXPECT_FALSE(screen->IsStartAllowed());
+  EXPECT_EQ(shell_.saves, 1);
+  shell_.FinishSaves();
+  EXPECT_STREQ(ShownSection(), "b_mark_trainer_end");
+  EXPECT_EQ(KeyCount("bm_history"), 1);
+}
+
 TEST_F(AssessmentScreensTest, EachPublishedTestCarriesItsOwnNumber) {
   // The request lives in the application's settings; the button needs a panel.
   auto app = std::make_unique<CAppCore>();

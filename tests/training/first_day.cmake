@@ -125,10 +125,26 @@ set(play "3 tap 240 700\n20 key Down\n23 key Return\n40 key Down\n43 key Return\
 rb_play_levels(play frame levels 60 LEVELS 1 0 9)
 math(EXPR frame "${frame} + 60")
 file(WRITE ${WORK}/first_day_rb.txt "${play}${frame} quit\n")
+keep_data(sweep_mark_data)
+set(sweep_stop ${frame})
 math(EXPR frame "${frame} + 10")
 run_program(${WORK}/first_day_rb.txt ${frame} --seed 7)
 expect_trace(${levels})
 expect_game_played(109 "^rb done (-?[0-9]+) [0-9]+ 0$" "^trainer b_mark_trainer_end$")
+
+# The kill sweep's start of the mark (tests/program/kill_sweep.cpp): the
+# folder before the last game, its play up to the mark's showing, killed
+# from its last move on; the run is judged in the variant it was played in.
+string(REGEX MATCH "(^|\n)([0-9]+) [^\n]*\n$" found "${play}")
+set(sweep_arm ${CMAKE_MATCH_2})
+string(REGEX REPLACE "\n$" "" sweep_script "${play}")
+string(REPLACE "\n" ";" sweep_script "${sweep_script}")
+string(REGEX MATCH "\\[dlog_(rb_[a-z]+)\\]" found "${profile}")
+if(NOT found OR NOT sweep_arm)
+  message(FATAL_ERROR "no RB run in the profile, or no last move in the play:\n${profile}")
+endif()
+file(WRITE ${WORK}/sweep_mark.txt "assessment_mark\tmark\t${WORK}/sweep_mark_data\t7\t${sweep_arm}\t${sweep_stop}\t"
+                                  "|trainer b_mark_trainer_end\t${CMAKE_MATCH_1}\t${sweep_script}\n")
 
 # ---- the mark, kept with the six results and in the history
 dump_section("${profile}" last_bm last)
