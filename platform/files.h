@@ -267,6 +267,10 @@ class ESaver {
   // as a crash at that instant of a save would, or hold the thread back, as
   // a slow disk would.
   static void SetStepHook(void (*hook)());
+  // Tests: `hook` runs on the thread that handed a save, just after it was
+  // handed (null: none); holding that thread back there lets the saver's
+  // thread get ahead of it, as a busy machine may.
+  static void SetHandHook(void (*hook)());
   // Called by every file operation of the layer (EFileFaults::ShouldFail).
   static void NoteFileStep();
 };

@@ -87,6 +87,11 @@ void Publish(SaverState& state) {
 std::atomic<bool> g_synchronous{false};
 
 std::atomic<void (*)()> g_stepHook{nullptr};
+std::atomic<void (*)()> g_handHook{nullptr};
+
+void RunHandHook() {
+  if (void (*hook)() = g_handHook.load(std::memory_order_acquire)) hook();
+}
 
 // Set in a child made by fork(): asking getpid() in every frame would be a
 // system call a frame.
@@ -282,9 +287,7 @@ void TakePlace(SQueued& queued, ESaveRequest request) {
   queued.request.ownerTakesOutcome = owned;
 }
 
-}  // namespace
-
-uint64_t ESaver::Hand(ESaveRequest request) {
+uint64_t HandOver(ESaveRequest request) {
   SaverState& state = State();
   if (g_synchronous.load()) {
     bool heldBack;
@@ -316,7 +319,7 @@ uint64_t ESaver::Hand(ESaveRequest request) {
   return serial;
 }
 
-uint64_t ESaver::HandPair(ESaveRequest first, ESaveRequest second) {
+uint64_t HandPairOver(ESaveRequest first, ESaveRequest second) {
   SaverState& state = State();
   second.after = first.path;
   if (g_synchronous.load()) {
@@ -354,6 +357,20 @@ uint64_t ESaver::HandPair(ESaveRequest first, ESaveRequest second) {
   state.waiting.push_back(SQueued{std::move(second), serial, partner});
   Publish(state);
   state.work.notify_one();
+  return serial;
+}
+
+}  // namespace
+
+uint64_t ESaver::Hand(ESaveRequest request) {
+  const uint64_t serial = HandOver(std::move(request));
+  RunHandHook();
+  return serial;
+}
+
+uint64_t ESaver::HandPair(ESaveRequest first, ESaveRequest second) {
+  const uint64_t serial = HandPairOver(std::move(first), std::move(second));
+  RunHandHook();
   return serial;
 }
 
@@ -479,6 +496,8 @@ void ESaver::SkipRetryPauses(bool on) {
 }
 
 void ESaver::SetStepHook(void (*hook)()) { g_stepHook.store(hook, std::memory_order_release); }
+
+void ESaver::SetHandHook(void (*hook)()) { g_handHook.store(hook, std::memory_order_release); }
 
 void ESaver::NoteFileStep() {
   void (*hook)() = g_stepHook.load(std::memory_order_acquire);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,19 @@
 // scripts keyed to frame numbers never drift against its clock.
 constexpr uint32_t E_HEADLESS_FRAME_MS = 33;
 
+// Tests: threads held back in real time, so that a test can play one
+// scenario at another pace and compare what it shows (TOVALI_HOLD_BACK).
+// The saver's thread waits `saverMs` before each file operation it makes,
+// as on a slow disk; the frames' thread waits `framesMs` after each save it
+// hands over, as on a busy machine that lets the saver's thread get ahead.
+struct EHoldBack {
+  uint32_t saverMs = 0;
+  uint32_t framesMs = 0;
+};
+// Reads "THREAD:MS" items joined by commas (THREAD saver or frames, MS 0 to
+// 10000); false, with a message, for anything else.
+bool EParseHoldBack(std::string_view text, EHoldBack* out, std::string* error);
+
 struct EHeadlessOptions {
   // Layout of the display's back buffer (E_PIXELFORMAT_RGB565 runs the
   // 16-bit paths).
@@ -34,6 +48,7 @@ struct EHeadlessOptions {
   // WaitForSaves). Off, the saver runs beside the frames as it does beside
   // a window's: what a frame shows may then depend on how far it got.
   bool waitForSaves = true;
+  EHoldBack holdBack;
   // Audio back end to install for the run; null: the driver's own fake.
   EAudioBackend* audio = nullptr;
   ERunLoopOptions loop;
@@ -184,6 +199,7 @@ class EHeadless {
   std::unique_ptr<EFakeAudioBackend> ownAudio_;
   EAudioBackend* audio_ = nullptr;
   bool installedClock_ = false;
+  bool holdsBack_ = false;
   ERunLoop loop_;
   uint64_t frame_ = 0;
   bool waitForSaves_ = true;

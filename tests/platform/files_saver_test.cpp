@@ -38,6 +38,7 @@ class SaverTest : public testing::Test {
   void SetUp() override { ESaver::SetSynchronous(false); }
   void TearDown() override {
     ESaver::Hold(false);
+    ESaver::SetHandHook(nullptr);
     ESaver::WaitAll();
     ESaver::TakeFinished();
     ESaver::SetSynchronous(true);
@@ -464,6 +465,22 @@ TEST_F(SaverTest, TheStepHookRunsBeforeEachFileOperationOfTheSaver) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << c.step;
     EXPECT_EQ(ReadFile(path), c.left) << "step " << c.step;
   }
+}
+
+// The hand hook runs on the handing thread once the save is handed, for a
+// single save and for a pair alike.
+TEST_F(SaverTest, TheHandHookRunsAfterEachSaveHanded) {
+  static std::vector<bool> seen;
+  seen.clear();
+  const std::string first = TempPath("hooked.ino");
+  const std::string second = TempPath("hooked_list.ino");
+  ESaver::Hold(true);
+  ESaver::SetHandHook([] { seen.push_back(ESaver::IsPending(TempPath("hooked.ino"))); });
+  ESaver::Hand(Request(first, "one"));
+  ESaver::HandPair(Request(first, "two"), Request(second, "list"));
+  ESaver::SetHandHook(nullptr);
+  ESaver::Hand(Request(second, "unhooked"));
+  EXPECT_EQ(seen, (std::vector<bool>{true, true})) << "once each, after the save was in the queue";
 }
 
 // A forked child has none of its parent's threads: a save waiting in the
