@@ -34,6 +34,14 @@ struct SQueued {
   std::string partner;
 };
 
+// A finished save's outcome, kept until it is taken.
+struct SKept {
+  ESaveOutcome outcome;
+  // Seen by the program (ESaver::SetFrameGate): at once without the gate,
+  // else from the next WaitAll.
+  bool shown = true;
+};
+
 // A save being written now.
 struct SRunning {
   std::string path;
@@ -48,9 +56,9 @@ struct SaverState {
   std::deque<SQueued> waiting;
   // What is being written now: one save, or the two of a pair.
   std::vector<SRunning> running;
-  std::vector<ESaveOutcome> outcomes;
+  std::vector<SKept> outcomes;
   // Outcomes of saves whose owner takes them (TakeOwnOutcome).
-  std::vector<ESaveOutcome> owned;
+  std::vector<SKept> owned;
   // Whether each file's last save went through, for ESaveRequest::after.
   std::map<std::string, bool> lastSaved;
   bool held = false;
@@ -69,6 +77,10 @@ struct SaverState {
   std::condition_variable pauseSkipped;
   bool skipPauses = false;
   std::atomic<uint64_t> finishedUpTo{0};
+  // ESaver::SetFrameGate: whether it is on, and the serial every save up to
+  // which the program has been shown finished.
+  std::atomic<bool> gated{false};
+  std::atomic<uint64_t> shownUpTo{0};
 };
 
 // Called under the mutex after every change of the queue or the outcomes.
@@ -81,7 +93,9 @@ void Publish(SaverState& state) {
   for (const SRunning& running : state.running) oldest = std::min(oldest, running.firstSerial);
   state.finishedUpTo.store(oldest - 1, std::memory_order_release);
   state.settled.store(state.waiting.empty() && state.running.empty(), std::memory_order_release);
-  state.outcomesWaiting.store(!state.outcomes.empty(), std::memory_order_release);
+  state.outcomesWaiting.store(
+      std::any_of(state.outcomes.begin(), state.outcomes.end(), [](const SKept& kept) { return kept.shown; }),
+      std::memory_order_release);
 }
 
 std::atomic<bool> g_synchronous{false};
@@ -205,7 +219,8 @@ std::vector<ESaveOutcome> WritePair(const ESaveRequest& first, const ESaveReques
 
 void Record(SaverState& state, ESaveOutcome outcome, bool ownerTakesOutcome) {
   state.lastSaved[outcome.path] = outcome.code == ESAVE_DONE;
-  (ownerTakesOutcome ? state.owned : state.outcomes).push_back(std::move(outcome));
+  const bool shown = !state.gated.load(std::memory_order_relaxed);
+  (ownerTakesOutcome ? state.owned : state.outcomes).push_back(SKept{std::move(outcome), shown});
 }
 
 void RunSaver(SaverState* state) {
@@ -236,6 +251,15 @@ void RunSaver(SaverState* state) {
     Publish(*state);
     state->finished.notify_all();
   }
+}
+
+// Under the mutex: every outcome kept is of a finished save, and all of
+// them are the program's to see from now on.
+void ShowFinished(SaverState& state) {
+  for (SKept& kept : state.outcomes) kept.shown = true;
+  for (SKept& kept : state.owned) kept.shown = true;
+  state.shownUpTo.store(state.finishedUpTo.load(std::memory_order_relaxed), std::memory_order_release);
+  Publish(state);
 }
 
 bool OnSaverThread(const SaverState& state) {
@@ -381,15 +405,21 @@ uint64_t ESaver::Handed() {
 }
 
 bool ESaver::Finished(uint64_t serial) {
-  return serial <= State().finishedUpTo.load(std::memory_order_acquire);
+  SaverState& state = State();
+  if (serial > state.finishedUpTo.load(std::memory_order_acquire)) return false;
+  return !state.gated.load(std::memory_order_acquire) || serial <= state.shownUpTo.load(std::memory_order_acquire);
 }
 
 std::vector<ESaveOutcome> ESaver::TakeFinished() {
   SaverState& state = State();
   if (!state.outcomesWaiting.load(std::memory_order_acquire)) return {};
   std::lock_guard<std::mutex> lock(state.mutex);
+  // Those not shown yet stay, in their order, for a later frame.
+  const auto unshown = std::stable_partition(state.outcomes.begin(), state.outcomes.end(),
+                                             [](const SKept& kept) { return kept.shown; });
   std::vector<ESaveOutcome> taken;
-  taken.swap(state.outcomes);
+  for (auto it = state.outcomes.begin(); it != unshown; ++it) taken.push_back(std::move(it->outcome));
+  state.outcomes.erase(state.outcomes.begin(), unshown);
   Publish(state);
   return taken;
 }
@@ -398,9 +428,11 @@ int ESaver::TakeOwnOutcome(const std::string& path, ESaveOutcome* outcome) {
   SaverState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   auto found = std::find_if(state.owned.begin(), state.owned.end(),
-                            [&path](const ESaveOutcome& kept) { return kept.path == path; });
+                            [&path](const SKept& kept) { return kept.outcome.path == path; });
   if (found != state.owned.end()) {
-    if (outcome != nullptr) *outcome = std::move(*found);
+    // Written, but not for the frames to see yet: still under way to them.
+    if (!found->shown) return 0;
+    if (outcome != nullptr) *outcome = std::move(found->outcome);
     state.owned.erase(found);
     return 1;
   }
@@ -417,7 +449,7 @@ void ESaver::Disown(const std::string& path) {
     if (queued.request.path == path) queued.request.ownerTakesOutcome = false;
   }
   auto kept = std::stable_partition(state.owned.begin(), state.owned.end(),
-                                    [&path](const ESaveOutcome& outcome) { return outcome.path != path; });
+                                    [&path](const SKept& outcome) { return outcome.outcome.path != path; });
   std::move(kept, state.owned.end(), std::back_inserter(state.outcomes));
   state.owned.erase(kept, state.owned.end());
   Publish(state);
@@ -425,10 +457,14 @@ void ESaver::Disown(const std::string& path) {
 
 void ESaver::WaitAll() {
   SaverState& state = State();
-  if (state.settled.load(std::memory_order_acquire)) return;
+  const bool gated = state.gated.load(std::memory_order_acquire);
+  if (!gated && state.settled.load(std::memory_order_acquire)) return;
   std::unique_lock<std::mutex> lock(state.mutex);
   if (OnSaverThread(state)) return;
   state.finished.wait(lock, [&state] { return state.waiting.empty() && state.running.empty(); });
+  // All that was handed is finished, however quickly: whoever waited for it
+  // may see it, the same in every run.
+  if (gated) ShowFinished(state);
 }
 
 void ESaver::WaitFor(const std::string& path) {
@@ -498,6 +534,13 @@ void ESaver::SkipRetryPauses(bool on) {
 void ESaver::SetStepHook(void (*hook)()) { g_stepHook.store(hook, std::memory_order_release); }
 
 void ESaver::SetHandHook(void (*hook)()) { g_handHook.store(hook, std::memory_order_release); }
+
+void ESaver::SetFrameGate(bool on) {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.gated.store(on, std::memory_order_release);
+  ShowFinished(state);
+}
 
 void ESaver::NoteFileStep() {
   void (*hook)() = g_stepHook.load(std::memory_order_acquire);

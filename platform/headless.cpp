@@ -112,6 +112,7 @@ bool EHeadlessBackend::ResizeDisplay(uint32_t width, uint32_t height) {
 EHeadless::EHeadless(std::unique_ptr<ClassEdge> app, EHeadlessOptions options)
     : backend_(options.displayFormat), loop_(backend_, std::move(app), options.loop),
       waitForSaves_(options.waitForSaves) {
+  ESaver::SetFrameGate(waitForSaves_);
   if (options.holdBack.saverMs != 0 || options.holdBack.framesMs != 0) {
     holdsBack_ = true;
     g_holdSaverMs = options.holdBack.saverMs;
@@ -135,6 +136,7 @@ EHeadless::EHeadless(std::unique_ptr<ClassEdge> app, EHeadlessOptions options)
 
 EHeadless::~EHeadless() {
   Finish();
+  ESaver::SetFrameGate(false);
   if (holdsBack_) {
     ESaver::SetStepHook(nullptr);
     ESaver::SetHandHook(nullptr);
@@ -144,6 +146,11 @@ EHeadless::~EHeadless() {
 }
 
 int EHeadless::Start() { return loop_.Start(); }
+
+void EHeadless::SetWaitForSaves(bool wait) {
+  waitForSaves_ = wait;
+  ESaver::SetFrameGate(wait);
+}
 
 bool EHeadless::RunFrame(uint32_t ms) {
   if (!loop_.IsRunning()) return false;

@@ -45,8 +45,11 @@ struct EHeadlessOptions {
   // as the test set them).
   bool fakeClock = true;
   // Each frame first waits for the saves handed so far (ERunLoop::
-  // WaitForSaves). Off, the saver runs beside the frames as it does beside
-  // a window's: what a frame shows may then depend on how far it got.
+  // WaitForSaves), and the frames see the saver's work only there
+  // (ESaver::SetFrameGate): a save handed during a frame is seen finished
+  // from the next one on, however quickly the thread wrote it. Off, the
+  // saver runs beside the frames as it does beside a window's: what a frame
+  // shows may then depend on how far it got.
   bool waitForSaves = true;
   EHoldBack holdBack;
   // Audio back end to install for the run; null: the driver's own fake.
@@ -117,7 +120,7 @@ class EHeadless {
   // scripted and network events, then runs the frame. False once the run
   // has ended (Quit, a nonzero frame).
   bool RunFrame(uint32_t ms = E_HEADLESS_FRAME_MS);
-  void SetWaitForSaves(bool wait) { waitForSaves_ = wait; }
+  void SetWaitForSaves(bool wait);
   // Frames run before the run ended or n were done.
   uint64_t RunFrames(uint64_t n, uint32_t ms = E_HEADLESS_FRAME_MS);
   // Whole frames of 33 ms covering at least ms.

@@ -385,6 +385,43 @@ TEST(HeadlessTest, ACheckRunEndsWithItsOwnStatusWhenTheCheckFoundAFault) {
   EXPECT_EQ(RunProcess({"--headless", "--frames", "2", "--check"}), 2) << "a program without a check";
 }
 
+// A save handed during a frame is seen finished from the next frame's start
+// (where the frame waits for the saver), however quickly the thread wrote it; a driver whose frames do not
+// wait for the saver (--async-saves), and anyone once the driver has gone,
+// see the thread as it stands.
+TEST(HeadlessTest, AFrameSeesTheSaverAsTheFramesStartLeftIt) {
+  ESaver::SetSynchronous(false);
+  const std::string path = tovali::test::TempPath("frame.ino");
+  // The driver that waits last: its going must take the gate away.
+  for (bool wait : {false, true}) {
+    SCOPED_TRACE(wait ? "frames wait for the saver" : "frames do not wait");
+    EHeadlessOptions options;
+    options.waitForSaves = wait;
+    Driver d(options);
+    ASSERT_EQ(d.headless->Start(), 0);
+    d.headless->RunFrame();
+    ESaveRequest request;
+    request.path = path;
+    request.bytes = {'x'};
+    const uint64_t serial = ESaver::Hand(std::move(request));
+    // The thread gets there within the frame (WaitFor waits for it alone).
+    ESaver::WaitFor(path);
+    EXPECT_EQ(ESaver::Finished(serial), !wait);
+    EXPECT_EQ(ESaver::TakeFinished().size(), wait ? 0u : 1u);
+    d.headless->RunFrame();
+    EXPECT_TRUE(ESaver::Finished(serial));
+    EXPECT_EQ(ESaver::TakeFinished().size(), wait ? 1u : 0u);
+  }
+  ESaveRequest after;
+  after.path = path;
+  after.bytes = {'y'};
+  const uint64_t serial = ESaver::Hand(std::move(after));
+  ESaver::WaitFor(path);
+  EXPECT_TRUE(ESaver::Finished(serial)) << "the driver has gone";
+  ESaver::TakeFinished();
+  ESaver::SetSynchronous(true);
+}
+
 TEST(HeadlessTest, HoldBackNamesAThreadAndItsWait) {
   struct Case {
     const char* text;
