@@ -117,8 +117,9 @@ class EHeadless {
   int Start();
   // Waits for the saves handed over so far (ERunLoop::WaitForSaves; unless
   // SetWaitForSaves(false)), advances the clocks by ms, delivers due
-  // scripted and network events, then runs the frame. False once the run
-  // has ended (Quit, a nonzero frame).
+  // scripted and network events (a running request waited for to its end),
+  // then runs the frame. False once the run has ended (Quit, a nonzero
+  // frame).
   bool RunFrame(uint32_t ms = E_HEADLESS_FRAME_MS);
   void SetWaitForSaves(bool wait);
   // Frames run before the run ended or n were done.
