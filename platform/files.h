@@ -251,7 +251,8 @@ class ESaver {
   // the file it claimed, finished or not, are told through TakeFinished
   // after all, so a failure is never lost.
   static void Disown(const std::string& path);
-  // Returns once every save handed so far is finished.
+  // Returns once every save handed so far is finished; under the frame gate
+  // the program sees them finished from then on.
   static void WaitAll();
   // Returns once no save of the file at `path` waits or runs.
   static void WaitFor(const std::string& path);
@@ -280,6 +281,18 @@ class ESaver {
   // as a crash at that instant of a save would, or hold the thread back, as
   // a slow disk would.
   static void SetStepHook(void (*hook)());
+  // Tests: `hook` runs on the thread that handed a save, just after it was
+  // handed (null: none); holding that thread back there lets the saver's
+  // thread get ahead of it, as a busy machine may.
+  static void SetHandHook(void (*hook)());
+  // Headless frames: while on, the program sees the saver's work only as it
+  // stood at the last WaitAll (Finished, TakeFinished and TakeOwnOutcome
+  // answer from there), which each headless frame starts with: a save
+  // handed since counts as under way even once it is written, so what a
+  // frame shows does not depend on how far the thread got meanwhile. Off (a
+  // window, --async-saves), they answer as the thread stands. Turning it on
+  // or off shows what is finished.
+  static void SetFrameGate(bool on);
   // Called by every file operation of the layer (EFileFaults::ShouldFail).
   static void NoteFileStep();
 };

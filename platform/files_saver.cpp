@@ -35,6 +35,14 @@ struct SQueued {
   std::string partner;
 };
 
+// A finished save's outcome, kept until it is taken.
+struct SKept {
+  ESaveOutcome outcome;
+  // Seen by the program (ESaver::SetFrameGate): at once without the gate,
+  // else from the next WaitAll.
+  bool shown = true;
+};
+
 // A save being written now.
 struct SRunning {
   std::string path;
@@ -49,9 +57,9 @@ struct SaverState {
   std::deque<SQueued> waiting;
   // What is being written now: one save, or the two of a pair.
   std::vector<SRunning> running;
-  std::vector<ESaveOutcome> outcomes;
+  std::vector<SKept> outcomes;
   // Outcomes of saves whose owner takes them (TakeOwnOutcome).
-  std::vector<ESaveOutcome> owned;
+  std::vector<SKept> owned;
   // Whether each file's last save went through, for ESaveRequest::after.
   std::map<std::string, bool> lastSaved;
   bool held = false;
@@ -74,6 +82,10 @@ struct SaverState {
   // mutex of their own: the writing thread reads them without the queue's.
   std::mutex halvesMutex;
   std::set<std::string> leftHalves;
+  // ESaver::SetFrameGate: whether it is on, and the serial every save up to
+  // which the program has been shown finished.
+  std::atomic<bool> gated{false};
+  std::atomic<uint64_t> shownUpTo{0};
 };
 
 // Called under the mutex after every change of the queue or the outcomes.
@@ -86,12 +98,19 @@ void Publish(SaverState& state) {
   for (const SRunning& running : state.running) oldest = std::min(oldest, running.firstSerial);
   state.finishedUpTo.store(oldest - 1, std::memory_order_release);
   state.settled.store(state.waiting.empty() && state.running.empty(), std::memory_order_release);
-  state.outcomesWaiting.store(!state.outcomes.empty(), std::memory_order_release);
+  state.outcomesWaiting.store(
+      std::any_of(state.outcomes.begin(), state.outcomes.end(), [](const SKept& kept) { return kept.shown; }),
+      std::memory_order_release);
 }
 
 std::atomic<bool> g_synchronous{false};
 
 std::atomic<void (*)()> g_stepHook{nullptr};
+std::atomic<void (*)()> g_handHook{nullptr};
+
+void RunHandHook() {
+  if (void (*hook)() = g_handHook.load(std::memory_order_acquire)) hook();
+}
 
 // Set in a child made by fork(): asking getpid() in every frame would be a
 // system call a frame.
@@ -245,7 +264,8 @@ std::vector<ESaveOutcome> WritePair(const ESaveRequest& first, const ESaveReques
 
 void Record(SaverState& state, ESaveOutcome outcome, bool ownerTakesOutcome) {
   state.lastSaved[outcome.path] = outcome.code == ESAVE_DONE;
-  (ownerTakesOutcome ? state.owned : state.outcomes).push_back(std::move(outcome));
+  const bool shown = !state.gated.load(std::memory_order_relaxed);
+  (ownerTakesOutcome ? state.owned : state.outcomes).push_back(SKept{std::move(outcome), shown});
 }
 
 void RunSaver(SaverState* state) {
@@ -276,6 +296,15 @@ void RunSaver(SaverState* state) {
     Publish(*state);
     state->finished.notify_all();
   }
+}
+
+// Under the mutex: every outcome kept is of a finished save, and all of
+// them are the program's to see from now on.
+void ShowFinished(SaverState& state) {
+  for (SKept& kept : state.outcomes) kept.shown = true;
+  for (SKept& kept : state.owned) kept.shown = true;
+  state.shownUpTo.store(state.finishedUpTo.load(std::memory_order_relaxed), std::memory_order_release);
+  Publish(state);
 }
 
 bool OnSaverThread(const SaverState& state) {
@@ -327,9 +356,7 @@ void TakePlace(SQueued& queued, ESaveRequest request) {
   queued.request.ownerTakesOutcome = owned;
 }
 
-}  // namespace
-
-uint64_t ESaver::Hand(ESaveRequest request) {
+uint64_t HandOver(ESaveRequest request) {
   SaverState& state = State();
   if (g_synchronous.load()) {
     bool heldBack;
@@ -361,7 +388,7 @@ uint64_t ESaver::Hand(ESaveRequest request) {
   return serial;
 }
 
-uint64_t ESaver::HandPair(ESaveRequest first, ESaveRequest second) {
+uint64_t HandPairOver(ESaveRequest first, ESaveRequest second) {
   SaverState& state = State();
   second.after = first.path;
   if (g_synchronous.load()) {
@@ -402,6 +429,20 @@ uint64_t ESaver::HandPair(ESaveRequest first, ESaveRequest second) {
   return serial;
 }
 
+}  // namespace
+
+uint64_t ESaver::Hand(ESaveRequest request) {
+  const uint64_t serial = HandOver(std::move(request));
+  RunHandHook();
+  return serial;
+}
+
+uint64_t ESaver::HandPair(ESaveRequest first, ESaveRequest second) {
+  const uint64_t serial = HandPairOver(std::move(first), std::move(second));
+  RunHandHook();
+  return serial;
+}
+
 void ESaver::NoteLeftHalf(const std::string& path) { NoteHalf(path, true); }
 
 uint64_t ESaver::Handed() {
@@ -411,15 +452,21 @@ uint64_t ESaver::Handed() {
 }
 
 bool ESaver::Finished(uint64_t serial) {
-  return serial <= State().finishedUpTo.load(std::memory_order_acquire);
+  SaverState& state = State();
+  if (serial > state.finishedUpTo.load(std::memory_order_acquire)) return false;
+  return !state.gated.load(std::memory_order_acquire) || serial <= state.shownUpTo.load(std::memory_order_acquire);
 }
 
 std::vector<ESaveOutcome> ESaver::TakeFinished() {
   SaverState& state = State();
   if (!state.outcomesWaiting.load(std::memory_order_acquire)) return {};
   std::lock_guard<std::mutex> lock(state.mutex);
+  // Those not shown yet stay, in their order, for a later frame.
+  const auto unshown = std::stable_partition(state.outcomes.begin(), state.outcomes.end(),
+                                             [](const SKept& kept) { return kept.shown; });
   std::vector<ESaveOutcome> taken;
-  taken.swap(state.outcomes);
+  for (auto it = state.outcomes.begin(); it != unshown; ++it) taken.push_back(std::move(it->outcome));
+  state.outcomes.erase(state.outcomes.begin(), unshown);
   Publish(state);
   return taken;
 }
@@ -428,9 +475,11 @@ int ESaver::TakeOwnOutcome(const std::string& path, ESaveOutcome* outcome) {
   SaverState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   auto found = std::find_if(state.owned.begin(), state.owned.end(),
-                            [&path](const ESaveOutcome& kept) { return kept.path == path; });
+                            [&path](const SKept& kept) { return kept.outcome.path == path; });
   if (found != state.owned.end()) {
-    if (outcome != nullptr) *outcome = std::move(*found);
+    // Written, but not for the frames to see yet: still under way to them.
+    if (!found->shown) return 0;
+    if (outcome != nullptr) *outcome = std::move(found->outcome);
     state.owned.erase(found);
     return 1;
   }
@@ -447,7 +496,7 @@ void ESaver::Disown(const std::string& path) {
     if (queued.request.path == path) queued.request.ownerTakesOutcome = false;
   }
   auto kept = std::stable_partition(state.owned.begin(), state.owned.end(),
-                                    [&path](const ESaveOutcome& outcome) { return outcome.path != path; });
+                                    [&path](const SKept& outcome) { return outcome.outcome.path != path; });
   std::move(kept, state.owned.end(), std::back_inserter(state.outcomes));
   state.owned.erase(kept, state.owned.end());
   Publish(state);
@@ -455,10 +504,14 @@ void ESaver::Disown(const std::string& path) {
 
 void ESaver::WaitAll() {
   SaverState& state = State();
-  if (state.settled.load(std::memory_order_acquire)) return;
+  const bool gated = state.gated.load(std::memory_order_acquire);
+  if (!gated && state.settled.load(std::memory_order_acquire)) return;
   std::unique_lock<std::mutex> lock(state.mutex);
   if (OnSaverThread(state)) return;
   state.finished.wait(lock, [&state] { return state.waiting.empty() && state.running.empty(); });
+  // All that was handed is finished, however quickly: whoever waited for it
+  // may see it, the same in every run.
+  if (gated) ShowFinished(state);
 }
 
 void ESaver::WaitFor(const std::string& path) {
@@ -526,6 +579,15 @@ void ESaver::SkipRetryPauses(bool on) {
 }
 
 void ESaver::SetStepHook(void (*hook)()) { g_stepHook.store(hook, std::memory_order_release); }
+
+void ESaver::SetHandHook(void (*hook)()) { g_handHook.store(hook, std::memory_order_release); }
+
+void ESaver::SetFrameGate(bool on) {
+  SaverState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.gated.store(on, std::memory_order_release);
+  ShowFinished(state);
+}
 
 void ESaver::NoteFileStep() {
   void (*hook)() = g_stepHook.load(std::memory_order_acquire);

@@ -1,8 +1,55 @@
 // Headless back end and its driver.
 #include "platform/headless.h"
 
+#include <atomic>
+#include <chrono>
+#include <charconv>
+#include <thread>
+
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/text_encoding.h"
+
+namespace {
+
+// The hold-backs in force (EHoldBack); the saver's hooks take no context.
+std::atomic<uint32_t> g_holdSaverMs{0};
+std::atomic<uint32_t> g_holdFramesMs{0};
+
+// Real time: the fake clock belongs to the frames and must not move.
+void HoldSaver() { std::this_thread::sleep_for(std::chrono::milliseconds(g_holdSaverMs.load())); }
+void HoldFrames() { std::this_thread::sleep_for(std::chrono::milliseconds(g_holdFramesMs.load())); }
+
+constexpr uint32_t kMostHoldMs = 10000;
+
+}  // namespace
+
+bool EParseHoldBack(std::string_view text, EHoldBack* out, std::string* error) {
+  EHoldBack hold;
+  // An empty text holds nothing back; otherwise every item must read.
+  for (size_t at = 0; !text.empty() && at != std::string_view::npos;) {
+    const size_t comma = text.find(',', at);
+    const std::string_view item = text.substr(at, comma == std::string_view::npos ? comma : comma - at);
+    at = comma == std::string_view::npos ? comma : comma + 1;
+    const size_t colon = item.find(':');
+    const std::string_view thread = item.substr(0, colon);
+    const std::string_view number = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
+    uint32_t ms = 0;
+    const auto [end, result] = std::from_chars(number.data(), number.data() + number.size(), ms);
+    uint32_t* target = thread == "saver" ? &hold.saverMs : thread == "frames" ? &hold.framesMs : nullptr;
+    if (target == nullptr || number.empty() || result != std::errc() || end != number.data() + number.size() ||
+        ms > kMostHoldMs) {
+      if (error != nullptr) {
+        *error = "TOVALI_HOLD_BACK: \"" + std::string(item) +
+                 "\" is not saver:MS or frames:MS (MS from 0 to " + std::to_string(kMostHoldMs) + ")";
+      }
+      return false;
+    }
+    *target = ms;
+  }
+  *out = hold;
+  return true;
+}
 
 EHeadlessBackend::EHeadlessBackend(int32_t displayFormat) : displayFormat_(displayFormat) {}
 
@@ -65,6 +112,14 @@ bool EHeadlessBackend::ResizeDisplay(uint32_t width, uint32_t height) {
 EHeadless::EHeadless(std::unique_ptr<ClassEdge> app, EHeadlessOptions options)
     : backend_(options.displayFormat), loop_(backend_, std::move(app), options.loop),
       waitForSaves_(options.waitForSaves) {
+  ESaver::SetFrameGate(waitForSaves_);
+  if (options.holdBack.saverMs != 0 || options.holdBack.framesMs != 0) {
+    holdsBack_ = true;
+    g_holdSaverMs = options.holdBack.saverMs;
+    g_holdFramesMs = options.holdBack.framesMs;
+    ESaver::SetStepHook(options.holdBack.saverMs != 0 ? &HoldSaver : nullptr);
+    ESaver::SetHandHook(options.holdBack.framesMs != 0 ? &HoldFrames : nullptr);
+  }
   if (options.fakeClock && !EFakeClock::IsInstalled()) {
     EFakeClock::Install();
     installedClock_ = true;
@@ -81,11 +136,21 @@ EHeadless::EHeadless(std::unique_ptr<ClassEdge> app, EHeadlessOptions options)
 
 EHeadless::~EHeadless() {
   Finish();
+  ESaver::SetFrameGate(false);
+  if (holdsBack_) {
+    ESaver::SetStepHook(nullptr);
+    ESaver::SetHandHook(nullptr);
+  }
   ESetAudioBackend(nullptr);
   if (installedClock_) EFakeClock::Uninstall();
 }
 
 int EHeadless::Start() { return loop_.Start(); }
+
+void EHeadless::SetWaitForSaves(bool wait) {
+  waitForSaves_ = wait;
+  ESaver::SetFrameGate(wait);
+}
 
 bool EHeadless::RunFrame(uint32_t ms) {
   if (!loop_.IsRunning()) return false;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,19 @@
 // scripts keyed to frame numbers never drift against its clock.
 constexpr uint32_t E_HEADLESS_FRAME_MS = 33;
 
+// Tests: threads held back in real time, so that a test can play one
+// scenario at another pace and compare what it shows (TOVALI_HOLD_BACK).
+// The saver's thread waits `saverMs` before each file operation it makes,
+// as on a slow disk; the frames' thread waits `framesMs` after each save it
+// hands over, as on a busy machine that lets the saver's thread get ahead.
+struct EHoldBack {
+  uint32_t saverMs = 0;
+  uint32_t framesMs = 0;
+};
+// Reads "THREAD:MS" items joined by commas (THREAD saver or frames, MS 0 to
+// 10000); false, with a message, for anything else.
+bool EParseHoldBack(std::string_view text, EHoldBack* out, std::string* error);
+
 struct EHeadlessOptions {
   // Layout of the display's back buffer (E_PIXELFORMAT_RGB565 runs the
   // 16-bit paths).
@@ -31,9 +45,13 @@ struct EHeadlessOptions {
   // as the test set them).
   bool fakeClock = true;
   // Each frame first waits for the saves handed so far (ERunLoop::
-  // WaitForSaves). Off, the saver runs beside the frames as it does beside
-  // a window's: what a frame shows may then depend on how far it got.
+  // WaitForSaves), and the frames see the saver's work only there
+  // (ESaver::SetFrameGate): a save handed during a frame is seen finished
+  // from the next one on, however quickly the thread wrote it. Off, the
+  // saver runs beside the frames as it does beside a window's: what a frame
+  // shows may then depend on how far it got.
   bool waitForSaves = true;
+  EHoldBack holdBack;
   // Audio back end to install for the run; null: the driver's own fake.
   EAudioBackend* audio = nullptr;
   ERunLoopOptions loop;
@@ -99,10 +117,11 @@ class EHeadless {
   int Start();
   // Waits for the saves handed over so far (ERunLoop::WaitForSaves; unless
   // SetWaitForSaves(false)), advances the clocks by ms, delivers due
-  // scripted and network events, then runs the frame. False once the run
-  // has ended (Quit, a nonzero frame).
+  // scripted and network events (a running request waited for to its end),
+  // then runs the frame. False once the run has ended (Quit, a nonzero
+  // frame).
   bool RunFrame(uint32_t ms = E_HEADLESS_FRAME_MS);
-  void SetWaitForSaves(bool wait) { waitForSaves_ = wait; }
+  void SetWaitForSaves(bool wait);
   // Frames run before the run ended or n were done.
   uint64_t RunFrames(uint64_t n, uint32_t ms = E_HEADLESS_FRAME_MS);
   // Whole frames of 33 ms covering at least ms.
@@ -184,6 +203,7 @@ class EHeadless {
   std::unique_ptr<EFakeAudioBackend> ownAudio_;
   EAudioBackend* audio_ = nullptr;
   bool installedClock_ = false;
+  bool holdsBack_ = false;
   ERunLoop loop_;
   uint64_t frame_ = 0;
   bool waitForSaves_ = true;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -393,6 +394,21 @@ void ENetLink::WaitForActivity(int32_t ms) {
   if (transfer_ == nullptr) return;
   curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, std::max<int32_t>(ms, 0), nullptr);
   Poll();
+}
+
+void ENetLink::WaitForEnd() {
+  // libcurl ends every request within its total time limit; the margin
+  // only guards against one it never reports done.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(totalTimeoutMs_ + 1000);
+  while (transfer_ != nullptr) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+      FinishTransfer(ENET_CLOSED_FAILED);
+      return;
+    }
+    WaitForActivity(static_cast<int32_t>(std::min<int64_t>(left, 1000)));
+  }
 }
 
 void ENetLink::QueueFullPieces(bool finished) {

@@ -1,8 +1,9 @@
 // Network connections of the program: ENetLink (one per connection entry of
 // the framework services) and EWebRequest (one HTTP form post). A link runs
 // one request at a time on libcurl's multi interface, advanced by the frame
-// loop (Poll) without threads of its own; what the peer sends arrives as
-// queued events that the run loop delivers on the application thread.
+// loop (Poll; a headless frame waits for the request's end, WaitForEnd)
+// without threads of its own; what the peer sends arrives as queued events
+// that the run loop delivers on the application thread.
 #pragma once
 
 #include <cstdint>
@@ -150,8 +151,13 @@ class ENetLink {
   // what it produced. Does nothing (and allocates nothing) when idle.
   void Poll();
   // Waits at most `ms` for the running request's sockets, then polls
-  // (tests and tools; the frame loop never waits on the network).
+  // (tests and tools).
   void WaitForActivity(int32_t ms);
+  // Waits until the running request has ended, its reply whole or its
+  // failure known (within the total timeout), and queues all it produced.
+  // A headless frame does, so that a reply reaches the same frame however
+  // long the peer, or this machine, takes; a window's frames never wait.
+  void WaitForEnd();
   bool IsBusy() const { return transfer_ != nullptr; }
   // Tests shorten the timeouts so that a silent peer ends quickly.
   void SetTimeouts(int32_t connectMs, int32_t totalMs);

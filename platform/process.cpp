@@ -56,11 +56,12 @@ void ReportUnrunSteps(const EScriptedInput& scripted) {
   }
 }
 
-int RunHeadless(const EProcessOptions& options, std::unique_ptr<ClassEdge> app,
+int RunHeadless(const EProcessOptions& options, const EHoldBack& holdBack, std::unique_ptr<ClassEdge> app,
                 std::vector<EScriptCommand> script) {
   EHeadlessOptions headlessOptions;
   headlessOptions.loop.framesWhileMinimised = options.framesWhileMinimised;
   headlessOptions.waitForSaves = !options.asyncSaves;
+  headlessOptions.holdBack = holdBack;
   EHeadless driver(std::move(app), headlessOptions);
   driver.AddScript(std::move(script));
   EFrameChecker* checker = options.check ? EGetFrameChecker() : nullptr;
@@ -157,6 +158,13 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
     PrintError(error);
     return 2;
   }
+  // A test's switch, not a player's option: read only where a test runs.
+  EHoldBack holdBack;
+  const char* hold = options.headless ? std::getenv("TOVALI_HOLD_BACK") : nullptr;
+  if (hold != nullptr && !EParseHoldBack(hold, &holdBack, &error)) {
+    PrintError(error);
+    return 2;
+  }
 
   if (!options.frameLogPath.empty() && !EGetFrameLog().Open(options.frameLogPath, &error)) {
     PrintError(error);
@@ -168,7 +176,7 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
     EGetFrameLog().Close();
     return 1;
   }
-  const int status = options.headless ? RunHeadless(options, std::move(app), std::move(script))
+  const int status = options.headless ? RunHeadless(options, holdBack, std::move(app), std::move(script))
                                       : RunDesktop(options, std::move(app), std::move(script));
   EGetFrameLog().Close();
   return status;

@@ -17,7 +17,6 @@ namespace {
 
 // While minimised the loop still wakes now and then for network events.
 constexpr uint64_t kMinimisedPollUs = 50000;
-constexpr int32_t kHeadlessNetWaitMs = 33;
 
 int32_t ClampCoordinate(int32_t v) { return std::clamp<int32_t>(v, -32768, 32767); }
 
@@ -366,10 +365,12 @@ void ERunLoop::DeliverNetEvents() {
       continue;
     }
     if (EGetProcessOptions().headless && link->IsBusy()) {
-      // A headless frame is 33 ms of the program's clock but takes far less
-      // real time: waiting that long for the running request's sockets keeps
-      // a scripted run's replies at the frames a player would see them.
-      link->WaitForActivity(kHeadlessNetWaitMs);
+      // A headless frame is 33 ms of the program's clock but takes however
+      // long the machine takes: waiting for the request's end puts its whole
+      // reply before the first tick after it was sent, whatever the pace of
+      // the peer and of this process, so a scripted run shows it at the
+      // same frame every time.
+      link->WaitForEnd();
     } else {
       link->Poll();
     }

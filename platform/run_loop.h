@@ -68,7 +68,8 @@ class ERunLoop : public EEventSink {
   // False once the run has ended.
   bool RunFrame(uint32_t ms);
   // Waits until the saver has written everything handed over so far
-  // (ESaver), counted as the loop's idle time: no frame pays for it.
+  // (ESaver::WaitAll, which also shows it to the frames under the frame
+  // gate), counted as the loop's idle time: no frame pays for it.
   void WaitForSaves();
   // The paced loop, until the run ends or `maxFrames` frames ran (0: no
   // limit). `beforeFrame(n)` runs before frame n's OnNextFrame (scripts).

@@ -2,19 +2,22 @@
 // small runner. It listens on a free loopback port, starts the program that
 // STAND_IN_PROGRAM names with the runner's own arguments, every "{PORT}" in
 // them replaced by that port,
-// answers publications with 200 and top-list requests with a two-entry list,
-// and when the program has ended writes each request it saw as one line
-// ("<path> <field>=<value> ...") to the file STAND_IN_RECORD names. Its exit
-// status is the program's.
+// answers publications with 200 and top-list requests with a two-entry list
+// (each only after STAND_IN_PAUSE_MS milliseconds, when set: a peer held
+// back), and when the program has ended writes each request it saw as one
+// line ("<path> <field>=<value> ...") to the file STAND_IN_RECORD names. Its
+// exit status is the program's.
 //
 // STAND_IN_PROGRAM=PROGRAM tovali_stand_in ARGS...
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/http_stand_in.h"
@@ -29,7 +32,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: STAND_IN_PROGRAM=PROGRAM %s ARGS...\n", argv[0]);
     return 2;
   }
-  HttpStandIn server([](const StandInRequest& request) {
+  const char* pause = std::getenv("STAND_IN_PAUSE_MS");
+  const int pauseMs = pause != nullptr ? std::atoi(pause) : 0;
+  HttpStandIn server([pauseMs](const StandInRequest& request) {
+    if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     if (request.Path() == "/ext/kestrotq_hs/get/") {
       return StandInReply::Status(200, "VER-1.0;\r\nOK\r\n7\r\n1;5;0;97;Bob;\r\n2;7;0;64;Ann;\r\n\r\n");
     }

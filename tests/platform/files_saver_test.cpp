@@ -40,6 +40,8 @@ class SaverTest : public testing::Test {
   void SetUp() override { ESaver::SetSynchronous(false); }
   void TearDown() override {
     ESaver::Hold(false);
+    ESaver::SetFrameGate(false);
+    ESaver::SetHandHook(nullptr);
     ESaver::WaitAll();
     ESaver::TakeFinished();
     ESaver::SetSynchronous(true);
@@ -582,6 +584,70 @@ TEST_F(SaverTest, TheStepHookRunsBeforeEachFileOperationOfTheSaver) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << c.step;
     EXPECT_EQ(ReadFile(path), c.left) << "step " << c.step;
   }
+}
+
+// The headless frames' gate: what the thread finished reaches the program
+// only where it waits for the saver (WaitAll, which each headless frame
+// starts with), so a save handed during a frame is under way for the rest of
+// it however quickly the thread wrote it; without the gate the program sees
+// the thread as it stands.
+TEST_F(SaverTest, TheFrameGateShowsFinishedSavesOnlyWhereTheFramesWaitForThem) {
+  const std::string early = TempPath("early.ino");
+  const std::string late = TempPath("late.ino");
+  const std::string link = TempPath("gated.url");
+  ESaveOutcome outcome;
+  ESaver::SetFrameGate(true);
+  const uint64_t earlySerial = ESaver::Hand(Request(early, "early"));
+  ESaver::WaitAll();
+  // Handed in the frame and written by the thread before the frame asks
+  // (WaitFor waits for the thread alone).
+  const uint64_t lateSerial = ESaver::Hand(Request(late, "late"));
+  ESaver::Hand(Owned(link, "link"));
+  ESaver::WaitFor(late);
+  ESaver::WaitFor(link);
+  EXPECT_EQ(ReadFile(link), "link") << "the thread wrote it";
+  EXPECT_TRUE(ESaver::Finished(earlySerial));
+  EXPECT_FALSE(ESaver::Finished(lateSerial)) << "not before the next frame";
+  std::vector<ESaveOutcome> told = ESaver::TakeFinished();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].path, early);
+  EXPECT_EQ(ESaver::TakeOwnOutcome(link, &outcome), 0) << "still under way to the frames";
+
+  ESaver::WaitAll();
+  EXPECT_TRUE(ESaver::Finished(lateSerial));
+  told = ESaver::TakeFinished();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].path, late);
+  ASSERT_EQ(ESaver::TakeOwnOutcome(link, &outcome), 1);
+  EXPECT_EQ(outcome.code, ESAVE_DONE);
+
+  // Without the gate (a window, --async-saves), at once; turning it off
+  // shows what waited behind it.
+  const uint64_t waitingSerial = ESaver::Hand(Request(early, "waiting"));
+  ESaver::WaitFor(early);
+  EXPECT_FALSE(ESaver::Finished(waitingSerial));
+  ESaver::SetFrameGate(false);
+  EXPECT_TRUE(ESaver::Finished(waitingSerial));
+  const uint64_t openSerial = ESaver::Hand(Request(late, "open"));
+  ESaver::WaitFor(late);
+  EXPECT_TRUE(ESaver::Finished(openSerial));
+  EXPECT_EQ(ESaver::TakeFinished().size(), 2u);
+}
+
+// The hand hook runs on the handing thread once the save is handed, for a
+// single save and for a pair alike.
+TEST_F(SaverTest, TheHandHookRunsAfterEachSaveHanded) {
+  static std::vector<bool> seen;
+  seen.clear();
+  const std::string first = TempPath("hooked.ino");
+  const std::string second = TempPath("hooked_list.ino");
+  ESaver::Hold(true);
+  ESaver::SetHandHook([] { seen.push_back(ESaver::IsPending(TempPath("hooked.ino"))); });
+  ESaver::Hand(Request(first, "one"));
+  ESaver::HandPair(Request(first, "two"), Request(second, "list"));
+  ESaver::SetHandHook(nullptr);
+  ESaver::Hand(Request(second, "unhooked"));
+  EXPECT_EQ(seen, (std::vector<bool>{true, true})) << "once each, after the save was in the queue";
 }
 
 // A forked child has none of its parent's threads: a save waiting in the

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <stdlib.h>
+
+#include <chrono>
 #include <span>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/image_decode.h"
 #include "platform/options.h"
 #include "platform/process.h"
@@ -379,6 +383,108 @@ TEST(HeadlessTest, ACheckRunEndsWithItsOwnStatusWhenTheCheckFoundAFault) {
   EXPECT_EQ(RunProcess({"--frames", "2", "--check"}), 2) << "a check run is headless";
   ESetFrameChecker(nullptr);
   EXPECT_EQ(RunProcess({"--headless", "--frames", "2", "--check"}), 2) << "a program without a check";
+}
+
+// A save handed during a frame is seen finished from the next frame's start
+// (where the frame waits for the saver), however quickly the thread wrote it; a driver whose frames do not
+// wait for the saver (--async-saves), and anyone once the driver has gone,
+// see the thread as it stands.
+TEST(HeadlessTest, AFrameSeesTheSaverAsTheFramesStartLeftIt) {
+  ESaver::SetSynchronous(false);
+  const std::string path = tovali::test::TempPath("frame.ino");
+  // The driver that waits last: its going must take the gate away.
+  for (bool wait : {false, true}) {
+    SCOPED_TRACE(wait ? "frames wait for the saver" : "frames do not wait");
+    EHeadlessOptions options;
+    options.waitForSaves = wait;
+    Driver d(options);
+    ASSERT_EQ(d.headless->Start(), 0);
+    d.headless->RunFrame();
+    ESaveRequest request;
+    request.path = path;
+    request.bytes = {'x'};
+    const uint64_t serial = ESaver::Hand(std::move(request));
+    // The thread gets there within the frame (WaitFor waits for it alone).
+    ESaver::WaitFor(path);
+    EXPECT_EQ(ESaver::Finished(serial), !wait);
+    EXPECT_EQ(ESaver::TakeFinished().size(), wait ? 0u : 1u);
+    d.headless->RunFrame();
+    EXPECT_TRUE(ESaver::Finished(serial));
+    EXPECT_EQ(ESaver::TakeFinished().size(), wait ? 1u : 0u);
+  }
+  ESaveRequest after;
+  after.path = path;
+  after.bytes = {'y'};
+  const uint64_t serial = ESaver::Hand(std::move(after));
+  ESaver::WaitFor(path);
+  EXPECT_TRUE(ESaver::Finished(serial)) << "the driver has gone";
+  ESaver::TakeFinished();
+  ESaver::SetSynchronous(true);
+}
+
+TEST(HeadlessTest, HoldBackNamesAThreadAndItsWait) {
+  struct Case {
+    const char* text;
+    bool valid;
+    uint32_t saverMs, framesMs;
+  } cases[] = {
+      {"", true, 0, 0},
+      {"saver:20", true, 20, 0},
+      {"frames:100,saver:5", true, 5, 100},
+      {"frames:10000", true, 0, 10000},
+      {"frames:10001", false, 0, 0},
+      {"sound:20", false, 0, 0},
+      {"saver", false, 0, 0},
+      {"saver:", false, 0, 0},
+      {"saver:-1", false, 0, 0},
+      {"saver:2x", false, 0, 0},
+      {"saver:20,", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EHoldBack hold;
+    std::string error;
+    EXPECT_EQ(EParseHoldBack(c.text, &hold, &error), c.valid) << c.text;
+    EXPECT_EQ(error.empty(), c.valid) << c.text << ": " << error;
+    if (!c.valid) continue;
+    EXPECT_EQ(hold.saverMs, c.saverMs) << c.text;
+    EXPECT_EQ(hold.framesMs, c.framesMs) << c.text;
+  }
+}
+
+// Each held thread waits where its name says: the frames' after a save is
+// handed, the saver's before its file operations; a test switch that is
+// malformed stops the start as a bad option does.
+TEST(HeadlessTest, AHeldBackThreadWaitsWhereItIsNamed) {
+  using Clock = std::chrono::steady_clock;
+  ESaver::SetSynchronous(false);
+  const std::string path = tovali::test::TempPath("held.ino");
+  struct Case {
+    EHoldBack hold;
+    const char* what;
+  } cases[] = {{{0, 40}, "the frames' thread after handing"}, {{40, 0}, "the saver before writing"}};
+  for (const Case& c : cases) {
+    EHeadlessOptions options;
+    options.holdBack = c.hold;
+    Driver d(options);
+    ESaveRequest request;
+    request.path = path;
+    request.bytes = {'x'};
+    const Clock::time_point start = Clock::now();
+    ESaver::Hand(std::move(request));
+    if (c.hold.saverMs != 0) ESaver::WaitAll();
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(40)) << c.what;
+    ESaver::WaitAll();
+  }
+  ESaver::TakeFinished();
+  ESaver::SetSynchronous(true);
+
+  setenv("TOVALI_HOLD_BACK", "disk:5", 1);
+  g_lastApp = nullptr;
+  EXPECT_EQ(RunProcess({"--headless", "--frames", "1"}), 2);
+  EXPECT_EQ(g_lastApp, nullptr) << "nothing started";
+  setenv("TOVALI_HOLD_BACK", "frames:5", 1);
+  EXPECT_EQ(RunProcess({"--headless", "--frames", "1"}), 0);
+  unsetenv("TOVALI_HOLD_BACK");
 }
 
 TEST(HeadlessTest, MalformedScriptStartsNothing) {

@@ -302,6 +302,46 @@ TEST(NetSettings, HostSettingsAndMappings) {
   }
 }
 
+// Waiting for a request's end leaves it ended and every event it made
+// queued, its reply whole however late the peer sends it; a peer that never
+// answers ends within the timeout.
+TEST_F(NetTest, WaitingForTheEndQueuesTheWholeRequest) {
+  HttpStandIn late([](const StandInRequest&) { return StandInReply::Raw({"HTTP/1.0 200 OK\r\n\r\n", "late"}, 150); });
+  HttpStandIn silent([](const StandInRequest&) { return StandInReply::NeverAnswer(); });
+  link_.SetTimeouts(2000, 300);
+  struct Case {
+    const char* what;
+    std::string host;
+    std::vector<int32_t> kinds;
+    int32_t closed;
+    std::string bytes;
+  } cases[] = {
+      {"a late reply", late.HostSetting(), {ENET_ABOUT_TO_SEND, ENET_CONNECTED, ENET_DATA, ENET_DISCONNECTED},
+       ENET_CLOSED_CLEANLY, "HTTP/1.0 200 OK\r\n\r\nlate"},
+      {"no answer", silent.HostSetting(), {ENET_ABOUT_TO_SEND, ENET_CONNECTED, ENET_DISCONNECTED}, ENET_CLOSED_FAILED,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EWebRequest request = Request(c.host);
+    ASSERT_EQ(link_.SendPost(&request), 0);
+    link_.WaitForEnd();
+    EXPECT_FALSE(link_.IsBusy());
+    std::vector<Seen> seen;
+    link_.DeliverEvents([&](int32_t, int32_t, int32_t kind, int32_t value, intptr_t data) {
+      Seen s{kind, value, {}};
+      if (kind == ENET_DATA) s.bytes.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(value));
+      seen.push_back(s);
+    });
+    EXPECT_EQ(Kinds(seen), c.kinds);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().value, c.closed);
+    std::string bytes;
+    for (const Seen& s : seen) bytes += s.bytes;
+    EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
 TEST_F(NetTest, DisconnectEndsARunningRequestWithExactlyOneClosedEvent) {
   HttpStandIn server([](const StandInRequest&) { return StandInReply::NeverAnswer(); });
   EWebRequest request = Request(server.HostSetting());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <map>
@@ -12,6 +13,8 @@
 
 #include "platform/math_tables.h"
 #include "platform/net.h"
+#include "platform/options.h"
+#include "tests/support/http_stand_in.h"
 
 namespace {
 
@@ -521,6 +524,37 @@ TEST(RunLoopTest, NetworkEventsAreDeliveredInQueueOrder) {
   EXPECT_TRUE(f.Take().empty()) << "queued, never delivered inside Disconnect";
   f.loop->RunFrame(33);
   EXPECT_EQ(f.Take(), (Log{"net 0 3", "net 1 3"}));
+}
+
+// A headless frame waits for a running request's end: the whole reply,
+// however late the peer sends it, reaches the frame after the one that sent
+// the request. A window's frame never waits for it.
+TEST(RunLoopTest, AHeadlessFrameTakesARunningRequestsWholeReply) {
+  tovali::test::HttpStandIn server([](const tovali::test::StandInRequest&) {
+    return tovali::test::StandInReply::Raw({"HTTP/1.0 200 OK\r\n\r\n", "late"}, 150);
+  });
+  ASSERT_TRUE(server.IsListening());
+  for (bool headless : {true, false}) {
+    SCOPED_TRACE(headless ? "headless" : "a window");
+    EGetProcessOptions().headless = headless;
+    Fixture f;
+    f.Started();
+    EWebRequest request;
+    request.SetHost(server.HostSetting().c_str());
+    request.SetPath("/list");
+    ASSERT_EQ(f.app->Net(0)->Init(1, f.app), 0);
+    ASSERT_EQ(f.app->Net(0)->SendPost(&request), 0);
+    f.loop->RunFrame(33);
+    const Log seen = f.Take();
+    if (headless) {
+      // About to send, connected, the reply's one short piece, closed.
+      EXPECT_EQ(seen, (Log{"net 0 255", "net 0 0", "net 0 4", "net 0 3"}));
+      EXPECT_FALSE(f.app->Net(0)->IsBusy());
+    } else {
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), "net 0 3"), 0);
+    }
+  }
+  EGetProcessOptions().headless = false;
 }
 
 TEST(RunLoopTest, LinkDestroyedDuringDeliveryDropsItsEvents) {
