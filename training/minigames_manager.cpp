@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_ids.h"
@@ -21,6 +22,7 @@
 #include "resources/app_context.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "training/minigame_base_wnd.h"
 #include "training/results_lines.h"
 
@@ -42,6 +44,8 @@ constexpr SGameCode kGameCodes[] = {
 };
 
 constexpr const char* kSaveSection = "save_mg_manager";
+// Where a registry value no game can use is said.
+constexpr const char* kLoadGame = "CMiniGames_ManagerWnd::LoadGame()";
 
 CeIniParser& Profile() { return GetAppContext().m_Profile; }
 
@@ -246,16 +250,28 @@ int32_t CMiniGames_ManagerWnd::LoadGames() {
 
 int32_t CMiniGames_ManagerWnd::LoadGame(const char* sectionName, const efcArray<int32_t, int32_t>& opened) {
   const SIniSectionInfo* layout = sectionName != nullptr ? GetGamesIni().FindSection(sectionName) : nullptr;
-  if (layout == nullptr) return CE_E_FAIL;
+  if (layout == nullptr) {
+    RefuseLayoutValue(kLoadGame, m_pGamesSection, "game", "it names no section");
+    return CE_E_FAIL;
+  }
   auto description = std::make_unique<SMiniGameDescription>();
   description->index = m_nNextIndex++;
   description->section = sectionName;
   description->mg_id = layout->GetUInt("mg_id", 0);
   description->ID = layout->GetUInt("ID", 0);
   description->diff = layout->GetInt("diff", 0);
-  if (description->diff > 3) return CE_E_FAIL;
-  layout->GetString("name", &description->name, 1);
-  layout->GetString("short_name", &description->short_name, 1);
+  if (description->diff > 3) {
+    RefuseLayoutValue(kLoadGame, layout, "diff", "above 3: the variant is left out");
+    return CE_E_FAIL;
+  }
+  // 3 is taken, as the registry always took it, but no game plays a
+  // difficulty outside 0..2: each holds it to one it plays.
+  if (description->diff < 0 || description->diff > 2) RefuseLayoutValue(kLoadGame, layout, "diff", "no game plays it");
+  // The lists and the head texts name a variant by these: without them its
+  // row would stand there with no name.
+  for (auto [key, text] : {std::pair{"name", &description->name}, std::pair{"short_name", &description->short_name}}) {
+    if (!layout->GetString(key, text, 1) || text->IsEmpty()) RefuseLayoutValue(kLoadGame, layout, key, "no name");
+  }
   layout->GetString("brief_text", &description->brief_text, 1);
   layout->GetInt4("level_up_param", description->level_up_param);
   layout->GetIntList("bm_dif_arr", &description->bm_dif_arr);
