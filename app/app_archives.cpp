@@ -168,10 +168,15 @@ void AddArchiveLayouts(CeResFile* archive) {
     int32_t kind = InoFileKind(rest);
     if (!set) {
       EMemFree(layout);
-    } else if (set->AddFileFromMemory(static_cast<uint8_t*>(layout), static_cast<int32_t>(layoutSize), L"mem",
-                                      kind) < 0) {
+      continue;
+    }
+    const int file =
+        set->AddFileFromMemory(static_cast<uint8_t*>(layout), static_cast<int32_t>(layoutSize), L"mem", kind);
+    if (file < 0) {
       EMemFree(layout);
       ReportDamagedEntry(archive, static_cast<uint32_t>(id), "is not a readable layout");
+    } else {
+      set->GetFile(file)->resourceId = static_cast<uint32_t>(id);
     }
   }
 }

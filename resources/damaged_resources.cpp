@@ -2,6 +2,7 @@
 #include "resources/damaged_resources.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <set>
@@ -9,6 +10,8 @@
 #include <utility>
 
 #include "foundation/narrow_string.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
 #include "resources/res_file.h"
 
 namespace {
@@ -77,6 +80,44 @@ bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem) {
   Record(entry, "its entry " + entry.entry + " (id " + std::to_string(id) + ") " +
                     (problem != nullptr ? problem : "cannot be used"));
   return true;
+}
+
+namespace {
+
+// Whether the section's own records, not its parents', hold the key.
+bool HoldsOwnKey(const SIniSectionInfo& section, const char* key) {
+  const char* name = nullptr;
+  for (int offset = section.EnumKeys(&name, nullptr, 0); offset > 0;
+       offset = section.EnumKeys(&name, nullptr, offset)) {
+    if (std::strcmp(name, key) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ReportDamagedLayoutValue(const SIniSectionInfo* section, const char* key, std::string_view why) {
+  if (section == nullptr || section->parser == nullptr) return false;
+  const SIniSectionInfo* holder = section;
+  if (key != nullptr) {
+    // A chain of parents that returns to itself ends as the lookup's does.
+    int hops = section->parser->GetSectionCount() + 1;
+    for (const SIniSectionInfo* at = section; at != nullptr && hops > 0; at = at->parent, --hops) {
+      if (HoldsOwnKey(*at, key)) {
+        holder = at;
+        break;
+      }
+    }
+  }
+  const SIniFile* file = holder->parser != nullptr ? holder->parser->GetFile(holder->fileIndex) : nullptr;
+  if (file == nullptr || file->resourceId == 0) return false;
+  std::string problem = "holds a value that cannot be used: [";
+  problem += section->name != nullptr ? section->name : "";
+  problem += "]";
+  if (key != nullptr) problem += std::string(" ") + key;
+  if (!why.empty()) problem += std::string(" (") + std::string(why) + ")";
+  return ReportDamagedEntry(GetAppContext().m_Resource.FindArchive(file->resourceId), file->resourceId,
+                            problem.c_str());
 }
 
 void ReportDamagedArchive(const CString& path) {

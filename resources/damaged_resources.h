@@ -16,10 +16,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "foundation/cstring.h"
 
 class CeResFile;
+struct SIniSectionInfo;
 
 struct SDamagedEntry {
   // The archive's path as it was opened, and its file name alone.
@@ -38,6 +40,16 @@ struct SDamagedEntry {
 bool ReportDamagedEntry(CeResFile* archive, uint32_t id, const char* problem);
 // The same for an entry found by its index (a name lookup).
 bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem);
+
+// Reports the layout entry a value of `section` came from, for a value its
+// reader refuses or holds to a bound: a layout that parses but holds such a
+// value is as damaged as one that does not parse. The entry is the file of
+// the first section of the parent chain that holds `key` itself (the
+// section's own file when none does, or when `key` is null), read from the
+// archive entry its resourceId names; the line on standard error names the
+// section, the key and `why`. False when that file came from no archive
+// entry (a test's text, a file of its own): nothing is reported.
+bool ReportDamagedLayoutValue(const SIniSectionInfo* section, const char* key, std::string_view why);
 
 // What names an archive's index where an entry's name would stand.
 inline constexpr const char* kDamagedIndexName = "index";

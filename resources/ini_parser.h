@@ -31,6 +31,9 @@ struct SIniFile {
   uint8_t* image = nullptr;  // owned (EMemAlloc); null for a new file
   int32_t imageSize = 0;
   int32_t kind = 0;          // bit mask every section of the file takes
+  // The archive entry a layout file was read from (0: none), so a value
+  // its reader cannot use names the entry to reinstall.
+  uint32_t resourceId = 0;
 };
 
 struct SIniSectionInfo {

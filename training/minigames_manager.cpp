@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_ids.h"
@@ -21,6 +22,7 @@
 #include "resources/app_context.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "training/minigame_base_wnd.h"
 #include "training/results_lines.h"
 
@@ -42,6 +44,8 @@ constexpr SGameCode kGameCodes[] = {
 };
 
 constexpr const char* kSaveSection = "save_mg_manager";
+// Where a registry value no game can use is said.
+constexpr const char* kLoadGame = "CMiniGames_ManagerWnd::LoadGame()";
 
 CeIniParser& Profile() { return GetAppContext().m_Profile; }
 
@@ -246,16 +250,28 @@ int32_t CMiniGames_ManagerWnd::LoadGames() {
 
 int32_t CMiniGames_ManagerWnd::LoadGame(const char* sectionName, const efcArray<int32_t, int32_t>& opened) {
   const SIniSectionInfo* layout = sectionName != nullptr ? GetGamesIni().FindSection(sectionName) : nullptr;
-  if (layout == nullptr) return CE_E_FAIL;
+  if (layout == nullptr) {
+    RefuseLayoutValue(kLoadGame, m_pGamesSection, "game", "it names no section");
+    return CE_E_FAIL;
+  }
   auto description = std::make_unique<SMiniGameDescription>();
   description->index = m_nNextIndex++;
   description->section = sectionName;
   description->mg_id = layout->GetUInt("mg_id", 0);
   description->ID = layout->GetUInt("ID", 0);
   description->diff = layout->GetInt("diff", 0);
-  if (description->diff > 3) return CE_E_FAIL;
-  layout->GetString("name", &description->name, 1);
-  layout->GetString("short_name", &description->short_name, 1);
+  if (description->diff > 3) {
+    RefuseLayoutValue(kLoadGame, layout, "diff", "above 3: the variant is left out");
+    return CE_E_FAIL;
+  }
+  // 3 is taken, as the registry always took it, but no game plays a
+  // difficulty outside 0..2: each holds it to one it plays.
+  if (description->diff < 0 || description->diff > 2) RefuseLayoutValue(kLoadGame, layout, "diff", "no game plays it");
+  // The lists and the head texts name a variant by these: without them its
+  // row would stand there with no name.
+  for (auto [key, text] : {std::pair{"name", &description->name}, std::pair{"short_name", &description->short_name}}) {
+    if (!layout->GetString(key, text, 1) || text->IsEmpty()) RefuseLayoutValue(kLoadGame, layout, key, "no name");
+  }
   layout->GetString("brief_text", &description->brief_text, 1);
   layout->GetInt4("level_up_param", description->level_up_param);
   layout->GetIntList("bm_dif_arr", &description->bm_dif_arr);
@@ -467,24 +483,32 @@ const SGameShellEntry* CMiniGames_ManagerWnd::ShellRow(uint32_t gameId) const {
 
 const char* CMiniGames_ManagerWnd::CheckSavedRun(const SIniSectionInfo& section,
                                                  const SMiniGameDescription& variant) const {
+  // The run names its game twice: by the variant's section and by its MGID.
+  // A run whose two names disagree was edited or damaged, and which of them
+  // is right cannot be told: its keys are believed by neither game (a game
+  // that restores fresh would open with no word of the run it dropped). A
+  // missing name reads as the MGID's own, as every manager key does.
+  const char* game = section.GetValue("IntGameName");
+  if (game != nullptr && std::strcmp(game, variant.section.c_str()) != 0) return "IntGameName is not MGID's game";
   const uint32_t flags = section.GetUInt("MGFlags", 0);
-  if (flags != MGF_FREE_PLAY && flags != MGF_TRAINING && flags != MGF_BRAIN_MARK) return "MGFlags";
+  if (flags != MGF_FREE_PLAY && flags != MGF_TRAINING && flags != MGF_BRAIN_MARK) return "MGFlags is out of range";
   // The run record takes the variant's difficulty; a run saved at another
   // was never this variant's.
-  if (section.GetInt("Difficulty", variant.diff) != variant.diff) return "Difficulty";
+  if (section.GetInt("Difficulty", variant.diff) != variant.diff) return "Difficulty is out of range";
   // The record's count is the variant's when the run starts and when it is
   // recorded, and both are saved together.
-  if (section.GetUInt("PassGameCount", 0) > variant.pass_count) return "PassGameCount";
+  if (section.GetUInt("PassGameCount", 0) > variant.pass_count) return "PassGameCount is out of range";
   // Games set one level rule at most; no game sets the other bits.
   const uint32_t playerFlags = section.GetUInt("PlayerFlags", 0);
   const uint32_t rules = playerFlags & (PF_NO_LEVEL_RULE | PF_FORCE_LEVEL_UP | PF_FORCE_LEVEL_DOWN);
-  if ((playerFlags & ~(rules | PF_SECOND_TABLES)) != 0 || (rules & (rules - 1)) != 0) return "PlayerFlags";
+  if ((playerFlags & ~(rules | PF_SECOND_TABLES)) != 0 || (rules & (rules - 1)) != 0)
+    return "PlayerFlags is out of range";
   const int32_t recorded = section.GetInt("RunRecorded", 0);
-  if (recorded != 0 && recorded != 1) return "RunRecorded";
+  if (recorded != 0 && recorded != 1) return "RunRecorded is out of range";
   const SGameShellEntry* row = ShellRow(variant.ID);
   // A run is recorded when its play ends: never in its help or ready message.
   if (recorded == 1 && row != nullptr && row->stateKey != nullptr && section.GetInt(row->stateKey, 0) < GS_PLAY) {
-    return "RunRecorded";
+    return "RunRecorded is out of range";
   }
   SRunResult run;
   run.PlayerScore = section.GetInt("PlayerScore", 0);
@@ -492,13 +516,13 @@ const char* CMiniGames_ManagerWnd::CheckSavedRun(const SIniSectionInfo& section,
   run.PlayerTime = section.GetInt("PlayerTime", 0);
   int32_t param[kRunResultSlotCount] = {0, 0, 0, 0, 0, 0, 0, 0};
   if (section.GetInt8("param", param)) std::memcpy(run.param, param, sizeof(param));
-  if (run.PlayerTime < 0 || run.PlayerTime > kMostPlaySeconds) return "PlayerTime";
+  if (run.PlayerTime < 0 || run.PlayerTime > kMostPlaySeconds) return "PlayerTime is out of range";
   // The result is what the results panel shows: until play ends it is the
   // record's zeros, after it the game's own lines and their total. A
   // result whose lines do not make its total was never a game's.
   const SIniSectionInfo* results =
       row != nullptr && row->resultsSection != nullptr ? GetGamesIni().FindSection(row->resultsSection) : nullptr;
-  if (results != nullptr && !ResultsAddUp(*results, run, variant.diff)) return "PlayerScore";
+  if (results != nullptr && !ResultsAddUp(*results, run, variant.diff)) return "PlayerScore is out of range";
   return nullptr;
 }
 
@@ -516,10 +540,10 @@ int32_t CMiniGames_ManagerWnd::RestoreGame() {
   }
   if (mgid == 0) return 0;
   if (variant != nullptr) {
-    if (const char* key = CheckSavedRun(*section, *variant)) {
+    if (const char* why = CheckSavedRun(*section, *variant)) {
       // Refused whole: nothing of it is believed, and the screen it would
       // return to stays on show.
-      const std::string line = std::string("The saved game is refused (") + key + " is out of range); it does not restart.";
+      const std::string line = std::string("The saved game is refused (") + why + "); it does not restart.";
       EDebugPrintUtf8(line.c_str());
       const int position = Profile().FindSectionIndex(kSaveSection);
       if (position >= 0) Profile().RemoveSection(position);

@@ -115,7 +115,8 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   void OnPlayEnded();
   int32_t ProfileFileIndex() const;
   const SGameShellEntry* ShellRow(uint32_t gameId) const;
-  // The key that refuses a saved run of the variant, or null.
+  // Why a saved run of the variant is refused ("MGFlags is out of range"),
+  // or null.
   const char* CheckSavedRun(const SIniSectionInfo& section, const SMiniGameDescription& variant) const;
   // "LevelUpCounter", 0 (and said) when no real run reaches it.
   int32_t ReadLevelUpCounter(const SIniSectionInfo& section) const;

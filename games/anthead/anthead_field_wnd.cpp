@@ -14,6 +14,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -66,21 +67,20 @@ int32_t CAntHead_GameField::CreateFromLayout(int32_t id, const efcRect* rect, Ce
 int32_t CAntHead_GameField::ReadLayout(const SIniSectionInfo* section) {
   if (section == nullptr) return CE_E_LAYOUT;
   m_pSection = section;
-  auto refuse = [](const std::string& why) {
-    EDebugPrintUtf8(("Err:CAntHead_GameField::CreateFromLayout(): " + why).c_str());
-    return CE_E_LAYOUT;
+  auto refuse = [section](const char* key, const std::string& why) {
+    return RefuseLayoutValue("CAntHead_GameField::CreateFromLayout()", section, key, why);
   };
 
   m_nPixelSize = section->GetInt("pixel_size", GetAppContext().m_nScreenClass == 2 ? 2 : 1);
-  if (m_nPixelSize < 1 || m_nPixelSize > kMaxPixelSize) return refuse("\"pixel_size\" is out of range");
+  if (m_nPixelSize < 1 || m_nPixelSize > kMaxPixelSize) return refuse("pixel_size", "out of range");
   m_rcDrawClip = efcRect{0, 0, GetWidth(), GetHeight()};
   section->GetRect("draw_clip_rect", &m_rcDrawClip);
 
-  m_nWrongMoveTime = std::max(0, section->GetInt("wrong_move_time", 0));
+  m_nWrongMoveTime = BoundedLayoutInt(section, "wrong_move_time", 0, 0);
   section->GetRect("wrong_move_rect", &m_rcWrongMove);
   m_clrWrongMove = 0;
   section->GetColor("wrong_move_color", &m_clrWrongMove);
-  m_nWrongMoveThick = std::max(0, section->GetInt("wrong_move_thick", 0));
+  m_nWrongMoveThick = BoundedLayoutInt(section, "wrong_move_thick", 0, 0);
   int32_t tiles[4] = {0, 0, 0, 0};
   m_bWrongMoveTiles = false;
   if (section->GetInt4("wrong_move_tiles", tiles)) {
@@ -101,30 +101,35 @@ int32_t CAntHead_GameField::ReadLayout(const SIniSectionInfo* section) {
 
   m_arrColors.SetSize(0);
   const int32_t colorsCount = section->GetInt("colors_count", 0);
-  if (colorsCount > kAntHeadMaxFeatureValues + 1) return refuse("\"colors_count\" names more colours than a creature can tell");
+  if (colorsCount > kAntHeadMaxFeatureValues + 1)
+    return refuse("colors_count", "more colours than a creature can tell");
   for (int32_t d = 1; d < colorsCount; ++d) {
     char key[16];
     std::snprintf(key, sizeof key, "color%d", static_cast<int>(d));
     uint32_t colour = 0;
-    if (!section->GetColor(key, &colour)) return refuse("a colour of \"colors_count\" is missing");
+    if (!section->GetColor(key, &colour)) return refuse(key, "a colour \"colors_count\" counts is missing");
     m_arrColors.Add(colour);
   }
 
   // Every creature is drawn from these pictures, and the model needs one
   // frame per value; a missing picture would give an empty or partial board.
-  for (const CeGLSprite* sprite : {&m_sprAntennas[0], &m_sprAntennas[1], &m_sprAntennas[2], &m_sprAntennas[3]}) {
-    if (sprite->GetFrameCount() < 1) return refuse("an antenna picture is missing");
+  for (int i = 0; i < 4; ++i) {
+    if (m_sprAntennas[i].GetFrameCount() < 1) {
+      return RefuseLayoutPicture("CAntHead_GameField::CreateFromLayout()", section, kAntennaKeys[i],
+                                 "an antenna picture is missing");
+    }
   }
   int32_t antennaKinds = m_sprAntennas[0].GetFrameCount();
   for (const CeGLSprite& sprite : m_sprAntennas) antennaKinds = std::min(antennaKinds, sprite.GetFrameCount());
   const SAntHeadCounts counts{antennaKinds, m_sprShapes.GetFrameCount(), m_arrColors.GetSize(),
                               m_sprTextures.GetFrameCount()};
-  if (m_Model.SetCounts(counts) != 0) return refuse("the pictures or colours give a count of 0 or too many values");
+  if (m_Model.SetCounts(counts) != 0)
+    return refuse(nullptr, "the pictures or colours give a count of 0 or too many values");
   // A shape frame is the body's mask, so it must be one.
   for (int32_t shape = 0; shape < counts.shapes; ++shape) {
     CeGLSurface* mask = m_sprShapes.GetFrame(shape);
     if (mask == nullptr || (mask->GetFormat() != E_PIXELFORMAT_GREY8 && mask->GetFormat() != E_PIXELFORMAT_RGB565)) {
-      return refuse("a shape frame is not a mask");
+      return refuse("shapes", "a shape frame is not a mask");
     }
   }
 
@@ -132,11 +137,11 @@ int32_t CAntHead_GameField::ReadLayout(const SIniSectionInfo* section) {
       std::max(FrameHeight(m_sprAntennas[kTop], 0), FrameWidth(m_sprAntennas[kRight], 0));
   m_nReach = std::max(FrameWidth(m_sprAntennas[kTop], 0), FrameHeight(m_sprAntennas[kTop], 0));
   if (m_Model.SetGeometry(GetWidth(), GetHeight(), antennaSize, m_nPixelSize) != 0) {
-    return refuse("the field is not larger than twice a creature's size");
+    return refuse(nullptr, "the field is not larger than twice a creature's size");
   }
   const char* problem = nullptr;
   if (CAntHead_FieldModel::ValidateLevelRecords(section, &problem) != 0) {
-    return refuse(std::string("bad level record \"") + problem + "\"");
+    return refuse(problem, "a bad level record");
   }
   m_Model.SetLevelSource(section, false);
 

@@ -9,8 +9,11 @@
 #include "platform/surface.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
+
+constexpr const char* kWhere = "CCC_EditWnd::CreateFromLayout()";
 
 ERect Meet(const ERect& a, const ERect& b) {
   ERect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -36,9 +39,15 @@ int32_t CCC_EditWnd::CreateFromLayout(int32_t id, const efcRect& fieldRect, CeWn
   m_nWrongThick = section->GetInt("wrong_move_thick", 0);
 
   const uint32_t backId = section->GetUInt("edit_img", 0);
-  if (backId != 0 && m_sprBack.LoadFromResource(backId) != 0) return CE_E_FAIL;
+  if (backId != 0 && m_sprBack.LoadFromResource(backId) != 0) {
+    RefuseLayoutPicture(kWhere, section, "edit_img", "the picture does not load");
+    return CE_E_FAIL;
+  }
   const uint32_t numbersId = section->GetUInt("numbers_img", 0);
-  if (numbersId != 0 && m_sprNumbers.LoadFromResource(numbersId) != 0) return CE_E_FAIL;
+  if (numbersId != 0 && m_sprNumbers.LoadFromResource(numbersId) != 0) {
+    RefuseLayoutPicture(kWhere, section, "numbers_img", "the picture does not load");
+    return CE_E_FAIL;
+  }
   int32_t glyphHeight = 0;
   if (m_sprNumbers.GetFrameCount() > 0) m_sprNumbers.GetSize(0, &m_nGlyphWidth, &glyphHeight);
 
@@ -55,7 +64,10 @@ int32_t CCC_EditWnd::CreateFromLayout(int32_t id, const efcRect& fieldRect, CeWn
   m_nScrollSpeed = section->GetInt("m_nScrollSpeed", 12);
   // A speed of 0 or less would leave a slide, and the step it holds back,
   // waiting for ever.
-  if (m_nScrollSpeed < 1) m_nScrollSpeed = 12;
+  if (m_nScrollSpeed < 1) {
+    RefuseLayoutValue(kWhere, section, "m_nScrollSpeed", "below 1; 12 is used");
+    m_nScrollSpeed = 12;
+  }
   m_nWrongXOffset = section->GetInt("wrong_move_x_offset", 0);
   m_nWrongYOffset = section->GetInt("wrong_move_y_offset", 0);
   return 0;

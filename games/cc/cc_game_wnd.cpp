@@ -18,6 +18,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -25,22 +26,28 @@ namespace {
 constexpr int32_t kRawBackspace = 257;
 constexpr int32_t kRawDelete = 258;
 
-// Whether the level a run asks for can be played: its section and data, the
-// pad's section, and a first step. Tried on a scratch generator with a fixed
-// source, so the run's own draws stay as a pinned seed makes them.
-bool LevelCanStart(const CCC_GameModel& model, int32_t level) {
+// The name of a level's layout section.
+std::string LevelSectionName(int32_t level) { return "cc_lev_" + std::to_string(level); }
+
+// Why the level a run asks for cannot be played (its section and data, the
+// pad's section, a first step), or null. Tried on a scratch generator with
+// a fixed source, so the run's own draws stay as a pinned seed makes them.
+const char* LevelProblem(const CCC_GameModel& model, int32_t level) {
   SCCLevelParams params;
-  if (model.LoadLevelParams(level, &params) != 0 || CheckCCLevelParams(params) != nullptr) return false;
-  if (GetGamesIni().FindSection("cc_lev_buttons") == nullptr) return false;
+  if (model.LoadLevelParams(level, &params) != 0) return "the level's section is missing";
+  if (const char* bad = CheckCCLevelParams(params)) return bad;
+  if (GetGamesIni().FindSection("cc_lev_buttons") == nullptr) return "the pad's section is missing";
   uint32_t state = 1;
   CCC_StepGenerator probe([&state] { return static_cast<int32_t>((state = state * 1103515245u + 12345u) >> 17); });
-  return probe.SetLevel(params, level) == 0 && probe.GenerateStep() == 0;
+  if (probe.SetLevel(params, level) != 0 || probe.GenerateStep() != 0) return "no step can be made";
+  return nullptr;
 }
 
-void ReportLevelFailure(const char* where, int32_t level) {
-  std::string text = std::string("Err:CCCGameWnd::") + where + "(): the level " + std::to_string(level) +
-                     " of CC cannot start.";
-  EDebugPrintUtf8(text.c_str());
+// A level's data no run can play is damage of the layout that holds it.
+void ReportLevelFailure(const char* where, int32_t level, const char* problem) {
+  const std::string name = LevelSectionName(level);
+  RefuseLayoutValue((std::string("CCCGameWnd::") + where + "()").c_str(), GetGamesIni().FindSection(name.c_str()),
+                    nullptr, "the level " + std::to_string(level) + " of CC cannot start: " + problem);
 }
 
 }  // namespace
@@ -106,8 +113,8 @@ int32_t CCCGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   auto* shell = dynamic_cast<CMiniGame_BaseWnd*>(parent);
   if (const SMiniGameInfo* info = shell != nullptr ? shell->GetGameInfo() : nullptr) {
     const int32_t level = CCC_GameModel::LevelNumber(info->Difficulty, (info->MGFlags & MGF_BRAIN_MARK) != 0);
-    if (!LevelCanStart(*m_pModel, level)) {
-      ReportLevelFailure("Create", level);
+    if (const char* problem = LevelProblem(*m_pModel, level)) {
+      ReportLevelFailure("Create", level, problem);
       return CE_E_RESOURCE;
     }
   }
@@ -141,7 +148,8 @@ int32_t CCCGameWnd::StartLevel(int32_t difficulty, int32_t) {
   StartGameTimer();
   PaintToolbarBorder();
   if (field->InitLevel(m_nDifficulty) != 0) {
-    ReportLevelFailure("StartLevel", m_nDifficulty);
+    const char* problem = LevelProblem(*m_pModel, m_nDifficulty);
+    ReportLevelFailure("StartLevel", m_nDifficulty, problem != nullptr ? problem : "its pad cannot be made");
   }
   // The game window took the focus as it was made; the pad shows it from
   // the level's first frame.

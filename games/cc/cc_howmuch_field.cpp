@@ -15,6 +15,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int32_t CCC_HowmuchField::RebuildPad() {
   if (pad == nullptr) return CE_E_RESOURCE;
   CeWnd* game = IsValidWnd(m_pParent) ? m_pParent : nullptr;
   // At most one button per digit: more would send commands of no digit.
-  const int32_t count = std::min(pad->GetInt("buttons_count", 0), 10);
+  const int32_t count = BoundedLayoutInt(pad, "buttons_count", 0, 0, 10);
   auto make = [this](int32_t command, const SIniSectionInfo* section) -> CeButton* {
     if (section == nullptr) return nullptr;
     auto* button = new (std::nothrow) CeButton;

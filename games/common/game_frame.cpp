@@ -12,6 +12,7 @@
 #include "platform/surface.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -167,7 +168,10 @@ int32_t CGameFrameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, ui
 }
 
 bool CGameFrameWnd::LoadBackground(const SIniSectionInfo* section) {
-  if (!section->LoadSurface(&m_surfBack, "back_img")) return false;
+  if (!section->LoadSurface(&m_surfBack, "back_img")) {
+    RefuseLayoutPicture("CGameFrameWnd::Create()", section, "back_img", "the background picture does not load");
+    return false;
+  }
   ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()), static_cast<int32_t>(m_surfBack.GetHeight())};
   m_surfBack.SetClipRect(&whole);
   return true;

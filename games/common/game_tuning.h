@@ -9,25 +9,37 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <type_traits>
+
+#include "resources/layout_values.h"
 
 struct SIniSectionInfo;
 
 // One layout key of a record: a field of its own, or one difficulty's value
-// of a field held by difficulty (easy, medium, hard).
+// of a field held by difficulty (easy, medium, hard); with the range the
+// game holds the value to, where it holds it to one (a size its board can
+// have, a pause that ends).
 template <class Record>
 struct STuningKey {
-  constexpr STuningKey(const char* name, int32_t Record::*field) : key(name), value(field) {}
-  constexpr STuningKey(const char* name, int32_t (Record::*field)[3], int32_t which)
-      : key(name), byDifficulty(field), difficulty(which) {}
+  constexpr STuningKey(const char* name, int32_t Record::*field, int32_t low = kNoBound, int32_t high = kNoTop)
+      : key(name), value(field), lowest(low), highest(high) {}
+  constexpr STuningKey(const char* name, int32_t (Record::*field)[3], int32_t which, int32_t low = kNoBound,
+                       int32_t high = kNoTop)
+      : key(name), byDifficulty(field), difficulty(which), lowest(low), highest(high) {}
 
   int32_t& In(Record& record) const { return value != nullptr ? record.*value : (record.*byDifficulty)[difficulty]; }
+
+  static constexpr int32_t kNoBound = std::numeric_limits<int32_t>::min();
+  static constexpr int32_t kNoTop = std::numeric_limits<int32_t>::max();
 
   const char* key;
   int32_t Record::*value = nullptr;
   int32_t (Record::*byDifficulty)[3] = nullptr;
   int32_t difficulty = 0;
+  int32_t lowest = kNoBound;
+  int32_t highest = kNoTop;
 };
 
 // The layout keys of a table, for the game's descriptor.
@@ -41,15 +53,16 @@ constexpr std::array<const char*, N> TuningKeyNames(const STuningKey<Record> (&k
 // The section's value of the key, or current when it has none.
 int32_t ReadTuningValue(const SIniSectionInfo& section, const char* key, int32_t current);
 
-// Reads every key of the table into the record; without a section nothing
-// changes.
+// Reads every key of the table into the record, each held to its range: a
+// value outside is damage of the layout, named as such
+// (resources/layout_values.h). Without a section nothing changes.
 template <class Record>
 void LoadTuningKeys(const SIniSectionInfo* section, std::type_identity_t<std::span<const STuningKey<Record>>> keys,
                     Record& record) {
   if (section == nullptr) return;
   for (const STuningKey<Record>& key : keys) {
     int32_t& value = key.In(record);
-    value = ReadTuningValue(*section, key.key, value);
+    value = HoldLayoutValue(section, key.key, ReadTuningValue(*section, key.key, value), key.lowest, key.highest);
   }
 }
 

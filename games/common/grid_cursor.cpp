@@ -5,6 +5,7 @@
 
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ bool CGridCursorPicture::Load(const SIniSectionInfo& section, const int32_t (&de
   if (section.LoadSprite(&sprite_, "cursor_img", 0) != 1 || sprite_.GetFrameCount() < 1) return false;
   int32_t anim[4] = {defaultAnim[0], defaultAnim[1], defaultAnim[2], defaultAnim[3]};
   section.GetInt4("cursor_anim", anim);
-  sprite_.SetAnimation(1, std::clamp(anim[2], 0, kMaxTicksPerFrame), anim[1], 0, -1, 0);
+  sprite_.SetAnimation(1, HoldLayoutValue(&section, "cursor_anim", anim[2], 0, kMaxTicksPerFrame), anim[1], 0, -1, 0);
   sprite_.SetFrame(anim[0]);
   return true;
 }

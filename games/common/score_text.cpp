@@ -9,6 +9,7 @@
 #include "gui/font.h"
 #include "platform/screen_device.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -21,7 +22,11 @@ void CFloatingScoreText::Load(const SIniSectionInfo* section) {
   if (section == nullptr) return;
   m_bInc = section->LoadSprite(&m_sprInc, "inc_scores_tile", 0) == 1 && m_sprInc.SetSliceMode(1) == 0;
   m_bDec = section->LoadSprite(&m_sprDec, "dec_scores_tile", 0) == 1 && m_sprDec.SetSliceMode(1) == 0;
-  section->GetInt4("scores_show_param", m_ShowParam);
+  // Its fourth value is the fade's step: a step of 0 would keep the text
+  // for ever, so such a text goes at once, and the layout is damaged.
+  if (section->GetInt4("scores_show_param", m_ShowParam) && m_ShowParam[3] == 0) {
+    RefuseLayoutValue("CFloatingScoreText::Load()", section, "scores_show_param", "a step of 0");
+  }
   section->GetInt4("scores_text_param", m_TextParam);
 }
 

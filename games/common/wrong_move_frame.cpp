@@ -4,10 +4,13 @@
 #include "gui/screens/background_painter.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 void CWrongMoveFrame::Load(const SIniSectionInfo* section) {
   if (section == nullptr) return;
   m_nTime = section->GetInt("wrong_move_time", m_nTime);
+  // A negative time shows no frame, as 0 does, but no layout means one.
+  if (m_nTime < 0) RefuseLayoutValue("CWrongMoveFrame::Load()", section, "wrong_move_time", "negative; no frame shows");
   section->GetRect("wrong_move_rect", &m_rcFrame);
   uint32_t color = 0;
   if (section->GetColor("wrong_move_color", &color)) m_clrFrame = color & 0xFFFFFF;
@@ -24,6 +27,9 @@ void CWrongMoveFrame::Load(const SIniSectionInfo* section) {
     }
     return;
   }
+  // Without edge pictures a line of no thickness would never show; one of
+  // less than none is damage.
+  if (m_nThick < 0) RefuseLayoutValue("CWrongMoveFrame::Load()", section, "wrong_move_thick", "negative; 1 is used");
   if (m_nThick < 1) m_nThick = 1;
   m_bTiles = section->GetValue("wrong_move_tiles") != nullptr &&
              section->LoadSprite(&m_sprTiles, "wrong_move_tiles", 0) == 1 && m_sprTiles.GetFrameCount() >= 8;

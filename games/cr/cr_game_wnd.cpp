@@ -17,6 +17,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "resources/localizer.h"
 
 namespace {
@@ -84,17 +85,27 @@ int32_t CCRGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   // Layout data that cannot make every round is refused here, where the
   // framework can still end the run with an error box, rather than in the
   // middle of play.
+  constexpr const char* where = "CCRGameWnd::Create()";
   m_Figures.Load(games);
-  const char* problem = nullptr;
-  if (tuning.doneShowTimer < 1) problem = "g_nDoneShowTimer is below 1";
-  if (problem == nullptr && games.FindSection("cr_figures_lib") == nullptr) problem = "cr_figures_lib is missing";
-  for (int32_t level = 0; problem == nullptr && level < 6; ++level) {
-    SCRLevelParams params;
-    m_Model.LoadLevelParams(level, &params, &problem);
+  if (tuning.doneShowTimer < 1) {
+    RefuseLayoutValue(where, section, "g_nDoneShowTimer", "below 1");
+    return CE_E_FAIL;
   }
-  if (problem == nullptr) problem = CheckCRPictures(m_Figures);
-  if (problem != nullptr) {
-    ReportGameProblem("CCRGameWnd::Create()", problem);
+  if (games.FindSection("cr_figures_lib") == nullptr) {
+    ReportGameProblem(where, "cr_figures_lib is missing");
+    return CE_E_FAIL;
+  }
+  for (int32_t level = 0; level < 6; ++level) {
+    SCRLevelParams params;
+    const char* problem = nullptr;
+    if (m_Model.LoadLevelParams(level, &params, &problem) != 0) {
+      RefuseLayoutValue(where, games.FindSection(("cr_lev_" + std::to_string(level)).c_str()), nullptr, problem);
+      return CE_E_FAIL;
+    }
+  }
+  // The pictures name their own damage, or the layout's.
+  if (const char* problem = CheckCRPictures(m_Figures)) {
+    ReportGameProblem(where, problem);
     return CE_E_FAIL;
   }
 

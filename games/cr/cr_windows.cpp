@@ -2,6 +2,7 @@
 #include "games/cr/cr_windows.h"
 
 #include <algorithm>
+#include <string>
 
 #include "app/application.h"
 #include "app/trainer_wnd.h"
@@ -12,6 +13,7 @@
 #include "resources/app_context.h"
 #include "resources/damaged_resources.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "resources/res_file.h"
 #include "resources/resource_set.h"
 
@@ -33,6 +35,16 @@ int32_t TicksPerSecond() {
 
 void ShowControl(CeWnd& wnd, bool made, int32_t shown) {
   if (made && IsValidWnd(&wnd) && (wnd.m_bShown != 0) != (shown != 0)) wnd.Show(shown);
+}
+
+constexpr const char* kCheckPictures = "CheckCRPictures()";
+
+const SIniSectionInfo* FigureSection(int32_t form) {
+  return GetGamesIni().FindSection(("cr_figure_" + std::to_string(form)).c_str());
+}
+
+std::string PictureKey(int32_t state, int32_t color) {
+  return "state_" + std::to_string(state) + "_col" + std::to_string(color) + "_img";
 }
 
 CString FormatCount(const CString& format, int32_t count) {
@@ -95,7 +107,21 @@ void CCR_GridPictures::Draw(E2DSurface* surface, int32_t x, int32_t y, const CCR
 }
 
 const char* CheckCRPictures(const CCR_FigureLibrary& figures) {
-  if (const char* missing = figures.CheckComplete()) return missing;
+  if (const char* missing = figures.CheckComplete()) {
+    // A form's section that is there but lacks a picture is the layout's
+    // damage; a section that is not there has no entry to name.
+    for (int32_t form = 1; form <= kCRForms; ++form) {
+      for (int32_t state = 1; state <= kCRStates; ++state) {
+        for (int32_t color = 1; color <= kCRColors; ++color) {
+          if (figures.Figure(form).present && figures.ImageId(form, state, color) <= 0) {
+            RefuseLayoutValue(kCheckPictures, FigureSection(form), PictureKey(state, color).c_str(), missing);
+            return missing;
+          }
+        }
+      }
+    }
+    return missing;
+  }
   // Only the archive's index is asked: decoding all the pictures here cost
   // the frame that makes the game far more than it has, and a round decodes
   // the few it shows when it builds them.
@@ -107,7 +133,11 @@ const char* CheckCRPictures(const CCR_FigureLibrary& figures) {
         CeResFile* archive = resources.FindArchive(id);
         uint32_t size = 0;
         if (archive == nullptr || archive->LoadById(id, nullptr, &size) == 0 || size < EBM_HEADER_SIZE) {
-          ReportDamagedEntry(archive, id, "is not a readable picture");
+          // A picture no archive holds was named wrongly by the layout.
+          if (!ReportDamagedEntry(archive, id, "is not a readable picture")) {
+            RefuseLayoutValue(kCheckPictures, FigureSection(form), PictureKey(state, color).c_str(),
+                              "no archive holds the picture");
+          }
           return "a picture of a form cannot be loaded";
         }
       }
@@ -132,7 +162,10 @@ int32_t CCRGameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rect, CeW
   if (const SIniSectionInfo* picture = games.FindSection("cr_time_picture")) {
     const uint32_t image = picture->GetUInt("image", 0);
     if (image != 0) {
-      if (m_sprTime.LoadFromResource(image) != 0) return CE_E_FAIL;
+      if (m_sprTime.LoadFromResource(image) != 0) {
+        RefuseLayoutPicture("CCRGameMenuBottom::CreateFromLayout()", picture, "image", "the picture does not load");
+        return CE_E_FAIL;
+      }
       efcRect place{0, 0, 0, 0};
       picture->GetRect("image_rect", &place);
       m_ptTime = efcPoint{place.left, place.top};
@@ -267,13 +300,20 @@ CCR_DemoField::~CCR_DemoField() = default;
 int32_t CCR_DemoField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
   if (int32_t result = CreateBase(id, rect, parent, flags)) return result;
   const SIniSectionInfo* section = Section();
+  constexpr const char* where = "CCR_DemoField::CreateFromLayout()";
   const int32_t tile = section->GetInt("tile_img", -1);
-  if (tile <= 0 || m_sprTile.LoadFromResource(static_cast<uint32_t>(tile)) != 0) return CE_E_FAIL;
+  if (tile <= 0 || m_sprTile.LoadFromResource(static_cast<uint32_t>(tile)) != 0) {
+    RefuseLayoutPicture(where, section, "tile_img", "the picture does not load");
+    return CE_E_FAIL;
+  }
   int32_t width = 0, height = 0;
   m_sprTile.GetSize(-1, &width, &height);
   // The cell size comes from the tile; an empty tile would put all thirty
   // cells on one point and divide the pen's position by zero.
-  if (width <= 0 || height <= 0) return CE_E_FAIL;
+  if (width <= 0 || height <= 0) {
+    RefuseLayoutValue(where, section, "tile_img", "the picture is empty");
+    return CE_E_FAIL;
+  }
   if (const SIniSectionInfo* caption = GetGamesIni().FindSection("cr_remember_txt")) {
     m_bCaptionMade = m_Caption.LoadLayout(IDW_CR_FIELD_TEXT, nullptr, this, 0, caption) == 0;
   }
@@ -330,8 +370,15 @@ int32_t CCR_ShowField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* 
   const int32_t nextOffset = section->GetInt("next_btn_y_offset", 2);
   const int32_t tile = section->GetInt("tile_img", -1);
   const int32_t selection = section->GetInt("sel_tile_img", -1);
-  if (tile <= 0 || m_sprTile.LoadFromResource(static_cast<uint32_t>(tile)) != 0) return CE_E_FAIL;
-  if (selection <= 0 || m_sprSelection.LoadFromResource(static_cast<uint32_t>(selection)) != 0) return CE_E_FAIL;
+  constexpr const char* where = "CCR_ShowField::CreateFromLayout()";
+  if (tile <= 0 || m_sprTile.LoadFromResource(static_cast<uint32_t>(tile)) != 0) {
+    RefuseLayoutPicture(where, section, "tile_img", "the picture does not load");
+    return CE_E_FAIL;
+  }
+  if (selection <= 0 || m_sprSelection.LoadFromResource(static_cast<uint32_t>(selection)) != 0) {
+    RefuseLayoutPicture(where, section, "sel_tile_img", "the picture does not load");
+    return CE_E_FAIL;
+  }
   m_sprSelection.SetAnimation(1, section->GetInt("m_nSelectionSpeed", 1), 1, 0, -1, 0);
   m_Feedback.Load(section);
 
@@ -533,7 +580,8 @@ int32_t CCR_HowmuchField::CreateFromLayout(int32_t id, const efcRect* rect, CeWn
   }
   // The right count must be on a button: without one the question could
   // never end.
-  return m_nButtons > 0 ? 0 : CE_E_LAYOUT;
+  if (m_nButtons > 0) return 0;
+  return RefuseLayoutValue("CCR_HowmuchField::CreateFromLayout()", Section(), nullptr, "no answer button can be made");
 }
 
 void CCR_HowmuchField::SetQuestionText(const CString& text) {

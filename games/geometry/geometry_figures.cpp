@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "foundation/array.h"
@@ -13,6 +14,7 @@
 #include "games/common/saved_counters.h"
 #include "platform/math_tables.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -20,11 +22,14 @@ namespace {
 constexpr int kBagTries = 50;
 constexpr int kRandomPickTries = 10;
 
-std::vector<int32_t> IntList(const SIniSectionInfo* section, const char* key) {
+// The list, each entry held to `lowest` and up (a count or a time that is
+// negative is damaged data).
+std::vector<int32_t> IntList(const SIniSectionInfo* section, const char* key,
+                             int32_t lowest = std::numeric_limits<int32_t>::min()) {
   std::vector<int32_t> values;
   efcArray<int32_t, int32_t> list;
   if (section != nullptr && section->GetIntList(key, &list)) {
-    for (int32_t i = 0; i < list.GetSize(); ++i) values.push_back(list[i]);
+    for (int32_t i = 0; i < list.GetSize(); ++i) values.push_back(HoldLayoutValue(section, key, list[i], lowest));
   }
   return values;
 }
@@ -38,11 +43,13 @@ int32_t Saturated(int64_t value) { return static_cast<int32_t>(std::clamp<int64_
 void FigureKey(char* key, size_t size, int32_t index) { std::snprintf(key, size, "%d_fig", static_cast<int>(index)); }
 
 // The space the figures' points are given in ("field_size"); one that is
-// not positive is the default one.
+// not positive is damaged, and the default one is used.
 efcSize FigureSpace(const SIniSectionInfo* figures) {
   int32_t size[2] = {100, 100};
   if (figures != nullptr) figures->GetIntPair("field_size", size);
-  return efcSize{size[0] > 0 ? size[0] : 100, size[1] > 0 ? size[1] : 100};
+  if (size[0] > 0 && size[1] > 0) return efcSize{size[0], size[1]};
+  RefuseLayoutValue("Geometry", figures, "field_size", "not positive; 100 100 is used");
+  return efcSize{100, 100};
 }
 
 bool ReadFigure(const SIniSectionInfo* figures, int32_t index, GeometryFigure* out) {
@@ -52,15 +59,23 @@ bool ReadFigure(const SIniSectionInfo* figures, int32_t index, GeometryFigure* o
   // cubic time in its corners, is damaged data: treated as missing. Its
   // count is checked before the list is built, or a count of 99999 costs
   // 65535 points read for nothing.
-  if (figures == nullptr || figures->GetListCount(key) > kGeometryMaxVertices) return false;
+  if (figures == nullptr) return false;
+  const auto refuse = [figures, &key](const char* why) {
+    RefuseLayoutValue("Geometry", figures, key, why);
+    return false;
+  };
+  if (figures->GetListCount(key) > kGeometryMaxVertices) return refuse("more corners than a figure may have");
   efcArray<efcPoint, const efcPoint&> points;
-  if (!figures->GetPointList(key, &points) || points.GetSize() > kGeometryMaxVertices) return false;
+  // A figure the bag names may be missing: the picker tries another.
+  if (figures->GetValue(key) == nullptr) return false;
+  if (!figures->GetPointList(key, &points)) return refuse("its corners do not read");
+  if (points.GetSize() > kGeometryMaxVertices) return refuse("more corners than a figure may have");
   // So is one with a point outside its space: placed on the field it would
   // land anywhere, up to the ends of the number range.
   const efcSize space = FigureSpace(figures);
   for (int32_t i = 0; i < points.GetSize(); ++i) {
     const efcPoint& p = points[i];
-    if (p.x < 0 || p.y < 0 || p.x > space.width || p.y > space.height) return false;
+    if (p.x < 0 || p.y < 0 || p.x > space.width || p.y > space.height) return refuse("a corner lies outside its space");
   }
   out->clear();
   for (int32_t i = 0; i < points.GetSize(); ++i) out->push_back(points[i]);
@@ -204,7 +219,7 @@ GeometryFigure PlaceFigure(const GeometryFigure& figure, efcSize space, efcSize 
 void CGeometryResultTable::Load(const SIniSectionInfo* section) {
   levels_.clear();
   if (section == nullptr) return;
-  const int32_t count = std::clamp(section->GetInt("res_count", 0), 0, 1000);
+  const int32_t count = BoundedLayoutInt(section, "res_count", 0, 0, 1000);
   for (int32_t k = 1; k <= count; ++k) {
     char key[40];
     Level level;
@@ -243,8 +258,8 @@ CGeometryModel::CGeometryModel(const CeIniParser* layouts, GeometryBagSection ba
                                GeometryRangeRandom turn)
     : layouts_(layouts), bag_(std::move(bag)), random_(std::move(random)), turn_(std::move(turn)) {
   const SIniSectionInfo* field = layouts_ != nullptr ? layouts_->FindSection("geometry_game_field") : nullptr;
-  rememberSeconds_ = IntList(field, "diff_max_time");
-  figuresPerRun_ = IntList(field, "questions_count");
+  rememberSeconds_ = IntList(field, "diff_max_time", 0);
+  figuresPerRun_ = IntList(field, "questions_count", 0);
   missPercent_ = IntList(field, "max_fig_diff_miss_percent");
   timePenalty_ = IntList(field, "time_penalty_arr");
   results_.Load(layouts_ != nullptr ? layouts_->FindSection("geometry_results_data") : nullptr);
@@ -298,7 +313,7 @@ void CGeometryModel::ChooseLevel() {
   std::snprintf(name, sizeof name, "geometry_fig_d%d", static_cast<int>(difficulty_));
   const SIniSectionInfo* figures = layouts_ != nullptr ? layouts_->FindSection(name) : nullptr;
   if (figures == nullptr) return;
-  const int32_t count = std::clamp(figures->GetInt("item_count", 0), 0, kGeometryMaxFigures);
+  const int32_t count = BoundedLayoutInt(figures, "item_count", 0, 0, kGeometryMaxFigures);
   int32_t index = PickFromBag(figures, count);
   GeometryFigure figure;
   bool found = index >= 0 && ReadFigure(figures, index, &figure);

@@ -19,6 +19,7 @@
 #include "platform/math_tables.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int32_t CGeometry_GameField::CreateFromLayout(int32_t id, const efcRect* rect, C
   m_pModel->SetFieldSize(efcSize{GetWidth(), GetHeight()});
   SGeometryDrawingOptions options;
   options.field = efcSize{GetWidth(), GetHeight()};
-  options.doneDelay = section->GetInt("fig_done_accept_timer", kGameTicksPerSecond / 2);
+  options.doneDelay = BoundedLayoutInt(section, "fig_done_accept_timer", kGameTicksPerSecond / 2, 1);
   options.pressRadius = section->GetInt("edit_item_press_radius", 5);
   int32_t step[2] = {5, 5};
   section->GetIntPair("cursor_step", step);
@@ -411,8 +412,7 @@ int32_t CGeometry_GameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent
     const std::string name = "geometry_fig_d" + std::to_string(d);
     const SIniSectionInfo* figures = games.FindSection(name.c_str());
     if (figures == nullptr || figures->GetInt("item_count", 0) < 1) {
-      EDebugPrintUtf8(("Err:CGeometry_GameWnd::Create(): no figures in \"" + name + "\"").c_str());
-      return CE_E_LAYOUT;
+      return RefuseLayoutValue("CGeometry_GameWnd::Create()", figures, "item_count", "no figures in " + name);
     }
   }
   for (int i = 0; i < 4; ++i) {

@@ -19,6 +19,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "resources/localizer.h"
 
 namespace {
@@ -61,24 +62,36 @@ SIVReadContext CIVGameWnd::ReadContext() const {
 }
 
 const char* CIVGameWnd::CheckLayoutData() {
+  constexpr const char* where = "CIVGameWnd::Create()";
   CeIniParser& games = GetGamesIni();
   // The size is all the check needs: the level's own read of the library,
   // with the locale's separators, follows in the same frame.
   const int32_t librarySize = IVLibrarySize(&games);
   if (librarySize < 0) return "iv_values_general is missing";
+  if (librarySize < kIVMinLibrarySize) {
+    RefuseLayoutValue(where, games.FindSection("iv_values_general"), "nValuesCount", "too few values");
+    return "the value library holds too few values";
+  }
   for (int32_t level = 0; level < 3; ++level) {
     char name[16];
     std::snprintf(name, sizeof name, "iv_lev_%d", static_cast<int>(level));
+    const SIniSectionInfo* section = games.FindSection(name);
     SIVLevelParams params;
-    if (!ReadIVLevelParams(games.FindSection(name), &params)) return "a level section iv_lev_0..2 is missing";
-    if (const char* problem = CheckIVLevel(params, librarySize)) return problem;
+    if (!ReadIVLevelParams(section, &params)) return "a level section iv_lev_0..2 is missing";
+    if (const char* problem = CheckIVLevel(params, librarySize)) {
+      RefuseLayoutValue(where, section, nullptr, problem);
+      return problem;
+    }
   }
   // Every question needs its four answer buttons: without them it could
   // never end.
   auto* probe = new CIV_HowmuchField;
   const bool made = probe->CreateFromLayout(IDW_IV_HOWMUCH, nullptr, this, 0) == 0 && probe->ButtonCount() == 4;
   probe->DeleteWnd();
-  if (!made) return "the question window cannot be made with four answer buttons";
+  if (!made) {
+    RefuseLayoutValue(where, games.FindSection("iv_howmuch_field"), nullptr, "four answer buttons cannot be made");
+    return "the question window cannot be made with four answer buttons";
+  }
   return nullptr;
 }
 
@@ -95,7 +108,7 @@ int32_t CIVGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   tuning.unitSystem = GetMeasurementSystem() != 0 ? kIVMetric : kIVUS;
   ReloadBackground();
   if (m_BackSurface.GetWidth() == 0) {
-    ReportGameProblem("CIVGameWnd::Create()", "the background picture cannot be loaded");
+    RefuseLayoutPicture("CIVGameWnd::Create()", section, "back_img", "the background picture cannot be loaded");
     return CE_E_FAIL;
   }
   LoadTuningKeys(section, kIVTuningKeys, tuning);
@@ -109,7 +122,7 @@ int32_t CIVGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
     const uint32_t image = picture->GetUInt("image", 0);
     if (image != 0) {
       if (m_TimePicture.LoadFromResource(image) != 0) {
-        ReportGameProblem("CIVGameWnd::Create()", "the time picture cannot be loaded");
+        RefuseLayoutPicture("CIVGameWnd::Create()", picture, "image", "the time picture cannot be loaded");
         return CE_E_FAIL;
       }
       efcRect place{0, 0, 0, 0};
@@ -178,10 +191,13 @@ int32_t CIVGameWnd::StartLevel(int32_t difficulty) {
   m_nDifficulty = difficulty;
   char name[16];
   std::snprintf(name, sizeof name, "iv_lev_%d", static_cast<int>(difficulty));
-  if (!ReadIVLevelParams(GetGamesIni().FindSection(name), &m_Level)) {
+  const SIniSectionInfo* level = GetGamesIni().FindSection(name);
+  if (!ReadIVLevelParams(level, &m_Level)) {
     ReportGameProblem("CIVGameWnd::StartLevel()", "no level section for the difficulty");
     return CE_E_FAIL;
   }
+  // A page of no time would never end: it lasts a second.
+  m_Level.m_nTimePerOneScreen = HoldLayoutValue(level, "m_nTimePerOneScreen", m_Level.m_nTimePerOneScreen, 1);
   const SIVTuning& tuning = GameTuning<SIVTuning>();
   if (difficulty >= 0 && difficulty <= 2) {
     m_Run.Start(tuning.right[difficulty], tuning.wrong[difficulty]);
@@ -191,9 +207,11 @@ int32_t CIVGameWnd::StartLevel(int32_t difficulty) {
   m_nShownPos = 0;
   m_nQuestion = 0;
   if (m_Values.LoadValues(ReadContext(), IVSeparators(GetDecimalPoint(), GetThousandsSep()), m_Level) != 1) {
-    // Checked at creation; data that changed since leaves a game without
-    // pages, which the skip button ends.
-    ReportGameProblem("CIVGameWnd::StartLevel()", "the level cannot be drawn from the value library");
+    // Checked at creation, but for the answers: a library whose values near
+    // a target all read alike leaves a game without pages, which the skip
+    // button ends.
+    RefuseLayoutValue("CIVGameWnd::StartLevel()", GetGamesIni().FindSection("iv_values_general"), nullptr,
+                      "the level cannot be drawn from the value library");
   }
   ETrace("iv level %d shown %d questions %d", static_cast<int>(difficulty),
          static_cast<int>(m_Values.m_aShown.size()), static_cast<int>(m_Values.m_aTests.size()));
@@ -206,7 +224,6 @@ int32_t CIVGameWnd::StartLevel(int32_t difficulty) {
 }
 
 void CIVGameWnd::StartPageTimer(int32_t seconds) {
-  // A page of no time would never end: it lasts a second.
   if (seconds < 1) seconds = 1;
   m_bPageTimer = 1;
   ShowControl(m_TimeText, m_bTimeMade, 1);

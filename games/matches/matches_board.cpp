@@ -9,6 +9,7 @@
 #include "foundation/result_codes.h"
 #include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -234,7 +235,10 @@ int32_t MatchesBoard::LoadLevel(bool reset) {
   lastCheckWrong_ = false;
   const SIniSectionInfo* section = FindLevelSection(m_nDifficulty, m_nLevelNum);
   SMatchesLevel level;
-  if (!section || !DecodeMatchesLevel(*section, &level, nullptr)) {
+  std::string error;
+  if (!section || !DecodeMatchesLevel(*section, &level, &error)) {
+    // A level that is there but does not read is the layout's damage.
+    if (section != nullptr) RefuseLayoutValue("MatchesBoard::LoadLevel()", section, nullptr, error);
     levelLoaded_ = false;
     return CE_E_NOTFOUND;
   }

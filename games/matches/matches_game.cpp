@@ -9,6 +9,7 @@
 #include "foundation/result_codes.h"
 #include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -24,6 +25,16 @@ int32_t Saturated(int64_t value) {
 
 int32_t Entry(const std::vector<int32_t>& values, int32_t index) {
   return index >= 0 && index < static_cast<int32_t>(values.size()) ? values[index] : 0;
+}
+
+// A level the difficulty's count names but the layout does not hold: the
+// count is damaged (a level that is there but does not read names itself).
+void ReportMissingLevel(const CeIniParser* levels, int32_t difficulty) {
+  if (levels == nullptr) return;
+  char key[24];
+  std::snprintf(key, sizeof key, "d%d_count", static_cast<int>(difficulty));
+  RefuseLayoutValue("CMatchesGame::ChooseLevel()", levels->FindSection("matches_levs"), key,
+                    "a level it counts is missing");
 }
 
 void AllDoneKey(char* key, size_t size, int32_t difficulty) {
@@ -74,6 +85,7 @@ int32_t CMatchesGame::StartLevel(int32_t difficulty) {
   ChooseLevel(-1);
   showTask_ = true;
   if (board_.InitLevel(m_nDifficulty, m_nLevelNum) == CE_E_NOTFOUND) {
+    if (!LevelExists(m_nLevelNum)) ReportMissingLevel(levels_, m_nDifficulty);
     m_nLevelNum = 1;
     board_.InitLevel(m_nDifficulty, m_nLevelNum);
   }
@@ -132,6 +144,7 @@ int32_t CMatchesGame::ChooseLevel(int32_t level) {
     const int32_t i = std::min(Draw(n), n - 1);
     m_nLevelNum = list[i];
     if (LevelExists(m_nLevelNum)) return 0;
+    ReportMissingLevel(levels_, m_nDifficulty);
     list.RemoveAt(i);
     write(allDone);
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "app/app_ids.h"
 #include "app/application.h"
@@ -18,6 +19,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -87,8 +89,11 @@ int32_t CMatches_GameField::CreateFromLayout(int32_t id, const efcRect* rect, Ce
   if (section == nullptr || m_pGame == nullptr || !m_pGame->HasGame()) return CE_E_LAYOUT;
   SMatchesViewLayout layout;
   layout.window = efcSize{GetWidth(), GetHeight()};
+  constexpr const char* where = "CMatches_GameField::CreateFromLayout()";
   layout.step = SizeOf(section, "field_number_size");
-  if (layout.step.width <= 0 || layout.step.height <= 0) return CE_E_LAYOUT;
+  if (layout.step.width <= 0 || layout.step.height <= 0) {
+    return RefuseLayoutValue(where, section, "field_number_size", "missing or not positive");
+  }
   section->GetRectRaw("max_overboard_ltrb", &layout.margins);
   layout.smartScroll = section->GetBool("use_smart_scroll", 0) != 0;
   m_BoardOptions.smartScroll = layout.smartScroll;
@@ -103,9 +108,10 @@ int32_t CMatches_GameField::CreateFromLayout(int32_t id, const efcRect* rect, Ce
   }
   // Without the pictures of all eight directions and their masks the board
   // could be neither shown nor touched.
-  if (section->LoadSprite(&m_sprMatches, "matches_sprite", 0) != 1 || m_sprMatches.GetFrameCount() < 8 ||
-      section->LoadSprite(&m_sprHit, "matches_hit_sprite", 0) != 1 || m_sprHit.GetFrameCount() < 8) {
-    return CE_E_LAYOUT;
+  for (auto [sprite, key] : {std::pair{&m_sprMatches, "matches_sprite"}, std::pair{&m_sprHit, "matches_hit_sprite"}}) {
+    if (section->LoadSprite(sprite, key, 0) != 1)
+      return RefuseLayoutPicture(where, section, key, "the picture does not load");
+    if (sprite->GetFrameCount() < 8) return RefuseLayoutValue(where, section, key, "fewer than eight directions");
   }
   section->LoadSprite(&m_sprSelected, "matches_sel_sprite", 0);
   section->LoadSprite(&m_sprCursor, "cursor_img", 0);
@@ -114,15 +120,16 @@ int32_t CMatches_GameField::CreateFromLayout(int32_t id, const efcRect* rect, Ce
   // The outlines frame the board that scrolls (smart scroll only); they
   // have no colour of their own to fall back on.
   if (layout.smartScroll && section->GetColor("tile_borders_color", &m_clrTileBorders)) {
-    m_nTileBordersThick = std::max(0, section->GetInt("tile_borders_thick", 0));
+    m_nTileBordersThick = BoundedLayoutInt(section, "tile_borders_thick", 0, 0);
   }
   // First frame, step, ticks per frame, last frame (0: loop; above 0: stop
   // there).
   int32_t anim[4] = {0, 0, 0, 0};
   if (section->GetInt4("cursor_animpar", anim) && m_sprCursor.GetFrameCount() > 0) {
     const int32_t last = anim[3];
-    m_sprCursor.SetAnimation(1, std::max(0, anim[2]), anim[1], last != 0 ? 1 : 0, last > 0 ? last : -1, 0);
-    m_sprCursor.SetFrame(std::clamp(anim[0], 0, m_sprCursor.GetFrameCount() - 1));
+    m_sprCursor.SetAnimation(1, HoldLayoutValue(section, "cursor_animpar", anim[2], 0), anim[1], last != 0 ? 1 : 0,
+                             last > 0 ? last : -1, 0);
+    m_sprCursor.SetFrame(HoldLayoutValue(section, "cursor_animpar", anim[0], 0, m_sprCursor.GetFrameCount() - 1));
   }
   m_WrongMove.m_nTime = 3;
   m_WrongMove.Load(section);
@@ -398,7 +405,7 @@ int32_t CMatches_GameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rec
       m_rcMiniClip = efcRect{0, 0, m_rcMini.right, m_rcMini.bottom};
       section->GetRectRaw("mini_clip_rect", &m_rcMiniClip);
       section->GetColor("mini_sel_color", &m_clrMiniSel);
-      m_nMiniSelThick = std::max(0, section->GetInt("mini_sel_thick", 0));
+      m_nMiniSelThick = BoundedLayoutInt(section, "mini_sel_thick", 0, 0);
     }
   }
   UpdateButtons();

@@ -7,6 +7,7 @@
 #include "games/ms/ms_game_wnd.h"
 #include "games/ms/ms_play.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 CMSGameMenuBottom::CMSGameMenuBottom(CMSGameWnd* game, CMSPlay* play) : game_(game), play_(play) {}
 
@@ -48,7 +49,10 @@ int32_t CMSGameMenuBottom::CreateFromLayout(int32_t id, const efcRect* rect, CeW
   const SIniSectionInfo* mines = games.FindSection("ms_gmb_mines_img");
   const uint32_t image = mines != nullptr ? mines->GetUInt("image", 0) : 0;
   if (image == 0) return 0;
-  if (m_sprMines.LoadFromResource(image) != 0) return CE_E_FAIL;
+  if (m_sprMines.LoadFromResource(image) != 0) {
+    RefuseLayoutPicture("CMSGameMenuBottom::CreateFromLayout()", mines, "image", "the picture does not load");
+    return CE_E_FAIL;
+  }
   efcRect place{0, 0, 0, 0};
   mines->GetRect("image_rect", &place);
   m_ptMines = efcPoint{place.left, place.top};

@@ -13,6 +13,7 @@
 #include "platform/debug.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 CMSGameWnd::CMSGameWnd()
     : CGameFrameWnd(*games::ms::kDescriptor.frame), m_Play(SMSTuning{}, [] { return Random(); }) {}
@@ -28,6 +29,15 @@ CGameBarWnd* CMSGameWnd::MakeBar() { return new CMSGameMenuBottom(this, &m_Play)
 void CMSGameWnd::LoadTuning(const SIniSectionInfo* section) {
   SMSTuning& tuning = GameTuning<SMSTuning>();
   LoadTuningKeys(section, kMSTuningKeys, tuning);
+  // A side the board cannot have leaves it without cells (CMSField::SetSize):
+  // the layout is damaged.
+  for (const STuningKey<SMSTuning>& key : kMSTuningKeys) {
+    if (key.byDifficulty != &SMSTuning::rows && key.byDifficulty != &SMSTuning::columns) continue;
+    const int32_t side = key.In(tuning);
+    if (side < 0 || side > kMSMaxSide) {
+      RefuseLayoutValue("CMSGameWnd::LoadTuning()", section, key.key, "a side the board cannot have; it has no cells");
+    }
+  }
   m_Play.SetTuning(tuning);
 }
 

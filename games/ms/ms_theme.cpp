@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/application.h"
 #include "foundation/result_codes.h"
@@ -10,12 +11,14 @@
 #include "gui/screens/background_painter.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
 constexpr const char* kZoomSection = "ms_field_zoom_border";
 // The largest cell side a theme may ask for, in pixels.
 constexpr int32_t kMaxCell = 512;
+constexpr const char* kWhere = "CMSTheme::Load()";
 
 ERect ToERect(const efcRect& rect) { return ERect{rect.left, rect.top, rect.right, rect.bottom}; }
 
@@ -28,9 +31,7 @@ efcRect Offset(const efcRect& base, const SIniSectionInfo* section, const char* 
                  base.bottom + add.bottom};
 }
 
-int32_t Opacity(const SIniSectionInfo* section, const char* key) {
-  return std::clamp(section->GetInt(key, 255), 0, 255);
-}
+int32_t Opacity(const SIniSectionInfo* section, const char* key) { return BoundedLayoutInt(section, key, 255, 0, 255); }
 
 // An edge picture of the frame: a resource id with three-slice guides, or
 // nothing.
@@ -59,17 +60,23 @@ int32_t CMSTheme::Load(int32_t n) {
   std::snprintf(name, sizeof name, "ms_theme_%d", static_cast<int>(n));
   const SIniSectionInfo* section = GetGamesIni().FindSection(name);
   if (section == nullptr) return CE_E_FAIL;
+  const auto refuse = [this, section](const char* key, const char* why) {
+    ReleaseSprites();
+    RefuseLayoutValue(kWhere, section, key, why);
+    return CE_E_FAIL;
+  };
   for (auto [sprite, key] : {std::pair{&main_, "main_sprite"}, std::pair{&big_, "big_sprite"},
                              std::pair{&selection_, "selection_sprite"}}) {
     const int32_t id = section->GetInt(key, -1);
-    if (id <= 0 || sprite->LoadFromResource(static_cast<uint32_t>(id)) != 0 ||
-        sprite->GetFrameCount() == 0) {
+    if (id <= 0 || sprite->LoadFromResource(static_cast<uint32_t>(id)) != 0) {
       ReleaseSprites();
+      RefuseLayoutPicture(kWhere, section, key, "the picture does not load");
       return CE_E_FAIL;
     }
+    if (sprite->GetFrameCount() == 0) return refuse(key, "the picture has no frame");
   }
   // The cursor's frames advance every so many ticks; at least one.
-  m_nSelectionSpeed = std::max(1, section->GetInt("m_nSelectionSpeed", 30));
+  m_nSelectionSpeed = BoundedLayoutInt(section, "m_nSelectionSpeed", 30, 1);
   selection_.SetAnimation(1, m_nSelectionSpeed, 1, 0, -1, 0);
   const int32_t big = section->GetInt("big_selection_sprite", -1);
   if (big > 0 && bigSelection_.LoadFromResource(static_cast<uint32_t>(big)) == 0 &&
@@ -88,10 +95,7 @@ int32_t CMSTheme::Load(int32_t n) {
   auto usable = [](const efcPoint& cell) {
     return cell.x >= 1 && cell.y >= 1 && cell.x <= kMaxCell && cell.y <= kMaxCell;
   };
-  if (!usable(normalCell_) || !usable(zoomedCell_)) {
-    ReleaseSprites();
-    return CE_E_FAIL;
-  }
+  if (!usable(normalCell_) || !usable(zoomedCell_)) return refuse("cellSize", "a cell's size is not 1 to 512");
   view_.SetCellSizes(normalCell_, zoomedCell_);
   view_.SetMaxBorderSpace(section->GetInt("maxZoomBorderSpace", zoomedCell_.x));
 
@@ -110,8 +114,7 @@ int32_t CMSTheme::Load(int32_t n) {
     // every frame, or a cell would silently paint nothing.
     const int32_t last = *offset.frame + (offset.frame == &m_nNumOffset ? 7 : 0);
     if (*offset.frame < 0 || last >= main_.GetFrameCount() || last >= big_.GetFrameCount()) {
-      ReleaseSprites();
-      return CE_E_FAIL;
+      return refuse(offset.key, "no such frame in the cell pictures");
     }
   }
 

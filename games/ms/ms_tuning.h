@@ -1,4 +1,7 @@
-// MS's tuning keys, read from "ms_game_wnd" by the game window.
+// MS's tuning keys, read from "ms_game_wnd" by the game window, with the
+// bound the game holds the pause after the end to, so that it runs out.
+// (Fewer mines than the board's fewest are played as its fewest by design:
+// no damage.)
 #pragma once
 
 #include "games/common/game_tuning.h"
@@ -24,5 +27,5 @@ inline constexpr STuningKey<SMSTuning> kMSTuningKeys[] = {
     {"g_nHardEmptyCellCxf", &SMSTuning::right, 2},
     {"g_nHardExlodedBombCfx", &SMSTuning::wrong, 2},
     {"g_nHardTimePenaltyCfx", &SMSTuning::time, 2},
-    {"MS_PAUSE", &SMSTuning::MS_PAUSE},
+    {"MS_PAUSE", &SMSTuning::MS_PAUSE, 1},
 };

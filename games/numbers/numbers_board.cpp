@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "foundation/result_codes.h"
@@ -78,7 +79,11 @@ void CNumbers_Board::ReadLayout(const SIniSectionInfo* section) {
   section->GetIntList("points_good_move_arr", &m_arrGood);
   section->GetIntList("points_wrong_move_arr", &m_arrWrong);
   section->GetIntList("time_penalty_arr", &m_arrTimePenalty);
-  m_nDisappearSpeed = std::abs(section->GetInt("number_disappear_speed", 0));
+  // The speed is the value's size, whatever its sign; the most negative
+  // number has no positive of its own and takes the largest.
+  const int32_t speed = section->GetInt("number_disappear_speed", 0);
+  m_nDisappearSpeed =
+      speed == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::abs(speed);
   section->GetInt8("help_anim", m_oHelpAnumParam);
 }
 

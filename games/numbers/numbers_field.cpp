@@ -8,6 +8,7 @@
 #include "gui/focus_look.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -30,13 +31,23 @@ CNumbers_GameField::CNumbers_GameField(CNumbers_Board::RandomSource random) : m_
 int32_t CNumbers_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint32_t flags) {
   const int32_t created = CGameFieldWnd::CreateFromLayout(id, rect, parent, flags);
   if (created != 0) return created;
+  constexpr const char* where = "CNumbers_GameField::CreateFromLayout()";
   const SIniSectionInfo* section = GetGamesIni().FindSection(SectionName());
   int32_t size[2] = {0, 0};
-  if (!section->GetIntPair("field_number_size", size) || size[0] <= 0 || size[1] <= 0) return CE_E_FAIL;
+  if (!section->GetIntPair("field_number_size", size) || size[0] <= 0 || size[1] <= 0) {
+    RefuseLayoutValue(where, section, "field_number_size", "missing or not positive");
+    return CE_E_FAIL;
+  }
   m_nCellWidth = size[0];
   m_nCellHeight = size[1];
-  if (section->LoadSprite(&m_sprNumbers, "numbers_big", 0) != 1 || m_sprNumbers.GetFrameCount() < kCellFrames)
+  if (section->LoadSprite(&m_sprNumbers, "numbers_big", 0) != 1) {
+    RefuseLayoutPicture(where, section, "numbers_big", "the picture does not load");
     return CE_E_FAIL;
+  }
+  if (m_sprNumbers.GetFrameCount() < kCellFrames) {
+    RefuseLayoutValue(where, section, "numbers_big", "fewer frames than digits, free cell and backdrop");
+    return CE_E_FAIL;
+  }
   int32_t digitWidth = 0;
   int32_t digitHeight = 0;
   m_sprNumbers.GetSize(0, &digitWidth, &digitHeight);

@@ -7,7 +7,9 @@
 #include "foundation/array.h"
 #include "foundation/result_codes.h"
 #include "games/common/saved_counters.h"
+#include "resources/damaged_resources.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -80,27 +82,41 @@ int32_t CPairsBoard::AnimationTicks(const SPairsCard& card) const {
 }
 
 int32_t CPairsBoard::ValidateLevels(const CeIniParser& layout, std::string* problem) {
-  const auto refuse = [problem](std::string why) {
+  // What is at fault is named as a damaged layout where a section of one
+  // holds it; a section that is not there has nothing to name.
+  const auto refuse = [problem](const SIniSectionInfo* at, const char* key, std::string why) {
+    ReportDamagedLayoutValue(at, key, why);
     if (problem != nullptr) *problem = std::move(why);
     return CE_E_LAYOUT;
   };
   const SIniSectionInfo* levels = layout.FindSection("pairs_levels");
-  if (levels == nullptr) return refuse("there is no \"pairs_levels\"");
+  if (levels == nullptr) return refuse(nullptr, nullptr, "there is no \"pairs_levels\"");
   for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
-    const SIniSectionInfo* params = layout.FindSection(kLevelSections[difficulty]);
-    if (params == nullptr) return refuse(std::string("there is no \"") + kLevelSections[difficulty] + "\"");
+    const char* level = kLevelSections[difficulty];
+    const SIniSectionInfo* params = layout.FindSection(level);
+    if (params == nullptr) return refuse(nullptr, nullptr, std::string("there is no \"") + level + "\"");
     // A field needs two cards up at once, and a run at least one field.
-    if (params->GetInt("m_nMaxOpenItems", 3) < 2) return refuse(std::string(kLevelSections[difficulty]) + ": \"m_nMaxOpenItems\" is below 2");
-    if (params->GetInt("m_nFieldsInTraining", 1) < 1) return refuse(std::string(kLevelSections[difficulty]) + ": \"m_nFieldsInTraining\" is below 1");
-    const int32_t last = levels->GetInt(kLevelCounts[difficulty], 0);
-    if (last < 0 || last > kMaxTemplateNumber) return refuse(std::string("\"pairs_levels\" ") + kLevelCounts[difficulty] + " is out of range");
+    if (params->GetInt("m_nMaxOpenItems", 3) < 2) {
+      return refuse(params, "m_nMaxOpenItems", std::string(level) + ": \"m_nMaxOpenItems\" is below 2");
+    }
+    if (params->GetInt("m_nFieldsInTraining", 1) < 1) {
+      return refuse(params, "m_nFieldsInTraining", std::string(level) + ": \"m_nFieldsInTraining\" is below 1");
+    }
+    const char* count = kLevelCounts[difficulty];
+    const int32_t last = levels->GetInt(count, 0);
+    if (last < 0 || last > kMaxTemplateNumber) {
+      return refuse(levels, count, std::string("\"pairs_levels\" ") + count + " is out of range");
+    }
     for (int32_t number = 0; number <= last; ++number) {
       char name[32];
       TemplateName(name, sizeof name, difficulty, number);
       const SIniSectionInfo* templ = layout.FindSection(name);
-      if (templ == nullptr) return refuse(std::string("template \"") + name + "\" is missing");
+      // The count names a template the layout does not hold.
+      if (templ == nullptr) return refuse(levels, count, std::string("template \"") + name + "\" is missing");
       const size_t cards = TemplatePlaces(*templ).size();
-      if (cards == 0 || cards % 2 != 0) return refuse(std::string("template \"") + name + "\" has no even number of cards");
+      if (cards == 0 || cards % 2 != 0) {
+        return refuse(templ, nullptr, std::string("template \"") + name + "\" has no even number of cards");
+      }
     }
   }
   return 0;
@@ -123,7 +139,8 @@ int32_t CPairsBoard::LoadLevelParams(int32_t difficulty) {
   if (section == nullptr) return 1;
   params_.m_nPairsClosingDelay = section->GetInt("m_nPairsClosingDelay", 40);
   params_.m_nMaxOpenItems = section->GetInt("m_nMaxOpenItems", 3);
-  params_.m_nGenPairsTypeCount = section->GetInt("m_nGenPairsTypeCount", 3);
+  // A field deals one kind at least.
+  params_.m_nGenPairsTypeCount = BoundedLayoutInt(section, "m_nGenPairsTypeCount", 3, 1);
   params_.m_nLevelCost = section->GetInt("m_nLevelCost", 3000);
   params_.m_nWrongPairCost = section->GetInt("m_nWrongPairCost", -50);
   params_.m_nFreeLooksCount = section->GetInt("m_nFreeLooksCount", 1);

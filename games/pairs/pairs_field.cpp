@@ -12,6 +12,7 @@
 #include "platform/surface.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ constexpr int32_t kWrongSoundVolume = 50;
 // Slower animations than this are layout typos; they would hold a card for
 // minutes.
 constexpr int32_t kMaxTicksPerFrame = 60;
+constexpr const char* kWhere = "CPairs_GameField::CreateFromLayout()";
 
 int32_t TicksPerFrame(const int32_t anim[4]) { return std::clamp(anim[1], 0, kMaxTicksPerFrame); }
 
@@ -53,12 +55,21 @@ int32_t CPairs_GameField::LoadKind(const SIniSectionInfo& section, SPairsKindPic
   int32_t previous[4] = {0, 0, 0, 0};
   for (int32_t i = 0; i < SPairsKindPictures::kCount; ++i) {
     const uint32_t id = section.GetUInt(kPictureKeys[i], 0);
-    if (id == 0 || kind->sprites[i].LoadFromResource(id) != 0 || kind->sprites[i].GetFrameCount() < 1) {
+    if (id == 0 || kind->sprites[i].LoadFromResource(id) != 0) {
+      RefuseLayoutPicture(kWhere, &section, kPictureKeys[i], "the picture does not load");
+      return CE_E_FAIL;
+    }
+    if (kind->sprites[i].GetFrameCount() < 1) {
+      RefuseLayoutValue(kWhere, &section, kPictureKeys[i], "no frame");
       return CE_E_FAIL;
     }
     const std::string animKey = std::string(kPictureKeys[i]) + "_AnimParam";
     int32_t* anim = kind->anim[i];
-    if (!section.GetInt4(animKey.c_str(), anim)) std::copy(previous, previous + 4, anim);
+    if (section.GetInt4(animKey.c_str(), anim)) {
+      anim[1] = HoldLayoutValue(&section, animKey.c_str(), anim[1], 0, kMaxTicksPerFrame);
+    } else {
+      std::copy(previous, previous + 4, anim);
+    }
     std::copy(anim, anim + 4, previous);
     kind->sprites[i].SetAnimation(anim[0], TicksPerFrame(anim), anim[2], anim[3], -1, 0);
   }
@@ -71,14 +82,18 @@ int32_t CPairs_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWn
   const CeIniParser& layout = GetGamesIni();
   const SIniSectionInfo* section = layout.FindSection(SectionName());
   const auto refuse = [](int32_t code, const std::string& why) {
-    EDebugPrintUtf8(("Err:CPairs_GameField::CreateFromLayout(): " + why).c_str());
+    EDebugPrintUtf8(("Err:" + std::string(kWhere) + ": " + why).c_str());
     return code;
   };
 
   board_.SetGameOverDelay(section->GetInt("m_nGameOverDelay", 30));
-  if (!cursor_.Load(*section, {0, 0, 0, 0})) return refuse(CE_E_FAIL, "the cursor picture does not load");
+  if (!cursor_.Load(*section, {0, 0, 0, 0})) {
+    RefuseLayoutPicture(kWhere, section, "cursor_img", "the cursor picture does not load");
+    return CE_E_FAIL;
+  }
 
-  // Kinds are read until the first that fails; those before it stay.
+  // Kinds are read until the first that fails; those before it stay, and
+  // the one that failed is named as damage.
   kinds_.clear();
   const SIniSectionInfo* items = layout.FindSection("pairs_items");
   const int32_t count = items != nullptr ? items->GetInt("items_count", 0) : 0;
@@ -87,10 +102,14 @@ int32_t CPairs_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWn
     std::snprintf(name, sizeof name, "pairs_item_%d", static_cast<int>(i));
     const SIniSectionInfo* itemSection = layout.FindSection(name);
     auto kind = std::make_unique<SPairsKindPictures>();
-    if (itemSection == nullptr || LoadKind(*itemSection, kind.get()) != 0) break;
+    if (itemSection == nullptr) {
+      RefuseLayoutValue(kWhere, items, "items_count", std::string("there is no ") + name);
+      break;
+    }
+    if (LoadKind(*itemSection, kind.get()) != 0) break;
     kinds_.push_back(std::move(kind));
   }
-  if (kinds_.empty()) return refuse(CE_E_LAYOUT, "no card kind loads");
+  if (kinds_.empty()) return RefuseLayoutValue(kWhere, items, "items_count", "no card kind loads");
   board_.SetKindCount(static_cast<int32_t>(kinds_.size()));
   for (size_t k = 0; k < kinds_.size(); ++k) {
     const SPairsKindPictures& kind = *kinds_[k];

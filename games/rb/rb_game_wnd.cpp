@@ -1,6 +1,9 @@
 // RB's game window and shell (games/rb/rb_game_wnd.h).
 #include "games/rb/rb_game_wnd.h"
 
+#include <string>
+#include <tuple>
+
 #include "app/application.h"
 #include "app/trainer_wnd.h"
 #include "foundation/date_time.h"
@@ -15,6 +18,7 @@
 #include "platform/surface.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 CRBGameWnd::CRBGameWnd() : CGameFrameWnd(*games::rb::kDescriptor.frame) {}
 
@@ -30,9 +34,13 @@ void CRBGameWnd::LoadTuning(const SIniSectionInfo* section) {
   LoadTuningKeys(section, kRBTuningKeys, record);
   SRBTuning& tuning = options_.tuning;
   tuning = record;
-  // A size of 0 or less plays the usual 18 x 22.
-  if (tuning.fieldWidth <= 0) tuning.fieldWidth = 18;
-  if (tuning.fieldHeight <= 0) tuning.fieldHeight = 22;
+  // A size of 0 or less plays the usual 18 x 22; the layout is damaged.
+  for (auto [key, side, usual] :
+       {std::tuple{"field_width", &tuning.fieldWidth, 18}, std::tuple{"field_height", &tuning.fieldHeight, 22}}) {
+    if (*side > 0) continue;
+    RefuseLayoutValue("CRBGameWnd::LoadTuning()", section, key, "not positive; " + std::to_string(usual) + " is used");
+    *side = usual;
+  }
   CeIniParser& games = GetGamesIni();
   if (const SIniSectionInfo* field = games.FindSection("rb_game_filed"))
     options_.rotateLevels = field->GetInt("rotate_levels_on_load", 0) != 0;

@@ -9,6 +9,7 @@
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int32_t CRBLevelChoice::LevelCount(int32_t difficulty) const {
   if (!levels_ || difficulty < 0 || difficulty > 2) return 0;
   const SIniSectionInfo* counts = levels_->FindSection("rb_levels");
   if (!counts) return 0;
-  return std::max(0, counts->GetInt(kCountKeys[difficulty], 0));
+  return BoundedLayoutInt(counts, kCountKeys[difficulty], 0, 0);
 }
 
 const SIniSectionInfo* CRBLevelChoice::FindLevelSection(const CString& name) const {
@@ -149,7 +150,13 @@ int32_t CRBLevelChoice::ChooseLevel(int32_t difficulty, CRBField* field, bool ro
 
   m_sCurLevName = LevelName(difficulty, level);
   const SIniSectionInfo* section = FindLevelSection(m_sCurLevName);
-  if (!section || !field->LoadLevelRows(section, rotate)) return CE_E_FAIL;
+  if (!section) {
+    // The count of the difficulty names a level the layout does not hold.
+    RefuseLayoutValue("CRBLevelChoice::ChooseLevel()", levels_->FindSection("rb_levels"), kCountKeys[difficulty],
+                      "a level it counts is missing");
+    return CE_E_FAIL;
+  }
+  if (!field->LoadLevelRows(section, rotate)) return CE_E_FAIL;
   m_nPlayerScore = section->GetInt("max_score", 0);
 
   if (run_->g_nQuickPlay != 1) {

@@ -1,19 +1,31 @@
 // RB's theme (games/rb/rb_theme.h).
 #include "games/rb/rb_theme.h"
 
+#include <utility>
+
 #include "foundation/result_codes.h"
 #include "games/rb/rb_game.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
 // Drawing flag: the value is the opacity 0..255.
 constexpr uint32_t kDrawOpacity = 8;
 
+constexpr const char* kWhere = "CRBTheme::LoadFromLayout()";
+
+// A picture the theme needs; one that does not load is named as damage.
 bool LoadSprite(CeGLSprite* sprite, const SIniSectionInfo* section, const char* key) {
   const uint32_t id = section->GetUInt(key, 0);
-  return id != 0 && sprite->LoadFromResource(id) == 0 && sprite->GetFrameCount() > 0;
+  if (id == 0 || sprite->LoadFromResource(id) != 0) {
+    RefuseLayoutPicture(kWhere, section, key, "the picture does not load");
+    return false;
+  }
+  if (sprite->GetFrameCount() > 0) return true;
+  RefuseLayoutValue(kWhere, section, key, "the picture has no frame");
+  return false;
 }
 
 // "animation" = playing, ticks per frame, step, stop after one round: four
@@ -21,7 +33,7 @@ bool LoadSprite(CeGLSprite* sprite, const SIniSectionInfo* section, const char* 
 void SetAnimation(CeGLSprite* sprite, const SIniSectionInfo* section) {
   int32_t values[4] = {0, 1, 1, 0};
   if (!section->GetInt4("animation", values)) return;
-  sprite->SetAnimation(values[0], values[1] < 1 ? 1 : values[1], values[2], values[3], -1, 0);
+  sprite->SetAnimation(values[0], HoldLayoutValue(section, "animation", values[1], 1), values[2], values[3], -1, 0);
 }
 
 }  // namespace
@@ -48,13 +60,19 @@ int32_t CRBTheme::LoadFromLayout(const CeIniParser& games, SRBRunState* run) {
     emptyFrame_ = tile->GetInt("emptyBlockOffset", 0);
     blockFrame_ = tile->GetInt("filledBlockOffset", 1);
     // A strip without the frames asked for would paint nothing silently.
-    ok = emptyFrame_ >= 0 && blockFrame_ >= 0 && emptyFrame_ < tiles_.GetFrameCount() &&
-         blockFrame_ < tiles_.GetFrameCount();
+    for (auto [key, frame] :
+         {std::pair{"emptyBlockOffset", emptyFrame_}, std::pair{"filledBlockOffset", blockFrame_}}) {
+      if (ok && (frame < 0 || frame >= tiles_.GetFrameCount())) {
+        RefuseLayoutValue(kWhere, tile, key, "no such frame in the tiles");
+        ok = false;
+      }
+    }
   }
   efcPoint cell{0, 0};
   if (ok) {
     if (!pointers->GetPoint("cellSize", &cell)) tiles_.GetSize(0, &cell.x, &cell.y);
     ok = cell.x >= 1 && cell.y >= 1 && cell.x <= 256 && cell.y <= 256;
+    if (!ok) RefuseLayoutValue(kWhere, pointers, "cellSize", "a cell's size is not 1 to 256");
   }
   if (!ok) {
     ReleaseSprites();

@@ -1,5 +1,8 @@
 // The Sudoku board window (games/sudoku/sudoku_board_wnd.h).
 #include "games/sudoku/sudoku_board_wnd.h"
+
+#include <string>
+
 #include "games/sudoku/sudoku_score.h"
 
 #include "app/app_ids.h"
@@ -13,6 +16,7 @@
 #include "gui/focus_look.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -89,6 +93,13 @@ int32_t CSudokuGameField::InitLevel(int32_t, int32_t kind) {
 
 void CSudokuGameField::StartGenerating(int32_t level, int32_t fallbackBankLevel) {
   m_pRules = std::make_unique<CSudokuRules>(&GetGamesIni());
+  // Rules that cannot tell the level apart make no puzzle: the fallback
+  // deals one, and the layout is damaged.
+  if (!m_pRules->TellsLevelApart(level)) {
+    RefuseLayoutValue("CSudokuGameField::StartGenerating()",
+                      GetGamesIni().FindSection(("diflev_" + std::to_string(level)).c_str()), nullptr,
+                      "its rules do not tell the level apart");
+  }
   m_pGenerator = std::make_unique<CSudokuGenerator>(*m_pRules, level, m_Making, m_Random);
   m_nFallbackBankLevel = fallbackBankLevel;
 }

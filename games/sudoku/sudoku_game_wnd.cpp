@@ -20,6 +20,7 @@
 #include "platform/debug.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -50,7 +51,14 @@ bool CSudokuGameWnd::LoadBackground(const SIniSectionInfo* section) {
   section->GetRect("back_img_rect", &m_rcBackImg);
   CeIniParser& games = GetGamesIni();
   const SIniSectionInfo* theme = games.FindSection("sudoku_theme_1");
-  if (theme == nullptr || theme->GetInt("backImg", -1) < 0 || !theme->LoadSurface(&m_surfBack, "backImg")) {
+  if (theme == nullptr) return false;
+  constexpr const char* where = "CSudokuGameWnd::LoadBackground()";
+  if (theme->GetInt("backImg", -1) < 0) {
+    RefuseLayoutValue(where, theme, "backImg", "the picture is missing");
+    return false;
+  }
+  if (!theme->LoadSurface(&m_surfBack, "backImg")) {
+    RefuseLayoutPicture(where, theme, "backImg", "the picture does not load");
     return false;
   }
   ERect whole{0, 0, static_cast<int32_t>(m_surfBack.GetWidth()), static_cast<int32_t>(m_surfBack.GetHeight())};
@@ -279,6 +287,7 @@ void CSudokuGameWnd::ShowPencilmarkCostBox() {
   CString text;
   if (!section->GetString("sud_msg_box_pmcost_head", &head, 1) ||
       !section->GetString("sud_msg_box_pmcost_text", &text, 1)) {
+    RefuseLayoutValue("CSudokuGameWnd::ShowPencilmarkCostBox()", section, nullptr, "the box's texts are missing");
     ShowShellErrorBox(0x2000000, L"Sudoku", CString(L"The pencil marks cannot be offered: the box's texts are missing."));
     return;
   }

@@ -10,6 +10,7 @@
 #include "games/sudoku/sudoku_random.h"
 #include "games/sudoku/sudoku_solver.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 // ---------------------------------------------------------------------------
 // Frames
@@ -147,27 +148,31 @@ int32_t CSudokuPuzzle::LoadBankPuzzle(const CeIniParser* layout, int32_t level, 
   std::snprintf(name, sizeof(name), "%d_global", level);
   const SIniSectionInfo* global = layout->FindSection(name);
   if (!global) return CE_E_FAIL;
+  // A bank entry that cannot be dealt is a damaged layout: its caller deals
+  // another puzzle, and the entry is named.
+  const auto refuse = [this](const SIniSectionInfo* at, const char* key, const char* why) {
+    ResetBoard(0);
+    RefuseLayoutValue("CSudokuPuzzle::LoadBankPuzzle()", at, key, why);
+    return CE_E_FAIL;
+  };
   int32_t count = global->GetInt("puzzles_count", 0);
   if (number <= 0) {
     // A bank without puzzles cannot be drawn from.
-    if (count < 1) return CE_E_FAIL;
+    if (count < 1) return refuse(global, "puzzles_count", "no puzzle");
     number = random.Random() % count + 1;
   }
   if (number > count) return CE_E_FAIL;
   std::snprintf(name, sizeof(name), "%d_puzzle%d", level, number);
   const SIniSectionInfo* entry = layout->FindSection(name);
-  if (!entry || entry->GetInt("difficulty", -1) != level) return CE_E_FAIL;
-  if (m_CellsField.LoadFromSection(entry) != 0) {
-    ResetBoard(0);
-    return CE_E_FAIL;
-  }
+  if (!entry) return refuse(global, "puzzles_count", "it counts a puzzle the bank does not hold");
+  if (entry->GetInt("difficulty", -1) != level) return refuse(entry, "difficulty", "not its bank's level");
+  if (m_CellsField.LoadFromSection(entry) != 0) return refuse(entry, nullptr, "its cells do not read");
   const CSudokuCart givens = m_CellsField;
   // Without a unique solution the entries could not be judged: a damaged
   // bank entry fails instead of starting a game nobody can finish.
   if (SolveFull() != 1) {
     m_CellsField = givens;
-    ResetBoard(0);
-    return CE_E_FAIL;
+    return refuse(entry, nullptr, "it has no single solution");
   }
   StoreSolution();
   m_CellsField = givens;

@@ -8,8 +8,11 @@
 #include "gui/key_codes.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
+
+constexpr const char* kWhere = "CSudokuTheme::LoadTheme()";
 
 constexpr const char* kSpriteKeys[CSudokuTheme::kSpriteCount] = {
     "emptyCell1",        "emptyCell2",       "choosenCell", "predefinedNumbers",
@@ -32,8 +35,10 @@ int32_t CSudokuTheme::LoadTheme(int32_t number) {
   std::snprintf(name, sizeof name, "sudoku_theme_%d", static_cast<int>(number));
   const SIniSectionInfo* section = GetGamesIni().FindSection(name);
   if (section == nullptr) return CE_E_FAIL;
-  auto fail = [this] {
+  // A theme that cannot be used is a damaged layout, named as such.
+  auto fail = [this, section](const char* key, const char* why) {
     Release();
+    RefuseLayoutValue(kWhere, section, key, why);
     return CE_E_FAIL;
   };
   for (int32_t i = 0; i < kSpriteCount; ++i) {
@@ -41,10 +46,15 @@ int32_t CSudokuTheme::LoadTheme(int32_t number) {
     if (id < 0) {
       // Only the cursor may be left out.
       if (i == kCursor) continue;
-      return fail();
+      return fail(kSpriteKeys[i], "the picture is missing");
     }
     auto sprite = std::make_unique<CeGLSprite>();
-    if (sprite->LoadFromResource(static_cast<uint32_t>(id)) != 0 || sprite->GetFrameCount() == 0) return fail();
+    if (sprite->LoadFromResource(static_cast<uint32_t>(id)) != 0) {
+      Release();
+      RefuseLayoutPicture(kWhere, section, kSpriteKeys[i], "the picture does not load");
+      return CE_E_FAIL;
+    }
+    if (sprite->GetFrameCount() == 0) return fail(kSpriteKeys[i], "the picture has no frame");
     m_Sprites[i] = std::move(sprite);
   }
   if (m_Sprites[kCursor]) {
@@ -52,13 +62,13 @@ int32_t CSudokuTheme::LoadTheme(int32_t number) {
   }
   // Frame d - 1 is digit d: a sheet of another length would draw wrong digits.
   for (ESprite digits : {kGivenDigits, kEnteredDigits, kWrongDigits, kPencilmarks}) {
-    if (m_Sprites[digits]->GetFrameCount() != kDigitFrames) return fail();
+    if (m_Sprites[digits]->GetFrameCount() != kDigitFrames) return fail(kSpriteKeys[digits], "not one frame a digit");
   }
   if (!section->GetPoint("cellSize", &m_CellSize)) m_Sprites[kEmptyCell1]->GetSize(-1, &m_CellSize.x, &m_CellSize.y);
   // A cell without size would stack the board on one spot and make every
   // pen position miss; a theme that asks for it is refused.
-  if (m_CellSize.x <= 0 || m_CellSize.y <= 0) return fail();
-  if (!section->GetPoint("barFirstCellCoord", &m_BarFirstCell)) return fail();
+  if (m_CellSize.x <= 0 || m_CellSize.y <= 0) return fail("cellSize", "not positive");
+  if (!section->GetPoint("barFirstCellCoord", &m_BarFirstCell)) return fail("barFirstCellCoord", "it is missing");
   return 0;
 }
 

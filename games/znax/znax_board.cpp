@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "foundation/array.h"
 #include "foundation/result_codes.h"
+#include "resources/damaged_resources.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -69,31 +73,50 @@ int32_t CZnaxBoard::RandomColour(int32_t colours) {
 }
 
 int32_t CZnaxBoard::ReadLayout(const SIniSectionInfo* section, std::string* problem) {
-  const auto refuse = [problem](const char* why) {
+  // What is refused is named as a damaged layout; the window says why.
+  const auto refuse = [problem, section](const char* key, const char* why) {
+    ReportDamagedLayoutValue(section, key, why);
     if (problem != nullptr) *problem = why;
     return CE_E_LAYOUT;
   };
   if (section == nullptr) return 0;
   const int32_t width = section->GetInt("field_width", 9);
   const int32_t height = section->GetInt("field_height", 9);
-  if (width < 2 || height < 2) return refuse("the board is narrower or lower than 2 cells");
-  if (width > kZnaxMaxSide || height > kZnaxMaxSide) return refuse("the board is larger than 16 cells");
+  const char* side = width < 2 || width > kZnaxMaxSide ? "field_width" : "field_height";
+  if (width < 2 || height < 2) return refuse(side, "the board is narrower or lower than 2 cells");
+  if (width > kZnaxMaxSide || height > kZnaxMaxSide) return refuse(side, "the board is larger than 16 cells");
   SZnaxGenVar records[3];
   for (int32_t d = 0; d < 3; ++d) {
     int32_t values[4] = {5, 10, 4, 0};
     section->GetInt4(kGenKeys[d], values);
-    if (values[2] < 1) return refuse("a generation record has no colour");
-    records[d] = SZnaxGenVar{values[0], values[1], std::min(values[2], kZnaxMaxColours), values[3]};
+    if (values[2] < 1) return refuse(kGenKeys[d], "a generation record has no colour");
+    records[d] = SZnaxGenVar{values[0], values[1], HoldLayoutValue(section, kGenKeys[d], values[2], 1, kZnaxMaxColours),
+                             values[3]};
   }
   width_ = width;
   height_ = height;
   for (int32_t d = 0; d < 3; ++d) genVar_[d] = records[d];
   times_ = ReadList(section, "diff_max_time");
   bmTimes_ = ReadList(section, "bm_diff_max_time");
+  // A run's time outside a second .. the longest clock is one InitLevel
+  // replaces (the default, or the longest): damage all the same.
+  for (auto [key, times] : {std::pair{"diff_max_time", &times_}, std::pair{"bm_diff_max_time", &bmTimes_}}) {
+    for (const int32_t seconds : *times) {
+      if (seconds < 1 || seconds > kMostPlaySeconds) {
+        RefuseLayoutValue("CZnaxBoard::ReadLayout()", section, key, "a time is not 1 second to a day");
+        break;
+      }
+    }
+  }
   goodPoints_ = ReadList(section, "points_good_move_arr");
   wrongPoints_ = ReadList(section, "points_wrong_move_arr");
-  // A speed of 0 would leave the cells vanishing for ever.
-  disappearSpeed_ = std::max(1, std::abs(section->GetInt("number_disappear_speed", 1)));
+  // The speed is the value's size, whatever its sign (the most negative
+  // number takes the largest); one of 0 would leave the cells vanishing for
+  // ever, and is damage.
+  const int32_t speed = section->GetInt("number_disappear_speed", 1);
+  if (speed == 0) RefuseLayoutValue("CZnaxBoard::ReadLayout()", section, "number_disappear_speed", "0; 1 is used");
+  disappearSpeed_ =
+      speed == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::max(1, std::abs(speed));
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/debug.h"
 #include "platform/surface.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -32,25 +33,35 @@ int32_t CZnax_GameField::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd
   const int32_t created = CGameFieldWnd::CreateFromLayout(id, rect, parent, flags);
   if (created != 0) return created;
   const SIniSectionInfo* section = GetGamesIni().FindSection(SectionName());
-  const auto refuse = [](int32_t code, const std::string& why) {
-    EDebugPrintUtf8(("Err:CZnax_GameField::CreateFromLayout(): " + why).c_str());
-    return code;
-  };
+  constexpr const char* where = "CZnax_GameField::CreateFromLayout()";
   int32_t size[2] = {0, 0};
   if (!section->GetIntPair("field_number_size", size) || size[0] < 1 || size[1] < 1) {
-    return refuse(CE_E_FAIL, "\"field_number_size\" is missing");
+    RefuseLayoutValue(where, section, "field_number_size", "missing or not positive");
+    return CE_E_FAIL;
   }
   cellWidth_ = size[0];
   cellHeight_ = size[1];
-  if (section->LoadSprite(&items_, "items", 0) != 1 || items_.GetFrameCount() < kItemFrames) {
-    return refuse(CE_E_FAIL, "the cell picture \"items\" does not load with 7 frames");
+  if (section->LoadSprite(&items_, "items", 0) != 1) {
+    RefuseLayoutPicture(where, section, "items", "the cell picture does not load");
+    return CE_E_FAIL;
+  }
+  if (items_.GetFrameCount() < kItemFrames) {
+    RefuseLayoutValue(where, section, "items", "fewer than 7 frames");
+    return CE_E_FAIL;
   }
   if (section->LoadSprite(&select_, "item_select", 0) != 1 || select_.GetFrameCount() < 1) {
-    return refuse(CE_E_FAIL, "the selection mark does not load");
+    RefuseLayoutPicture(where, section, "item_select", "the selection mark does not load");
+    return CE_E_FAIL;
   }
-  if (!cursor_.Load(*section, {0, 1, 4, 0})) return refuse(CE_E_FAIL, "the cursor picture does not load");
+  if (!cursor_.Load(*section, {0, 1, 4, 0})) {
+    RefuseLayoutPicture(where, section, "cursor_img", "the cursor picture does not load");
+    return CE_E_FAIL;
+  }
   std::string problem;
-  if (board_.ReadLayout(section, &problem) != 0) return refuse(CE_E_LAYOUT, problem);
+  if (board_.ReadLayout(section, &problem) != 0) {
+    EDebugPrintUtf8(("Err:" + std::string(where) + ": " + problem).c_str());
+    return CE_E_LAYOUT;
+  }
   board_.SetCellSize(cellWidth_, cellHeight_);
   board_.NeedGenerateLevel = -1;
 

@@ -52,12 +52,23 @@ SRun RunProgram(const std::string& res, const std::string& data, const std::stri
 
 // How an archive of the copy is damaged: the stored bytes of one entry, as
 // a bad disk leaves them; the file cut inside its index, as a cut download
-// leaves it; or other bytes of the same length in its place.
-enum class EDamage { kEntry, kIndexCut, kOtherBytes };
+// leaves it; other bytes of the same length in its place; or one value of a
+// layout entry changed so that the layout still reads, as an edit leaves it.
+enum class EDamage { kEntry, kIndexCut, kOtherBytes, kValue };
+
+// The value kValue changes: `key` of `section` takes `value` (null: the key
+// goes).
+struct SValue {
+  const char* section = nullptr;
+  const char* key = nullptr;
+  const char* value = nullptr;
+};
 
 // A copy of the build's resource folder in `name`, `archive` damaged as
-// `damage` says (entry `entry` for kEntry; nothing when `archive` is empty).
-std::string ResourceFolder(const std::string& name, const std::string& archive, EDamage damage, const std::string& entry) {
+// `damage` says (entry `entry` for kEntry and kValue; nothing when `archive`
+// is empty).
+std::string ResourceFolder(const std::string& name, const std::string& archive, EDamage damage,
+                           const std::string& entry, const SValue& value = {}) {
   const std::string folder = TempPath(name + "/");
   fs::create_directories(folder);
   for (const auto& file : fs::directory_iterator(TOVALI_TEST_RES_DIR)) {
@@ -73,6 +84,10 @@ std::string ResourceFolder(const std::string& name, const std::string& archive, 
         case EDamage::kOtherBytes:
           damaged = bytes;
           for (size_t i = 0; i < damaged.size(); ++i) damaged[i] = static_cast<char>((i * 7919u + 13u) >> 3);
+          break;
+        case EDamage::kValue:
+          damaged = tovali::test::ChangeLayoutValue(bytes, entry, value.section, value.key, value.value);
+          EXPECT_FALSE(damaged.empty()) << entry << " holds no [" << value.section << "] " << value.key;
           break;
       }
       EXPECT_NE(damaged, bytes) << archive << " holds no entry " << entry;
@@ -122,6 +137,10 @@ struct Case {
   bool returning;      // played by the player of a first start on sound archives
   int status;
   const char* after;   // a trace line that must follow the notice; null: none
+  SValue value = {};   // kValue's change
+  // The returning player's run left in play ("key = value" lines of
+  // "save_mg_manager"); null: none, the daily training's screen is left.
+  const char* savedRun = nullptr;
 };
 
 // Plays each case on its damaged copy: the damage is named, archive and
@@ -152,10 +171,21 @@ void PlayDamaged(const std::vector<Case>& cases) {
       SIniSectionInfo* saved = profile.GetSection(profile.AddSection(file, "save_menu_manager", 512));
       ASSERT_NE(saved, nullptr);
       ASSERT_GT(saved->SetUInt("m_dwCurActiveMenuID", 20150), 0);
+      SIniSectionInfo* run =
+          c.savedRun != nullptr ? profile.GetSection(profile.AddSection(file, "save_mg_manager", 512)) : nullptr;
+      ASSERT_TRUE(c.savedRun == nullptr || run != nullptr);
+      for (std::string lines = c.savedRun != nullptr ? c.savedRun : ""; !lines.empty();) {
+        const size_t end = lines.find('\n');
+        const std::string line = lines.substr(0, end);
+        lines = end == std::string::npos ? "" : lines.substr(end + 1);
+        const size_t equals = line.find(" = ");
+        ASSERT_NE(equals, std::string::npos) << line;
+        ASSERT_GT(run->SetValue(line.substr(0, equals).c_str(), line.substr(equals + 3).c_str()), 0);
+      }
       ASSERT_GT(profile.SaveFile(file, path), 0);
     }
     const auto before = FolderState(data);
-    const std::string res = ResourceFolder(name, c.archive, c.damage, part);
+    const std::string res = ResourceFolder(name, c.archive, c.damage, part, c.value);
     const SRun run = RunProgram(res, data, c.returning ? kReturning : kFirstStart);
 
     EXPECT_EQ(run.status, c.status) << run.output;
@@ -222,6 +252,21 @@ TEST(DamagedFiles, EveryGamesDamagedLayoutIsNamed) {
     cases.push_back({layout, kGames, EDamage::kEntry, layout, false, 0, kAssessment});
   }
   PlayDamaged(cases);
+}
+
+// A layout that still reads but holds a value its reader refuses is as
+// damaged as one that does not load, whatever the value: Numbers' variant
+// without its short name (its row of the daily training stood there with no
+// label), and Sudoku's background missing from its theme, met by a run left
+// in play (its run ended in a box that named nothing).
+TEST(DamagedFiles, ALayoutValueItsGameRefusesIsNamed) {
+  PlayDamaged({
+      {"Numbers' short name", kGames, EDamage::kValue, "NUMBERS_LAYOUT", false, 0, nullptr,
+       {"numbers_easy", "short_name", nullptr}},
+      {"Sudoku's background", kGames, EDamage::kValue, "SUDOKU_LAYOUT", true, 0, nullptr,
+       {"sudoku_theme_1", "backImg", "-1"},
+       "IntGameName = sudoku_easy\nMGID = 1100\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n"},
+  });
 }
 
 }  // namespace

@@ -81,22 +81,42 @@ inline ::testing::AssertionResult AddBuiltArchives(std::initializer_list<const c
   return ::testing::AssertionSuccess();
 }
 
+// What may change a layout entry as it is added: given the entry's name and
+// its image, the image to add; empty fails the adding. Unset: the entries
+// as built.
+using LayoutEdit = std::function<std::string(const std::string& entry, const std::string& image)>;
+
 // Adds to a layout set what the start-up adds: every layout file the
-// manifest of the built archive lists ("ino"). False, with the reason, when
-// the archive cannot be read.
-inline bool AddBuiltLayouts(const char* archiveName, CeIniParser* set, std::string* error) {
+// manifest of the built archive lists ("ino"), each knowing the entry it
+// came from, as `edit` leaves it. False, with the reason, when the archive
+// cannot be read.
+inline bool AddBuiltLayouts(const char* archiveName, CeIniParser* set, std::string* error,
+                            const LayoutEdit& edit = {}) {
   const std::string path = BuiltArchivePath(archiveName);
   CeResFile archive;
   if (archive.Open(Wide(path).c_str(), 0) != 1) {
     *error = path + " cannot be opened (build the archives first)";
     return false;
   }
-  const auto add = [&archive](uint32_t id, CeIniParser* parser) {
+  const auto add = [&archive, &edit](uint32_t id, CeIniParser* parser) {
     void* buffer = nullptr;
     uint32_t size = 0;
     if (!archive.LoadById(id, &buffer, &size)) return -100;
+    uint32_t described = 0;
+    std::string name;
+    if (edit && archive.DescribeEntry(archive.FindIndexIfOpen(id), &described, &name)) {
+      const std::string image = edit(name, std::string(static_cast<const char*>(buffer), size));
+      EMemFree(buffer);
+      if (image.empty()) return -101;
+      buffer = OwnedCopy(image);
+      size = static_cast<uint32_t>(image.size());
+    }
     int file = parser->AddFileFromMemory(static_cast<uint8_t*>(buffer), static_cast<int32_t>(size), L"mem", 3);
-    if (file < 0) EMemFree(buffer);
+    if (file < 0) {
+      EMemFree(buffer);
+    } else {
+      parser->GetFile(file)->resourceId = id;
+    }
     return file;
   };
   uint32_t first = 0;
@@ -112,7 +132,7 @@ inline bool AddBuiltLayouts(const char* archiveName, CeIniParser* set, std::stri
   for (int offset = 0; (offset = main->EnumKeys(&key, &value, offset)) != -1;) {
     if (std::string(key) != "ino") continue;
     if (add(static_cast<uint32_t>(std::strtoul(value, nullptr, 10)), set) < 0) {
-      *error = std::string("layout entry ") + value + " does not load";
+      *error = std::string("layout entry ") + value + " does not load or was not changed";
       return false;
     }
   }

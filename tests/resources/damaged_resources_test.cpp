@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/memory.h"
+#include "resources/app_context.h"
+#include "resources/ini_parser.h"
 #include "resources/res_file.h"
 #include "resources/resource_set.h"
 #include "tests/resources/resource_fixtures.h"
@@ -86,6 +88,47 @@ TEST_F(DamagedResourcesTest, TheResourceSetReportsAnEntryThatDoesNotLoad) {
   ASSERT_NE(GetFirstDamagedEntry(), nullptr);
   EXPECT_EQ(GetFirstDamagedEntry()->entry, "TEN_LAYOUT");
   EMemFree(buffer);
+}
+
+// A layout file knows the archive entry it came from: a value of one of its
+// sections that cannot be used names that entry, or the entry of the first
+// parent that holds the key itself. A file of no entry, or no section, names
+// nothing.
+TEST_F(DamagedResourcesTest, ALayoutValueNamesTheEntryItsKeyCameFrom) {
+  CeResource& resources = GetAppContext().m_Resource;
+  ASSERT_GE(resources.AddArchive(tovali::test::Wide(path_).c_str(), 0), 0);
+  CeIniParser layouts;
+  const auto add = [&layouts](const std::string& text, uint32_t entry) {
+    const std::string image = tovali::test::RecordImage(text);
+    const int file = layouts.AddFileFromMemory(tovali::test::OwnedCopy(image), static_cast<int32_t>(image.size()),
+                                               L"mem", 1);
+    if (file >= 0) layouts.GetFile(file)->resourceId = entry;
+    return file;
+  };
+  ASSERT_GE(add("[child]\nparent = base\nown = 1\n", 11), 0);
+  ASSERT_GE(add("[base]\ninherited = 2\n", 12), 0);
+  ASSERT_GE(add("[loose]\nown = 3\n", 0), 0);
+  ASSERT_EQ(layouts.LinkParents(1), 1);
+  const SIniSectionInfo* child = layouts.FindSection("child");
+  ASSERT_NE(child, nullptr);
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(ReportDamagedLayoutValue(layouts.FindSection("loose"), "own", "negative"));
+  EXPECT_FALSE(ReportDamagedLayoutValue(nullptr, "own", "negative"));
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr);
+  EXPECT_TRUE(ReportDamagedLayoutValue(child, "inherited", "negative"));
+  ASSERT_NE(GetFirstDamagedEntry(), nullptr);
+  EXPECT_EQ(GetFirstDamagedEntry()->entry, "TWELVE") << "the parent's file holds the key";
+  EXPECT_TRUE(ReportDamagedLayoutValue(child, "own", "negative"));
+  EXPECT_TRUE(ReportDamagedLayoutValue(child, "missing", "it is missing")) << "the section's own file";
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("its entry TWELVE (id 12) holds a value that cannot be used: [child] inherited (negative)"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("its entry ELEVEN (id 11) holds a value that cannot be used: [child] own (negative)"),
+            std::string::npos)
+      << said;
+  resources.RemoveAll();
 }
 
 }  // namespace

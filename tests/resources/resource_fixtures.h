@@ -97,4 +97,66 @@ inline std::string DamageEntry(std::string archive, const std::string& name) {
   return archive;
 }
 
+// A layout's record image with one value changed, as an edit or a damage
+// that still parses leaves it: `key` of `section` takes `value`, added when
+// the section lacks it (null: the key goes). Empty when the image does not
+// read, or holds no such section (no such key to remove), so a test cannot
+// damage nothing unawares.
+inline std::string ChangeRecordValue(const std::string& image, const std::string& section, const std::string& key,
+                                     const char* value) {
+  std::string text;
+  std::string error;
+  respack::IniDocument document;
+  if (!respack::DumpRecordImage(image, &text, &error) || !respack::ParseIniText(text, nullptr, &document, &error)) {
+    return {};
+  }
+  bool changed = false;
+  for (respack::IniSection& found : document.sections) {
+    if (found.name != section || changed) continue;
+    for (auto at = found.keys.begin(); at != found.keys.end(); ++at) {
+      if (at->key != key) continue;
+      if (value != nullptr) {
+        at->value = value;
+      } else {
+        found.keys.erase(at);
+      }
+      changed = true;
+      break;
+    }
+    if (!changed && value != nullptr) {
+      found.keys.push_back({key, value, 0});
+      changed = true;
+    }
+  }
+  std::string changedImage;
+  if (!changed || !respack::BuildRecordImage(document, {}, &changedImage, &error)) return {};
+  return changedImage;
+}
+
+// `archive` with one value of its layout entry `name` changed as
+// ChangeRecordValue changes it; empty when there is nothing to change.
+inline std::string ChangeLayoutValue(const std::string& archive, const std::string& name, const std::string& section,
+                                     const std::string& key, const char* value) {
+  std::vector<respack::ArchiveListing> entries;
+  std::string error;
+  if (!respack::ReadArchiveIndex(archive, &entries, &error)) return {};
+  respack::ArchivePlan plan;
+  plan.typeTag = "TEST";
+  plan.title = "changed layout";
+  bool changed = false;
+  for (const respack::ArchiveListing& entry : entries) {
+    std::string data;
+    if (!respack::ExtractArchiveEntry(archive, entry, &data, &error)) return {};
+    if (entry.name == name) {
+      data = ChangeRecordValue(data, section, key, value);
+      if (data.empty()) return {};
+      changed = true;
+    }
+    plan.entries.push_back({entry.id, data, entry.tag, entry.name, entry.packing != 0, 0});
+  }
+  std::string bytes;
+  if (!changed || !respack::BuildArchive(plan, &bytes, &error)) return {};
+  return bytes;
+}
+
 }  // namespace tovali::test

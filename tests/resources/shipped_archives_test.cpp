@@ -21,7 +21,7 @@
 
 namespace {
 
-const std::string kResDir = TOVALI_TEST_RES_DIR;
+const std::string kBuiltResDir = TOVALI_TEST_RES_DIR;
 
 struct Bytes {
   std::string data;
@@ -102,7 +102,7 @@ std::string Unpack(const Bytes& file, uint32_t offset, uint32_t stored, uint32_t
 
 TEST(ShippedArchives, ReadByTheFormatAloneAndAsTheProgramReadsThem) {
   int archives = 0;
-  for (const auto& item : std::filesystem::directory_iterator(kResDir)) {
+  for (const auto& item : std::filesystem::directory_iterator(kBuiltResDir)) {
     if (item.path().extension() != ".erc") continue;
     ++archives;
     const std::string name = item.path().filename().string();

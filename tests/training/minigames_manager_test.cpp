@@ -10,9 +10,11 @@
 
 #include "app/app_ids.h"
 #include "foundation/result_codes.h"
+#include "games/game_shells.h"
 #include "platform/debug.h"
 #include "platform/files.h"
 #include "tests/games/common/minigame_test_support.h"
+#include "tests/games/game_fixtures.h"
 
 namespace tovali::test {
 namespace {
@@ -282,6 +284,69 @@ TEST_F(ManagerTest, RestoreOfAVariantThatCannotStartKeepsTheSection) {
     EXPECT_EQ(ProfileSection("save_mg_manager")->GetValue("MGID"), nullptr);
     EXPECT_EQ(ProfileSection("save_mg_manager")->GetInt("LevelUpCounter", 0), 2);
   }
+}
+
+// A run names its game twice, by its variant's section and by its MGID; a
+// run saved in play by one game and edited to another game's MGID of the
+// same difficulty is loaded by neither. Each of the twelve games' runs, on
+// the build's games and layouts, is restored under another game's MGID (CC's
+// under IV's and Geometry's, Znax's under Pairs', as they were found): the
+// run is refused as every damaged manager key is, no game starts, and the
+// run does not come back. A run without the section's name is its MGID's.
+TEST_F(ManagerTest, ASavedRunIsLoadedOnlyByItsOwnGame) {
+  ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}));
+  MakeTrainer();
+  std::string error;
+  ASSERT_TRUE(AddBuiltLayouts("Games_R_480x800.erc", &GetGamesIni(), &error)) << error;
+  CMiniGames_ManagerWnd manager{GetGameShellTable()};
+  ASSERT_EQ(manager.Create(IDW_GAMES_MANAGER, efcRect{0, 96, 480, 800}, recRoot_.get(), 0), 0);
+  ASSERT_EQ(manager.LoadGames(), 0);
+
+  struct Row {
+    uint32_t saved;   // the game that saved the run
+    uint32_t edited;  // the game whose MGID the run was given
+  } const rows[] = {
+      {GID_ANTHEAD, GID_CR}, {GID_CR, GID_CC},       {GID_CC, GID_IV},        {GID_CC, GID_GEOMETRY},
+      {GID_IV, GID_MATCHES}, {GID_MATCHES, GID_MS},  {GID_MS, GID_NUMBERS},   {GID_NUMBERS, GID_RB},
+      {GID_RB, GID_SUDOKU},  {GID_SUDOKU, GID_ZNAX}, {GID_ZNAX, GID_PAIRS},   {GID_PAIRS, GID_GEOMETRY},
+      {GID_GEOMETRY, GID_ANTHEAD},
+  };
+  // Starts the game's easy run and saves it in play.
+  const auto saveInPlay = [&](uint32_t game) {
+    ASSERT_EQ(manager.StartGame(MakeMGID(game, 0), MGF_FREE_PLAY), 0);
+    CMiniGame_BaseWnd* shell = manager.GetGameWnd();
+    for (int step = 0; step < 4 && shell->GetGameState() < GS_PLAY; ++step) {
+      shell->ProcessMessage(MSG_TRAINER_NEXT, nullptr, 0);
+    }
+    ASSERT_EQ(shell->GetGameState(), GS_PLAY);
+    Tick(2);
+    ASSERT_EQ(manager.SaveGame(), 1);
+    manager.CloseGame();
+    FlushDestroyQueue();
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("saved by " + std::to_string(row.saved) + ", MGID of " + std::to_string(row.edited));
+    saveInPlay(row.saved);
+    SIniSectionInfo* saved = ProfileSection("save_mg_manager");
+    ASSERT_NE(saved, nullptr);
+    ASSERT_EQ(saved->ReplaceUInt("MGID", MakeMGID(row.edited, 0)), 1);
+    EDebugClearCapture();
+    EXPECT_EQ(manager.RestoreGame(), 0);
+    EXPECT_FALSE(manager.IsGameRunning());
+    EXPECT_NE(EDebugCaptured().find("The saved game is refused (IntGameName is not MGID's game); it does not restart."),
+              std::string::npos)
+        << EDebugCaptured();
+    EXPECT_EQ(ProfileSection("save_mg_manager"), nullptr) << "refused, the run is taken";
+    manager.CloseGame();
+    FlushDestroyQueue();
+  }
+
+  saveInPlay(GID_CC);
+  ASSERT_EQ(ProfileSection("save_mg_manager")->DeleteKey("IntGameName"), 1);
+  EXPECT_EQ(manager.RestoreGame(), 1);
+  EXPECT_EQ(manager.GetCurrentMGID(), MakeMGID(GID_CC, 0));
+  manager.CloseGame();
+  FlushDestroyQueue();
 }
 
 TEST_F(ManagerTest, OldProfilesOpenVariantsByTheirCounter) {

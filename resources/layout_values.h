@@ -1,0 +1,40 @@
+// The values a game, or the games registry, reads from a layout and cannot
+// use as written: a value its checks refuse (a window not made, a variant
+// left out) or hold to a bound (a negative time read as none). Either way
+// the layout is as damaged as one that does not parse, and the player is
+// told the same way: the archive entry the layout came from is named in the
+// box of damaged game files (ReportDamagedLayoutValue,
+// resources/damaged_resources.h), once a run, and the maintainer reads the
+// section, the key and why on the debug output. Every such check goes
+// through here, so none of them is met in silence.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+struct SIniSectionInfo;
+
+// Refuses `key` of `section` (null: the section as a whole): says
+// "Err:<where>: [section] key: why" on the debug output and names the
+// layout's entry. Returns CE_E_LAYOUT, for the reader to return.
+int32_t RefuseLayoutValue(const char* where, const SIniSectionInfo* section, const char* key, std::string_view why);
+
+// Refuses the picture `key` of `section` names, one that did not load, as
+// RefuseLayoutValue does; unless an archive holds the picture: then the
+// picture itself is damaged, its loader has named it already, and only the
+// debug line is said. (A picture that loads but does not fit its use is the
+// layout's fault: RefuseLayoutValue.)
+int32_t RefuseLayoutPicture(const char* where, const SIniSectionInfo* section, const char* key, std::string_view why);
+
+// An integer of the layout, `fallback` when the key is missing, held to
+// lowest..highest: a value outside is named as above and the nearer bound
+// is used. Null `section`: `fallback`, held the same way.
+int32_t BoundedLayoutInt(const SIniSectionInfo* section, const char* key, int32_t fallback, int32_t lowest,
+                         int32_t highest = std::numeric_limits<int32_t>::max());
+
+// Holds `value`, read from `key` of `section`, to lowest..highest as
+// BoundedLayoutInt does, for a value read otherwise (a field of a record, a
+// part of a list).
+int32_t HoldLayoutValue(const SIniSectionInfo* section, const char* key, int32_t value, int32_t lowest,
+                        int32_t highest = std::numeric_limits<int32_t>::max());
