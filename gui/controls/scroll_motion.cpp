@@ -282,20 +282,23 @@ int32_t CeScrollWnd::NextRowEdge(int32_t direction, int32_t from) const {
   const int32_t page = GetHeight();
   const int32_t top = m_siV.min;
   const int32_t bottom = std::max(m_siV.min, m_siV.max);
-  // An edge a step or two away shows nothing new: the row beyond it is the
-  // one the player asked for.
+  // A row the view cuts by a step or two, or by no more than a quarter of
+  // its height, reads as shown already: a tap that only showed its rest
+  // would seem lost to the player, so the row beyond it is the one asked
+  // for (and the cut one comes wholly into view with it).
   constexpr int32_t kLeast = 3;
   int32_t edge = direction == 0 ? top : bottom;
   for (int32_t i = 0; i < m_arrScrollItems.GetSize(); ++i) {
     const CeWnd* item = m_arrScrollItems[i];
     if (!IsValidWnd(item) || item->m_rcWnd.bottom <= item->m_rcWnd.top) continue;
+    const int32_t least = std::max(kLeast, (item->m_rcWnd.bottom - item->m_rcWnd.top) / 4);
     // Items stand where the last paint put them, at the applied position.
     if (direction == 0) {
       const int32_t rowTop = item->m_rcWnd.top + m_ptApplied.y;
-      if (rowTop <= from - kLeast && rowTop > edge) edge = rowTop;
+      if (rowTop <= from - least && rowTop > edge) edge = rowTop;
     } else {
       const int32_t shown = item->m_rcWnd.bottom + m_ptApplied.y - page;
-      if (shown >= from + kLeast && shown < edge) edge = shown;
+      if (shown >= from + least && shown < edge) edge = shown;
     }
   }
   edge = direction == 0 ? std::max(edge, from - page) : std::min(edge, from + page);

@@ -865,6 +865,39 @@ TEST_F(ScrollWndTest, AnArrowTapShowsTheNextRowHoweverThePenArrives) {
   }
 }
 
+// A row the view cuts by no more than a quarter of its height reads as shown:
+// a tap shows the row beyond it, never only the few pixels left of it,
+// which a player takes for a tap that did nothing.
+TEST_F(ScrollWndTest, AnArrowTapPassesARowCutByLittle) {
+  CeButton* up = nullptr;
+  CeButton* down = nullptr;
+  OpenListWithArrows(&up, &down);
+  auto settle = [&] {
+    for (int32_t i = 0; i < 100 && list_->m_bScrollRequested; ++i) Tick();
+    Tick();
+  };
+  const struct {
+    int32_t from;
+    int32_t arrowY;  // the lower arrow at 280, the upper one at 120
+    int32_t pos;
+    const char* what;
+  } cases[] = {
+      {45, 280, 100, "the fifth row cut by 5 px: the sixth shows whole"},
+      {30, 280, 50, "the fifth row cut by 20 px: its rest is the step"},
+      {55, 120, 0, "the second row cut by 5 px at the top: the first shows whole"},
+      {80, 120, 50, "the second row cut by 30 px at the top: it shows whole"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    list_->RequestScroll(0, c.from);
+    settle();
+    ASSERT_EQ(PosV(), c.from);
+    Tap(320, c.arrowY);
+    settle();
+    EXPECT_EQ(PosV(), c.pos);
+  }
+}
+
 // Quick taps add up: each tap aims a row beyond where the list is going, not
 // beyond where it stands, so every tap that comes while a step still runs
 // (before a tick at all, as quick clicks, or part of the way) shows one
