@@ -93,6 +93,10 @@ CAppCore::CAppCore() : m_strCaption(L"Kestro Game") {
 }
 
 CAppCore::~CAppCore() {
+  // The games' random numbers were drawn from this application's generator,
+  // which goes with it: a later application of the process hands over its
+  // own, and until then the numbers come from the fallback.
+  ForgetRandomGenerator(Math());
   GetLocalizer(1);
   ClearSpriteCache();
   GetProgramPath(true);

@@ -15,6 +15,7 @@
 
 #include "app/app_ids.h"
 #include "app/error_box.h"
+#include "foundation/date_time.h"
 #include "gui/controls/edit_box.h"
 #include "gui/controls/text.h"
 #include "gui/screens/message_box.h"
@@ -259,6 +260,21 @@ TEST_F(FrameLoopTest, StateMachineIgnoresRepeatsAndUnknownStates) {
   app->SetAppState(3);
   EXPECT_EQ(app->GetAppState(), APP_STATE_RUNNING);
   EXPECT_EQ(app->GetMainWnd(), main);
+}
+
+// The games draw their random numbers from the application's generator once
+// it is handed over; an application that goes takes it back, so a later
+// draw (the next application's games, before it hands over its own) never
+// reads the freed one (the sanitizers' build sees such a read).
+TEST(Application, AnApplicationThatGoesTakesItsRandomGeneratorBack) {
+  auto app = std::make_unique<CAppCore>();
+  Random(app->Math());
+  app.reset();
+  for (int i = 0; i < 3; ++i) {
+    const int32_t drawn = Random();
+    EXPECT_GE(drawn, 0);
+    EXPECT_LE(drawn, 32767);
+  }
 }
 
 TEST(Application, InputBeforeTheMainWindowDoesNothing) {
@@ -561,6 +577,9 @@ SStart StartAndClose(const std::string& data) {
     headless.RunFrames(2);
     if (auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_NOTICE_BOX))) {
       start.notice = box->BodyText().m_strText.GetString();
+      // Read and answered, as a player does before closing the game.
+      headless.Key(EKEY_RETURN);
+      headless.RunFrames(2);
     }
     headless.CloseWindow();
     headless.RunFrames(3);
