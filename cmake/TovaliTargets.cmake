@@ -168,15 +168,23 @@ function(tovali_add_folder_library name)
   endforeach()
 endfunction()
 
-# tovali_add_folder_tests(NAME [PER_CASE] [LIBS ...])
-# Every *_test.cpp of a tests/<folder>/ joins one executable.
+# tovali_add_folder_tests(NAME [PER_CASE] [BUILT_ARCHIVES] [LIBS ...])
+# Every *_test.cpp of a tests/<folder>/ joins one executable. BUILT_ARCHIVES:
+# its tests read the archives the build made (the shipped layouts, levels
+# and pictures), found through TOVALI_TEST_RES_DIR, and are built after them.
 function(tovali_add_folder_tests name)
-  cmake_parse_arguments(ARG "PER_CASE" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "PER_CASE;BUILT_ARCHIVES" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(ARG_PER_CASE)
     set(per_case PER_CASE)
   endif()
   if(sources)
     tovali_add_test(${name} ${per_case} SOURCES ${sources} LIBS ${ARG_LIBS})
+  endif()
+  if(ARG_BUILT_ARCHIVES AND TARGET ${name})
+    target_compile_definitions(${name} PRIVATE TOVALI_TEST_RES_DIR="${TOVALI_RES_OUT_DIR}/")
+    if(TARGET tovali_archives)
+      add_dependencies(${name} tovali_archives)
+    endif()
   endif()
 endfunction()
