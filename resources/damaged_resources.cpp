@@ -96,6 +96,14 @@ bool HoldsOwnKey(const SIniSectionInfo& section, const char* key) {
 
 }  // namespace
 
+std::string LayoutValuePlace(const SIniSectionInfo* section, const char* key) {
+  std::string place = "[";
+  place += section != nullptr && section->name != nullptr ? section->name : "";
+  place += "]";
+  if (key != nullptr) place += std::string(" ") + key;
+  return place;
+}
+
 bool ReportDamagedLayoutValue(const SIniSectionInfo* section, const char* key, std::string_view why) {
   if (section == nullptr || section->parser == nullptr) return false;
   const SIniSectionInfo* holder = section;
@@ -111,10 +119,7 @@ bool ReportDamagedLayoutValue(const SIniSectionInfo* section, const char* key, s
   }
   const SIniFile* file = holder->parser != nullptr ? holder->parser->GetFile(holder->fileIndex) : nullptr;
   if (file == nullptr || file->resourceId == 0) return false;
-  std::string problem = "holds a value that cannot be used: [";
-  problem += section->name != nullptr ? section->name : "";
-  problem += "]";
-  if (key != nullptr) problem += std::string(" ") + key;
+  std::string problem = "holds a value that cannot be used: " + LayoutValuePlace(section, key);
   if (!why.empty()) problem += std::string(" (") + std::string(why) + ")";
   return ReportDamagedEntry(GetAppContext().m_Resource.FindArchive(file->resourceId), file->resourceId,
                             problem.c_str());

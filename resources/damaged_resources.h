@@ -51,6 +51,10 @@ bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem);
 // entry (a test's text, a file of its own): nothing is reported.
 bool ReportDamagedLayoutValue(const SIniSectionInfo* section, const char* key, std::string_view why);
 
+// "[section] key" (the key left out when null), as the lines about a
+// layout value name it.
+std::string LayoutValuePlace(const SIniSectionInfo* section, const char* key);
+
 // What names an archive's index where an entry's name would stand.
 inline constexpr const char* kDamagedIndexName = "index";
 

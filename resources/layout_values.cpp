@@ -12,16 +12,9 @@
 
 namespace {
 
-std::string Place(const SIniSectionInfo* section, const char* key) {
-  std::string place = "[";
-  place += section != nullptr && section->name != nullptr ? section->name : "";
-  place += "]";
-  if (key != nullptr) place += std::string(" ") + key;
-  return place;
-}
-
 void SayRefused(const char* where, const SIniSectionInfo* section, const char* key, std::string_view why) {
-  EDebugPrintUtf8(("Err:" + std::string(where) + ": " + Place(section, key) + ": " + std::string(why)).c_str());
+  const std::string line = "Err:" + std::string(where) + ": " + LayoutValuePlace(section, key) + ": " + std::string(why);
+  EDebugPrintUtf8(line.c_str());
 }
 
 }  // namespace
@@ -46,7 +39,7 @@ int32_t HoldLayoutValue(const SIniSectionInfo* section, const char* key, int32_t
   const int32_t held = value < lowest ? lowest : highest;
   const std::string why = std::to_string(value) + " is outside " + std::to_string(lowest) + ".." +
                           std::to_string(highest) + "; " + std::to_string(held) + " is used";
-  EDebugPrintUtf8(("Err:layout: " + Place(section, key) + ": " + why).c_str());
+  EDebugPrintUtf8(("Err:layout: " + LayoutValuePlace(section, key) + ": " + why).c_str());
   ReportDamagedLayoutValue(section, key, why);
   return held;
 }
