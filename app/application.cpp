@@ -310,9 +310,11 @@ int32_t CMyApp::OpenDataFolder() {
   CeAppContext& context = GetAppContext();
   if (!CheckFreeSpace()) return CE_E_FAIL;
   if (!LockDataFolder()) return CE_E_FAIL;
-  // A profile's half of a save pair left means the pair's first rename never
-  // happened: Game.ino's half must then not be taken.
-  if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId, !ProfilePairLeft())) {
+  // Game.ino's half of a save pair is taken only where its partner's profile
+  // in place shows the pair's first rename happened. (Named as a judge: a
+  // bare function would pass as the overload's bool.)
+  const ListHalfJudge judge = JudgeListHalf;
+  if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId, judge)) {
     CUtf8String path(m_Settings.GetUnreadablePath());
     if (m_Settings.IsUnreadable()) {
       std::fprintf(stderr,

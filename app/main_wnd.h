@@ -106,6 +106,10 @@ class CMainWnd : public CeWnd, public IShell {
   // naming them, reach the disk together or not at all.
   void SaveProfileWithList();
   void HandWithList(ESaveRequest profile);
+  // Gives the pair about to be made of the profile (player `index`) and
+  // Game.ino one number in both stores (kPairTokenKey), so that the start
+  // after a kill tells its halves' partners from any other file.
+  void StampPairNumber(int32_t index);
   void UnlistPlayer(int32_t index);
   void CreateWebClients();
   // The login editor's links, keyboard and buttons (main_wnd_web.cpp).

@@ -238,6 +238,13 @@ CString UnfinishedSaveKeptText(const CString& name, const CString& aside) {
                         {CFormatArg(name), CFormatArg(aside)});
 }
 
+CString NotItsPartnerKeptText(const CString& name, const CString& aside) {
+  return FormatFromData(TranslateText(L"An unfinished save, %ls, does not belong with the files in place. It was "
+                                      L"kept as %ls.")
+                            .GetString(),
+                        {CFormatArg(name), CFormatArg(aside)});
+}
+
 // The profiles' halves of save pairs left in the data folder.
 std::vector<std::string> ProfilePairs() {
   CUtf8String folder(GetDataPath());
@@ -248,9 +255,48 @@ std::vector<std::string> ProfilePairs() {
   return halves;
 }
 
+// The pair number a half or a profile holds (kPairTokenKey): 0 when it
+// holds none, -1 when it cannot be read.
+int64_t PairTokenOf(const std::string& path) {
+  CeIniParser copy;
+  copy.SetScramble(1);
+  if (copy.LoadFile(Utf8ToCString(path.c_str()), -1) < 0) return -1;
+  const SIniSectionInfo* main = copy.FindSection("main");
+  return main != nullptr ? main->GetUInt(kPairTokenKey, 0) : 0;
+}
+
+// The profile number of "User_<n>.ino.pair", 0 when the name is not one.
+int32_t ProfileHalfIndex(const std::string& half) {
+  const CString name = BareName(half);
+  CUtf8String bare(name);
+  int32_t index = 0;
+  int used = 0;
+  if (std::sscanf(bare.GetText(), "User_%d.ino.pair%n", &index, &used) != 1) return 0;
+  return static_cast<size_t>(used) == std::strlen(bare.GetText()) ? index : 0;
+}
+
 }  // namespace
 
-bool ProfilePairLeft() { return !ProfilePairs().empty(); }
+EListHalf JudgeListHalf(const SIniSectionInfo* main) {
+  const uint32_t token = main != nullptr ? main->GetUInt(kPairTokenKey, 0) : 0;
+  if (token == 0) {
+    // A half written before halves carried a number (or one that cannot be
+    // opened): judged as then, by the profiles' halves that may be its
+    // partner. One that holds a number belongs to a later pair.
+    for (const std::string& half : ProfilePairs()) {
+      if (PairTokenOf(half) <= 0) return EListHalf::kNeverCompleted;
+    }
+    return EListHalf::kTake;
+  }
+  const int32_t partner = main->GetInt(kPairPartnerKey, 0);
+  if (partner <= 0 || partner > kHighestProfileIndex) return EListHalf::kNotItsPartner;
+  // Its profile in place holds the pair's number only once the first rename
+  // happened; its half beside it holds it until then.
+  CUtf8String profile(UserProfilePath(partner));
+  if (PairTokenOf(profile.GetText()) == token) return EListHalf::kTake;
+  if (PairTokenOf(std::string(profile.GetText()) + kSavePairSuffix) == token) return EListHalf::kNeverCompleted;
+  return EListHalf::kNotItsPartner;
+}
 
 std::vector<CString> SettlePairsLeft(const CGameSettings& settings) {
   std::vector<CString> told;
@@ -261,7 +307,11 @@ std::vector<CString> SettlePairsLeft(const CGameSettings& settings) {
   CUtf8String list(settings.GetPath());
   if (settings.CompletedFromPair()) ESaver::NoteLeftHalf(list.GetText());
   if (!settings.LeftPair().empty()) EDataFile::Delete(settings.LeftPair().c_str());
-  if (!settings.GetHalfMovedAside().IsEmpty()) {
+  if (!settings.GetHalfMovedAside().IsEmpty() && settings.HalfNotItsPartner()) {
+    const CString aside = BareName(CUtf8String(settings.GetHalfMovedAside()).GetText());
+    const CString name = BareName(std::string(list.GetText()) + kSavePairSuffix);
+    told.push_back(NotItsPartnerKeptText(name, aside));
+  } else if (!settings.GetHalfMovedAside().IsEmpty()) {
     const CString aside = BareName(CUtf8String(settings.GetHalfMovedAside()).GetText());
     const CString name = BareName(std::string(list.GetText()) + kSavePairSuffix);
     // Taken, it would have been the list: the profile in place may hold a
@@ -281,11 +331,25 @@ std::vector<CString> SettlePairsLeft(const CGameSettings& settings) {
     CeIniParser copy;
     copy.SetScramble(1);
     const int result = copy.LoadFile(Utf8ToCString(half.c_str()), -1);
+    const std::string stem = half.substr(0, half.size() - std::strlen(".ino") - std::strlen(kSavePairSuffix)) + "_error";
+    if (result >= 0 && settings.ListHalfRead()) {
+      // Beside Game.ino's half, a profile's half is removed only as that
+      // half's own partner: both hold the same number (or, written before
+      // halves held one, neither does), and the list's half names it.
+      const SIniSectionInfo* main = copy.FindSection("main");
+      const uint32_t token = main != nullptr ? main->GetUInt(kPairTokenKey, 0) : 0;
+      const bool partner =
+          token == settings.ListHalfToken() && (token == 0 || ProfileHalfIndex(half) == settings.ListHalfPartner());
+      if (!partner) {
+        const CString aside = KeepAside(half, stem);
+        if (!aside.IsEmpty()) told.push_back(NotItsPartnerKeptText(BareName(half), aside));
+        continue;
+      }
+    }
     if (result >= 0 || result == -3 || result == -4) {
       EDataFile::Delete(half.c_str());
       continue;
     }
-    const std::string stem = half.substr(0, half.size() - std::strlen(".ino") - std::strlen(kSavePairSuffix)) + "_error";
     const CString aside = KeepAside(half, stem);
     if (aside.IsEmpty()) continue;
     told.push_back(UnfinishedSaveKeptText(BareName(half), aside));
@@ -477,6 +541,7 @@ int32_t CMainWnd::MakeNewProfile(int32_t index) {
   // and the list naming the player go as a pair, the profile in place
   // first; the list is held back when the profile fails, and the shell is
   // then told (NewProfileNotWritten).
+  StampPairNumber(index);
   ESaveRequest profile;
   if (store.MakeSaveRequest(m_nProfileFile, m_strProfilePath, &profile) <= 0) return PROFILE_NOT_WRITTEN;
   user.firstSavePending = profile.path;
@@ -485,6 +550,27 @@ int32_t CMainWnd::MakeNewProfile(int32_t index) {
   ListPlayer(index, user.name, false);
   HandWithList(std::move(profile));
   return PROFILE_CREATED;
+}
+
+void CMainWnd::StampPairNumber(int32_t index) {
+  CGameSettings* settings = GetGameSettings();
+  SIniSectionInfo* list = settings != nullptr ? settings->GetParser().FindSection("main") : nullptr;
+  SIniSectionInfo* profile = FindOrAddProfileSection(m_nProfileFile, "main");
+  if (list == nullptr || profile == nullptr || AreSavesHeld()) return;
+  // Above any number either file holds, so the partner in place cannot
+  // hold this pair's before its first rename. At the top of the range (a
+  // hand-edited file) the halves go without one and are judged as halves
+  // written before numbers were.
+  const uint32_t highest = std::max(list->GetUInt(kPairTokenKey, 0), profile->GetUInt(kPairTokenKey, 0));
+  if (index <= 0 || highest == UINT32_MAX) {
+    list->DeleteKey(kPairTokenKey);
+    list->DeleteKey(kPairPartnerKey);
+    profile->DeleteKey(kPairTokenKey);
+    return;
+  }
+  profile->ReplaceUInt(kPairTokenKey, highest + 1);
+  list->ReplaceUInt(kPairTokenKey, highest + 1);
+  list->ReplaceInt(kPairPartnerKey, index);
 }
 
 void CMainWnd::HandWithList(ESaveRequest profile) {
@@ -504,7 +590,10 @@ void CMainWnd::SaveProfileWithList() {
   ESaveRequest profile;
   if (m_nProfileFile < 0 || m_strProfilePath.IsEmpty()) {
     SaveGameSettings();
-  } else if (ProfileStore().MakeSaveRequest(m_nProfileFile, m_strProfilePath, &profile) <= 0) {
+    return;
+  }
+  StampPairNumber(GetActiveUser().index);
+  if (ProfileStore().MakeSaveRequest(m_nProfileFile, m_strProfilePath, &profile) <= 0) {
     ReportSaveFailure(m_strProfilePath, ProfileStore().LastSaveError());
     SaveGameSettings();
   } else {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/cstring.h"
+#include "resources/game_settings.h"
 
 struct SActiveUser {
   int32_t index = -1;          // -1: no profile loaded
@@ -73,20 +74,25 @@ std::vector<int32_t> ProfileFileIndexes();
 int32_t NextProfileIndex();
 CString NoProfileIndexLeftText();
 
-// A profile's half of a save pair with Game.ino ("User_<n>.ino.pair",
-// ESaver::HandPair) is in the data folder: a pair cut before its first
-// rename, whose Game.ino half must not be taken (CGameSettings::Load).
-bool ProfilePairLeft();
-class CGameSettings;
+// What the start makes of Game.ino's half of a save pair ("Game.ino.pair",
+// ESaver::HandPair), given its "main" (null when it cannot be opened):
+// taken when its partner's profile in place holds the pair's number
+// (kPairTokenKey), left when the partner's half beside it does (the pair
+// never reached its first rename), else kept aside. A half without a
+// number (written before halves held one) is judged as then: left while a
+// profile's half that may be its partner ("User_<n>.ino.pair" without a
+// number, or unreadable) is there.
+EListHalf JudgeListHalf(const SIniSectionInfo* main);
 // Settles what a kill or a failure left of save pairs, once `settings` is
 // loaded and before anything is saved, so that the next start finds
 // nothing to do: the list taken from its half is put in place by the next
 // save of Game.ino (ESaver::NoteLeftHalf), which the caller makes; a half
 // that never completed is removed (never read as a profile: the pair did
 // not happen), so that one left now cannot hold back the completion of a
-// later pair; a half that fails its checks is kept aside as a damaged file
-// of its own is; every half's temporary copy is removed. Answers the
-// notice's lines for the damaged halves.
+// later pair; a half that fails its checks, and beside Game.ino's half a
+// profile's half that is not its partner (another pair's number), is kept
+// aside as a damaged file of its own is; every half's temporary copy is
+// removed. Answers the notice's lines for the halves kept aside.
 std::vector<CString> SettlePairsLeft(const CGameSettings& settings);
 
 // What the start found of players Game.ino did not list.

@@ -1,4 +1,5 @@
-// Fuzz target: IV's saved run. A running game keeps nothing, so whatever the
+// Fuzz target: IV's saved run. A running game keeps nothing: a section that
+// holds another game's keys is refused, naming one of them, and whatever the
 // section holds, a restored run is a fresh game of the shipped value library
 // and levels at a run's difficulty (by the input's length): played to its
 // end (every asked value answered wrongly once, then rightly, the pages'
@@ -20,7 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CeIniParser store;
   SIniSectionInfo* section = SavedSection(store, data, size);
   if (!section) return 0;
-  if (CIV_Run::LoadState(section) != 1) Fault("a saved IV run is refused, yet it keeps nothing");
+  const char* problem = nullptr;
+  if (CIV_Run::LoadState(section, "mg_game_state", &problem) != 1 &&
+      (problem == nullptr || section->GetValue(problem) == nullptr)) {
+    Fault("a saved IV run is refused without naming a key it holds");
+  }
   const int32_t difficulty = static_cast<int32_t>(size % 3);
   SIVLevelParams level;
   if (!ReadIVLevelParams(ShippedSection("iv", ("iv_lev_" + std::to_string(difficulty)).c_str()), &level)) {

@@ -30,10 +30,20 @@ void CGameSettings::Reset() {
 }
 
 int CGameSettings::Load(const CString& folder, CString* installationId, bool pairCompleted) {
+  return Load(folder, installationId, [pairCompleted](const SIniSectionInfo*) {
+    return pairCompleted ? EListHalf::kTake : EListHalf::kNeverCompleted;
+  });
+}
+
+int CGameSettings::Load(const CString& folder, CString* installationId, const ListHalfJudge& judge) {
   path_ = CString::ConcatText(folder, L"Game.ino");
   created_ = false;
   unreadable_ = false;
   completedFromPair_ = false;
+  halfNotItsPartner_ = false;
+  listHalfRead_ = false;
+  listHalfToken_ = 0;
+  listHalfPartner_ = 0;
   leftPair_.clear();
   movedAside_.Empty();
   halfMovedAside_.Empty();
@@ -46,10 +56,28 @@ int CGameSettings::Load(const CString& folder, CString* installationId, bool pai
   const std::string half = std::string(file.GetText()) + kSavePairSuffix;
   if (!path_.IsEmpty() && (EDataFile::GetAttributes(half.c_str()) & EFILE_ATTR_FILE) != 0) {
     const int result = loaded.LoadFile(Utf8ToCString(half.c_str()), -1);
-    if (result >= 0 && pairCompleted) {
+    EListHalf verdict = EListHalf::kNeverCompleted;
+    if (result >= 0) {
+      const SIniSectionInfo* main = loaded.FindSection("main");
+      listHalfRead_ = true;
+      listHalfToken_ = main != nullptr ? main->GetUInt(kPairTokenKey, 0) : 0;
+      listHalfPartner_ = main != nullptr ? main->GetInt(kPairPartnerKey, 0) : 0;
+      verdict = judge(main);
+    } else if (result == -3) {
+      verdict = judge(nullptr) == EListHalf::kTake ? EListHalf::kTake : EListHalf::kNeverCompleted;
+    }
+    if (result >= 0 && verdict == EListHalf::kTake) {
       read = true;
       completedFromPair_ = true;
-    } else if (result >= 0 || (result == -3 && !pairCompleted)) {
+    } else if (result >= 0 && verdict == EListHalf::kNotItsPartner) {
+      // Another pair's, or another installation's: taken, its list would
+      // name runs and players the disk does not hold; removed, a list that
+      // may be the only one to hold a run would be lost. Kept aside, it
+      // waits for the player's decision.
+      loaded.FreeAll();
+      halfNotItsPartner_ = true;
+      if (!KeepDamaged(folder, half, &halfMovedAside_)) return 0;
+    } else if (result >= 0 || (result == -3 && verdict != EListHalf::kTake)) {
       // Read only where the pair's first rename is known to have happened:
       // otherwise its list could name a run or a player the disk does not
       // hold.

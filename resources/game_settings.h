@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "foundation/cstring.h"
@@ -14,6 +15,26 @@
 // A counter read from a file, one higher; it stops at the largest value
 // instead of turning negative.
 constexpr int32_t CountOneMore(int32_t value) { return value < INT32_MAX ? value + 1 : value; }
+
+// A pair's two halves share a number, so that neither is ever taken for the
+// other's partner when it is not: "main" of each half holds it under
+// kPairTokenKey, and Game.ino's "main" names its partner's profile number
+// under kPairPartnerKey. Readers that know nothing of pairs pass both by.
+// Each pair's number is above any either file held before, so a profile in
+// place holds its half's number only once that pair's first rename
+// happened. Halves written before the number existed hold none (0).
+inline constexpr const char* kPairTokenKey = "pair_token";
+inline constexpr const char* kPairPartnerKey = "pair_partner";
+
+// What the start makes of Game.ino's half of a save pair.
+enum class EListHalf {
+  kTake,            // the pair's first rename happened: the half is the list
+  kNeverCompleted,  // the pair never reached its first rename: removed
+  kNotItsPartner,   // its partner is not the one on disk: kept aside and told
+};
+// Judges the half from its "main" section (null when the half is there but
+// cannot be opened; never kNotItsPartner then).
+using ListHalfJudge = std::function<EListHalf(const SIniSectionInfo* main)>;
 
 class CGameSettings {
  public:
@@ -37,6 +58,12 @@ class CGameSettings {
   // kept aside as a damaged file is (GetHalfMovedAside) and the file read;
   // one that is there but cannot be opened, while it is the list to take,
   // is unreadable as the file would be.
+  //
+  // The half is judged by `judge` (CGameSettings::Load with a bool judges
+  // every half alike: taken with `pairCompleted`, else left). One whose
+  // partner is not on disk is kept aside as a damaged one is
+  // (GetHalfMovedAside, HalfNotItsPartner) and the file read.
+  int Load(const CString& folder, CString* installationId, const ListHalfJudge& judge);
   int Load(const CString& folder, CString* installationId, bool pairCompleted = false);
   // Writes the file now, on this thread; 1 saved.
   int Save();
@@ -74,8 +101,17 @@ class CGameSettings {
   const CString& GetUnreadablePath() const { return unreadablePath_; }
   // The path the damaged file was moved to by the last Load; empty if none.
   const CString& GetMovedAside() const { return movedAside_; }
-  // The same for a damaged "Game.ino.pair".
+  // The same for a damaged "Game.ino.pair", or one whose partner was not
+  // on disk (HalfNotItsPartner).
   const CString& GetHalfMovedAside() const { return halfMovedAside_; }
+  bool HalfNotItsPartner() const { return halfNotItsPartner_; }
+  // The last Load opened "Game.ino.pair" (taken, left or kept aside as not
+  // its partner's): its pair number (0 when it held none) and its
+  // partner's profile number. A profile's half is that half's partner only
+  // when both agree.
+  bool ListHalfRead() const { return listHalfRead_; }
+  uint32_t ListHalfToken() const { return listHalfToken_; }
+  int32_t ListHalfPartner() const { return listHalfPartner_; }
 
   CeIniParser& GetParser() { return parser_; }
   int GetFileIndex() const { return fileIndex_; }
@@ -98,6 +134,10 @@ class CGameSettings {
   CString unreadablePath_;
   bool created_ = false;
   bool completedFromPair_ = false;
+  bool halfNotItsPartner_ = false;
+  bool listHalfRead_ = false;
+  uint32_t listHalfToken_ = 0;
+  int32_t listHalfPartner_ = 0;
   std::string leftPair_;
   bool unreadable_ = false;
   bool temporaryReported_ = false;

@@ -486,10 +486,12 @@ const char* CMiniGames_ManagerWnd::CheckSavedRun(const SIniSectionInfo& section,
   // The run names its game twice: by the variant's section and by its MGID.
   // A run whose two names disagree was edited or damaged, and which of them
   // is right cannot be told: its keys are believed by neither game (a game
-  // that restores fresh would open with no word of the run it dropped). A
-  // missing name reads as the MGID's own, as every manager key does.
+  // that restores fresh would open with no word of the run it dropped).
+  // Every run this program saves writes both names, so a run without its
+  // section's name cannot show whose keys it holds either.
   const char* game = section.GetValue("IntGameName");
-  if (game != nullptr && std::strcmp(game, variant.section.c_str()) != 0) return "IntGameName is not MGID's game";
+  if (game == nullptr) return "IntGameName is missing";
+  if (std::strcmp(game, variant.section.c_str()) != 0) return "IntGameName is not MGID's game";
   const uint32_t flags = section.GetUInt("MGFlags", 0);
   if (flags != MGF_FREE_PLAY && flags != MGF_TRAINING && flags != MGF_BRAIN_MARK) return "MGFlags is out of range";
   // The run record takes the variant's difficulty; a run saved at another
@@ -538,17 +540,27 @@ int32_t CMiniGames_ManagerWnd::RestoreGame() {
   if (variant == nullptr && section->GetValue("MGID") != nullptr) {
     EDebugPrintUtf8("The saved game is refused (MGID names no game of this build); it does not restart.");
   }
+  // Refused whole: nothing of it is believed, and the screen it would
+  // return to stays on show.
+  const auto refuse = [this](const char* why) {
+    const std::string line = std::string("The saved game is refused (") + why + "); it does not restart.";
+    EDebugPrintUtf8(line.c_str());
+    const int position = Profile().FindSectionIndex(kSaveSection);
+    if (position >= 0) Profile().RemoveSection(position);
+    return 0;
+  };
+  if (section->GetValue("MGID") == nullptr) {
+    // Without a run the section holds the counter alone; any other key is
+    // what a run saved, and without its MGID no game can take it.
+    const char* key = nullptr;
+    for (int offset = section->EnumKeys(&key, nullptr, 0); offset > 0;
+         offset = section->EnumKeys(&key, nullptr, offset)) {
+      if (std::strcmp(key, "LevelUpCounter") != 0) return refuse("MGID is missing");
+    }
+  }
   if (mgid == 0) return 0;
   if (variant != nullptr) {
-    if (const char* why = CheckSavedRun(*section, *variant)) {
-      // Refused whole: nothing of it is believed, and the screen it would
-      // return to stays on show.
-      const std::string line = std::string("The saved game is refused (") + why + "); it does not restart.";
-      EDebugPrintUtf8(line.c_str());
-      const int position = Profile().FindSectionIndex(kSaveSection);
-      if (position >= 0) Profile().RemoveSection(position);
-      return 0;
-    }
+    if (const char* why = CheckSavedRun(*section, *variant)) return refuse(why);
   }
   uint32_t flags = section->GetUInt("MGFlags", 0);
   // A variant that cannot start any more keeps its saved run for a build

@@ -1,6 +1,8 @@
 // The shell template: see shell_template.h.
 #include "games/common/shell_template.h"
 
+#include <string>
+
 #include "app/app_ids.h"
 #include "app/application.h"
 #include "app/shell.h"
@@ -215,6 +217,15 @@ int32_t CGameShellWnd::SaveGameState(SIniSectionInfo* section) {
 
 int32_t CGameShellWnd::LoadGameState(SIniSectionInfo* section) {
   if (section == nullptr) return 0;
+  // Every run a shell saves holds its state key, and Pairs' differs from
+  // the others': a section without it is another game's run (or none), and
+  // taken as a fresh help screen it would drop that run without a word.
+  if (section->GetValue(m_Traits.stateKey) == nullptr) {
+    EDebugPrintUtf8((std::string("Err:LoadGameState(): the saved run holds no ") + m_Traits.stateKey +
+                     ", so it is not this game's; the game starts afresh.")
+                        .c_str());
+    return 0;
+  }
   int32_t state = section->GetInt(m_Traits.stateKey, 0);
   if (state < GS_HELP || state > GS_LOSE) {
     // A damaged save: no Next could ever leave such a state, so the run

@@ -386,6 +386,11 @@ int32_t CGeometryModel::LoadState(const SIniSectionInfo* section, const char** p
   // than its difficulty gives; an accuracy is a percent. The list is read
   // from its text: its count is believed only when that many numbers follow.
   constexpr const char* kListKey = "m_oFigureAccuracyPercentArr";
+  constexpr const char* kCurrentKey = "m_nCurFigureAccuracyPercent";
+  // Every run this game saves holds both keys; a section without them is
+  // another game's run, whose keys would otherwise pass as an empty one.
+  if (section->GetValue(kListKey) == nullptr) return why = "m_oFigureAccuracyPercentArr is missing", 0;
+  if (section->GetValue(kCurrentKey) == nullptr) return why = "m_nCurFigureAccuracyPercent is missing", 0;
   const int32_t most = std::max(At(figuresPerRun_, difficulty_, 5), 0);
   std::vector<int32_t> accuracies;
   if (const char* text = section->GetValue(kListKey)) {
@@ -399,7 +404,7 @@ int32_t CGeometryModel::LoadState(const SIniSectionInfo* section, const char** p
     if (!numbers.eof() || static_cast<int64_t>(accuracies.size()) != count) return why = kListKey, 0;
   }
   int32_t current = 0;
-  const SSavedBound table[] = {{"m_nCurFigureAccuracyPercent", 0, 100, &current}};
+  const SSavedBound table[] = {{kCurrentKey, 0, 100, &current}};
   if (LoadSavedBounds(section, table, &why) != 0) return 0;
   m_oFigureAccuracyPercentArr = std::move(accuracies);
   m_nCurFigureAccuracyPercent = current;

@@ -121,8 +121,8 @@ class CGeometryModel {
   // "m_oFigureAccuracyPercentArr" and "m_nCurFigureAccuracyPercent". 1, or 0
   // without a section.
   int32_t SaveState(SIniSectionInfo* section) const;
-  // 1 restored; 0 without a section or for a damaged state (an accuracy
-  // outside 0..100, more accuracies than the run's figures, a list whose
+  // 1 restored; 0 without a section or for a damaged state (either key
+  // missing: another game's run; an accuracy outside 0..100, more accuracies than the run's figures, a list whose
   // count is not its numbers'), which leaves the model as it was; the key
   // refused in *problem.
   int32_t LoadState(const SIniSectionInfo* section, const char** problem = nullptr);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "app/application.h"
 #include "app/trainer_wnd.h"
@@ -467,4 +468,13 @@ int32_t CIVGameWnd::OnRawKeyDown(int32_t, int32_t deviceKey) {
 
 int32_t CIVGameWnd::SaveGameState(SIniSectionInfo* section) { return CIV_Run::SaveState(section); }
 
-int32_t CIVGameWnd::LoadGameState(SIniSectionInfo* section) { return CIV_Run::LoadState(section); }
+int32_t CIVGameWnd::LoadGameState(SIniSectionInfo* section) {
+  const char* problem = nullptr;
+  const int loaded = CIV_Run::LoadState(section, games::iv::kDescriptor.shell->stateKey, &problem);
+  if (loaded != 1 && problem != nullptr) {
+    EDebugPrintUtf8(
+        (std::string("IV: the saved run is refused (it holds ") + problem + ", another game's key); the game starts afresh.")
+            .c_str());
+  }
+  return loaded;
+}

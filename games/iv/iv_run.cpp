@@ -1,7 +1,13 @@
 // IV's run: see iv_run.h.
 #include "games/iv/iv_run.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include "games/common/saved_counters.h"
+#include "resources/ini_parser.h"
+#include "training/saved_run_keys.h"
 
 void CIV_Run::Start(int32_t rightCfx, int32_t wrongCfx) {
   *this = CIV_Run{};
@@ -29,4 +35,21 @@ SRunResult CIV_Run::Result() const {
   result.param[kIVRightAnswers] = m_nRight;
   result.param[kIVWrongAnswers] = m_nWrong;
   return result;
+}
+
+int CIV_Run::LoadState(const SIniSectionInfo* section, const char* stateKey, const char** problem) {
+  if (section == nullptr) return 0;
+  // With no keys of its own to check, what tells IV's run from another
+  // game's is that it holds none: taken as IV's, that run would be dropped
+  // without a word.
+  const char* key = nullptr;
+  for (int offset = section->EnumKeys(&key, nullptr, 0); offset > 0; offset = section->EnumKeys(&key, nullptr, offset)) {
+    const bool known = std::strcmp(key, stateKey) == 0 ||
+                       std::any_of(std::begin(kManagerRunKeys), std::end(kManagerRunKeys),
+                                   [key](const char* managers) { return std::strcmp(key, managers) == 0; });
+    if (known) continue;
+    if (problem != nullptr) *problem = key;
+    return 0;
+  }
+  return 1;
 }

@@ -1,6 +1,6 @@
 // IV's run without windows: the answers counted, the clock of whole seconds,
 // the result they make at the difficulty's prices, and the saved run, which
-// keeps nothing (a restored game starts afresh). The game window owns one;
+// keeps nothing (a restored game starts afresh) but names its game. The game window owns one;
 // the saved-run fuzz target plays one to its end.
 #pragma once
 
@@ -28,7 +28,12 @@ class CIV_Run {
 
   // A running game keeps nothing: 1 when given a section, else 0.
   static int SaveState(SIniSectionInfo* section) { return section != nullptr ? 1 : 0; }
-  static int LoadState(const SIniSectionInfo* section) { return section != nullptr ? 1 : 0; }
+  // Nothing is read either, but a section is taken only as an IV run's: 1
+  // when it holds no key but the manager's and the shell's `stateKey`; 0
+  // without a section, or with the first other key (another game's run)
+  // in *problem (when given).
+  static int LoadState(const SIniSectionInfo* section, const char* stateKey = "mg_game_state",
+                       const char** problem = nullptr);
 
   int32_t m_nTicks = 0;
   int32_t m_nSeconds = 1;  // the clock starts at one second

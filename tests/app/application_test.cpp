@@ -658,6 +658,99 @@ TEST(Application, ATakenPairIsCompletedOnceAndWhatAKillLeftIsCleared) {
   EXPECT_EQ(PairFilesLeft(data), std::vector<std::string>{});
 }
 
+// A pair's halves share one number (in "main", the list's half naming its
+// partner's profile too): a half is taken or removed only beside its own
+// partner. A sound half whose partner is not the one on disk (another
+// installation's list copied in, a profile's half a failed removal left
+// from an earlier pair) is kept aside and told, never taken nor removed in
+// silence; a pair of the same number cut before its first rename still
+// goes without a word.
+TEST(Application, AHalfWhosePartnerIsNotOnDiskIsKeptAsideAndTold) {
+  const auto profile = [](uint32_t number) {
+    return tovali::test::RecordImage("[main]\nname = Ann\npair_token = " + std::to_string(number) + "\n", true, true);
+  };
+  const auto list = [](uint32_t number, int partner, int score) {
+    return tovali::test::RecordImage("[main]\nguid = {8}\nrand = 0\npair_token = " + std::to_string(number) +
+                                         "\npair_partner = " + std::to_string(partner) +
+                                         "\n[version]\nVersion 2.1 (3644) = 3\n[best_cr_easy]\n1_name = Ann\n"
+                                         "1_score = " +
+                                         std::to_string(score) + "\n",
+                                     true, true);
+  };
+  struct File {
+    const char* name;
+    std::string bytes;
+  };
+  struct Kept {
+    const char* as;
+    const char* half;
+  };
+  struct Case {
+    const char* what;
+    std::vector<File> files;  // beside Game.ino (best score 100, three starts)
+    const char* score;        // the best score Game.ino holds after the start
+    std::vector<Kept> keptAs;
+    const char* told;         // null: nothing said
+  };
+  const Case cases[] = {
+      {"another installation's list: its partner in place holds another number",
+       {{"User_1.ino", profile(4)}, {"Game.ino.pair", list(9, 1, 900)}},
+       "100",
+       {{"Game_error.err", "Game.ino.pair"}},
+       "An unfinished save, Game.ino.pair, does not belong with the files in place. It was kept as Game_error.err."},
+      {"a list naming a player who has no profile",
+       {{"Game.ino.pair", list(9, 7, 900)}},
+       "100",
+       {{"Game_error.err", "Game.ino.pair"}},
+       "An unfinished save, Game.ino.pair, does not belong with the files in place. It was kept as Game_error.err."},
+      {"a stale profile's half beside a pair cut between its renames",
+       {{"User_3.ino.pair", profile(2)}, {"User_5.ino", profile(9)}, {"Game.ino.pair", list(9, 5, 300)}},
+       "300",
+       {{"User_3_error.err", "User_3.ino.pair"}},
+       "An unfinished save, User_3.ino.pair, does not belong with the files in place. It was kept as "
+       "User_3_error.err."},
+      {"a pair cut before its first rename",
+       {{"User_1.ino", profile(4)}, {"User_1.ino.pair", profile(5)}, {"Game.ino.pair", list(5, 1, 500)}},
+       "100",
+       {},
+       nullptr},
+      {"a pair cut between its renames",
+       {{"User_1.ino", profile(5)}, {"Game.ino.pair", list(5, 1, 500)}},
+       "500",
+       {},
+       nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "partner_" + std::to_string(++n);
+    const std::string data = tovali::test::TempPath(name + "/");
+    fs::create_directories(data);
+    tovali::test::WriteTempFile(name + "/Game.ino", SettingsImage(2, "[best_cr_easy]\n1_name = Ann\n1_score = 100\n"));
+    for (const File& file : c.files) tovali::test::WriteTempFile(name + "/" + file.name, file.bytes);
+    const SStart start = StartAndClose(data);
+    EXPECT_EQ(SavedValue(data, "best_cr_easy", "1_score"), c.score);
+    EXPECT_EQ(PairFilesLeft(data), std::vector<std::string>{}) << "the second start finds nothing to do";
+    for (const Kept& kept : c.keptAs) {
+      for (const File& file : c.files) {
+        if (std::string(kept.half) == file.name) EXPECT_EQ(tovali::test::ReadFile(data + kept.as), file.bytes);
+      }
+    }
+    if (c.told == nullptr) {
+      EXPECT_EQ(start.said.find("does not belong"), std::string::npos) << start.said;
+      EXPECT_EQ(start.notice.find(L"does not belong"), std::wstring::npos);
+      continue;
+    }
+    const std::wstring told(c.told, c.told + std::strlen(c.told));
+    EXPECT_NE(start.notice.find(told), std::wstring::npos) << "on screen";
+    EXPECT_NE(start.said.find(c.told), std::string::npos) << start.said;
+    // Told once: the next start has nothing to keep aside or say.
+    const SStart next = StartAndClose(data);
+    EXPECT_EQ(next.said.find("does not belong"), std::string::npos) << next.said;
+    EXPECT_EQ(SavedValue(data, "best_cr_easy", "1_score"), c.score);
+  }
+}
+
 // A half of a pair that fails its checks is never read nor removed: it is
 // kept under a free ".err" name and the start says so, on screen and on
 // standard error, as it does for a damaged Game.ino.

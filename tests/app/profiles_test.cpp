@@ -457,6 +457,40 @@ TEST_F(ProfilesTest, TheListOnDiskFollowsEveryChange) {
   EXPECT_TRUE(SavedListedName(1).IsEmpty());
 }
 
+// A profile and the list naming it go as a pair whose halves share one
+// number, above any either file held before: the start after a kill knows a
+// half's partner by it (a profile in place holding it has had its pair's
+// first rename), and the list's half names its partner's number.
+TEST_F(ProfilesTest, APairsHalvesShareANumberAboveAnyBefore) {
+  const auto saved = [](const std::string& path, const char* key) {
+    CeIniParser file;
+    file.SetScramble(1);
+    if (file.LoadFile(Utf8ToCString(path.c_str()), -1) < 0) return int64_t{-1};
+    const SIniSectionInfo* found = file.FindSection("main");
+    return found != nullptr ? int64_t{found->GetUInt(key, 0)} : int64_t{0};
+  };
+  const std::string list = DataDir() + "Game.ino";
+  int64_t before = 0;
+  const struct {
+    const char* what;
+    int index;
+  } saves[] = {{"a new player", 1}, {"the player's state", 1}, {"another new player", 2}};
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.what);
+    if (save.index == GetActiveUser().index) {
+      main->SaveAll();
+    } else {
+      ASSERT_EQ(Create(save.index, L"Ann"), PROFILE_CREATED);
+    }
+    ESaver::WaitAll();
+    const int64_t number = saved(ProfileFile(save.index), kPairTokenKey);
+    EXPECT_GT(number, before);
+    EXPECT_EQ(saved(list, kPairTokenKey), number);
+    EXPECT_EQ(saved(list, kPairPartnerKey), save.index);
+    before = number;
+  }
+}
+
 TEST_F(ProfilesTest, SaveStateAndWriteFileAreSeparate) {
   ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
   EDataFile::Delete(ProfileFile(1).c_str());

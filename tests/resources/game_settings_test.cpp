@@ -174,6 +174,41 @@ TEST_F(GameSettingsTest, APairsHalfIsReadOnlyWhenThePairsFirstRenameHappened) {
   EDataFile::Delete(TempPath("Game.ino").c_str());
 }
 
+// The judge sees the half's own "main" (its pair number and partner, read
+// back for the start's settling of the profiles' halves); a half judged not
+// its partner's is never read and never removed, but kept aside and marked
+// so the start can say why.
+TEST_F(GameSettingsTest, AHalfJudgedNotItsPartnersIsKeptAsideUnread) {
+  const std::string old = tovali::test::RecordImage("[best_cr_easy]\n1_name = Ann\n1_score = 100\n", true, true);
+  const std::string half = tovali::test::RecordImage(
+      "[main]\nguid = {9}\npair_token = 12\npair_partner = 4\n[best_cr_easy]\n1_name = Bo\n1_score = 900\n", true,
+      true);
+  tovali::test::WriteTempFile("Game.ino", old);
+  tovali::test::WriteTempFile("Game.ino.pair", half);
+  uint32_t judgedToken = 0;
+  CGameSettings settings;
+  CString guid;
+  ASSERT_EQ(settings.Load(Folder(), &guid,
+                          [&judgedToken](const SIniSectionInfo* main) {
+                            judgedToken = main != nullptr ? main->GetUInt(kPairTokenKey, 0) : 0;
+                            return EListHalf::kNotItsPartner;
+                          }),
+            1);
+  EXPECT_EQ(judgedToken, 12u);
+  EXPECT_TRUE(settings.ListHalfRead());
+  EXPECT_EQ(settings.ListHalfToken(), 12u);
+  EXPECT_EQ(settings.ListHalfPartner(), 4);
+  EXPECT_TRUE(settings.HalfNotItsPartner());
+  EXPECT_FALSE(settings.CompletedFromPair());
+  EXPECT_EQ(settings.LeftPair(), std::string()) << "never removed";
+  EXPECT_EQ(Raw(settings, "best_cr_easy", "1_score"), "100") << "Game.ino read";
+  EXPECT_EQ(settings.GetHalfMovedAside(), CString(tovali::test::Wide(TempPath("Game_error.err")).c_str()));
+  EXPECT_EQ(tovali::test::ReadFile(TempPath("Game_error.err")), half);
+  EXPECT_EQ(EDataFile::GetAttributes(TempPath("Game.ino.pair").c_str()), 0u);
+  EDataFile::Delete(TempPath("Game_error.err").c_str());
+  EDataFile::Delete(TempPath("Game.ino").c_str());
+}
+
 TEST_F(GameSettingsTest, ADamagedFileIsKeptAsideBeforeANewOneIsWritten) {
   std::string damaged = tovali::test::RecordImage("[users]\ncount = 3\n1_name = Ann\n", true, true);
   damaged[damaged.size() - 3] ^= 0x55;

@@ -253,14 +253,14 @@ TEST_F(ManagerTest, RestoreBringsBackARunningGame) {
 
 // A saved run whose MGID names no variant of the registry (edited, or
 // saved by a build with other games) does not start, and is said so: the
-// player's run is lost at the next save. Without an MGID there is no run.
+// player's run is lost at the next save.
 TEST_F(ManagerTest, RestoreOfAVariantThatCannotStartKeepsTheSection) {
   struct Row {
-    const char* mgid;  // null: no key
+    const char* mgid;
     bool said;
-  } rows[] = {{"1040", true}, {"0", true}, {"a run", true}, {nullptr, false}};
+  } rows[] = {{"1040", true}, {"0", true}, {"a run", true}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.mgid != nullptr ? row.mgid : "no MGID");
+    SCOPED_TRACE(row.mgid);
     manager_.reset();
     FlushDestroyQueue();
     GetGamesIni().FreeAll();
@@ -268,7 +268,7 @@ TEST_F(ManagerTest, RestoreOfAVariantThatCannotStartKeepsTheSection) {
     profileFile_ = GetAppContext().m_Profile.NewFile(1, -1);
     SIniSectionInfo* saved = AddProfileSection("save_mg_manager");
     saved->SetInt("LevelUpCounter", 2);
-    if (row.mgid != nullptr) saved->SetValue("MGID", row.mgid);
+    saved->SetValue("MGID", row.mgid);
     saved->SetUInt("MGFlags", 1);
     MakeManager();
     EDebugClearCapture();
@@ -292,7 +292,8 @@ TEST_F(ManagerTest, RestoreOfAVariantThatCannotStartKeepsTheSection) {
 // the build's games and layouts, is restored under another game's MGID (CC's
 // under IV's and Geometry's, Znax's under Pairs', as they were found): the
 // run is refused as every damaged manager key is, no game starts, and the
-// run does not come back. A run without the section's name is its MGID's.
+// run does not come back. Every run this program saves names its game both
+// ways, so a run that lost either name is refused the same way.
 TEST_F(ManagerTest, ASavedRunIsLoadedOnlyByItsOwnGame) {
   ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}));
   MakeTrainer();
@@ -341,12 +342,82 @@ TEST_F(ManagerTest, ASavedRunIsLoadedOnlyByItsOwnGame) {
     FlushDestroyQueue();
   }
 
-  saveInPlay(GID_CC);
-  ASSERT_EQ(ProfileSection("save_mg_manager")->DeleteKey("IntGameName"), 1);
-  EXPECT_EQ(manager.RestoreGame(), 1);
-  EXPECT_EQ(manager.GetCurrentMGID(), MakeMGID(GID_CC, 0));
-  manager.CloseGame();
-  FlushDestroyQueue();
+  // A CC run without its name under IV's or Geometry's MGID opened that
+  // game; one without its MGID was dropped without a line.
+  const struct {
+    const char* removed;
+    uint32_t edited;  // the MGID left, of this game (0: none)
+  } lost[] = {{"IntGameName", GID_CC}, {"IntGameName", GID_IV}, {"IntGameName", GID_GEOMETRY}, {"MGID", 0}};
+  for (const auto& row : lost) {
+    SCOPED_TRACE(std::string(row.removed) + " removed, MGID of " + std::to_string(row.edited));
+    saveInPlay(GID_CC);
+    SIniSectionInfo* saved = ProfileSection("save_mg_manager");
+    ASSERT_EQ(saved->DeleteKey(row.removed), 1);
+    if (row.edited != 0) ASSERT_EQ(saved->ReplaceUInt("MGID", MakeMGID(row.edited, 0)), 1);
+    EDebugClearCapture();
+    EXPECT_EQ(manager.RestoreGame(), 0);
+    EXPECT_FALSE(manager.IsGameRunning());
+    const std::string line = std::string("The saved game is refused (") + row.removed + " is missing); it does not restart.";
+    EXPECT_NE(EDebugCaptured().find(line), std::string::npos) << EDebugCaptured();
+    EXPECT_EQ(ProfileSection("save_mg_manager"), nullptr) << "refused, the run is taken";
+    manager.CloseGame();
+    FlushDestroyQueue();
+  }
+  // Without a run the section holds the level-up counter alone: nothing to
+  // refuse, nothing said.
+  ASSERT_EQ(manager.SaveGame(), 0);
+  EDebugClearCapture();
+  EXPECT_EQ(manager.RestoreGame(), 0);
+  EXPECT_EQ(EDebugCaptured().find("refused"), std::string::npos) << EDebugCaptured();
+  EXPECT_NE(ProfileSection("save_mg_manager"), nullptr);
+}
+
+// Past the manager, each game takes only a saved run of its own: a run that
+// names another game's section and MGID both (edited whole, or saved by a
+// build whose names differ) reaches that game's restore, which refuses it
+// with a line and starts afresh. IV, Pairs and Geometry took any section in
+// silence (IV keeps nothing, Pairs' state key is its own, Geometry's keys
+// all had defaults). Every pair of the twelve games, on the build's games;
+// the own runs of the three come back without a word.
+TEST_F(ManagerTest, EveryGameRefusesAnotherGamesRunWithALine) {
+  ASSERT_TRUE(AddBuiltArchives({"Games_R_480x800.erc", "Shell_R_480x800.erc", "Sound.erc"}));
+  MakeTrainer();
+  std::string error;
+  ASSERT_TRUE(AddBuiltLayouts("Games_R_480x800.erc", &GetGamesIni(), &error)) << error;
+  CMiniGames_ManagerWnd manager{GetGameShellTable()};
+  ASSERT_EQ(manager.Create(IDW_GAMES_MANAGER, efcRect{0, 96, 480, 800}, recRoot_.get(), 0), 0);
+  ASSERT_EQ(manager.LoadGames(), 0);
+  const uint32_t games[] = {GID_ANTHEAD, GID_CR, GID_CC,     GID_IV,   GID_MATCHES, GID_MS,
+                            GID_NUMBERS, GID_RB, GID_SUDOKU, GID_ZNAX, GID_PAIRS,   GID_GEOMETRY};
+  for (uint32_t saver : games) {
+    for (uint32_t taker : games) {
+      SCOPED_TRACE("saved by " + std::to_string(saver) + ", restored by " + std::to_string(taker));
+      ASSERT_EQ(manager.StartGame(MakeMGID(saver, 0), MGF_FREE_PLAY), 0);
+      CMiniGame_BaseWnd* shell = manager.GetGameWnd();
+      for (int step = 0; step < 4 && shell->GetGameState() < GS_PLAY; ++step) {
+        shell->ProcessMessage(MSG_TRAINER_NEXT, nullptr, 0);
+      }
+      ASSERT_EQ(shell->GetGameState(), GS_PLAY);
+      Tick(2);
+      ASSERT_EQ(manager.SaveGame(), 1);
+      manager.CloseGame();
+      FlushDestroyQueue();
+      SIniSectionInfo* saved = ProfileSection("save_mg_manager");
+      ASSERT_EQ(saved->ReplaceUInt("MGID", MakeMGID(taker, 0)), 1);
+      ASSERT_EQ(saved->ReplaceString("IntGameName", CString(manager.FindGame(MakeMGID(taker, 0))->section.c_str())), 1);
+      EDebugClearCapture();
+      manager.RestoreGame();
+      const std::string said = EDebugCaptured();
+      const bool refused = said.find("LoadGameState") != std::string::npos || said.find("refused") != std::string::npos;
+      if (saver != taker) {
+        EXPECT_TRUE(refused) << "taken in silence";
+      } else if (saver == GID_IV || saver == GID_PAIRS || saver == GID_GEOMETRY) {
+        EXPECT_FALSE(refused) << said;
+      }
+      manager.CloseGame();
+      FlushDestroyQueue();
+    }
+  }
 }
 
 TEST_F(ManagerTest, OldProfilesOpenVariantsByTheirCounter) {
@@ -396,7 +467,7 @@ TEST_F(ManagerTest, SavedRunHoldsOnlyWhatARunReaches) {
     AddProfileSection("fake_easy")->SetUInt("pass_count", 3);
     SIniSectionInfo* saved = AddProfileSection("save_mg_manager");
     const std::pair<const char*, const char*> keys[] = {
-        {"LevelUpCounter", "3"}, {"MGID", "9010"},      {"MGFlags", "2"},     {"Difficulty", "0"},
+        {"LevelUpCounter", "3"}, {"IntGameName", "fake_easy"}, {"MGID", "9010"},      {"MGFlags", "2"},     {"Difficulty", "0"},
         {"PassGameCount", "3"},  {"PlayerScore", "30"}, {"PlayerTime", "12"}, {"PlayerDistance", "0"},
         {"PlayerFlags", "0"},    {"param", "3 0 0 0 0 0 0 0"}, {"RunRecorded", "1"}, {"mg_game_state", "2"},
     };

@@ -1,8 +1,10 @@
-// IV's run: a saved game restores as a fresh one whatever its section holds,
-// the clock stops at a day, and a run's panel adds up.
+// IV's run: a saved game restores as a fresh one, and only from a section
+// that is an IV run's; the clock stops at a day, and a run's panel adds up.
 #include "games/iv/iv_run.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "games/common/saved_counters.h"
 #include "resources/ini_parser.h"
@@ -13,11 +15,36 @@ namespace {
 
 using tovali::test::SectionFromText;
 
-TEST(IVRun, ASavedGameComesBackFreshWhateverItsSectionHolds) {
-  CeIniParser store;
-  const SIniSectionInfo* section = SectionFromText(
-      store, "[save_mg_manager]\nm_nRight = 2147483647\nm_nSeconds = -5\nmg_game_state = 2\n", "save_mg_manager");
-  EXPECT_EQ(CIV_Run::LoadState(section), 1);
+// IV keeps nothing of its own, so its run is the manager's keys and the
+// shell's state: any other key is another game's run, which IV took in
+// silence. Values are never read, so none is refused for its value.
+TEST(IVRun, ASavedGameComesBackFreshOnlyFromAnIVRun) {
+  const std::string own =
+      "LevelUpCounter = 2\nIntGameName = iv_easy\nMGID = 1050\nMGFlags = 1\nDifficulty = 0\nPassGameCount = 1\n"
+      "PlayerDistance = 0\nPlayerTime = -5\nPlayerScore = 0\nPlayerFlags = 0\nparam = 0 0 0 0 0 0 0 0\n"
+      "RunRecorded = 1\nmg_game_state = 2\n";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* refused;  // the key named, null when taken
+  } rows[] = {
+      {"IV's own run", own, nullptr},
+      {"a run with no keys at all", "", nullptr},
+      {"counters IV never saves", own + "m_nRight = 2147483647\n", "m_nRight"},
+      {"another game's board", own + "m_nDifficulty = 0\nm_dwTimer = 30\n", "m_nDifficulty"},
+      {"Pairs' state key", "IntGameName = iv_easy\npairs_game_state = 2\n", "pairs_game_state"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    CeIniParser store;
+    const SIniSectionInfo* section = SectionFromText(store, "[save_mg_manager]\n" + row.text, "save_mg_manager");
+    const char* problem = nullptr;
+    EXPECT_EQ(CIV_Run::LoadState(section, "mg_game_state", &problem), row.refused == nullptr ? 1 : 0);
+    if (row.refused != nullptr) {
+      ASSERT_NE(problem, nullptr);
+      EXPECT_STREQ(problem, row.refused);
+    }
+  }
   EXPECT_EQ(CIV_Run::LoadState(nullptr), 0);
 }
 
