@@ -30,9 +30,11 @@ const wchar_t* GetPointsUnitText(int32_t lowerCase) {
   return lowerCase ? words.lower : words.upper;
 }
 
+// The number and its unit are joined by a no-break space, so a wrapped
+// score never leaves "points" alone at the start of a row.
 void FormatValueWithUnits(CString& out, int32_t value, int32_t withUnits, int32_t lowerCase) {
   if (withUnits) {
-    out.Format(L"%d %ls", GetDisplayValue(value), GetPointsUnitText(lowerCase));
+    out.Format(L"%d\u00A0%ls", GetDisplayValue(value), GetPointsUnitText(lowerCase));
   } else {
     out.Format(L"%d", GetDisplayValue(value));
   }

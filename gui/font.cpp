@@ -14,6 +14,9 @@ namespace {
 
 constexpr uint32_t kMaxCode = 0xFFFF;
 constexpr wchar_t kSubstitute = L'#';
+// Texts hold a no-break space to keep a sign or a unit with the word before
+// it; no strip renders one, and it must look and measure as a blank.
+constexpr uint32_t kNoBreakSpace = 0xA0;
 
 // Entry modes (bits 24-31 of a colour entry) for colour strips.
 constexpr uint32_t kModeTintByBrightness = 0;
@@ -30,6 +33,9 @@ constexpr uint32_t kModeOpacity = 6;
 const SeGLChar* DrawnGlyph(const CeGLFont& font, uint32_t code) {
   if (code == 0) return nullptr;
   if (const SeGLChar* glyph = font.FindGlyph(code)) return glyph;
+  if (code == kNoBreakSpace) {
+    if (const SeGLChar* blank = font.FindGlyph(L' ')) return blank;
+  }
   return font.FindGlyph(kSubstitute);
 }
 

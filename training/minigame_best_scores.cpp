@@ -39,7 +39,11 @@ CString PublishMessage(const SMiniGameInfo& info) {
     name = *info.Name;
   }
   message.Replace(L"@APP_NAME", L"Tovali");
-  message.Replace(L"@SCORES", Number(info.PlayerScore, 1).GetString());
+  // The message goes to the score service as the player sent it before: a
+  // plain blank between the score and its unit.
+  CString score = Number(info.PlayerScore, 1);
+  score.Replace(L"\u00A0", L" ");
+  message.Replace(L"@SCORES", score.GetString());
   message.Replace(L"@MG_NAME", name.GetString());
   return message;
 }

@@ -128,19 +128,23 @@ void CIV_Value::ParseNumber(int32_t unitSystem, wchar_t thousandsSep) {
   m_dValue = raw.IsEmpty() ? IVNumberOf(m_strValue, thousandsSep) : IVNumberOf(raw, L' ');
 }
 
+// The blanks after the name's comma, inside a unit ("degrees C") and before
+// the question mark are no-break spaces: a wrapped caption never leaves the
+// unit or the mark alone at the start of a row.
 CString FormatIVValue(CIV_Value& value, const SIVReadContext& context) {
   if (!value.m_bLoaded) value.Load(context);
-  const CString& unit = context.unitSystem == kIVUS ? value.m_strUsText : value.m_strEuText;
+  CString unit = context.unitSystem == kIVUS ? value.m_strUsText : value.m_strEuText;
   if (unit.IsEmpty()) return value.m_strName;
+  unit.Replace(L" ", L"\u00A0");
   CString caption = value.m_strName;
-  caption += L", ";
+  caption += L",\u00A0";
   caption += unit;
   return caption;
 }
 
 CString IVQuestionText(CIV_Value& value, const SIVReadContext& context) {
   CString text = FormatIVValue(value, context);
-  text += L" ?";
+  text += L"\u00A0?";
   return text;
 }
 

@@ -311,6 +311,39 @@ void CeText::WrapRows() {
   const int64_t budget = VerticalWriting() ? 0 : static_cast<int64_t>(limit);
   auto fits = [&](int32_t from, int32_t count) { return prefix[from + count] - prefix[from] <= budget; };
 
+  // Where each row lies in the text, to find a paragraph's last row again.
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  auto addRow = [&](int32_t from, int32_t count) {
+    AddRow(text + from, count);
+    spans.emplace_back(from, count);
+  };
+  // A paragraph that ends in one short word leaves it alone on a row, where
+  // it reads as a stray: the word before it comes down to keep it company,
+  // when the two fit a row and the row above keeps a word of its own. Only
+  // a break at a blank is moved; a cut word or a line break stays as it is.
+  auto settleLastRow = [&]() {
+    if (VerticalWriting() || spans.size() < 2) return;
+    const auto [lastStart, lastCount] = spans.back();
+    const auto [aboveStart, aboveCount] = spans[spans.size() - 2];
+    if (lastCount <= 0 || aboveStart + aboveCount + 1 != lastStart || text[lastStart - 1] != L' ') return;
+    for (int32_t k = lastStart; k < lastStart + lastCount; ++k) {
+      if (text[k] == L' ') return;
+    }
+    if ((prefix[lastStart + lastCount] - prefix[lastStart]) * 4 >= budget) return;
+    int32_t blank = lastStart - 2;
+    while (blank > aboveStart && text[blank] != L' ') --blank;
+    if (blank <= aboveStart || !fits(blank + 1, lastStart + lastCount - blank - 1)) return;
+    const int32_t last = m_arrRows.GetSize() - 1;
+    CString above;
+    above.AppendChars(blank - aboveStart, text + aboveStart);
+    CString below;
+    below.AppendChars(lastStart + lastCount - blank - 1, text + blank + 1);
+    m_arrRows[last - 1] = above;
+    m_arrRows[last] = below;
+    spans[spans.size() - 2] = {aboveStart, blank - aboveStart};
+    spans.back() = {blank + 1, lastStart + lastCount - blank - 1};
+  };
+
   int32_t s = 0;
   int32_t b = 0;
   int32_t i = 0;
@@ -323,7 +356,8 @@ void CeText::WrapRows() {
     }
     if (fits(s, i - s)) {
       if (breakLength != 0) {
-        AddRow(text + s, i - s);
+        addRow(s, i - s);
+        settleLastRow();
         s = b = i + breakLength;
         i = s + 1;
       } else {
@@ -334,7 +368,7 @@ void CeText::WrapRows() {
     }
     if (b > s) {
       // Break at the last blank that fitted; the blank belongs to neither row.
-      AddRow(text + s, b - s);
+      addRow(s, b - s);
       s = b = b + 1;
       continue;
     }
@@ -354,13 +388,13 @@ void CeText::WrapRows() {
       }
     }
     if (k >= 1) {
-      AddRow(text + s, k);
+      addRow(s, k);
       s = b = s + k;
       continue;
     }
     // Not even one character fits: it stands on a row of its own and is
     // clipped when drawn, so no text is lost or replaced.
-    AddRow(text + s, 1);
+    addRow(s, 1);
     if (s + 1 < i) {
       s = b = s + 1;
       continue;
@@ -374,7 +408,10 @@ void CeText::WrapRows() {
     }
   }
   // A candidate that ended at the terminator was the last row already.
-  if (s <= n) AddRow(text + s, n - s);
+  if (s <= n) {
+    addRow(s, n - s);
+    settleLastRow();
+  }
 }
 
 void CeText::FitToText(int32_t mode) {

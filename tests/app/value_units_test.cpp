@@ -1,4 +1,5 @@
-// Scores with and without the points word.
+// Scores with and without the points word; the word is held to its number
+// by a no-break space, so a wrapped text never starts a row with it.
 #include "app/value_units.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@ TEST(ValueUnits, FormatsWithAndWithoutTheWord) {
   ResetPointsUnitText();
   CString text;
   FormatValueWithUnits(text, -5, 1, 1);
-  EXPECT_TRUE(text == L"-5 points");
+  EXPECT_TRUE(text == L"-5\u00A0points");
   FormatValueWithUnits(text, 12, 1, 0);
-  EXPECT_TRUE(text == L"12 Points");
+  EXPECT_TRUE(text == L"12\u00A0Points");
   FormatValueWithUnits(text, 0, 0, 1);
   EXPECT_TRUE(text == L"0");
   FormatSpeed(text, -3);

@@ -294,6 +294,39 @@ TEST_F(FontTest, ALackingCharacterIsMeasuredAsTheHashDrawnForIt) {
   }
 }
 
+// A no-break space keeps a sign or a unit with the word before it. No strip
+// has a glyph for it, so it is drawn and measured as the font's blank, in
+// colour and mask strips alike, never as the '#' of a lacking letter; a font
+// without a blank draws the '#' as for any lacking character.
+TEST_F(FontTest, ANoBreakSpaceIsDrawnAndMeasuredAsTheBlank) {
+  for (bool mask : {false, true}) {
+    SCOPED_TRACE(mask ? "mask strip" : "colour strip");
+    // 'A' 3 columns, ' ' 2 (a marker run of blank ink), '#' 7.
+    CeGLFont font;
+    MakeStrip(&font, "kAAAkSSkHHHHHHHk", 2, ".###....#.#.#.#.", mask);
+    ASSERT_EQ(font.BuildGlyphs(L"A #"), 0);
+    int32_t width = -1;
+    EXPECT_EQ(font.GetTextWidth(L"A\u00A0A", &width), 0);
+    EXPECT_EQ(width, 8);
+    int64_t sums[4] = {-1, -1, -1, -1};
+    font.GetPrefixWidths(L"A\u00A0A", 3, sums);
+    EXPECT_EQ(sums[2], 5);
+    width = -1;
+    EXPECT_EQ(font.GetCharWidth(0xA0, &width), 0);
+    EXPECT_EQ(width, 2);
+    if (mask) continue;
+    target_.FillRect(nullptr, kBlack);
+    DrawText(&target_, 0, 0, L"A\u00A0A", &font, 0, 0, 0);
+    EXPECT_EQ(Row(0, 10), "###..###..");
+  }
+  CeGLFont noBlank;
+  MakeStrip(&noBlank, "kAAAkHHHHHHHk", 2, ".###.#.#.#.#.");
+  ASSERT_EQ(noBlank.BuildGlyphs(L"A#"), 0);
+  int32_t width = -1;
+  EXPECT_EQ(noBlank.GetCharWidth(0xA0, &width), 0);
+  EXPECT_EQ(width, 7);
+}
+
 TEST_F(FontTest, NothingIsDrawnWithoutFontOrText) {
   CeGLFont font;
   MakeAB(&font);

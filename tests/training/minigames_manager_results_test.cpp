@@ -523,7 +523,7 @@ TEST_F(ResultsFlowTest, BestThreeMessageShowsWhereTheScoreWillStand) {
   EXPECT_EQ(ReplacementFont(L"@PS2"), 7);
   EXPECT_EQ(ReplacementFont(L"@PS3"), -1);
   EXPECT_EQ(Replacement(L"@PS3"), L"300");
-  EXPECT_EQ(Replacement(L"@SCORE"), L"400 points");
+  EXPECT_EQ(Replacement(L"@SCORE"), L"400\u00A0points");
   EXPECT_EQ(Replacement(L"@UNITS"), L"points");
   EXPECT_EQ(Settings().GetParser().FindSection(kPublishSection), nullptr);  // no main window
 

@@ -91,17 +91,17 @@ TEST_F(ResultsPanelTest, TotalAloneShowsTheScoreWithItsUnit) {
   EXPECT_EQ(panel->m_rcWnd.bottom, Item(2015)->m_rcWnd.bottom);
   EXPECT_EQ(panel->GetWidth(), 400);
   EXPECT_EQ(panel->GetLineCount(), 1);
-  EXPECT_EQ(Text(2015), L"Total: 57 points");
+  EXPECT_EQ(Text(2015), L"Total: 57\u00A0points");
   // The panel comes with the shell's Back and Next.
   EXPECT_STREQ(box().GetRightButton()->m_strText.GetString(), L"Onward");
   // A score of 0 or less takes the other title; without it, no total line.
   info_.PlayerScore = 0;
   panel = Show("total_title = Total: %ls\ntotal_subzero_title = Nothing: %ls\n");
-  EXPECT_EQ(Text(2015), L"Nothing: 0 points");
+  EXPECT_EQ(Text(2015), L"Nothing: 0\u00A0points");
   // A run without a result (-1) shows no score the lines could not add up to.
   info_.PlayerScore = -1;
   Show("total_title = Total: %ls\ntotal_subzero_title = Nothing: %ls\n");
-  EXPECT_EQ(Text(2015), L"Nothing: 0 points");
+  EXPECT_EQ(Text(2015), L"Nothing: 0\u00A0points");
   panel = Show("total_title = Total: %ls\n");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->GetLineCount(), 0);
@@ -118,7 +118,7 @@ TEST_F(ResultsPanelTest, ALowTotalWithItsAdviceKeepsItsNumberWhole) {
   bool number = false;
   for (int32_t row = 0; row < total->GetRowCount(); ++row) {
     EXPECT_LE(total->GetRowWidth(total->GetRow(row)), total->GetWidth()) << row;
-    number = number || std::wstring(total->GetRow(row).GetString()).find(L"-630 points") != std::wstring::npos;
+    number = number || std::wstring(total->GetRow(row).GetString()).find(L"-630\u00A0points") != std::wstring::npos;
   }
   EXPECT_TRUE(number);
   EXPECT_EQ(panel->m_rcWnd.bottom, total->m_rcWnd.bottom) << "the panel holds every row";
@@ -150,15 +150,15 @@ total_title = %ls
     const wchar_t* text;
     const wchar_t* points;
   } rows[] = {
-      {1, L"4 x 30", L"= 120 points"},
+      {1, L"4 x 30", L"= 120\u00A0points"},
       // A list too short for the difficulty gives no points per unit.
-      {2, L"85 % x 0", L"= 0 points"},
-      {3, L"12 sec. x 5", L"= 60 points"},
-      {4, L"", L"= 77 points"},
-      {5, L"0 x 1", L"= 0 points"},
-      {6, L"Plain words", L"= 0 points"},
+      {2, L"85 % x 0", L"= 0\u00A0points"},
+      {3, L"12 sec. x 5", L"= 60\u00A0points"},
+      {4, L"", L"= 77\u00A0points"},
+      {5, L"0 x 1", L"= 0\u00A0points"},
+      {6, L"Plain words", L"= 0\u00A0points"},
       // Levels worth different points: their count explains the distance.
-      {7, L"4", L"= 77 points"},
+      {7, L"4", L"= 77\u00A0points"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Text(2001 + 10 * row.line), row.text) << row.line;
@@ -167,7 +167,7 @@ total_title = %ls
   EXPECT_EQ(Text(2010), L"Found");
   EXPECT_EQ(Item(2020), nullptr);  // no title key, no title window
   EXPECT_NE(Item(2013), nullptr);  // every line has its splitter
-  EXPECT_EQ(Text(2085), L"57 points");
+  EXPECT_EQ(Text(2085), L"57\u00A0points");
 
   // The percentage tag with points per unit from the run, and a difficulty
   // outside the list.
@@ -175,9 +175,9 @@ total_title = %ls
   info_.Difficulty = 5;
   Show("items_count = 2\ni1_points_arr = @P2\ni1_text = @P8\ni2_points_arr = 3 10 20 30\ni2_text = @P1\n");
   EXPECT_EQ(Text(2011), L"85 % x 50");
-  EXPECT_EQ(Text(2012), L"= 42 points");
+  EXPECT_EQ(Text(2012), L"= 42\u00A0points");
   EXPECT_EQ(Text(2021), L"4 x 0");
-  EXPECT_EQ(Text(2022), L"= 0 points");
+  EXPECT_EQ(Text(2022), L"= 0\u00A0points");
 }
 
 TEST_F(ResultsPanelTest, ConditionLeavesALineOutButUsesItsIds) {
@@ -189,7 +189,7 @@ TEST_F(ResultsPanelTest, ConditionLeavesALineOutButUsesItsIds) {
   EXPECT_EQ(panel->GetLineCount(), 3);  // two lines and the total
   for (int32_t id = 2020; id <= 2023; ++id) EXPECT_EQ(Item(id), nullptr) << id;
   EXPECT_EQ(Text(2031), L"Three");
-  EXPECT_EQ(Text(2045), L"57 points");
+  EXPECT_EQ(Text(2045), L"57\u00A0points");
   // The line left out takes no room: the third follows the first.
   EXPECT_EQ(Item(2031)->m_rcWnd.top - Item(2011)->m_rcWnd.top, 30);
 
@@ -301,7 +301,7 @@ TEST_F(ResultsPanelTest, WithoutItsLayoutOrRecordNothingIsShown) {
                               "[mg_results_wnd]\nitems_show_delay = 0\n[mg_results_res]\ntext_rect = 0 0 10 20\n");
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->GetLine(0).wnds.size(), 1u);
-  EXPECT_EQ(Text(2012), L"= 0 points");
+  EXPECT_EQ(Text(2012), L"= 0\u00A0points");
   EXPECT_EQ(panel->GetLine(1).wnds.size(), 0u);
 }
 

@@ -189,6 +189,9 @@ bool ConvertIVValues(const std::string& csv, SIVConverted* out, std::string* err
       metricKey = pair->metricKey;
       usKey = pair->usKey;
       usedUnits[metricKey] = pair;
+    } else if (fields[2].empty() && fields[3].empty()) {
+      // A count whose name says what it counts ("Bones in an adult human
+      // body"): a unit word after it would only say it again.
     } else if (fields[2] == fields[3] && !fields[2].empty()) {
       // A count or a time: the same in both systems, its word a key of its own.
       std::string slug;
@@ -211,8 +214,11 @@ bool ConvertIVValues(const std::string& csv, SIVConverted* out, std::string* err
     }
     ++count;
     const std::string nameKey = "iv_value_" + std::to_string(count) + "_name";
-    values << "\n[iv_value_" << count << "]\nname = " << nameKey << "\neu_value = " << metricText
-           << "\neu_text = " << metricKey << "\nus_value = " << usText << "\nus_text = " << usKey << "\n";
+    values << "\n[iv_value_" << count << "]\nname = " << nameKey << "\neu_value = " << metricText;
+    if (!metricKey.empty()) values << "\neu_text = " << metricKey;
+    values << "\nus_value = " << usText;
+    if (!usKey.empty()) values << "\nus_text = " << usKey;
+    values << "\n";
     english << nameKey << "|" << name << "\n";
   }
   if (count == 0) {

@@ -131,7 +131,7 @@ TEST_F(ShellTest, ReadyMessagePlaceholdersInTrainingRuns) {
     const wchar_t* blank;
   } cases[] = {
       {9010, L"<none>", L""},          // level-up score 10
-      {9011, L"11 points", L"<none>"}, // 11
+      {9011, L"11\u00A0points", L"<none>"}, // 11
   };
   MakeManager();
   for (const Case& c : cases) {
@@ -141,8 +141,8 @@ TEST_F(ShellTest, ReadyMessagePlaceholdersInTrainingRuns) {
     EXPECT_EQ(Replacement(0, L"@SCORE"), c.score) << c.mgid;
     EXPECT_EQ(Replacement(0, L"@BLANK"), c.blank) << c.mgid;
     if (c.mgid == 9011) {
-      EXPECT_EQ(Replacement(0, L"@BEST"), L"321 points");
-      EXPECT_EQ(Replacement(0, L"@LAST"), L"12 points");
+      EXPECT_EQ(Replacement(0, L"@BEST"), L"321\u00A0points");
+      EXPECT_EQ(Replacement(0, L"@LAST"), L"12\u00A0points");
     }
   }
 }

@@ -106,12 +106,13 @@ TEST_F(IVShippedTest, TheLibraryReadsDistinctlyInBothSystemsAndMakesEveryLevel) 
     CIV_Values values(nullptr);
     ASSERT_TRUE(values.LoadLibrary(context, SIVSeparators{}));
     EXPECT_GE(values.m_aValues.size(), 120u);
-    // The page and question fonts hold the Western European letters only.
+    // The page and question fonts hold the Western European letters only,
+    // and draw the no-break spaces of a caption as blanks.
     const std::u32string font = tovali::fonts::CharsetString(64);
     auto printable = [&font](const CString& text) {
       for (int32_t i = 0; i < text.GetLength(); ++i) {
         const char32_t ch = static_cast<char32_t>(text.GetAt(i));
-        if ((ch < 0x20 || ch > 0x7E) && font.find(ch) == std::u32string::npos) return false;
+        if ((ch < 0x20 || ch > 0x7E) && ch != 0xA0 && font.find(ch) == std::u32string::npos) return false;
       }
       return true;
     };

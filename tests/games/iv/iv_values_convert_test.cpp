@@ -32,11 +32,14 @@ TEST(IVValuesConvert, WritesBothSystemsWithKeys) {
                                   "\"Height of Everest, the peak\",8848,m,ft\n"
                                   "Body,37.0,degrees C,degrees F\n"
                                   "Egg,1.5,kg,lb\n"
-                                  "Cable,8,mm-less,mm-less\n",
+                                  "Cable,8,mm-less,mm-less\n"
+                                  "Legs of a spider,9,,\n",
                               &out, &error))
       << error;
-  EXPECT_EQ(out.count, 4);
-  EXPECT_NE(out.layout.find("[iv_values_general]\nnValuesCount = 4\n"), std::string::npos);
+  EXPECT_EQ(out.count, 5);
+  EXPECT_NE(out.layout.find("[iv_values_general]\nnValuesCount = 5\n"), std::string::npos);
+  // A count its name names has no unit, so its caption does not say it twice.
+  EXPECT_NE(out.layout.find("[iv_value_5]\nname = iv_value_5_name\neu_value = 9\nus_value = 9\n"), std::string::npos);
   EXPECT_NE(out.layout.find("[iv_value_1]\nname = iv_value_1_name\neu_value = 8 848\neu_text = iv_unit_m\n"
                             "us_value = 29 029\nus_text = iv_unit_ft\n"),
             std::string::npos);

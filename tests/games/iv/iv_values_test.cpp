@@ -106,7 +106,7 @@ TEST(IVText, DisplayTextAndNumberFollowTheLocale) {
 constexpr const char* kLibraryText =
     "[iv_values_general]\nnValuesCount = 4\n"
     "[iv_value_1]\nname = \xC2\xAB" "Big\xC2\xBB \xE2\x80\x94 tall  \neu_value = 8 848\neu_text = m\n"
-    "us_value = 29 029\nus_text = ft\n"
+    "us_value = 29 029\nus_text = sq ft\n"
     "[iv_value_3]\nname = key_name\nvalue = 12\n"
     "[iv_value_4]\nname = Planets\neu_value = 1.5\n";
 
@@ -134,11 +134,13 @@ TEST(IVValue, NamesAndCaptions) {
     int32_t index;
     const char* caption;
   };
+  // The unit and the question mark are held to the words before them by
+  // no-break spaces (UTF-8 C2 A0), also inside a unit of two words.
   const Case cases[] = {
       // Guillemets become straight quotes, the em dash a hyphen, trailing
       // blanks go.
-      {&metric, 1, "\"Big\" - tall, m"},
-      {&us, 1, "\"Big\" - tall, ft"},
+      {&metric, 1, "\"Big\" - tall,\xC2\xA0m"},
+      {&us, 1, "\"Big\" - tall,\xC2\xA0sq\xC2\xA0" "ft"},
       {&metric, 3, "Translated"},
       {&us, 4, "Planets"},
       {&metric, 2, ""},  // no section: an empty caption, nothing reported
@@ -148,7 +150,7 @@ TEST(IVValue, NamesAndCaptions) {
     CIV_Value value;
     value.Set(CString(), CString(), c.index);
     EXPECT_EQ(Narrow(FormatIVValue(value, *c.context)), c.caption);
-    EXPECT_EQ(Narrow(IVQuestionText(value, *c.context)), std::string(c.caption) + " ?");
+    EXPECT_EQ(Narrow(IVQuestionText(value, *c.context)), std::string(c.caption) + "\xC2\xA0?");
   }
   CIV_Value named;
   named.Set(CString(L"X"), CString(L"3"), 2);

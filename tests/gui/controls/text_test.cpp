@@ -70,6 +70,12 @@ TEST_F(TextTest, WrappingAtBlanks) {
       {"a single character is the only row", L"W", 5, {L"W"}},
       {"narrower than a glyph: each character clipped on its own row", L"AB", 5, {L"A", L"B"}},
       {"narrower than a glyph: nothing before a break is lost", L"AB\nC", 5, {L"A", L"B", L"C"}},
+      {"a short last word does not stand alone", L"AA BB C", 50, {L"AA", L"BB C"}},
+      {"nor does one at a paragraph's end", L"AA BB C\nD", 50, {L"AA", L"BB C", L"D"}},
+      {"unless the row above has only that word", L"AAAA B", 50, {L"AAAA", L"B"}},
+      {"or the two words do not fit a row", L"A BBBBBBBB CC", 100, {L"A BBBBBBBB", L"CC"}},
+      {"a row after a line break is left alone", L"AA BB\nC", 50, {L"AA BB", L"C"}},
+      {"a no-break space joins a sign to its word", L"AAA BB\u00A0?", 60, {L"AAA", L"BB\u00A0?"}},
   };
   for (const Case& c : cases) {
     CeText text;
