@@ -3,7 +3,9 @@
 // twelve games, a change of the chosen game, a rebuilt calendar month with a
 // training on every day, a full repaint of the second form's column (twelve
 // cards under the index graph of 1000 trainings) and of the awards list of
-// twelve games.
+// twelve games; and a frame of the training list scrolling beside one of the
+// Top lists scrolling, the screen that list leads to.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,7 @@
 #include "gui/sprite.h"
 #include "gui/window.h"
 #include "gui/window_registry.h"
+#include "online/highscores_wnd.h"
 #include "platform/application.h"
 #include "platform/headless.h"
 #include "platform/memory.h"
@@ -217,5 +220,58 @@ void AwardsListFullRepaint(benchmark::State& state) {
                                   "the awards list of twelve games is not shown");
 }
 BENCHMARK(AwardsListFullRepaint)->Unit(benchmark::kMicrosecond);
+
+// One frame of a list scrolling: the list moved a few pixels on, down to its
+// end and back up, then the frame that shows it. What a player pays for on
+// every frame of a drag or of an arrow held.
+constexpr int32_t kScrollStep = 6;
+
+// Kept out of line, so that an instruction count can be taken of it alone
+// (valgrind --tool=callgrind --toggle-collect='*ScrollFrame(*').
+[[gnu::noinline]] void ScrollFrame(EHeadless& driver, CeScrollWnd& list, int32_t* direction) {
+  const SScrollInfo* info = list.GetScrollInfo(0);
+  const int32_t last = std::max(info->min, info->max - info->page);
+  if (info->pos + *direction > last || info->pos + *direction < info->min) *direction = -*direction;
+  list.SetScrollPos(0, info->pos + *direction);
+  FrameAfter(driver);
+}
+
+void ScrollFrames(benchmark::State& state, std::unique_ptr<EHeadless> driver, CeScrollWnd* list, const char* what) {
+  if (!driver) return;
+  if (list == nullptr || !list->CanScroll(0)) {
+    state.SkipWithError(what);
+    Finish(std::move(driver));
+    return;
+  }
+  int32_t direction = kScrollStep;
+  for (auto _ : state) ScrollFrame(*driver, *list, &direction);
+  Finish(std::move(driver));
+}
+
+void TrainingListScrollFrame(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 400);
+  std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_BRAIN_TRAIN);
+  auto* screen =
+      driver ? dynamic_cast<CBrainTrainMenuWnd*>(tovali::test::ProgramMainWnd()->MenuManager()->GetCurrentMenu())
+             : nullptr;
+  ScrollFrames(state, std::move(driver), screen != nullptr ? &screen->Scroller() : nullptr,
+               "the training list of twelve games does not scroll");
+}
+BENCHMARK(TrainingListScrollFrame)->Unit(benchmark::kMicrosecond);
+
+// The Top lists paint their whole background on every frame as the training
+// list does, and more rows: about 4.1 M instructions a frame against the
+// training list's 2.7 M (it was 18 to 24 M while the background was
+// converted to the screen's layout on each paint).
+void TopListsScrollFrame(benchmark::State& state) {
+  tovali::bench::SetBudgetMicroseconds(state, 800);
+  std::unique_ptr<EHeadless> driver = ProgramOn(state, IDM_HIGHSCORES);
+  auto* screen =
+      driver ? dynamic_cast<CHighscoresMenuWnd*>(tovali::test::ProgramMainWnd()->MenuManager()->GetCurrentMenu())
+             : nullptr;
+  ScrollFrames(state, std::move(driver), screen != nullptr ? &screen->List() : nullptr,
+               "the Top lists of twelve games do not scroll");
+}
+BENCHMARK(TopListsScrollFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

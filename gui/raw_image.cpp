@@ -5,6 +5,7 @@
 // of being read past its end.
 #include "gui/raw_image.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -425,4 +426,11 @@ int32_t IsGreyImage(const void* data, uint32_t size) {
 int32_t ImageHasAlpha(const void* data, uint32_t size) {
   static const char* const kTags[] = {"32A", "32a", "16A"};
   return ProbeTag(data, size, kTags, 3);
+}
+
+int32_t CreateScreenBackground(E2DSurface* surface, int32_t width, int32_t height) {
+  EScreenDevice* display = GetDisplay();
+  if (display == nullptr) return CE_E_NO_DISPLAY;
+  return display->CreateSurface(surface, static_cast<uint32_t>(std::max(width, 1)),
+                                static_cast<uint32_t>(std::max(height, 1)));
 }

@@ -66,6 +66,15 @@ int32_t LoadImageToSurface(E2DSurface* surface, uint32_t flags, void* data, uint
 int32_t LoadImageToSurfaceRGBA(E2DSurfaceRGBA* surface, uint32_t flags, void* data, uint32_t size,
                                const void* header);
 
+// A screen's background is painted whole on every frame of the screen, and a
+// blit copies rows only between surfaces of one layout: across layouts it
+// converts each pixel, 384 000 of them a frame. So a background is made in
+// the screen's layout, as pictures are loaded in it.
+//
+// A black background of the screen's layout, width x height (each at least
+// 1). 0; CE_E_NO_DISPLAY; otherwise the platform's creation code.
+int32_t CreateScreenBackground(E2DSurface* surface, int32_t width, int32_t height);
+
 // 4 for null data or size 0; 0 when not an eBM image; otherwise 1 for a grey
 // image ("8GA") or, for ImageHasAlpha, an image whose fourth byte is alpha
 // ("32A", "32a", "16A").

@@ -68,7 +68,8 @@ bool InBeam(const efcRect& from, const efcRect& to, int32_t code) {
 }
 
 // Smaller is nearer. The gap along the arrow weighs far more than the offset
-// across it, so the control straight ahead wins over a closer one aside.
+// across it, so the arrow stops at the next row that way rather than skip it
+// for a farther control more in line.
 int64_t Distance(const efcRect& from, const efcRect& to, int32_t code) {
   int64_t along = 0;
   switch (code) {

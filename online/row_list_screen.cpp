@@ -5,6 +5,7 @@
 #include "gui/controls/button.h"
 #include "gui/controls/scroller.h"
 #include "gui/controls/text.h"
+#include "gui/raw_image.h"
 #include "gui/screens/background_painter.h"
 
 void AddListArrows(CeMenuWnd& screen, CeScrollWnd& list, const char* upSection, int32_t upCommand,
@@ -58,11 +59,7 @@ bool PrepareScreenBackground(CeGLSurface& surface, const SIniSectionInfo* screen
   if (surface.GetWidth() == 0) {
     const int32_t width = screen.GetWidth();
     const int32_t height = screen.GetHeight();
-    if (width <= 0 || height <= 0 ||
-        surface.Create(static_cast<uint32_t>(width), static_cast<uint32_t>(height), E_PIXELFORMAT_XRGB) != 0) {
-      return false;
-    }
-    surface.FillRect(nullptr, 0x000000);
+    if (width <= 0 || height <= 0 || CreateScreenBackground(&surface, width, height) != 0) return false;
   }
   for (const char* name : paintings) {
     if (const SIniSectionInfo* section = GetShellIni().FindSection(name)) PaintBackground(&surface, section);

@@ -15,6 +15,7 @@
 #include "gui/controls/image.h"
 #include "gui/controls/scroller.h"
 #include "gui/controls/text.h"
+#include "gui/raw_image.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "training/minigame_info.h"
@@ -117,11 +118,7 @@ int32_t CAwardsListMenuWnd::PrepareBackground() {
   if (m_BackSurface.GetWidth() > 0) return 1;
   const SIniSectionInfo* section = m_pMenuSection;
   if (!section->LoadSurface(&m_BackSurface, "main_backRCID")) {
-    if (m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
-                             static_cast<uint32_t>(std::max(GetHeight(), 1)),
-                             E_PIXELFORMAT_XRGB) != E_SURFACE_OK) {
-      return 0;
-    }
+    if (CreateScreenBackground(&m_BackSurface, GetWidth(), GetHeight()) != 0) return 0;
     m_BackSurface.FillRect(nullptr, 0);
   }
   efcRect frame{};

@@ -17,6 +17,7 @@
 #include "foundation/result_codes.h"
 #include "gui/controls/text.h"
 #include "gui/font.h"
+#include "gui/raw_image.h"
 #include "gui/screens/background_painter.h"
 #include "gui/sprite.h"
 #include "resources/app_context.h"
@@ -336,10 +337,7 @@ int32_t CBrainMarkMenuWnd::PrepareBackground() {
     return 1;
   }
   if (!m_pMenuSection->LoadSurface(&m_BackSurface, "main_backRCID") || m_BackSurface.GetWidth() == 0) {
-    if (m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
-                             static_cast<uint32_t>(std::max(GetHeight(), 1)), E_PIXELFORMAT_XRGB) != E_SURFACE_OK) {
-      return 0;
-    }
+    if (CreateScreenBackground(&m_BackSurface, GetWidth(), GetHeight()) != 0) return 0;
     m_BackSurface.FillRect(nullptr, 0);
   }
   m_BackSurface.SetClipRect(nullptr);

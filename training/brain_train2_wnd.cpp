@@ -20,6 +20,7 @@
 #include "gui/controls/scroller.h"
 #include "gui/controls/text.h"
 #include "gui/font.h"
+#include "gui/raw_image.h"
 #include "gui/sprite.h"
 #include "resources/app_context.h"
 #include "resources/game_settings.h"
@@ -94,8 +95,7 @@ int32_t CBrainTrain2MenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* pare
 int32_t CBrainTrain2MenuWnd::PrepareBackground() {
   if (m_BackSurface.GetWidth() > 0) return 1;
   if (m_pMenuSection->LoadSurface(&m_BackSurface, "main_backRCID")) return 1;
-  m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)),
-                       static_cast<uint32_t>(std::max(GetHeight(), 1)), E_PIXELFORMAT_XRGB);
+  CreateScreenBackground(&m_BackSurface, GetWidth(), GetHeight());
   m_BackSurface.FillRect(nullptr, 0);
   return 1;
 }

@@ -16,6 +16,7 @@
 #include "gui/controls/scroller.h"
 #include "gui/controls/text.h"
 #include "gui/font.h"
+#include "gui/raw_image.h"
 #include "gui/screens/background_painter.h"
 #include "gui/sprite.h"
 #include "resources/app_context.h"
@@ -128,8 +129,7 @@ int32_t CBrainTrainMenuWnd::PrepareBackground() {
   if (m_BackSurface.GetWidth() > 0) return 1;
   if (m_pMenuSection == nullptr) return 0;
   if (!m_pMenuSection->LoadSurface(&m_BackSurface, "main_backRCID")) {
-    m_BackSurface.Create(static_cast<uint32_t>(std::max(GetWidth(), 1)), static_cast<uint32_t>(std::max(GetHeight(), 1)),
-                         E_PIXELFORMAT_XRGB);
+    CreateScreenBackground(&m_BackSurface, GetWidth(), GetHeight());
     m_BackSurface.FillRect(nullptr, 0);
   }
   DrawSpriteAt(&m_BackSurface, m_pMenuSection, "tab_back", 0, 0);

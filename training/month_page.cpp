@@ -16,8 +16,7 @@ void PrepareMonthBackground(const SIniSectionInfo& section, const efcRect& backR
   if (back->GetWidth() == 0) {
     if (!section.LoadSurface(back, backIsWhole ? "back" : "main_backRCID")) {
       // A page without its pictures still shows the month on a plain ground.
-      back->Create(static_cast<uint32_t>(std::max(width, 1)), static_cast<uint32_t>(std::max(height, 1)),
-                   E_PIXELFORMAT_XRGB);
+      CreateScreenBackground(back, width, height);
     }
   }
   // Decoded once: paging must stay quick.

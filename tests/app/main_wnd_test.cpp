@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +82,60 @@ TEST_F(MainWndTest, SavesReachTheDiskWithoutAFlushOnTheFramesThread) {
   }
   EXPECT_TRUE(profileFlushed && listFlushed);
   EXPECT_EQ(SavedName(1), L"Ann");
+}
+
+// What a step shows (a run's results, a day's end, a name's next screen)
+// is kept once it shows: the step waits until every save handed before it
+// is on disk, runs in the order asked even behind a step still waiting, and
+// not at all once its window went.
+TEST_F(MainWndTest, AStepWaitingForItsSavesRunsOnlyOnceTheyAreOnDisk) {
+  MakeMain();
+  ESaver::SetSynchronous(false);
+  const std::string path = DataDir() + "kept.txt";
+  std::vector<std::string> ran;
+  auto step = [&ran, &path](const char* name) {
+    return [&ran, &path, name] {
+      ran.push_back(std::string(name) + (std::filesystem::exists(path) ? "" : " unsaved"));
+    };
+  };
+  ESaveRequest save;
+  save.path = path;
+  save.bytes = {'r', 'u', 'n'};
+  auto owner = std::make_unique<CeWnd>();
+  ASSERT_EQ(owner->Create(4711, efcRect{0, 0, 10, 10}, main_.get(), 0), 0);
+
+  // Nothing waits: at once.
+  main_->WhenSaved(owner.get(), step("at once"));
+  EXPECT_EQ(ran, std::vector<std::string>{"at once unsaved"});
+  ran.clear();
+
+  ESaver::Hold(true);
+  ESaver::Hand(save);
+  main_->WhenSaved(owner.get(), step("results"));
+  main_->WhenSaved(owner.get(), step("day's end"));
+  Tick(3);
+  EXPECT_TRUE(ran.empty()) << "the save is not on disk yet";
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  // Its saves are done, but two steps wait for the next tick before it.
+  main_->WhenSaved(owner.get(), step("name"));
+  EXPECT_TRUE(ran.empty()) << "a later step never runs before an earlier one";
+  Tick(1);
+  EXPECT_EQ(ran, (std::vector<std::string>{"results", "day's end", "name"}));
+  ran.clear();
+
+  std::filesystem::remove(path);
+  ESaver::Hold(true);
+  ESaver::Hand(save);
+  main_->WhenSaved(owner.get(), step("gone"));
+  owner->Destroy(0);
+  owner.reset();
+  ESaver::Hold(false);
+  ESaver::WaitAll();
+  Tick(1);
+  EXPECT_TRUE(ran.empty()) << "the window that asked went meanwhile";
+  ESaver::SetSynchronous(true);
+  ReportFinishedSaves();
 }
 
 TEST_F(MainWndTest, ThePlayerListOnDiskFollowsTheProfiles) {

@@ -409,6 +409,12 @@ TEST_F(WindowKeysTest, EscapePressesTheWayBackOfWhatIsOnTop) {
        [](ProbeWnd& screen, ProbeWnd&, ProbeWnd&) { screen.Show(0); }, false},
       {"a Back that takes no focus (disabled) backs out of nothing",
        [](ProbeWnd&, ProbeWnd& back, ProbeWnd&) { back.m_bFocusable = 0; }, false},
+      // What the player cannot yet see at rest is not answered: a key
+      // pressed for the screen before cannot act on the one sliding in.
+      {"a Back whose keys are off (held while its box slides in) backs out of nothing",
+       [](ProbeWnd&, ProbeWnd& back, ProbeWnd&) { back.m_bKeysEnabled = 0; }, false},
+      {"a Back still in its own slide or fade backs out of nothing",
+       [](ProbeWnd&, ProbeWnd& back, ProbeWnd&) { back.m_bEffect = 1; }, false},
       {"a box on top without a way back keeps the screen's Back from Escape",
        [](ProbeWnd&, ProbeWnd&, ProbeWnd& box) { PushModal(&box); }, false},
       {"a window capturing Escape answers it itself",

@@ -169,6 +169,26 @@ TEST_F(NavigationTest, AControlStraightAheadWinsOverANearerOneAside) {
   EXPECT_EQ(Focus(), "a4");
 }
 
+// Of two controls level with the focus that way, the arrow stops at the
+// nearer row, though the farther one lies more in line: a key never skips
+// a row the player sees next. The gap along the arrow weighs far more than
+// the offset across it.
+//
+//              [farther]             y 100..140
+//                          [prev]    y 150..190
+//   [           wide            ]    y 200..240
+//   [next]                           y 250..290
+//              [beyond]              y 330..370
+TEST_F(NavigationTest, AnArrowStopsAtTheNearerRowThoughAFartherOneLiesMoreInLine) {
+  Add("farther", screen_.get(), {200, 100, 280, 140});
+  Add("prev", screen_.get(), {360, 150, 440, 190});
+  Add("wide", screen_.get(), {40, 200, 440, 240});
+  Add("next", screen_.get(), {40, 250, 120, 290});
+  Add("beyond", screen_.get(), {200, 330, 280, 370});
+  const Step steps[] = {{"wide", EKEY_DOWN, "next"}, {"wide", EKEY_UP, "prev"}};
+  Walk(steps, std::size(steps));
+}
+
 TEST_F(NavigationTest, ABoardKeepsItsArrowsAndSelectAndTabLeavesIt) {
   ProbeWnd* board = Control("board");
   board->keyResult = 1;

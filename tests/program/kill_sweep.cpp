@@ -336,12 +336,17 @@ constexpr uint32_t kVolumeSet = 37;
 // Game.ino keeps, saved as the program saves it. False when there is no
 // Game.ino to keep it; `starts`: the start count it held.
 bool SetVolumeAsThePlayer(const std::string& data, int32_t* starts) {
+  CeIniParser loaded;
+  loaded.SetScramble(1);
+  const CString path = Utf8ToCString((data + "/Game.ino").c_str());
+  if (loaded.LoadFile(path, -1) < 0) return false;
+  *starts = std::atoi(Value(loaded.FindSection("version"), CGameSettings::VersionKey()).c_str());
+  // A loaded image is read-only: its sections are copied out to be changed,
+  // as the program does, or a "settings" already there would keep its value.
   CeIniParser list;
   list.SetScramble(1);
-  const CString path = Utf8ToCString((data + "/Game.ino").c_str());
-  const int file = list.LoadFile(path, -1);
+  const int file = list.CopyAllSectionsFrom(&loaded, -1);
   if (file < 0) return false;
-  *starts = std::atoi(Value(list.FindSection("version"), CGameSettings::VersionKey()).c_str());
   SIniSectionInfo* settings = list.FindSection("settings");
   if (settings == nullptr) {
     const int at = list.AddSection(file, "settings", 512);
@@ -349,7 +354,7 @@ bool SetVolumeAsThePlayer(const std::string& data, int32_t* starts) {
   }
   if (settings == nullptr) return false;
   settings->DeleteKey("music_vol");
-  settings->SetUInt("music_vol", kVolumeSet);
+  if (settings->SetUInt("music_vol", kVolumeSet) < 0) return false;
   return list.SaveFile(file, path) >= 0;
 }
 

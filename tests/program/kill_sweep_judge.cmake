@@ -1,0 +1,42 @@
+# One judge of the kill sweep against a restart built to trip it
+# (kill_sweep_stand_in.cpp, its fault FAULT): the sweep runs the first start
+# of kind KIND (name, run, day or mark) with the stand-in as the program it
+# restarts after each kill, and must fail with the judge's own words, each
+# regular expression of EXPECTED (joined by " && ") in its report. A judge gone blind
+# lets the fault through and fails this.
+include(${CMAKE_CURRENT_LIST_DIR}/kill_sweep_starts.cmake)
+
+file(STRINGS ${WORK}/starts.txt lines)
+set(start "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^\t]+)\t${KIND}\t")
+    set(start ${CMAKE_MATCH_1})
+    break()
+  endif()
+endforeach()
+if(start STREQUAL "")
+  message(FATAL_ERROR "no start of kind ${KIND} in ${WORK}/starts.txt")
+endif()
+
+set(ENV{KILL_SWEEP_PROGRAM} ${TOVALI})
+set(ENV{KILL_SWEEP_FAULT} ${FAULT})
+execute_process(
+  COMMAND ${SWEEP} --res-dir ${RES_DIR} --work ${WORK}/sweep --program ${STAND_IN} --starts ${WORK}/starts.txt
+          --only ${start} --every ${SWEEP_EVERY}
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  TIMEOUT 600)
+string(REPLACE " && " ";" expectations "${EXPECTED}")
+set(missing "")
+foreach(expected IN LISTS expectations)
+  if(NOT out MATCHES "${expected}")
+    list(APPEND missing "${expected}")
+  endif()
+endforeach()
+if(status EQUAL 0 OR missing)
+  message(FATAL_ERROR "the sweep did not see the restart's fault ${FAULT} on ${start} (status ${status}; "
+                      "not reported: ${missing}):\n${out}\n${err}")
+endif()
+message("the sweep fails a restart that ${FAULT} on ${start}")

@@ -1,0 +1,31 @@
+# The kill sweep's starts, written to ${WORK}/starts.txt: the first start's
+# name, typed and confirmed on a fresh folder, the starts the twelve games'
+# scenarios left (sweep_start: each game's last move, CR's ending the day)
+# and the assessment's mark that first_day left (its last game's last move).
+include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/scenario_support.cmake)
+
+file(MAKE_DIRECTORY ${WORK}/fresh)
+string(CONCAT starts "first_start_name\tname\t${WORK}/fresh\t1\t32\t92\t|menu 20054 0\tAnn\t"
+              "3 tap 240 700;15 tap 337 372;25 text Ann;32 key Return\n")
+file(GLOB game_starts ${GAMES_WORK}/*/scenario_*/sweep_1[0-9][0-9].txt)
+set(games "")
+foreach(path IN LISTS game_starts)
+  get_filename_component(file ${path} NAME_WE)
+  list(FIND games ${file} seen)
+  if(seen EQUAL -1)
+    list(APPEND games ${file})
+    file(READ ${path} line)
+    string(APPEND starts "${line}")
+  endif()
+endforeach()
+list(LENGTH games count)
+if(NOT count EQUAL 12)
+  message(FATAL_ERROR "the games' scenarios left ${count} starts, not twelve: ${games}")
+endif()
+set(mark_start ${TRAINING_WORK}/scenario_first_day/sweep_mark.txt)
+if(NOT EXISTS ${mark_start})
+  message(FATAL_ERROR "first_day left no start of the assessment's mark (${mark_start})")
+endif()
+file(READ ${mark_start} line)
+string(APPEND starts "${line}")
+file(WRITE ${WORK}/starts.txt "${starts}")
