@@ -274,12 +274,11 @@ int32_t CMyApp::LockDataFolder() {
     return 0;
   }
   if (locked < 0) {
-    std::fprintf(stderr, "tovali: the data folder cannot be locked (%s)\n", error.c_str());
     // The reason alone: the folder is named in the text already.
     const std::string prefix = std::string(lockPath.GetText()) + ": ";
     if (error.compare(0, prefix.size(), prefix) == 0) error.erase(0, prefix.size());
-    NoteStartFailure(FormatFromData(TranslateText(L"The data folder %ls cannot be used: %ls.").GetString(),
-                                    {CString(GetDataPath()), Utf8ToCString(error.c_str())}));
+    ReportStartFailure(FormatFromData(TranslateText(L"The data folder %ls cannot be used: %ls.").GetString(),
+                                      {CString(GetDataPath()), Utf8ToCString(error.c_str())}));
     return 0;
   }
   if (EIsReadableByOthers(folder.GetText())) {
@@ -315,29 +314,16 @@ int32_t CMyApp::OpenDataFolder() {
   // bare function would pass as the overload's bool.)
   const ListHalfJudge judge = JudgeListHalf;
   if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId, judge)) {
-    CUtf8String path(m_Settings.GetUnreadablePath());
     if (m_Settings.IsUnreadable()) {
-      std::fprintf(stderr,
-                   "tovali: the settings file \"%s\" cannot be read (check its permissions); the "
-                   "game does not start, so as not to write over it\n",
-                   path.GetText());
-      NoteStartFailure(FormatFromData(
+      ReportStartFailure(FormatFromData(
           TranslateText(L"The settings file %ls cannot be read (check its permissions). The game does not start, so as not to write over it.")
               .GetString(),
           {m_Settings.GetUnreadablePath()}));
     }
     return CE_E_FAIL;
   }
-  if (!m_Settings.GetHalfMovedAside().IsEmpty()) {
-    CUtf8String aside(m_Settings.GetHalfMovedAside());
-    std::fprintf(stderr, "tovali: Game.ino.pair, a save of the settings file, was damaged; it was kept as \"%s\"\n",
-                 aside.GetText());
-  }
-  if (!m_Settings.GetMovedAside().IsEmpty()) {
-    CUtf8String aside(m_Settings.GetMovedAside());
-    std::fprintf(stderr, "tovali: the settings file was damaged; it was kept as \"%s\"\n",
-                 aside.GetText());
-  }
+  // A damaged Game.ino or Game.ino.pair moved aside is told once, by the
+  // start's notice (FinishStartup), which standard error hears as well.
   context.m_pSettings = &m_Settings;
   context.m_pSettingsParser = &m_Settings.GetParser();
   return 0;
@@ -380,10 +366,11 @@ int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
   }
   // The data folder only now, once the window and the archives are there: a
   // start that cannot run leaves no folder, lock or moved file behind.
-  if (m_strStartFailure.IsEmpty() && OpenDataFolder() != 0) {
-    std::fprintf(stderr, "tovali: the user-data folder or Game.ino cannot be used\n");
-    NoteStartFailure(FormatFromData(TranslateText(L"The data folder %ls cannot be used.").GetString(),
-                                    {CString(GetDataPath())}));
+  // Each way OpenDataFolder fails says its own reason; the general words
+  // are only for a failure that gave none, so one failure is one line.
+  if (m_strStartFailure.IsEmpty() && OpenDataFolder() != 0 && m_strStartFailure.IsEmpty()) {
+    ReportStartFailure(FormatFromData(TranslateText(L"The data folder %ls cannot be used.").GetString(),
+                                      {CString(GetDataPath())}));
   }
   if (turn) {
     m_nOrientation = 5;

@@ -114,18 +114,22 @@ void curl_easy_cleanup(CURL* easy) {
 }
 
 // The option's number says the type of its value, as libcurl itself reads it.
-CURLcode curl_easy_setopt(CURL* easy, CURLoption option, ...) {
+// libcurl declares the option as its enum, and va_start after a parameter of
+// a promoted type is undefined: the symbol is defined here under another
+// name, with the option as the int every ABI the game builds for passes it as.
+extern "C" CURLcode TovaliCurlEasySetopt(CURL* easy, int option, ...) __asm__("curl_easy_setopt");
+extern "C" CURLcode TovaliCurlEasySetopt(CURL* easy, int option, ...) {
   if (!Curl().loaded) return CURLE_FAILED_INIT;
   va_list values;
   va_start(values, option);
   CURLcode result;
   if (option < CURLOPTTYPE_OBJECTPOINT) {
-    result = Curl().easySetopt(easy, option, va_arg(values, long));
+    result = Curl().easySetopt(easy, static_cast<CURLoption>(option), va_arg(values, long));
   } else if (option >= CURLOPTTYPE_OFF_T && option < CURLOPTTYPE_BLOB) {
-    result = Curl().easySetopt(easy, option, va_arg(values, curl_off_t));
+    result = Curl().easySetopt(easy, static_cast<CURLoption>(option), va_arg(values, curl_off_t));
   } else {
     // Objects, callbacks and blobs all travel as one pointer.
-    result = Curl().easySetopt(easy, option, va_arg(values, void*));
+    result = Curl().easySetopt(easy, static_cast<CURLoption>(option), va_arg(values, void*));
   }
   va_end(values);
   return result;

@@ -1,6 +1,7 @@
 // Process options and folder resolution.
 #include "platform/options.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/net.h"
 #include "platform/text_encoding.h"
 
 #ifndef TOVALI_INSTALL_PREFIX
@@ -205,8 +207,39 @@ bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* ou
         return fail("--check-skip needs paint, text or focus (comma-separated), not \"" + v + "\"");
       }
     } else if (name == "--net-map") {
-      if (v.find('=') == std::string::npos) return fail("--net-map needs HOST=ADDR:PORT, not \"" + v + "\"");
+      // Checked here, not at the first request: a mapping refused there would
+      // leave that request on its way to the real host.
+      ENetMapping mapping;
+      if (!EParseNetMapping(v, &mapping)) {
+        return fail("--net-map needs HOST=ADDR:PORT with a loopback address (127.0.0.0/8 or ::1) and a "
+                    "port 1..65535, not \"" + v + "\"");
+      }
       out->netMap.push_back(v);
+    }
+  }
+  return true;
+}
+
+bool ECheckProcessOptionPaths(const EProcessOptions& options, std::string* error) {
+  auto fail = [error](const std::string& message) {
+    if (error) *error = message;
+    return false;
+  };
+  if (!options.configPath.empty()) {
+    const std::string& path = options.configPath;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+      return fail("--config \"" + path + "\" cannot be read: " + std::strerror(errno));
+    }
+    if (!S_ISREG(st.st_mode)) return fail("--config \"" + path + "\" is not a file");
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail("--config \"" + path + "\" cannot be read: " + std::strerror(errno));
+    close(fd);
+  }
+  if (!options.programDir.empty()) {
+    struct stat st;
+    if (stat(options.programDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      return fail("--program-dir \"" + options.programDir + "\" is not a folder");
     }
   }
   return true;

@@ -50,6 +50,13 @@ EProcessOptions& EGetProcessOptions();
 // a missing value or a bad number; `out` is then partly filled.
 bool EParseProcessOptions(int argc, const char* const* argv, EProcessOptions* out,
                           std::string* error);
+// The options that name something the program only reads must name what is
+// there: a mistyped --config would otherwise leave the installation's
+// services silently unset, and a mistyped --program-dir the archives
+// searched for elsewhere. --config must be a file that can be opened for
+// reading, --program-dir a folder. False with a one-line message naming the
+// option.
+bool ECheckProcessOptionPaths(const EProcessOptions& options, std::string* error);
 // Usage text for --help and option errors.
 const char* EProcessOptionsUsage();
 

@@ -145,6 +145,10 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
     PrintError(options.headless ? "this program has no check mode" : "--check needs --headless");
     return 2;
   }
+  if (!ECheckProcessOptionPaths(options, &error)) {
+    PrintError(error);
+    return 2;
+  }
   EResetFolders();
   if (!ECheckFolderNames(EFolders{EGetDataFolder(), EGetResourceFolder(), EGetProgramFolder()},
                          &error)) {
@@ -167,8 +171,8 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
   }
 
   if (!options.frameLogPath.empty() && !EGetFrameLog().Open(options.frameLogPath, &error)) {
-    PrintError(error);
-    return 1;
+    PrintError("--frame-log: " + error);
+    return 2;
   }
   std::unique_ptr<ClassEdge> app(factory != nullptr ? factory() : nullptr);
   if (app == nullptr) {

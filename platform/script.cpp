@@ -2,6 +2,7 @@
 #include "platform/script.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -283,7 +284,29 @@ bool ELoadScriptFile(const std::string& path, std::vector<EScriptCommand>* out,
     if (error != nullptr) *error = path + ": cannot read the script";
     return false;
   }
-  return EParseScript(text, path, out, error);
+  if (!EParseScript(text, path, out, error)) return false;
+  // A shot that cannot be written would be found only at its frame, after
+  // the whole run: refused now, as a malformed line is.
+  for (const EScriptCommand& command : *out) {
+    if (command.kind != EScriptCommandKind::Shot) continue;
+    const size_t slash = command.path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : command.path.substr(0, slash + 1);
+    struct stat st;
+    const char* wrong = nullptr;
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+      wrong = "its folder is not there";
+    } else if (stat(command.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      wrong = "it is not a regular file";
+    }
+    if (wrong != nullptr) {
+      if (error != nullptr) {
+        *error = path + ":" + std::to_string(command.line) + ": shot " + command.path + ": " + wrong;
+      }
+      out->clear();
+      return false;
+    }
+  }
+  return true;
 }
 
 void EScriptedInput::AddStep(uint64_t frame, const Step& step) { steps_.emplace(frame, step); }

@@ -53,6 +53,8 @@ constexpr uint64_t E_SCRIPT_MAX_BYTES = 16u << 20;
 // and `error` names the source, the line number, what is wrong and the line.
 bool EParseScript(std::string_view text, std::string_view sourceName,
                   std::vector<EScriptCommand>* out, std::string* error);
+// Loads and parses a script file; a shot whose folder is not there, or
+// whose path names something other than a regular file, is refused too.
 bool ELoadScriptFile(const std::string& path, std::vector<EScriptCommand>* out,
                      std::string* error);
 

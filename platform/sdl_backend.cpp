@@ -177,6 +177,8 @@ class SdlBackend : public EBackend, private EPresenter {
   // The window's surface (fetched again after a size change) and where the
   // logical screen lies in it: aspect kept, centred, black around.
   bool UpdatePlacement();
+  // Asks the window system how large a full-screen window really is.
+  void AskShownSize();
   // Starts SDL's video once; false with a message when it cannot start or
   // found no display to show a window on.
   bool StartVideo(std::string* error);
@@ -207,6 +209,10 @@ class SdlBackend : public EBackend, private EPresenter {
   SDL_Surface* surface_ = nullptr;
   // The logical screen inside the window surface, in its pixels.
   SDL_Rect placed_{0, 0, 0, 0};
+  // Full screen only: the window's size as the window system has it (0:
+  // unknown, the surface's own), asked again when the size may change.
+  int shownWidth_ = 0;
+  int shownHeight_ = 0;
   // Rows of a scaled area before conversion, and the rectangles handed to
   // SDL: kept so that presenting allocates nothing once they have grown.
   std::vector<uint32_t> scaledRow_;
@@ -318,6 +324,7 @@ EScreenDevice* SdlBackend::OpenDisplay(const EDisplaySettings& settings, std::st
   if (window_ == nullptr) return fail("cannot open the window");
 
   presented_.Resize(width, height);
+  AskShownSize();
   if (!UpdatePlacement()) return fail("cannot reach the window's surface");
   if (inputMethodDeferred_) ESdlInputMethod::KeepSdlKeyTextLatin1(window_);
   SDL_StartTextInput();
@@ -365,18 +372,25 @@ bool SdlBackend::UpdatePlacement() {
     placed_ = SDL_Rect{0, 0, 0, 0};
     return false;
   }
-  const int64_t width = presented_.Width();
-  const int64_t height = presented_.Height();
-  // The largest size of the logical aspect that fits, rounded down.
-  int64_t w = surface_->w;
-  int64_t h = w * height / width;
-  if (h > surface_->h) {
-    h = surface_->h;
-    w = h * width / height;
-  }
-  placed_ = SDL_Rect{static_cast<int>((surface_->w - w) / 2), static_cast<int>((surface_->h - h) / 2),
-                     static_cast<int>(w), static_cast<int>(h)};
+  const ERect place = EPlacePicture(static_cast<int32_t>(presented_.Width()), static_cast<int32_t>(presented_.Height()),
+                                    surface_->w, surface_->h, shownWidth_, shownHeight_);
+  placed_ = SDL_Rect{place.left, place.top, place.right - place.left, place.bottom - place.top};
   return true;
+}
+
+void SdlBackend::AskShownSize() {
+  shownWidth_ = 0;
+  shownHeight_ = 0;
+  // Out of full screen SDL follows the window's every size change itself.
+  if (!options_.fullscreen || window_ == nullptr) return;
+  int width = 0;
+  int height = 0;
+  if (ESdlWindowServerSize(window_, &width, &height)) {
+    shownWidth_ = width;
+    shownHeight_ = height;
+  }
+  // The answer's wait may have read events into the window system's queue.
+  pumpDue_ = true;
 }
 
 bool SdlBackend::DrawArea(const ERect& area, SDL_Rect* drawn) {
@@ -663,12 +677,14 @@ void SdlBackend::Translate(const SDL_Event& event, EEventSink& sink) {
           // The loop reports a restore only after a minimise.
           out.kind = EInputEventKind::Restore;
           sink.Dispatch(out);
+          AskShownSize();
           Redraw();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           // A new size invalidates the window surface; Redraw fetches it.
+          AskShownSize();
           Redraw();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -17,6 +17,22 @@ inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight) {
 
 }  // namespace
 
+ERect EPlacePicture(int32_t logicalWidth, int32_t logicalHeight, int32_t surfaceWidth, int32_t surfaceHeight,
+                    int32_t shownWidth, int32_t shownHeight) {
+  if (logicalWidth <= 0 || logicalHeight <= 0 || surfaceWidth <= 0 || surfaceHeight <= 0) return ERect{};
+  const int64_t areaWidth = shownWidth > 0 ? std::min(shownWidth, surfaceWidth) : surfaceWidth;
+  const int64_t areaHeight = shownHeight > 0 ? std::min(shownHeight, surfaceHeight) : surfaceHeight;
+  int64_t w = areaWidth;
+  int64_t h = w * logicalHeight / logicalWidth;
+  if (h > areaHeight) {
+    h = areaHeight;
+    w = h * logicalWidth / logicalHeight;
+  }
+  const auto left = static_cast<int32_t>((areaWidth - w) / 2);
+  const auto top = static_cast<int32_t>((areaHeight - h) / 2);
+  return ERect{left, top, left + static_cast<int32_t>(w), top + static_cast<int32_t>(h)};
+}
+
 void EWindowScaler::Axis::Build(int32_t logicalSize, int32_t windowSize, bool smooth) {
   logical = logicalSize;
   first.resize(static_cast<size_t>(windowSize));

@@ -11,6 +11,17 @@
 
 #include "platform/types.h"
 
+// Where the logical screen lies in the window surface: the largest picture
+// of its aspect that fits, rounded down, centred, black around. It is fitted
+// to what the window really shows, its top-left shownWidth x shownHeight
+// pixels of the surface: a full-screen request that no window manager
+// carried out (a kiosk X session) leaves the window at its own size while
+// the surface has the screen's, and the part past the window is never seen.
+// A shown size of 0 or larger than the surface means the whole surface.
+// Empty when the logical screen or the surface is.
+ERect EPlacePicture(int32_t logicalWidth, int32_t logicalHeight, int32_t surfaceWidth, int32_t surfaceHeight,
+                    int32_t shownWidth, int32_t shownHeight);
+
 class EWindowScaler {
  public:
   // Sizes in pixels, all positive. Tables are rebuilt only when something

@@ -379,7 +379,9 @@ TEST_F(MenuManagerTest, NoShadowUnderAnOpaqueGround) {
     EXPECT_EQ(Pixel(area.clip.left + 1, 95), shadow) << area.what << ": above the screen";
     EXPECT_EQ(Pixel(area.clip.left + 1, 96), ground) << area.what << ": under the screen";
     EXPECT_EQ(Pixel(area.clip.right - 1, area.clip.bottom - 1), ground) << area.what;
-    if (area.clip.right < kScreenWidth) EXPECT_EQ(Pixel(area.clip.right, 60), ground) << area.what << ": outside";
+    if (area.clip.right < kScreenWidth) {
+      EXPECT_EQ(Pixel(area.clip.right, 60), ground) << area.what << ": outside";
+    }
   }
   RegisterMenuScreen(IDM_GRAPHICS, nullptr);
 }

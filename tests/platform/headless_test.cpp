@@ -345,8 +345,11 @@ TEST(HeadlessTest, ScriptedRunTakesAScreenshot) {
 TEST(HeadlessTest, ProcessExitStatuses) {
   std::string quit = tovali::test::WriteTempFile("quit.txt", "2 quit\n9 tap 1 1\n");
   std::string bad = tovali::test::WriteTempFile("bad.txt", "1 tap 1 1\n2 tap 1\n");
-  std::string badShot = tovali::test::WriteTempFile(
-      "shot.txt", "1 shot " + tovali::test::TempPath("missing/x.png") + "\n");
+  // A folder that is there but takes no new file, even for root: the shot
+  // fails only when it is written.
+  std::string badShot = tovali::test::WriteTempFile("shot.txt", "1 shot /proc/tovali-shot.png\n");
+  std::string shotNowhere = tovali::test::WriteTempFile(
+      "nowhere.txt", "1 shot " + tovali::test::TempPath("missing/x.png") + "\n");
   struct Case {
     std::vector<std::string> args;
     EApplicationFactory factory;
@@ -361,6 +364,7 @@ TEST(HeadlessTest, ProcessExitStatuses) {
       {{"--headless", "--frames", "3"}, &MakeFailedRunApp, 1, "the application ended as a failure"},
       {{"--headless", "--frames", "3", "--script", badShot}, &MakeMarkApp, 1, "a shot failed"},
       {{"--headless", "--frames", "3", "--script", bad}, &MakeMarkApp, 2, "malformed script"},
+      {{"--headless", "--frames", "3", "--script", shotNowhere}, &MakeMarkApp, 2, "a shot's folder not there"},
       {{"--headless", "--script", tovali::test::TempPath("none.txt")}, &MakeMarkApp, 2, "no script"},
       {{"--headless", "--frames", "x"}, &MakeMarkApp, 2, "bad option value"},
       {{"--headless", "--jump"}, &MakeMarkApp, 2, "unknown option"},

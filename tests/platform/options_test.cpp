@@ -69,6 +69,13 @@ TEST(ProcessOptions, RefusesBadArguments) {
       {{"--data-dir="}, "needs a value"},
       {{"--headless=1"}, "takes no value"},
       {{"--net-map", "nohost"}, "--net-map"},
+      // Refused at the start, not at the first request, which would then go
+      // to the real host.
+      {{"--net-map", "scores.example=10.0.0.1:80"}, "--net-map"},
+      {{"--net-map", "scores.example=localhost:80"}, "--net-map"},
+      {{"--net-map", "scores.example=127.0.0.1:65536"}, "--net-map"},
+      {{"--net-map", "scores.example=127.0.0.1"}, "--net-map"},
+      {{"--net-map", "=127.0.0.1:80"}, "--net-map"},
       {{"--check-skip", "paint,colour"}, "--check-skip"},
       {{"--check-skip", "text,"}, "--check-skip"},
       {{"--check=1"}, "takes no value"},
@@ -78,6 +85,37 @@ TEST(ProcessOptions, RefusesBadArguments) {
     std::string error;
     EXPECT_FALSE(Parse(c.args, &o, &error)) << c.args[0];
     EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
+  }
+}
+
+TEST(ProcessOptions, PathsMustNameWhatIsThere) {
+  using tovali::test::TempPath;
+  using tovali::test::WriteTempFile;
+  const std::string settings = WriteTempFile("install.conf", "score_host = example.org\n");
+  const std::string folder = TempPath("");
+  struct Case {
+    const char* what;
+    std::string config;
+    std::string programDir;
+    const char* messagePart;  // null: accepted
+  } cases[] = {
+      {"neither given", "", "", nullptr},
+      {"a settings file and a program folder", settings, folder, nullptr},
+      {"settings that are not there", TempPath("instal.conf"), "", "--config"},
+      {"settings that are a folder", folder, "", "--config"},
+      {"a program folder that is not there", "", TempPath("no-such-folder"), "--program-dir"},
+      {"a program folder that is a file", "", settings, "--program-dir"},
+  };
+  for (const Case& c : cases) {
+    EProcessOptions o;
+    o.configPath = c.config;
+    o.programDir = c.programDir;
+    std::string error;
+    const bool accepted = ECheckProcessOptionPaths(o, &error);
+    EXPECT_EQ(accepted, c.messagePart == nullptr) << c.what << ": " << error;
+    if (c.messagePart != nullptr) {
+      EXPECT_NE(error.find(c.messagePart), std::string::npos) << c.what << ": " << error;
+    }
   }
 }
 

@@ -125,6 +125,35 @@ TEST(ScriptTest, LoadFile) {
   EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 
+// A shot that could not be written is refused with its line when the script
+// is loaded, not found at its frame after the whole run.
+TEST(ScriptTest, LoadFileChecksWhereShotsGo) {
+  const std::string folder = tovali::test::TempPath("");
+  tovali::test::WriteTempFile("taken.png", "an older shot");
+  struct Case {
+    const char* what;
+    std::string shot;
+    const char* messagePart;  // null: loaded
+  } cases[] = {
+      {"a new file in a folder that is there", folder + "new.png", nullptr},
+      {"an older shot written over", folder + "taken.png", nullptr},
+      {"a folder that is not there", folder + "absent/new.png", "its folder is not there"},
+      {"a folder in the shot's place", folder, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    std::vector<EScriptCommand> commands;
+    std::string error;
+    const std::string path = tovali::test::WriteTempFile("shots.txt", "3 tap 1 2\n5 shot " + c.shot + "\n");
+    const bool loaded = ELoadScriptFile(path, &commands, &error);
+    EXPECT_EQ(loaded, c.messagePart == nullptr) << c.what << ": " << error;
+    if (c.messagePart != nullptr) {
+      EXPECT_NE(error.find(path + ":2: shot "), std::string::npos) << c.what << ": " << error;
+      EXPECT_NE(error.find(c.messagePart), std::string::npos) << c.what << ": " << error;
+      EXPECT_TRUE(commands.empty()) << c.what;
+    }
+  }
+}
+
 struct Recorder : EEventSink {
   std::vector<std::string> seen;
   void Dispatch(const EInputEvent& e) override {

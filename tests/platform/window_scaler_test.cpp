@@ -16,6 +16,28 @@ std::vector<uint32_t> Row(const EWindowScaler& scaler, const std::vector<uint32_
   return out;
 }
 
+TEST(WindowScalerTest, ThePictureFitsWhatTheWindowShows) {
+  struct Case {
+    const char* what;
+    int32_t surfaceWidth, surfaceHeight, shownWidth, shownHeight;
+    ERect expected;
+  } cases[] = {
+      {"a window of the screen's own size", 480, 800, 0, 0, {0, 0, 480, 800}},
+      {"a wider window: black beside", 1280, 800, 0, 0, {400, 0, 880, 800}},
+      {"a taller window: black above and below", 480, 1000, 0, 0, {0, 100, 480, 900}},
+      {"full screen carried out", 1280, 1024, 1280, 1024, {333, 0, 947, 1024}},
+      // No window manager: the surface has the screen's size, the window
+      // stays at its own, and only the surface's top-left part is seen.
+      {"full screen that no one carried out", 1280, 1024, 480, 800, {0, 0, 480, 800}},
+      {"a window larger than the surface", 480, 800, 960, 1600, {0, 0, 480, 800}},
+      {"an empty surface", 0, 800, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EPlacePicture(480, 800, c.surfaceWidth, c.surfaceHeight, c.shownWidth, c.shownHeight), c.expected)
+        << c.what;
+  }
+}
+
 TEST(WindowScalerTest, NearestRepeatsAndLinearBlendsNeighbours) {
   // Two logical pixels, black and white, doubled to four window pixels.
   const std::vector<uint32_t> frame = {0x000000, 0xFFFFFF};

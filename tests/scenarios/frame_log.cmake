@@ -51,7 +51,7 @@ execute_process(
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   TIMEOUT 60)
-if(NOT status EQUAL 1 OR NOT err MATCHES "missing/frames.tsv")
-  message(FATAL_ERROR "an unwritable frame log: status ${status}, not 1 with its name:\n${out}${err}")
+if(NOT status EQUAL 2 OR NOT err MATCHES "--frame-log: [^\n]*missing/frames.tsv")
+  message(FATAL_ERROR "an unwritable frame log: status ${status}, not 2 with its name:\n${out}${err}")
 endif()
 message(STATUS "the frame log names each frame's costs and changes")

@@ -59,7 +59,7 @@ endforeach()
 set(cases
     "parent_file/data|${RES_DIR}|Not a directory|10 key Return"
     "lock_folder|${RES_DIR}|Is a directory|10 key Escape"
-    "game_folder|${RES_DIR}|Game.ino\" cannot be read|pen"
+    "game_folder|${RES_DIR}|Game.ino cannot be read|pen"
     "fresh|${WORK}/no_archives|no usable resource set|pen")
 foreach(row IN LISTS cases)
   string(REPLACE "|" ";" fields "${row}")

@@ -624,7 +624,9 @@ TEST_F(TrainingScreensTest, PagingRepaintsThePanelAndTakesOverTheDayButtons) {
     const std::vector<CeButton*>& days = calendar->DayButtons();
     ASSERT_EQ(days.size(), page.days.size()) << page.what;
     for (size_t k = 0; k < days.size(); ++k) {
-      if (k < page.takenOver) EXPECT_EQ(days[k], before[k]) << page.what << ": button " << k;
+      if (k < page.takenOver) {
+        EXPECT_EQ(days[k], before[k]) << page.what << ": button " << k;
+      }
       EXPECT_EQ(days[k]->m_dwId, IDC_CAL_DAY + page.days[k]) << page.what;
       CString caption;
       days[k]->GetText(caption);

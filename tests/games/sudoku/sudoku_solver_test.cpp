@@ -219,7 +219,9 @@ TEST(SudokuSolver, SearchCountsSolutionsUpToTwo) {
     } else if (c.expected == 2) {
       EXPECT_TRUE(sudoku_test::IsCompleteGrid(puzzle.m_CellsField)) << c.name << ": " << values;
       for (size_t i = 0; i < c.givens.size(); ++i) {
-        if (c.givens[i] != '0') EXPECT_EQ(values[i], c.givens[i]) << c.name << " cell " << i;
+        if (c.givens[i] != '0') {
+          EXPECT_EQ(values[i], c.givens[i]) << c.name << " cell " << i;
+        }
       }
     } else {
       EXPECT_EQ(values, c.givens) << c.name << ": the searched cells are left open";
