@@ -1,6 +1,8 @@
 // Layout values a game cannot use: see layout_values.h.
 #include "resources/layout_values.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "foundation/result_codes.h"
@@ -48,4 +50,55 @@ int32_t BoundedLayoutInt(const SIniSectionInfo* section, const char* key, int32_
                          int32_t highest) {
   const int32_t value = section != nullptr ? section->GetInt(key, fallback) : fallback;
   return HoldLayoutValue(section, key, value, lowest, highest);
+}
+
+namespace {
+
+// The item number `key` holds before `suffix` ("12" of "12_type"), or -1
+// when the key is not one of the items'.
+int32_t ItemNumberOfKey(const char* key, const char* suffix) {
+  int64_t number = 0;
+  const char* p = key;
+  while (*p >= '0' && *p <= '9') {
+    number = number * 10 + (*p - '0');
+    if (number > std::numeric_limits<int32_t>::max()) return -1;
+    ++p;
+  }
+  if (p == key || std::strcmp(p, suffix) != 0) return -1;
+  return static_cast<int32_t>(number);
+}
+
+}  // namespace
+
+std::vector<int32_t> LayoutItemNumbers(const SIniSectionInfo* section, const char* countKey, const char* suffix) {
+  std::vector<int32_t> listed;
+  if (section == nullptr) return listed;
+  // The lookup of an item's keys climbs the parents, so their items count;
+  // a chain that returns to itself ends as the lookup's does.
+  int hops = section->parser != nullptr ? section->parser->GetSectionCount() + 1 : 1;
+  for (const SIniSectionInfo* at = section; at != nullptr && hops > 0; at = at->parent, --hops) {
+    const char* key = nullptr;
+    for (int offset = at->EnumKeys(&key, nullptr, 0); offset > 0; offset = at->EnumKeys(&key, nullptr, offset)) {
+      const int32_t number = key != nullptr ? ItemNumberOfKey(key, suffix) : -1;
+      if (number > 0) listed.push_back(number);
+    }
+  }
+  std::sort(listed.begin(), listed.end());
+  listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+
+  const char* written = section->GetValue(countKey);
+  const int32_t count = written != nullptr ? section->GetInt(countKey, 0) : 0;
+  const int32_t highest = listed.empty() ? 0 : listed.back();
+  if (count < highest) {
+    const auto kept = std::upper_bound(listed.begin(), listed.end(), std::max(count, 0));
+    const std::string why = (written != nullptr ? std::string("\"") + written + "\"" : std::string("missing")) +
+                            " leaves out items up to " + std::to_string(highest);
+    RefuseLayoutValue("layout", section, countKey, why);
+    listed.erase(kept, listed.end());
+  } else if (count > highest) {
+    RefuseLayoutValue("layout", section, countKey,
+                      std::to_string(count) + " items, but the section lists " +
+                          (highest > 0 ? "items up to " + std::to_string(highest) : std::string("none")));
+  }
+  return listed;
 }

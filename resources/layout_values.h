@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 struct SIniSectionInfo;
 
@@ -38,3 +39,12 @@ int32_t BoundedLayoutInt(const SIniSectionInfo* section, const char* key, int32_
 // part of a list).
 int32_t HoldLayoutValue(const SIniSectionInfo* section, const char* key, int32_t value, int32_t lowest,
                         int32_t highest = std::numeric_limits<int32_t>::max());
+
+// The numbers n, in order, of the items `section` lists as "n<suffix>" keys
+// (its own and its parents'), up to the count its `countKey` gives (0 when
+// missing). A loop over items walks these, never 1..count: a count of
+// 2147483647 costs no more than the items that are there. A count that
+// leaves listed items out (below the highest, negative, not a number) or
+// names items that are not there is named as RefuseLayoutValue names a
+// value; the items listed up to the count are still given.
+std::vector<int32_t> LayoutItemNumbers(const SIniSectionInfo* section, const char* countKey, const char* suffix);
