@@ -21,7 +21,10 @@
 #include "games/matches/matches_windows.h"
 #include "games/sudoku/sudoku_game_wnd.h"
 #include "platform/math_tables.h"
+#include "foundation/narrow_string.h"
 #include "resources/damaged_resources.h"
+#include "resources/localizer.h"
+#include "resources/res_file.h"
 #include "tests/games/common/game_window_support.h"
 #include "training/minigames_manager.h"
 
@@ -116,6 +119,35 @@ class DamagedLayoutValuesTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
     // tick after that picture's frame.
     Frame();
     Frame(kGameTicksPerSecond);
+  }
+  // The games' layouts with the entry `entry` made what `edit` makes of it.
+  void LoadEdited(const std::string& entry, const std::function<std::string(const std::string&)>& edit) {
+    GetGamesIni().FreeAll();
+    std::string error;
+    bool changed = false;
+    const auto change = [&](const std::string& name, const std::string& image) {
+      if (name != entry) return image;
+      changed = true;
+      return edit(image);
+    };
+    ASSERT_TRUE(AddBuiltLayouts("Games_R_480x800.erc", &GetGamesIni(), &error, change)) << error;
+    ASSERT_TRUE(changed) << "no entry " << entry;
+    GetGamesIni().LinkParents(1);
+    GetGamesIni().LinkParents(2);
+    ResetDamagedEntries();
+  }
+  // The English texts, as the program reads them, with the check mode's
+  // record of the keys they lack.
+  static void LoadEnglish() {
+    const std::string path = std::string(TOVALI_TEST_RES_DIR) + "languages.erc";
+    CeResFile file;
+    ASSERT_EQ(file.Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
+    void* english = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(file.LoadByName("EN_TXT", "TXT", &english, &size), 1);
+    ResetLocalizer();
+    ASSERT_EQ(GetLocalizer(0)->ParseLanguageText(english, static_cast<int32_t>(size) + 2), 1);
+    RecordMissedKeys(true);
   }
   // The games registry read for a new player.
   void LoadRegistry() {
@@ -281,24 +313,74 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
 }
 
 // The registry's rows of the daily training: a variant left out, or one
-// whose row would stand there without a name.
+// whose row would stand there without a name, under another game, or with
+// a language key for a name. A value the row can do without is held and
+// the row stays, under its own game and with a name the language has.
 TEST_F(DamagedLayoutValuesTest, ARegistryValueNoGameCanUseNamesItsLayout) {
-  const SLayoutChange changes[] = {
-      {"NUMBERS_LAYOUT", "numbers_easy", "short_name", nullptr},
-      {"NUMBERS_LAYOUT", "numbers_medium", "name", ""},
-      {"ZNAX_LAYOUT", "znax_hard", "diff", "9"},
-      {"CC_LAYOUT", "cc_easy", "diff", "-1"},
-      {"MINI_GAMES_LAYOUT", "mini_games", "game", "no_such_variant"},
+  struct RegistryRow {
+    SLayoutChange change;
+    uint32_t keptMgid;  // 0: the variant is left out
+  } rows[] = {
+      {{"NUMBERS_LAYOUT", "numbers_easy", "short_name", nullptr}, 1080},
+      {{"NUMBERS_LAYOUT", "numbers_medium", "name", ""}, 1081},
+      {{"ZNAX_LAYOUT", "znax_hard", "diff", "9"}, 0},
+      {{"CC_LAYOUT", "cc_easy", "diff", "-1"}, 1030},
+      {{"MINI_GAMES_LAYOUT", "mini_games", "game", "no_such_variant"}, 0},
+      {{"CR_LAYOUT", "cr_medium", "mg_id", "-1"}, 1021},
+      {{"CR_LAYOUT", "cr_medium", "mg_id", "2147483647"}, 1021},
+      {{"CR_LAYOUT", "cr_medium", "mg_id", "x"}, 1021},
+      {{"CR_LAYOUT", "cr_medium", "mg_id", nullptr}, 1021},
+      {{"CR_LAYOUT", "cr_medium", "mg_id", "1071"}, 1021},
+      {{"SUDOKU_LAYOUT", "sudoku_hard", "ID", "-1"}, 1102},
+      {{"SUDOKU_LAYOUT", "sudoku_hard", "ID", nullptr}, 1102},
+      {{"SUDOKU_LAYOUT", "sudoku_hard", "ID", "2147483647"}, 1102},
+      {{"PAIRS_LAYOUT", "pairs_easy", "short_name", "x"}, 1120},
+      {{"PAIRS_LAYOUT", "pairs_easy", "name", "-1"}, 1120},
   };
-  for (const SLayoutChange& change : changes) {
-    SCOPED_TRACE(change.section + " " + change.key);
+  for (const RegistryRow& row : rows) {
+    const SLayoutChange& change = row.change;
+    SCOPED_TRACE(change.section + " " + change.key + " " + (change.value != nullptr ? change.value : "removed"));
     LoadChanged(&change);
+    LoadEnglish();
     testing::internal::CaptureStderr();
-    LoadRegistry();
+    CMiniGames_ManagerWnd manager{GetGameShellTable()};
+    ASSERT_EQ(manager.Create(IDW_GAMES_MANAGER, efcRect{0, 96, 480, 800}, host_.get(), 0), 0);
+    ASSERT_EQ(manager.LoadGames(), 0);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Named(), change.entry);
     ExpectSaid(said, change.entry, change.section, change.key);
+    EXPECT_EQ(manager.GetGameCount(), row.keptMgid != 0 ? 36 : 35);
+    if (row.keptMgid == 0) continue;
+    const SMiniGameDescription* kept = manager.FindGame(row.keptMgid);
+    if (kept == nullptr) {
+      ADD_FAILURE() << "the variant's row is gone";
+      continue;
+    }
+    EXPECT_EQ(kept->ID, row.keptMgid / 10);
+    EXPECT_EQ(kept->section, change.section);
+    for (const CString* name : {&kept->name, &kept->short_name}) {
+      EXPECT_FALSE(name->IsEmpty());
+      EXPECT_FALSE(WasKeyMissed(name->GetString())) << CUtf8String(*name).GetText();
+      EXPECT_NE(std::wstring(name->GetString()), L"x");
+      EXPECT_NE(std::wstring(name->GetString()), L"-1");
+    }
   }
+}
+
+// A registry that lists no variant leaves nothing to train or play: said,
+// with its layout named, rather than an empty list.
+TEST_F(DamagedLayoutValuesTest, ARegistryWithoutItsGamesNamesItsLayout) {
+  LoadEdited("MINI_GAMES_LAYOUT", [](const std::string&) {
+    return RecordImage("[mini_games]\ndef_opened_gmid_arr = 2 1010 1020\n");
+  });
+  testing::internal::CaptureStderr();
+  CMiniGames_ManagerWnd manager{GetGameShellTable()};
+  ASSERT_EQ(manager.Create(IDW_GAMES_MANAGER, efcRect{0, 96, 480, 800}, host_.get(), 0), 0);
+  ASSERT_EQ(manager.LoadGames(), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(manager.GetGameCount(), 0);
+  EXPECT_EQ(Named(), "MINI_GAMES_LAYOUT");
+  ExpectSaid(said, "MINI_GAMES_LAYOUT", "mini_games", "game");
 }
 
 }  // namespace
