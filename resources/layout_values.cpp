@@ -102,3 +102,8 @@ std::vector<int32_t> LayoutItemNumbers(const SIniSectionInfo* section, const cha
   }
   return listed;
 }
+
+int32_t RefuseMissingSection(const char* where, const char* name) {
+  EDebugPrintUtf8(("Err:" + std::string(where) + ": no section [" + std::string(name != nullptr ? name : "") + "]").c_str());
+  return CE_E_LAYOUT;
+}

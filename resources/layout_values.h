@@ -48,3 +48,9 @@ int32_t HoldLayoutValue(const SIniSectionInfo* section, const char* key, int32_t
 // names items that are not there is named as RefuseLayoutValue names a
 // value; the items listed up to the count are still given.
 std::vector<int32_t> LayoutItemNumbers(const SIniSectionInfo* section, const char* countKey, const char* suffix);
+
+// Says on the debug output that the layouts lack the section `name` a reader
+// needs ("Err:<where>: no section [name]"); returns CE_E_LAYOUT. Which
+// layout lacks it is known to whoever made the reader: the game's shell
+// names its entry when the game's window cannot be made.
+int32_t RefuseMissingSection(const char* where, const char* name);
