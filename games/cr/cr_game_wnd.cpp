@@ -136,7 +136,7 @@ int32_t CCRGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   }
   m_pBottom->ShowTimeText(1);
   if (!LoadBackImage()) {
-    ReportGameProblem("CCRGameWnd::Create()", "the background picture cannot be loaded");
+    RefuseLayoutPicture("CCRGameWnd::Create()", section, "back_img", "the background picture does not load");
     return CE_E_FAIL;
   }
 

@@ -211,6 +211,7 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
       {"CC's answer digits", GID_CC, 0, {"CC_LAYOUT", "cc_edit_wnd", "numbers_img", "7"}},
       // CR.
       {"CR's done time", GID_CR, 0, {"CR_LAYOUT", "cr_game_wnd", "g_nDoneShowTimer", "0"}},
+      {"CR's background", GID_CR, 0, {"CR_LAYOUT", "cr_game_wnd", "back_img", "-1"}},
       {"CR's level values", GID_CR, 0, {"CR_LAYOUT", "cr_lev_4", "m_nDemoTime", "0"}, ""},
       {"CR's form without a picture", GID_CR, 0, {"CR_LAYOUT", "cr_figure_2", "state_1_col1_img", "0"}},
       {"CR's form picture nobody holds", GID_CR, 0, {"CR_LAYOUT", "cr_figure_2", "state_1_col1_img", "7"}},
@@ -245,6 +246,9 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
       {"MS's mines picture", GID_MS, 0, {"MS_LAYOUT", "ms_gmb_mines_img", "image", "7"}},
       {"MS's frame shade", GID_MS, 0, {"MS_LAYOUT", "ms_field_border", "fill_transparent", "300"}},
       // Numbers.
+      {"Numbers' board beyond its window", GID_NUMBERS, 0,
+       {"NUMBERS_LAYOUT", "numbers_game_field", "rect", "600 60 468 468"}},
+      {"Numbers' board of no area", GID_NUMBERS, 0, {"NUMBERS_LAYOUT", "numbers_game_field", "rect", "x"}},
       {"Numbers' cell", GID_NUMBERS, 0, {"NUMBERS_LAYOUT", "numbers_game_field", "field_number_size", "0 52"}},
       {"Numbers' digits", GID_NUMBERS, 0, {"NUMBERS_LAYOUT", "numbers_game_field", "numbers_big", "7"}},
       {"Numbers' too few digits", GID_NUMBERS, 0,
@@ -294,6 +298,8 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
       {"Geometry's corners", GID_GEOMETRY, 0, {"GEOMETRY_FIGURES", "geometry_fig_d0", "field_size", "10 10"}, ""},
       {"Geometry's figures past the most", GID_GEOMETRY, 0,
        {"GEOMETRY_FIGURES", "geometry_fig_d0", "item_count", "99999"}},
+      {"Geometry's field without its place", GID_GEOMETRY, 0,
+       {"GEOMETRY_LAYOUT", "geometry_game_field", "rect", nullptr}},
       {"Geometry's acceptance time", GID_GEOMETRY, 0,
        {"GEOMETRY_LAYOUT", "geometry_game_field", "fig_done_accept_timer", "0"}},
       {"Geometry's figures a run", GID_GEOMETRY, 0,
