@@ -54,53 +54,81 @@ int32_t BoundedLayoutInt(const SIniSectionInfo* section, const char* key, int32_
 
 namespace {
 
-// The item number `key` holds before `suffix` ("12" of "12_type"), or -1
-// when the key is not one of the items'.
-int32_t ItemNumberOfKey(const char* key, const char* suffix) {
+// The item number `key` holds between `prefix` and `suffix` ("12" of
+// "12_type"), or -1 when the key is not one of the items'.
+int32_t ItemNumberOfKey(const char* key, const char* prefix, const char* suffix) {
+  const size_t prefixLength = std::strlen(prefix);
+  if (std::strncmp(key, prefix, prefixLength) != 0) return -1;
+  const char* digits = key + prefixLength;
   int64_t number = 0;
-  const char* p = key;
+  const char* p = digits;
   while (*p >= '0' && *p <= '9') {
     number = number * 10 + (*p - '0');
     if (number > std::numeric_limits<int32_t>::max()) return -1;
     ++p;
   }
-  if (p == key || std::strcmp(p, suffix) != 0) return -1;
+  if (p == digits) return -1;
+  const size_t suffixLength = std::strlen(suffix);
+  if (suffixLength > 0 && suffix[suffixLength - 1] == '*') {
+    if (std::strncmp(p, suffix, suffixLength - 1) != 0) return -1;
+  } else if (std::strcmp(p, suffix) != 0) {
+    return -1;
+  }
   return static_cast<int32_t>(number);
 }
 
-}  // namespace
-
-std::vector<int32_t> LayoutItemNumbers(const SIniSectionInfo* section, const char* countKey, const char* suffix) {
+// Every item number the section and its parents list, in order, once.
+std::vector<int32_t> ListedItemNumbers(const SIniSectionInfo* section, const SLayoutItems& items) {
   std::vector<int32_t> listed;
-  if (section == nullptr) return listed;
   // The lookup of an item's keys climbs the parents, so their items count;
   // a chain that returns to itself ends as the lookup's does.
   int hops = section->parser != nullptr ? section->parser->GetSectionCount() + 1 : 1;
   for (const SIniSectionInfo* at = section; at != nullptr && hops > 0; at = at->parent, --hops) {
     const char* key = nullptr;
     for (int offset = at->EnumKeys(&key, nullptr, 0); offset > 0; offset = at->EnumKeys(&key, nullptr, offset)) {
-      const int32_t number = key != nullptr ? ItemNumberOfKey(key, suffix) : -1;
-      if (number > 0) listed.push_back(number);
+      const int32_t number = key != nullptr ? ItemNumberOfKey(key, items.prefix, items.suffix) : -1;
+      if (number >= items.first) listed.push_back(number);
     }
   }
   std::sort(listed.begin(), listed.end());
   listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-
-  const char* written = section->GetValue(countKey);
-  const int32_t count = written != nullptr ? section->GetInt(countKey, 0) : 0;
-  const int32_t highest = listed.empty() ? 0 : listed.back();
-  if (count < highest) {
-    const auto kept = std::upper_bound(listed.begin(), listed.end(), std::max(count, 0));
-    const std::string why = (written != nullptr ? std::string("\"") + written + "\"" : std::string("missing")) +
-                            " leaves out items up to " + std::to_string(highest);
-    RefuseLayoutValue("layout", section, countKey, why);
-    listed.erase(kept, listed.end());
-  } else if (count > highest) {
-    RefuseLayoutValue("layout", section, countKey,
-                      std::to_string(count) + " items, but the section lists " +
-                          (highest > 0 ? "items up to " + std::to_string(highest) : std::string("none")));
-  }
   return listed;
+}
+
+// The count as written, held to what `listed` backs (the number of places
+// first..the highest listed), the difference named.
+int32_t HeldItemCount(const SIniSectionInfo* section, const SLayoutItems& items, const std::vector<int32_t>& listed) {
+  const char* written = section->GetValue(items.countKey);
+  const int32_t count = written != nullptr ? section->GetInt(items.countKey, 0) : 0;
+  const int64_t backed = listed.empty() ? 0 : static_cast<int64_t>(listed.back()) - items.first + 1;
+  if (count < backed) {
+    const std::string why = (written != nullptr ? std::string("\"") + written + "\"" : std::string("missing")) +
+                            " leaves out items up to " + std::to_string(listed.back());
+    RefuseLayoutValue("layout", section, items.countKey, why);
+    return std::max(count, 0);
+  }
+  if (count > backed) {
+    RefuseLayoutValue("layout", section, items.countKey,
+                      std::to_string(count) + " items, but the section lists " +
+                          (listed.empty() ? std::string("none") : "items up to " + std::to_string(listed.back())));
+    return static_cast<int32_t>(backed);
+  }
+  return count;
+}
+
+}  // namespace
+
+std::vector<int32_t> LayoutItemNumbers(const SIniSectionInfo* section, const SLayoutItems& items) {
+  if (section == nullptr) return {};
+  std::vector<int32_t> listed = ListedItemNumbers(section, items);
+  const int64_t held = HeldItemCount(section, items, listed);
+  listed.erase(std::upper_bound(listed.begin(), listed.end(), held + items.first - 1), listed.end());
+  return listed;
+}
+
+int32_t BoundedItemCount(const SIniSectionInfo* section, const SLayoutItems& items) {
+  if (section == nullptr) return 0;
+  return HeldItemCount(section, items, ListedItemNumbers(section, items));
 }
 
 int32_t RefuseMissingSection(const char* where, const char* name) {

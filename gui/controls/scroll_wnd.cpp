@@ -192,7 +192,7 @@ int32_t CeScrollWnd::LoadItems(const SIniSectionInfo* section, int32_t clear) {
   const bool wrap = section->GetBool("word_wrap", 0) != 0;
   const int32_t width = GetWidth();
 
-  for (const int32_t index : LayoutItemNumbers(section, "item_count", "_type")) {
+  for (const int32_t index : LayoutItemNumbers(section, {"item_count", "", "_type"})) {
     int32_t type[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     const std::string typeKey = ItemKey(index, "type");
     if (!section->GetInt8(typeKey.c_str(), type)) continue;

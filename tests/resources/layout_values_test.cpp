@@ -109,7 +109,7 @@ TEST_F(LayoutValuesTest, AnItemCountCostsOnlyTheItemsThereAndADamagedOneIsNamed)
         layouts.AddFileFromMemory(tovali::test::OwnedCopy(image), static_cast<int32_t>(image.size()), L"mem", 1);
     ASSERT_GE(file, 0);
     layouts.GetFile(file)->resourceId = 40;
-    EXPECT_EQ(LayoutItemNumbers(layouts.FindSection("help"), "item_count", "_type"), c.numbers);
+    EXPECT_EQ(LayoutItemNumbers(layouts.FindSection("help"), {"item_count", "", "_type"}), c.numbers);
     EXPECT_EQ(Named(), c.named ? "GAME_LAYOUT" : "");
   }
 }
@@ -123,7 +123,7 @@ TEST_F(LayoutValuesTest, AnItemOfTheParentCounts) {
   SIniSectionInfo* help = layouts.FindSection("help");
   ASSERT_NE(help, nullptr);
   help->parent = layouts.FindSection("base");
-  EXPECT_EQ(LayoutItemNumbers(help, "item_count", "_type"), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(LayoutItemNumbers(help, {"item_count", "", "_type"}), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(Named(), "");
 }
 
