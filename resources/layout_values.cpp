@@ -10,6 +10,7 @@
 #include "resources/app_context.h"
 #include "resources/damaged_resources.h"
 #include "resources/ini_parser.h"
+#include "resources/localizer.h"
 #include "resources/res_file.h"
 
 namespace {
@@ -134,4 +135,12 @@ int32_t BoundedItemCount(const SIniSectionInfo* section, const SLayoutItems& ite
 int32_t RefuseMissingSection(const char* where, const char* name) {
   EDebugPrintUtf8(("Err:" + std::string(where) + ": no section [" + std::string(name != nullptr ? name : "") + "]").c_str());
   return CE_E_LAYOUT;
+}
+
+bool LayoutTextIsUnknown(const SIniSectionInfo* section, const char* key) {
+  CString text;
+  if (section == nullptr || !section->GetPlainString(key, &text) || text.IsEmpty() || text[0] == L'^') return false;
+  const CeKestroLocalizer* localizer = GetLocalizer(0);
+  if (localizer == nullptr || localizer->GetTable().GetCount() == 0) return false;
+  return !LookupText(text);
 }

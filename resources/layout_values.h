@@ -70,3 +70,9 @@ int32_t BoundedItemCount(const SIniSectionInfo* section, const SLayoutItems& ite
 // layout lacks it is known to whoever made the reader: the game's shell
 // names its entry when the game's window cannot be made.
 int32_t RefuseMissingSection(const char* where, const char* name);
+
+// Whether the text `key` of `section` names a key the language lacks, so
+// that the key itself would show; false while no language is loaded (its
+// own loader names a missing one), for a missing key, and for a text
+// written as itself ("^...").
+bool LayoutTextIsUnknown(const SIniSectionInfo* section, const char* key);

@@ -337,8 +337,6 @@ void CMiniGames_ManagerWnd::ReadVariantNames(const SIniSectionInfo* layout, SMin
   // The lists and the head texts name a variant by these: without them, or
   // with a key the language lacks, its row would stand there with no name
   // or with the key itself. Each stands in for the other.
-  const CeKestroLocalizer* localizer = GetLocalizer(0);
-  const bool languageLoaded = localizer != nullptr && localizer->GetTable().GetCount() > 0;
   const std::pair<const char*, CString*> names[] = {{"name", &description->name},
                                                     {"short_name", &description->short_name}};
   bool usable[2] = {false, false};
@@ -349,8 +347,7 @@ void CMiniGames_ManagerWnd::ReadVariantNames(const SIniSectionInfo* layout, SMin
       RefuseLayoutValue(kLoadGame, layout, key, "no name");
       continue;
     }
-    CString probe = written;
-    if (languageLoaded && !LookupText(probe)) {
+    if (LayoutTextIsUnknown(layout, key)) {
       RefuseLayoutValue(kLoadGame, layout, key, "the language has no text of that key");
       continue;
     }

@@ -147,6 +147,9 @@ class DamagedLayoutValuesTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
     ASSERT_EQ(file.LoadByName("EN_TXT", "TXT", &english, &size), 1);
     ResetLocalizer();
     ASSERT_EQ(GetLocalizer(0)->ParseLanguageText(english, static_cast<int32_t>(size) + 2), 1);
+    // Each load starts a fresh record: a key an earlier run missed is not
+    // this one's.
+    RecordMissedKeys(false);
     RecordMissedKeys(true);
   }
   // The games registry read for a new player.
@@ -172,6 +175,7 @@ class DamagedLayoutValuesTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
 
 TEST_F(DamagedLayoutValuesTest, TheShippedLayoutsNameNothing) {
   LoadChanged(nullptr);
+  LoadEnglish();
   LoadRegistry();
   for (const SGameDescriptor* game : GetGameDescriptors()) {
     for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
@@ -275,6 +279,10 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
       // Sudoku.
       {"Sudoku's background", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_theme_1", "backImg", "-1"}},
       {"Sudoku's background picture", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_theme_1", "backImg", "7"}},
+      {"Sudoku's pad digit without its picture", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_iphone_btn5", "rel_ID", "-1"}},
+      {"Sudoku's pad digit pressed without its picture", GID_SUDOKU, 0,
+       {"SUDOKU_LAYOUT", "sudoku_iphone_btn5", "pres_ID", "2147483647"}},
+      {"Sudoku's pad digit caption", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_iphone_btn5", "text", "-1"}},
       {"Sudoku's digits", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_theme_1", "predefinedNumbers", "7"}},
       {"Sudoku's digit frames", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_theme_1", "predefinedNumbers", "@emptyCell1"}},
       {"Sudoku's cell size", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_theme_1", "cellSize", "0 0"}},
@@ -311,6 +319,7 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     LoadChanged(&row.change);
+    LoadEnglish();
     testing::internal::CaptureStderr();
     Play(row.gameId, row.difficulty);
     if (row.then && game_ != nullptr) row.then(game_);
