@@ -15,6 +15,7 @@
 #include "platform/screen_device.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -463,14 +464,14 @@ int32_t CTrainerWnd::DrawPanel(E2DSurface* surface, const SIniSectionInfo* secti
   efcRect border;
   if (section->GetRect("start_b_rect", &border)) {
     efcRect r = moved(border);
-    int32_t count = section->GetInt("borders_count", 0);
     char key[32];
-    for (int32_t i = 1; i <= count; ++i) {
+    for (const int32_t i : LayoutItemNumbers(section, {"borders_count", "b", "_color"})) {
       uint32_t color = 0;
       std::snprintf(key, sizeof key, "b%d_color", i);
       if (!section->GetColor(key, &color)) continue;
       std::snprintf(key, sizeof key, "b%d_thick", i);
-      int32_t thick = section->GetInt(key, 1);
+      // A frame is a few pixels; past the screen's size it is damage.
+      const int32_t thick = BoundedLayoutInt(section, key, 1, 0, 64);
       std::snprintf(key, sizeof key, "b%d_transparent", i);
       uint32_t opacity = section->GetUInt(key, 255);
       for (int32_t t = 0; t < thick; ++t) {

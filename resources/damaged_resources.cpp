@@ -125,6 +125,14 @@ bool ReportDamagedLayoutValue(const SIniSectionInfo* section, const char* key, s
                             problem.c_str());
 }
 
+bool ReportDamagedLayoutFile(const SIniSectionInfo* sameFile, std::string_view problem) {
+  if (sameFile == nullptr || sameFile->parser == nullptr) return false;
+  const SIniFile* file = sameFile->parser->GetFile(sameFile->fileIndex);
+  if (file == nullptr || file->resourceId == 0) return false;
+  return ReportDamagedEntry(GetAppContext().m_Resource.FindArchive(file->resourceId), file->resourceId,
+                            std::string(problem).c_str());
+}
+
 void ReportDamagedArchive(const CString& path) {
   SDamagedEntry entry = InArchive(path);
   // No entry has id 0: the index is told apart from every entry.

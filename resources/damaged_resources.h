@@ -51,6 +51,12 @@ bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem);
 // entry (a test's text, a file of its own): nothing is reported.
 bool ReportDamagedLayoutValue(const SIniSectionInfo* section, const char* key, std::string_view why);
 
+// Reports the layout entry `sameFile` was read from as one its reader
+// cannot be built from, as `problem` says: for a section the reader needs
+// that is not there (its header damaged, or cut away), which no value can
+// name. False as ReportDamagedLayoutValue.
+bool ReportDamagedLayoutFile(const SIniSectionInfo* sameFile, std::string_view problem);
+
 // "[section] key" (the key left out when null), as the lines about a
 // layout value name it.
 std::string LayoutValuePlace(const SIniSectionInfo* section, const char* key);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 struct SIniSectionInfo;
 
@@ -38,3 +39,40 @@ int32_t BoundedLayoutInt(const SIniSectionInfo* section, const char* key, int32_
 // part of a list).
 int32_t HoldLayoutValue(const SIniSectionInfo* section, const char* key, int32_t value, int32_t lowest,
                         int32_t highest = std::numeric_limits<int32_t>::max());
+
+// A numbered list of a section: `countKey` gives how many items it holds,
+// numbered from `first`, and item n is there when a key of the section (or
+// of its parents) reads prefix, n, suffix: "1_type" (prefix "", suffix
+// "_type"), "key_type_3" ("key_type_", ""). A suffix ending in '*' takes
+// any key that starts with what comes before it ("i2_text" for "_*").
+struct SLayoutItems {
+  const char* countKey;
+  const char* prefix;
+  const char* suffix;
+  int32_t first = 1;
+};
+
+// The numbers, in order, of the items there, from `first` up to the count
+// (0 when missing). A loop over items walks these, never first..count: a
+// count of 2147483647 costs no more than the items that are there. A count
+// that leaves listed items out (below the highest, negative, not a number)
+// or names items that are not there is named as RefuseLayoutValue names a
+// value; the items listed up to the count are still given.
+std::vector<int32_t> LayoutItemNumbers(const SIniSectionInfo* section, const SLayoutItems& items);
+
+// The count of a list whose items are found by their place (a type's
+// number, a row's), held to the items there: never past the highest one
+// listed. Named as LayoutItemNumbers names it.
+int32_t BoundedItemCount(const SIniSectionInfo* section, const SLayoutItems& items);
+
+// Says on the debug output that the layouts lack the section `name` a reader
+// needs ("Err:<where>: no section [name]"); returns CE_E_LAYOUT. Which
+// layout lacks it is known to whoever made the reader: the game's shell
+// names its entry when the game's window cannot be made.
+int32_t RefuseMissingSection(const char* where, const char* name);
+
+// Whether the text `key` of `section` names a key the language lacks, so
+// that the key itself would show; false while no language is loaded (its
+// own loader names a missing one), for a missing key, and for a text
+// written as itself ("^...").
+bool LayoutTextIsUnknown(const SIniSectionInfo* section, const char* key);

@@ -25,6 +25,8 @@
 #include "resources/app_context.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
+#include "training/training_plan.h"
 #include "training/minigames_manager.h"
 
 namespace {
@@ -224,7 +226,7 @@ void CBrainTrain2MenuWnd::DrawCardLevel(const SListGameItem& item, E2DSurface* c
       GetAppContext().m_Profile.FindSection(("stat_" + item.section).c_str());
   const int32_t progress = stats ? stats->GetInt("dif_up_progress", 0) : 0;
   DrawLevelBar(card, section,
-               LevelBarCells(progress, item.level_up_param[2], section->GetInt("lev_dif_item_count", 0)));
+               LevelBarCells(progress, item.level_up_param[2], BoundedLayoutInt(section, "lev_dif_item_count", 0, 0, kMaxLevelBarCells)));
 }
 
 void CBrainTrain2MenuWnd::ShowNewPlanMessage() {

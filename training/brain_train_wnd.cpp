@@ -21,6 +21,8 @@
 #include "gui/sprite.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
+#include "training/training_plan.h"
 #include "training/minigames_manager.h"
 
 namespace {
@@ -319,7 +321,7 @@ void CBrainTrainMenuWnd::DrawDetails(const SListGameItem& item) {
       DrawText(&m_BackSurface, rect.right, rect.top, next.GetString(), font, CE_TEXT_RIGHT, 0, 0);
     }
   }
-  m_LevelBar = LevelBarCells(progress, item.level_up_param[2], section->GetInt("lev_dif_item_count", 0));
+  m_LevelBar = LevelBarCells(progress, item.level_up_param[2], BoundedLayoutInt(section, "lev_dif_item_count", 0, 0, kMaxLevelBarCells));
   DrawLevelBar(&m_BackSurface, section, m_LevelBar);
 }
 

@@ -23,6 +23,7 @@
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
 #include "resources/layout_values.h"
+#include "resources/localizer.h"
 #include "training/minigame_base_wnd.h"
 #include "training/results_lines.h"
 
@@ -245,6 +246,9 @@ int32_t CMiniGames_ManagerWnd::LoadGames() {
     if (key == nullptr || strcasecmp(key, "game") != 0 || value == nullptr || *value == '\0') continue;
     LoadGame(value, opened);
   }
+  // Without a variant there is nothing to train or play: the list names
+  // none, or only ones that are refused (each named already).
+  if (m_arrGames.GetSize() == 0) RefuseLayoutValue(kLoadGame, m_pGamesSection, "game", "the registry lists no game");
   return 0;
 }
 
@@ -267,11 +271,8 @@ int32_t CMiniGames_ManagerWnd::LoadGame(const char* sectionName, const efcArray<
   // 3 is taken, as the registry always took it, but no game plays a
   // difficulty outside 0..2: each holds it to one it plays.
   if (description->diff < 0 || description->diff > 2) RefuseLayoutValue(kLoadGame, layout, "diff", "no game plays it");
-  // The lists and the head texts name a variant by these: without them its
-  // row would stand there with no name.
-  for (auto [key, text] : {std::pair{"name", &description->name}, std::pair{"short_name", &description->short_name}}) {
-    if (!layout->GetString(key, text, 1) || text->IsEmpty()) RefuseLayoutValue(kLoadGame, layout, key, "no name");
-  }
+  if (!CheckVariantIds(layout, description.get())) return CE_E_FAIL;
+  ReadVariantNames(layout, description.get());
   layout->GetString("brief_text", &description->brief_text, 1);
   layout->GetInt4("level_up_param", description->level_up_param);
   layout->GetIntList("bm_dif_arr", &description->bm_dif_arr);
@@ -292,6 +293,69 @@ int32_t CMiniGames_ManagerWnd::LoadGame(const char* sectionName, const efcArray<
   }
   m_arrGames.Add(description.release());
   return 0;
+}
+
+bool CMiniGames_ManagerWnd::KnowsGame(uint32_t gameId) const {
+  for (const SGameShellEntry& row : m_Shells) {
+    if (row.gameId == gameId) return true;
+  }
+  return false;
+}
+
+bool CMiniGames_ManagerWnd::CheckVariantIds(const SIniSectionInfo* layout, SMiniGameDescription* description) const {
+  // The MGID is the game id x 10 + the difficulty: the two name one game,
+  // and a player's records, the plan and the starts all go by the MGID. When
+  // they part, the game id is believed if it names a game of this build (the
+  // MGID is made from it), else the MGID if its game is one, so a damaged
+  // value neither drops the game's row nor files its runs under a game that
+  // is not there.
+  const uint32_t mgid = description->mg_id;
+  const uint32_t id = description->ID;
+  const bool mgidFits = mgid != 0 && mgid % 10 <= 3;
+  if (mgidFits && mgid / 10 == id && id != 0) return true;
+  const int32_t diff = description->diff >= 0 && description->diff <= 3 ? description->diff : 0;
+  if (id != 0 && KnowsGame(id)) {
+    description->mg_id = MakeMGID(id, diff);
+    RefuseLayoutValue(kLoadGame, layout, "mg_id",
+                      "not the MGID of game " + std::to_string(id) + "; " + std::to_string(description->mg_id) +
+                          " is used");
+    return true;
+  }
+  if (mgidFits && KnowsGame(mgid / 10)) {
+    description->ID = mgid / 10;
+    RefuseLayoutValue(kLoadGame, layout, "ID",
+                      "not the game of MGID " + std::to_string(mgid) + "; " + std::to_string(description->ID) +
+                          " is used");
+    return true;
+  }
+  RefuseLayoutValue(kLoadGame, layout, "mg_id",
+                    "it and ID " + std::to_string(id) + " name no one game of this build: the variant is left out");
+  return false;
+}
+
+void CMiniGames_ManagerWnd::ReadVariantNames(const SIniSectionInfo* layout, SMiniGameDescription* description) const {
+  // The lists and the head texts name a variant by these: without them, or
+  // with a key the language lacks, its row would stand there with no name
+  // or with the key itself. Each stands in for the other.
+  const std::pair<const char*, CString*> names[] = {{"name", &description->name},
+                                                    {"short_name", &description->short_name}};
+  bool usable[2] = {false, false};
+  for (size_t i = 0; i < 2; ++i) {
+    const auto [key, text] = names[i];
+    CString written;
+    if (!layout->GetPlainString(key, &written) || written.IsEmpty()) {
+      RefuseLayoutValue(kLoadGame, layout, key, "no name");
+      continue;
+    }
+    if (LayoutTextIsUnknown(layout, key)) {
+      RefuseLayoutValue(kLoadGame, layout, key, "the language has no text of that key");
+      continue;
+    }
+    layout->GetString(key, text, 1);
+    usable[i] = !text->IsEmpty();
+  }
+  if (!usable[0] && usable[1]) description->name = description->short_name;
+  if (!usable[1] && usable[0]) description->short_name = description->name;
 }
 
 int32_t CMiniGames_ManagerWnd::ReadLevelUpCounter(const SIniSectionInfo& section) const {

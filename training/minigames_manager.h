@@ -61,6 +61,14 @@ class CMiniGames_ManagerWnd : public IMiniGamesManager {
   virtual CMiniGame_BaseWnd* CreateGameWnd(SMiniGameDescription* description, uint32_t flags);
   void FillGameInfo(SMiniGameInfo* info, const SMiniGameDescription* description, uint32_t flags) const;
   int32_t LoadGame(const char* section, const efcArray<int32_t, int32_t>& opened);
+  // Whether the table of shells holds the game.
+  bool KnowsGame(uint32_t gameId) const;
+  // A variant's "mg_id" and "ID" held to one game of the build, a refused
+  // one named; false when neither names one (the variant is left out).
+  bool CheckVariantIds(const SIniSectionInfo* layout, SMiniGameDescription* description) const;
+  // "name" and "short_name" translated; one missing, empty or unknown to
+  // the language is named and the other stands in for it.
+  void ReadVariantNames(const SIniSectionInfo* layout, SMiniGameDescription* description) const;
   void ClearGames();
   void SaveGameItems();
 

@@ -15,6 +15,7 @@
 #include "gui/controls/text.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
+#include "resources/layout_values.h"
 #include "training/minigame_info.h"
 #include "training/results_lines.h"
 
@@ -194,12 +195,15 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
   const SIniSectionInfo* totalLayout = layout("mg_results_total");
   const SIniSectionInfo* splitterLayout = layout("mg_results_splitter_img");
 
-  const int32_t count = section->GetInt("items_count", 0);
   std::vector<SLineColumns> columns;
   int32_t margin = INT32_MAX;
   int32_t y = 0;
   int32_t x = 0;
-  for (int32_t line = 1; line <= count; ++line) {
+  // Every line counted makes its windows, keys or not: the lines made are
+  // those the section has keys of, whatever its count says.
+  const std::vector<int32_t> lines = LayoutItemNumbers(section, {"items_count", "i", "_*"});
+  const int32_t count = lines.empty() ? 0 : lines.back();
+  for (const int32_t line : lines) {
     const SResultsLine worked = WorkOutResultsLine(*section, line, *info, info->Difficulty, m_nItemsShowDelay);
     if (!worked.shown) continue;
     SMGResItem item;

@@ -397,7 +397,7 @@ SLevelBarCells LevelBarCells(int32_t progress, int32_t needed, int32_t cellCount
   if (progress > 0 && needed > 0) {
     cells.percent = static_cast<int32_t>(std::clamp<int64_t>(int64_t{progress} * 100 / needed, 0, 100));
   }
-  const int32_t n = std::max(cellCount, 0);
+  const int32_t n = std::clamp(cellCount, 0, kMaxLevelBarCells);
   const int32_t k = cells.percent * 2 * n / 100;
   if (k == 0 && cells.percent > 0 && n > 0) {
     cells.half = 1;

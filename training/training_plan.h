@@ -137,6 +137,9 @@ CTrainingPlan::Registry CurrentRegistry();
 
 // Level bar: progress over the needed value in 2n half cells.
 SLevelBarCells LevelBarCells(int32_t progress, int32_t needed, int32_t cellCount);
+// The most cells a level bar's layout may ask for: a row of pictures across
+// the screen, each a few pixels wide at the least.
+inline constexpr int32_t kMaxLevelBarCells = 100;
 
 // Whether the training diploma is due: every distinct "all_done" game of
 // "all_done_diploma" against the registry's "total_games_count" (the number

@@ -26,6 +26,15 @@ int32_t CreateFromSection(CeWnd* wnd, const char* section, int32_t id, const efc
   if (layout == nullptr || parent == nullptr) return CE_E_LAYOUT;
   efcRect own = rect != nullptr ? *rect : efcRect{0, 0, 0, 0};
   layout->GetRect("rect", &own);
+  // A board or bar with no area, or beyond its window, would be played
+  // unseen (a figure dealt with every corner at 0): the run cannot start.
+  const efcRect room{0, 0, parent->GetWidth(), parent->GetHeight()};
+  if (own.right <= own.left || own.bottom <= own.top || own.left < room.left || own.top < room.top ||
+      own.right > room.right || own.bottom > room.bottom) {
+    return RefuseLayoutValue("CreateFromLayout()", layout, "rect",
+                             own.right <= own.left || own.bottom <= own.top ? "missing or of no area"
+                                                                              : "outside the game's window");
+  }
   return wnd->Create(id, own, parent, flags) == 0 ? 0 : CE_E_FAIL;
 }
 
@@ -110,7 +119,7 @@ void CGameFrameWnd::DeleteFieldAndBar() {
 int32_t CGameFrameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
   if (!ResourcesOpen()) return CE_E_RESOURCE;
   const SIniSectionInfo* section = GetGamesIni().FindSection(m_Traits.windowSection);
-  if (section == nullptr) return CE_E_LAYOUT;
+  if (section == nullptr) return RefuseMissingSection("CGameFrameWnd::Create()", m_Traits.windowSection);
   efcRect own = rect;
   section->GetRect("rect", &own);
   if (CMiniGame_BaseWnd::Create(id, own, parent, flags | CE_WF_PAINT_AFTER) != 0) return CE_E_FAIL;

@@ -12,6 +12,7 @@
 #include "gui/screens/message_box.h"
 #include "platform/debug.h"
 #include "resources/app_context.h"
+#include "resources/damaged_resources.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
 
@@ -46,7 +47,25 @@ void CGameShellWnd::HideBack() {
   if (m_BackImg.m_bShown) m_BackImg.Show(0);
 }
 
+void CGameShellWnd::NameLayoutOfFailedWindow() const {
+  // A failure no finer check named (a section the window needs that is not
+  // there: its header damaged, or cut away) is the game's layout's, and the
+  // player is told which file to reinstall. A damage named already this run
+  // is the likelier cause, and has its box.
+  if (GetFirstDamagedEntry() != nullptr) return;
+  const char* const ownSections[] = {m_pGameInfo != nullptr ? m_pGameInfo->IntGameName : nullptr,
+                                     m_Traits.helpSection, m_Traits.resultsSection};
+  for (const char* name : ownSections) {
+    const SIniSectionInfo* sameFile = name != nullptr ? GetGamesIni().FindSection(name) : nullptr;
+    if (sameFile != nullptr &&
+        ReportDamagedLayoutFile(sameFile, "cannot make its game's window: a section the window needs is missing")) {
+      return;
+    }
+  }
+}
+
 void CGameShellWnd::ReportGameWndFailure() {
+  NameLayoutOfFailedWindow();
   EDebugPrintUtf8("Err:SetGameState(): Error create game window.");
   CString body = TranslateText(L"Error create game window.");
   auto* box = new CeMessageBox;

@@ -61,6 +61,9 @@ class CGameShellWnd : public CMiniGame_BaseWnd {
   void HideBack();
   void CreateGameField();
   void ReportGameWndFailure();
+  // Names the game's layout entry as damaged when the game window could not
+  // be made and nothing was named for it.
+  void NameLayoutOfFailedWindow() const;
   void ShowResults();
   void EndResultsWait();
 

@@ -73,7 +73,7 @@ int32_t CCRGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   if (GetAppContext().m_Resource.GetCount() == 0) return CE_E_RESOURCE;
   CeIniParser& games = GetGamesIni();
   const SIniSectionInfo* section = games.FindSection("cr_game_wnd");
-  if (section == nullptr) return CE_E_LAYOUT;
+  if (section == nullptr) return RefuseMissingSection("CCRGameWnd::Create()", "cr_game_wnd");
   efcRect own = rect;
   section->GetRect("rect", &own);
   if (CMiniGame_BaseWnd::Create(id, own, parent, flags | CE_WF_PAINT_AFTER) != 0) return CE_E_FAIL;
@@ -136,7 +136,7 @@ int32_t CCRGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   }
   m_pBottom->ShowTimeText(1);
   if (!LoadBackImage()) {
-    ReportGameProblem("CCRGameWnd::Create()", "the background picture cannot be loaded");
+    RefuseLayoutPicture("CCRGameWnd::Create()", section, "back_img", "the background picture does not load");
     return CE_E_FAIL;
   }
 

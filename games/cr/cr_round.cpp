@@ -49,7 +49,7 @@ const char* CheckCRLevelParams(const SCRLevelParams& params) {
   if (params.m_nTotalColors < 1 || params.m_nTotalColors > kCRColors) return "m_nTotalColors is not 1 to 4";
   if (params.m_nTotalStates < 1 || params.m_nTotalStates > kCRStates) return "m_nTotalStates is not 1 to 3";
   if (params.m_nShowCount < 0 || params.m_nHowmuchCount < 0) return "a question count is negative";
-  if (params.m_nShowCount + params.m_nHowmuchCount < 1) return "the level asks no question";
+  if (int64_t{params.m_nShowCount} + params.m_nHowmuchCount < 1) return "the level asks no question";
   // The countdown is whole seconds of the bar's clock; a showing time of 0
   // would end the round before a single object was seen.
   if (params.m_nDemoTime < 1 || params.m_nDemoTime > 3600) return "m_nDemoTime is not 1 to 3600 seconds";

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ bool ReadText(const SIniSectionInfo* section, const char* key, const IVLookup& l
   if (carets > 0) text = text.Mid(carets, text.GetLength() - carets);
   *out = text;
   return true;
+}
+
+// The library's "nValuesCount", held to the sections the layouts hold: each
+// value is a section of its own, so no more can be there, and a damaged
+// count costs no more than the sections that are.
+int32_t LibraryCount(const CeIniParser* layouts, const SIniSectionInfo* general) {
+  return BoundedLayoutInt(general, "nValuesCount", 0, 0, layouts != nullptr ? layouts->GetSectionCount() : 0);
 }
 
 const SIniSectionInfo* ValueSection(const CeIniParser* layouts, int32_t index) {
@@ -219,7 +227,7 @@ bool CIV_Values::ReadLibrary(const SIVReadContext& context, const SIVSeparators&
       context.layouts != nullptr ? context.layouts->FindSection("iv_values_general") : nullptr;
   if (general == nullptr) return false;
   m_aValues.clear();
-  const int32_t highest = general->GetInt("nValuesCount", 0);
+  const int32_t highest = LibraryCount(context.layouts, general);
   const char* systemKey = context.unitSystem == kIVUS ? "us_value" : "eu_value";
   std::vector<CIV_Value> read;
   for (int32_t n = 1; n <= highest; ++n) {
@@ -258,7 +266,7 @@ int32_t IVLibrarySize(const CeIniParser* layouts) {
   const SIniSectionInfo* general = layouts != nullptr ? layouts->FindSection("iv_values_general") : nullptr;
   if (general == nullptr) return -1;
   int32_t count = 0;
-  const int32_t highest = general->GetInt("nValuesCount", 0);
+  const int32_t highest = LibraryCount(layouts, general);
   for (int32_t n = 1; n <= highest; ++n) {
     if (ValueSection(layouts, n) != nullptr) ++count;
   }

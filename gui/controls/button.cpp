@@ -14,6 +14,7 @@
 #include "platform/debug.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "resources/resource_set.h"
 
 namespace {
@@ -211,7 +212,14 @@ int32_t CeButton::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uin
       state.m_nCaptionDx = values[i][2];
       state.m_nCaptionDy = values[i][3];
       const uint32_t id32 = static_cast<uint32_t>(values[i][0]);
-      if (id32 == 0 || archive == nullptr) continue;
+      if (id32 == 0) continue;
+      if (FindArchiveOf(id32) == nullptr) {
+        // A state without its picture: the button would stand there as
+        // nothing, or lose its look when pressed, and take taps unseen.
+        RefuseLayoutPicture("CeButton::LoadLayout()", section, kStateKeys[i], "no archive holds the picture");
+        continue;
+      }
+      if (archive == nullptr) continue;
       UnloadStateImage(state);
       state.m_dwResId = id32;
       state.m_pSourceImage = nullptr;

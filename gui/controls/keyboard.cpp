@@ -12,6 +12,7 @@
 #include "gui/controls/edit_box.h"
 #include "gui/focus_look.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -153,7 +154,9 @@ void CeKeyboard::LoadRows(const SIniSectionInfo* section) {
   m_arrTypes.clear();
   m_arrLines.clear();
   const bool resources = HaveResources();
-  const int32_t typeCount = section->GetInt("type_count", 0);
+  // The keys name a type by its place, so the types keep theirs; the counts
+  // go no further than the types and rows the section lists.
+  const int32_t typeCount = BoundedItemCount(section, {"type_count", "key_type_", ""});
   for (int32_t i = 1; i <= typeCount; ++i) {
     auto type = std::make_unique<SKeyType>();
     int32_t values[8] = {0, 0, 0, 0, 0, 0, 0, 0};
@@ -172,7 +175,7 @@ void CeKeyboard::LoadRows(const SIniSectionInfo* section) {
     m_arrTypes.push_back(std::move(type));
   }
 
-  const int32_t lineCount = section->GetInt("line_count", 0);
+  const int32_t lineCount = BoundedItemCount(section, {"line_count", "line_", "_*", 0});
   efcPoint origin{0, 0};
   for (int32_t row = 0; row < lineCount; ++row) {
     section->GetPoint(("line_" + std::to_string(row) + "_xy").c_str(), &origin);

@@ -17,6 +17,7 @@
 #include "gui/controls/text.h"
 #include "gui/focus_look.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "resources/localizer.h"
 #include "resources/sound.h"
 
@@ -187,16 +188,19 @@ int32_t CeScrollWnd::LoadItems(const SIniSectionInfo* section, int32_t clear) {
       break;
     }
   }
-  const int32_t count = section->GetInt("item_count", 0);
   const bool translate = !section->GetBool("no_loc_mode", 0);
   const bool wrap = section->GetBool("word_wrap", 0) != 0;
   const int32_t width = GetWidth();
 
-  for (int32_t index = 1; index <= count; ++index) {
+  for (const int32_t index : LayoutItemNumbers(section, {"item_count", "", "_type"})) {
     int32_t type[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    if (!section->GetInt8(ItemKey(index, "type").c_str(), type)) continue;
+    const std::string typeKey = ItemKey(index, "type");
+    if (!section->GetInt8(typeKey.c_str(), type)) continue;
     const int32_t kind = type[0];
-    if (kind != 1 && kind != 2) continue;
+    if (kind != 1 && kind != 2) {
+      RefuseLayoutValue("CeScrollWnd::LoadItems()", section, typeKey.c_str(), "no kind of item: left out");
+      continue;
+    }
     const char* flags = section->GetValue(ItemKey(index, "flags").c_str());
     if (!FlagsAllowItem(flags)) continue;
 
@@ -204,7 +208,10 @@ int32_t CeScrollWnd::LoadItems(const SIniSectionInfo* section, int32_t clear) {
     const std::string valueKey = ItemKey(index, "value");
     const int found = kind == 1 ? section->GetString(valueKey.c_str(), &value, translate ? 1 : 0)
                                 : section->GetPlainString(valueKey.c_str(), &value);
-    if (!found) continue;
+    if (!found) {
+      RefuseLayoutValue("CeScrollWnd::LoadItems()", section, valueKey.c_str(), "missing: the item is left out");
+      continue;
+    }
     CString link;
     section->GetPlainString(ItemKey(index, "link").c_str(), &link);
 
@@ -281,7 +288,10 @@ int32_t CeScrollWnd::LoadItems(const SIniSectionInfo* section, int32_t clear) {
     // An image: the value is its resource id.
     const std::string idText(value.GetMultiByte());
     const auto resId = static_cast<uint32_t>(std::strtol(idText.c_str(), nullptr, 10));
-    if (resId == 0) continue;
+    if (resId == 0) {
+      RefuseLayoutValue("CeScrollWnd::LoadItems()", section, valueKey.c_str(), "no picture: the item is left out");
+      continue;
+    }
     const int32_t x = type[1];
     const int32_t gap = type[2];
     efcRect rect{std::max(x, 0), top + gap, std::max(x, 0), top + gap};

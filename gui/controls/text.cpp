@@ -12,6 +12,7 @@
 #include "gui/font.h"
 #include "platform/screen_device.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "resources/localizer.h"
 
 namespace {
@@ -144,6 +145,9 @@ int32_t CeText::LoadLayout(int32_t id, const efcRect* rect, CeWnd* parent, uint3
 
   CString text;
   section->GetString("text", &text, 1);
+  if (LayoutTextIsUnknown(section, "text")) {
+    RefuseLayoutValue("CeText::LoadLayout()", section, "text", "the language has no text of that key");
+  }
   if ((flags & CE_CF_REPLACE) && text.IsEmpty()) {
     Reflow();
     Invalidate();

@@ -57,7 +57,8 @@ SRun RunProgram(const std::string& res, const std::string& data, const std::stri
 enum class EDamage { kEntry, kIndexCut, kOtherBytes, kValue };
 
 // The value kValue changes: `key` of `section` takes `value` (null: the key
-// goes).
+// goes); a null `key`: the section's header names `value` instead, as a
+// damaged header leaves it.
 struct SValue {
   const char* section = nullptr;
   const char* key = nullptr;
@@ -87,7 +88,8 @@ std::string ResourceFolder(const std::string& name, const std::string& archive, 
           break;
         case EDamage::kValue:
           damaged = tovali::test::ChangeLayoutValue(bytes, entry, value.section, value.key, value.value);
-          EXPECT_FALSE(damaged.empty()) << entry << " holds no [" << value.section << "] " << value.key;
+          EXPECT_FALSE(damaged.empty()) << entry << " holds no [" << value.section << "] "
+                                        << (value.key != nullptr ? value.key : "");
           break;
       }
       EXPECT_NE(damaged, bytes) << archive << " holds no entry " << entry;
@@ -266,6 +268,20 @@ TEST(DamagedFiles, ALayoutValueItsGameRefusesIsNamed) {
       {"Sudoku's background", kGames, EDamage::kValue, "SUDOKU_LAYOUT", true, 0, nullptr,
        {"sudoku_theme_1", "backImg", "-1"},
        "IntGameName = sudoku_easy\nMGID = 1100\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n"},
+  });
+}
+
+// A section a game's window needs, its header damaged: the window cannot
+// be made, and the layout that lacks the section is named, not only the
+// box that says the window could not be made.
+TEST(DamagedFiles, ASectionAGameNeedsThatItsLayoutLacksNamesTheLayout) {
+  PlayDamaged({
+      {"Sudoku's window section, in a restored run", kGames, EDamage::kValue, "SUDOKU_LAYOUT", true, 0, nullptr,
+       {"sudoku_game_wnd", nullptr, "sudoku_game_wnX"},
+       "IntGameName = sudoku_easy\nMGID = 1100\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n"},
+      {"CR's window section, in a restored run", kGames, EDamage::kValue, "CR_LAYOUT", true, 0, nullptr,
+       {"cr_game_wnd", nullptr, "cr_game_wnX"},
+       "IntGameName = cr_easy\nMGID = 1020\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n"},
   });
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/result_codes.h"
 #include "platform/debug.h"
@@ -75,6 +76,55 @@ TEST_F(LayoutValuesTest, ARefusalNamesTheLayoutUnlessThePictureIsTheDamage) {
   EXPECT_EQ(RefuseLayoutValue("Reader", section_, "size", "too large"), CE_E_LAYOUT);
   EXPECT_EQ(Named(), "GAME_LAYOUT");
   EXPECT_NE(EDebugCaptured().find("Err:Reader: [field] size: too large"), std::string::npos) << EDebugCaptured();
+}
+
+// A count of items is believed only as far as the section backs it: the
+// items walked are those listed, whatever the count says, and a count that
+// leaves listed items out or names items that are not there names the
+// layout.
+TEST_F(LayoutValuesTest, AnItemCountCostsOnlyTheItemsThereAndADamagedOneIsNamed) {
+  struct Case {
+    const char* what;
+    const char* section;  // the items of [help]; the count's line, or none
+    std::vector<int32_t> numbers;
+    bool named;
+  } cases[] = {
+      {"the count of the items there", "item_count = 3\n1_type = 1\n2_type = 1\n3_type = 1\n", {1, 2, 3}, false},
+      {"no count and no items", "word_wrap = 1\n", {}, false},
+      {"the largest count", "item_count = 2147483647\n1_type = 1\n2_type = 1\n", {1, 2}, true},
+      {"a count past a gap", "item_count = 4\n1_type = 1\n4_type = 1\n", {1, 4}, false},
+      {"a negative count", "item_count = -1\n1_type = 1\n2_type = 1\n", {}, true},
+      {"a count that is no number", "item_count = x\n1_type = 1\n", {}, true},
+      {"a missing count", "1_type = 1\n2_type = 1\n", {}, true},
+      {"a count short of the items", "item_count = 1\n1_type = 1\n2_type = 1\n", {1}, true},
+      {"keys that only look like items", "item_count = 1\n1_type = 1\n1_typeface = 2\nx1_type = 1\n", {1}, false},
+      {"an item number past every count", "item_count = 1\n1_type = 1\n99999999999_type = 1\n", {1}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDamagedEntries();
+    CeIniParser layouts;
+    const std::string image = tovali::test::RecordImage(std::string("[help]\n") + c.section);
+    const int file =
+        layouts.AddFileFromMemory(tovali::test::OwnedCopy(image), static_cast<int32_t>(image.size()), L"mem", 1);
+    ASSERT_GE(file, 0);
+    layouts.GetFile(file)->resourceId = 40;
+    EXPECT_EQ(LayoutItemNumbers(layouts.FindSection("help"), {"item_count", "", "_type"}), c.numbers);
+    EXPECT_EQ(Named(), c.named ? "GAME_LAYOUT" : "");
+  }
+}
+
+// The items a section inherits count as its own, as their lookup finds them.
+TEST_F(LayoutValuesTest, AnItemOfTheParentCounts) {
+  CeIniParser layouts;
+  const std::string image =
+      tovali::test::RecordImage("[base]\n1_type = 1\n[help]\nparent = base\nitem_count = 2\n2_type = 1\n");
+  ASSERT_GE(layouts.AddFileFromMemory(tovali::test::OwnedCopy(image), static_cast<int32_t>(image.size()), L"mem", 1), 0);
+  SIniSectionInfo* help = layouts.FindSection("help");
+  ASSERT_NE(help, nullptr);
+  help->parent = layouts.FindSection("base");
+  EXPECT_EQ(LayoutItemNumbers(help, {"item_count", "", "_type"}), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Named(), "");
 }
 
 }  // namespace

@@ -133,10 +133,33 @@ inline std::string ChangeRecordValue(const std::string& image, const std::string
   return changedImage;
 }
 
+// A layout's record image with the section `section` renamed `newName`, as
+// a damaged header leaves it; empty when the image does not read or holds
+// no such section.
+inline std::string RenameRecordSection(const std::string& image, const std::string& section,
+                                       const std::string& newName) {
+  std::string text;
+  std::string error;
+  respack::IniDocument document;
+  if (!respack::DumpRecordImage(image, &text, &error) || !respack::ParseIniText(text, nullptr, &document, &error)) {
+    return {};
+  }
+  bool renamed = false;
+  for (respack::IniSection& found : document.sections) {
+    if (found.name != section || renamed) continue;
+    found.name = newName;
+    renamed = true;
+  }
+  std::string renamedImage;
+  if (!renamed || !respack::BuildRecordImage(document, {}, &renamedImage, &error)) return {};
+  return renamedImage;
+}
+
 // `archive` with one value of its layout entry `name` changed as
-// ChangeRecordValue changes it; empty when there is nothing to change.
+// ChangeRecordValue changes it (a null `key`: the section renamed `value`,
+// as RenameRecordSection renames it); empty when there is nothing to change.
 inline std::string ChangeLayoutValue(const std::string& archive, const std::string& name, const std::string& section,
-                                     const std::string& key, const char* value) {
+                                     const char* key, const char* value) {
   std::vector<respack::ArchiveListing> entries;
   std::string error;
   if (!respack::ReadArchiveIndex(archive, &entries, &error)) return {};
@@ -148,7 +171,8 @@ inline std::string ChangeLayoutValue(const std::string& archive, const std::stri
     std::string data;
     if (!respack::ExtractArchiveEntry(archive, entry, &data, &error)) return {};
     if (entry.name == name) {
-      data = ChangeRecordValue(data, section, key, value);
+      data = key != nullptr ? ChangeRecordValue(data, section, key, value)
+                            : RenameRecordSection(data, section, value != nullptr ? value : "");
       if (data.empty()) return {};
       changed = true;
     }

@@ -180,6 +180,16 @@ total_title = %ls
   EXPECT_EQ(Text(2022), L"= 0\u00A0points");
 }
 
+// Every line counted makes its windows: a damaged count makes the lines the
+// section has keys of, not two billion lines of "= 0".
+TEST_F(ResultsPanelTest, ACountPastTheLinesMakesOnlyTheLinesThere) {
+  CMGResultsWnd* panel = Show("items_count = 2147483647\ni1_text = One\ni2_text = Two\ntotal_title = %ls\n");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetLineCount(), 3);  // two lines and the total
+  EXPECT_EQ(Text(2021), L"Two");
+  EXPECT_NE(Item(2035), nullptr) << "the total follows the last line there";
+}
+
 TEST_F(ResultsPanelTest, ConditionLeavesALineOutButUsesItsIds) {
   const std::string results =
       "items_count = 3\ni1_text = One\ni2_param = 10 2 0 0\ni2_text = Two\ni3_text = Three\ntotal_title = %ls\n";

@@ -366,6 +366,7 @@ TEST(LevelBar, Cells) {
       {"negative progress", -1, 4, 5, {0, 0, 0}},
       {"nothing needed: 0 %", 3, 0, 5, {0, 0, 0}},
       {"negative needed: 0 %", 3, -2, 5, {0, 0, 0}},
+      {"a damaged cell count is held to the most cells", 4, 4, 2147483647, {100, kMaxLevelBarCells, 0}},
   };
   for (const Case& c : cases) {
     SLevelBarCells got = LevelBarCells(c.progress, c.needed, c.cells);

@@ -21,7 +21,10 @@
 #include "games/matches/matches_windows.h"
 #include "games/sudoku/sudoku_game_wnd.h"
 #include "platform/math_tables.h"
+#include "foundation/narrow_string.h"
 #include "resources/damaged_resources.h"
+#include "resources/localizer.h"
+#include "resources/res_file.h"
 #include "tests/games/common/game_window_support.h"
 #include "training/minigames_manager.h"
 
@@ -117,6 +120,38 @@ class DamagedLayoutValuesTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
     Frame();
     Frame(kGameTicksPerSecond);
   }
+  // The games' layouts with the entry `entry` made what `edit` makes of it.
+  void LoadEdited(const std::string& entry, const std::function<std::string(const std::string&)>& edit) {
+    GetGamesIni().FreeAll();
+    std::string error;
+    bool changed = false;
+    const auto change = [&](const std::string& name, const std::string& image) {
+      if (name != entry) return image;
+      changed = true;
+      return edit(image);
+    };
+    ASSERT_TRUE(AddBuiltLayouts("Games_R_480x800.erc", &GetGamesIni(), &error, change)) << error;
+    ASSERT_TRUE(changed) << "no entry " << entry;
+    GetGamesIni().LinkParents(1);
+    GetGamesIni().LinkParents(2);
+    ResetDamagedEntries();
+  }
+  // The English texts, as the program reads them, with the check mode's
+  // record of the keys they lack.
+  static void LoadEnglish() {
+    const std::string path = std::string(TOVALI_TEST_RES_DIR) + "languages.erc";
+    CeResFile file;
+    ASSERT_EQ(file.Open(std::wstring(path.begin(), path.end()).c_str(), 0), 1) << path;
+    void* english = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(file.LoadByName("EN_TXT", "TXT", &english, &size), 1);
+    ResetLocalizer();
+    ASSERT_EQ(GetLocalizer(0)->ParseLanguageText(english, static_cast<int32_t>(size) + 2), 1);
+    // Each load starts a fresh record: a key an earlier run missed is not
+    // this one's.
+    RecordMissedKeys(false);
+    RecordMissedKeys(true);
+  }
   // The games registry read for a new player.
   void LoadRegistry() {
     CMiniGames_ManagerWnd manager{GetGameShellTable()};
@@ -140,6 +175,7 @@ class DamagedLayoutValuesTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
 
 TEST_F(DamagedLayoutValuesTest, TheShippedLayoutsNameNothing) {
   LoadChanged(nullptr);
+  LoadEnglish();
   LoadRegistry();
   for (const SGameDescriptor* game : GetGameDescriptors()) {
     for (int32_t difficulty = 0; difficulty < 3; ++difficulty) {
@@ -179,6 +215,7 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
       {"CC's answer digits", GID_CC, 0, {"CC_LAYOUT", "cc_edit_wnd", "numbers_img", "7"}},
       // CR.
       {"CR's done time", GID_CR, 0, {"CR_LAYOUT", "cr_game_wnd", "g_nDoneShowTimer", "0"}},
+      {"CR's background", GID_CR, 0, {"CR_LAYOUT", "cr_game_wnd", "back_img", "-1"}},
       {"CR's level values", GID_CR, 0, {"CR_LAYOUT", "cr_lev_4", "m_nDemoTime", "0"}, ""},
       {"CR's form without a picture", GID_CR, 0, {"CR_LAYOUT", "cr_figure_2", "state_1_col1_img", "0"}},
       {"CR's form picture nobody holds", GID_CR, 0, {"CR_LAYOUT", "cr_figure_2", "state_1_col1_img", "7"}},
@@ -190,6 +227,8 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
       {"IV's pages", GID_IV, 0, {"IV_LAYOUT", "iv_lev_2", "m_nPages", "0"}, ""},
       {"IV's page time", GID_IV, 0, {"IV_LAYOUT", "iv_lev_0", "m_nTimePerOneScreen", "0"}},
       {"IV's value library", GID_IV, 0, {"IV_VALUES", "iv_values_general", "nValuesCount", "3"}},
+      {"IV's value library past its sections", GID_IV, 0,
+       {"IV_VALUES", "iv_values_general", "nValuesCount", "2147483647"}},
       {"IV's background", GID_IV, 0, {"IV_LAYOUT", "iv_game_wnd", "back_img", "7"}},
       {"IV's clock picture", GID_IV, 0, {"IV_LAYOUT", "iv_time_picture", "image", "7"}},
       // Matches.
@@ -213,6 +252,9 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
       {"MS's mines picture", GID_MS, 0, {"MS_LAYOUT", "ms_gmb_mines_img", "image", "7"}},
       {"MS's frame shade", GID_MS, 0, {"MS_LAYOUT", "ms_field_border", "fill_transparent", "300"}},
       // Numbers.
+      {"Numbers' board beyond its window", GID_NUMBERS, 0,
+       {"NUMBERS_LAYOUT", "numbers_game_field", "rect", "600 60 468 468"}},
+      {"Numbers' board of no area", GID_NUMBERS, 0, {"NUMBERS_LAYOUT", "numbers_game_field", "rect", "x"}},
       {"Numbers' cell", GID_NUMBERS, 0, {"NUMBERS_LAYOUT", "numbers_game_field", "field_number_size", "0 52"}},
       {"Numbers' digits", GID_NUMBERS, 0, {"NUMBERS_LAYOUT", "numbers_game_field", "numbers_big", "7"}},
       {"Numbers' too few digits", GID_NUMBERS, 0,
@@ -237,6 +279,10 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
       // Sudoku.
       {"Sudoku's background", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_theme_1", "backImg", "-1"}},
       {"Sudoku's background picture", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_theme_1", "backImg", "7"}},
+      {"Sudoku's pad digit without its picture", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_iphone_btn5", "rel_ID", "-1"}},
+      {"Sudoku's pad digit pressed without its picture", GID_SUDOKU, 0,
+       {"SUDOKU_LAYOUT", "sudoku_iphone_btn5", "pres_ID", "2147483647"}},
+      {"Sudoku's pad digit caption", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_iphone_btn5", "text", "-1"}},
       {"Sudoku's digits", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_theme_1", "predefinedNumbers", "7"}},
       {"Sudoku's digit frames", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_theme_1", "predefinedNumbers", "@emptyCell1"}},
       {"Sudoku's cell size", GID_SUDOKU, 0, {"SUDOKU_LAYOUT", "sudoku_theme_1", "cellSize", "0 0"}},
@@ -262,6 +308,8 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
       {"Geometry's corners", GID_GEOMETRY, 0, {"GEOMETRY_FIGURES", "geometry_fig_d0", "field_size", "10 10"}, ""},
       {"Geometry's figures past the most", GID_GEOMETRY, 0,
        {"GEOMETRY_FIGURES", "geometry_fig_d0", "item_count", "99999"}},
+      {"Geometry's field without its place", GID_GEOMETRY, 0,
+       {"GEOMETRY_LAYOUT", "geometry_game_field", "rect", nullptr}},
       {"Geometry's acceptance time", GID_GEOMETRY, 0,
        {"GEOMETRY_LAYOUT", "geometry_game_field", "fig_done_accept_timer", "0"}},
       {"Geometry's figures a run", GID_GEOMETRY, 0,
@@ -271,6 +319,7 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     LoadChanged(&row.change);
+    LoadEnglish();
     testing::internal::CaptureStderr();
     Play(row.gameId, row.difficulty);
     if (row.then && game_ != nullptr) row.then(game_);
@@ -281,24 +330,74 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
 }
 
 // The registry's rows of the daily training: a variant left out, or one
-// whose row would stand there without a name.
+// whose row would stand there without a name, under another game, or with
+// a language key for a name. A value the row can do without is held and
+// the row stays, under its own game and with a name the language has.
 TEST_F(DamagedLayoutValuesTest, ARegistryValueNoGameCanUseNamesItsLayout) {
-  const SLayoutChange changes[] = {
-      {"NUMBERS_LAYOUT", "numbers_easy", "short_name", nullptr},
-      {"NUMBERS_LAYOUT", "numbers_medium", "name", ""},
-      {"ZNAX_LAYOUT", "znax_hard", "diff", "9"},
-      {"CC_LAYOUT", "cc_easy", "diff", "-1"},
-      {"MINI_GAMES_LAYOUT", "mini_games", "game", "no_such_variant"},
+  struct RegistryRow {
+    SLayoutChange change;
+    uint32_t keptMgid;  // 0: the variant is left out
+  } rows[] = {
+      {{"NUMBERS_LAYOUT", "numbers_easy", "short_name", nullptr}, 1080},
+      {{"NUMBERS_LAYOUT", "numbers_medium", "name", ""}, 1081},
+      {{"ZNAX_LAYOUT", "znax_hard", "diff", "9"}, 0},
+      {{"CC_LAYOUT", "cc_easy", "diff", "-1"}, 1030},
+      {{"MINI_GAMES_LAYOUT", "mini_games", "game", "no_such_variant"}, 0},
+      {{"CR_LAYOUT", "cr_medium", "mg_id", "-1"}, 1021},
+      {{"CR_LAYOUT", "cr_medium", "mg_id", "2147483647"}, 1021},
+      {{"CR_LAYOUT", "cr_medium", "mg_id", "x"}, 1021},
+      {{"CR_LAYOUT", "cr_medium", "mg_id", nullptr}, 1021},
+      {{"CR_LAYOUT", "cr_medium", "mg_id", "1071"}, 1021},
+      {{"SUDOKU_LAYOUT", "sudoku_hard", "ID", "-1"}, 1102},
+      {{"SUDOKU_LAYOUT", "sudoku_hard", "ID", nullptr}, 1102},
+      {{"SUDOKU_LAYOUT", "sudoku_hard", "ID", "2147483647"}, 1102},
+      {{"PAIRS_LAYOUT", "pairs_easy", "short_name", "x"}, 1120},
+      {{"PAIRS_LAYOUT", "pairs_easy", "name", "-1"}, 1120},
   };
-  for (const SLayoutChange& change : changes) {
-    SCOPED_TRACE(change.section + " " + change.key);
+  for (const RegistryRow& row : rows) {
+    const SLayoutChange& change = row.change;
+    SCOPED_TRACE(change.section + " " + change.key + " " + (change.value != nullptr ? change.value : "removed"));
     LoadChanged(&change);
+    LoadEnglish();
     testing::internal::CaptureStderr();
-    LoadRegistry();
+    CMiniGames_ManagerWnd manager{GetGameShellTable()};
+    ASSERT_EQ(manager.Create(IDW_GAMES_MANAGER, efcRect{0, 96, 480, 800}, host_.get(), 0), 0);
+    ASSERT_EQ(manager.LoadGames(), 0);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Named(), change.entry);
     ExpectSaid(said, change.entry, change.section, change.key);
+    EXPECT_EQ(manager.GetGameCount(), row.keptMgid != 0 ? 36 : 35);
+    if (row.keptMgid == 0) continue;
+    const SMiniGameDescription* kept = manager.FindGame(row.keptMgid);
+    if (kept == nullptr) {
+      ADD_FAILURE() << "the variant's row is gone";
+      continue;
+    }
+    EXPECT_EQ(kept->ID, row.keptMgid / 10);
+    EXPECT_EQ(kept->section, change.section);
+    for (const CString* name : {&kept->name, &kept->short_name}) {
+      EXPECT_FALSE(name->IsEmpty());
+      EXPECT_FALSE(WasKeyMissed(name->GetString())) << CUtf8String(*name).GetText();
+      EXPECT_NE(std::wstring(name->GetString()), L"x");
+      EXPECT_NE(std::wstring(name->GetString()), L"-1");
+    }
   }
+}
+
+// A registry that lists no variant leaves nothing to train or play: said,
+// with its layout named, rather than an empty list.
+TEST_F(DamagedLayoutValuesTest, ARegistryWithoutItsGamesNamesItsLayout) {
+  LoadEdited("MINI_GAMES_LAYOUT", [](const std::string&) {
+    return RecordImage("[mini_games]\ndef_opened_gmid_arr = 2 1010 1020\n");
+  });
+  testing::internal::CaptureStderr();
+  CMiniGames_ManagerWnd manager{GetGameShellTable()};
+  ASSERT_EQ(manager.Create(IDW_GAMES_MANAGER, efcRect{0, 96, 480, 800}, host_.get(), 0), 0);
+  ASSERT_EQ(manager.LoadGames(), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(manager.GetGameCount(), 0);
+  EXPECT_EQ(Named(), "MINI_GAMES_LAYOUT");
+  ExpectSaid(said, "MINI_GAMES_LAYOUT", "mini_games", "game");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class KeyboardTest : public GuiFixture {
         {"line_1_chars_0", "3 2xS1xB1$&"},
     };
     for (const auto& [key, value] : keys) s->SetValue(key, value);
-    for (const auto& [key, value] : extra) s->SetValue(key, value);
+    for (const auto& [key, value] : extra) s->ReplaceValue(key, value);
     return keyboard_->LoadLayoutByName(8, nullptr, root_.get(), 0, "keybaord_keys", &parser_);
   }
   // Taps the n-th key of row 0 (keys 40 wide, keyboard at y 500).
@@ -263,6 +263,19 @@ TEST_F(KeyboardTest, ReloadingReplacesTheRows) {
   EXPECT_EQ(keyboard_->m_arrLines[0]->sets[0].size(), 5u);
   EXPECT_EQ(keyboard_->LoadLayoutByName(8, nullptr, root_.get(), 0, "missing", &parser_), CE_E_LAYOUT);
   EXPECT_EQ(keyboard_->LoadLayoutByName(8, nullptr, root_.get(), 0, "keybaord_keys", nullptr), 4);
+}
+
+// The counts of types and rows go no further than those the section lists:
+// a damaged count builds the keyboard at once, not two billion empty rows.
+TEST_F(KeyboardTest, ACountPastTheListedTypesAndRowsBuildsOnlyThose) {
+  ASSERT_EQ(Load({}), 0);
+  for (const char* key : {"type_count", "line_count"}) {
+    SCOPED_TRACE(key);
+    parser_.FreeAll();
+    ASSERT_EQ(Load({{key, "2147483647"}}), 0);
+    EXPECT_EQ(keyboard_->m_arrLines.size(), 2u);
+    EXPECT_EQ(keyboard_->m_arrTypes.size(), 2u);
+  }
 }
 
 TEST_F(KeyboardTest, HiddenKeyboardTakesNoTaps) {

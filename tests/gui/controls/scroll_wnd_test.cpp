@@ -19,6 +19,7 @@
 #include "gui/focus_look.h"
 #include "gui/frame_check.h"
 #include "platform/clock.h"
+#include "platform/debug.h"
 #include "resources/ini_parser.h"
 #include "tests/gui/controls/scroll_test_support.h"
 #include "tests/gui/fixture/gui_fixture.h"
@@ -190,7 +191,7 @@ TEST_F(ScrollWndTest, ItemsFromASectionFollowEachOtherWithTheirGaps) {
   ASSERT_EQ(list_->LoadItems(Section({{"item_count", "4"},
                                       {"1_type", "1 1 10 5 100 20 0 0"},
                                       {"1_value", "^Hello @NAME"},
-                                      {"2_type", "3 0 0 0 0 0 0 0"},  // unknown kind: skipped
+                                      {"2_type", "3 0 0 0 0 0 0 0"},  // unknown kind: named and skipped
                                       {"2_value", "^never"},
                                       {"3_type", "1 1 0 4 -1 30 0 0"},
                                       {"3_value", "^More"},
@@ -225,6 +226,40 @@ TEST_F(ScrollWndTest, ItemsFromASectionFollowEachOtherWithTheirGaps) {
 
   EXPECT_EQ(list_->LoadItems(nullptr, 0), CE_E_FAIL);
   EXPECT_EQ(list_->GetItemCount(), 4) << "a missing section leaves the items";
+}
+
+// A help text's count is believed only as far as its items go: the largest
+// count builds the items there at once, and a count that leaves items out,
+// or an item that cannot be built, is said rather than lost in silence.
+TEST_F(ScrollWndTest, ADamagedItemCountCostsOnlyTheItemsThereAndIsSaid) {
+  struct Case {
+    const char* what;
+    const char* count;
+    const char* secondType;
+    const char* secondValue;  // null: none
+    int32_t built;
+    const char* said;  // the part of the debug line that names the fault
+  } cases[] = {
+      {"the largest count", "2147483647", "1 1 0 0 100 20 0 0", "^two", 2, "[items] item_count: 2147483647 items"},
+      {"a negative count", "-1", "1 1 0 0 100 20 0 0", "^two", 0, "[items] item_count: \"-1\" leaves out"},
+      {"a count short of the items", "1", "1 1 0 0 100 20 0 0", "^two", 1, "[items] item_count: \"1\" leaves out"},
+      {"an item of no kind", "2", "-1 0 0 0 0 0 0 0", "^two", 1, "[items] 2_type: no kind of item"},
+      {"an item without its text", "2", "1 1 0 0 100 20 0 0", nullptr, 1, "[items] 2_value: missing"},
+      {"a picture item without its picture", "2", "2 0 0 0 0 0 0 0", "x", 1, "[items] 2_value: no picture"},
+  };
+  OpenList();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EDebugClearCapture();
+    SIniSectionInfo* items = Section({{"item_count", c.count},
+                                      {"1_type", "1 1 0 0 100 20 0 0"},
+                                      {"1_value", "^one"},
+                                      {"2_type", c.secondType}});
+    if (c.secondValue != nullptr) items->SetValue("2_value", c.secondValue);
+    ASSERT_EQ(list_->LoadItems(items, 1), 0);
+    EXPECT_EQ(list_->GetItemCount(), c.built);
+    EXPECT_NE(EDebugCaptured().find(c.said), std::string::npos) << EDebugCaptured();
+  }
 }
 
 TEST_F(ScrollWndTest, LinkCommandsReachTheOwnerAsLinks) {
