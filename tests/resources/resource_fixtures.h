@@ -135,7 +135,10 @@ inline std::string ChangeRecordValue(const std::string& image, const std::string
 }
 
 // `archive` with one value of its layout entry `name` changed as
-// ChangeRecordValue changes it; empty when there is nothing to change.
+// ChangeRecordValue changes it; empty when there is nothing to change. The
+// archive is stamped as another build of the pipeline stamps it (an edit
+// packed again): the program does not hold it to what its own build wrote,
+// so only the layout's readers can find the value at fault.
 inline std::string ChangeLayoutValue(const std::string& archive, const std::string& name, const std::string& section,
                                      const std::string& key, const char* value) {
   std::vector<respack::ArchiveListing> entries;
@@ -144,6 +147,7 @@ inline std::string ChangeLayoutValue(const std::string& archive, const std::stri
   respack::ArchivePlan plan;
   plan.typeTag = "TEST";
   plan.title = "changed layout";
+  plan.buildStamp = 0xED17ED17u;
   bool changed = false;
   for (const respack::ArchiveListing& entry : entries) {
     std::string data;
