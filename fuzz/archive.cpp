@@ -1,18 +1,24 @@
 // Resource archives: opening, indexing, finding and unpacking every entry of
 // a damaged archive must neither crash nor read outside the file, and an
 // entry must load the same from the file as from memory, into a buffer of
-// the reader's or one of exactly its size.
+// the reader's or one of exactly its size. The archive is held to a table
+// of what a build wrote, as the program holds its own: the table names
+// entries and never changes what a load gives.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/memory.h"
+#include "resources/damaged_resources.h"
 #include "resources/res_file.h"
+#include "resources/res_file_built.h"
 
 namespace {
 
@@ -34,14 +40,33 @@ Loaded Load(CeResFile& reader, int index) {
   return loaded;
 }
 
+// Entries of the corpus's archives as their builds wrote some of them
+// (entries.erc's 1, multipart.erc's 101 and 102, languages.erc's 90001),
+// beside ids and checksums that most inputs lack or do not match.
+constexpr SBuiltEntry kBuilt[] = {
+    {1, 9, 0x7DC50098u, "E1"},          {2, 2000, 0, "E2"},        {7, 3, 0, "E7"},
+    {101, 16, 0x403E0CEDu, "A"},        {102, 3000, 0x832A2E4Fu, "BIG"}, {90001, 544, 0x6D3536D4u, "EN_TXT"},
+    {0xFFFFFFFFu, 1, 0, "LAST"},
+};
+// An input whose header carries no build stamp, or this one, is held to
+// the table; one with another build's stamp is not.
+constexpr SBuiltFile kBuiltFiles[] = {{"fuzz.erc", kBuilt, std::size(kBuilt), 0x0000F022u}};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EFakeClock::Install();  // read retries wait on the fake clock
-  const char* folder = std::getenv("TMPDIR");
-  std::string path = std::string(folder && *folder ? folder : "/tmp") + "/fuzz-archive-XXXXXX";
-  int fd = mkstemp(path.data());
-  if (fd < 0) return 0;
+  SetBuiltFiles(kBuiltFiles);
+  ResetDamagedEntries();  // a run's reports, kept per path, would pile up
+  const char* tmp = std::getenv("TMPDIR");
+  std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz-archive-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) return 0;
+  std::string path = folder + "/fuzz.erc";
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd < 0) {
+    rmdir(folder.c_str());
+    return 0;
+  }
   bool written = size == 0 || write(fd, data, size) == static_cast<ssize_t>(size);
   close(fd);
   std::wstring wide(path.begin(), path.end());
@@ -78,5 +103,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fromFile.LoadByName("EN_TXT", "TXT", &buffer, &length)) EMemFree(buffer);
   }
   unlink(path.c_str());
+  rmdir(folder.c_str());
   return 0;
 }

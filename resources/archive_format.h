@@ -12,6 +12,11 @@ inline constexpr size_t kHeaderSize = 48;
 inline constexpr size_t kTypeTagOffset = 8;     // 8 bytes, not read by the program
 inline constexpr size_t kTitleOffset = 16;      // 16 bytes, not read by the program
 inline constexpr size_t kCountOffset = 32;
+// 4 of the 12 reserved bytes behind the count: the stamp of the resource
+// build that wrote the archive (0: none), which tells the program whether
+// its table of what the build wrote describes this archive or another
+// build of it (resources/res_file_built.h).
+inline constexpr size_t kBuildStampOffset = 36;
 inline constexpr size_t kEntrySize = 80;
 
 // Offsets inside one index entry.

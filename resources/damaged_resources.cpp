@@ -133,6 +133,21 @@ bool ReportDamagedLayoutFile(const SIniSectionInfo* sameFile, std::string_view p
                             std::string(problem).c_str());
 }
 
+void ReportMissingEntry(const CString& path, uint32_t id, const char* name) {
+  SDamagedEntry entry = InArchive(path);
+  entry.id = id;
+  entry.entry = PrintableName(name != nullptr ? name : "", id);
+  Record(entry, "its entry " + entry.entry + " (id " + std::to_string(id) + ") is missing");
+}
+
+void ReportDamagedLooseFile(const CString& path, const char* problem) {
+  SDamagedEntry entry = InArchive(path);
+  // A loose file has no index and no id: its own name stands for the entry.
+  CUtf8String name(entry.archive);
+  entry.entry = name.GetText();
+  Record(entry, std::string("it ") + (problem != nullptr ? problem : "cannot be used"));
+}
+
 void ReportDamagedArchive(const CString& path) {
   SDamagedEntry entry = InArchive(path);
   // No entry has id 0: the index is told apart from every entry.

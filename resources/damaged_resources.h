@@ -1,7 +1,9 @@
 // The one road of a damaged resource: an archive entry that is in the index
 // but does not load (a bad stream, a bad size) or does not parse as what its
 // reader expects (a layout, a picture, a font, a text table, a sound). Every
-// loader that meets one calls ReportDamagedEntry instead of skipping it.
+// loader that meets one calls ReportDamagedEntry instead of skipping it. The
+// archive reader also sends here what is not as the build wrote it (an entry
+// the index lacks, other bytes under an entry: resources/res_file_built.h).
 //
 // A damaged installation usually breaks several entries at once, and a
 // picture drawn every frame fails every frame: the player is told once per
@@ -11,7 +13,9 @@
 // per entry.
 //
 // An id that no archive holds is not reported here: layouts name optional
-// pictures, and the loaders keep their own answer for "nothing there".
+// pictures, and the loaders keep their own answer for "nothing there". Only
+// the archive reader says that an entry the build wrote is missing
+// (ReportMissingEntry), since only it knows what the build wrote.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +64,16 @@ bool ReportDamagedLayoutFile(const SIniSectionInfo* sameFile, std::string_view p
 // "[section] key" (the key left out when null), as the lines about a
 // layout value name it.
 std::string LayoutValuePlace(const SIniSectionInfo* section, const char* key);
+
+// Reports entry `id`, which the build wrote into the archive at `path`
+// under `name` and which that archive's index lacks. Once per run as every
+// entry; the name is the build's, as the index would have given it.
+void ReportMissingEntry(const CString& path, uint32_t id, const char* name);
+
+// Reports a loose file of the installation (not an archive: the fallback
+// language text) that does not hold what the build wrote; it is named by its
+// file name, as its own entry, once per run.
+void ReportDamagedLooseFile(const CString& path, const char* problem);
 
 // What names an archive's index where an entry's name would stand.
 inline constexpr const char* kDamagedIndexName = "index";

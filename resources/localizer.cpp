@@ -10,10 +10,12 @@
 #include "foundation/cstring.h"
 #include "foundation/narrow_string.h"
 #include "foundation/system.h"
+#include "platform/codecs.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 #include "resources/damaged_resources.h"
 #include "resources/res_file.h"
+#include "resources/res_file_built.h"
 
 namespace {
 
@@ -174,6 +176,11 @@ int CeKestroLocalizer::LoadLanguageFile(const wchar_t* path) {
   EDataFile file;
   if (!file.Open(utf8.GetText(), EFILE_READ)) return 0;
   uint32_t remaining = file.GetSize();
+  // The loose file is held to what the build wrote, as an archive's entry is
+  // by its reader: it is read in windows, so its checksum runs along.
+  const SBuiltFile* built = FindBuiltFile(path);
+  const uint32_t fileSize = remaining;
+  uint32_t crc = 0;
   // The file is read through a window refilled before each line, so a large
   // file never sits in memory whole.
   constexpr size_t kWindowUnits = 17022;
@@ -184,6 +191,7 @@ int CeKestroLocalizer::LoadLanguageFile(const wchar_t* path) {
   uint32_t headBytes = remaining < 2 ? remaining : 2;
   if (headBytes > 0 && !file.Read(first, headBytes)) return 1;
   remaining -= headBytes;
+  crc = ECrc32(first, headBytes, crc);
   if (headBytes == 2 && first[0] == 0xFF && first[1] == 0xFE) {
     wide = true;
   } else {
@@ -199,6 +207,7 @@ int CeKestroLocalizer::LoadLanguageFile(const wchar_t* path) {
       chunk.resize(want);
       if (!file.Read(chunk.data(), want)) break;
       remaining -= want;
+      crc = ECrc32(chunk.data(), want, crc);
       if (wide) {
         for (size_t i = 0; i + 1 < chunk.size(); i += 2) {
           window.push_back(static_cast<char16_t>(static_cast<uint8_t>(chunk[i]) | (static_cast<uint8_t>(chunk[i + 1]) << 8)));
@@ -215,6 +224,11 @@ int CeKestroLocalizer::LoadLanguageFile(const wchar_t* path) {
     if (consumed == 0) break;
     AddLine(table_, key, keyLength, value, valueLength);
     window.erase(0, consumed);
+  }
+  // Only a file read to its end can be compared.
+  if (built != nullptr && built->count == 1 && remaining == 0 &&
+      !MatchesBuiltEntry(built->entries[0], fileSize, crc)) {
+    ReportDamagedLooseFile(CString(path), "differs from what the game was built with");
   }
   return 1;
 }

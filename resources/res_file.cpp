@@ -10,6 +10,8 @@
 #include "platform/codecs.h"
 #include "platform/memory.h"
 #include "resources/archive_format.h"
+#include "resources/damaged_resources.h"
+#include "resources/res_file_built.h"
 
 namespace af = tovali::archive_format;
 
@@ -71,6 +73,7 @@ int CeResFile::Open(const wchar_t* path, uint32_t flags) {
   }
   magic_ = U32(header);
   entryCount_ = U32(header + af::kCountOffset);
+  buildStamp_ = U32(header + af::kBuildStampOffset);
   // An index that cannot fit in the file is damage, not a reason to allocate.
   if (entryCount_ > (fileSize_ - af::kHeaderSize) / af::kEntrySize || !ReadIndex()) {
     file_.Close();
@@ -84,8 +87,33 @@ int CeResFile::Open(const wchar_t* path, uint32_t flags) {
     std::wcsncpy(fileName_, name, 255);
   }
   open_ = true;
+  built_ = FindBuiltArchive(fileName_, buildStamp_);
+  ReportMissingEntries();
   if (flags & 1) Preload();
   return 1;
+}
+
+void CeResFile::ReportMissingEntries() {
+  if (built_ == nullptr) return;
+  // A bisection per entry the build wrote: a few hundred at a start. A
+  // reopen after a failed read says nothing twice (the road says an entry
+  // once a run).
+  for (size_t i = 0; i < built_->count; ++i) {
+    const SBuiltEntry& entry = built_->entries[i];
+    if (FindIndex(entry.id) < 0) ReportMissingEntry(CString(fileName_), entry.id, entry.name);
+  }
+}
+
+void CeResFile::CompareWithBuild(int index, const uint8_t* data, uint32_t size) {
+  // A failed read inside the load may have reopened the archive and rebuilt
+  // the index, or left it closed.
+  if (built_ == nullptr || index < 0 || static_cast<size_t>(index) >= index_.size()) return;
+  SEntry& entry = index_[static_cast<size_t>(index)];
+  if (entry.compared) return;
+  entry.compared = true;
+  const SBuiltEntry* wrote = FindBuiltEntry(*built_, entry.id);
+  if (wrote == nullptr || MatchesBuiltEntry(*wrote, data, size)) return;
+  ReportDamagedEntryAt(this, index, "differs from what the game was built with");
 }
 
 int CeResFile::ReadIndex() {
@@ -314,6 +342,7 @@ int CeResFile::LoadByIndex(int index, void** buffer, uint32_t* size) {
   }
   *size = entry.unpacked;
   if (!callerBuffer) *buffer = destination;
+  CompareWithBuild(index, destination, entry.unpacked);
   return 1;
 }
 

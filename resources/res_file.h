@@ -2,6 +2,13 @@
 // the index stays in memory, entries are found by id (bisection) or by name
 // and type tag, and loaded whole, unpacked, with two zero bytes behind the
 // data so texts read as NUL-terminated in 8 and 16 bits.
+//
+// An archive that the table of what the build wrote names
+// (resources/res_file_built.h) is held to it here, once for every caller:
+// each entry the build wrote and the index lacks is reported missing when
+// the archive opens, and each entry whose unpacked bytes are not the ones
+// the build wrote is reported at its first load in the reader's life. Both
+// go the damaged-files road; the load itself goes on as without the table.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +16,8 @@
 #include <vector>
 
 #include "platform/files.h"
+
+struct SBuiltFile;
 
 class CeResFile {
  public:
@@ -66,10 +75,13 @@ class CeResFile {
     uint16_t packing = 0;
     int16_t kind = 0;
     bool broken = false;  // a part table that does not add up: never loaded
+    bool compared = false;  // held to the build's table already
     std::vector<SPart> parts;
   };
 
   int ReadIndex();
+  void ReportMissingEntries();
+  void CompareWithBuild(int index, const uint8_t* data, uint32_t size);
   void ReadPartTable(SEntry& entry);
   // The checks and the unpacking of an entry, apart from the reads that feed
   // them, so every rule can be driven by the bytes of an archive alone.
@@ -92,5 +104,7 @@ class CeResFile {
   uint32_t position_ = 0;
   std::vector<SEntry> index_;
   uint8_t* preload_ = nullptr;  // EMemAlloc
+  const SBuiltFile* built_ = nullptr;  // what the build wrote here, if known
+  uint32_t buildStamp_ = 0;  // the header's
   bool error_ = false;
 };

@@ -52,9 +52,11 @@ SRun RunProgram(const std::string& res, const std::string& data, const std::stri
 
 // How an archive of the copy is damaged: the stored bytes of one entry, as
 // a bad disk leaves them; the file cut inside its index, as a cut download
-// leaves it; other bytes of the same length in its place; or one value of a
-// layout entry changed so that the layout still reads, as an edit leaves it.
-enum class EDamage { kEntry, kIndexCut, kOtherBytes, kValue };
+// leaves it; other bytes of the same length in its place; one value of a
+// layout entry changed so that the layout still reads, as an edit leaves it;
+// or, as a repack leaves it, one entry left out, or one byte of an entry
+// changed under a stream that unpacks.
+enum class EDamage { kEntry, kIndexCut, kOtherBytes, kValue, kRemoved, kChanged };
 
 // The value kValue changes: `key` of `section` takes `value` (null: the key
 // goes); a null `key`: the section's header names `value` instead, as a
@@ -91,6 +93,8 @@ std::string ResourceFolder(const std::string& name, const std::string& archive, 
           EXPECT_FALSE(damaged.empty()) << entry << " holds no [" << value.section << "] "
                                         << (value.key != nullptr ? value.key : "");
           break;
+        case EDamage::kRemoved: damaged = tovali::test::RemoveEntry(bytes, entry); break;
+        case EDamage::kChanged: damaged = tovali::test::ChangeEntryBytes(bytes, entry); break;
       }
       EXPECT_NE(damaged, bytes) << archive << " holds no entry " << entry;
       bytes = damaged;
@@ -254,6 +258,26 @@ TEST(DamagedFiles, EveryGamesDamagedLayoutIsNamed) {
     cases.push_back({layout, kGames, EDamage::kEntry, layout, false, 0, kAssessment});
   }
   PlayDamaged(cases);
+}
+
+// An entry the index lacks, or whose bytes are not the ones the build wrote
+// under a stream that unpacks, of each kind: a font, a picture, a layout, a
+// sound, the text table. Each is named as a damaged entry is (one missing
+// when its archive opens, one changed at its first read), and the game goes
+// on as it did before they were named.
+TEST(DamagedFiles, AnEntryMissingOrChangedIsNamedWhateverItHolds) {
+  PlayDamaged({
+      {"the text font missing", kShell, EDamage::kRemoved, "FONT_TEXT", false, 0, kAssessment},
+      {"the title's picture missing", kShell, EDamage::kRemoved, "IMG_INTRO_TITLE", false, 0, kAssessment},
+      {"a layout missing", kShell, EDamage::kRemoved, "HIGHSCORES_LAYOUT", false, 0, kAssessment},
+      {"a sound missing", kSounds, EDamage::kRemoved, "SOUND_BUTTON_PRESS", false, 0, kAssessment},
+      {"the text table missing", kTexts, EDamage::kRemoved, "EN_TXT", false, 0, kAssessment},
+      {"the button font changed", kShell, EDamage::kChanged, "FONT_BUTTON", false, 0, kAssessment},
+      {"the title's picture changed", kShell, EDamage::kChanged, "IMG_INTRO_TITLE", false, 0, kAssessment},
+      {"a game's layout changed", kGames, EDamage::kChanged, "GEOMETRY_LAYOUT", false, 0, kAssessment},
+      {"a sound changed", kSounds, EDamage::kChanged, "SOUND_BUTTON_PRESS", false, 0, kAssessment},
+      {"the text table changed", kTexts, EDamage::kChanged, "EN_TXT", false, 0, kAssessment},
+  });
 }
 
 // A layout that still reads but holds a value its reader refuses is as

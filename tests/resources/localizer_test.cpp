@@ -2,6 +2,7 @@
 #include "resources/localizer.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "platform/memory.h"
 #include "platform/options.h"
 #include "resources/damaged_resources.h"
+#include "resources/res_file_built.h"
 #include "tests/resources/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tools/respack/language_text.h"
@@ -244,6 +246,53 @@ TEST(Localizer, LooseFilesAre8BitOrUtf16) {
   CeKestroLocalizer none;
   EXPECT_EQ(none.LoadLanguage(L"zz", nullptr), 0);
   EXPECT_EQ(none.GetCodePage(), 0);
+}
+
+// The loose English file is no archive entry, but is held to what the build
+// wrote all the same when it is read: a changed byte anywhere in it, the
+// windows after the first included, names the file (its own name standing
+// for the entry); its texts are still used as they were.
+TEST(Localizer, TheLooseFileIsHeldToWhatTheBuildWrote) {
+  const std::string folder = UseResources("en_US.UTF-8");
+  std::filesystem::remove(folder + "languages.erc");  // read only when the archive has no text
+  std::string many;
+  for (int i = 0; i < 3000; ++i) many += "key" + std::to_string(i) + "|text number " + std::to_string(i) + "\n";
+  const std::string built = Language("OK|Okay\n" + many);
+  const uint32_t crc =
+      static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(built.data()), static_cast<uInt>(built.size())));
+  const SBuiltEntry entry{0, static_cast<uint32_t>(built.size()), crc, "KESTROTovali_en.txt"};
+  const SBuiltFile table[] = {{"KESTROTovali_en.txt", &entry, 1, 0}};
+  std::string late = built;
+  late[late.size() - 4] = 'X';  // "2999" becomes "29X9"
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool named;
+  } cases[] = {
+      {"as built", built, false},
+      {"a byte changed in its last window", late, true},
+      {"one line more", built + std::string("\n\0", 2), true},
+  };
+  SetBuiltFiles(table);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetDamagedEntries();
+    tovali::test::WriteTempFile("res/KESTROTovali_en.txt", c.bytes);
+    CeKestroLocalizer localizer;
+    EXPECT_EQ(localizer.LoadLanguage(L"en", nullptr), 1);
+    EXPECT_EQ(localizer.Translate(L"OK"), CString(L"Okay"));
+    const SDamagedEntry* named = GetFirstDamagedEntry();
+    ASSERT_EQ(named != nullptr, c.named);
+    if (named != nullptr) {
+      EXPECT_EQ(named->entry, "KESTROTovali_en.txt");
+      EXPECT_EQ(named->archive, CString(L"KESTROTovali_en.txt"));
+    }
+  }
+  SetBuiltFiles({});
+  ResetDamagedEntries();
+  CeKestroLocalizer untabled;
+  EXPECT_EQ(untabled.LoadLanguage(L"en", nullptr), 1);
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr) << "without a table nothing is compared";
 }
 
 TEST(Localizer, DestroyedLocalizerStaysGone) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,9 @@ inline std::string RenameRecordSection(const std::string& image, const std::stri
 // `archive` with one value of its layout entry `name` changed as
 // ChangeRecordValue changes it (a null `key`: the section renamed `value`,
 // as RenameRecordSection renames it); empty when there is nothing to change.
+// The archive is stamped as another build of the pipeline stamps it (an edit
+// packed again): the program does not hold it to what its own build wrote,
+// so only the layout's readers can find the value at fault.
 inline std::string ChangeLayoutValue(const std::string& archive, const std::string& name, const std::string& section,
                                      const char* key, const char* value) {
   std::vector<respack::ArchiveListing> entries;
@@ -166,6 +170,7 @@ inline std::string ChangeLayoutValue(const std::string& archive, const std::stri
   respack::ArchivePlan plan;
   plan.typeTag = "TEST";
   plan.title = "changed layout";
+  plan.buildStamp = 0xED17ED17u;
   bool changed = false;
   for (const respack::ArchiveListing& entry : entries) {
     std::string data;
@@ -181,6 +186,55 @@ inline std::string ChangeLayoutValue(const std::string& archive, const std::stri
   std::string bytes;
   if (!changed || !respack::BuildArchive(plan, &bytes, &error)) return {};
   return bytes;
+}
+
+// `archive` written again from its entries as the writer writes them, each
+// first handed to `edit` with its name and unpacked bytes: `edit` may change
+// the bytes, or answer false to leave the entry out. Empty when the archive
+// does not read. Bytes so changed sit under a valid zlib stream, and a left
+// out entry leaves no trace in the index: only what the build wrote can
+// tell either.
+inline std::string RewriteArchive(const std::string& archive,
+                                  const std::function<bool(const std::string& name, std::string* data)>& edit) {
+  std::vector<respack::ArchiveListing> entries;
+  std::string error;
+  if (!respack::ReadArchiveIndex(archive, &entries, &error)) return {};
+  respack::ArchivePlan plan;
+  plan.typeTag = "TEST";
+  plan.title = "rewritten";
+  for (const respack::ArchiveListing& entry : entries) {
+    std::string data;
+    if (!respack::ExtractArchiveEntry(archive, entry, &data, &error)) return {};
+    if (!edit(entry.name, &data)) continue;
+    plan.entries.push_back({entry.id, data, entry.tag, entry.name, entry.packing != 0, 0});
+  }
+  std::string bytes;
+  if (!respack::BuildArchive(plan, &bytes, &error)) return {};
+  return bytes;
+}
+
+// `archive` without its entry `name`; empty when it holds none.
+inline std::string RemoveEntry(const std::string& archive, const std::string& name) {
+  bool found = false;
+  std::string bytes = RewriteArchive(archive, [&](const std::string& entry, std::string*) {
+    found = found || entry == name;
+    return entry != name;
+  });
+  return found ? bytes : std::string();
+}
+
+// `archive` with one byte in the middle of entry `name`'s unpacked bytes
+// changed, packed again as it was; empty when it holds no such entry.
+inline std::string ChangeEntryBytes(const std::string& archive, const std::string& name) {
+  bool found = false;
+  std::string bytes = RewriteArchive(archive, [&](const std::string& entry, std::string* data) {
+    if (entry == name && !data->empty()) {
+      (*data)[data->size() / 2] ^= 0x01;
+      found = true;
+    }
+    return true;
+  });
+  return found ? bytes : std::string();
 }
 
 }  // namespace tovali::test

@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/memory.h"
 #include "resources/res_file.h"
+#include "resources/res_file_built.h"
 
 namespace {
 
@@ -149,4 +151,52 @@ TEST(ShippedArchives, ReadByTheFormatAloneAndAsTheProgramReadsThem) {
     for (size_t k = 1; k < ranges.size(); ++k) EXPECT_LE(ranges[k - 1].second, ranges[k].first) << "overlapping data";
   }
   EXPECT_EQ(archives, 4);
+}
+
+// The table the program holds its installation to (what the build wrote)
+// names every entry of every archive and loose file the build made, by id,
+// name, size and the CRC-32 of its bytes, as this reader finds them: a table
+// that disagreed would name a sound installation as damaged.
+TEST(ShippedArchives, TheBuildsTableHoldsWhatTheFilesHold) {
+  const std::span<const SBuiltFile> table = BuiltFilesOfThisBuild();
+  size_t files = 0;
+  for (const auto& item : std::filesystem::directory_iterator(kBuiltResDir)) {
+    const std::string name = item.path().filename().string();
+    if (item.path().extension() != ".erc" && item.path().extension() != ".txt") continue;
+    SCOPED_TRACE(name);
+    const auto built = std::find_if(table.begin(), table.end(),
+                                    [&name](const SBuiltFile& file) { return name == file.name; });
+    ASSERT_NE(built, table.end()) << "a file the table does not name";
+    ++files;
+    std::ifstream in(item.path(), std::ios::binary);
+    Bytes file{std::string(std::istreambuf_iterator<char>(in), {})};
+    const auto crc = [](const std::string& data) {
+      return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    };
+    if (item.path().extension() == ".txt") {
+      ASSERT_EQ(built->count, 1u);
+      EXPECT_EQ(built->entries[0].size, file.data.size());
+      EXPECT_EQ(built->entries[0].crc, crc(file.data));
+      continue;
+    }
+    const uint32_t count = file.U32(32);
+    ASSERT_TRUE(file.Has(48, uint64_t{80} * count));
+    EXPECT_NE(built->stamp, 0u);
+    EXPECT_EQ(file.U32(36), built->stamp) << "the header's build stamp is the table's";
+    ASSERT_EQ(built->count, count) << "an entry the table does not name, or one the archive lacks";
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint64_t record = 48 + uint64_t{80} * i;
+      const SBuiltEntry& entry = built->entries[i];
+      EXPECT_EQ(entry.id, file.U32(record)) << "the table's ids ascend as the index's";
+      EXPECT_EQ(std::string(entry.name), file.data.substr(record + 32, 48).c_str());
+      std::string error;
+      std::pair<uint64_t, uint64_t> range;
+      const std::string data = Unpack(file, file.U32(record + 4), file.U32(record + 8), file.U32(record + 12),
+                                      file.U16(record + 16), file.U16(record + 18), &range, &error);
+      ASSERT_EQ(error, "") << entry.name;
+      EXPECT_EQ(entry.size, data.size()) << entry.name;
+      EXPECT_EQ(entry.crc, crc(data)) << entry.name << ": the CRC of its unpacked bytes";
+    }
+  }
+  EXPECT_EQ(files, table.size());
 }

@@ -1,12 +1,14 @@
 // The resource pipeline: ini and language sources, descriptions, id
 // numbering, manifests and archives as the program will read them.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -292,6 +294,40 @@ TEST(Descriptions, BuildArchivesManifestsHeaderAndLooseFiles) {
   std::string loose;
   ASSERT_TRUE(ReadWholeFile(TempPath("out/KESTROTovali_en.txt"), &loose));
   EXPECT_EQ(loose.substr(0, 2), "\xFF\xFE");
+
+  // The program's table of what was written: each entry's unpacked size and
+  // the CRC-32 of its unpacked bytes (a multi-part entry's whole), and the
+  // loose file as one entry of id 0.
+  const auto crc = [](const std::string& data) {
+    return static_cast<unsigned>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+  };
+  const std::string table = GenerateBuiltTable(project);
+  char line[160];
+  std::snprintf(line, sizeof line, "{1001u, 300000u, 0x%08Xu, \"IMG_PANEL\"}", crc(std::string(300000, 'p')));
+  EXPECT_NE(table.find(line), std::string::npos) << table;
+  std::snprintf(line, sizeof line, "{0u, %zuu, 0x%08Xu, \"KESTROTovali_en.txt\"}", loose.size(), crc(loose));
+  EXPECT_NE(table.find(line), std::string::npos) << table;
+  ASSERT_EQ(project.built.size(), 3u);
+  for (const BuiltFile& built : project.built) {
+    SCOPED_TRACE(built.file);
+    std::string bytes;
+    if (built.file == "KESTROTovali_en.txt") {
+      EXPECT_EQ(built.stamp, 0u) << "a loose file has no header";
+      continue;
+    }
+    EXPECT_EQ(built.stamp, BuildStamp(built.entries));
+    ASSERT_TRUE(ReadWholeFile(TempPath("out/" + built.file), &bytes));
+    EXPECT_EQ(GetU32(bytes, 36), built.stamp) << "the header carries the stamp the table gives";
+  }
+  std::snprintf(line, sizeof line, "{\"Sound.erc\", kEntries1, std::size(kEntries1), 0x%08Xu}",
+                project.built[1].stamp);
+  EXPECT_NE(table.find(line), std::string::npos) << table;
+  // Another build of an archive with other contents has another stamp.
+  std::vector<BuiltEntry> other = project.built[1].entries;
+  other.back().crc ^= 1;
+  EXPECT_NE(BuildStamp(other), project.built[1].stamp);
+  EXPECT_NE(table.find("BuiltFilesOfThisBuild() { return std::span<const SBuiltFile>(kFiles, 3); }"), std::string::npos)
+      << table;
 }
 
 TEST(Descriptions, MistakesAreReportedWithTheirPlace) {

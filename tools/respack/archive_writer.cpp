@@ -63,6 +63,7 @@ bool BuildArchive(const ArchivePlan& plan, std::string* bytes, std::string* erro
   PutText(out, af::kTypeTagOffset, plan.typeTag, 8);
   PutText(out, af::kTitleOffset, plan.title, 16);
   PutU32(out, af::kCountOffset, static_cast<uint32_t>(order.size()));
+  PutU32(out, af::kBuildStampOffset, plan.buildStamp);
   for (size_t i = 0; i < order.size(); ++i) {
     const ArchiveEntryPlan& entry = *order[i];
     while (out.size() % 4 != 0) out.push_back('\0');

@@ -24,6 +24,7 @@ struct ArchivePlan {
   std::string title;     // 16 bytes in the header, not read by the program
   std::vector<ArchiveEntryPlan> entries;
   bool checked = true;   // refuse id 0, empty data, duplicate ids; sort by id
+  uint32_t buildStamp = 0;  // the pipeline's stamp of what it wrote (0: none)
 };
 
 bool BuildArchive(const ArchivePlan& plan, std::string* bytes, std::string* error);

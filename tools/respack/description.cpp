@@ -2,8 +2,11 @@
 // (see description.h and the README's Resources section).
 #include "tools/respack/description.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -321,9 +324,79 @@ bool ConvertSource(Project* project, const std::string& kind, const std::string&
 
 }  // namespace
 
+namespace {
+
+BuiltEntry Built(uint32_t id, const std::string& name, const std::string& data) {
+  const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  return {id, name, static_cast<uint32_t>(data.size()), static_cast<uint32_t>(crc)};
+}
+
+// A C string literal of any bytes; octal escapes, which never run on into
+// the next character as hexadecimal ones do.
+std::string CLiteral(const std::string& text) {
+  std::string literal = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      literal += '\\';
+      literal += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\%03o", c);
+      literal += escaped;
+    } else {
+      literal += static_cast<char>(c);
+    }
+  }
+  return literal + "\"";
+}
+
+}  // namespace
+
+uint32_t BuildStamp(const std::vector<BuiltEntry>& entries) {
+  std::string record;
+  for (const BuiltEntry& entry : entries) {
+    AppendU32(record, entry.id);
+    AppendU32(record, entry.size);
+    AppendU32(record, entry.crc);
+    record += entry.name;
+    record += '\0';
+  }
+  const uLong stamp = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(record.data()), static_cast<uInt>(record.size()));
+  return stamp != 0 ? static_cast<uint32_t>(stamp) : 1;
+}
+
+std::string GenerateBuiltTable(const Project& project) {
+  std::string text =
+      "// What the build wrote into each archive and loose file of res/, generated\n"
+      "// by tools/respack with the archives; do not edit. See resources/res_file_built.h.\n"
+      "#include <iterator>\n\n#include \"resources/res_file_built.h\"\n\nnamespace {\n\n";
+  std::string files = "constexpr SBuiltFile kFiles[] = {\n";
+  for (size_t i = 0; i < project.built.size(); ++i) {
+    const BuiltFile& file = project.built[i];
+    const std::string array = "kEntries" + std::to_string(i);
+    text += "constexpr SBuiltEntry " + array + "[] = {\n";
+    for (const BuiltEntry& entry : file.entries) {
+      char numbers[64];
+      std::snprintf(numbers, sizeof numbers, "%uu, %uu, 0x%08Xu, ", entry.id, entry.size, entry.crc);
+      text += "    {" + std::string(numbers) + CLiteral(entry.name) + "},\n";
+    }
+    text += "};\n";
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "0x%08Xu", file.stamp);
+    files += "    {" + CLiteral(file.file) + ", " + array + ", std::size(" + array + "), " + stamp + "},\n";
+  }
+  // A build without files still compiles: an array of none is not C++.
+  if (project.built.empty()) files += "    {nullptr, nullptr, 0, 0},\n";
+  text += files + "};\n\n}  // namespace\n\n";
+  text += "std::span<const SBuiltFile> BuiltFilesOfThisBuild() { return std::span<const SBuiltFile>(kFiles, " +
+          std::to_string(project.built.size()) + "); }\n";
+  return text;
+}
+
 bool BuildAll(Project* project, const std::string& outDir, std::string* error) {
   std::error_code ignored;
   std::filesystem::create_directories(outDir, ignored);
+  project->built.clear();
   for (const ArchiveDesc& archive : project->archives) {
     ArchivePlan plan;
     plan.typeTag = archive.typeTag;
@@ -368,8 +441,15 @@ bool BuildAll(Project* project, const std::string& outDir, std::string* error) {
       }
       plan.entries.push_back(std::move(item));
     }
+    BuiltFile built{archive.file, {}};
+    for (const ArchiveEntryPlan& item : plan.entries) built.entries.push_back(Built(item.id, item.name, item.data));
+    std::sort(built.entries.begin(), built.entries.end(),
+              [](const BuiltEntry& a, const BuiltEntry& b) { return a.id < b.id; });
+    built.stamp = BuildStamp(built.entries);
+    plan.buildStamp = built.stamp;
     std::string bytes;
     if (!BuildArchive(plan, &bytes, &why)) return *error = archive.origin + ": " + why, false;
+    project->built.push_back(std::move(built));
     if (!WriteWholeFile(outDir + "/" + archive.file, bytes)) return *error = outDir + "/" + archive.file + ": cannot be written", false;
   }
   for (const LooseDesc& loose : project->loose) {
@@ -379,6 +459,7 @@ bool BuildAll(Project* project, const std::string& outDir, std::string* error) {
       return false;
     }
     if (!WriteWholeFile(outDir + "/" + loose.file, data)) return *error = outDir + "/" + loose.file + ": cannot be written", false;
+    project->built.push_back({loose.file, {Built(0, loose.file, data)}});
   }
   return true;
 }

@@ -43,6 +43,28 @@ struct LooseDesc {
   std::string origin;
 };
 
+// What BuildAll wrote into one archive or loose file, for the program's
+// table of built entries (resources/res_file_built.h): per entry its id (0
+// for a loose file's one entry), name, unpacked size and the CRC-32 of its
+// unpacked bytes, in ascending id.
+struct BuiltEntry {
+  uint32_t id = 0;
+  std::string name;
+  uint32_t size = 0;
+  uint32_t crc = 0;
+};
+
+struct BuiltFile {
+  std::string file;
+  std::vector<BuiltEntry> entries;
+  uint32_t stamp = 0;  // an archive's build stamp (its header's too); 0 for a loose file
+};
+
+// The build stamp of an archive that holds `entries`: a checksum of their
+// ids, names, sizes and checksums, never 0. Another build of the same
+// archive with other contents has another stamp.
+uint32_t BuildStamp(const std::vector<BuiltEntry>& entries);
+
 struct Project {
   std::string workDir;              // intermediate files ("@work/" in sources)
   std::vector<ArchiveDesc> archives;
@@ -50,6 +72,7 @@ struct Project {
   std::vector<LooseDesc> loose;
   std::map<std::string, uint32_t> symbols;
   std::vector<std::string> inputs;  // every file read, for the build's dependency file
+  std::vector<BuiltFile> built;     // filled by BuildAll
 };
 
 bool ReadDescriptionFile(const std::string& path, Project* project, std::string* error);
@@ -57,7 +80,10 @@ bool ReadDescriptionFile(const std::string& path, Project* project, std::string*
 // then each archive's entries by symbol name).
 bool AssignIds(Project* project, std::string* error);
 std::string GenerateIdsHeader(const Project& project);
-// Writes every archive and loose file into outDir.
+// Writes every archive and loose file into outDir, and notes what it wrote
+// in project->built.
 bool BuildAll(Project* project, const std::string& outDir, std::string* error);
+// The C++ source of the program's table of what BuildAll wrote.
+std::string GenerateBuiltTable(const Project& project);
 
 }  // namespace tovali::respack

@@ -1,5 +1,5 @@
 // respack: the resource pipeline's command line.
-//   respack build --work DIR --out DIR --header FILE [--depfile FILE --stamp FILE] DESCRIPTION...
+//   respack build --work DIR --out DIR --header FILE [--table FILE] [--depfile FILE --stamp FILE] DESCRIPTION...
 //   respack ids --work DIR --header FILE DESCRIPTION...
 //   respack list ARCHIVE
 //   respack extract ARCHIVE ID|NAME OUTPUT
@@ -29,7 +29,7 @@ int Fail(const std::string& message) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: respack build --work DIR --out DIR --header FILE [--depfile FILE --stamp FILE] DESC...\n"
+               "usage: respack build --work DIR --out DIR --header FILE [--table FILE] [--depfile FILE --stamp FILE] DESC...\n"
                "       respack ids --work DIR --header FILE DESC...\n"
                "       respack list ARCHIVE\n"
                "       respack extract ARCHIVE ID|NAME OUTPUT\n"
@@ -57,7 +57,7 @@ std::string EscapeDepPath(const std::string& path) {
 
 int Build(const std::vector<std::string>& args, bool idsOnly) {
   Project project;
-  std::string out, header, depfile, stamp;
+  std::string out, header, table, depfile, stamp;
   std::vector<std::string> descriptions;
   for (size_t i = 0; i < args.size(); ++i) {
     auto value = [&](std::string* target) {
@@ -71,6 +71,8 @@ int Build(const std::vector<std::string>& args, bool idsOnly) {
       if (!value(&out)) return Usage();
     } else if (args[i] == "--header") {
       if (!value(&header)) return Usage();
+    } else if (args[i] == "--table") {
+      if (!value(&table)) return Usage();
     } else if (args[i] == "--depfile") {
       if (!value(&depfile)) return Usage();
     } else if (args[i] == "--stamp") {
@@ -88,6 +90,8 @@ int Build(const std::vector<std::string>& args, bool idsOnly) {
   if (!WriteIfChanged(header, GenerateIdsHeader(project))) return Fail(header + ": cannot be written");
   if (idsOnly) return 0;
   if (!BuildAll(&project, out, &error)) return Fail(error);
+  // Unchanged archives leave the table's file alone, and the program unbuilt.
+  if (!table.empty() && !WriteIfChanged(table, GenerateBuiltTable(project))) return Fail(table + ": cannot be written");
   if (!depfile.empty()) {
     std::string text = EscapeDepPath(stamp.empty() ? header : stamp) + ":";
     for (const std::string& input : project.inputs) text += " \\\n  " + EscapeDepPath(input);
