@@ -143,6 +143,25 @@ TEST_F(SudokuGameWndTest, ARunSavedWhileItsPuzzleIsMadeComesBackWhole) {
 // deals the level as a fresh run does. Only those zeros come back so: a run
 // before its level that claims a limit, a step or a second was never played.
 TEST_F(SudokuGameWndTest, ARunSavedBeforeItsLevelIsDealtComesBackBehindThePicture) {
+  // Every kind saves the same keys before its level: generated and bank ones.
+  for (int32_t kind = 0; kind <= kSudokuLastKind; ++kind) {
+    SCOPED_TRACE(kind);
+    ASSERT_NO_FATAL_FAILURE(MakeGame(kind));
+    Frame();
+    SIniSectionInfo* early = AddProfileSection("early_game");
+    early->Clear();
+    ASSERT_EQ(game_->SaveGameState(early), 1);
+    ResetGame();
+    ResetGameTuning();
+    ASSERT_NO_FATAL_FAILURE(MakeGame(kind));
+    EDebugClearCapture();
+    EXPECT_EQ(game_->LoadGameState(early), 0);
+    EXPECT_EQ(EDebugCaptured(), "");
+    EXPECT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitPending);
+    ResetGame();
+    ResetGameTuning();
+  }
+
   ASSERT_NO_FATAL_FAILURE(MakeGame(2));
   Frame();
   ASSERT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitShown);
