@@ -2,9 +2,9 @@
 // game window and its bar save beside the puzzle (the puzzle itself is
 // fuzz/sudoku_board.cpp's), read for a run of the kind the input's length
 // picks, with the shipped prices. A restored run is then played out with a
-// fixed hand (a minute on the clock, one mistake, the puzzle solved): it must
-// end, lost at its mistake limit or solved, and a solved run's results panel
-// must add up.
+// fixed hand (its level dealt, a minute on the clock, one mistake, the
+// puzzle solved): it must end, lost at its mistake limit or solved, and a
+// solved run's results panel must add up.
 #include <cstddef>
 #include <cstdint>
 
@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (CheckRunDifficulty(section, own, kSudokuLastKind) != nullptr) return 0;
   SSudokuSavedRun run;
   if (LoadSudokuSavedRun(section, own, &run, nullptr) != 0) return 0;
+  // A run saved before its level was dealt gets the level's limit when it is.
+  if (run.gameMode == 0 && run.mistakesAll == 0) run.mistakesAll = kSudokuMistakeLimit;
   for (int32_t second = 0; second < 60; ++second) CountUpTo(run.playTime, kMostPlaySeconds);
   if (++run.mistakesLeft >= run.mistakesAll) return 0;  // lost: the run has no result to show
   tovali::fuzz::JudgeResults(*tovali::fuzz::ShippedSection("sudoku", "sudoku_show_results"),

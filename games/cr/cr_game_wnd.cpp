@@ -417,9 +417,13 @@ int32_t CCRGameWnd::SaveGameState(SIniSectionInfo* section) {
   }
   // A right how-much answer is counted at once, but its question closes
   // only when the done delay runs out: saved in between, the question is
-  // still open and is asked again, so its right answer is left out too.
-  if (m_pHowmuchField != nullptr && m_pHowmuchField->m_bDone && saved.m_Clock.m_nRightAnswersCount > 0) {
-    --saved.m_Clock.m_nRightAnswersCount;
+  // still open and is asked again, so its right answer is left out too, and
+  // so are the wrong answers given to it before (the restore holds a run
+  // without a closed how-much question to the show questions' picks).
+  if (m_pHowmuchField != nullptr) {
+    if (m_pHowmuchField->m_bDone && saved.m_Clock.m_nRightAnswersCount > 0) --saved.m_Clock.m_nRightAnswersCount;
+    saved.m_Clock.m_nWrongAnswersCount -=
+        std::min(m_pHowmuchField->m_nWrongPicks, saved.m_Clock.m_nWrongAnswersCount);
   }
   return saved.SaveGameState(section);
 }

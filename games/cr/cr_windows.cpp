@@ -641,7 +641,11 @@ int32_t CCR_HowmuchField::ProcessMessage(int32_t message, void* p, intptr_t n) {
     if (m_pClock != nullptr) m_pClock->CountRight();
   } else {
     m_Feedback.Wrong();
-    if (m_pClock != nullptr) m_pClock->CountWrong();
+    if (m_pClock != nullptr) {
+      const int32_t before = m_pClock->m_nWrongAnswersCount;
+      m_pClock->CountWrong();
+      m_nWrongPicks += m_pClock->m_nWrongAnswersCount - before;
+    }
     Invalidate();
   }
   return CE_MSG_HANDLED;

@@ -246,6 +246,8 @@ class CCR_HowmuchField : public CCR_FieldBase {
   int32_t m_nRightButtonId = 0;
   int32_t m_bDone = 0;
   int32_t m_nDoneTimer = 0;
+  // The wrong answers this question added to the clock's count.
+  int32_t m_nWrongPicks = 0;
 
  protected:
   const char* SectionName() const override { return "cr_howmuch_field"; }

@@ -380,6 +380,23 @@ int32_t CSudokuGameWnd::SaveGameState(SIniSectionInfo* section) {
 }
 
 int32_t CSudokuGameWnd::LoadGameState(SIniSectionInfo* section) {
+  // A run saved behind the waiting picture, before its level was dealt (the
+  // program closed in the first frames of play), holds no puzzle yet: it
+  // comes back behind the picture, and its level is dealt as a fresh run's.
+  if (section != nullptr && Board() != nullptr && section->GetInt("GetGameMode()", 1) == 0) {
+    const int32_t kind = section->GetInt("m_nDifficulty", RunDifficulty(kSudokuLastKind));
+    SSudokuSavedRun saved;
+    if (Bottom() != nullptr) Bottom()->FillSavedRun(&saved);
+    const char* problem = CheckSavedDifficulty(section, kSudokuLastKind);
+    if (problem == nullptr) LoadSudokuSavedRun(section, kind, &saved, &problem);
+    if (problem == nullptr) {
+      m_nDifficulty = kind;
+      m_nWaitState = kWaitPending;
+      m_bTick = 1;
+      SetFocus(this);
+      return 0;
+    }
+  }
   m_bKeysEnabled = 1;
   m_nStylusMode = 1;
   m_nWaitState = kWaitRestored;

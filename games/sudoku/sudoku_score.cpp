@@ -33,24 +33,31 @@ SRunResult SudokuScore(const SSudokuTuning& tuning, int32_t kind, int32_t second
 
 int LoadSudokuSavedRun(const SIniSectionInfo* section, int32_t kind, SSudokuSavedRun* run, const char** problem) {
   SSudokuSavedRun read = *run;
+  // 0 before the first level is dealt (behind the waiting picture), 1 while
+  // one is played.
+  const SSavedBound mode[] = {{"GetGameMode()", 0, 1, &read.gameMode, read.gameMode}};
+  if (LoadSavedBounds(section, mode, problem) != 0) return CE_E_FAIL;
+  // Before the level the bar holds its fresh zeros: no limit set yet, no
+  // clock, no digit, nothing bought. A section without the mode (the bar's
+  // keys alone) is held to a level's bounds, as it always was.
+  const bool dealt = read.gameMode == 1 || section->GetValue("GetGameMode()") == nullptr;
   const SSavedBound table[] = {
-      // 0 before the first level starts, 1 while one is played.
-      {"GetGameMode()", 0, 1, &read.gameMode, read.gameMode},
       {"g_dwAutoPencilmarks", 0, 1, &read.autoPencilMarks, read.autoPencilMarks},
       {"g_dwShowWrongValues", 0, 1, &read.showWrongValues, read.showWrongValues},
       {"g_dwValidationResult", 0, 1, &read.validationResult, read.validationResult},
       // Fills are sold in one kind only, each for a box answered Yes.
-      {"m_nPMCheatUsed", 0, SudokuMostFills(kind), &read.fillsBought, read.fillsBought},
+      {"m_nPMCheatUsed", 0, dealt ? SudokuMostFills(kind) : 0, &read.fillsBought, read.fillsBought},
       // The clock stops at its longest.
-      {"m_nPlayTime", 0, kMostPlaySeconds, &read.playTime, read.playTime},
+      {"m_nPlayTime", 0, dealt ? kMostPlaySeconds : 0, &read.playTime, read.playTime},
       // A digit set is a key press or a tap: at most one a frame.
-      {"m_nSteps", 0, kMostRunMoves, &read.steps, read.steps},
+      {"m_nSteps", 0, dealt ? kMostRunMoves : 0, &read.steps, read.steps},
       // The level sets the limit; a run at it is lost, not saved in play.
-      {"m_nMistakesAll", 1, kSudokuMistakeLimit, &read.mistakesAll, read.mistakesAll},
-      {"m_dwPencilOn", 0, 1, &read.pencilOn, read.pencilOn},
+      {"m_nMistakesAll", dealt ? 1 : 0, dealt ? kSudokuMistakeLimit : 0, &read.mistakesAll, read.mistakesAll},
+      {"m_dwPencilOn", 0, dealt ? 1 : 0, &read.pencilOn, read.pencilOn},
   };
   if (LoadSavedBounds(section, table, problem) != 0) return CE_E_FAIL;
-  const SSavedBound mistakes[] = {{"m_nMistakesLeft", 0, read.mistakesAll - 1, &read.mistakesLeft, read.mistakesLeft}};
+  const SSavedBound mistakes[] = {
+      {"m_nMistakesLeft", 0, std::max(0, read.mistakesAll - 1), &read.mistakesLeft, read.mistakesLeft}};
   if (LoadSavedBounds(section, mistakes, problem) != 0) return CE_E_FAIL;
   *run = read;
   return 0;

@@ -512,6 +512,28 @@ function(sweep_start game section play last)
        "${section}\t${kind}\t${WORK}/sweep_${game}_data\t${seed}\t${arm}\t${stop}\t${shown}\t${section}\t${script}\n")
 endfunction()
 
+# Leaves the restore sweep (tests/program/restore_sweep.cpp) a start of a
+# run from its first frame, "restore_<game>.txt" in the scenario's folder,
+# for a game whose kill sweep start (sweep_start) begins with a run already
+# in play: the data folder as it is now, the way into the game from the
+# training screen as run_from_training takes it (ROW and the program's
+# arguments after `last`), then `play`, to frame `last` of play (counted
+# from play's frame 0). Same fields as sweep_start's.
+function(restore_start game section play last)
+  keep_data(restore_${game}_data)
+  set(seed 1)
+  if(ARGN MATCHES "--seed;([0-9]+)")
+    set(seed ${CMAKE_MATCH_1})
+  endif()
+  training_script("${play}" script_path script_last ${ARGN})
+  file(READ ${script_path} script)
+  string(REGEX REPLACE "\n$" "" script "${script}")
+  string(REPLACE "\n" ";" script "${script}")
+  math(EXPR stop "${last} + ${training_play_frame}")
+  file(WRITE ${WORK}/restore_${game}.txt
+       "${section}_first_frames\trun\t${WORK}/restore_${game}_data\t${seed}\t${stop}\t${stop}\t-\t${section}\t${script}\n")
+endfunction()
+
 # Appends script lines to `out_var` that press the keys given after the
 # arguments one after another (3 frames apart), in `rounds` rounds every
 # `every` frames from frame `first`; `next_var` gets the frame after the

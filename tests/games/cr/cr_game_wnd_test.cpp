@@ -9,6 +9,7 @@
 #include "foundation/result_codes.h"
 #include "games/cr/cr_windows.h"
 #include "gui/sprite.h"
+#include "platform/debug.h"
 #include "tests/games/cr/cr_window_support.h"
 #include "tests/games/section_fixture.h"
 
@@ -430,6 +431,44 @@ TEST_F(CRGameTest, SaveInTheDelayAfterARightHowMuchAnswerCountsItOnce) {
   ASSERT_EQ(game_->LoadGameState(section), 1);
   EXPECT_EQ(game_->Model().m_Clock.m_nRightAnswersCount, 6);
   EXPECT_EQ(game_->Model().m_nHowmuchCount, howmuchLeft) << "asked again, to be counted once";
+}
+
+// The run's first question a how-much one, answered wrongly and saved before
+// its right answer (the program closed there): the question is asked again,
+// so its wrong answers are left out as an open show question's picks are,
+// and the run comes back instead of being refused for wrong answers no
+// closed question holds.
+TEST_F(CRGameTest, WrongAnswersToAnOpenHowMuchQuestionAreLeftOutOfTheSave) {
+  LoadLayouts();
+  ScriptEasyRound(random_, kCRFirstHowmuchKind);
+  ASSERT_NE(StartGame(0), nullptr);
+  Skip();
+  ASSERT_NE(game_->HowmuchField(), nullptr);
+  CCR_Clock& clock = game_->Model().m_Clock;
+  PressAnswer(false);
+  Frame(2);
+  PressAnswer(false);
+  Frame(2);
+  ASSERT_EQ(clock.m_nWrongAnswersCount, 2);
+  const int32_t showLeft = game_->Model().m_nShowCount;
+  const int32_t howmuchLeft = game_->Model().m_nHowmuchCount;
+
+  CeIniParser store;
+  SIniSectionInfo* section = EmptySection(store);
+  ASSERT_EQ(game_->SaveGameState(section), 1);
+  EXPECT_EQ(clock.m_nWrongAnswersCount, 2) << "the running game keeps its answers";
+  EXPECT_EQ(section->GetInt("m_nWrongAnswersCount", -1), 0);
+
+  game_->DeleteWnd();
+  game_ = nullptr;
+  FlushDestroyQueue();
+  ASSERT_NE(StartGame(0), nullptr);
+  EDebugClearCapture();
+  ASSERT_EQ(game_->LoadGameState(section), 1);
+  EXPECT_EQ(EDebugCaptured(), "");
+  EXPECT_EQ(game_->Model().m_Clock.m_nWrongAnswersCount, 0);
+  EXPECT_EQ(game_->Model().m_nShowCount, showLeft);
+  EXPECT_EQ(game_->Model().m_nHowmuchCount, howmuchLeft) << "asked again";
 }
 
 TEST_F(CRGameTest, ADamagedSaveKeepsTheFreshStart) {

@@ -9,6 +9,7 @@
 
 #include "games/common/saved_counters.h"
 #include "gui/screens/message_box.h"
+#include "platform/debug.h"
 #include "tests/games/results_check.h"
 #include "tests/games/sudoku/sudoku_window_support.h"
 
@@ -134,6 +135,77 @@ TEST_F(SudokuGameWndTest, ARunSavedWhileItsPuzzleIsMadeComesBackWhole) {
   ASSERT_EQ(game_->LoadGameState(saved), 0);
   EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
   EXPECT_EQ(Bar().m_nPlayTime, 0);
+}
+
+// The program closed in the first frames of play, behind the waiting
+// picture before the level is dealt, saves a run with no puzzle and the
+// bar's fresh zeros: the next start brings it back there, says nothing, and
+// deals the level as a fresh run does. Only those zeros come back so: a run
+// before its level that claims a limit, a step or a second was never played.
+TEST_F(SudokuGameWndTest, ARunSavedBeforeItsLevelIsDealtComesBackBehindThePicture) {
+  // Every kind saves the same keys before its level: generated and bank ones.
+  for (int32_t kind = 0; kind <= kSudokuLastKind; ++kind) {
+    SCOPED_TRACE(kind);
+    ASSERT_NO_FATAL_FAILURE(MakeGame(kind));
+    Frame();
+    SIniSectionInfo* early = AddProfileSection("early_game");
+    early->Clear();
+    ASSERT_EQ(game_->SaveGameState(early), 1);
+    ResetGame();
+    ResetGameTuning();
+    ASSERT_NO_FATAL_FAILURE(MakeGame(kind));
+    EDebugClearCapture();
+    EXPECT_EQ(game_->LoadGameState(early), 0);
+    EXPECT_EQ(EDebugCaptured(), "");
+    EXPECT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitPending);
+    ResetGame();
+    ResetGameTuning();
+  }
+
+  ASSERT_NO_FATAL_FAILURE(MakeGame(2));
+  Frame();
+  ASSERT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitShown);
+  SIniSectionInfo* saved = AddProfileSection("saved_game");
+  ASSERT_EQ(game_->SaveGameState(saved), 1);
+  ASSERT_EQ(saved->GetInt("GetGameMode()", -1), 0);
+  ASSERT_EQ(saved->GetInt("m_nMistakesAll", -1), 0);
+
+  ResetGame();
+  ASSERT_NO_FATAL_FAILURE(MakeGame(2));
+  EDebugClearCapture();
+  ASSERT_EQ(game_->LoadGameState(saved), 0);
+  EXPECT_EQ(EDebugCaptured(), "");
+  EXPECT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitPending);
+  Frame();
+  EXPECT_EQ(Pixel(240, 400), 0x030201u) << "the waiting picture, as the run was left";
+  Tick();
+  TickWhileMaking();
+  EXPECT_EQ(game_->m_nWaitState, CSudokuGameWnd::kWaitDone);
+  EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle);
+  EXPECT_EQ(Bar().m_nMistakesAll, kSudokuMistakeLimit);
+  EXPECT_EQ(GetFocusWnd(), &Board());
+
+  const struct {
+    const char* key;
+    int32_t value;
+  } played[] = {{"m_nMistakesAll", kSudokuMistakeLimit}, {"m_nMistakesLeft", 1}, {"m_nSteps", 1},
+                {"m_nPlayTime", 3},  {"m_nPMCheatUsed", 1}, {"m_dwPencilOn", 1}};
+  for (const auto& c : played) {
+    SCOPED_TRACE(c.key);
+    SIniSectionInfo* claimed = AddProfileSection("claimed_game");
+    claimed->Clear();
+    const char* key = nullptr;
+    const char* value = nullptr;
+    for (int offset = saved->EnumKeys(&key, &value, 0); offset > 0; offset = saved->EnumKeys(&key, &value, offset)) {
+      claimed->SetString(key, CString(value));
+    }
+    claimed->DeleteKey(c.key);
+    claimed->SetInt(c.key, c.value);
+    ResetGame();
+    ASSERT_NO_FATAL_FAILURE(MakeGame(2));
+    EXPECT_EQ(game_->LoadGameState(claimed), CE_E_FAIL);
+    EXPECT_EQ(sudoku_test::Values(Puzzle().m_CellsField), sudoku_test::kPuzzle) << "a fresh level";
+  }
 }
 
 TEST_F(SudokuGameWndTest, ASolvedBoardIsScoredAndFinishedOnce) {

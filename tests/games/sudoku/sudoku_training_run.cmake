@@ -17,6 +17,9 @@ pass_first_start()
 
 # ---- the game started from the training screen, then closed
 # Sudoku comes third in the list, after the games a new player has opened.
+# The restore sweep saves this run at its first frames: the waiting picture
+# before the level is dealt, the level's first frames.
+restore_start(110 sudoku_easy "" 150 ROW 2 --seed 7)
 run_from_training("10 shot sudoku_start.png\n20 quit\n" ROW 2 --seed 7)
 expect_trace("^shell 110 0$" "^trainer sudoku_help$" "^shell 110 2$" "^sudoku level 0 [0-9]+$")
 read_saved_puzzle()
