@@ -30,9 +30,16 @@
 # picture before each input that follows a pause and at the end: the title,
 # first start, training list, every game's help, ready message and board,
 # results, publishing, calendar, profiles, awards, diploma, high scores,
-# options, history, graphs, facts. A removal runs every walk; the other
-# damages of an entry run the walks its removal changed (all of them when it
-# changed none), unless --no-prune.
+# options, history, graphs, facts.
+#
+# A case runs only the walks that can see it: the undamaged walks are run
+# once under gdb (kept in OUT_DIR/reach.json), which lists the entries each
+# loads (CeResFile::LoadByIndex) and the layout values each reads
+# (SIniSectionInfo::GetValue with the section's parents, EnumKeys and
+# IsEmpty for a whole section). A changed entry runs the walks that load it;
+# a layout value, those of them that read it; a removal, the walks that
+# load the entry and the shortest walk (an absence may show at the start
+# without a load). Without gdb, or with --no-prune, every walk runs.
 #
 # Each case takes the worst class any of its walks had:
 #   crash          killed by a signal, or a sanitizer spoke;
@@ -44,12 +51,18 @@
 #   silent flow    no word, and the exit status, the program's lines or the
 #                  frame log's trace (what changed, frame by frame) differ;
 #   silent pixels  no word, only the pictures differ;
-#   no effect      the same status, lines, trace and pictures as undamaged.
+#   no effect      the same status, lines, trace and pictures as undamaged;
+#   not reached    no walk reads the damaged entry or value (a removal: the
+#                  shortest walk, which does not load it, saw nothing).
+# Sounds are loaded but never heard in a headless run: a damaged sound
+# counts as no effect unless the program names it.
 #
-# A whole sweep is about 38,000 cases; a case runs in one to two seconds
-# of a worker, so use --sample N (every Nth case by a hash of its name, the
-# same cases on every build; removals are always all run) or --kinds /
-# --archive for a slice. Runs of different slices into one OUT_DIR add up.
+# A whole sweep is about 38,900 cases (463 removals, 926 byte changes,
+# 15,740 layout and 21,732 level data damages); a case takes about a second
+# of a worker on a busy machine, so use --sample N (every Nth case by a hash
+# of its name, the same cases on every build; removals are always all run)
+# or --kinds / --archive for a slice. Runs of different slices into one
+# OUT_DIR add up, and --report-only writes report.md from what it holds.
 set -eu
 if [ $# -lt 2 ]; then
   sed -n '2,/^set -eu/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'

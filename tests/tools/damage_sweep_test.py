@@ -124,6 +124,39 @@ class JudgeTest(unittest.TestCase):
         self.assertEqual(shots, ["3", "40", "60", "90"])
 
 
+class WalkChoiceTest(unittest.TestCase):
+    """A damage runs in the walks that read what it damaged: a walk that
+    skips one it reads would count a fault as no effect."""
+
+    def test_a_damage_runs_the_walks_that_read_it(self):
+        class Args:
+            no_prune = False
+        chooser = sweep.Sweep.__new__(sweep.Sweep)
+        chooser.args = Args()
+        chooser.walks = [{"name": "title", "frames": 10}, {"name": "game", "frames": 90},
+                         {"name": "list", "frames": 40}]
+        chooser.loads = {
+            "title": {"loads": ["Shell.erc|1", "Shell.erc|2"], "values": ["[main] x"], "sections": []},
+            "game": {"loads": ["Shell.erc|2", "Games.erc|0"], "values": ["[base] y"], "sections": ["board"]},
+            "list": {"loads": ["Shell.erc|2"], "values": ["[list] x"], "sections": []},
+        }
+        layout = {"archive": "Shell.erc", "index": 2, "kind": "layout"}
+        table = [
+            ("a changed entry: the walks that load it", {"archive": "Shell.erc", "index": 1, "kind": "byte"},
+             ["title"]),
+            ("a removal: those and the shortest", {"archive": "Games.erc", "index": 0, "kind": "remove"},
+             ["title", "game"]),
+            ("an entry no walk loads", {"archive": "Games.erc", "index": 5, "kind": "byte"}, []),
+            ("a value: the walks that read it", dict(layout, section="main", key="x"), ["title"]),
+            ("a value read through a child section", dict(layout, section="base", key="y"), ["game"]),
+            ("a value of a section read whole", dict(layout, section="board", key="z"), ["game"]),
+            ("a value no walk reads", dict(layout, section="main", key="y"), []),
+        ]
+        for what, case, expected in table:
+            with self.subTest(what):
+                self.assertEqual([walk["name"] for walk in chooser.walks_for(case)], expected)
+
+
 class ArchiveDamageTest(unittest.TestCase):
     """The damaged copies are archives the pipeline's reader takes, which
     differ from the built one only where the damage is."""

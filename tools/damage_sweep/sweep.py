@@ -94,8 +94,11 @@ def make_walks(starts, fixtures):
 
 # ---------------------------------------------------------------- one run
 
-# Under gdb, every entry a walk loads: all loads pass through LoadByIndex,
-# and an archive's bytes are read nowhere else (its index aside).
+# Under gdb, every entry a walk loads, and every layout value it reads: all
+# loads pass through LoadByIndex (an archive's bytes are read nowhere else,
+# its index aside), and a section's values through GetValue (which looks in
+# the section, then its parents: three of them are named), EnumKeys and
+# IsEmpty (the whole section).
 REACH_SCRIPT = """set pagination off
 set breakpoint pending on
 break CeResFile::LoadByIndex
@@ -104,25 +107,51 @@ silent
 printf "damage-sweep-load %ls|%d\\n", this->fileName_, index
 continue
 end
+break SIniSectionInfo::GetValue
+commands
+silent
+printf "damage-sweep-key %s|%s|%s|%s|%s\\n", key, this->name, this->parent ? this->parent->name : "", \\
+  this->parent && this->parent->parent ? this->parent->parent->name : "", \\
+  this->parent && this->parent->parent && this->parent->parent->parent ? this->parent->parent->parent->name : ""
+continue
+end
+break SIniSectionInfo::EnumKeys
+commands
+silent
+printf "damage-sweep-section %s\\n", this->name
+continue
+end
+break SIniSectionInfo::IsEmpty
+commands
+silent
+printf "damage-sweep-section %s\\n", this->name
+continue
+end
 run
 """
 
 
 def walk_reach(program, walk, res_dir, run_dir, fixtures, timeout):
-    """The entries the undamaged walk loads, as "ARCHIVE|INDEX" strings."""
+    """What the undamaged walk reads: "loads" as "ARCHIVE|INDEX", "values"
+    as "[SECTION] KEY" (a parent's too), "sections" read whole."""
     script = os.path.join(os.path.dirname(run_dir), "reach.gdb")
     with open(script, "w") as out:
         out.write(REACH_SCRIPT)
     outcome = run_walk(program, walk, res_dir, run_dir, fixtures, timeout, ["gdb", "-batch", "-x", script, "--args"])
-    loads = set()
+    loads, values, sections = set(), set(), set()
     for line in outcome["lines"]:
         if line.startswith("damage-sweep-load "):
             path, _, index = line[len("damage-sweep-load "):].rpartition("|")
             loads.add("%s|%s" % (os.path.basename(path), index))
-    if outcome["status"] != 0 or not loads:
-        sys.exit("damage-sweep: the walk %s under gdb ended with %s and loaded %d entries" %
-                 (walk["name"], outcome["status"], len(loads)))
-    return sorted(loads)
+        elif line.startswith("damage-sweep-key "):
+            key, *chain = line[len("damage-sweep-key "):].split("|")
+            values.update("[%s] %s" % (section, key) for section in chain if section)
+        elif line.startswith("damage-sweep-section "):
+            sections.add(line[len("damage-sweep-section "):])
+    if outcome["status"] != 0 or not loads or not values:
+        sys.exit("damage-sweep: the walk %s under gdb ended with %s, loaded %d entries and read %d values" %
+                 (walk["name"], outcome["status"], len(loads), len(values)))
+    return {"loads": sorted(loads), "values": sorted(values), "sections": sorted(sections)}
 
 
 def run_walk(program, walk, res_dir, run_dir, fixtures, timeout, wrapper=()):
@@ -356,8 +385,8 @@ class Sweep:
                 out.write(json.dumps(result, sort_keys=True) + "\n")
 
     def reach(self):
-        """Which entries each undamaged walk loads (see walk_reach), kept in
-        OUT_DIR; None without gdb."""
+        """What each undamaged walk reads (see walk_reach), kept in OUT_DIR;
+        None without gdb."""
         path = os.path.join(self.out, "reach.json")
         if os.path.exists(path):
             with open(path) as stored:
@@ -369,9 +398,9 @@ class Sweep:
         def one(walk):
             run_dir = os.path.join(self.work, "reach_" + walk["name"], "run")
             os.makedirs(os.path.dirname(run_dir), exist_ok=True)
-            loads = walk_reach(self.program, walk, self.res_dir, run_dir, self.fixtures, self.args.timeout * 20)
+            reach = walk_reach(self.program, walk, self.res_dir, run_dir, self.fixtures, self.args.timeout * 30)
             shutil.rmtree(os.path.dirname(run_dir), ignore_errors=True)
-            return walk["name"], loads
+            return walk["name"], reach
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=self.args.jobs) as pool:
             reach = dict(pool.map(one, self.walks))
@@ -379,9 +408,22 @@ class Sweep:
             json.dump(reach, out, sort_keys=True)
         return reach
 
+    def loaded_by(self, case):
+        """The names of the walks that load the case's entry (all without
+        gdb); for a layout value, those of them that read the value."""
+        if self.loads is None:
+            return {walk["name"] for walk in self.walks}
+        place = "%s|%d" % (case["archive"], case["index"])
+        names = {name for name, reach in self.loads.items() if place in reach["loads"]}
+        if case["kind"] in ("layout", "levels"):
+            value = "[%s] %s" % (case["section"], case["key"])
+            names = {name for name in names
+                     if value in self.loads[name]["values"] or case["section"] in self.loads[name]["sections"]}
+        return names
+
     def walks_for(self, case):
-        """The walks that load the entry: a changed entry's bytes show
-        nowhere else. A removal also runs the shortest walk, as an absence
+        """The walks that load the entry (and for a layout value, read it): a
+        changed entry's bytes show nowhere else. A removal also runs the shortest walk, as an absence
         may show without a load (a check of the whole archive at the
         start). Without gdb, every walk for a removal, and for another
         damage the walks the entry's removal changed, or all when it
@@ -390,9 +432,9 @@ class Sweep:
         if self.args.no_prune:
             return self.walks
         if self.loads is not None:
-            place = "%s|%d" % (case["archive"], case["index"])
+            loaded = self.loaded_by(case)
             shortest = min(self.walks, key=lambda walk: walk["frames"])
-            return [walk for walk in self.walks if place in self.loads[walk["name"]] or
+            return [walk for walk in self.walks if walk["name"] in loaded or
                     (case["kind"] == "remove" and walk is shortest)]
         if case["kind"] == "remove":
             return self.walks
@@ -428,7 +470,11 @@ class Sweep:
             if CLASSES.index(verdict) < CLASSES.index(worst):
                 worst = verdict
                 why = "%s: %s" % (walk["name"], line) if line else walk["name"]
-        result = {key: case[key] for key in ("id", "kind", "archive", "entry") }
+        if worst == "no effect" and not any(walk["name"] in self.loaded_by(case) for walk in walks):
+            # A removal that only the shortest walk ran, which does not load
+            # the entry, saw its absence go unchecked, not tolerated.
+            worst = "not reached"
+        result = {key: case[key] for key in ("id", "kind", "archive", "entry")}
         for key in ("section", "key", "damage", "at"):
             if key in case:
                 result[key] = case[key]
@@ -437,7 +483,16 @@ class Sweep:
         self.record(result)
         return result
 
+    def report_only(self):
+        self.load_results()
+        every = enumerate_cases(self.res_dir, KINDS, [float(x) for x in self.args.byte_at.split(",")])
+        walks = self.args.walk_count
+        write_report(self.out, sorted(self.results.values(), key=lambda r: r["id"]), [None] * walks, every, 0, 0,
+                     self.args)
+
     def run(self):
+        if self.args.report_only:
+            return self.report_only()
         os.makedirs(self.work, exist_ok=True)
         self.make_fixtures()
         fixtures = set(os.listdir(self.fixtures))
@@ -527,6 +582,19 @@ def write_report(out, results, walks, every, seconds, ran, args):
         chosen = [r for r in results if r["class"] == name]
         lines.append("## %s (%d)" % (name, len(chosen)))
         lines.append("")
+        if name == "named another" and chosen:
+            # What the program said instead, with the names taken out, so
+            # that one fault met by many cases reads as one line.
+            said = {}
+            for result in chosen:
+                what = DAMAGE_LINE.match(result["why"].split(": ", 1)[-1])
+                shape = re.sub(r"its entry \S+ \(id \d+\)", "its entry E", what.group(2)) if what else result["why"]
+                shape = re.sub(r"\[[^]]*\]( [^\s(]\S*)?", "[S] K", shape)
+                said.setdefault((result["kind"], shape), []).append(result["entry"])
+            for (kind, shape), entries in sorted(said.items(), key=lambda item: -len(item[1])):
+                lines.append("- %d %s: %s (%s)" % (len(entries), kind, shape, ", ".join(sorted(set(entries))[:6]) +
+                                                   (", ..." if len(set(entries)) > 6 else "")))
+            lines.append("")
         for result in sorted(chosen, key=lambda r: (r["archive"], r["entry"], r["kind"], r["id"])):
             lines.append("- %s %s — %s" % (result["kind"], case_place(result), result["why"]))
         lines.append("")
@@ -550,9 +618,14 @@ def main():
                         help="where the changed byte lies in an entry's unpacked bytes, as fractions (default 0,0.5)")
     parser.add_argument("--timeout", type=float, default=20, help="seconds a walk may take before it counts as a hang")
     parser.add_argument("--no-prune", action="store_true", help="run every walk for every case")
+    parser.add_argument("--report-only", action="store_true",
+                        help="write report.md from the results OUT_DIR holds, running nothing")
     args = parser.parse_args()
     if args.sample < 1 or args.jobs < 1:
         parser.error("--sample and --jobs take 1 or more")
+    if args.report_only:
+        with open(os.path.join(args.out, "baseline.json")) as stored:
+            args.walk_count = len(json.load(stored))
     Sweep(args).run()
 
 
