@@ -4,9 +4,9 @@ time, plays the real program headless over it and counts what it did.
 
 See tools/damage-sweep.sh for the command line and what each class means.
 The walks are the crawls' start states (tests/program/crawl_starts.inc)
-whose scripts no other start continues, each with a screenshot at every
-input and at its end, from data folders fixtures.cmake makes; so a screen
-the crawls reach is a screen the sweep looks at.
+whose scripts no other start continues, with a screenshot before each
+input that follows a pause and at the end, from data folders fixtures.cmake
+makes; so a screen the crawls reach is a screen the sweep looks at.
 """
 
 import argparse
@@ -497,6 +497,8 @@ class Sweep:
         self.make_fixtures()
         fixtures = set(os.listdir(self.fixtures))
         self.walks = make_walks(read_starts(START_TABLE), fixtures)
+        if not self.walks:
+            sys.exit("damage-sweep: no start state read from %s" % START_TABLE)
         self.base = self.baseline()
         stamp = {name: {"status": o["status"], "frames": o["frames"], "shots": o["shots"]} for name, o in self.base.items()}
         stamp_path = os.path.join(self.out, "baseline.json")
