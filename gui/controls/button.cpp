@@ -441,6 +441,12 @@ void CeButton::SetState(int32_t state, int32_t restart) {
     sprite.SetFrame(0);
     sprite.SetPlaying(1);
   }
+  // A button focused while it appeared put on no focus caption then
+  // (OnSetFocus declines below the normal state): it does on arriving, or
+  // its ring would frame a caption in the plain colour.
+  if (m_nState >= CE_BS_NORMAL && m_nSavedCaptionFont == -1 && !captionFocusHeld_ && GetFocusWnd() == this) {
+    OnSetFocus();
+  }
   PlaceCaption();
   Invalidate();
 }

@@ -210,6 +210,15 @@ TEST_F(ButtonTest, FocusSwitchesTheCaptionFontAndBack) {
   // Neither a disabled nor an appearing button takes the focus.
   button.SetState(CE_BS_DISABLED, 1);
   EXPECT_EQ(SetFocus(&button), 0);
+  // One focused while it appeared (a new question's answer card) puts the
+  // focus caption on as it arrives.
+  button.SetState(CE_BS_APPEARING, 1);
+  EXPECT_EQ(SetFocus(&button), 0);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x0203);
+  button.SetState(CE_BS_NORMAL, 1);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x1203);
+  SetFocus(nullptr);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x0203);
 }
 
 // A window that turns its keys off (an animation with the input off) shuts
