@@ -1,7 +1,9 @@
 // Bitmap fonts: glyph table, text measuring and drawing, built-in fonts.
 #include "gui/font.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "foundation/result_codes.h"
 #include "gui/builtin_fonts.h"
@@ -254,10 +256,69 @@ GlyphPaint ChoosePaint(const CeGLFont& font, uint32_t textFlags, uint32_t blitFl
 }
 
 void (*g_drawnTextWatch)(const wchar_t* text) = nullptr;
+CeTextInkWatch* g_inkWatch = nullptr;
+
+// Whether a pixel of a glyph strip belongs to the glyph's solid body: a
+// mask strip's coverage of at least a half (its edges are blends whose
+// colour says little), a colour strip's pixel off its key.
+bool SolidGlyphPixel(const CeGLFont& font, int32_t x, int32_t y) {
+  const ECOLOR pixel = font.GetPixel(x, y);
+  if (font.IsMaskFont()) return std::max({ERed(pixel), EGreen(pixel), EBlue(pixel)}) >= 128;
+  return !IsColorKeyPixel(font, pixel);
+}
+
+// Marks the solid body of the glyph drawn at (x, y) in the area's ink.
+void MarkInk(const CeGLFont& font, const SeGLChar& glyph, int32_t x, int32_t y, const ERect& area,
+             std::vector<uint8_t>* ink) {
+  const int32_t width = area.right - area.left;
+  for (int32_t row = 1; row < font.m_nGlyphHeight; ++row) {
+    const int32_t at = y + row - 1 - area.top;
+    if (at < 0 || at >= area.bottom - area.top) continue;
+    for (int32_t column = glyph.x0; column < glyph.x1; ++column) {
+      const int32_t across = x + column - glyph.x0 - area.left;
+      if (across < 0 || across >= width) continue;
+      if (SolidGlyphPixel(font, column, row)) (*ink)[static_cast<size_t>(at * width + across)] = 1;
+    }
+  }
+}
 
 }  // namespace
 
 void SetDrawnTextWatch(void (*watch)(const wchar_t* text)) { g_drawnTextWatch = watch; }
+
+bool IsColorKeyPixel(const E2DSurface& surface, ECOLOR pixel) {
+  // Compared as the surface stores them: a 5-6-5 pixel read back widens
+  // without its low bits and no longer equals the key's colour word.
+  const int32_t format = surface.GetFormat();
+  return EColorToPixel(pixel & 0xFFFFFF, format) == EColorToPixel(surface.GetColorKey() & 0xFFFFFF, format);
+}
+
+void SetTextInkWatch(CeTextInkWatch* watch) { g_inkWatch = watch; }
+CeTextInkWatch* GetTextInkWatch() { return g_inkWatch; }
+
+CeTextInkScope::CeTextInkScope(const E2DSurface& surface, int32_t x, int32_t y, const E2DSurface& picture,
+                               const wchar_t* text, int32_t lineHeight)
+    : watch_(g_inkWatch),
+      surface_(surface),
+      picture_(picture),
+      area_{x, y, x + static_cast<int32_t>(picture.GetWidth()), y + static_cast<int32_t>(picture.GetHeight())},
+      text_(text),
+      lineHeight_(lineHeight) {
+  if (watch_ != nullptr) watch_->Before(surface_, area_);
+}
+
+CeTextInkScope::~CeTextInkScope() {
+  if (watch_ == nullptr || !picture_.IsValid()) return;
+  const int32_t width = area_.right - area_.left;
+  const int32_t height = area_.bottom - area_.top;
+  std::vector<uint8_t> ink(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      if (!IsColorKeyPixel(picture_, picture_.GetPixel(x, y))) ink[static_cast<size_t>(y * width + x)] = 1;
+    }
+  }
+  watch_->After(surface_, area_, ink.data(), text_, lineHeight_);
+}
 
 void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, CeGLFont* font,
                       uint32_t textFlags, uint32_t blitFlags, uint32_t value) {
@@ -272,9 +333,22 @@ void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* 
   const GlyphPaint paint = ChoosePaint(*font, textFlags, blitFlags, value);
   const int32_t startX = x;
   const bool canDraw = font->IsValid();
+  // The ink is gathered only while a watch listens: a player's frames pay
+  // nothing for the check.
+  CeTextInkWatch* const watch = canDraw ? g_inkWatch : nullptr;
+  ERect area{};
+  std::vector<uint8_t> ink;
+  if (watch != nullptr) {
+    int32_t width = 0;
+    font->GetTextWidth(text, &width);
+    area = ERect{x, y, x + width, y + std::max(font->m_nGlyphHeight - 1, 0)};
+    ink.assign(static_cast<size_t>(width) * static_cast<size_t>(area.bottom - area.top), 0);
+    watch->Before(*surface, area);
+  }
   for (const wchar_t* c = text; *c != 0; ++c) {
     const SeGLChar* glyph = DrawnGlyph(*font, static_cast<uint32_t>(*c));
     if (glyph == nullptr) continue;
+    if (watch != nullptr) MarkInk(*font, *glyph, x, y, area, &ink);
     if (canDraw) {
       const ERect rect{glyph->x0, 1, glyph->x1, font->m_nGlyphHeight};
       if (font->IsMaskFont()) {
@@ -292,6 +366,7 @@ void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* 
       surface->DrawLine(startX, lineY, x, lineY, paint.underlineColor);
     }
   }
+  if (watch != nullptr) watch->After(*surface, area, ink.data(), text, font->m_nGlyphHeight);
 }
 
 void DrawText(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, CeGLFont* font,

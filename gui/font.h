@@ -113,6 +113,59 @@ void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* 
 // them to being filled in); null, the default, hears none.
 void SetDrawnTextWatch(void (*watch)(const wchar_t* text));
 
+// Hears each text as it is drawn, for the check mode's contrast judge:
+// Before is told the area the text is about to cover on `surface`; After,
+// once it is drawn, the same area and the text's ink (one byte per pixel of
+// the area, row by row, non-zero where a glyph's solid body lies), so that
+// the judge sees the text's colour and what lies behind it. A text whose
+// ink is left for later (a kept picture of text) is heard again when the
+// picture is blitted into place (CeTextInkScope).
+class CeTextInkWatch {
+ public:
+  virtual ~CeTextInkWatch() = default;
+  virtual void Before(const E2DSurface& surface, const ERect& area) = 0;
+  virtual void After(const E2DSurface& surface, const ERect& area, const uint8_t* ink, const wchar_t* text,
+                     int32_t lineHeight) = 0;
+};
+// Null, the default, hears none.
+void SetTextInkWatch(CeTextInkWatch* watch);
+// Whether a pixel read from `surface` is its colour key.
+bool IsColorKeyPixel(const E2DSurface& surface, ECOLOR pixel);
+CeTextInkWatch* GetTextInkWatch();
+
+// Keeps what is drawn while it lives from the watch: glyphs drawn as a
+// decoration (a ring around a text), not as a text to read.
+class CeTextInkUnwatched {
+ public:
+  CeTextInkUnwatched() : saved_(GetTextInkWatch()) { SetTextInkWatch(nullptr); }
+  ~CeTextInkUnwatched() { SetTextInkWatch(saved_); }
+  CeTextInkUnwatched(const CeTextInkUnwatched&) = delete;
+  CeTextInkUnwatched& operator=(const CeTextInkUnwatched&) = delete;
+
+ private:
+  CeTextInkWatch* saved_;
+};
+
+// Brackets the blit of a kept picture of text (drawn earlier on the colour
+// key, where nothing behind it could be judged) into `surface` at (x, y):
+// the picture's pixels off its key are the text's ink.
+class CeTextInkScope {
+ public:
+  CeTextInkScope(const E2DSurface& surface, int32_t x, int32_t y, const E2DSurface& picture, const wchar_t* text,
+                 int32_t lineHeight);
+  ~CeTextInkScope();
+  CeTextInkScope(const CeTextInkScope&) = delete;
+  CeTextInkScope& operator=(const CeTextInkScope&) = delete;
+
+ private:
+  CeTextInkWatch* watch_;
+  const E2DSurface& surface_;
+  const E2DSurface& picture_;
+  ERect area_;
+  const wchar_t* text_;
+  int32_t lineHeight_;
+};
+
 // Built-in font 0 in one colour with an opacity (0..255).
 void DrawTextFont0(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* text, ECOLOR color,
                    uint32_t textFlags, uint32_t blitFlags, uint32_t opacity);

@@ -4,10 +4,12 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <typeinfo>
+#include <utility>
 
 #include "foundation/narrow_string.h"
 #include "gui/focus_look.h"
@@ -23,7 +25,7 @@ constexpr size_t kShownPerPart = 20;
 // Windows named for a paint fault, the topmost first.
 constexpr size_t kNamedWindows = 3;
 
-const char* const kPartNames[] = {"paint", "text", "focus"};
+const char* const kPartNames[] = {"paint", "text", "focus", "contrast"};
 
 struct FocusLook {
   const CeWnd* owner;
@@ -124,6 +126,106 @@ void WatchText(const wchar_t* text) {
     g_watch.textFaults.push_back({SFrameFault::kText, "the key " + Quoted(text) + " has no text, " + DrawnBy()});
   }
 }
+
+double Linear(uint32_t channel) {
+  const double c = channel / 255.0;
+  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(ECOLOR color) {
+  return 0.2126 * Linear(ERed(color)) + 0.7152 * Linear(EGreen(color)) + 0.0722 * Linear(EBlue(color));
+}
+
+std::string Hex(ECOLOR color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", static_cast<unsigned>(ERed(color)),
+                static_cast<unsigned>(EGreen(color)), static_cast<unsigned>(EBlue(color)));
+  return text;
+}
+
+// Judges each text's contrast from the pixels its drawing changed: the
+// glyphs' solid body shows the text's colour as drawn (an opacity, a tint
+// and all), the same pixels before it what lies behind.
+class InkJudge : public CeTextInkWatch {
+ public:
+  void Before(const E2DSurface& surface, const ERect& area) override {
+    std::vector<ECOLOR> pixels;
+    const ERect cut = Cut(surface, area);
+    for (int32_t y = cut.top; y < cut.bottom; ++y) {
+      for (int32_t x = cut.left; x < cut.right; ++x) pixels.push_back(surface.GetPixel(x, y));
+    }
+    before_.push_back(std::move(pixels));
+  }
+
+  void After(const E2DSurface& surface, const ERect& area, const uint8_t* ink, const wchar_t* text,
+             int32_t lineHeight) override {
+    if (before_.empty()) return;
+    const std::vector<ECOLOR> pixels = std::move(before_.back());
+    before_.pop_back();
+    if (text == nullptr) return;
+    const ERect cut = Cut(surface, area);
+    const int32_t areaWidth = area.right - area.left;
+    const int32_t cutWidth = cut.right - cut.left;
+    std::vector<std::pair<ECOLOR, ECOLOR>> body;  // the text's pixel, what lay there before
+    for (int32_t y = cut.top; y < cut.bottom; ++y) {
+      for (int32_t x = cut.left; x < cut.right; ++x) {
+        if (ink[static_cast<size_t>((y - area.top) * areaWidth + (x - area.left))] == 0) continue;
+        const ECOLOR behind = pixels[static_cast<size_t>((y - cut.top) * cutWidth + (x - cut.left))] & 0xFFFFFF;
+        // The colour key behind a text is a kept picture's transparency:
+        // what will show there is judged when the picture is put in place.
+        if (IsColorKeyPixel(surface, behind)) continue;
+        body.emplace_back(surface.GetPixel(x, y) & 0xFFFFFF, behind);
+      }
+    }
+    if (body.empty()) return;
+    // The text's colour is the one most of its body shows; a pixel of
+    // another colour is a blend at an edge or a glyph crossing another.
+    std::map<ECOLOR, size_t> colours;
+    for (const auto& [drawn, behind] : body) ++colours[drawn];
+    const ECOLOR colour =
+        std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    std::vector<std::pair<double, ECOLOR>> ratios;
+    for (const auto& [drawn, behind] : body) ratios.emplace_back(ContrastRatio(colour, behind), behind);
+    // A quarter of the body may lie on a busier spot (a line of a picture
+    // passing behind): readable still, where a quarter more would not be.
+    const size_t quarter = ratios.size() / 4;
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(quarter), ratios.end());
+    const auto [ratio, behind] = ratios[quarter];
+    const double least = LeastContrast(lineHeight);
+    if (ratio >= least) return;
+    char figures[64];
+    std::snprintf(figures, sizeof figures, "%.1f:1, under %.1f:1", std::floor(ratio * 10) / 10, least);
+    SFrameFault fault{SFrameFault::kContrast, Quoted(text) + " stands out at " + figures + " (" + Hex(colour) +
+                                                  " on " + Hex(behind) + "), " + DrawnBy()};
+    // A frame's painting and the whole repaint draw the same text twice.
+    for (const SFrameFault& known : faults_) {
+      if (known.what == fault.what) return;
+    }
+    faults_.push_back(std::move(fault));
+  }
+
+  std::vector<SFrameFault> Take() {
+    std::vector<SFrameFault> taken;
+    taken.swap(faults_);
+    return taken;
+  }
+
+ private:
+  static ERect Cut(const E2DSurface& surface, const ERect& area) {
+    ERect clip{};
+    surface.GetClipRect(&clip);
+    ERect cut{std::max(area.left, clip.left), std::max(area.top, clip.top), std::min(area.right, clip.right),
+              std::min(area.bottom, clip.bottom)};
+    if (cut.right < cut.left) cut.right = cut.left;
+    if (cut.bottom < cut.top) cut.bottom = cut.top;
+    return cut;
+  }
+
+  std::vector<std::vector<ECOLOR>> before_;
+  std::vector<SFrameFault> faults_;
+};
+InkJudge g_inkJudge;
 
 // The rows of two surfaces of one size and layout differ somewhere in the
 // returned rectangle (empty when they do not); `count` gets the pixels.
@@ -257,10 +359,22 @@ void ReportFocusLook(const CeWnd* owner) {
   g_watch.looks.push_back(look);
 }
 
+double ContrastRatio(ECOLOR a, ECOLOR b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A line of 24 rows holds a text of 18 px and more, which reads at 3:1.
+double LeastContrast(int32_t lineHeight) { return lineHeight >= 24 ? 3.0 : 4.5; }
+
 CeFrameCheck::CeFrameCheck() = default;
 
 CeFrameCheck::~CeFrameCheck() {
-  if (text_) SetDrawnTextWatch(nullptr);
+  if (text_) {
+    SetDrawnTextWatch(nullptr);
+    SetTextInkWatch(nullptr);
+  }
 }
 
 void CeFrameCheck::Configure(bool paint, bool text, bool focus) {
@@ -271,6 +385,7 @@ void CeFrameCheck::Configure(bool paint, bool text, bool focus) {
   // pictures the windows keep: both are watched from the start.
   RecordMissedKeys(text);
   SetDrawnTextWatch(text ? &WatchText : nullptr);
+  SetTextInkWatch(text ? &g_inkJudge : nullptr);
 }
 
 std::vector<SFrameFault> CeFrameCheck::Inspect(CeWnd* root, const E2DSurface& screen) {
@@ -295,6 +410,9 @@ std::vector<SFrameFault> CeFrameCheck::Inspect(CeWnd* root, const E2DSurface& sc
   g_watch.focus = false;
   if (text_) faults.insert(faults.end(), g_watch.textFaults.begin(), g_watch.textFaults.end());
   g_watch.textFaults.clear();
+  for (SFrameFault& fault : g_inkJudge.Take()) {
+    if (text_) faults.push_back(std::move(fault));
+  }
 
   if (paint_) {
     uint64_t pixels = 0;
@@ -329,7 +447,7 @@ void CeFrameCheck::AfterFrame(const E2DSurface& screen, uint64_t frame) {
 void CeFrameCheck::Report(uint64_t frame, const std::vector<SFrameFault>& faults) {
   if (faultyFrames_ == 0) firstFaultyFrame_ = frame;
   ++faultyFrames_;
-  bool counted[3] = {false, false, false};
+  bool counted[4] = {false, false, false, false};
   for (const SFrameFault& fault : faults) {
     if (!counted[fault.part]) {
       counted[fault.part] = true;
@@ -352,9 +470,11 @@ void CeFrameCheck::Report(uint64_t frame, const std::vector<SFrameFault>& faults
 void CeFrameCheck::ReportSummary() {
   if (faultyFrames_ == 0) return;
   std::fprintf(stderr,
-               "tovali: check: %llu faulty frames (paint %llu, text %llu, focus %llu), the first at frame %llu\n",
+               "tovali: check: %llu faulty frames (paint %llu, text %llu, focus %llu, contrast %llu), the first at "
+               "frame %llu\n",
                static_cast<unsigned long long>(faultyFrames_), static_cast<unsigned long long>(byPart_[0]),
                static_cast<unsigned long long>(byPart_[1]), static_cast<unsigned long long>(byPart_[2]),
+               static_cast<unsigned long long>(byPart_[3]),
                static_cast<unsigned long long>(firstFaultyFrame_));
 }
 

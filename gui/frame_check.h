@@ -11,7 +11,11 @@
 // - focus: once a key was used, it must show exactly one focus look
 //   (focus_look.h), on the window the next key reaches (GetKeyTarget); and
 //   none while the keys are ignored there (a window with its keys off holds
-//   it, as a screen playing an animation with the input off).
+//   it, as a screen playing an animation with the input off);
+// - contrast (with the text part): every text drawn must stand out from
+//   what lies behind its glyphs by 4.5:1 (relative luminance, as the web's
+//   accessibility rules measure it), 3:1 for a large text, whatever
+//   surface it is drawn into and whenever.
 // Faults go to standard error, one line each, the first time they are seen;
 // a fault that stays on screen is not repeated frame after frame.
 #pragma once
@@ -23,11 +27,12 @@
 
 #include "platform/frame_check.h"
 #include "platform/surface.h"
+#include "platform/types.h"
 
 class CeWnd;
 
 struct SFrameFault {
-  enum Part { kPaint, kText, kFocus };
+  enum Part { kPaint, kText, kFocus, kContrast };
   Part part;
   std::string what;
 };
@@ -61,11 +66,17 @@ class CeFrameCheck : public EFrameChecker {
   E2DSurface whole_;
   uint64_t faultyFrames_ = 0;
   uint64_t firstFaultyFrame_ = 0;
-  uint64_t byPart_[3] = {0, 0, 0};
-  size_t distinct_[3] = {0, 0, 0};
+  uint64_t byPart_[4] = {0, 0, 0, 0};
+  size_t distinct_[4] = {0, 0, 0, 0};
   // Each fault's words and how many frames showed it.
   std::map<std::string, uint64_t> seen_;
 };
+
+// The contrast of two colours (1 .. 21): the lighter's relative luminance
+// plus 0.05 over the darker's.
+double ContrastRatio(ECOLOR a, ECOLOR b);
+// The least contrast a text of `lineHeight` rows must keep.
+double LeastContrast(int32_t lineHeight);
 
 // The process's check, which the composition root hands to the platform.
 CeFrameCheck& GetFrameCheck();

@@ -304,7 +304,10 @@ int32_t CCalendarMenuWnd::BuildMonthPage(int32_t monthIndex) {
         CString number;
         number.Format(L"%d", day);
         if (record == nullptr) {
-          DrawText(&m_BackSurface, textCell.left, textCell.top, number.GetString(), font, 0, 0, 0);
+          // Centred in its text cell, as a training day's number is on its
+          // button and each weekday's name over its column.
+          DrawText(&m_BackSurface, (textCell.left + textCell.right) / 2, textCell.top, number.GetString(), font,
+                   CE_TEXT_CENTER, 0, 0);
           continue;
         }
         int32_t counts[2];

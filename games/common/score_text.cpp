@@ -60,11 +60,15 @@ void CFloatingScoreText::Show(CeWnd* wnd, int32_t x, int32_t y, int32_t points, 
   // A light ring around the glyphs keeps the digits readable while the
   // text is still faint and the cells show through it.
   const int32_t textX = m_TextParam[1] + width / 2;
-  for (int32_t dy = -1; dy <= 1; ++dy) {
-    for (int32_t dx = -1; dx <= 1; ++dx) {
-      if (dx == 0 && dy == 0) continue;
-      DrawTextExplicit(&m_surfText, textX + dx, m_TextParam[2] + dy, text, font, CE_TEXT_CENTER, kDrawInColor,
-                       kScoreOutlineColor);
+  {
+    // The ring is no text to read; the digits are judged against it.
+    const CeTextInkUnwatched ring;
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        if (dx == 0 && dy == 0) continue;
+        DrawTextExplicit(&m_surfText, textX + dx, m_TextParam[2] + dy, text, font, CE_TEXT_CENTER, kDrawInColor,
+                         kScoreOutlineColor);
+      }
     }
   }
   DrawTextExplicit(&m_surfText, textX, m_TextParam[2], text, font, CE_TEXT_CENTER, 0, 0);

@@ -30,6 +30,11 @@ const char* const kStateKeys[4] = {"dis_ID", "app_ID", "rel_ID", "pres_ID"};
 
 bool InState(int32_t state) { return state >= 0 && state <= 3; }
 
+// A caption font's focused form: colour entry 1 in bits 12-15.
+int32_t FocusCaptionFont(int32_t code) {
+  return static_cast<int32_t>((static_cast<uint32_t>(code) & ~0xF000u) | 0x1000u);
+}
+
 void NotifyClick(CeWnd* wnd, bool released) {
   // The key crawl and the scenarios tell by this which answer a key gave.
   if (ETraceEnabled()) {
@@ -444,6 +449,12 @@ void CeButton::SetState(int32_t state, int32_t restart) {
     sprite.SetFrame(0);
     sprite.SetPlaying(1);
   }
+  // A button focused while it appeared put on no focus caption then
+  // (OnSetFocus declines below the normal state): it does on arriving, or
+  // its ring would frame a caption in the plain colour.
+  if (m_nState >= CE_BS_NORMAL && m_nSavedCaptionFont == -1 && !captionFocusHeld_ && GetFocusWnd() == this) {
+    OnSetFocus();
+  }
   PlaceCaption();
   Invalidate();
 }
@@ -562,7 +573,15 @@ void CeButton::SetText(const wchar_t* text, int32_t fontCode) {
   }
   const int32_t font = fontCode == -1 ? m_nCaptionFont : fontCode;
   if (CeText* caption = GetCaption()) {
-    caption->SetFont(font, 0);
+    // A focused button keeps its focus caption through a new text (an
+    // answer card given the next question's value): the plain font comes
+    // back when the focus leaves.
+    if (m_nSavedCaptionFont != -1) {
+      m_nSavedCaptionFont = font;
+      caption->SetFont(FocusCaptionFont(font), 0);
+    } else {
+      caption->SetFont(font, 0);
+    }
     caption->SetText(m_strText);
     caption->CenterWindow(this, 0);
   } else {
@@ -695,7 +714,7 @@ int32_t CeButton::OnSetFocus() {
   if (m_nState <= CE_BS_APPEARING) return 0;
   if (CeText* caption = GetCaption()) {
     m_nSavedCaptionFont = caption->m_nFontCode;
-    caption->SetFont(static_cast<int32_t>((static_cast<uint32_t>(caption->m_nFontCode) & ~0xF000u) | 0x1000u), 1);
+    caption->SetFont(FocusCaptionFont(caption->m_nFontCode), 1);
   }
   Invalidate();
   return 1;
@@ -873,10 +892,12 @@ void CeButton::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
 
   if (m_dwCreateFlags & CE_BTN_PLAIN_FRAMES) {
     ERect rect{x, y, x + GetWidth(), y + GetHeight()};
+    // Light enough in every state for the black caption to read at 3:1:
+    // these frames stand in when a box's pictures are missing.
     ECOLOR fill = ERgb(0x80, 0x80, 0x80);
-    if (m_nState == CE_BS_DISABLED) fill = ERgb(0x50, 0x50, 0x80);
+    if (m_nState == CE_BS_DISABLED) fill = ERgb(0x70, 0x70, 0xA0);
     if (m_nState == CE_BS_PRESSED) {
-      fill = ERgb(0x50, 0x50, 0x50);
+      fill = ERgb(0x68, 0x68, 0x68);
       rect = ERect{x + 2, y + 2, x + GetWidth() + 2, y + GetHeight() + 2};
     }
     surface->FillRect(&rect, fill);

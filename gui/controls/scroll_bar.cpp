@@ -66,6 +66,7 @@ int32_t CeScrollBar::SetThumbImage(int32_t state, uint32_t resId, int32_t sliceM
 }
 
 void CeScrollBar::SetScrollInfo(const SScrollInfo& info) {
+  const bool wasInactive = Inactive();
   m_si = info;
   m_rcThumb = efcRect{0, 0, GetWidth(), GetHeight()};
   m_fPixelsPerUnit = 1.0f;
@@ -102,6 +103,8 @@ void CeScrollBar::SetScrollInfo(const SScrollInfo& info) {
     }
   }
 
+  // The track comes and goes with something to scroll (Paint).
+  if (Inactive() != wasInactive) InvalidateTrack();
   if ((m_dwCreateFlags & CE_SB_AUTO_INACTIVE) && (m_dwCreateFlags & CE_SB_AUTO_HIDE)) {
     if (HasNothingToScroll() && m_nSavedShown < 0) {
       m_nSavedShown = m_bShown;
@@ -137,6 +140,11 @@ void CeScrollBar::PlaceThumb(int32_t start) {
 int32_t CeScrollBar::PositionOfThumb() const {
   if (!CanDrag()) return m_si.pos;
   return static_cast<int32_t>(static_cast<int64_t>(ThumbStart()) * m_nUnitRange / m_nUnitPixels);
+}
+
+void CeScrollBar::InvalidateTrack() {
+  Invalidate();
+  if (m_rcTrack.right > m_rcTrack.left && m_rcTrack.bottom > m_rcTrack.top) Invalidate(&m_rcTrack);
 }
 
 void CeScrollBar::ReportThumbPosition() {
@@ -221,7 +229,9 @@ void CeScrollBar::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
   if (surface == nullptr || !m_bShown || m_nThumbState < 0) return;
   uint32_t value = 0;
   const uint32_t flags = BlitFlags(&value);
-  if (m_sprTrack.GetFrameCount() > 0) {
+  // An inactive bar shows no track either: a track tells the player there
+  // is more to see, and a list with nothing to scroll has none.
+  if (m_sprTrack.GetFrameCount() > 0 && !Inactive()) {
     // The track may reach beyond the bar, but only as far as this pass
     // repaints: a translucent track drawn again over kept pixels darkens them.
     ERect savedClip;

@@ -84,6 +84,7 @@ class CeScrollBar : public CeWnd, public CePenTargets {
   int32_t m_nUnitRange = 1;
 
   bool HasNothingToScroll() const { return m_rcThumb.right == 0 && m_rcThumb.bottom == 0; }
+  void InvalidateTrack();
   bool Inactive() const { return (m_dwCreateFlags & CE_SB_AUTO_INACTIVE) != 0 && HasNothingToScroll(); }
   int32_t ThumbStart() const { return m_bVertical ? m_rcThumb.top : m_rcThumb.left; }
   int32_t ThumbLength() const {

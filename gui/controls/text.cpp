@@ -543,6 +543,10 @@ void CeText::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
     flags |= EFX_OPACITY;
     value = static_cast<uint32_t>(m_nOpacity);
   }
+  // A picture on the colour key holds only the text: its contrast is
+  // judged against what it is put on.
+  const CeTextInkScope ink(*surface, x, y, m_surfText, m_bTransparent && m_arrRows.GetSize() > 0 ? m_arrRows[0].GetString() : nullptr,
+                           Font() != nullptr ? Font()->m_nGlyphHeight : 0);
   surface->Blit(x, y, &m_surfText, nullptr, flags, value);
 }
 

@@ -153,6 +153,87 @@ TEST_F(FrameCheckTest, TextsLeftUnfilledOrShownAsTheirKeysFail) {
   }
 }
 
+// A card in one colour with a text in another, drawn straight onto the
+// card or first into a kept picture on the colour key that is then put on
+// the card; a ring of glyphs around the text is no text to read.
+class CardWnd : public CeWnd {
+ public:
+  ECOLOR card = 0;
+  ECOLOR ink = 0;
+  bool kept = false;
+  bool ring = false;
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    const ERect own{x, y, x + GetWidth(), y + GetHeight()};
+    surface->FillRect(&own, card);
+    CeGLFont* font = GetBuiltinFont0();
+    if (ring) {
+      const CeTextInkUnwatched unwatched;
+      for (int32_t d = -1; d <= 1; d += 2) {
+        DrawTextFont0(surface, x + 4 + d, y + 4, L"Ring 42", ERgb(0xFF, 0xFF, 0xFF), 0, 0, 255);
+      }
+    }
+    if (!kept) {
+      DrawTextFont0(surface, x + 4, y + 4, L"Ring 42", ink, 0, 0, 255);
+      return;
+    }
+    CeGLSurface picture;
+    ASSERT_EQ(picture.Create(200, 30, surface->GetFormat()), E_SURFACE_OK);
+    picture.SetColorKey(E_COLOR_KEY);
+    picture.FillRect(nullptr, E_COLOR_KEY);
+    DrawTextFont0(&picture, 0, 0, L"Ring 42", ink, 0, 0, 255);
+    const CeTextInkScope scope(*surface, x + 4, y + 4, picture, L"Ring 42", font->GetGlyphHeight());
+    surface->Blit(x + 4, y + 4, &picture, nullptr, EFX_COLORKEY, 0);
+  }
+};
+
+// Every text stands out from what lies behind its glyphs, wherever it was
+// drawn first; the figures are the web's accessibility rules' own.
+TEST_F(FrameCheckTest, ATextThatDoesNotStandOutFromItsGroundFails) {
+  const ECOLOR white = ERgb(0xFF, 0xFF, 0xFF);
+  const ECOLOR teal = ERgb(0x1F, 0x6F, 0x78);
+  const ECOLOR amber = ERgb(0xE6, 0x9F, 0x00);
+  const ECOLOR ink = ERgb(0x22, 0x30, 0x3C);
+  EXPECT_NEAR(ContrastRatio(white, ERgb(0, 0, 0)), 21.0, 0.01);
+  EXPECT_NEAR(ContrastRatio(teal, white), ContrastRatio(white, teal), 1e-9);
+  EXPECT_EQ(LeastContrast(16), 4.5);
+  EXPECT_EQ(LeastContrast(30), 3.0);
+  struct Case {
+    const char* what;
+    ECOLOR card;
+    ECOLOR ink;
+    bool kept;
+    bool ring;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"white on teal", teal, white, false, false, nullptr},
+      {"ink on white", white, ink, false, false, nullptr},
+      {"a caption in its card's colour", teal, teal, false, false, "stands out at 1.0:1"},
+      {"amber on teal", teal, amber, false, false, "stands out at 2.5:1, under 4.5:1"},
+      {"ink on teal", teal, ink, false, false, "stands out at 2.3:1"},
+      {"a kept picture judged where it is put", teal, amber, true, false, "stands out at 2.5:1"},
+      {"a kept picture that reads", white, ink, true, false, nullptr},
+      {"a white ring around ink on white", white, ink, false, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CardWnd card;
+    card.card = c.card;
+    card.ink = c.ink;
+    card.kept = c.kept;
+    card.ring = c.ring;
+    ASSERT_EQ(card.Create(41, efcRect{10, 100, 300, 140}, root_.get(), 0), 0);
+    Frame();
+    const std::vector<std::string> faults = PartFaults(Inspect(), SFrameFault::kContrast);
+    ExpectTheOneFault(faults, c.fault);
+    if (c.fault != nullptr && !faults.empty()) {
+      EXPECT_NE(faults[0].find("\"Ring 42\""), std::string::npos) << faults[0];
+      EXPECT_NE(faults[0].find("CardWnd 41"), std::string::npos) << faults[0];
+    }
+    card.Show(0);
+  }
+}
+
 TEST_F(FrameCheckTest, OnceAKeyWasUsedOneFocusLookMustShowWhereTheKeysGo) {
   LookWnd first;
   LookWnd second;

@@ -149,6 +149,19 @@ class CounterText : public CeWnd {
   }
 };
 
+// A button-like card whose caption, once shown, is painted in the card's
+// own colour: a text no player reads.
+class CaptionInItsCardsColour : public CeWnd {
+ public:
+  bool shown = false;
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    const ECOLOR teal = ERgb(0x1F, 0x6F, 0x78);
+    const ERect own{x, y, x + GetWidth(), y + GetHeight()};
+    surface->FillRect(&own, teal);
+    if (shown) DrawTextFont0(surface, x + 10, y + 10, L"Unreadable", teal, 0, 0, 255);
+  }
+};
+
 // A window that, once told, shows a focus look of its own beside the one
 // on the focus.
 class SecondLook : public CeWnd {
@@ -218,6 +231,17 @@ const JudgeFixture kFixtures[] = {
         screen.AddButton(L"Count", 0, [&counter] {
           counter.text = L"Moves: @P1";
           counter.Invalidate();
+        });
+        screen.Present();
+      }}},
+    // contrast: a press shows a caption in its card's colour.
+    {{"contrast", "", "", 10, "FixtureScreen#9000", 1, 1,
+      [] {
+        FixtureScreen& screen = OpenScreen();
+        auto& card = screen.Add(new CaptionInItsCardsColour, efcRect{40, 400, 440, 470});
+        screen.AddButton(L"Show", 0, [&card] {
+          card.shown = true;
+          card.Invalidate();
         });
         screen.Present();
       }}},

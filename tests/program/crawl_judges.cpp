@@ -31,7 +31,8 @@ std::vector<CrawlChecker::Fault> CrawlChecker::Take() {
 
 void ReportFrameFaults(const Walk& walk, const std::string& there) {
   for (const CrawlChecker::Fault& fault : g_checker.Take()) {
-    Report(fault.part == SFrameFault::kPaint ? kPaint : fault.part == SFrameFault::kText ? kText : kFocus, walk,
+    static const Finding kByPart[] = {kPaint, kText, kFocus, kContrast};
+    Report(kByPart[fault.part], walk,
            "frame " + std::to_string(fault.frame) + ": " + fault.what + " (then in " + there + ")", fault.what);
   }
 }

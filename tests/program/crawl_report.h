@@ -26,6 +26,7 @@ enum Finding {
   kNotReached,
   kTapIgnored,
   kDragIgnored,
+  kContrast,
   kFindingCount
 };
 extern const char* const kFindingNames[kFindingCount];

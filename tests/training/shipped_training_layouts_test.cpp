@@ -649,7 +649,7 @@ TEST_F(ShippedTrainingLayoutsTest, AssessmentListsNameRegisteredGamesWithPointTa
 // The captions the screens write into the game list's buttons and the
 // calendar's day buttons: in the section's font, and readable on the card
 // in every look the list gives them (the chosen game is pressed and, while
-// the list has the keys, focused too). A muted locked game needs less.
+// the list has the keys, focused too), a muted locked game's too.
 TEST_F(ShippedTrainingControlsTest, CaptionsTheScreensSetAreReadableOnTheirCards) {
   struct Case {
     const char* section;
@@ -662,8 +662,9 @@ TEST_F(ShippedTrainingControlsTest, CaptionsTheScreensSetAreReadableOnTheirCards
       {"b_train_game_btn", CE_BS_PRESSED, true, 4.5},
       {"b_train_done_game_btn", CE_BS_NORMAL, false, 4.5},
       {"b_train_done_game_btn", CE_BS_PRESSED, true, 4.5},
-      {"b_train_blocked_game_btn", CE_BS_NORMAL, false, 2.0},
-      {"b_train_blocked_game_btn", CE_BS_PRESSED, true, 2.0},
+      // A locked game's muted name is still read: which game opens next.
+      {"b_train_blocked_game_btn", CE_BS_NORMAL, false, 4.5},
+      {"b_train_blocked_game_btn", CE_BS_PRESSED, true, 4.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.section) + " state " + std::to_string(c.state) +
@@ -778,9 +779,10 @@ TEST_F(ShippedTrainingControlsTest, AChosenLookIsNeverTakenForTheFocusRing) {
 
 // A text in the ring's colour reads as the control the keys act on (the
 // best three's new row did). No font code a shipped layout names, in a
-// control's section or a message's row, draws its text near that colour;
-// only a focused button's caption takes it (entry 1 of its font, which the
-// button picks itself while it holds the focus), as a part of the ring.
+// control's section or a message's row, draws its text near that colour,
+// and nor does a focused button's caption (entry 1 of its font, which the
+// button picks itself while it holds the focus): amber reads on no ground
+// of ours.
 TEST_F(ShippedTrainingControlsTest, NoLayoutDrawsATextInTheFocusRingsColour) {
   const std::optional<ECOLOR> ring = FocusRing();
   ASSERT_TRUE(ring.has_value()) << "the focus does not show";
@@ -810,7 +812,10 @@ TEST_F(ShippedTrainingControlsTest, NoLayoutDrawsATextInTheFocusRingsColour) {
   ASSERT_TRUE(codes.count(games.FindSection("trainer_msg_best_scores")->GetUInt("highlight_new_score_font", 0)))
       << "the best three's new row is among the codes looked at";
 
-  for (const auto& [code, place] : codes) {
+  // Each code as named and in its focused form.
+  std::map<uint32_t, std::string> drawn = codes;
+  for (const auto& [code, place] : codes) drawn.emplace((code & ~0xF000u) | 0x1000u, place + " (focused)");
+  for (const auto& [code, place] : drawn) {
     SCOPED_TRACE(place);
     Screen()->FillRect(nullptr, kPaper);
     auto text = std::make_unique<CeText>();
@@ -1174,5 +1179,151 @@ TEST_F(ShippedTrainingLayoutsTest, TheCardsIconSlotIsClearOfTheCardsTexts) {
     EXPECT_TRUE(slot.right <= drawn.left || drawn.right <= slot.left || slot.bottom <= drawn.top ||
                 drawn.bottom <= slot.top)
         << "the icon slot under " << key;
+  }
+}
+
+// A month's columns line up: the calendar centres a plain day's number in
+// its text cell, the weekday's name over its column and a training day's
+// number on its button, so the three cells of a column share one centre.
+// The day box's rows, centred texts, share the box's centre.
+TEST_F(ShippedTrainingLayoutsTest, TheCalendarsColumnsAndTheDayBoxsRowsStandOnOneCentre) {
+  const SIniSectionInfo* calendar = shell_.FindSection("calendar_wnd");
+  ASSERT_NE(calendar, nullptr);
+  efcRect day{}, weekday{}, number{};
+  ASSERT_TRUE(calendar->GetRect("day_rect", &day));
+  ASSERT_TRUE(calendar->GetRect("day_of_week_rect", &weekday));
+  ASSERT_TRUE(calendar->GetRect("day_name_rect", &number));
+  EXPECT_EQ(number.left + number.right, weekday.left + weekday.right) << "a day's number beside its weekday";
+  EXPECT_EQ(day.left + day.right, weekday.left + weekday.right) << "a training day's number beside its weekday";
+  EXPECT_EQ(number.right - number.left, day.right - day.left) << "the numbers' columns drift from the days'";
+
+  // A centred row whose width runs to the box's edge (a negative width) is
+  // centred on (x + W) / 2: its x must be 0 for every row to share W / 2.
+  const SIniSectionInfo* box = shell_.FindSection("calendar_trainer_info");
+  ASSERT_NE(box, nullptr);
+  int rows = 0;
+  for (int item = 1; item <= 9; ++item) {
+    int32_t type[8] = {};
+    if (!box->GetInt8((std::to_string(item) + "_type").c_str(), type)) continue;
+    ++rows;
+    SCOPED_TRACE("row " + std::to_string(item));
+    ASSERT_EQ(type[0], 1);
+    EXPECT_NE(type[1], 1) << "a left-aligned row";
+    EXPECT_NE(type[1], 2) << "a right-aligned row";
+    EXPECT_LT(type[4], 0);
+    EXPECT_EQ(type[2], 0) << "a centred row moved off the box's centre by half its indent";
+  }
+  EXPECT_EQ(rows, 4);
+}
+
+// A training day's tick and count lie clear of its number: the tick's
+// stroke and the count's digits never share a pixel with the number's ink,
+// for the widest numbers of a month.
+TEST_F(ShippedTrainingControlsTest, ATrainingDaysTickAndCountStayClearOfItsNumber) {
+  const SIniSectionInfo* calendar = shell_.FindSection("calendar_wnd");
+  ASSERT_NE(calendar, nullptr);
+  CeGLSprite tick;
+  ASSERT_EQ(calendar->LoadSprite(&tick, "tick_img", 0), 1);
+  efcRect countPlace{};
+  ASSERT_TRUE(calendar->GetRect("tr_count_rect", &countPlace));
+  CeGLFont* countFont = fonts_.GetFont(calendar->GetUInt("tr_count_FontID", 0), 1);
+  ASSERT_NE(countFont, nullptr);
+  constexpr ECOLOR kGround = ERgb(0xFF, 0xFF, 0xFF);
+  auto changed = [&](auto&& draw) {
+    Screen()->FillRect(nullptr, kGround);
+    draw();
+    Frame();
+    std::vector<bool> ink;
+    for (int32_t y = 0; y < 56; ++y) {
+      for (int32_t x = 0; x < 62; ++x) ink.push_back(Pixel(x, y) != kGround);
+    }
+    return ink;
+  };
+  // The tick's own square is the number's ground; its stroke is the mark.
+  Screen()->FillRect(nullptr, kGround);
+  std::vector<bool> stroke;
+  {
+    Screen()->FillRect(nullptr, kGround);
+    tick.Draw(Screen(), 0, 0, 0, nullptr, EFX_COLORKEY);
+    const ECOLOR square = Pixel(31, 28);
+    for (int32_t y = 0; y < 56; ++y) {
+      for (int32_t x = 0; x < 62; ++x) {
+        const ECOLOR p = Pixel(x, y);
+        stroke.push_back(p != kGround && ColourDistance(p, square) > kColoursApart);
+      }
+    }
+  }
+  ASSERT_GT(std::count(stroke.begin(), stroke.end(), true), 20) << "no tick found";
+  const std::vector<bool> count = changed([&] {
+    DrawText(Screen(), (countPlace.left + countPlace.right) / 2, countPlace.top, L"8", countFont, CE_TEXT_CENTER, 0, 0);
+  });
+  // The number's ink: what its caption adds to the day's button.
+  auto dayButton = [&](const wchar_t* text) {
+    return changed([&] {
+      CeButton* button = Button("calendar_day_btn");
+      ASSERT_NE(button, nullptr);
+      const efcRect cell{0, 0, 62, 56};
+      button->SetWindowRect(&cell);
+      button->SetText(text, -1);
+    });
+  };
+  const std::vector<bool> frame = dayButton(L"");
+  buttons_.clear();
+  for (const wchar_t* text : {L"28", L"18", L"30", L"17"}) {
+    SCOPED_TRACE(CUtf8String(text).GetText());
+    std::vector<bool> number = dayButton(text);
+    buttons_.clear();
+    for (size_t i = 0; i < number.size(); ++i) number[i] = number[i] && !frame[i];
+    ASSERT_GT(std::count(number.begin(), number.end(), true), 20) << "no number drawn";
+    int underTick = 0, underCount = 0;
+    for (size_t i = 0; i < number.size(); ++i) {
+      underTick += number[i] && stroke[i] ? 1 : 0;
+      underCount += number[i] && count[i] ? 1 : 0;
+    }
+    EXPECT_EQ(underTick, 0) << "the tick crosses the number";
+    EXPECT_EQ(underCount, 0) << "the count touches the number";
+  }
+}
+
+// An earned certificate fills its block's empty slot: no dash of the slot's
+// frame shows around or through the certificate's picture.
+TEST_F(ShippedTrainingControlsTest, AnEarnedCertificateHidesItsEmptySlot) {
+  for (const auto& [backSection, earnedSection] :
+       {std::pair{"awards_list_bt_back_img", "awards_list_bt_img"}, std::pair{"awards_list_bm_back_img", "awards_list_bm_img"}}) {
+    SCOPED_TRACE(earnedSection);
+    auto draw = [&](bool earned) {
+      Screen()->FillRect(nullptr, kPaper);
+      auto back = std::make_unique<CeImage>();
+      EXPECT_EQ(back->LoadLayout(1, nullptr, root_.get(), 0, shell_.FindSection(backSection)), 0);
+      std::unique_ptr<CeImage> picture;
+      if (earned) {
+        // The list puts the certificate at its place inside the block.
+        picture = std::make_unique<CeImage>();
+        EXPECT_EQ(picture->LoadLayout(2, nullptr, root_.get(), 0, shell_.FindSection(earnedSection)), 0);
+        efcRect at = picture->m_rcWnd;
+        at.left += back->m_rcWnd.left;
+        at.right += back->m_rcWnd.left;
+        at.top += back->m_rcWnd.top;
+        at.bottom += back->m_rcWnd.top;
+        picture->SetWindowRect(&at);
+      }
+      Frame();
+      std::vector<ECOLOR> pixels;
+      for (int32_t y = 0; y < 140; ++y) {
+        for (int32_t x = 0; x < 408; ++x) pixels.push_back(Pixel(x, y));
+      }
+      return pixels;
+    };
+    const std::vector<ECOLOR> empty = draw(false);
+    const std::vector<ECOLOR> earned = draw(true);
+    constexpr ECOLOR kSlotFrame = ERgb(0x8A, 0x9B, 0xA8);
+    size_t dashes = 0, shown = 0;
+    for (size_t i = 0; i < empty.size(); ++i) {
+      if (ColourDistance(empty[i], kSlotFrame) > 40) continue;
+      ++dashes;
+      shown += earned[i] == empty[i] ? 1 : 0;
+    }
+    ASSERT_GT(dashes, 50u) << "no empty slot drawn";
+    EXPECT_EQ(shown, 0u) << "dashes of the empty slot show beside the earned certificate";
   }
 }

@@ -6,6 +6,7 @@
 // drawn whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,55 @@ TEST_F(SudokuShippedTest, OnlyTheCursorOfTheCellPicturesWearsAmber) {
   };
   EXPECT_GT(amberPixels("numSelection"), 0) << "the cursor is the ring";
   EXPECT_EQ(amberPixels("choosenCell"), 0) << "the chosen cell";
+}
+
+// In the cursor's cell every pencil mark stays clear of the cursor's ring
+// (each of its breathing frames) and of the chosen cell's bar along its
+// foot: the marks, drawn after both, would otherwise lie on them.
+TEST_F(SudokuShippedTest, PencilMarksStayClearOfTheCursorAndTheChosenBar) {
+  const SIniSectionInfo* theme = Section("sudoku_theme_1");
+  ASSERT_NE(theme, nullptr);
+  constexpr ECOLOR kGround = ERgb(255, 255, 255);
+  // The pixels a frame of a sheet covers in a cell.
+  const auto covered = [this, theme](const char* key, int32_t frame) {
+    CeGLSprite sprite;
+    EXPECT_EQ(sprite.LoadFromResource(theme->GetUInt(key, 0)), 0) << key;
+    const ERect cell{0, 0, 48, 48};
+    Screen()->SetClipRect(nullptr);
+    Screen()->FillRect(&cell, kGround);
+    sprite.Draw(Screen(), frame, 0, 0, nullptr, EFX_COLORKEY);
+    std::vector<bool> pixels;
+    for (int32_t y = 0; y < 48; ++y) {
+      for (int32_t x = 0; x < 48; ++x) pixels.push_back(Pixel(x, y) != kGround);
+    }
+    return pixels;
+  };
+  // The chosen cell's ground is its pale fill; its frame and bar are what
+  // differs from the fill's colour at the cell's middle.
+  std::vector<bool> chosenMarks;
+  {
+    CeGLSprite chosen;
+    ASSERT_EQ(chosen.LoadFromResource(theme->GetUInt("choosenCell", 0)), 0);
+    chosen.Draw(Screen(), 0, 0, 0, nullptr, EFX_COLORKEY);
+    const ECOLOR fill = Pixel(24, 24);
+    for (int32_t y = 0; y < 48; ++y) {
+      for (int32_t x = 0; x < 48; ++x) chosenMarks.push_back(Pixel(x, y) != fill);
+    }
+  }
+  std::vector<std::vector<bool>> rings;
+  for (int32_t frame = 0; frame < 4; ++frame) rings.push_back(covered("numSelection", frame));
+  for (int32_t mark = 0; mark < 9; ++mark) {
+    SCOPED_TRACE("pencil mark " + std::to_string(mark + 1));
+    const std::vector<bool> glyph = covered("pencilmarks", mark);
+    ASSERT_GT(std::count(glyph.begin(), glyph.end(), true), 5) << "no mark drawn";
+    for (size_t i = 0; i < glyph.size(); ++i) {
+      if (!glyph[i]) continue;
+      const int32_t x = static_cast<int32_t>(i % 48);
+      const int32_t y = static_cast<int32_t>(i / 48);
+      EXPECT_FALSE(chosenMarks[i]) << "on the chosen cell's frame or bar at " << x << "," << y;
+      for (const std::vector<bool>& ring : rings) EXPECT_FALSE(ring[i]) << "on the cursor's ring at " << x << "," << y;
+    }
+  }
 }
 
 // The board draws only the part of each frame that is not the colour key,

@@ -199,11 +199,26 @@ TEST_F(ButtonTest, FocusSwitchesTheCaptionFontAndBack) {
   ASSERT_NE(button.GetCaption(), nullptr);
   ASSERT_NE(SetFocus(&button), 0);
   EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x1201);
+  // A new text while focused (the next question's value on an answer card)
+  // keeps the focus colour, and the plain font still comes back after.
+  button.SetText(L"42", -1);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x1201);
+  button.SetText(L"43", 0x0203);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x1203);
   SetFocus(nullptr);
-  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x0201);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x0203);
   // Neither a disabled nor an appearing button takes the focus.
   button.SetState(CE_BS_DISABLED, 1);
   EXPECT_EQ(SetFocus(&button), 0);
+  // One focused while it appeared (a new question's answer card) puts the
+  // focus caption on as it arrives.
+  button.SetState(CE_BS_APPEARING, 1);
+  EXPECT_EQ(SetFocus(&button), 0);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x0203);
+  button.SetState(CE_BS_NORMAL, 1);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x1203);
+  SetFocus(nullptr);
+  EXPECT_EQ(button.GetCaption()->m_nFontCode, 0x0203);
 }
 
 // A window that turns its keys off (an animation with the input off) shuts

@@ -228,5 +228,31 @@ TEST_F(ScrollBarPictureTest, AnUnplacedSlicedTrackFillsTheBar) {
   EXPECT_EQ(Pixel(299, 119), track);
 }
 
+// A track says there is more to see: a list's bar with nothing to scroll
+// shows none, and shows it again (repainted) once there is something.
+TEST_F(ScrollBarPictureTest, ATrackShowsOnlyWhileThereIsSomethingToScroll) {
+  CeScrollBar bar;
+  ASSERT_EQ(bar.Create(kBarId, efcRect{100, 100, 300, 120}, owner_.get(), CE_SB_HORIZONTAL | CE_SB_AUTO_INACTIVE), 0);
+  ASSERT_EQ(bar.SetTrackImage(kSlicedTrack, nullptr, 1), 1);
+  const ECOLOR track = ERgb(30, 110, 120);
+  SScrollInfo none;
+  SendMessage(&bar, CEM_SET_SCROLL_INFO, &none, 1);
+  Frame();
+  EXPECT_NE(Pixel(299, 119), track) << "a track with nothing to scroll";
+  SScrollInfo some;
+  some.max = 1000;
+  some.page = 200;
+  some.total = 1200;
+  SendMessage(&bar, CEM_SET_SCROLL_INFO, &some, 1);
+  Frame();
+  EXPECT_EQ(Pixel(299, 119), track) << "no track, or one never repainted, where there is something to scroll";
+  // Nothing here paints a ground: the old track is wiped by hand, and the
+  // repaint must not draw it again.
+  SendMessage(&bar, CEM_SET_SCROLL_INFO, &none, 1);
+  Screen()->FillRect(nullptr, ERgb(0, 0, 0));
+  Frame();
+  EXPECT_NE(Pixel(299, 119), track) << "the track stays after the list shrank";
+}
+
 }  // namespace
 }  // namespace tovali::test
