@@ -23,7 +23,9 @@ constexpr size_t kShownPerPart = 20;
 // Windows named for a paint fault, the topmost first.
 constexpr size_t kNamedWindows = 3;
 
-const char* const kPartNames[] = {"paint", "text", "focus"};
+const char* const kPartNames[] = {"paint", "text", "focus", "fit"};
+
+ShownTextFitJudge g_fitJudge = nullptr;
 
 struct FocusLook {
   const CeWnd* owner;
@@ -295,6 +297,11 @@ std::vector<SFrameFault> CeFrameCheck::Inspect(CeWnd* root, const E2DSurface& sc
   g_watch.focus = false;
   if (text_) faults.insert(faults.end(), g_watch.textFaults.begin(), g_watch.textFaults.end());
   g_watch.textFaults.clear();
+  if (text_ && g_fitJudge != nullptr) {
+    std::vector<std::pair<const CeWnd*, std::string>> misfits;
+    g_fitJudge(root, &misfits);
+    for (const auto& [wnd, what] : misfits) faults.push_back({SFrameFault::kFit, what + ", in " + DescribeWithScreen(wnd)});
+  }
 
   if (paint_) {
     uint64_t pixels = 0;
@@ -329,7 +336,7 @@ void CeFrameCheck::AfterFrame(const E2DSurface& screen, uint64_t frame) {
 void CeFrameCheck::Report(uint64_t frame, const std::vector<SFrameFault>& faults) {
   if (faultyFrames_ == 0) firstFaultyFrame_ = frame;
   ++faultyFrames_;
-  bool counted[3] = {false, false, false};
+  bool counted[4] = {false, false, false, false};
   for (const SFrameFault& fault : faults) {
     if (!counted[fault.part]) {
       counted[fault.part] = true;
@@ -352,11 +359,13 @@ void CeFrameCheck::Report(uint64_t frame, const std::vector<SFrameFault>& faults
 void CeFrameCheck::ReportSummary() {
   if (faultyFrames_ == 0) return;
   std::fprintf(stderr,
-               "tovali: check: %llu faulty frames (paint %llu, text %llu, focus %llu), the first at frame %llu\n",
+               "tovali: check: %llu faulty frames (paint %llu, text %llu, focus %llu, fit %llu), the first at frame %llu\n",
                static_cast<unsigned long long>(faultyFrames_), static_cast<unsigned long long>(byPart_[0]),
                static_cast<unsigned long long>(byPart_[1]), static_cast<unsigned long long>(byPart_[2]),
-               static_cast<unsigned long long>(firstFaultyFrame_));
+               static_cast<unsigned long long>(byPart_[3]), static_cast<unsigned long long>(firstFaultyFrame_));
 }
+
+void SetShownTextFitJudge(ShownTextFitJudge judge) { g_fitJudge = judge; }
 
 CeFrameCheck& GetFrameCheck() {
   static CeFrameCheck check;

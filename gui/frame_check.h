@@ -11,7 +11,9 @@
 // - focus: once a key was used, it must show exactly one focus look
 //   (focus_look.h), on the window the next key reaches (GetKeyTarget); and
 //   none while the keys are ignored there (a window with its keys off holds
-//   it, as a screen playing an animation with the input off).
+//   it, as a screen playing an animation with the input off);
+// - fit (with the text part): every text shown fits its place, as the judge
+//   the composition root installs holds it (SetShownTextFitJudge).
 // Faults go to standard error, one line each, the first time they are seen;
 // a fault that stays on screen is not repeated frame after frame.
 #pragma once
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/frame_check.h"
@@ -27,7 +30,7 @@
 class CeWnd;
 
 struct SFrameFault {
-  enum Part { kPaint, kText, kFocus };
+  enum Part { kPaint, kText, kFocus, kFit };
   Part part;
   std::string what;
 };
@@ -61,11 +64,16 @@ class CeFrameCheck : public EFrameChecker {
   E2DSurface whole_;
   uint64_t faultyFrames_ = 0;
   uint64_t firstFaultyFrame_ = 0;
-  uint64_t byPart_[3] = {0, 0, 0};
-  size_t distinct_[3] = {0, 0, 0};
+  uint64_t byPart_[4] = {0, 0, 0, 0};
+  size_t distinct_[4] = {0, 0, 0, 0};
   // Each fault's words and how many frames showed it.
   std::map<std::string, uint64_t> seen_;
 };
+
+// The fit of the texts shown under a root: each fault with the window it
+// names. The controls hold the judge; the composition root installs it.
+using ShownTextFitJudge = void (*)(CeWnd* root, std::vector<std::pair<const CeWnd*, std::string>>* faults);
+void SetShownTextFitJudge(ShownTextFitJudge judge);
 
 // The process's check, which the composition root hands to the platform.
 CeFrameCheck& GetFrameCheck();

@@ -31,7 +31,11 @@ std::vector<CrawlChecker::Fault> CrawlChecker::Take() {
 
 void ReportFrameFaults(const Walk& walk, const std::string& there) {
   for (const CrawlChecker::Fault& fault : g_checker.Take()) {
-    Report(fault.part == SFrameFault::kPaint ? kPaint : fault.part == SFrameFault::kText ? kText : kFocus, walk,
+    const Finding kind = fault.part == SFrameFault::kPaint  ? kPaint
+                         : fault.part == SFrameFault::kText ? kText
+                         : fault.part == SFrameFault::kFit  ? kFit
+                                                            : kFocus;
+    Report(kind, walk,
            "frame " + std::to_string(fault.frame) + ": " + fault.what + " (then in " + there + ")", fault.what);
   }
 }
