@@ -25,7 +25,9 @@ constexpr size_t kShownPerPart = 20;
 // Windows named for a paint fault, the topmost first.
 constexpr size_t kNamedWindows = 3;
 
-const char* const kPartNames[] = {"paint", "text", "focus", "contrast"};
+const char* const kPartNames[] = {"paint", "text", "focus", "contrast", "fit"};
+
+ShownTextFitJudge g_fitJudge = nullptr;
 
 struct FocusLook {
   const CeWnd* owner;
@@ -413,6 +415,11 @@ std::vector<SFrameFault> CeFrameCheck::Inspect(CeWnd* root, const E2DSurface& sc
   for (SFrameFault& fault : g_inkJudge.Take()) {
     if (text_) faults.push_back(std::move(fault));
   }
+  if (text_ && g_fitJudge != nullptr) {
+    std::vector<std::pair<const CeWnd*, std::string>> misfits;
+    g_fitJudge(root, &misfits);
+    for (const auto& [wnd, what] : misfits) faults.push_back({SFrameFault::kFit, what + ", in " + DescribeWithScreen(wnd)});
+  }
 
   if (paint_) {
     uint64_t pixels = 0;
@@ -470,13 +477,15 @@ void CeFrameCheck::Report(uint64_t frame, const std::vector<SFrameFault>& faults
 void CeFrameCheck::ReportSummary() {
   if (faultyFrames_ == 0) return;
   std::fprintf(stderr,
-               "tovali: check: %llu faulty frames (paint %llu, text %llu, focus %llu, contrast %llu), the first at "
-               "frame %llu\n",
+               "tovali: check: %llu faulty frames (paint %llu, text %llu, focus %llu, contrast %llu, fit %llu), the "
+               "first at frame %llu\n",
                static_cast<unsigned long long>(faultyFrames_), static_cast<unsigned long long>(byPart_[0]),
                static_cast<unsigned long long>(byPart_[1]), static_cast<unsigned long long>(byPart_[2]),
-               static_cast<unsigned long long>(byPart_[3]),
+               static_cast<unsigned long long>(byPart_[3]), static_cast<unsigned long long>(byPart_[4]),
                static_cast<unsigned long long>(firstFaultyFrame_));
 }
+
+void SetShownTextFitJudge(ShownTextFitJudge judge) { g_fitJudge = judge; }
 
 CeFrameCheck& GetFrameCheck() {
   static CeFrameCheck check;

@@ -16,6 +16,8 @@
 //   what lies behind its glyphs by 4.5:1 (relative luminance, as the web's
 //   accessibility rules measure it), 3:1 for a large text, whatever
 //   surface it is drawn into and whenever.
+// - fit (with the text part): every text shown fits its place, as the judge
+//   the composition root installs holds it (SetShownTextFitJudge).
 // Faults go to standard error, one line each, the first time they are seen;
 // a fault that stays on screen is not repeated frame after frame.
 #pragma once
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/frame_check.h"
@@ -32,7 +35,7 @@
 class CeWnd;
 
 struct SFrameFault {
-  enum Part { kPaint, kText, kFocus, kContrast };
+  enum Part { kPaint, kText, kFocus, kContrast, kFit };
   Part part;
   std::string what;
 };
@@ -66,8 +69,8 @@ class CeFrameCheck : public EFrameChecker {
   E2DSurface whole_;
   uint64_t faultyFrames_ = 0;
   uint64_t firstFaultyFrame_ = 0;
-  uint64_t byPart_[4] = {0, 0, 0, 0};
-  size_t distinct_[4] = {0, 0, 0, 0};
+  uint64_t byPart_[5] = {0, 0, 0, 0, 0};
+  size_t distinct_[5] = {0, 0, 0, 0, 0};
   // Each fault's words and how many frames showed it.
   std::map<std::string, uint64_t> seen_;
 };
@@ -77,6 +80,11 @@ class CeFrameCheck : public EFrameChecker {
 double ContrastRatio(ECOLOR a, ECOLOR b);
 // The least contrast a text of `lineHeight` rows must keep.
 double LeastContrast(int32_t lineHeight);
+
+// The fit of the texts shown under a root: each fault with the window it
+// names. The controls hold the judge; the composition root installs it.
+using ShownTextFitJudge = void (*)(CeWnd* root, std::vector<std::pair<const CeWnd*, std::string>>* faults);
+void SetShownTextFitJudge(ShownTextFitJudge judge);
 
 // The process's check, which the composition root hands to the platform.
 CeFrameCheck& GetFrameCheck();

@@ -383,9 +383,9 @@ void CeText::WrapRows() {
     // candidate does not fit, so it is at least one character long; widths
     // never shrink as a candidate grows.)
     int32_t k = static_cast<int32_t>(std::upper_bound(prefix + s + 1, prefix + i, prefix[s] + budget) - (prefix + s + 1));
-    // A path reads best broken after one of its slashes, unless that
-    // leaves the row less than half full.
-    for (int32_t slash = k - 1; slash > 0 && 2 * (slash + 1) >= k; --slash) {
+    // A path reads best broken after one of its slashes, however short that
+    // leaves the row: cut inside a name, it reads as two names.
+    for (int32_t slash = k - 1; slash > 0; --slash) {
       if (text[s + slash] == L'/') {
         k = slash + 1;
         break;

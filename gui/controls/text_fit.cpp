@@ -49,7 +49,23 @@ bool IsNumber(std::wstring_view word) {
   return digit && word.back() >= L'0' && word.back() <= L'9';
 }
 
+// A word with no blank in it that no row holds whole is a path or an
+// address; the wrap cuts it beside one of its slashes, where it reads on.
+bool CutBesideSlash(std::wstring_view whole, size_t at) {
+  return at > 0 && at < whole.size() && (whole[at - 1] == L'/' || whole[at] == L'/');
+}
+
 }  // namespace
+
+int32_t ShownRowWidth(CeText& text, const CString& row) {
+  if (text.m_dwAlign != CE_ALIGN_LEFT) return text.GetRowWidth(row);
+  int32_t length = row.GetLength();
+  while (length > 0 && row[length - 1] == L' ') --length;
+  if (length == row.GetLength()) return text.GetRowWidth(row);
+  CString glyphs;
+  glyphs.AppendChars(length, row.GetString());
+  return text.GetRowWidth(glyphs);
+}
 
 std::vector<std::string> FindTextFitFaults(CeText& text, STextRoom room, const std::vector<std::wstring>& units) {
   std::vector<std::string> faults;
@@ -82,7 +98,7 @@ std::vector<std::string> FindTextFitFaults(CeText& text, STextRoom room, const s
   for (int32_t r = 0; r < rows; ++r) {
     const CString& shown = text.GetRow(r);
     const std::wstring_view row(shown.GetString(), static_cast<size_t>(shown.GetLength()));
-    const int32_t width = text.GetRowWidth(shown);
+    const int32_t width = ShownRowWidth(text, shown);
     if (width > usable) {
       say(r, std::to_string(width) + " px wide where " + std::to_string(usable) + " px fit (" +
                  std::to_string(room.width) + (margin > 0 ? " less the margins)" : ")"));
@@ -115,7 +131,7 @@ std::vector<std::string> FindTextFitFaults(CeText& text, STextRoom room, const s
       at += LineBreakAt(whole, at);
     } else {
       ends.push_back(End::kCut);
-      if (r + 1 < rows) say(r, "a word is broken where no blank is");
+      if (r + 1 < rows && !CutBesideSlash(whole, at)) say(r, "a word is broken where no blank is");
     }
   }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/cstring.h"
+
 class CeText;
 
 // Room a row that no wrap shortens (a title, a caption, a label) must leave
@@ -25,6 +27,12 @@ struct STextRoom {
   // 0: the text's window grows to its rows (a scroller item), no limit.
   int32_t height = 0;
 };
+
+// The room a row of `text` takes where it is drawn: the blanks that end a
+// left-aligned row draw nothing and push nothing, so a row padded with
+// blanks to push a column out (the best scores' names) takes only its
+// glyphs' width.
+int32_t ShownRowWidth(CeText& text, const CString& row);
 
 // The faults of `text` (its rows as SplitRows made them) in `room`, one
 // line each naming the row; empty when it fits. `units` are the unit words

@@ -13,6 +13,8 @@
 
 #include "gui/controls/button.h"
 #include "gui/controls/scroll_wnd.h"
+#include "gui/controls/text.h"
+#include "gui/controls/text_fit.h"
 #include "gui/focus_look.h"
 #include "gui/font.h"
 #include "gui/screens/message_box.h"
@@ -174,6 +176,22 @@ class SecondLook : public CeWnd {
   }
 };
 
+// A caption in a box sized to it with its margins; a press gives it one
+// letter more than the box holds.
+void AddTightCaption(FixtureScreen& screen) {
+  auto& face = screen.Add(new CardPaintedUnseen, efcRect{40, 400, 440, 470});
+  auto* caption = new CeText;
+  // The face deletes its caption.
+  caption->Create(kFixtureId + 98, efcRect{0, 15, 400, 55}, &face, 0, L"Fits", 1, CE_ALIGN_CENTER,
+                  ERgb(255, 255, 255));
+  const int32_t width = caption->GetRowWidth(caption->GetRow(0)) + 2 * kTextFitMargin;
+  const efcRect faceRect{40, 400, 40 + width, 470};
+  face.SetWindowRect(&faceRect);
+  const efcRect captionRect{0, 15, width, 55};
+  caption->SetWindowRect(&captionRect);
+  screen.AddButton(L"Fit", 0, [caption] { caption->SetText(L"Fits!"); });
+}
+
 // Takes a box's answer, so that the program's screen beneath never hears
 // of a box it did not open.
 class AnswerSink : public CeWnd {
@@ -255,6 +273,13 @@ const JudgeFixture kFixtures[] = {
           second.look = true;
           second.Invalidate();
         });
+        screen.Present();
+      }}},
+    // fit: a press gives a caption a letter more than its place holds.
+    {{"fit", "", "", 10, "FixtureScreen#9000", 1, 1,
+      [] {
+        FixtureScreen& screen = OpenScreen();
+        AddTightCaption(screen);
         screen.Present();
       }}},
     // escape-answer: a box whose Escape answers Yes.

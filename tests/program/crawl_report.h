@@ -8,7 +8,7 @@
 #include <string>
 
 // Kinds of findings; each has a word in the report. The key crawl finds the
-// first thirteen, the tap crawl the check mode's, the pen's own and the
+// first thirteen and the fit, the tap crawl the check mode's, the pen's own and the
 // kinds every walk shares (dead end, crash, hang, not reached).
 enum Finding {
   kPaint,
@@ -27,6 +27,7 @@ enum Finding {
   kTapIgnored,
   kDragIgnored,
   kContrast,
+  kFit,
   kFindingCount
 };
 extern const char* const kFindingNames[kFindingCount];

@@ -39,6 +39,10 @@ TEST_F(TextFitTest, EachRuleIsSeenOnATextThatBreaksIt) {
       {"a unit word in running text", L"AAAA days go", CE_TEXT_WRAP, 80, {80, 0}, {L"days"}, nullptr},
       {"more rows than the room is high", L"A\nB\nC", 0, 54, {54, 25}, {}, "rows are 30 px high"},
       {"a room that grows takes any rows", L"A\nB\nC", 0, 54, {54, 0}, {}, nullptr},
+      {"blanks ending a left row push nothing", L"AAAAA     ", 0, 100, {54, 0}, {}, nullptr},
+      {"a path cut after its slash", L"AAA/BBBB", CE_TEXT_WRAP, 54, {54, 0}, {}, nullptr},
+      {"a path cut before its slash", L"AAAAA/BB", CE_TEXT_WRAP, 54, {54, 0}, {}, nullptr},
+      {"a path cut away from any slash", L"AAA/BBBBBB", CE_TEXT_WRAP, 54, {54, 0}, {}, "broken"},
   };
   for (const Case& c : cases) {
     CeText text;

@@ -66,7 +66,7 @@ TEST_F(TextTest, WrappingAtBlanks) {
       {"words that fit share a row", L"AA BB CCC", 50, {L"AA BB", L"CCC"}},
       {"a too-wide word is cut where the row is full", L"AAAAAAA BB", 50, {L"AAAAA", L"AA BB"}},
       {"a path is cut after a slash", L"AB/CDEFGH", 50, {L"AB/", L"CDEFG", L"H"}},
-      {"but not where that leaves the row less than half full", L"A/BCDEFGH", 50, {L"A/BCD", L"EFGH"}},
+      {"also where that leaves the row short", L"A/BCDEF/GH", 50, {L"A/", L"BCDEF", L"/GH"}},
       {"a single character is the only row", L"W", 5, {L"W"}},
       {"narrower than a glyph: each character clipped on its own row", L"AB", 5, {L"A", L"B"}},
       {"narrower than a glyph: nothing before a break is lost", L"AB\nC", 5, {L"A", L"B", L"C"}},
