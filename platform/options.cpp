@@ -117,8 +117,10 @@ const char* EProcessOptionsUsage() {
          "  --net-map HOST=ADDR:PORT redirect a service host\n"
          "  --frame-log FILE         write each frame's CPU and wall time to FILE\n"
          "  --check                  headless: fail the run on a frame that differs from a\n"
-         "                           full repaint, a text left unfilled, a focus unseen\n"
-         "  --check-skip PART[,PART] leave paint, text or focus out of --check\n"
+         "                           full repaint, a text left unfilled or unreadable or\n"
+         "                           out of its place, a focus unseen\n"
+         "  --check-skip PART[,PART] leave paint, text (with contrast and fit) or focus\n"
+         "                           out of --check\n"
          "  --help                   this text\n";
 }
 
