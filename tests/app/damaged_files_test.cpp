@@ -305,6 +305,8 @@ TEST(DamagedFiles, ASectionAWindowNeedsThatItsLayoutLacksNamesTheLayout) {
       {"a screen", kShell, EDamage::kValue, "SCREENS_LAYOUT", false, 0, nullptr, {"intro_wnd", nullptr, "intro_wnX"}},
       {"the trainer's box", kShell, EDamage::kValue, "TRAINER_LAYOUT", false, 0, nullptr,
        {"trainer_msgbox", nullptr, "trainer_msgboX"}},
+      {"a message of the trainer", kShell, EDamage::kValue, "ASSESSMENT_LAYOUT", false, 0, nullptr,
+       {"f_start_tr_1", nullptr, "f_start_tr_X"}},
   });
 }
 
