@@ -157,7 +157,7 @@ void CIntroWnd::Welcome() {
   trainer->Show(1);
   CTrainerMsgBox& box = trainer->MsgBox();
   box.ClearMsg(0);
-  box.SetMsgText(0, GetShellIni().FindSection("intro_tr_f_start"), 0);
+  box.SetMsgText(0, &GetShellIni(), "intro_tr_f_start");
   if (m_bMayBackOut) {
     box.SetMsgBackBtn(0, 1, this, L"Back", CMD_INTRO_BACK, 0, ETrainerButtonRole::kGoesBack);
   } else {

@@ -4,6 +4,7 @@
 #include "foundation/result_codes.h"
 #include "gui/window.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ const SIniSectionInfo* CreatePanelWindow(CeWnd& wnd, int32_t id, const efcRect& 
   CeIniParser* shell = GetShell().GetShellLayout();
   const SIniSectionInfo* section = shell != nullptr ? shell->FindSection(sectionName) : nullptr;
   if (section == nullptr) {
+    RefuseMissingSection("CreatePanelWindow()", shell, sectionName);
     *result = CE_E_FAIL;
     return nullptr;
   }

@@ -15,6 +15,7 @@
 #include "gui/controls/scroller.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ CTrainerMsgBox::~CTrainerMsgBox() {
 int32_t CTrainerMsgBox::CreateFromLayout(int32_t id, const efcRect* /*rect*/, CeWnd* parent, uint32_t /*flags*/) {
   CeIniParser* layout = GetShell().GetShellLayout();
   const SIniSectionInfo* section = (HaveResources() && layout) ? layout->FindSection("trainer_msgbox") : nullptr;
+  if (section == nullptr && layout != nullptr) {
+    return RefuseMissingSection("CTrainerMsgBox::CreateFromLayout()", layout, "trainer_msgbox");
+  }
   efcRect boxRect;
   if (section == nullptr || !section->GetRect("rect", &boxRect)) return CE_E_LAYOUT;
   m_pSection = section;

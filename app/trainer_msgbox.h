@@ -23,6 +23,7 @@
 #include "gui/window.h"
 #include "resources/sound.h"
 
+class CeIniParser;
 struct SIniSectionInfo;
 class CTrainerPanel;
 
@@ -171,6 +172,9 @@ class CTrainerMsgBox : public CeWnd {
   // ---- slots, stack and panels ----
   void ClearMsg(int32_t slot);
   void SetMsgText(int32_t slot, const SIniSectionInfo* section, int32_t alternate);
+  // The slot's text from the section `name` of `layout`; a message without
+  // its text is the layout's damage, and is named (RefuseMissingSection).
+  void SetMsgText(int32_t slot, CeIniParser* layout, const char* name);
   void AddMsgParam(int32_t slot, const wchar_t* placeholder, const wchar_t* value, int32_t fontCode);
   void ClearMsgReplacers(int32_t slot);
   void AddMsgParamRecord(int32_t slot, const EFC_PARAM& record);

@@ -13,6 +13,7 @@
 #include "foundation/narrow_string.h"
 #include "platform/debug.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "resources/localizer.h"
 
 namespace {
@@ -135,6 +136,12 @@ void CTrainerMsgBox::SetMsgText(int32_t slot, const SIniSectionInfo* section, in
     s->section = section;
   }
   UpdateHelpButton(slot == 1 && section != nullptr ? CE_BS_NORMAL : CE_BS_DISABLED);
+}
+
+void CTrainerMsgBox::SetMsgText(int32_t slot, CeIniParser* layout, const char* name) {
+  const SIniSectionInfo* section = layout != nullptr && name != nullptr ? layout->FindSection(name) : nullptr;
+  if (section == nullptr && name != nullptr) RefuseMissingSection("CTrainerMsgBox::SetMsgText()", layout, name);
+  SetMsgText(slot, section, 0);
 }
 
 void CTrainerMsgBox::AddMsgParam(int32_t slot, const wchar_t* placeholder, const wchar_t* value, int32_t fontCode) {

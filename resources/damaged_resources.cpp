@@ -148,6 +148,30 @@ void ReportDamagedLooseFile(const CString& path, const char* problem) {
   Record(entry, std::string("it ") + (problem != nullptr ? problem : "cannot be used"));
 }
 
+bool ReportMissingLayoutSection(CeIniParser* parser, const char* name, std::string_view problem) {
+  if (parser == nullptr || name == nullptr || name[0] == '\0') return false;
+  const std::string_view wanted(name);
+  const size_t firstWord = wanted.find('_');
+  const size_t least = firstWord == std::string_view::npos ? wanted.size() : firstWord + 1;
+  const SIniSectionInfo* nearest = nullptr;
+  size_t shared = 0;
+  for (int i = 0; i < parser->GetSectionCount(); ++i) {
+    const SIniSectionInfo* section = parser->GetSection(i);
+    if (section == nullptr || section->name == nullptr) continue;
+    const SIniFile* file = parser->GetFile(section->fileIndex);
+    if (file == nullptr || file->resourceId == 0) continue;
+    const std::string_view other(section->name);
+    size_t same = 0;
+    while (same < other.size() && same < wanted.size() && other[same] == wanted[same]) ++same;
+    if (same > shared) {
+      shared = same;
+      nearest = section;
+    }
+  }
+  if (nearest == nullptr || shared < least) return false;
+  return ReportDamagedLayoutFile(nearest, std::string(problem) + ": no section [" + name + "]");
+}
+
 void ReportDamagedArchive(const CString& path) {
   SDamagedEntry entry = InArchive(path);
   // No entry has id 0: the index is told apart from every entry.

@@ -24,6 +24,7 @@
 
 #include "foundation/cstring.h"
 
+class CeIniParser;
 class CeResFile;
 struct SIniSectionInfo;
 
@@ -60,6 +61,15 @@ bool ReportDamagedLayoutValue(const SIniSectionInfo* section, const char* key, s
 // that is not there (its header damaged, or cut away), which no value can
 // name. False as ReportDamagedLayoutValue.
 bool ReportDamagedLayoutFile(const SIniSectionInfo* sameFile, std::string_view problem);
+
+// Reports the layout entry that should hold the section `name` a window
+// cannot be made without, which `parser` does not have: its header damaged
+// or cut away, so the section's keys stand under another name or its
+// neighbour's. Its file is the one whose section names share the most with
+// `name`, at least its first word ("ms_" of "ms_help"): a layout's sections
+// share their window's words. False when no file shares that much, or as
+// ReportDamagedLayoutFile.
+bool ReportMissingLayoutSection(CeIniParser* parser, const char* name, std::string_view problem);
 
 // "[section] key" (the key left out when null), as the lines about a
 // layout value name it.

@@ -132,8 +132,9 @@ int32_t BoundedItemCount(const SIniSectionInfo* section, const SLayoutItems& ite
   return HeldItemCount(section, items, ListedItemNumbers(section, items));
 }
 
-int32_t RefuseMissingSection(const char* where, const char* name) {
+int32_t RefuseMissingSection(const char* where, CeIniParser* parser, const char* name) {
   EDebugPrintUtf8(("Err:" + std::string(where) + ": no section [" + std::string(name != nullptr ? name : "") + "]").c_str());
+  ReportMissingLayoutSection(parser, name, "lacks a section a window needs");
   return CE_E_LAYOUT;
 }
 

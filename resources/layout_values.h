@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+class CeIniParser;
 struct SIniSectionInfo;
 
 // Refuses `key` of `section` (null: the section as a whole): says
@@ -65,11 +66,13 @@ std::vector<int32_t> LayoutItemNumbers(const SIniSectionInfo* section, const SLa
 // listed. Named as LayoutItemNumbers names it.
 int32_t BoundedItemCount(const SIniSectionInfo* section, const SLayoutItems& items);
 
-// Says on the debug output that the layouts lack the section `name` a reader
-// needs ("Err:<where>: no section [name]"); returns CE_E_LAYOUT. Which
-// layout lacks it is known to whoever made the reader: the game's shell
-// names its entry when the game's window cannot be made.
-int32_t RefuseMissingSection(const char* where, const char* name);
+// Says on the debug output that the layouts of `parser` lack the section
+// `name` a window needs ("Err:<where>: no section [name]"), and names the
+// layout entry that should hold it (ReportMissingLayoutSection); returns
+// CE_E_LAYOUT. Every loader that cannot make its window, panel, box or
+// message for want of its section calls this; a loader that goes on without
+// a section it reads only when there does not.
+int32_t RefuseMissingSection(const char* where, CeIniParser* parser, const char* name);
 
 // Whether the text `key` of `section` names a key the language lacks, so
 // that the key itself would show; false while no language is loaded (its

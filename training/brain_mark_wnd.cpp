@@ -149,7 +149,7 @@ void CBrainMarkMenuWnd::ShowMark(int32_t mark) {
   CString text;
   text.Format(L"%d", mark);
   box.AddMsgParam(0, L"@BM", text.GetString(), -1);
-  box.SetMsgText(0, GetShellIni().FindSection("b_mark_trainer_end"), 0);
+  box.SetMsgText(0, &GetShellIni(), "b_mark_trainer_end");
   box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
   box.SetMsgNextBtn(0, 1, this, L"Next", CMD_BM_END_NEXT, 0, ETrainerButtonRole::kForward);
   box.ShowMsg(0);
@@ -223,8 +223,7 @@ int32_t CBrainMarkMenuWnd::OnCommand(int32_t commandId, CeMenuWndCtrl*) {
       if (trainer == nullptr || !m_bStartAllowed || manager == nullptr || manager->IsGameRunning()) break;
       CTrainerMsgBox& box = trainer->MsgBox();
       box.ClearMsg(0);
-      box.SetMsgText(0, GetShellIni().FindSection(m_bTodayDone ? "b_mark_trainer_begin_again" : "b_mark_trainer_begin"),
-                     0);
+      box.SetMsgText(0, &GetShellIni(), m_bTodayDone ? "b_mark_trainer_begin_again" : "b_mark_trainer_begin");
       box.SetMsgBackBtn(0, 1, this, L"Back", CMD_BM_BEGIN_BACK, 0, ETrainerButtonRole::kGoesBack);
       box.SetMsgNextBtn(0, 1, this, L"Next", CMD_BM_BEGIN_NEXT, 0, ETrainerButtonRole::kForward);
       box.ShowMsg(0);

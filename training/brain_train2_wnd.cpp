@@ -356,7 +356,7 @@ void CBrainTrain2MenuWnd::PublishLatest() {
   CTrainerMsgBox& box = trainer->MsgBox();
   trainer->Show(1);
   box.ClearMsg(0);
-  box.SetMsgText(0, GetShellIni().FindSection("b_train_training_nothing_publish"), 0);
+  box.SetMsgText(0, &GetShellIni(), "b_train_training_nothing_publish");
   box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
   box.SetMsgNextBtn(0, 1, trainer, L"OK", CMD_HELP_OK, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);
@@ -387,7 +387,7 @@ void CBrainTrain2MenuWnd::StartOrAsk() {
     box.ClearMsg(0);
     box.AddMsgParam(0, L"@GAME", m_pSelItem->short_name.GetString(), -1);
     box.AddMsgParam(0, L"@TIMES", times.GetString(), -1);
-    box.SetMsgText(0, GetShellIni().FindSection("b_train_locked_game"), 0);
+    box.SetMsgText(0, &GetShellIni(), "b_train_locked_game");
     box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
     box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_OK, 1, ETrainerButtonRole::kCloses);
     box.ShowMsg(0);

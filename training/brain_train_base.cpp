@@ -143,7 +143,7 @@ void CBrainTrainBaseWnd::ShowMessage(const char* section, const wchar_t* backCap
   CTrainerMsgBox& box = trainer->MsgBox();
   trainer->Show(1);
   box.ClearMsg(0);
-  box.SetMsgText(0, GetShellIni().FindSection(section), 0);
+  box.SetMsgText(0, &GetShellIni(), section);
   box.SetMsgBackBtn(0, backCaption ? 1 : 0, this, backCaption, backId, center, backRole);
   box.SetMsgNextBtn(0, 1, this, nextCaption, nextId, center, nextRole);
   box.ShowMsg(0);
@@ -253,7 +253,7 @@ int32_t ShowNextInterestingFact(CeWnd* target, int32_t okCommand) {
   box.ClearMsg(0);
   box.AddMsgParam(0, L"@FACT", text.GetString(), -1);
   box.AddMsgParam(0, L"@BLANK", L"", -1);
-  box.SetMsgText(0, GetShellIni().FindSection("interesting_fact_trainer"), 0);
+  box.SetMsgText(0, &GetShellIni(), "interesting_fact_trainer");
   box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
   box.SetMsgNextBtn(0, 1, target, L"OK", okCommand, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);

@@ -190,7 +190,7 @@ void CBrainTrainMenuWnd::ShowNewPlanMessage() {
   CString count;
   count.Format(L"%d", m_Plan.ItemsCount());
   box.AddMsgParam(0, L"@GM_COUNT", count.GetString(), -1);
-  box.SetMsgText(0, GetShellIni().FindSection("b_train_start_new_train"), 0);
+  box.SetMsgText(0, &GetShellIni(), "b_train_start_new_train");
   box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
   box.SetMsgNextBtn(0, 1, this, L"OK", CMD_BT_OK, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);

@@ -174,7 +174,7 @@ void CInterestingFactsMenuWnd::ShowFact(int32_t number) {
   trainer->Show(1);
   box.ClearMsg(0);
   box.AddMsgParam(0, L"@FACT", text.GetString(), -1);
-  box.SetMsgText(0, GetShellIni().FindSection("interesting_fact_trainer"), 0);
+  box.SetMsgText(0, &GetShellIni(), "interesting_fact_trainer");
   box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
   box.SetMsgNextBtn(0, 1, this, L"OK", CMD_FACT_OK, 1, ETrainerButtonRole::kCloses);
   box.ShowMsg(0);

@@ -62,7 +62,7 @@ void CFirstStartWnd::SetFirstStartState(int32_t state) {
       const bool before = m_nBMState == 1;
       CTrainerMsgBox& box = trainer->MsgBox();
       box.ClearMsg(0);
-      box.SetMsgText(0, GetShellIni().FindSection(before ? "f_start_tr_1" : "f_start_bm_abort"), 0);
+      box.SetMsgText(0, &GetShellIni(), before ? "f_start_tr_1" : "f_start_bm_abort");
       box.SetMsgBackBtn(0, 0, nullptr, nullptr, 0, 0, ETrainerButtonRole::kGoesBack);
       box.SetMsgNextBtn(0, 1, this, L"Next", before ? CMD_BM_BEGIN_NEXT : CMD_FS_NEXT, 0, ETrainerButtonRole::kForward);
       box.ShowMsg(0);

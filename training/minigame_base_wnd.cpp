@@ -11,12 +11,18 @@
 #include "foundation/result_codes.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "resources/localizer.h"
 
 namespace {
 
+// The text of a message the trainer shows: without it the box would stand
+// empty, so a missing one is the layout's damage.
 const SIniSectionInfo* GamesSection(const char* name) {
-  return name != nullptr ? GetGamesIni().FindSection(name) : nullptr;
+  if (name == nullptr) return nullptr;
+  const SIniSectionInfo* section = GetGamesIni().FindSection(name);
+  if (section == nullptr) RefuseMissingSection("CMiniGame_BaseWnd", &GetGamesIni(), name);
+  return section;
 }
 
 CString WithUnits(int32_t value) {

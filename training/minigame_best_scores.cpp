@@ -12,6 +12,7 @@
 #include "resources/app_context.h"
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "resources/localizer.h"
 #include "app/application.h"
 #include "training/minigame_base_wnd.h"
@@ -87,7 +88,9 @@ int32_t CMiniGame_BaseWnd::ShowBestScoresMsg() {
   box.AddMsgParam(0, L"@UNITS", GetPointsUnitText(1), -1);
 
   const SIniSectionInfo* text = GetGamesIni().FindSection("trainer_msg_best_scores");
-  if (text != nullptr) {
+  if (text == nullptr) {
+    RefuseMissingSection("CMiniGame_BaseWnd::ShowBestScores()", &GetGamesIni(), "trainer_msg_best_scores");
+  } else {
     const auto highlight = static_cast<int32_t>(text->GetUInt("highlight_new_score_font", 0xFFFFFFFFu));
     const int32_t shown = std::min<int32_t>(3, static_cast<int32_t>(rows.size()));
     for (int32_t i = 0; i < shown; ++i) {

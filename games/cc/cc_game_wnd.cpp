@@ -97,7 +97,9 @@ void CCCGameWnd::LoadTuning(const SIniSectionInfo* section) {
 
 int32_t CCCGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
   if (GetAppContext().m_Resource.GetCount() == 0) return CE_E_RESOURCE;
-  if (GetGamesIni().FindSection("cc_game_wnd") == nullptr) return RefuseMissingSection("CCCGameWnd::Create()", "cc_game_wnd");
+  if (GetGamesIni().FindSection("cc_game_wnd") == nullptr) {
+    return RefuseMissingSection("CCCGameWnd::Create()", &GetGamesIni(), "cc_game_wnd");
+  }
   const int32_t made = CGameFrameWnd::Create(id, rect, parent, flags);
   if (made != 0) return made;
   if (m_pModel == nullptr || Field() == nullptr) return CE_E_RESOURCE;

@@ -119,7 +119,9 @@ void CGameFrameWnd::DeleteFieldAndBar() {
 int32_t CGameFrameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
   if (!ResourcesOpen()) return CE_E_RESOURCE;
   const SIniSectionInfo* section = GetGamesIni().FindSection(m_Traits.windowSection);
-  if (section == nullptr) return RefuseMissingSection("CGameFrameWnd::Create()", m_Traits.windowSection);
+  if (section == nullptr) {
+    return RefuseMissingSection("CGameFrameWnd::Create()", &GetGamesIni(), m_Traits.windowSection);
+  }
   efcRect own = rect;
   section->GetRect("rect", &own);
   if (CMiniGame_BaseWnd::Create(id, own, parent, flags | CE_WF_PAINT_AFTER) != 0) return CE_E_FAIL;

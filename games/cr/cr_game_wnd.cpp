@@ -73,7 +73,7 @@ int32_t CCRGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   if (GetAppContext().m_Resource.GetCount() == 0) return CE_E_RESOURCE;
   CeIniParser& games = GetGamesIni();
   const SIniSectionInfo* section = games.FindSection("cr_game_wnd");
-  if (section == nullptr) return RefuseMissingSection("CCRGameWnd::Create()", "cr_game_wnd");
+  if (section == nullptr) return RefuseMissingSection("CCRGameWnd::Create()", &GetGamesIni(), "cr_game_wnd");
   efcRect own = rect;
   section->GetRect("rect", &own);
   if (CMiniGame_BaseWnd::Create(id, own, parent, flags | CE_WF_PAINT_AFTER) != 0) return CE_E_FAIL;

@@ -58,7 +58,9 @@ int32_t CRBGameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint3
   // Without its levels no run can start: the shell then ends it as aborted
   // instead of showing a board that never changes.
   CeIniParser& games = GetGamesIni();
-  if (games.FindSection("rb_levels") == nullptr) return RefuseMissingSection("CRBGameWnd::Create()", "rb_levels");
+  if (games.FindSection("rb_levels") == nullptr) {
+    return RefuseMissingSection("CRBGameWnd::Create()", &games, "rb_levels");
+  }
   games.FindSection(games::rb::kDescriptor.frame->windowSection)->GetRect("back_img_rect", &m_rcBackImg);
   AddTabStop(m_pField);
   m_nTabPos = 0;

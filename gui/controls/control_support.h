@@ -7,6 +7,7 @@
 
 #include "foundation/geometry.h"
 #include "foundation/result_codes.h"
+#include "resources/layout_values.h"
 
 class CeGLFont;
 class CeGLSprite;
@@ -102,7 +103,7 @@ int32_t LoadNamedLayout(Control& control, int32_t id, const efcRect* rect, CeWnd
                         const char* sectionName, CeIniParser* parser, bool missingIsError = false) {
   if (!KeepLayoutSource(control, flags, sectionName, parser)) return 4;
   const SIniSectionInfo* section = KeptLayoutSection(control);
-  if (section == nullptr && missingIsError) return CE_E_LAYOUT;
+  if (section == nullptr && missingIsError) return RefuseMissingSection("LoadNamedLayout()", parser, sectionName);
   return control.LoadLayout(id, rect, parent, flags, section);
 }
 

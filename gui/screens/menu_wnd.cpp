@@ -12,6 +12,7 @@
 #include "gui/sprite.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "resources/sound.h"
 
 int32_t g_nMenuWndCount = 0;
@@ -102,7 +103,10 @@ bool CeMenuWnd::SizeToTile(int32_t width, int32_t height) {
 int32_t CeMenuWnd::LoadLayout(CeIniParser* parser, const char* sectionName) {
   if (parser == nullptr || sectionName == nullptr) return CE_E_FAIL;
   SIniSectionInfo* section = parser->FindSection(sectionName);
-  if (section == nullptr) return CE_E_FAIL;
+  if (section == nullptr) {
+    RefuseMissingSection("CeMenuWnd::LoadLayout()", parser, sectionName);
+    return CE_E_FAIL;
+  }
   m_pMenuParser = parser;
   m_pMenuSection = section;
   m_strMenuSection = CString(sectionName);
@@ -164,6 +168,8 @@ CeButton* CeMenuWnd::CreateButton(const char* sectionName, int32_t commandId, ui
 CeWnd* CeMenuWnd::CreateControl(int32_t classType, const char* sectionName, int32_t commandId, uint32_t flags,
                                 int32_t initialState, int32_t shown, int32_t defaultSound) {
   if (m_pMenuParser == nullptr || sectionName == nullptr) return nullptr;
+  // A screen asks for controls its layout may leave out (a second start
+  // button, a splitter) and goes on without them: no word here.
   const SIniSectionInfo* section = m_pMenuParser->FindSection(sectionName);
   if (section == nullptr) return nullptr;
 

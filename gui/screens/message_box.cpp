@@ -8,6 +8,7 @@
 #include "gui/sprite.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "resources/layout_values.h"
 #include "resources/localizer.h"
 
 namespace {
@@ -154,6 +155,9 @@ int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t*
   if (section == nullptr || section->IsEmpty()) return 4;
   if (GetRootWnd() == nullptr) return CE_E_FAIL;
   const SIniSectionInfo* buttonSection = ChildSection(section, "btn");
+  if (buttonSection == nullptr && section->GetValue("btn") != nullptr) {
+    return RefuseMissingSection("CeMessageBox::LoadLayout()", section->parser, section->GetValue("btn"));
+  }
   if (buttonSection == nullptr || buttonSection->IsEmpty()) return CE_E_LAYOUT;
   int32_t result = BeginBuild(id, 3, 4);
   if (result != 0) return result;

@@ -147,6 +147,7 @@ struct Case {
   // The returning player's run left in play ("key = value" lines of
   // "save_mg_manager"); null: none, the daily training's screen is left.
   const char* savedRun = nullptr;
+  const char* seen = nullptr;  // a trace line that must come, before or after
 };
 
 // Plays each case on its damaged copy: the damage is named, archive and
@@ -195,6 +196,7 @@ void PlayDamaged(const std::vector<Case>& cases) {
     const SRun run = RunProgram(res, data, c.returning ? kReturning : kFirstStart);
 
     EXPECT_EQ(run.status, c.status) << run.output;
+    if (c.seen != nullptr) EXPECT_NE(run.output.find(c.seen), std::string::npos) << run.output;
     const std::string said = "tovali: the resource archive \"" + res + c.archive + "\" is damaged: " +
                              (c.entry != nullptr ? "its entry " + part + " (id " : std::string("its index cannot be read\n"));
     EXPECT_EQ(Occurrences(run.output, said), 1) << run.output;
@@ -306,6 +308,29 @@ TEST(DamagedFiles, ASectionAGameNeedsThatItsLayoutLacksNamesTheLayout) {
       {"CR's window section, in a restored run", kGames, EDamage::kValue, "CR_LAYOUT", true, 0, nullptr,
        {"cr_game_wnd", nullptr, "cr_game_wnX"},
        "IntGameName = cr_easy\nMGID = 1020\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n"},
+  });
+}
+
+// A help section's count far past its items: the help still opens with the
+// items it has, at once, and its layout is named.
+TEST(DamagedFiles, AHelpCountPastItsItemsIsNamedAndTheHelpOpens) {
+  PlayDamaged({
+      {"AntHead's help, count 2147483647", kGames, EDamage::kValue, "ANT_HEAD_LAYOUT", false, 0, nullptr,
+       {"ant_head_help", "item_count", "2147483647"}, nullptr, "trace: trainer ant_head_help\n"},
+  });
+}
+
+// Each kind of window made from a section it cannot do without, that
+// section's header damaged: the layout that should hold it is named.
+TEST(DamagedFiles, ASectionAWindowNeedsThatItsLayoutLacksNamesTheLayout) {
+  PlayDamaged({
+      {"a help section", kGames, EDamage::kValue, "ANT_HEAD_LAYOUT", false, 0, nullptr,
+       {"ant_head_help", nullptr, "ant_head_helX"}},
+      {"a screen", kShell, EDamage::kValue, "SCREENS_LAYOUT", false, 0, nullptr, {"intro_wnd", nullptr, "intro_wnX"}},
+      {"the trainer's box", kShell, EDamage::kValue, "TRAINER_LAYOUT", false, 0, nullptr,
+       {"trainer_msgbox", nullptr, "trainer_msgboX"}},
+      {"a message of the trainer", kShell, EDamage::kValue, "ASSESSMENT_LAYOUT", false, 0, nullptr,
+       {"f_start_tr_1", nullptr, "f_start_tr_X"}},
   });
 }
 

@@ -131,4 +131,49 @@ TEST_F(DamagedResourcesTest, ALayoutValueNamesTheEntryItsKeyCameFrom) {
   resources.RemoveAll();
 }
 
+// A section a window needs that no file holds (its header damaged) names
+// the file whose section names share the most with it, at least its first
+// word; a file of no entry is never the one, and a name no file's sections
+// share a word with names nothing rather than a stranger.
+TEST_F(DamagedResourcesTest, AMissingSectionNamesTheFileOfItsNeighbours) {
+  CeResource& resources = GetAppContext().m_Resource;
+  ASSERT_GE(resources.AddArchive(tovali::test::Wide(path_).c_str(), 0), 0);
+  CeIniParser layouts;
+  const auto add = [&layouts](const std::string& text, uint32_t entry) {
+    const std::string image = tovali::test::RecordImage(text);
+    const int file = layouts.AddFileFromMemory(tovali::test::OwnedCopy(image), static_cast<int32_t>(image.size()),
+                                               L"mem", 1);
+    if (file >= 0) layouts.GetFile(file)->resourceId = entry;
+    return file;
+  };
+  ASSERT_GE(add("[ms_game_wnd]\na = 1\n[ms_helX]\nb = 2\n", 11), 0);
+  ASSERT_GE(add("[msg_box]\na = 1\n[msg_box_btn]\nb = 2\n", 12), 0);
+  ASSERT_GE(add("[ms_help_copy]\na = 1\n", 0), 0);
+  const struct {
+    const char* missing;
+    const char* named;  // null: nothing
+  } cases[] = {
+      {"ms_help", "ELEVEN"},
+      {"ms_theme_1", "ELEVEN"},
+      {"msg_box_title", "TWELVE"},
+      {"mx_help", nullptr},
+      {"help", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.missing);
+    ResetDamagedEntries();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReportMissingLayoutSection(&layouts, c.missing, "lacks a section"), c.named != nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.named == nullptr) {
+      EXPECT_EQ(GetFirstDamagedEntry(), nullptr) << said;
+      continue;
+    }
+    ASSERT_NE(GetFirstDamagedEntry(), nullptr);
+    EXPECT_EQ(GetFirstDamagedEntry()->entry, c.named);
+    EXPECT_NE(said.find(std::string("lacks a section: no section [") + c.missing + "]"), std::string::npos) << said;
+  }
+  resources.RemoveAll();
+}
+
 }  // namespace
