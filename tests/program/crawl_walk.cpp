@@ -36,6 +36,7 @@
 #include "platform/options.h"
 #include "platform/script.h"
 #include "program/program_parts.h"
+#include "tests/program/start_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -323,16 +324,9 @@ namespace {
 // between its lines. The texts live as long as the process.
 bool ReadStarts(const std::string& path, std::vector<StartState>* starts) {
   static std::vector<std::unique_ptr<std::string[]>> texts;
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream split(line);
-    std::string field;
-    while (std::getline(split, field, '\t')) fields.push_back(field);
-    if (fields.size() != 7) return false;
+  std::vector<std::vector<std::string>> lines;
+  if (!tovali::test::ReadTabLines(path, 7, &lines)) return false;
+  for (std::vector<std::string>& fields : lines) {
     std::replace(fields[6].begin(), fields[6].end(), ';', '\n');
     auto& kept = texts.emplace_back(new std::string[4]{fields[0], fields[1], fields[6], fields[3]});
     StartState start{kept[0].c_str(), kept[1].c_str(), kept[2].c_str(),

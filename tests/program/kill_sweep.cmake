@@ -1,7 +1,7 @@
-# The kill sweep (tovali_kill_sweep) over its starts (kill_sweep_starts.cmake).
+# The kill sweep (tovali_kill_sweep) over its starts (sweep_starts.cmake).
 # Its judges are held by kill_sweep_judge.cmake, each against a restart
 # built to trip it.
-include(${CMAKE_CURRENT_LIST_DIR}/kill_sweep_starts.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sweep_starts.cmake)
 
 execute_process(
   COMMAND ${SWEEP} --res-dir ${RES_DIR} --work ${WORK}/sweep --program ${TOVALI} --starts ${WORK}/starts.txt

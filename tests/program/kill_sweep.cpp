@@ -58,6 +58,7 @@
 #include "resources/game_settings.h"
 #include "resources/ini_parser.h"
 #include "tests/program/data_folder.h"
+#include "tests/program/start_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -76,17 +77,9 @@ enum class Kind {
   kMark,  // the assessment's last game: its record, and the mark it brings
 };
 
-struct Start {
-  std::string name;
-  Kind kind = Kind::kRun;
-  std::string fixture;   // the data folder the script starts on
-  uint32_t seed = 7;
-  uint64_t arm = 0;      // the frame whose input hands the saves over
-  uint64_t stop = 0;     // the last frame a child runs
-  std::string results;   // the trace line of the run's results shown
-  std::string shown;     // the trace line of what else is kept shown
-  std::string section;   // kRun, kDay, kMark: the variant's section; kName: the name
-  std::string script;
+// A line of the starts file, with what its kind keeps.
+struct Start : tovali::test::SweepStart {
+  Kind keeps = Kind::kRun;
 };
 
 struct Settings {
@@ -174,7 +167,7 @@ Holdings Read(const std::string& data, const Start& start, int32_t player) {
       }
     }
   }
-  if (start.kind != Kind::kName) {
+  if (start.keeps != Kind::kName) {
     const SIniSectionInfo* best = list.FindSection(("best_" + start.section).c_str());
     for (int row = 1; row <= 3 && best != nullptr; ++row) {
       const std::string at = std::to_string(row) + "_";
@@ -443,7 +436,7 @@ Verdict JudgeRestart(const Start& start, const std::string& data, const Holdings
     torn = true;
     what += " the restart listed a player again that the list had lost;";
   }
-  if (start.kind == Kind::kName) {
+  if (start.keeps == Kind::kName) {
     uint32_t named = 0;
     for (const auto& [index, name] : after.listed) named += name == start.section ? 1 : 0;
     if (named > 1) {
@@ -471,7 +464,7 @@ Verdict JudgeRestart(const Start& start, const std::string& data, const Holdings
       lost = true;
       what += " its results showed, yet the run is not kept;";
     }
-    if (start.kind == Kind::kMark) {
+    if (start.keeps == Kind::kMark) {
       const int32_t marks = after.marks - std::min(after.marks, before.marks);
       if (marks > 1 || after.markRecords > before.markRecords + 1) {
         doubled = true;
@@ -489,7 +482,7 @@ Verdict JudgeRestart(const Start& start, const std::string& data, const Holdings
     }
     // An assessment's run enters no best list.
     const std::vector<BestRow> expected =
-        runs == 1 && start.kind != Kind::kMark ? WithRun(before.best, after.lastRun) : before.best;
+        runs == 1 && start.keeps != Kind::kMark ? WithRun(before.best, after.lastRun) : before.best;
     if (after.best != expected) {
       const size_t rowsOfRun = static_cast<size_t>(std::count(after.best.begin(), after.best.end(), after.lastRun));
       if (runs == 1 && rowsOfRun > 1) {
@@ -500,7 +493,7 @@ Verdict JudgeRestart(const Start& start, const std::string& data, const Holdings
       what += " the best rows (" + std::to_string(after.best.size()) + ") are not those its runs make (" +
               std::to_string(expected.size()) + ");";
     }
-    if (start.kind == Kind::kDay && keptShown && !after.dayDone) {
+    if (start.keeps == Kind::kDay && keptShown && !after.dayDone) {
       lost = true;
       what += " the day's end showed, yet the day is not kept as done;";
     }
@@ -599,7 +592,7 @@ void NoteShown(const Start& start) {
   }
   const Folder moment = ReadFolder(data);
   int32_t player = 0;
-  if (start.kind != Kind::kName) {
+  if (start.keeps != Kind::kName) {
     const Holdings before = Read(data, start, 0);
     if (!before.listed.empty()) player = before.listed.begin()->first;
   }
@@ -770,7 +763,7 @@ int SweepWindow(const std::vector<Start>& starts) {
     const std::string scriptPath = folder + "/script.txt";
     std::ofstream(scriptPath) << start.script << "\n";
     int32_t player = 0;
-    if (start.kind != Kind::kName && !start.fixture.empty()) {
+    if (start.keeps != Kind::kName && !start.fixture.empty()) {
       const Holdings first = Read(start.fixture, start, 0);
       if (!first.listed.empty()) player = first.listed.begin()->first;
     }
@@ -794,7 +787,7 @@ int SweepWindow(const std::vector<Start>& starts) {
       }
       fs::remove(data + "/tovali.lock", error);
       const Verdict verdict = JudgeRestart(start, data, before);
-      const bool shown = start.kind == Kind::kName || start.kind == Kind::kMark ? g_shared->keptShown != 0
+      const bool shown = start.keeps == Kind::kName || start.keeps == Kind::kMark ? g_shared->keptShown != 0
                                                                                 : g_shared->resultsShown != 0;
       ++tally.runs;
       tally.shown += shown ? 1 : 0;
@@ -827,38 +820,17 @@ int SweepWindow(const std::vector<Start>& starts) {
   return total.lost + total.torn + total.doubled == 0 ? 0 : 1;
 }
 
-// Lines of tab-separated fields: name, kind (run, day, name or mark), data
-// folder, seed, arm frame, stop frame, the trace lines that show the
-// results and what else is kept ("results|kept", either may be empty), the
-// variant's section (or the name), and the script with ';' between its
-// lines.
+// The starts file's lines, each held to what its kind keeps.
 bool ReadStarts(const std::string& path, std::vector<Start>* starts) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream split(line);
-    std::string field;
-    while (std::getline(split, field, '\t')) fields.push_back(field);
-    if (fields.size() != 9) return false;
+  std::vector<tovali::test::SweepStart> lines;
+  if (!tovali::test::ReadSweepStarts(path, &lines)) return false;
+  for (const tovali::test::SweepStart& line : lines) {
     Start start;
-    start.name = fields[0];
-    start.kind = fields[1] == "day"    ? Kind::kDay
-                 : fields[1] == "name" ? Kind::kName
-                 : fields[1] == "mark" ? Kind::kMark
-                                       : Kind::kRun;
-    start.fixture = fields[2];
-    start.seed = static_cast<uint32_t>(std::strtoul(fields[3].c_str(), nullptr, 10));
-    start.arm = std::strtoull(fields[4].c_str(), nullptr, 10);
-    start.stop = std::strtoull(fields[5].c_str(), nullptr, 10);
-    const size_t bar = fields[6].find('|');
-    start.results = fields[6].substr(0, bar);
-    start.shown = bar == std::string::npos ? std::string() : fields[6].substr(bar + 1);
-    start.section = fields[7];
-    start.script = fields[8];
-    std::replace(start.script.begin(), start.script.end(), ';', '\n');
+    static_cast<tovali::test::SweepStart&>(start) = line;
+    start.keeps = line.kind == "day"    ? Kind::kDay
+                  : line.kind == "name" ? Kind::kName
+                  : line.kind == "mark" ? Kind::kMark
+                                        : Kind::kRun;
     starts->push_back(start);
   }
   return true;
@@ -921,20 +893,13 @@ int main(int argc, char** argv) {
   }
   g_shared = static_cast<Shared*>(mapped);
   std::memset(g_shared, 0, sizeof(Shared));
-  if (!g_settings.only.empty()) {
-    const std::string only = "," + g_settings.only + ",";
-    std::erase_if(starts, [&only](const Start& start) { return only.find("," + start.name + ",") == std::string::npos; });
-  }
+  tovali::test::KeepOnly(g_settings.only, &starts);
   if (g_settings.windowRuns > 0) return SweepWindow(starts);
-  int failed = 0;
-  for (const Start& start : starts) {
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) SweepFrom(start);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
-  }
+  // One start at a time: a killed child's "what had shown" lives in the one
+  // shared mapping, which two starts at once would overwrite for each other.
+  const int failed =
+      tovali::test::ForkEach(starts.size(), 1, [&starts](size_t at) { SweepFrom(starts[at]); }, "kill sweep");
+  if (failed < 0) return 1;
   const Tally& total = g_shared->total;
   std::printf("sweep: %zu starts, %llu kills (%llu after what they keep showed): lost %llu, torn %llu, doubled %llu\n",
               starts.size(), static_cast<unsigned long long>(total.kills), static_cast<unsigned long long>(total.shown),

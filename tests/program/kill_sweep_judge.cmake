@@ -4,19 +4,9 @@
 # restarts after each kill, and must fail with the judge's own words, each
 # regular expression of EXPECTED (joined by " && ") in its report. A judge gone blind
 # lets the fault through and fails this.
-include(${CMAKE_CURRENT_LIST_DIR}/kill_sweep_starts.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sweep_starts.cmake)
 
-file(STRINGS ${WORK}/starts.txt lines)
-set(start "")
-foreach(line IN LISTS lines)
-  if(line MATCHES "^([^\t]+)\t${KIND}\t")
-    set(start ${CMAKE_MATCH_1})
-    break()
-  endif()
-endforeach()
-if(start STREQUAL "")
-  message(FATAL_ERROR "no start of kind ${KIND} in ${WORK}/starts.txt")
-endif()
+sweep_start_of_kind(${KIND} start)
 
 set(ENV{KILL_SWEEP_PROGRAM} ${TOVALI})
 set(ENV{KILL_SWEEP_FAULT} ${FAULT})

@@ -30,10 +30,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,18 +46,13 @@
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "tests/program/data_folder.h"
+#include "tests/program/start_lines.h"
 
 namespace {
 
 constexpr const char* kSaveSection = "save_mg_manager";
 
-struct Start {
-  std::string name;
-  std::string fixture;
-  uint32_t seed = 1;
-  uint64_t stop = 0;
-  std::string script;
-};
+using Start = tovali::test::SweepStart;
 
 struct Settings {
   std::string resDir;
@@ -276,33 +269,6 @@ struct Tally {
   _exit(tally.refused + tally.differed + tally.crashed == 0 ? 0 : 3);
 }
 
-// The kill sweep's starts file: tab-separated name, kind, data folder, seed,
-// arm frame, stop frame, shown, section and the script with ';' between its
-// lines. A new player's name runs no game and is left out.
-bool ReadStarts(const std::string& path, std::vector<Start>* starts) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream split(line);
-    std::string field;
-    while (std::getline(split, field, '\t')) fields.push_back(field);
-    if (fields.size() != 9) return false;
-    if (fields[1] == "name") continue;
-    Start start;
-    start.name = fields[0];
-    start.fixture = fields[2];
-    start.seed = static_cast<uint32_t>(std::strtoul(fields[3].c_str(), nullptr, 10));
-    start.stop = std::strtoull(fields[5].c_str(), nullptr, 10);
-    start.script = fields[8];
-    std::replace(start.script.begin(), start.script.end(), ';', '\n');
-    starts->push_back(start);
-  }
-  return true;
-}
-
 bool ParseArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -348,39 +314,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<Start> starts;
-  if (!ReadStarts(g_settings.startsFile, &starts)) {
+  if (!tovali::test::ReadSweepStarts(g_settings.startsFile, &starts)) {
     std::fprintf(stderr, "restore sweep: cannot read the starts of %s\n", g_settings.startsFile.c_str());
     return 2;
   }
-  if (!g_settings.only.empty()) {
-    const std::string only = "," + g_settings.only + ",";
-    std::erase_if(starts, [&only](const Start& start) { return only.find("," + start.name + ",") == std::string::npos; });
-  }
+  // A new player's name runs no game.
+  std::erase_if(starts, [](const Start& start) { return start.kind == "name"; });
+  tovali::test::KeepOnly(g_settings.only, &starts);
   if (starts.empty()) {
     std::fprintf(stderr, "restore sweep: no starts\n");
     return 2;
   }
-  int failed = 0;
-  size_t next = 0;
-  uint32_t running = 0;
-  while (next < starts.size() || running > 0) {
-    if (next < starts.size() && running < g_settings.jobs) {
-      std::fflush(nullptr);
-      const pid_t child = fork();
-      if (child == 0) SweepStart(starts[next]);
-      if (child < 0) {
-        std::perror("restore sweep: fork");
-        return 1;
-      }
-      ++next;
-      ++running;
-      continue;
-    }
-    int status = 0;
-    if (wait(&status) < 0) break;
-    --running;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failed;
-  }
+  const int failed = tovali::test::ForkEach(
+      starts.size(), g_settings.jobs, [&starts](size_t at) { SweepStart(starts[at]); }, "restore sweep");
+  if (failed < 0) return 1;
   std::printf("restore sweep: %zu starts, %d with runs that did not come back\n", starts.size(), failed);
   return failed == 0 ? 0 : 1;
 }

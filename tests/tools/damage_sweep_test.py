@@ -157,6 +157,18 @@ class WalkChoiceTest(unittest.TestCase):
                 self.assertEqual([walk["name"] for walk in chooser.walks_for(case)], expected)
 
 
+class BuildFolderTest(unittest.TestCase):
+    def test_a_relative_build_folder_names_its_programs_from_anywhere(self):
+        class Args:
+            build = "build"
+            res = None
+            out = "out"
+        made = sweep.Sweep(Args())
+        for path, tail in ((made.program, "build/program/tovali"), (made.respack, "build/tools/respack/respack")):
+            self.assertTrue(os.path.isabs(path), path)
+            self.assertTrue(path.endswith(tail), path)
+
+
 class ArchiveDamageTest(unittest.TestCase):
     """The damaged copies are archives the pipeline's reader takes, which
     differ from the built one only where the damage is."""

@@ -327,8 +327,10 @@ def overlay(res_dir, target, damaged_name, damaged_bytes):
 class Sweep:
     def __init__(self, args):
         self.args = args
-        self.program = os.path.join(args.build, "program", "tovali")
-        self.respack = os.path.join(args.build, "tools", "respack", "respack")
+        # The fixtures' script runs the program from folders of its own: a
+        # build folder given relative to here must still name it.
+        self.program = os.path.abspath(os.path.join(args.build, "program", "tovali"))
+        self.respack = os.path.abspath(os.path.join(args.build, "tools", "respack", "respack"))
         self.res_dir = os.path.abspath(args.res or os.path.join(args.build, "res"))
         self.out = os.path.abspath(args.out)
         self.work = os.path.join(self.out, "work")

@@ -1,7 +1,8 @@
-# The kill sweep's starts, written to ${WORK}/starts.txt: the first start's
+# The sweeps' starts, written to ${WORK}/starts.txt: the first start's
 # name, typed and confirmed on a fresh folder, the starts the twelve games'
 # scenarios left (sweep_start: each game's last move, CR's ending the day)
 # and the assessment's mark that first_day left (its last game's last move).
+# The kill sweep plays them all; the restore sweep those that run a game.
 include(${CMAKE_CURRENT_LIST_DIR}/../scenarios/scenario_support.cmake)
 
 file(MAKE_DIRECTORY ${WORK}/fresh)
@@ -29,3 +30,16 @@ endif()
 file(READ ${mark_start} line)
 string(APPEND starts "${line}")
 file(WRITE ${WORK}/starts.txt "${starts}")
+
+# The name of the first start of `kind` (name, run, day or mark) in
+# ${WORK}/starts.txt, into `out`: the start a sweep's judge runs alone.
+function(sweep_start_of_kind kind out)
+  file(STRINGS ${WORK}/starts.txt lines)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^\t]+)\t${kind}\t")
+      set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no start of kind ${kind} in ${WORK}/starts.txt")
+endfunction()
