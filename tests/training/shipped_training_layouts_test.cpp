@@ -32,6 +32,7 @@
 #include "gui/controls/text.h"
 #include "gui/font.h"
 #include "gui/font_store.h"
+#include "gui/frame_check.h"
 #include "gui/sprite.h"
 #include "platform/memory.h"
 #include "resources/app_context.h"
@@ -900,6 +901,25 @@ TEST_F(ShippedTrainingControlsTest, NoPictureDrawsATextInTheFocusRingsColour) {
   }
   EXPECT_GE(pictures, 20) << "the glyph strips, the logos and the boards' pictures that hold text";
   EXPECT_GE(texts, 200);
+}
+
+// The diplomas' words are drawn into their pictures, out of the check
+// mode's reach; each reads on the certificate's white card (the lines under
+// the player's name were a pale grey at 2.9:1).
+TEST(DiplomaArtTest, EveryWordReadsOnTheCard) {
+  for (const char* name : {"diploma/bt_diploma.svg", "diploma/bm_diploma.svg"}) {
+    std::ifstream file(std::filesystem::path(TOVALI_ART_SOURCE_DIR) / name, std::ios::binary);
+    ASSERT_TRUE(file) << name;
+    const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<SArtText> texts = ArtTexts(svg);
+    EXPECT_GE(texts.size(), 4u) << name;
+    for (const SArtText& text : texts) {
+      const std::optional<ECOLOR> drawn = ArtColour(text.fill);
+      ASSERT_TRUE(drawn.has_value()) << name << " \"" << text.glyphs << "\"";
+      EXPECT_GE(ContrastRatio(*drawn, ERgb(0xFF, 0xFF, 0xFF)), 4.5)
+          << name << " \"" << text.glyphs << "\" in " << text.fill;
+    }
+  }
 }
 
 // An outline, a frame or a graph's point in the ring's colour reads as a
