@@ -32,6 +32,7 @@
 #include "gui/controls/text.h"
 #include "gui/font.h"
 #include "gui/font_store.h"
+#include "gui/frame_check.h"
 #include "gui/sprite.h"
 #include "platform/memory.h"
 #include "resources/app_context.h"
@@ -900,6 +901,37 @@ TEST_F(ShippedTrainingControlsTest, NoPictureDrawsATextInTheFocusRingsColour) {
   }
   EXPECT_GE(pictures, 20) << "the glyph strips, the logos and the boards' pictures that hold text";
   EXPECT_GE(texts, 200);
+}
+
+// Words drawn into a picture are out of the check mode's reach; each reads
+// at 4.5:1 on the ground the picture gives it. The diplomas' lines under the
+// player's name were a pale grey at 2.9:1 on the white card, the name entry
+// keyboard's "space" 4.1:1 on its pale key.
+TEST(ArtWordsTest, EveryWordReadsOnItsGround) {
+  const struct {
+    const char* picture;
+    const char* only;  // the one word held, or nullptr for every word
+    ECOLOR ground;
+  } cases[] = {
+      {"diploma/bt_diploma.svg", nullptr, ERgb(0xFF, 0xFF, 0xFF)},
+      {"diploma/bm_diploma.svg", nullptr, ERgb(0xFF, 0xFF, 0xFF)},
+      {"name_entry/kb_lower.svg", "space", ERgb(0xD6, 0xEC, 0xEE)},
+      {"name_entry/kb_upper.svg", "space", ERgb(0xD6, 0xEC, 0xEE)},
+  };
+  for (const auto& art : cases) {
+    std::ifstream file(std::filesystem::path(TOVALI_ART_SOURCE_DIR) / art.picture, std::ios::binary);
+    ASSERT_TRUE(file) << art.picture;
+    const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int held = 0;
+    for (const SArtText& text : ArtTexts(svg)) {
+      if (art.only != nullptr && text.glyphs != art.only) continue;
+      ++held;
+      const std::optional<ECOLOR> drawn = ArtColour(text.fill);
+      ASSERT_TRUE(drawn.has_value()) << art.picture << " \"" << text.glyphs << "\"";
+      EXPECT_GE(ContrastRatio(*drawn, art.ground), 4.5) << art.picture << " \"" << text.glyphs << "\" in " << text.fill;
+    }
+    EXPECT_GE(held, 1) << art.picture;
+  }
 }
 
 // An outline, a frame or a graph's point in the ring's colour reads as a

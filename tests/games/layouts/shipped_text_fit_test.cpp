@@ -27,6 +27,7 @@
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
+#include "training/training_history.h"
 #include "tests/games/game_fixtures.h"
 #include "tests/games/shipped_texts.h"
 #include "tests/gui/fixture/gui_fixture.h"
@@ -321,6 +322,26 @@ TEST_F(ShippedTextFitTest, EveryShownTextFitsItsPlaceAndBreaksOnlyAtABlank) {
       CheckInSection("iv_howmuch_txt", Find("iv_howmuch_txt"), CE_TEXT_WRAP, Wide(IVQuestionText(value, context)),
                      units);
     }
+  }
+
+  // The facts: cropped on the list's cards, whole in the trainer's box. A
+  // fact's count words are units too, so "2 percent" stays on one row.
+  std::vector<std::wstring> factUnits = units;
+  factUnits.insert(factUnits.end(), {L"percent", L"billion"});
+  const SIniSectionInfo* facts = Find("interesting_facts");
+  const SIniSectionInfo* factsList = Find("int_fact_wnd");
+  const SIniSectionInfo* factCard = Find("int_fact_fact_txt");
+  ASSERT_NE(facts, nullptr);
+  ASSERT_NE(factsList, nullptr);
+  ASSERT_NE(factCard, nullptr);
+  ASSERT_GT(facts->GetInt("count", 0), 0);
+  for (int32_t number = 1; number <= facts->GetInt("count", 0); ++number) {
+    const CString fact = FactText(facts, number);
+    const std::string where = "fact " + std::to_string(number);
+    CheckInSection(where + " (card)", factCard, CE_TEXT_WRAP,
+                   Wide(CropFactText(fact, factsList->GetInt("crop_text_letters", 0))), factUnits);
+    CheckInPlace(where + " (whole)", efcRect{8, 0, listWidth_, 1}, CE_TEXT_WRAP | CE_TEXT_HEIGHT_FOLLOWS, 3,
+                 Wide(fact), 0, factUnits);
   }
 
   EXPECT_GT(checked_, 500);
