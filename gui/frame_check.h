@@ -15,7 +15,9 @@
 // - contrast (with the text part): every text drawn must stand out from
 //   what lies behind its glyphs by 4.5:1 (relative luminance, as the web's
 //   accessibility rules measure it), 3:1 for a large text, whatever
-//   surface it is drawn into and whenever.
+//   surface it is drawn into and whenever;
+// - covered (with the text part): no later drawing of the same screen
+//   changes a text's glyphs (cover_check.h).
 // Faults go to standard error, one line each, the first time they are seen;
 // a fault that stays on screen is not repeated frame after frame.
 #pragma once
@@ -32,7 +34,7 @@
 class CeWnd;
 
 struct SFrameFault {
-  enum Part { kPaint, kText, kFocus, kContrast };
+  enum Part { kPaint, kText, kFocus, kContrast, kCovered, kPartCount };
   Part part;
   std::string what;
 };
@@ -66,8 +68,8 @@ class CeFrameCheck : public EFrameChecker {
   E2DSurface whole_;
   uint64_t faultyFrames_ = 0;
   uint64_t firstFaultyFrame_ = 0;
-  uint64_t byPart_[4] = {0, 0, 0, 0};
-  size_t distinct_[4] = {0, 0, 0, 0};
+  uint64_t byPart_[SFrameFault::kPartCount] = {};
+  size_t distinct_[SFrameFault::kPartCount] = {};
   // Each fault's words and how many frames showed it.
   std::map<std::string, uint64_t> seen_;
 };

@@ -27,6 +27,7 @@ enum Finding {
   kTapIgnored,
   kDragIgnored,
   kContrast,
+  kCovered,
   kFindingCount
 };
 extern const char* const kFindingNames[kFindingCount];
