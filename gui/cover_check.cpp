@@ -14,6 +14,9 @@ constexpr size_t kLeastCovered = 3;
 // Share of a text's glyphs changed above which something was laid over the
 // whole text (an overlay, a window over it) rather than on a part of it.
 constexpr double kWholeText = 0.9;
+// The band along a text's clip in which a glyph is being cut by its window's
+// or list's edge, where a list's focus frame (2 px) lies.
+constexpr int32_t kEdgeBand = 2;
 
 // The window below the root that holds `wnd`: its screen, box or overlay.
 const CeWnd* ScreenOf(const CeWnd* wnd) {
@@ -43,7 +46,8 @@ void CeCoverWatch::NoteText(const E2DSurface& surface, const ERect& area, const 
   if (target_ == nullptr || &surface != target_ || text == nullptr) return;
   const int32_t width = static_cast<int32_t>(surface.GetWidth());
   const int32_t areaWidth = area.right - area.left;
-  Drawn drawn{text, drawer, {}};
+  Drawn drawn{text, drawer, {}, {}};
+  surface.GetClipRect(&drawn.clip);
   for (int32_t y = std::max<int32_t>(cut.top, 0); y < std::min<int32_t>(cut.bottom, surface.GetHeight()); ++y) {
     for (int32_t x = std::max<int32_t>(cut.left, 0); x < std::min(cut.right, width); ++x) {
       const uint32_t at = static_cast<uint32_t>(y * width + x);
@@ -76,6 +80,12 @@ std::vector<std::string> CeCoverWatch::Finish(CeWnd* root,
     uint32_t first = 0;
     for (const auto& [at, colour] : drawn.glyph) {
       if (now(at) == colour) continue;
+      const int32_t x = static_cast<int32_t>(at % static_cast<uint32_t>(width));
+      const int32_t y = static_cast<int32_t>(at / static_cast<uint32_t>(width));
+      if (x < drawn.clip.left + kEdgeBand || x >= drawn.clip.right - kEdgeBand || y < drawn.clip.top + kEdgeBand ||
+          y >= drawn.clip.bottom - kEdgeBand) {
+        continue;
+      }
       // The same window drawing a text over its own (a shadow, a second
       // pass) draws one text.
       const uint32_t last = lastGlyph_[at];

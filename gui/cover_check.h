@@ -8,7 +8,8 @@
 // fade) or the text drawn again whole changes nearly every glyph, where a
 // mark changes those it crosses; a window drawing over its own text (a
 // shadow, a second pass) draws the same text; a list's clipped row draws no
-// glyph outside its clip. A mark hiding a whole text is left to the eye.
+// glyph outside its clip, and a row scrolled to the list's edge passes
+// under the frame the list draws along that edge. A mark hiding a whole text is left to the eye.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,8 @@ class CeCoverWatch {
     const CeWnd* drawer;
     // Each glyph pixel, as (y * width + x), and the colour it was drawn in.
     std::vector<std::pair<uint32_t, ECOLOR>> glyph;
+    // The clip it was drawn within: its window's and its list's edge.
+    ERect clip;
   };
   const E2DSurface* target_ = nullptr;
   std::vector<Drawn> drawn_;
