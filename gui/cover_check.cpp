@@ -39,6 +39,11 @@ void TopmostAt(CeWnd* wnd, int32_t x, int32_t y, const CeWnd** found) {
 void CeCoverWatch::Begin(const E2DSurface* target) {
   target_ = target;
   drawn_.clear();
+  carets_.clear();
+}
+
+void CeCoverWatch::NoteInsertionPoint(const E2DSurface& surface, const ERect& area) {
+  if (target_ != nullptr && &surface == target_) carets_.push_back(area);
 }
 
 void CeCoverWatch::NoteText(const E2DSurface& surface, const ERect& area, const ERect& cut, const uint8_t* ink,
@@ -84,6 +89,11 @@ std::vector<std::string> CeCoverWatch::Finish(CeWnd* root,
       const int32_t y = static_cast<int32_t>(at / static_cast<uint32_t>(width));
       if (x < drawn.clip.left + kEdgeBand || x >= drawn.clip.right - kEdgeBand || y < drawn.clip.top + kEdgeBand ||
           y >= drawn.clip.bottom - kEdgeBand) {
+        continue;
+      }
+      if (std::any_of(carets_.begin(), carets_.end(), [x, y](const ERect& caret) {
+            return x >= caret.left && x < caret.right && y >= caret.top && y < caret.bottom;
+          })) {
         continue;
       }
       // The same window drawing a text over its own (a shadow, a second

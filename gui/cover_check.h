@@ -31,6 +31,9 @@ class CeCoverWatch {
   // let it draw.
   void NoteText(const E2DSurface& surface, const ERect& area, const ERect& cut, const uint8_t* ink,
                 const wchar_t* text, const CeWnd* drawer);
+  // An edit box's caret at `area` of `surface`: it stands between letters
+  // and may cross a stem of either.
+  void NoteInsertionPoint(const E2DSurface& surface, const ERect& area);
   // The texts whose glyphs were drawn over by the time `target` shows the
   // whole repaint, one line each; `describe` names a window.
   std::vector<std::string> Finish(CeWnd* root, const std::function<std::string(const CeWnd*)>& describe);
@@ -46,6 +49,7 @@ class CeCoverWatch {
   };
   const E2DSurface* target_ = nullptr;
   std::vector<Drawn> drawn_;
+  std::vector<ERect> carets_;
   // The last text whose glyph each pixel of the target holds (index + 1).
   std::vector<uint32_t> lastGlyph_;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/cover_check.h"
 #include "gui/focus_look.h"
 #include "gui/font.h"
 #include "resources/localizer.h"
@@ -204,9 +205,12 @@ class CaptionWnd : public CeWnd {
 class MarkWnd : public CeWnd {
  public:
   bool ring = false;
+  bool caret = false;
   uint32_t opacity = 255;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
     const ERect own{x, y, x + GetWidth(), y + GetHeight()};
+    // An edit box's caret, declared as its insertion point.
+    if (caret) GetCoverWatch().NoteInsertionPoint(*surface, own);
     if (ring) {
       surface->DrawRect(&own, ERgb(0xE6, 0x9F, 0x00));
     } else {
@@ -224,6 +228,7 @@ TEST_F(FrameCheckTest, AMarkDrawnOverATextsGlyphsFails) {
     const char* what;
     efcRect mark;  // on the screen; the caption's window is (10, 100)-(300, 140)
     bool ring;
+    bool caret;
     uint32_t opacity;
     bool otherScreen;
     bool shadow;
@@ -231,15 +236,16 @@ TEST_F(FrameCheckTest, AMarkDrawnOverATextsGlyphsFails) {
     const char* fault;
   };
   const Case cases[] = {
-      {"a tick across the caption", {30, 102, 44, 118}, false, 255, false, false, 290,
+      {"a tick across the caption", {30, 102, 44, 118}, false, false, 255, false, false, 290,
        "\"Level 7\" has its glyphs drawn over at"},
-      {"an underline through its foot", {10, 116, 120, 118}, false, 255, false, false, 290, "drawn over"},
-      {"a ring around the caption", {8, 98, 302, 142}, true, 255, false, false, 290, nullptr},
-      {"a mark beside the caption", {200, 102, 220, 118}, false, 255, false, false, 290, nullptr},
-      {"a box of another screen over a part of it", {30, 102, 44, 118}, false, 255, true, false, 290, nullptr},
-      {"a fade over the whole card", {10, 100, 300, 140}, false, 128, false, false, 290, nullptr},
-      {"its own shadow drawn first", {0, 0, 0, 0}, false, 255, false, true, 290, nullptr},
-      {"a mark on the part its clip leaves undrawn", {30, 102, 44, 118}, false, 255, false, false, 16, nullptr},
+      {"an underline through its foot", {10, 116, 120, 118}, false, false, 255, false, false, 290, "drawn over"},
+      {"a ring around the caption", {8, 98, 302, 142}, true, false, 255, false, false, 290, nullptr},
+      {"a mark beside the caption", {200, 102, 220, 118}, false, false, 255, false, false, 290, nullptr},
+      {"a box of another screen over a part of it", {30, 102, 44, 118}, false, false, 255, true, false, 290, nullptr},
+      {"a fade over the whole card", {10, 100, 300, 140}, false, false, 128, false, false, 290, nullptr},
+      {"its own shadow drawn first", {0, 0, 0, 0}, false, false, 255, false, true, 290, nullptr},
+      {"a caret between its letters", {30, 100, 32, 140}, false, true, 255, false, false, 290, nullptr},
+      {"a mark on the part its clip leaves undrawn", {30, 102, 44, 118}, false, false, 255, false, false, 16, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -253,6 +259,7 @@ TEST_F(FrameCheckTest, AMarkDrawnOverATextsGlyphsFails) {
     if (c.otherScreen) ASSERT_EQ(other.Create(60, c.mark, root_.get(), 0), 0);
     MarkWnd mark;
     mark.ring = c.ring;
+    mark.caret = c.caret;
     mark.opacity = c.opacity;
     const efcRect inOther{0, 0, c.mark.right - c.mark.left, c.mark.bottom - c.mark.top};
     if (c.mark.right > c.mark.left) {
