@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "foundation/narrow_string.h"
+#include "gui/cover_check.h"
 #include "gui/focus_look.h"
 #include "gui/font.h"
 #include "gui/window.h"
@@ -25,7 +26,7 @@ constexpr size_t kShownPerPart = 20;
 // Windows named for a paint fault, the topmost first.
 constexpr size_t kNamedWindows = 3;
 
-const char* const kPartNames[] = {"paint", "text", "focus", "contrast", "fit"};
+const char* const kPartNames[SFrameFault::kPartCount] = {"paint", "text", "focus", "contrast", "fit", "covered"};
 
 ShownTextFitJudge g_fitJudge = nullptr;
 
@@ -166,6 +167,7 @@ class InkJudge : public CeTextInkWatch {
     before_.pop_back();
     if (text == nullptr) return;
     const ERect cut = Cut(surface, area);
+    GetCoverWatch().NoteText(surface, area, cut, ink, text, GetPaintingWnd());
     const int32_t areaWidth = area.right - area.left;
     const int32_t cutWidth = cut.right - cut.left;
     std::vector<std::pair<ECOLOR, ECOLOR>> body;  // the text's pixel, what lay there before
@@ -408,8 +410,12 @@ std::vector<SFrameFault> CeFrameCheck::Inspect(CeWnd* root, const E2DSurface& sc
   g_watch.focus = focus_ && keyUsed_;
   g_watch.looks.clear();
   const efcRect all{0, 0, static_cast<int32_t>(whole_.GetWidth()), static_cast<int32_t>(whole_.GetHeight())};
+  GetCoverWatch().Begin(text_ ? &whole_ : nullptr);
   root->PaintTree(&whole_, 0, 0, &all, 0);
   g_watch.focus = false;
+  for (std::string& what : GetCoverWatch().Finish(root, DescribeWithScreen)) {
+    faults.push_back({SFrameFault::kCovered, std::move(what)});
+  }
   if (text_) faults.insert(faults.end(), g_watch.textFaults.begin(), g_watch.textFaults.end());
   g_watch.textFaults.clear();
   for (SFrameFault& fault : g_inkJudge.Take()) {
@@ -454,7 +460,7 @@ void CeFrameCheck::AfterFrame(const E2DSurface& screen, uint64_t frame) {
 void CeFrameCheck::Report(uint64_t frame, const std::vector<SFrameFault>& faults) {
   if (faultyFrames_ == 0) firstFaultyFrame_ = frame;
   ++faultyFrames_;
-  bool counted[4] = {false, false, false, false};
+  bool counted[SFrameFault::kPartCount] = {};
   for (const SFrameFault& fault : faults) {
     if (!counted[fault.part]) {
       counted[fault.part] = true;
@@ -477,12 +483,12 @@ void CeFrameCheck::Report(uint64_t frame, const std::vector<SFrameFault>& faults
 void CeFrameCheck::ReportSummary() {
   if (faultyFrames_ == 0) return;
   std::fprintf(stderr,
-               "tovali: check: %llu faulty frames (paint %llu, text %llu, focus %llu, contrast %llu, fit %llu), the "
-               "first at frame %llu\n",
+               "tovali: check: %llu faulty frames (paint %llu, text %llu, focus %llu, contrast %llu, fit %llu, covered "
+               "%llu), the first at frame %llu\n",
                static_cast<unsigned long long>(faultyFrames_), static_cast<unsigned long long>(byPart_[0]),
                static_cast<unsigned long long>(byPart_[1]), static_cast<unsigned long long>(byPart_[2]),
                static_cast<unsigned long long>(byPart_[3]), static_cast<unsigned long long>(byPart_[4]),
-               static_cast<unsigned long long>(firstFaultyFrame_));
+               static_cast<unsigned long long>(byPart_[5]), static_cast<unsigned long long>(firstFaultyFrame_));
 }
 
 void SetShownTextFitJudge(ShownTextFitJudge judge) { g_fitJudge = judge; }

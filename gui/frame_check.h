@@ -15,9 +15,11 @@
 // - contrast (with the text part): every text drawn must stand out from
 //   what lies behind its glyphs by 4.5:1 (relative luminance, as the web's
 //   accessibility rules measure it), 3:1 for a large text, whatever
-//   surface it is drawn into and whenever.
+//   surface it is drawn into and whenever;
 // - fit (with the text part): every text shown fits its place, as the judge
-//   the composition root installs holds it (SetShownTextFitJudge).
+//   the composition root installs holds it (SetShownTextFitJudge);
+// - covered (with the text part): no later drawing of the same screen
+//   changes a text's glyphs (cover_check.h).
 // Faults go to standard error, one line each, the first time they are seen;
 // a fault that stays on screen is not repeated frame after frame.
 #pragma once
@@ -35,7 +37,7 @@
 class CeWnd;
 
 struct SFrameFault {
-  enum Part { kPaint, kText, kFocus, kContrast, kFit };
+  enum Part { kPaint, kText, kFocus, kContrast, kFit, kCovered, kPartCount };
   Part part;
   std::string what;
 };
@@ -69,8 +71,8 @@ class CeFrameCheck : public EFrameChecker {
   E2DSurface whole_;
   uint64_t faultyFrames_ = 0;
   uint64_t firstFaultyFrame_ = 0;
-  uint64_t byPart_[5] = {0, 0, 0, 0, 0};
-  size_t distinct_[5] = {0, 0, 0, 0, 0};
+  uint64_t byPart_[SFrameFault::kPartCount] = {};
+  size_t distinct_[SFrameFault::kPartCount] = {};
   // Each fault's words and how many frames showed it.
   std::map<std::string, uint64_t> seen_;
 };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/controls/control_support.h"
+#include "gui/cover_check.h"
 #include "gui/focus_look.h"
 #include "gui/font.h"
 #include "resources/ini_parser.h"
@@ -371,6 +372,14 @@ void CeEditBox::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) {
 
   if (GetFocusWnd() == this) {
     const int32_t caretX = x + m_rcText.left + PrefixWidth(m_nCaretPos) - scroll;
+    // The caret stands between two letters of the text and may cross a
+    // stem of either: it marks the insertion point, not a text drawn over.
+    int32_t caretWidth = std::max(m_nCaretThickness, 1);
+    if (m_sprCaret.GetFrameCount() > 0) {
+      int32_t height = 0;
+      m_sprCaret.GetSize(m_sprCaret.GetCurrentFrame(), &caretWidth, &height);
+    }
+    GetCoverWatch().NoteInsertionPoint(*surface, ERect{caretX, y, caretX + caretWidth, y + GetHeight()});
     if (m_sprCaret.GetFrameCount() > 0) {
       m_sprCaret.Draw(surface, -1, caretX, y + m_rcText.top, nullptr, 0, 0);
     } else if (m_nBlinkCount >= 0) {

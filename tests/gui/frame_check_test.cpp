@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/cover_check.h"
 #include "gui/focus_look.h"
 #include "gui/font.h"
 #include "resources/localizer.h"
@@ -185,6 +186,91 @@ class CardWnd : public CeWnd {
     surface->Blit(x + 4, y + 4, &picture, nullptr, EFX_COLORKEY, 0);
   }
 };
+
+// A caption on a white card, drawn (with a grey shadow when asked) before
+// whatever the case lays on or around it.
+class CaptionWnd : public CeWnd {
+ public:
+  bool shadow = false;
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    const ERect own{x, y, x + GetWidth(), y + GetHeight()};
+    surface->FillRect(&own, ERgb(0xFF, 0xFF, 0xFF));
+    if (shadow) DrawTextFont0(surface, x + 5, y + 5, L"Level 7", ERgb(0xA0, 0xA0, 0xA0), 0, 0, 255);
+    DrawTextFont0(surface, x + 4, y + 4, L"Level 7", ERgb(0x22, 0x30, 0x3C), 0, 0, 255);
+  }
+};
+
+// What is drawn after the caption: a filled mark (laid over with an opacity
+// when given), or a one-pixel ring along its own edge.
+class MarkWnd : public CeWnd {
+ public:
+  bool ring = false;
+  bool caret = false;
+  uint32_t opacity = 255;
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    const ERect own{x, y, x + GetWidth(), y + GetHeight()};
+    // An edit box's caret, declared as its insertion point.
+    if (caret) GetCoverWatch().NoteInsertionPoint(*surface, own);
+    if (ring) {
+      surface->DrawRect(&own, ERgb(0xE6, 0x9F, 0x00));
+    } else {
+      surface->FillRect(&own, ERgb(0x1F, 0x6F, 0x78), opacity < 255 ? 8 : 0, opacity);
+    }
+  }
+};
+
+// Nothing a later drawing of the same screen lays over a text's glyphs; a
+// ring around it, a window of another screen over it, an overlay over the
+// whole text, its own shadow and a part its clip keeps undrawn are no
+// fault. The caption lies at (14..70, 104..120) on the screen.
+TEST_F(FrameCheckTest, AMarkDrawnOverATextsGlyphsFails) {
+  struct Case {
+    const char* what;
+    efcRect mark;  // on the screen; the caption's window is (10, 100)-(300, 140)
+    bool ring;
+    bool caret;
+    uint32_t opacity;
+    bool otherScreen;
+    bool shadow;
+    int32_t captionWidth;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"a tick across the caption", {30, 102, 44, 118}, false, false, 255, false, false, 290,
+       "\"Level 7\" has its glyphs drawn over at"},
+      {"an underline through its foot", {10, 116, 120, 118}, false, false, 255, false, false, 290, "drawn over"},
+      {"a ring around the caption", {8, 98, 302, 142}, true, false, 255, false, false, 290, nullptr},
+      {"a mark beside the caption", {200, 102, 220, 118}, false, false, 255, false, false, 290, nullptr},
+      {"a box of another screen over a part of it", {30, 102, 44, 118}, false, false, 255, true, false, 290, nullptr},
+      {"a fade over the whole card", {10, 100, 300, 140}, false, false, 128, false, false, 290, nullptr},
+      {"its own shadow drawn first", {0, 0, 0, 0}, false, false, 255, false, true, 290, nullptr},
+      {"a caret between its letters", {30, 100, 32, 140}, false, true, 255, false, false, 290, nullptr},
+      {"a mark on the part its clip leaves undrawn", {30, 102, 44, 118}, false, false, 255, false, false, 16, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CeWnd screen;
+    ASSERT_EQ(screen.Create(50, efcRect{0, 0, 480, 800}, root_.get(), 0), 0);
+    CaptionWnd caption;
+    caption.shadow = c.shadow;
+    ASSERT_EQ(caption.Create(51, efcRect{10, 100, 10 + c.captionWidth, 140}, &screen, 0), 0);
+    // The other screen lies over the mark's place only.
+    CeWnd other;
+    if (c.otherScreen) ASSERT_EQ(other.Create(60, c.mark, root_.get(), 0), 0);
+    MarkWnd mark;
+    mark.ring = c.ring;
+    mark.caret = c.caret;
+    mark.opacity = c.opacity;
+    const efcRect inOther{0, 0, c.mark.right - c.mark.left, c.mark.bottom - c.mark.top};
+    if (c.mark.right > c.mark.left) {
+      ASSERT_EQ(mark.Create(52, c.otherScreen ? inOther : c.mark, c.otherScreen ? &other : &screen, 0), 0);
+    }
+    Frame();
+    ExpectTheOneFault(PartFaults(Inspect(), SFrameFault::kCovered), c.fault);
+    mark.Show(0);
+    caption.Show(0);
+  }
+}
 
 // Every text stands out from what lies behind its glyphs, wherever it was
 // drawn first; the figures are the web's accessibility rules' own.

@@ -164,6 +164,24 @@ class CaptionInItsCardsColour : public CeWnd {
   }
 };
 
+// A caption card and, once told, a done mark laid across its caption: the
+// mark a sibling drawn after the card, as a tick or a ring is.
+class CaptionCard : public CeWnd {
+ public:
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    const ERect own{x, y, x + GetWidth(), y + GetHeight()};
+    surface->FillRect(&own, ERgb(255, 255, 255));
+    DrawTextFont0(surface, x + 10, y + 10, L"Level 7", ERgb(20, 20, 20), 0, 0, 255);
+  }
+};
+class MarkOverCaption : public CeWnd {
+ public:
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    const ERect own{x, y, x + GetWidth(), y + GetHeight()};
+    surface->FillRect(&own, ERgb(0x1F, 0x6F, 0x78));
+  }
+};
+
 // A window that, once told, shows a focus look of its own beside the one
 // on the focus.
 class SecondLook : public CeWnd {
@@ -261,6 +279,16 @@ const JudgeFixture kFixtures[] = {
           card.shown = true;
           card.Invalidate();
         });
+        screen.Present();
+      }}},
+    // covered: a press shows a mark across a caption drawn before it.
+    {{"covered", "", "", 10, "FixtureScreen#9000", 1, 1,
+      [] {
+        FixtureScreen& screen = OpenScreen();
+        screen.Add(new CaptionCard, efcRect{40, 400, 440, 470});
+        auto& mark = screen.Add(new MarkOverCaption, efcRect{60, 405, 80, 440});
+        mark.Show(0);
+        screen.AddButton(L"Mark", 0, [&mark] { mark.Show(1); });
         screen.Present();
       }}},
     // focus: a press shows a second focus look. A key pressed on the way

@@ -31,7 +31,7 @@ std::vector<CrawlChecker::Fault> CrawlChecker::Take() {
 
 void ReportFrameFaults(const Walk& walk, const std::string& there) {
   for (const CrawlChecker::Fault& fault : g_checker.Take()) {
-    static const Finding kByPart[] = {kPaint, kText, kFocus, kContrast, kFit};
+    static const Finding kByPart[SFrameFault::kPartCount] = {kPaint, kText, kFocus, kContrast, kFit, kCovered};
     Report(kByPart[fault.part], walk,
            "frame " + std::to_string(fault.frame) + ": " + fault.what + " (then in " + there + ")", fault.what);
   }

@@ -28,6 +28,7 @@ enum Finding {
   kDragIgnored,
   kContrast,
   kFit,
+  kCovered,
   kFindingCount
 };
 extern const char* const kFindingNames[kFindingCount];

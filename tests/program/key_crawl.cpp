@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
   }
   const std::set<Finding> kinds{kPaint,        kText,          kFocus,      kEscapeAnswer, kEscapeStays,
                                 kEscapeIgnored, kUnreachable,   kInputOffRing, kSlowSettle, kDeadEnd,
-                                kCrash,         kHang,          kNotReached, kContrast, kFit};
+                                kCrash,         kHang,          kNotReached, kContrast,    kFit, kCovered};
   return RunCrawl(argc, argv, "key crawl", kinds,
                   [](EHeadless& driver, const State& here, const Walk& walk) { Explore(driver, here, walk, 0); });
 }

@@ -402,7 +402,7 @@ int main(int argc, char** argv) {
   g_tapped = static_cast<uint64_t*>(mapped);
   g_settings.depth = 1;
   const std::set<Finding> kinds{kPaint, kText, kFocus, kTapIgnored, kDragIgnored, kSlowSettle,
-                                kDeadEnd, kCrash, kHang, kNotReached, kContrast, kFit};
+                                kDeadEnd, kCrash, kHang, kNotReached, kContrast, kFit, kCovered};
   return RunCrawl(argc, argv, "tap crawl", kinds,
                   [](EHeadless& driver, const State& here, const Walk& walk) {
                     Walk taps = walk;

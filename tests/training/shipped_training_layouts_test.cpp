@@ -1359,3 +1359,60 @@ TEST_F(ShippedTrainingControlsTest, AnEarnedCertificateHidesItsEmptySlot) {
     EXPECT_EQ(shown, 0u) << "dashes of the empty slot show beside the earned certificate";
   }
 }
+
+// A game row's name starts as far past the chosen card's marker as it
+// starts past an unchosen card's edge: the marker is the chosen card's
+// edge, and a name crowding it reads as cut. The edge and the marker are
+// found in the card's pixels along its middle row, the name's first column
+// as what its caption adds to the empty card.
+TEST_F(ShippedTrainingControlsTest, AChosenRowsNameStandsAsFarFromItsMarkerAsTheOthersFromTheirEdge) {
+  auto look = [&](const char* section, int32_t state, const wchar_t* text) {
+    std::vector<ECOLOR> pixels;
+    Screen()->FillRect(nullptr, kPaper);
+    CeButton* button = Button(section);
+    if (button == nullptr) return pixels;
+    button->SetText(text, -1);
+    button->SetState(state, 0);
+    Frame();
+    const efcRect r = button->m_rcWnd;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+      for (int32_t x = r.left; x < r.right; ++x) pixels.push_back(Pixel(x, y));
+    }
+    buttons_.clear();
+    return pixels;
+  };
+  // The gap between the last column of the card's left edge (or marker) on
+  // its middle row and the first column the name inks, on any row.
+  auto gap = [&](const char* section, int32_t state) -> int32_t {
+    // The cards' "rect": every game row is 200 x 56.
+    constexpr int32_t width = 200;
+    constexpr int32_t height = 56;
+    const std::vector<ECOLOR> empty = look(section, state, L"");
+    const std::vector<ECOLOR> named = look(section, state, L"Matches");
+    if (empty.size() != static_cast<size_t>(width * height) || named.size() != empty.size()) return -100;
+    const int32_t middle = height / 2;
+    const ECOLOR fill = empty[static_cast<size_t>(middle * width + width / 2)];
+    int32_t edgeEnd = -1;
+    for (int32_t x = 0; x < width / 4; ++x) {
+      if (empty[static_cast<size_t>(middle * width + x)] != fill) edgeEnd = x;
+    }
+    int32_t nameStart = width;
+    for (int32_t y = 0; y < height; ++y) {
+      for (int32_t x = 0; x < width; ++x) {
+        const size_t i = static_cast<size_t>(y * width + x);
+        if (named[i] != empty[i]) nameStart = std::min(nameStart, x);
+      }
+    }
+    if (edgeEnd < 0 || nameStart == width) return -100;
+    return nameStart - edgeEnd;
+  };
+  for (const char* section : {"b_train_game_btn", "b_train_done_game_btn", "b_train_blocked_game_btn"}) {
+    SCOPED_TRACE(section);
+    const int32_t plain = gap(section, CE_BS_NORMAL);
+    const int32_t chosen = gap(section, CE_BS_PRESSED);
+    ASSERT_GT(plain, 0) << "no edge or no name found on the unchosen card";
+    ASSERT_GT(chosen, 0) << "no marker or no name found on the chosen card";
+    EXPECT_NEAR(chosen, plain, 1) << "the name stands " << chosen << " px past the marker, " << plain
+                                  << " px past the edge";
+  }
+}

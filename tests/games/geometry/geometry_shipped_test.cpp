@@ -5,6 +5,8 @@
 // others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,7 +15,12 @@
 #include "foundation/narrow_string.h"
 #include "games/common/saved_counters.h"
 #include "games/geometry/geometry_figures.h"
+#include "gui/controls/image.h"
+#include "gui/controls/text.h"
+#include "gui/font.h"
+#include "gui/font_store.h"
 #include "gui/sprite.h"
+#include "gui/window.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/localizer.h"
@@ -257,6 +264,57 @@ TEST_F(GeometryShippedTest, FiguresCompareFullWithThemselvesAndApartFromEachOthe
       figures.push_back(figure);
     }
   }
+}
+
+// The seconds left stand in the middle of their card's height: the clock's
+// ink (what its text adds to the card) has as many rows of card above it
+// as below, give or take a row of the font's rounding. At the card's top
+// the digits crowd its upper edge and leave its lower half empty.
+TEST_F(GeometryShippedTest, TheSecondsStandInTheMiddleOfTheirCard) {
+  std::string error;
+  const std::unique_ptr<CeIniParser> shell = BuiltLayoutSet("Shell_R_480x800.erc", &error);
+  ASSERT_NE(shell, nullptr) << error;
+  CeFontStore fonts;
+  fonts.SetDefaultFont(GetBuiltinFont0());
+  fonts.SetResources(&GetAppContext().m_Resource);
+  // The clock's font by the id the start-up gives it.
+  ASSERT_EQ(fonts.DefineFont(11, shell->FindSection("font_timer"), 1), 0);
+  GetAppContext().m_pFontStore = &fonts;
+  CeWnd root;
+  root.Create(0, efcRect{0, 0, kScreenWidth, kScreenHeight}, nullptr, 0);
+  CeImage card;
+  ASSERT_EQ(card.LoadLayout(1, nullptr, &root, 0, Section("geometry_timer_back_img")), 0);
+  CeText clock;
+  // As the bar makes it: a fixed place.
+  ASSERT_EQ(clock.LoadLayout(2, nullptr, &root, 0x10000, Section("geometry_timer_txt")), 0);
+  constexpr ECOLOR kGround = ERgb(0x12, 0x34, 0x56);
+  auto rows = [&](const wchar_t* text) {
+    clock.SetText(text);
+    Screen()->FillRect(nullptr, kGround);
+    root.Invalidate();
+    Frame();
+    std::vector<ECOLOR> pixels;
+    for (int32_t y = 0; y < kScreenHeight / 4; ++y) {
+      for (int32_t x = 0; x < kScreenWidth; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  };
+  const std::vector<ECOLOR> empty = rows(L"");
+  const std::vector<ECOLOR> shown = rows(L"0:59");
+  int32_t cardTop = kScreenHeight, cardBottom = -1, inkTop = kScreenHeight, inkBottom = -1;
+  for (size_t i = 0; i < empty.size(); ++i) {
+    const int32_t y = static_cast<int32_t>(i) / kScreenWidth;
+    if (empty[i] != kGround) cardTop = std::min(cardTop, y), cardBottom = std::max(cardBottom, y);
+    if (shown[i] != empty[i]) inkTop = std::min(inkTop, y), inkBottom = std::max(inkBottom, y);
+  }
+  GetAppContext().m_pFontStore = nullptr;
+  ASSERT_GE(cardBottom, cardTop) << "no card drawn";
+  ASSERT_GE(inkBottom, inkTop) << "no seconds drawn";
+  EXPECT_GE(inkTop, cardTop);
+  EXPECT_LE(inkBottom, cardBottom);
+  const int32_t above = inkTop - cardTop;
+  const int32_t below = cardBottom - inkBottom;
+  EXPECT_LE(std::abs(above - below), 3) << above << " rows of card above the seconds, " << below << " below";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "foundation/narrow_string.h"
 #include "games/sudoku/sudoku_puzzle.h"
 #include "games/sudoku/sudoku_theme.h"
+#include "gui/font.h"
+#include "gui/font_store.h"
 #include "gui/sprite.h"
 #include "platform/surface.h"
 #include "resources/localizer.h"
@@ -303,6 +306,51 @@ TEST_F(SudokuShippedTest, ShownTextsHaveEnglishLines) {
   const std::string text = CUtf8String(cost).GetText();
   EXPECT_NE(text.find("%d"), std::string::npos);
   EXPECT_EQ(text.find('%'), text.rfind('%')) << "one number only";
+}
+
+// The clock stands in the tool panel's row as the pencil button does at the
+// other end: it ends as far inside the panel's right edge as the pencil
+// begins inside its left one, clear of the fill button, on the panel's
+// rows. Right-aligned, a clock ending on the edge reads as cut off.
+TEST_F(SudokuShippedTest, TheClockEndsAsFarInsideItsPanelAsThePencilBegins) {
+  const SIniSectionInfo* bar = Section("sudoku_gmb_bottom");
+  const SIniSectionInfo* panel = Section("sudoku_bottom_border");
+  const SIniSectionInfo* clock = Section("sudoku_gmb_timer_btn");
+  const SIniSectionInfo* pencil = Section("sudoku_gmb_pencil_checkbox");
+  const SIniSectionInfo* fill = Section("sudoku_gmb_onetimepm_btn");
+  ASSERT_TRUE(bar && panel && clock && pencil && fill);
+  efcRect barRect{}, panelRect{}, clockRect{}, pencilRect{}, fillRect{};
+  ASSERT_TRUE(bar->GetRect("rect", &barRect));
+  ASSERT_TRUE(panel->GetRect("fill_rect", &panelRect));
+  ASSERT_TRUE(clock->GetRect("text_rect", &clockRect));
+  ASSERT_TRUE(pencil->GetRect("rect", &pencilRect));
+  ASSERT_TRUE(fill->GetRect("rect", &fillRect));
+  // The buttons and the clock lie in the bar; the panel is drawn on the screen.
+  auto onScreen = [&](efcRect r) {
+    return efcRect{r.left + barRect.left, r.top + barRect.top, r.right + barRect.left, r.bottom + barRect.top};
+  };
+  clockRect = onScreen(clockRect);
+  pencilRect = onScreen(pencilRect);
+  fillRect = onScreen(fillRect);
+  const int32_t pencilInset = pencilRect.left - panelRect.left;
+  EXPECT_GT(pencilInset, 0);
+  EXPECT_EQ(panelRect.right - clockRect.right, pencilInset) << "the clock ends " << panelRect.right - clockRect.right
+                                                            << " px inside the panel";
+  // Right-aligned, the clock's widest time is what reaches left.
+  std::string error;
+  const std::unique_ptr<CeIniParser> shell = BuiltLayoutSet("Shell_R_480x800.erc", &error);
+  ASSERT_NE(shell, nullptr) << error;
+  CeFontStore fonts;
+  fonts.SetResources(&GetAppContext().m_Resource);
+  ASSERT_EQ(fonts.DefineFont(static_cast<uint32_t>(clock->GetUInt("text_font", 0)), shell->FindSection("font_timer"), 1),
+            0);
+  CeGLFont* font = fonts.GetFont(clock->GetUInt("text_font", 0), 1);
+  ASSERT_NE(font, nullptr);
+  const int32_t widest = font->GetTextWidth(L"59:59", 5);
+  EXPECT_LE(widest, clockRect.right - clockRect.left) << "the widest time is cut";
+  EXPECT_GE(clockRect.right - widest, fillRect.right) << "the clock reaches under the fill button";
+  EXPECT_GE(clockRect.top, panelRect.top);
+  EXPECT_LE(clockRect.bottom, panelRect.bottom);
 }
 
 }  // namespace
