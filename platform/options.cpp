@@ -117,9 +117,9 @@ const char* EProcessOptionsUsage() {
          "  --net-map HOST=ADDR:PORT redirect a service host\n"
          "  --frame-log FILE         write each frame's CPU and wall time to FILE\n"
          "  --check                  headless: fail the run on a frame that differs from a\n"
-         "                           full repaint, a text left unfilled or unreadable or\n"
-         "                           out of its place, a focus unseen\n"
-         "  --check-skip PART[,PART] leave paint, text (with contrast and fit) or focus\n"
+         "                           full repaint, a text left unfilled, unreadable, out\n"
+         "                           of its place or drawn over, a focus unseen\n"
+         "  --check-skip PART[,PART] leave paint, text (with contrast, fit, covered) or focus\n"
          "                           out of --check\n"
          "  --help                   this text\n";
 }
