@@ -5,7 +5,7 @@
 # counts what the program did.
 #
 #   tools/damage-sweep.sh BUILD_DIR OUT_DIR [--sample N] [--kinds K,K] [--archive FILE]
-#                         [--jobs N] [--timeout S] [--byte-at F,F] [--no-prune]
+#                         [--jobs N] [--timeout S] [--byte-at F,F] [--no-prune] [--as-edit]
 #
 # BUILD_DIR holds program/tovali, tools/respack/respack and res/ (a build
 # folder; a sanitizer build finds more crashes). OUT_DIR gets results.jsonl
@@ -22,7 +22,12 @@
 #   layout  every value of every layout set to -1, 2147483647 and "x", and
 #           removed;
 #   levels  the same for the ini entries that hold games' boards.
-# Every other entry keeps its stored bytes; only the index moves.
+# Every other entry keeps its stored bytes; only the index moves. The
+# program holds each archive its own build stamped to the build's table of
+# every entry, so it names any changed layout as differing at its first
+# read; --as-edit packs a changed layout or level entry under another
+# build's stamp, as a hand edit packed again, so that the sweep judges the
+# layouts' own readers.
 #
 # The walks: each start state of the crawls (tests/program/crawl_starts.inc)
 # that no other start continues, from the crawls' data folders (made here by

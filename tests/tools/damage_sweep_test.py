@@ -228,6 +228,27 @@ class ArchiveDamageTest(unittest.TestCase):
         self.assertEqual(dumped.returncode, 0, dumped.stderr)
         self.assertIn("%s = 2147483647" % records[key][1], dumped.stdout)
 
+    def test_an_edited_layout_goes_in_under_another_builds_stamp_only_as_an_edit(self):
+        index = next(i for i, e in enumerate(self.archive.entries) if e.name == "CONTROLS_LAYOUT")
+        records = archive_damage.read_records(self.archive.entries[index].unpack())
+        record = next(i for i, r in enumerate(records) if r[0] == "key")
+        built_stamp = self.archive.header[sweep.STAMP_OFFSET:sweep.STAMP_OFFSET + 4]
+        for as_edit, kind in ((False, "layout"), (True, "layout"), (True, "byte")):
+            with self.subTest(as_edit=as_edit, kind=kind):
+                case = dict(archive="Shell_R_480x800.erc", index=index, kind=kind, record=record,
+                            damage="x", at=0)
+                sweep.AS_EDIT = as_edit
+                try:
+                    damaged = sweep.damaged_archive(RES_DIR, case, {})
+                finally:
+                    sweep.AS_EDIT = False
+                stamp = damaged[sweep.STAMP_OFFSET:sweep.STAMP_OFFSET + 4]
+                if as_edit and kind == "layout":
+                    self.assertNotEqual(stamp, built_stamp)
+                    self.assertNotEqual(stamp, bytes(4))
+                else:
+                    self.assertEqual(stamp, built_stamp)
+
 
 if __name__ == "__main__":
     RESPACK, RES_DIR = sys.argv[1], sys.argv[2]

@@ -16,6 +16,7 @@ import json
 import os
 import re
 import shutil
+import struct
 import signal
 import subprocess
 import sys
@@ -289,6 +290,14 @@ def enumerate_cases(res_dir, kinds, byte_at):
     return [case for case in cases if case["kind"] in kinds]
 
 
+# With --as-edit a changed layout goes in as a hand edit packed again by
+# another build of the pipeline would: under that build's stamp, which the
+# program does not hold to its own build's table, so that only the layouts'
+# readers can find the value (without it the table names every such edit).
+STAMP_OFFSET = 36
+AS_EDIT = False
+
+
 def damaged_archive(res_dir, case, cache):
     archive = cache.get(case["archive"])
     if archive is None:
@@ -307,7 +316,13 @@ def damaged_archive(res_dir, case, cache):
         else:
             records[case["record"]][2] = case["damage"]
         data = archive_damage.write_records(records)
-    return archive.build(replace=(case["index"], bytes(data)))
+    built = archive.build(replace=(case["index"], bytes(data)))
+    if AS_EDIT and case["kind"] in ("layout", "levels"):
+        built = bytearray(built)
+        stamp = struct.unpack_from("<I", built, STAMP_OFFSET)[0]
+        struct.pack_into("<I", built, STAMP_OFFSET, (stamp ^ 0xA5A5A5A5) or 1)
+        built = bytes(built)
+    return built
 
 
 def overlay(res_dir, target, damaged_name, damaged_bytes):
@@ -622,9 +637,13 @@ def main():
                         help="where the changed byte lies in an entry's unpacked bytes, as fractions (default 0,0.5)")
     parser.add_argument("--timeout", type=float, default=20, help="seconds a walk may take before it counts as a hang")
     parser.add_argument("--no-prune", action="store_true", help="run every walk for every case")
+    parser.add_argument("--as-edit", action="store_true",
+                        help="a changed layout or level entry goes in under another build's stamp, as a hand edit")
     parser.add_argument("--report-only", action="store_true",
                         help="write report.md from the results OUT_DIR holds, running nothing")
     args = parser.parse_args()
+    global AS_EDIT
+    AS_EDIT = args.as_edit
     if args.sample < 1 or args.jobs < 1:
         parser.error("--sample and --jobs take 1 or more")
     if args.report_only:
