@@ -20,6 +20,15 @@ using tovali::respack::ArchiveEntryPlan;
 
 class DamagedResourcesTest : public ::testing::Test {
  protected:
+  // A layout file of `text` that came from archive entry `entry` (0: from
+  // no entry); its index in `layouts`, or -1.
+  static int AddLayoutFile(CeIniParser& layouts, const std::string& text, uint32_t entry) {
+    const std::string image = tovali::test::RecordImage(text);
+    const int file = layouts.AddFileFromMemory(tovali::test::OwnedCopy(image), static_cast<int32_t>(image.size()),
+                                               L"mem", 1);
+    if (file >= 0) layouts.GetFile(file)->resourceId = entry;
+    return file;
+  }
   void SetUp() override {
     ResetDamagedEntries();
     std::string bytes = tovali::test::Archive({
@@ -98,16 +107,9 @@ TEST_F(DamagedResourcesTest, ALayoutValueNamesTheEntryItsKeyCameFrom) {
   CeResource& resources = GetAppContext().m_Resource;
   ASSERT_GE(resources.AddArchive(tovali::test::Wide(path_).c_str(), 0), 0);
   CeIniParser layouts;
-  const auto add = [&layouts](const std::string& text, uint32_t entry) {
-    const std::string image = tovali::test::RecordImage(text);
-    const int file = layouts.AddFileFromMemory(tovali::test::OwnedCopy(image), static_cast<int32_t>(image.size()),
-                                               L"mem", 1);
-    if (file >= 0) layouts.GetFile(file)->resourceId = entry;
-    return file;
-  };
-  ASSERT_GE(add("[child]\nparent = base\nown = 1\n", 11), 0);
-  ASSERT_GE(add("[base]\ninherited = 2\n", 12), 0);
-  ASSERT_GE(add("[loose]\nown = 3\n", 0), 0);
+  ASSERT_GE(AddLayoutFile(layouts, "[child]\nparent = base\nown = 1\n", 11), 0);
+  ASSERT_GE(AddLayoutFile(layouts, "[base]\ninherited = 2\n", 12), 0);
+  ASSERT_GE(AddLayoutFile(layouts, "[loose]\nown = 3\n", 0), 0);
   ASSERT_EQ(layouts.LinkParents(1), 1);
   const SIniSectionInfo* child = layouts.FindSection("child");
   ASSERT_NE(child, nullptr);
@@ -139,16 +141,9 @@ TEST_F(DamagedResourcesTest, AMissingSectionNamesTheFileOfItsNeighbours) {
   CeResource& resources = GetAppContext().m_Resource;
   ASSERT_GE(resources.AddArchive(tovali::test::Wide(path_).c_str(), 0), 0);
   CeIniParser layouts;
-  const auto add = [&layouts](const std::string& text, uint32_t entry) {
-    const std::string image = tovali::test::RecordImage(text);
-    const int file = layouts.AddFileFromMemory(tovali::test::OwnedCopy(image), static_cast<int32_t>(image.size()),
-                                               L"mem", 1);
-    if (file >= 0) layouts.GetFile(file)->resourceId = entry;
-    return file;
-  };
-  ASSERT_GE(add("[ms_game_wnd]\na = 1\n[ms_helX]\nb = 2\n", 11), 0);
-  ASSERT_GE(add("[msg_box]\na = 1\n[msg_box_btn]\nb = 2\n", 12), 0);
-  ASSERT_GE(add("[ms_help_copy]\na = 1\n", 0), 0);
+  ASSERT_GE(AddLayoutFile(layouts, "[ms_game_wnd]\na = 1\n[ms_helX]\nb = 2\n", 11), 0);
+  ASSERT_GE(AddLayoutFile(layouts, "[msg_box]\na = 1\n[msg_box_btn]\nb = 2\n", 12), 0);
+  ASSERT_GE(AddLayoutFile(layouts, "[ms_help_copy]\na = 1\n", 0), 0);
   const struct {
     const char* missing;
     const char* named;  // null: nothing

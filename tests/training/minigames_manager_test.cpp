@@ -19,7 +19,24 @@
 namespace tovali::test {
 namespace {
 
-using ManagerTest = MiniGameTest;
+class ManagerTest : public MiniGameTest {
+ protected:
+  // Starts `game`'s easy run, brings it into play and saves it there, then
+  // closes it: a run as a player who quits in play leaves it. Its own
+  // assertions end only this call: callers check HasFatalFailure.
+  void SaveEasyRunInPlay(CMiniGames_ManagerWnd& manager, uint32_t game) {
+    ASSERT_EQ(manager.StartGame(MakeMGID(game, 0), MGF_FREE_PLAY), 0);
+    CMiniGame_BaseWnd* shell = manager.GetGameWnd();
+    for (int step = 0; step < 4 && shell->GetGameState() < GS_PLAY; ++step) {
+      shell->ProcessMessage(MSG_TRAINER_NEXT, nullptr, 0);
+    }
+    ASSERT_EQ(shell->GetGameState(), GS_PLAY);
+    Tick(2);
+    ASSERT_EQ(manager.SaveGame(), 1);
+    manager.CloseGame();
+    FlushDestroyQueue();
+  }
+};
 
 TEST_F(ManagerTest, NewProfileOpensTheDefaultListAndSkipsBadEntries) {
   MakeManager();
@@ -312,22 +329,10 @@ TEST_F(ManagerTest, ASavedRunIsLoadedOnlyByItsOwnGame) {
       {GID_RB, GID_SUDOKU},  {GID_SUDOKU, GID_ZNAX}, {GID_ZNAX, GID_PAIRS},   {GID_PAIRS, GID_GEOMETRY},
       {GID_GEOMETRY, GID_ANTHEAD},
   };
-  // Starts the game's easy run and saves it in play.
-  const auto saveInPlay = [&](uint32_t game) {
-    ASSERT_EQ(manager.StartGame(MakeMGID(game, 0), MGF_FREE_PLAY), 0);
-    CMiniGame_BaseWnd* shell = manager.GetGameWnd();
-    for (int step = 0; step < 4 && shell->GetGameState() < GS_PLAY; ++step) {
-      shell->ProcessMessage(MSG_TRAINER_NEXT, nullptr, 0);
-    }
-    ASSERT_EQ(shell->GetGameState(), GS_PLAY);
-    Tick(2);
-    ASSERT_EQ(manager.SaveGame(), 1);
-    manager.CloseGame();
-    FlushDestroyQueue();
-  };
   for (const Row& row : rows) {
     SCOPED_TRACE("saved by " + std::to_string(row.saved) + ", MGID of " + std::to_string(row.edited));
-    saveInPlay(row.saved);
+    SaveEasyRunInPlay(manager, row.saved);
+    ASSERT_FALSE(HasFatalFailure());
     SIniSectionInfo* saved = ProfileSection("save_mg_manager");
     ASSERT_NE(saved, nullptr);
     ASSERT_EQ(saved->ReplaceUInt("MGID", MakeMGID(row.edited, 0)), 1);
@@ -350,10 +355,13 @@ TEST_F(ManagerTest, ASavedRunIsLoadedOnlyByItsOwnGame) {
   } lost[] = {{"IntGameName", GID_CC}, {"IntGameName", GID_IV}, {"IntGameName", GID_GEOMETRY}, {"MGID", 0}};
   for (const auto& row : lost) {
     SCOPED_TRACE(std::string(row.removed) + " removed, MGID of " + std::to_string(row.edited));
-    saveInPlay(GID_CC);
+    SaveEasyRunInPlay(manager, GID_CC);
+    ASSERT_FALSE(HasFatalFailure());
     SIniSectionInfo* saved = ProfileSection("save_mg_manager");
     ASSERT_EQ(saved->DeleteKey(row.removed), 1);
-    if (row.edited != 0) ASSERT_EQ(saved->ReplaceUInt("MGID", MakeMGID(row.edited, 0)), 1);
+    if (row.edited != 0) {
+      ASSERT_EQ(saved->ReplaceUInt("MGID", MakeMGID(row.edited, 0)), 1);
+    }
     EDebugClearCapture();
     EXPECT_EQ(manager.RestoreGame(), 0);
     EXPECT_FALSE(manager.IsGameRunning());
@@ -392,16 +400,8 @@ TEST_F(ManagerTest, EveryGameRefusesAnotherGamesRunWithALine) {
   for (uint32_t saver : games) {
     for (uint32_t taker : games) {
       SCOPED_TRACE("saved by " + std::to_string(saver) + ", restored by " + std::to_string(taker));
-      ASSERT_EQ(manager.StartGame(MakeMGID(saver, 0), MGF_FREE_PLAY), 0);
-      CMiniGame_BaseWnd* shell = manager.GetGameWnd();
-      for (int step = 0; step < 4 && shell->GetGameState() < GS_PLAY; ++step) {
-        shell->ProcessMessage(MSG_TRAINER_NEXT, nullptr, 0);
-      }
-      ASSERT_EQ(shell->GetGameState(), GS_PLAY);
-      Tick(2);
-      ASSERT_EQ(manager.SaveGame(), 1);
-      manager.CloseGame();
-      FlushDestroyQueue();
+      SaveEasyRunInPlay(manager, saver);
+      ASSERT_FALSE(HasFatalFailure());
       SIniSectionInfo* saved = ProfileSection("save_mg_manager");
       ASSERT_EQ(saved->ReplaceUInt("MGID", MakeMGID(taker, 0)), 1);
       ASSERT_EQ(saved->ReplaceString("IntGameName", CString(manager.FindGame(MakeMGID(taker, 0))->section.c_str())), 1);
