@@ -606,7 +606,7 @@ int32_t CMiniGames_ManagerWnd::RestoreGame() {
   }
   // Refused whole: nothing of it is believed, and the screen it would
   // return to stays on show.
-  const auto refuse = [this](const char* why) {
+  const auto refuse = [](const char* why) {
     const std::string line = std::string("The saved game is refused (") + why + "); it does not restart.";
     EDebugPrintUtf8(line.c_str());
     const int position = Profile().FindSectionIndex(kSaveSection);

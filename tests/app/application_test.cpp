@@ -733,7 +733,9 @@ TEST(Application, AHalfWhosePartnerIsNotOnDiskIsKeptAsideAndTold) {
     EXPECT_EQ(PairFilesLeft(data), std::vector<std::string>{}) << "the second start finds nothing to do";
     for (const Kept& kept : c.keptAs) {
       for (const File& file : c.files) {
-        if (std::string(kept.half) == file.name) EXPECT_EQ(tovali::test::ReadFile(data + kept.as), file.bytes);
+        if (std::string(kept.half) == file.name) {
+          EXPECT_EQ(tovali::test::ReadFile(data + kept.as), file.bytes);
+        }
       }
     }
     if (c.told == nullptr) {

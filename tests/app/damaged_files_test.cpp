@@ -196,7 +196,9 @@ void PlayDamaged(const std::vector<Case>& cases) {
     const SRun run = RunProgram(res, data, c.returning ? kReturning : kFirstStart);
 
     EXPECT_EQ(run.status, c.status) << run.output;
-    if (c.seen != nullptr) EXPECT_NE(run.output.find(c.seen), std::string::npos) << run.output;
+    if (c.seen != nullptr) {
+      EXPECT_NE(run.output.find(c.seen), std::string::npos) << run.output;
+    }
     const std::string said = "tovali: the resource archive \"" + res + c.archive + "\" is damaged: " +
                              (c.entry != nullptr ? "its entry " + part + " (id " : std::string("its index cannot be read\n"));
     EXPECT_EQ(Occurrences(run.output, said), 1) << run.output;

@@ -256,7 +256,9 @@ TEST_F(FrameCheckTest, AMarkDrawnOverATextsGlyphsFails) {
     ASSERT_EQ(caption.Create(51, efcRect{10, 100, 10 + c.captionWidth, 140}, &screen, 0), 0);
     // The other screen lies over the mark's place only.
     CeWnd other;
-    if (c.otherScreen) ASSERT_EQ(other.Create(60, c.mark, root_.get(), 0), 0);
+    if (c.otherScreen) {
+      ASSERT_EQ(other.Create(60, c.mark, root_.get(), 0), 0);
+    }
     MarkWnd mark;
     mark.ring = c.ring;
     mark.caret = c.caret;

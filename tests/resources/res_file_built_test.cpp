@@ -180,7 +180,9 @@ TEST_F(BuiltFilesTest, AnEntryWhoseBytesDifferIsNamedAtItsFirstLoad) {
         ASSERT_EQ(reader.Open(Write(entries).c_str(), preload ? 1 : 0), 1);
         EXPECT_EQ(FirstNamed(), "") << "named before it was read";
         for (const ArchiveEntryPlan& entry : entries) {
-          if (entry.id != changed.id) EXPECT_EQ(Load(reader, entry.id), entry.data);
+          if (entry.id != changed.id) {
+            EXPECT_EQ(Load(reader, entry.id), entry.data);
+          }
         }
         EXPECT_EQ(FirstNamed(), "") << "named for another entry's load";
         for (const ArchiveEntryPlan& entry : entries) {

@@ -85,7 +85,9 @@ TEST_F(TextFitTest, AShortLastWordAloneIsSeenWhereTheWordBeforeCouldJoinIt) {
     for (const wchar_t* row : c.rows) text.m_arrRows.Add(CString(row));
     const std::vector<std::string> faults = FindTextFitFaults(text, STextRoom{c.room, 0});
     EXPECT_EQ(!faults.empty(), c.fault) << c.what << (faults.empty() ? "" : ": " + faults.front());
-    if (!faults.empty()) EXPECT_NE(faults.front().find("short last word"), std::string::npos) << faults.front();
+    if (!faults.empty()) {
+      EXPECT_NE(faults.front().find("short last word"), std::string::npos) << faults.front();
+    }
   }
 }
 
