@@ -1320,8 +1320,11 @@ TEST_F(ShippedTrainingControlsTest, ATrainingDaysTickAndCountStayClearOfItsNumbe
 // An earned certificate fills its block's empty slot: no dash of the slot's
 // frame shows around or through the certificate's picture.
 TEST_F(ShippedTrainingControlsTest, AnEarnedCertificateHidesItsEmptySlot) {
-  for (const auto& [backSection, earnedSection] :
+  for (const auto& sections :
        {std::pair{"awards_list_bt_back_img", "awards_list_bt_img"}, std::pair{"awards_list_bm_back_img", "awards_list_bm_img"}}) {
+    // Named copies, not structured bindings: a lambda below uses them.
+    const char* const backSection = sections.first;
+    const char* const earnedSection = sections.second;
     SCOPED_TRACE(earnedSection);
     auto draw = [&](bool earned) {
       Screen()->FillRect(nullptr, kPaper);
