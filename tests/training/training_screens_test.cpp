@@ -3,6 +3,8 @@
 // recording stand-in for the main window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -563,6 +565,40 @@ TEST_F(TrainingScreensTest, CalendarMarksTrainingDaysAndListsTheirTrainingsNewes
   calendar->OnCommand(CMD_CAL_NEXT_MONTH, nullptr);
   EXPECT_EQ(calendar->GetMonthIndex(), 2027 * 12 + 1);
   EXPECT_TRUE(calendar->DayButtons().empty());
+}
+
+// A plain day's number is painted centred in its text cell, under its
+// weekday as a training day's caption is on its button: judged on the
+// month's painted ground (black here, the number light), where every
+// day's ink must stand as far from its cell's left edge as from its right.
+TEST_F(TrainingScreensTest, APlainDaysNumberIsPaintedCentredInItsCell) {
+  auto* calendar = Make<CCalendarMenuWnd>();
+  const CeGLSurface& ground = calendar->Background();
+  ASSERT_GT(ground.GetWidth(), 0u);
+  // "day_name_rect = 10 100 60 50"; December 2026 starts on a Tuesday.
+  constexpr int32_t kLeft = 10, kTop = 100, kWidth = 60, kHeight = 50, kFirstColumn = 2;
+  ASSERT_TRUE(calendar->DayButtons().empty()) << "no day was trained";
+  std::string offCentre;
+  for (int32_t day = 1; day <= 31; ++day) {
+    const int32_t column = (kFirstColumn + day - 1) % 7;
+    const int32_t row = (kFirstColumn + day - 1) / 7;
+    const efcRect cell{kLeft + column * kWidth, kTop + row * kHeight, kLeft + (column + 1) * kWidth,
+                       kTop + (row + 1) * kHeight};
+    int32_t inkLeft = cell.right, inkRight = cell.left;
+    for (int32_t y = cell.top; y < cell.bottom; ++y) {
+      for (int32_t x = cell.left; x < cell.right; ++x) {
+        if ((ground.GetPixel(x, y) & 0xFFFFFF) == 0) continue;
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x + 1);
+      }
+    }
+    // A glyph's side bearings leave a pixel or two of play.
+    if (inkLeft >= inkRight || std::abs((inkLeft - cell.left) - (cell.right - inkRight)) > 2) {
+      offCentre += " " + std::to_string(day) + " (ink " + std::to_string(inkLeft) + ".." + std::to_string(inkRight) +
+                   " in " + std::to_string(cell.left) + ".." + std::to_string(cell.right) + ")";
+    }
+  }
+  EXPECT_EQ(offCentre, "") << "days whose number is not centred in its cell";
 }
 
 // Paging keeps the day buttons (relabelled, moved, given the new day's id)
