@@ -163,10 +163,20 @@ class CardWnd : public CeWnd {
   ECOLOR ink = 0;
   bool kept = false;
   bool ring = false;
+  // The card's part from this share of the text's width on (in percent)
+  // takes the second colour: 100 leaves the card one colour.
+  int32_t secondFrom = 100;
+  ECOLOR second = 0;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
     const ERect own{x, y, x + GetWidth(), y + GetHeight()};
     surface->FillRect(&own, card);
     CeGLFont* font = GetBuiltinFont0();
+    if (secondFrom < 100) {
+      int32_t width = 0;
+      font->GetTextWidth(L"Ring 42", &width);
+      const ERect part{x + 4 + width * secondFrom / 100, y, own.right, own.bottom};
+      surface->FillRect(&part, second);
+    }
     if (ring) {
       const CeTextInkUnwatched unwatched;
       for (int32_t d = -1; d <= 1; d += 2) {
@@ -201,17 +211,20 @@ class CaptionWnd : public CeWnd {
 };
 
 // What is drawn after the caption: a filled mark (laid over with an opacity
-// when given), or a one-pixel ring along its own edge.
+// when given), a one-pixel ring along its own edge, or a text of its own.
 class MarkWnd : public CeWnd {
  public:
   bool ring = false;
   bool caret = false;
   uint32_t opacity = 255;
+  const wchar_t* text = nullptr;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
     const ERect own{x, y, x + GetWidth(), y + GetHeight()};
     // An edit box's caret, declared as its insertion point.
     if (caret) GetCoverWatch().NoteInsertionPoint(*surface, own);
-    if (ring) {
+    if (text != nullptr) {
+      DrawTextFont0(surface, x, y, text, ERgb(0xA0, 0x20, 0x20), 0, 0, 255);
+    } else if (ring) {
       surface->DrawRect(&own, ERgb(0xE6, 0x9F, 0x00));
     } else {
       surface->FillRect(&own, ERgb(0x1F, 0x6F, 0x78), opacity < 255 ? 8 : 0, opacity);
@@ -219,10 +232,11 @@ class MarkWnd : public CeWnd {
   }
 };
 
-// Nothing a later drawing of the same screen lays over a text's glyphs; a
-// ring around it, a window of another screen over it, an overlay over the
-// whole text, its own shadow and a part its clip keeps undrawn are no
-// fault. The caption lies at (14..70, 104..120) on the screen.
+// Nothing a later drawing of the same screen lays over a text's glyphs, a
+// text of another window included; a ring around it, a window of another
+// screen over it, an overlay over the whole text, its own shadow and a part
+// its clip keeps undrawn are no fault. The caption lies at (14..70, 104..120)
+// on the screen.
 TEST_F(FrameCheckTest, AMarkDrawnOverATextsGlyphsFails) {
   struct Case {
     const char* what;
@@ -234,6 +248,7 @@ TEST_F(FrameCheckTest, AMarkDrawnOverATextsGlyphsFails) {
     bool shadow;
     int32_t captionWidth;
     const char* fault;
+    const wchar_t* text = nullptr;  // the mark is this text, drawn at its top-left
   };
   const Case cases[] = {
       {"a tick across the caption", {30, 102, 44, 118}, false, false, 255, false, false, 290,
@@ -246,6 +261,12 @@ TEST_F(FrameCheckTest, AMarkDrawnOverATextsGlyphsFails) {
       {"its own shadow drawn first", {0, 0, 0, 0}, false, false, 255, false, true, 290, nullptr},
       {"a caret between its letters", {30, 100, 32, 140}, false, true, 255, false, false, 290, nullptr},
       {"a mark on the part its clip leaves undrawn", {30, 102, 44, 118}, false, false, 255, false, false, 16, nullptr},
+      // Only a window's own text may lie over its caption (a shadow, a
+      // second pass): another window's is a mark like any other.
+      {"another window's text across the caption", {28, 103, 60, 121}, false, false, 255, false, false, 290,
+       "\"Level 7\" has its glyphs drawn over at", L"88"},
+      {"another screen's text over a part of it", {28, 103, 60, 121}, false, false, 255, true, false, 290, nullptr,
+       L"88"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,6 +284,7 @@ TEST_F(FrameCheckTest, AMarkDrawnOverATextsGlyphsFails) {
     mark.ring = c.ring;
     mark.caret = c.caret;
     mark.opacity = c.opacity;
+    mark.text = c.text;
     const efcRect inOther{0, 0, c.mark.right - c.mark.left, c.mark.bottom - c.mark.top};
     if (c.mark.right > c.mark.left) {
       ASSERT_EQ(mark.Create(52, c.otherScreen ? inOther : c.mark, c.otherScreen ? &other : &screen, 0), 0);
@@ -292,6 +314,8 @@ TEST_F(FrameCheckTest, ATextThatDoesNotStandOutFromItsGroundFails) {
     bool kept;
     bool ring;
     const char* fault;
+    int32_t secondFrom = 100;  // the card's second colour, from this share of the text on
+    ECOLOR second = 0;
   };
   const Case cases[] = {
       {"white on teal", teal, white, false, false, nullptr},
@@ -302,6 +326,11 @@ TEST_F(FrameCheckTest, ATextThatDoesNotStandOutFromItsGroundFails) {
       {"a kept picture judged where it is put", teal, amber, true, false, "stands out at 2.5:1"},
       {"a kept picture that reads", white, ink, true, false, nullptr},
       {"a white ring around ink on white", white, ink, false, true, nullptr},
+      // A ground of two colours side by side: the text is judged where its
+      // worse quarter lies, so a half on teal fails where a sliver passes.
+      {"ink on white, half its glyphs on teal", white, ink, false, false, "stands out at 2.3:1", 50, teal},
+      {"ink on white, a sliver of its glyphs on teal", white, ink, false, false, nullptr, 92, teal},
+      {"ink on teal, half its glyphs on white", teal, ink, false, false, "stands out at 2.3:1", 50, white},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -310,6 +339,8 @@ TEST_F(FrameCheckTest, ATextThatDoesNotStandOutFromItsGroundFails) {
     card.ink = c.ink;
     card.kept = c.kept;
     card.ring = c.ring;
+    card.secondFrom = c.secondFrom;
+    card.second = c.second;
     ASSERT_EQ(card.Create(41, efcRect{10, 100, 300, 140}, root_.get(), 0), 0);
     Frame();
     const std::vector<std::string> faults = PartFaults(Inspect(), SFrameFault::kContrast);
