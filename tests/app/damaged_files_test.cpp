@@ -301,15 +301,19 @@ TEST(DamagedFiles, ALayoutValueItsGameRefusesIsNamed) {
 
 // A section a game's window needs, its header damaged: the window cannot
 // be made, and the layout that lacks the section is named, not only the
-// box that says the window could not be made.
+// box that says the window could not be made. The game window itself names
+// the section it lacks (Sudoku's through the frame every game window
+// follows, CR's its own); the shell's fallback names only the layout.
 TEST(DamagedFiles, ASectionAGameNeedsThatItsLayoutLacksNamesTheLayout) {
   PlayDamaged({
       {"Sudoku's window section, in a restored run", kGames, EDamage::kValue, "SUDOKU_LAYOUT", true, 0, nullptr,
        {"sudoku_game_wnd", nullptr, "sudoku_game_wnX"},
-       "IntGameName = sudoku_easy\nMGID = 1100\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n"},
+       "IntGameName = sudoku_easy\nMGID = 1100\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n",
+       ") lacks a section a window needs: no section [sudoku_game_wnd]\n"},
       {"CR's window section, in a restored run", kGames, EDamage::kValue, "CR_LAYOUT", true, 0, nullptr,
        {"cr_game_wnd", nullptr, "cr_game_wnX"},
-       "IntGameName = cr_easy\nMGID = 1020\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n"},
+       "IntGameName = cr_easy\nMGID = 1020\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n",
+       ") lacks a section a window needs: no section [cr_game_wnd]\n"},
   });
 }
 
