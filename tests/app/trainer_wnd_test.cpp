@@ -4,7 +4,10 @@
 // panel and the profile section the trainer keeps.
 #include "app/trainer_wnd.h"
 
+#include <string>
+
 #include "foundation/result_codes.h"
+#include "platform/debug.h"
 #include "resources/app_context.h"
 #include "tests/app/trainer_test_support.h"
 #include "tests/gui/window_probe.h"
@@ -394,6 +397,39 @@ b2_color = 0 0 255 255
   EXPECT_EQ(surface.GetPixel(16, 20), ERgb(255, 255, 255)) << "outlines only";
   EXPECT_EQ(CTrainerWnd::DrawPanel(nullptr, Section("panel"), 0, 0), 0);
   EXPECT_EQ(CTrainerWnd::DrawPanel(&surface, nullptr, 0, 0), 0);
+}
+
+// A frame's thickness past its bound is damage: it is named, and the frame
+// drawn no thicker than 64 pixels, or not at all for one below nothing.
+TEST_F(TrainerWndTest, ADamagedBorderThicknessIsNamedAndHeldToItsBound) {
+  struct Case {
+    const char* thick;
+    const char* named;
+    int32_t drawn;  // outlines drawn
+  } cases[] = {
+      {"1000", "[panel] b1_thick: 1000 is outside 0..64; 64 is used", 64},
+      {"-3", "[panel] b1_thick: -3 is outside 0..64; 0 is used", 0},
+  };
+  const ECOLOR red = ERgb(255, 0, 0);
+  const ECOLOR white = ERgb(255, 255, 255);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.thick);
+    layout_.FreeAll();
+    Layout((std::string("[panel]\nstart_b_rect = 100 100 110 110\nborders_count = 1\nb1_color = 255 0 0 255\n") +
+            "b1_thick = " + c.thick + "\n")
+               .c_str());
+    E2DSurface surface;
+    ASSERT_EQ(surface.Create(200, 200, E_PIXELFORMAT_XBGR), 0);
+    surface.FillRect(nullptr, white);
+    EDebugClearCapture();
+    EXPECT_EQ(CTrainerWnd::DrawPanel(&surface, Section("panel"), 0, 0), 1);
+    EXPECT_NE(EDebugCaptured().find(c.named), std::string::npos) << EDebugCaptured();
+    // The outlines grow outwards from the rectangle's left column, x = 100.
+    if (c.drawn > 0) {
+      EXPECT_EQ(surface.GetPixel(100 - (c.drawn - 1), 105), red);
+    }
+    EXPECT_EQ(surface.GetPixel(100 - c.drawn, 105), white);
+  }
 }
 
 // The shipped pause card is see-through ("fill_transparent"): the picture

@@ -1,8 +1,8 @@
 # The restore sweep's starts, the sweeps' own (sweep_starts.cmake: the
 # sweep leaves out the first start's name, which runs no game) and the runs
 # from their first frame a scenario left besides (restore_start); then
-# the sweep (tovali_restore_sweep), and its judge on one start with a key
-# every saved run holds damaged, which it must find refused.
+# the sweep (tovali_restore_sweep). Its judge's own fixtures are tests of
+# their own (restore_sweep_judge.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/sweep_starts.cmake)
 
 file(READ ${WORK}/starts.txt starts)
@@ -26,18 +26,3 @@ if(NOT status EQUAL 0 OR err MATCHES "runtime error|AddressSanitizer")
   message(FATAL_ERROR "the restore sweep failed (${status}):\n${err}")
 endif()
 
-# A run whose flags no run has is refused by the manager: the sweep must say
-# so, or its judge has gone blind.
-sweep_start_of_kind(run name)
-execute_process(
-  COMMAND ${SWEEP} --res-dir ${RES_DIR} --work ${WORK}/blind --starts ${WORK}/starts.txt --only ${name}
-          --head 2 --every 1000 --damage MGFlags=9
-  WORKING_DIRECTORY ${WORK}
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err
-  TIMEOUT 300)
-if(status EQUAL 0 OR NOT out MATCHES "refused: The saved game is refused \\(MGFlags is out of range\\)")
-  message(FATAL_ERROR "the sweep did not see a damaged run refused (${status}):\n${out}\n${err}")
-endif()
-message("the sweep sees a damaged run refused")

@@ -19,8 +19,13 @@
 // change the program names but a focus moved), and every `--every`th frame
 // besides.
 //
-// --damage KEY=VALUE writes the value into every saved run before it is
-// brought back: a judge's own fixture, whose refusals the sweep must see.
+// The judge's own fixtures, one for each of its halves, which the sweep
+// must report (restore_sweep_judge.cmake):
+// - --damage KEY=VALUE writes the value into every saved run before it is
+//   brought back: a value the restore names (refused), or one it drops
+//   without a word (differed);
+// - --say-after TEXT says the text in the second frame after the run came
+//   back, as a run that comes back but cannot go on would.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +66,7 @@ struct Settings {
   std::string only;
   std::string damageKey;
   std::string damageValue;
+  std::string sayAfter;
   uint64_t head = 60;
   uint64_t around = 3;
   uint64_t every = 10;
@@ -178,7 +184,10 @@ std::string SaidLines() {
   }
   // A state that comes back but cannot go on is no run either.
   driver.SetWaitForSaves(false);
-  for (int frame = 0; frame < 3 && driver.IsRunning(); ++frame) driver.RunFrame();
+  for (int frame = 0; frame < 3 && driver.IsRunning(); ++frame) {
+    driver.RunFrame();
+    if (frame == 1 && !g_settings.sayAfter.empty()) EDebugPrintUtf8(g_settings.sayAfter.c_str());
+  }
   said = SaidLines();
   if (!said.empty()) {
     Emit(where + ": refused: after it came back: " + said);
@@ -296,6 +305,8 @@ bool ParseArguments(int argc, char** argv) {
       if (equals == std::string::npos || equals == 0) return false;
       g_settings.damageKey = value.substr(0, equals);
       g_settings.damageValue = value.substr(equals + 1);
+    } else if (arg == "--say-after") {
+      g_settings.sayAfter = value;
     } else {
       return false;
     }
@@ -309,7 +320,7 @@ int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv)) {
     std::fprintf(stderr,
                  "usage: %s --res-dir DIR --work DIR --starts FILE [--only NAME,...] [--head N] [--around N]\n"
-                 "       [--every N] [--jobs N] [--damage KEY=VALUE]\n",
+                 "       [--every N] [--jobs N] [--damage KEY=VALUE] [--say-after TEXT]\n",
                  argv[0]);
     return 2;
   }

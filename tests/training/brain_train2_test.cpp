@@ -14,6 +14,7 @@
 #include "foundation/narrow_string.h"
 #include "gui/controls/image.h"
 #include "platform/clock.h"
+#include "platform/debug.h"
 #include "platform/memory.h"
 #include "resources/game_settings.h"
 #include "resources/localizer.h"
@@ -356,6 +357,23 @@ TEST_F(BrainTrain2Test, CardsTakeTopMiddleAndBottomShapesAndAMissingPictureLeave
   GetAppContext().m_Profile.NewFile(1, -1);
   Make();
   EXPECT_EQ(LayoutOf(IDC_BT_FIRST_GAME), "b_train_game_top_btn");
+}
+
+// The cards' level bar takes its cell count from the form's section: one
+// past its bound is named when the cards are drawn, as on the first form.
+TEST_F(BrainTrain2Test, ADamagedLevelBarCountIsNamed) {
+  for (const char* count : {"1000", "-3"}) {
+    SCOPED_TRACE(count);
+    std::string layout = kTrainScreen;
+    layout.insert(layout.find("dif_0 = Easy\n"), std::string("lev_dif_item_count = ") + count + "\n");
+    GetShellIni().FreeAll();
+    ShellLayout(layout);
+    EDebugClearCapture();
+    Make();
+    const std::string named = std::string("[b_train2_wnd] lev_dif_item_count: ") + count + " is outside 0..100";
+    EXPECT_NE(EDebugCaptured().find(named), std::string::npos) << EDebugCaptured();
+    screen_.reset();
+  }
 }
 
 TEST_F(BrainTrain2Test, ALockedCardNamesTheLevelUpsStillNeededAndStartsNothing) {

@@ -11,6 +11,7 @@
 
 #include "app/menu_manager.h"
 #include "platform/clock.h"
+#include "platform/debug.h"
 #include "tests/app/shell_test_support.h"
 #include "tests/games/common/minigame_test_support.h"
 #include "training/brain_train_wnd.h"
@@ -521,6 +522,34 @@ TEST_F(TrainingScreensTest, LevelBarFollowsTheProgressTowardsTheNextLevel) {
     screen->SelectGameItem(0, 0);
     EXPECT_EQ(screen->GetLevelBar().full, c.full) << c.progress;
     EXPECT_EQ(screen->GetLevelBar().half, c.half) << c.progress;
+  }
+}
+
+// The bar's cell count past its bound is damage: it is named, and the bar
+// held to the most cells (or none) rather than drawn across the screen.
+TEST_F(TrainingScreensTest, ADamagedLevelBarCountIsNamedAndHeld) {
+  struct Case {
+    const char* count;
+    const char* named;
+    int32_t full;  // cells of a bar at its end
+  } cases[] = {
+      {"1000", "[b_train_wnd] lev_dif_item_count: 1000 is outside 0..100; 100 is used", kMaxLevelBarCells},
+      {"-3", "[b_train_wnd] lev_dif_item_count: -3 is outside 0..100; 0 is used", 0},
+  };
+  AddProfileSection("stat_a_easy")->SetInt("dif_up_progress", 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::string layout = kScreens;
+    const std::string written = "lev_dif_item_count = 5";
+    layout.replace(layout.find(written), written.size(), std::string("lev_dif_item_count = ") + c.count);
+    GetShellIni().FreeAll();
+    ShellLayout(layout);
+    CBrainTrainMenuWnd* screen = Training();
+    EDebugClearCapture();
+    screen->SelectGameItem(0, 0);
+    EXPECT_NE(EDebugCaptured().find(c.named), std::string::npos) << EDebugCaptured();
+    EXPECT_EQ(screen->GetLevelBar().full, c.full);
+    EXPECT_EQ(screen->GetLevelBar().half, 0);
   }
 }
 

@@ -227,8 +227,10 @@ TEST_F(DamagedLayoutValuesTest, EveryValueAGameRefusesOrHoldsNamesItsLayout) {
       {"IV's pages", GID_IV, 0, {"IV_LAYOUT", "iv_lev_2", "m_nPages", "0"}, ""},
       {"IV's page time", GID_IV, 0, {"IV_LAYOUT", "iv_lev_0", "m_nTimePerOneScreen", "0"}},
       {"IV's value library", GID_IV, 0, {"IV_VALUES", "iv_values_general", "nValuesCount", "3"}},
+      // Far past the sections, yet few enough that a count left unbounded
+      // fails this row in a moment instead of walking two billion numbers.
       {"IV's value library past its sections", GID_IV, 0,
-       {"IV_VALUES", "iv_values_general", "nValuesCount", "2147483647"}},
+       {"IV_VALUES", "iv_values_general", "nValuesCount", "99999"}},
       {"IV's background", GID_IV, 0, {"IV_LAYOUT", "iv_game_wnd", "back_img", "7"}},
       {"IV's clock picture", GID_IV, 0, {"IV_LAYOUT", "iv_time_picture", "image", "7"}},
       // Matches.

@@ -267,14 +267,18 @@ TEST_F(KeyboardTest, ReloadingReplacesTheRows) {
 
 // The counts of types and rows go no further than those the section lists:
 // a damaged count builds the keyboard at once, not two billion empty rows.
+// A small overshoot comes first and stops the test: were the bound gone,
+// it fails here at once, where two billion would first fill the memory.
 TEST_F(KeyboardTest, ACountPastTheListedTypesAndRowsBuildsOnlyThose) {
   ASSERT_EQ(Load({}), 0);
   for (const char* key : {"type_count", "line_count"}) {
-    SCOPED_TRACE(key);
-    parser_.FreeAll();
-    ASSERT_EQ(Load({{key, "2147483647"}}), 0);
-    EXPECT_EQ(keyboard_->m_arrLines.size(), 2u);
-    EXPECT_EQ(keyboard_->m_arrTypes.size(), 2u);
+    for (const char* count : {"40", "2147483647"}) {
+      SCOPED_TRACE(std::string(key) + " = " + count);
+      parser_.FreeAll();
+      ASSERT_EQ(Load({{key, count}}), 0);
+      ASSERT_EQ(keyboard_->m_arrLines.size(), 2u);
+      ASSERT_EQ(keyboard_->m_arrTypes.size(), 2u);
+    }
   }
 }
 
