@@ -219,6 +219,28 @@ class MarkListedAside : public CeWnd, public CePenTargets {
   bool moved_ = false;
 };
 
+// A floor of lines a board lies over, drawn by a window of its own (as a
+// game window keeps a board's floor in its background), and a board that
+// draws its mark itself but lists it on a line of the floor: the floor's
+// line is not the board's.
+class FloorOfLines : public CeWnd {
+ public:
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    const ERect whole{x, y, x + GetWidth(), y + GetHeight()};
+    surface->FillRect(&whole, ERgb(240, 240, 240));
+    for (int32_t column = 0; column < GetWidth(); column += 20) {
+      const ERect line{x + column, y, x + column + 1, y + GetHeight()};
+      surface->FillRect(&line, ERgb(120, 120, 120));
+    }
+  }
+};
+class MarkOverAFloor : public MarkListedAside {
+ public:
+  void ListPenTargets(std::vector<SPenTarget>* out) override {
+    out->push_back(SPenTarget{efcRect{199, 19, 202, 22}, "mark"});
+  }
+};
+
 // A button that shows only a strip at its left edge: its rectangle's
 // middle, where the crawl taps, shows nothing of it.
 class ButtonDrawnAtItsEdge : public CeButton {
@@ -438,6 +460,16 @@ const JudgeFixture kFixtures[] = {
         FixtureScreen& screen = OpenScreen();
         screen.AddButton(L"Close", 0, [&screen] { screen.Close(); });
         screen.Add(new MarkListedAside, efcRect{40, 400, 440, 440});
+        screen.Present();
+      }}},
+    // tap-undrawn over a floor: a board that draws its pieces itself,
+    // whose part is listed on a line of the floor beneath it.
+    {{"tap-undrawn-floor", "", "", 10, "FixtureScreen#9000", 1, 1,
+      [] {
+        FixtureScreen& screen = OpenScreen();
+        screen.AddButton(L"Close", 0, [&screen] { screen.Close(); });
+        screen.Add(new FloorOfLines, efcRect{40, 400, 440, 440});
+        screen.Add(new MarkOverAFloor, efcRect{40, 400, 440, 440});
         screen.Present();
       }}},
     // tap-undrawn, a control: a button tapped in its middle, which shows
