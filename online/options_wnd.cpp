@@ -106,12 +106,20 @@ int32_t COptionsVolumeKeys::OnStylusUp(efcPoint, const SStylusEvent*) {
 void COptionsVolumeKeys::OnCaptureLost(CeWnd*) { dragging_ = false; }
 
 void COptionsVolumeKeys::ListPenTargets(std::vector<SPenTarget>* out) {
-  const int32_t middle = GetHeight() / 2;
-  for (const int32_t x : {1, GetWidth() - 1}) {
-    const bool still = VolumeAtPosition(x, 0, GetWidth()) == CurrentVolume();
-    out->push_back(SPenTarget{efcRect{x - 1, middle - 1, x + 2, middle + 2},
-                              x == 1 ? "the scale's quiet end" : "the scale's loud end",
-                              still ? "the volume stands there already" : nullptr});
+  // The speakers beside the wedge: the quiet one sets no volume, the loud
+  // one the most. Without a span the picture's edges stand for them.
+  const int32_t left = scaleRight_ > 0 ? scaleLeft_ : 2;
+  const int32_t right = scaleRight_ > 0 ? scaleRight_ : GetWidth() - 2;
+  const struct {
+    efcRect place;
+    int32_t volume;
+    const char* what;
+  } ends[] = {{efcRect{0, 0, left, GetHeight()}, 0, "the scale's quiet end"},
+              {efcRect{right, 0, GetWidth(), GetHeight()}, kMaxVolume, "the scale's loud end"}};
+  for (const auto& end : ends) {
+    const int32_t middle = (end.place.left + end.place.right) / 2;
+    const bool still = VolumeAtPosition(middle, 0, GetWidth()) == CurrentVolume();
+    out->push_back(SPenTarget{end.place, end.what, still ? "the volume stands there already" : nullptr});
   }
 }
 

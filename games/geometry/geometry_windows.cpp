@@ -33,6 +33,17 @@ class CGeometry_MainWnd : public CGameShellWnd {
   CGeometry_MainWnd() : CGameShellWnd(*games::geometry::kDescriptor.shell) {}
 };
 
+// A phase line's height follows its lines, from the top of its place: a
+// line that fits once would sit at the top of the card drawn for two (4 px
+// above it, 22 below). It stands in the middle of its place instead, one
+// line or two.
+void CentreInItsPlace(CeText& text, const SIniSectionInfo* section) {
+  efcRect place{};
+  if (!text.IsCreated() || section == nullptr || !section->GetRect("text_rect", &place)) return;
+  const int32_t spare = (place.bottom - place.top) - text.GetHeight();
+  if (spare > 0) text.OffsetWindow(0, place.top + spare / 2 - text.m_rcWnd.top);
+}
+
 int32_t ProgramTurn(int32_t lo, int32_t hi) {
   CAppCore* app = GetAppCore();
   if (app != nullptr && app->Math() != nullptr) return app->Math()->Random(lo, hi);
@@ -417,6 +428,7 @@ int32_t CGeometry_GameWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent
   }
   for (int i = 0; i < 4; ++i) {
     m_PhaseTxt[i].LoadLayoutByName(IDW_GEOMETRY_PHASE_TXT[i], nullptr, this, 0x30000, kPhaseSections[i], &games);
+    CentreInItsPlace(m_PhaseTxt[i], games.FindSection(kPhaseSections[i]));
     if (i >= 2 && m_PhaseTxt[i].IsCreated()) m_PhaseTxt[i].Show(0);
   }
   if (CGeometry_GameMenuBottom* bar = Bar()) bar->AddButtonsToTabOrder(this);

@@ -71,8 +71,8 @@ class CRBGame {
   // delay and hide the arrows; a resting ball starts rolling.
   bool PushKey(ERBDirection direction);
   void OnOtherKey();
-  // A pen point relative to the ball's top-left corner as last painted:
-  // the larger offset decides, ties and (0, 0) go vertical.
+  // A pen point relative to the middle of the ball as last painted: the
+  // larger offset decides, ties and (0, 0) go vertical.
   bool PushToward(efcPoint offset);
 
   // The board's tick.

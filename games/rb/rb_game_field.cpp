@@ -61,33 +61,33 @@ int32_t CRBGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
     SetFocus(nullptr);
     SetFocus(this);
   }
-  play->PushToward(efcPoint{pt.x - lastBall_.x, pt.y - lastBall_.y});
+  // Measured from the ball's middle, not its corner: the arrows stand
+  // centred on its sides, and from the corner a tap on the left arrow
+  // would weigh as much down as left (the left arrow's middle lies as far
+  // below the corner as to its left).
+  play->PushToward(efcPoint{pt.x - BallMiddle().x, pt.y - BallMiddle().y});
   Invalidate();
   return CE_PEN_TAKEN;
 }
 
+efcPoint CRBGameField::BallMiddle() const {
+  efcPoint size = theme_.BallSize();
+  // Without its picture the ball is a cell's size.
+  if ((size.x <= 0 || size.y <= 0) && game_->Play() != nullptr) size = game_->Play()->Run().g_RBCellSize;
+  return efcPoint{lastBall_.x + size.x / 2, lastBall_.y + size.y / 2};
+}
+
 void CRBGameField::ListPenTargets(std::vector<SPenTarget>* out) {
-  constexpr int32_t kReach = 60;
-  const struct {
-    int32_t dx;
-    int32_t dy;
-    ERBDirection direction;
-    const char* what;
-  } pushes[] = {{0, -kReach, ERBDirection::kUp, "above the ball"},
-                {0, kReach, ERBDirection::kDown, "below the ball"},
-                {-kReach, 0, ERBDirection::kLeft, "left of the ball"},
-                {kReach, 0, ERBDirection::kRight, "right of the ball"}};
+  // The pen's ways are the arrows where they show: before they fade in, or
+  // while the ball rolls, the board shows nothing to tap.
   CRBGame* play = game_->Play();
-  const CRBField* field = play != nullptr ? play->Field() : nullptr;
-  for (const auto& push : pushes) {
-    const efcPoint at{lastBall_.x + push.dx, lastBall_.y + push.dy};
-    const char* inert = nullptr;
-    if (field != nullptr && !field->IsAtRest()) {
-      inert = "the ball is rolling";
-    } else if (field != nullptr && !field->CanRollToward(push.direction)) {
-      inert = "the ball has no way out that side, where no arrow shows";
+  if (play == nullptr) return;
+  static const char* const kWhat[4] = {"up arrow", "down arrow", "left arrow", "right arrow"};
+  for (int32_t i = 0; i < 4; ++i) {
+    efcRect arrow{};
+    if (theme_.ArrowRect(*play, static_cast<ERBDirection>(i), GetFocusWnd() == this, &arrow)) {
+      out->push_back(SPenTarget{arrow, kWhat[i]});
     }
-    out->push_back(SPenTarget{efcRect{at.x - 1, at.y - 1, at.x + 2, at.y + 2}, push.what, inert});
   }
 }
 

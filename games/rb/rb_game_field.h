@@ -25,7 +25,7 @@ class CRBGameField : public CGameFieldWnd {
   int32_t OnKeyDown(int32_t code) override;
   int32_t OnKeyUp(int32_t code) override;
   int32_t OnStylusDown(efcPoint pt, const SStylusEvent* event) override;
-  // A push toward each side of the ball.
+  // The direction arrows, where they show.
   void ListPenTargets(std::vector<SPenTarget>* out) override;
   void OnTimer(int32_t tickMs) override;
   void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) override;
@@ -36,8 +36,10 @@ class CRBGameField : public CGameFieldWnd {
   void ShowWrongMove();
   CRBTheme& Theme() { return theme_; }
   const CWrongMoveFrame& WrongMove() const { return wrongMove_; }
-  // Where the ball was last painted, in the field: pen pushes aim from it.
+  // Where the ball was last painted, in the field (its top-left corner),
+  // and the middle of it there, which pen pushes aim from.
   efcPoint LastBallPosition() const { return lastBall_; }
+  efcPoint BallMiddle() const;
 
  protected:
   const char* SectionName() const override { return "rb_game_filed"; }

@@ -110,6 +110,23 @@ efcPoint CRBTheme::BallSize() const {
   return size;
 }
 
+bool CRBTheme::ArrowRect(const CRBGame& game, ERBDirection direction, bool focused, efcRect* rect) const {
+  const CRBField* field = game.Field();
+  if (!loaded_ || field == nullptr || !focused || !arrowsLoaded_ || !game.ArrowsShown() || !field->IsAtRest() ||
+      game.ArrowOpacity() <= 0 || !field->CanRollToward(direction)) {
+    return false;
+  }
+  // The pictures are kept in the directions' order: up, down, left, right.
+  efcSize arrow{0, 0};
+  arrows_[static_cast<int32_t>(direction)].GetSize(0, &arrow.width, &arrow.height);
+  const efcPoint size = BallSize();
+  const SRBBall& ball = field->m_Ball;
+  const efcPoint at =
+      RBArrowPosition(direction, efcPoint{ball.x, ball.y}, efcSize{size.x, size.y}, arrow, arrowSpace_);
+  *rect = efcRect{at.x, at.y, at.x + arrow.width, at.y + arrow.height};
+  return true;
+}
+
 void CRBTheme::PaintBoard(E2DSurface* surface, int32_t x, int32_t y, const CRBField& field) const {
   if (!loaded_ || surface == nullptr) return;
   for (int32_t row = 0; row < field.Height(); ++row) {
@@ -141,17 +158,10 @@ void CRBTheme::PaintPieces(E2DSurface* surface, int32_t x, int32_t y, const CRBG
   }
   const SRBBall& ball = field->m_Ball;
   ball_.Draw(surface, -1, x + ball.x, y + ball.y);
-  if (!focused || !arrowsLoaded_ || !game.ArrowsShown() || !field->IsAtRest()) return;
-  const efcPoint size = BallSize();
-  static const ERBDirection kDirections[4] = {ERBDirection::kUp, ERBDirection::kDown, ERBDirection::kLeft,
-                                              ERBDirection::kRight};
   for (int32_t i = 0; i < 4; ++i) {
-    if (!field->CanRollToward(kDirections[i])) continue;
-    efcSize arrow{0, 0};
-    arrows_[i].GetSize(0, &arrow.width, &arrow.height);
-    const efcPoint at = RBArrowPosition(kDirections[i], efcPoint{ball.x, ball.y}, efcSize{size.x, size.y}, arrow,
-                                        arrowSpace_);
-    arrows_[i].Draw(surface, -1, x + at.x, y + at.y, nullptr, kDrawOpacity,
+    efcRect at{};
+    if (!ArrowRect(game, static_cast<ERBDirection>(i), focused, &at)) continue;
+    arrows_[i].Draw(surface, -1, x + at.left, y + at.top, nullptr, kDrawOpacity,
                     static_cast<uint32_t>(game.ArrowOpacity()));
   }
 }

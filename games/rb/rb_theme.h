@@ -31,6 +31,12 @@ class CRBTheme {
   void PaintPieces(E2DSurface* surface, int32_t x, int32_t y, const CRBGame& game, bool focused = true) const;
 
   efcPoint BallSize() const;
+  // Where the direction arrow toward `direction` shows now, in the field;
+  // false while it does not (the ball rolls, the arrows wait for their
+  // delay or are not yet seen at all, the board lacks the focus, or no way
+  // leads there). What the arrows are painted by and what the pen is
+  // offered both ask this.
+  bool ArrowRect(const CRBGame& game, ERBDirection direction, bool focused, efcRect* rect) const;
 
  private:
   CeGLSprite tiles_;

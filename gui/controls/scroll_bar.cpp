@@ -156,15 +156,18 @@ void CeScrollBar::ReportThumbPosition() {
 }
 
 void CeScrollBar::ListPenTargets(std::vector<SPenTarget>* out) {
-  if (!IsActive() || HasNothingToScroll()) return;
+  // The track where the bar draws one: a bar whose track is part of its
+  // owner's picture shows the pen nothing of its own there.
+  if (!IsActive() || HasNothingToScroll() || m_sprTrack.GetFrameCount() == 0) return;
   const int32_t start = ThumbStart();
   const int32_t end = m_bVertical ? m_rcThumb.bottom : m_rcThumb.right;
   const int32_t across = (m_bVertical ? GetWidth() : GetHeight()) / 2;
+  // The stretch of the track the player sees, across the whole bar: its
+  // middle is where the pen taps it.
   auto add = [&](int32_t from, int32_t to, const char* what) {
     if (to - from < 3) return;
-    const int32_t along = (from + to) / 2;
-    const efcPoint at = m_bVertical ? efcPoint{across, along} : efcPoint{along, across};
-    out->push_back(SPenTarget{efcRect{at.x - 1, at.y - 1, at.x + 2, at.y + 2}, what});
+    const efcRect stretch = m_bVertical ? efcRect{0, from, 2 * across, to} : efcRect{from, 0, to, 2 * across};
+    out->push_back(SPenTarget{stretch, what});
   };
   add(0, start, "the track before the thumb");
   add(end + 1, TrackLength(), "the track after the thumb");

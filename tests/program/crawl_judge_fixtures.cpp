@@ -16,6 +16,7 @@
 #include "gui/controls/text.h"
 #include "gui/controls/text_fit.h"
 #include "gui/focus_look.h"
+#include "gui/pen_targets.h"
 #include "gui/font.h"
 #include "gui/screens/message_box.h"
 #include "gui/window.h"
@@ -55,8 +56,9 @@ class FixtureScreen : public CeWnd {
   }
   // A button on row `row`, pressed by Return or a tap; one left out of the
   // tab order is out of the keys' reach.
+  template <class Button = CeButton>
   CeButton& AddButton(const wchar_t* caption, int32_t row, std::function<void()> press, bool inTabOrder = true) {
-    auto* button = Own(new CeButton);
+    auto* button = Own(new Button);
     button->Create(NextId(), efcRect{40, 100 + 100 * row, 440, 170 + 100 * row}, &controls_, CE_BTN_PLAIN_FRAMES,
                    kNoImages, nullptr);
     button->SetText(caption, -1);
@@ -191,6 +193,61 @@ class SecondLook : public CeWnd {
     const ERect own{x, y, x + GetWidth(), y + GetHeight()};
     surface->FillRect(&own, look ? ERgb(230, 159, 0) : ERgb(20, 20, 20));
     if (look) ReportFocusLook(this);
+  }
+};
+
+// A board that draws its one mark at its left and lists it for the pen
+// 200 pixels to the right, where nothing of it shows; a tap on the board
+// moves the mark, so the tap itself is answered.
+class MarkListedAside : public CeWnd, public CePenTargets {
+ public:
+  int32_t OnStylusDown(efcPoint, const SStylusEvent*) override {
+    moved_ = !moved_;
+    Invalidate();
+    return CE_PEN_TAKEN;
+  }
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    const int32_t left = x + (moved_ ? 8 : 0);
+    const ERect mark{left, y, left + 40, y + 40};
+    surface->FillRect(&mark, ERgb(230, 159, 0));
+  }
+  void ListPenTargets(std::vector<SPenTarget>* out) override {
+    out->push_back(SPenTarget{efcRect{200, 0, 240, 40}, "mark"});
+  }
+
+ private:
+  bool moved_ = false;
+};
+
+// A floor of lines a board lies over, drawn by a window of its own (as a
+// game window keeps a board's floor in its background), and a board that
+// draws its mark itself but lists it on a line of the floor: the floor's
+// line is not the board's.
+class FloorOfLines : public CeWnd {
+ public:
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    const ERect whole{x, y, x + GetWidth(), y + GetHeight()};
+    surface->FillRect(&whole, ERgb(240, 240, 240));
+    for (int32_t column = 0; column < GetWidth(); column += 20) {
+      const ERect line{x + column, y, x + column + 1, y + GetHeight()};
+      surface->FillRect(&line, ERgb(120, 120, 120));
+    }
+  }
+};
+class MarkOverAFloor : public MarkListedAside {
+ public:
+  void ListPenTargets(std::vector<SPenTarget>* out) override {
+    out->push_back(SPenTarget{efcRect{199, 19, 202, 22}, "mark"});
+  }
+};
+
+// A button that shows only a strip at its left edge: its rectangle's
+// middle, where the crawl taps, shows nothing of it.
+class ButtonDrawnAtItsEdge : public CeButton {
+ public:
+  void Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t) override {
+    const ERect edge{x, y, x + 20, y + GetHeight()};
+    surface->FillRect(&edge, ERgb(230, 159, 0));
   }
 };
 
@@ -395,6 +452,33 @@ const JudgeFixture kFixtures[] = {
         FixtureScreen& screen = OpenScreen();
         screen.AddButton(L"Close", 0, [&screen] { screen.Close(); });
         screen.AddButton(L"Dead", 1, [] {});
+        screen.Present();
+      }}},
+    // tap-undrawn: a board part listed where the board draws nothing.
+    {{"tap-undrawn", "", "", 10, "FixtureScreen#9000", 1, 1,
+      [] {
+        FixtureScreen& screen = OpenScreen();
+        screen.AddButton(L"Close", 0, [&screen] { screen.Close(); });
+        screen.Add(new MarkListedAside, efcRect{40, 400, 440, 440});
+        screen.Present();
+      }}},
+    // tap-undrawn over a floor: a board that draws its pieces itself,
+    // whose part is listed on a line of the floor beneath it.
+    {{"tap-undrawn-floor", "", "", 10, "FixtureScreen#9000", 1, 1,
+      [] {
+        FixtureScreen& screen = OpenScreen();
+        screen.AddButton(L"Close", 0, [&screen] { screen.Close(); });
+        screen.Add(new FloorOfLines, efcRect{40, 400, 440, 440});
+        screen.Add(new MarkOverAFloor, efcRect{40, 400, 440, 440});
+        screen.Present();
+      }}},
+    // tap-undrawn, a control: a button tapped in its middle, which shows
+    // nothing of it.
+    {{"tap-undrawn-control", "", "", 10, "FixtureScreen#9000", 1, 1,
+      [] {
+        FixtureScreen& screen = OpenScreen();
+        screen.AddButton(L"Close", 0, [&screen] { screen.Close(); });
+        screen.AddButton<ButtonDrawnAtItsEdge>(L"", 1, [&screen] { screen.Close(); });
         screen.Present();
       }}},
     // drag-ignored: a list taller than its window, made without the pen's

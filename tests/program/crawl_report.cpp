@@ -10,7 +10,7 @@
 const char* const kFindingNames[kFindingCount] = {
     "paint",         "text",        "focus",    "escape-answer", "escape-stays", "escape-ignored",
     "unreachable",   "input-off-ring", "slow-settle", "dead-end", "crash",         "hang",
-    "not-reached",   "tap-ignored", "drag-ignored", "contrast", "fit", "covered"};
+    "not-reached",   "tap-ignored", "drag-ignored", "contrast", "fit", "covered", "tap-undrawn"};
 
 const char* const kUntappedNames[4] = {"covered by another window at every point", "declared inert",
                                        "outside the screen or scrolled out of its list",

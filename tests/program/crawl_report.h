@@ -8,8 +8,9 @@
 #include <string>
 
 // Kinds of findings; each has a word in the report. The key crawl finds the
-// first thirteen and the fit, the tap crawl the check mode's, the pen's own and the
-// kinds every walk shares (dead end, crash, hang, not reached).
+// first thirteen and the fit, the tap crawl the check mode's, the pen's own
+// (a tap ignored, a drag ignored, a tap beside what is drawn) and the kinds
+// every walk shares (dead end, crash, hang, not reached).
 enum Finding {
   kPaint,
   kText,
@@ -29,6 +30,7 @@ enum Finding {
   kContrast,
   kFit,
   kCovered,
+  kTapUndrawn,
   kFindingCount
 };
 extern const char* const kFindingNames[kFindingCount];

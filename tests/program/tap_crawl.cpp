@@ -10,7 +10,8 @@
 // text and focus checks; a tap must change something (the state, or the
 // picture as it stands after the step, against the picture the state shows
 // after as many frames with nothing pressed), unless the control declares
-// itself inert; a drag must move its list; a state that no tap leaves, or
+// itself inert; a drag must move its list; the point a target is tapped at
+// must lie on what its control draws; a state that no tap leaves, or
 // that a tap leads to while offering the pen nothing, is a dead end; and
 // the program must neither crash nor hang. Every finding names the start
 // state and the input from it, with the frames, so that appending them to
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,11 +31,14 @@
 #include "gui/controls/button.h"
 #include "gui/controls/scroll_wnd.h"
 #include "gui/controls/slider_bar.h"
+#include "gui/display.h"
 #include "gui/pen_targets.h"
 #include "gui/window.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/options.h"
+#include "platform/screen_device.h"
+#include "platform/surface.h"
 
 namespace {
 
@@ -46,6 +51,8 @@ struct TapTarget {
   std::string what;  // "CeButton#20155 \"Start\"", "CSudokuGameField#3 cell 4,5"
   efcPoint point{};  // on the screen
   const char* inert = nullptr;
+  efcRect rect{};    // the part of the control tapped, as shown on the screen
+  bool part = false;  // listed by its window (CePenTargets), not a window itself
 };
 
 efcRect Intersect(const efcRect& a, const efcRect& b) {
@@ -146,7 +153,7 @@ void Collect(CeWnd* wnd, const efcRect& clip, std::vector<TapTarget>* targets, s
       const efcRect rect{screen.left + part.rect.left, screen.top + part.rect.top, screen.left + part.rect.right,
                          screen.top + part.rect.bottom};
       const efcRect shown = Intersect(rect, visible);
-      TapTarget target{wnd, Describe(wnd) + " " + part.what, {}, part.inert};
+      TapTarget target{wnd, Describe(wnd) + " " + part.what, {}, part.inert, shown, true};
       if (Empty(shown)) {
         ++g_shared->untapped[kUntappedOutside];
       } else if (PointIn(wnd, shown, &target.point)) {
@@ -156,7 +163,15 @@ void Collect(CeWnd* wnd, const efcRect& clip, std::vector<TapTarget>* targets, s
       }
     }
   } else if (TapControl(wnd)) {
-    TapTarget target{wnd, Named(wnd), {}, wnd->m_pszPenInert};
+    // A list's row scrolled more than half out of sight shows a sliver of
+    // its picture, not what it says: the player scrolls it in first.
+    const efcRect own = wnd->GetScreenRect();
+    if (2 * (visible.bottom - visible.top) < own.bottom - own.top ||
+        2 * (visible.right - visible.left) < own.right - own.left) {
+      ++g_shared->untapped[kUntappedOutside];
+      return;
+    }
+    TapTarget target{wnd, Named(wnd), {}, wnd->m_pszPenInert, visible};
     if (PointIn(wnd, visible, &target.point)) {
       targets->push_back(target);
     } else {
@@ -173,6 +188,154 @@ void PenReach(std::vector<TapTarget>* targets, std::vector<CeScrollWnd*>* lists)
   if (!IsValidWnd(root)) return;
   const efcRect screen = GetRootWnd() != nullptr ? GetRootWnd()->GetScreenRect() : root->GetScreenRect();
   Collect(root, screen, targets, lists);
+}
+
+// ---- what the pen is offered ----
+
+// A tap must land on what the player sees of its control: within the
+// pixels the control changes on the screen (the screen painted with it and
+// without it), not in a margin of its rectangle where nothing of it shows,
+// nor where a board lists a part it draws elsewhere. The control's whole
+// window is what is taken away (with the caption it was given), so a
+// board's part is judged against what the board draws there; a board that
+// draws nothing itself, its parts being in the game window's kept
+// background, shows them as what stands out from its ground within the
+// part's rectangle.
+// The windows that draw `wnd`'s look: itself, the caption it was given (a
+// list's row shows its text in a window of its own), and a picture laid
+// exactly under or over it that takes no pen (the volume scale's picture
+// under the strip that takes the pen for it).
+std::vector<CeWnd*> LookOf(CeWnd* wnd) {
+  std::vector<CeWnd*> look{wnd};
+  if (CeWnd* parent = wnd->m_pParent; IsValidWnd(parent)) {
+    for (int32_t i = 0; i < parent->GetChildCount(); ++i) {
+      CeWnd* sibling = parent->GetChild(i);
+      if (sibling == wnd || !IsValidWnd(sibling) || sibling->m_nStylusMode != 0) continue;
+      const efcRect& a = sibling->m_rcWnd;
+      const efcRect& b = wnd->m_rcWnd;
+      if (a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom) look.push_back(sibling);
+    }
+  }
+  if (auto* button = dynamic_cast<CeButton*>(wnd); button != nullptr && button->m_bExternalCaption) {
+    CeWnd* caption = button->m_pCaption;
+    if (IsValidWnd(caption)) look.push_back(caption);
+  }
+  return look;
+}
+
+// Paints the screen's `area` with `wnd`'s look and without it. A board
+// draws a part as a whole (a creature about its middle), so the whole of
+// what the window shows is painted before a part of it is looked at.
+void PaintWithAndWithout(CeWnd* wnd, const efcRect& area, E2DSurface* with, E2DSurface* without) {
+  CeWnd* root = GetRootWnd();
+  const efcRect screen = root->GetScreenRect();
+  const efcRect clip = Intersect(area, screen);
+  if (Empty(clip)) return;
+  // What no window paints stays as it began in both.
+  const ERect cleared{clip.left, clip.top, clip.right, clip.bottom};
+  with->FillRect(&cleared, 0);
+  without->FillRect(&cleared, 0);
+  root->PaintTree(with, screen.left, screen.top, &clip, 0);
+  const std::vector<CeWnd*> look = LookOf(wnd);
+  std::vector<int32_t> shown;
+  for (CeWnd* part : look) {
+    shown.push_back(part->m_bShown);
+    part->m_bShown = 0;
+  }
+  root->PaintTree(without, screen.left, screen.top, &clip, 0);
+  for (size_t i = 0; i < look.size(); ++i) look[i]->m_bShown = shown[i];
+}
+
+// The box of the pixels within `area` that `differs` picks out; empty when
+// there are none.
+template <class Differs>
+efcRect BoxOf(const efcRect& area, Differs differs) {
+  const efcRect clip = Intersect(area, GetRootWnd()->GetScreenRect());
+  efcRect box{clip.right, clip.bottom, clip.left, clip.top};
+  for (int32_t y = clip.top; y < clip.bottom; ++y) {
+    for (int32_t x = clip.left; x < clip.right; ++x) {
+      if (!differs(x, y)) continue;
+      box = efcRect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                    std::max(box.bottom, y + 1)};
+    }
+  }
+  return Empty(box) ? efcRect{0, 0, 0, 0} : box;
+}
+
+// The colour most of `area` shows: a board's ground.
+ECOLOR GroundOf(const efcRect& area, const E2DSurface& with) {
+  const efcRect clip = Intersect(area, GetRootWnd()->GetScreenRect());
+  std::map<ECOLOR, uint32_t> counts;
+  for (int32_t y = clip.top; y < clip.bottom; ++y) {
+    for (int32_t x = clip.left; x < clip.right; ++x) ++counts[with.GetPixel(x, y)];
+  }
+  ECOLOR ground = 0;
+  uint32_t most = 0;
+  for (const auto& [colour, count] : counts) {
+    if (count > most) {
+      ground = colour;
+      most = count;
+    }
+  }
+  return ground;
+}
+
+bool Within(efcPoint point, const efcRect& r) {
+  return point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom;
+}
+
+std::string RectWords(const efcRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+// In a child of its own (the paints it makes touch nothing the taps see):
+// each target the crawl taps against what its control draws.
+void JudgeTargetsDrawn(const std::vector<TapTarget>& targets, const State& here, const Walk& walk) {
+  CeWnd* root = GetRootWnd();
+  EScreenDevice* display = GetWndDisplay();
+  if (!IsValidWnd(root) || display == nullptr || display->GetBackSurface() == nullptr) return;
+  const E2DSurface& back = *display->GetBackSurface();
+  E2DSurface with;
+  E2DSurface without;
+  if (with.Create(back.GetWidth(), back.GetHeight(), back.GetFormat()) != E_SURFACE_OK ||
+      without.Create(back.GetWidth(), back.GetHeight(), back.GetFormat()) != E_SURFACE_OK) {
+    return;
+  }
+  with.SetClipRect(nullptr);
+  without.SetClipRect(nullptr);
+  CeWnd* painted = nullptr;
+  ECOLOR ground = 0;
+  bool drawsItself = false;
+  for (const TapTarget& target : targets) {
+    if (target.inert != nullptr || !IsValidWnd(target.wnd)) continue;
+    // A board's parts follow each other: its window is painted once.
+    if (target.wnd != painted) {
+      const efcRect visible = Intersect(target.wnd->GetScreenRect(), root->GetScreenRect());
+      PaintWithAndWithout(target.wnd, visible, &with, &without);
+      ground = GroundOf(visible, with);
+      drawsItself = !Empty(
+          BoxOf(visible, [&](int32_t x, int32_t y) { return with.GetPixel(x, y) != without.GetPixel(x, y); }));
+      painted = target.wnd;
+    }
+    efcRect drawn =
+        BoxOf(target.rect, [&](int32_t x, int32_t y) { return with.GetPixel(x, y) != without.GetPixel(x, y); });
+    // A board that draws nothing itself has drawn its parts into what lies
+    // behind it (the game window's kept background): a part is then what
+    // stands out from the board's ground within it. One that draws its
+    // pieces itself is held to them (a ball's arrows, not the floor).
+    if (!Within(target.point, drawn) && target.part && !drawsItself) {
+      drawn = BoxOf(target.rect, [&](int32_t x, int32_t y) { return with.GetPixel(x, y) != ground; });
+    }
+    if (Within(target.point, drawn)) continue;
+    const std::string where = std::to_string(target.point.x) + " " + std::to_string(target.point.y);
+    Report(kTapUndrawn, walk,
+           "the pen target " + target.what + " is tapped at " + where + ", off what it draws (" +
+               (Empty(drawn) ? "nothing of it shows in " + RectWords(target.rect)
+                             : "it shows within " + RectWords(drawn)) +
+               ", in " + here.key + ")",
+           PlaceOf(here.key) + target.what);
+  }
 }
 
 // ---- judging a step ----
@@ -350,12 +513,13 @@ void ExploreTaps(EHeadless& driver, const State& here, const Walk& walk, uint32_
   std::vector<TapTarget> targets;
   std::vector<CeScrollWnd*> lists;
   PenReach(&targets, &lists);
+  const std::string data = EGetProcessOptions().dataDir;
+  const Folder folder = ReadFolder(data);
+  RunChild(data, folder, [&] { JudgeTargetsDrawn(targets, here, walk); });
   RecordStill(driver);
   // A deeper walk records its own state's pictures over these: each step
   // from here gets them back first.
   const StillPictures still = g_shared->still;
-  const std::string data = EGetProcessOptions().dataDir;
-  const Folder folder = ReadFolder(data);
   bool anyChange = false;
   for (const TapTarget& target : targets) {
     if (target.inert != nullptr) {
@@ -402,7 +566,8 @@ int main(int argc, char** argv) {
   g_tapped = static_cast<uint64_t*>(mapped);
   g_settings.depth = 1;
   const std::set<Finding> kinds{kPaint, kText, kFocus, kTapIgnored, kDragIgnored, kSlowSettle,
-                                kDeadEnd, kCrash, kHang, kNotReached, kContrast, kFit, kCovered};
+                                kDeadEnd, kCrash, kHang, kNotReached, kContrast, kFit, kCovered,
+                                kTapUndrawn};
   return RunCrawl(argc, argv, "tap crawl", kinds,
                   [](EHeadless& driver, const State& here, const Walk& walk) {
                     Walk taps = walk;

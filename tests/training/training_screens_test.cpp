@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/debug.h"
 #include "tests/app/shell_test_support.h"
+#include "tests/games/game_fixtures.h"
 #include "tests/games/common/minigame_test_support.h"
 #include "training/brain_train_wnd.h"
 #include "training/calendar_wnd.h"
@@ -718,6 +721,120 @@ TEST_F(TrainingScreensTest, PagingRepaintsThePanelAndTakesOverTheDayButtons) {
   EXPECT_NE(GetFocusWnd(), focused);
   EXPECT_EQ(calendar->DayButtons().size(), 4u);
   EXPECT_EQ(WholeRepaintDifference(), "");
+}
+
+// A training day's count and number as the shipped calendar paints them,
+// with its own pictures and fonts, for every day of a month and counts of
+// one to three digits. Beside its number a count read as one with it ("15"
+// and "10" as "1510"): the two inks keep a clear gap, and the count keeps
+// clear of the day's outline. The inks are told apart by painting the
+// month again without the counts (the count's font left out), without the
+// numbers (the buttons' captions emptied) and without the buttons.
+TEST_F(TrainingScreensTest, EveryTrainingDaysCountStandsClearOfItsNumberAndOutline) {
+  ASSERT_TRUE(AddBuiltArchives({"Shell_R_480x800.erc"}));
+  // The fonts from the shipped archive alone: the fixture's pictures take
+  // ids of their own.
+  CeResource shellArchive;
+  ASSERT_GE(shellArchive.AddArchive(Wide(BuiltArchivePath("Shell_R_480x800.erc")).c_str(), 0), 0);
+  std::string error;
+  const std::unique_ptr<CeIniParser> shipped = BuiltLayoutSet("Shell_R_480x800.erc", &error);
+  ASSERT_NE(shipped, nullptr) << error;
+  // The calendar's section with no font for the counts.
+  std::string countless = "[calendar_wnd]\n";
+  const SIniSectionInfo* calendarSection = shipped->FindSection("calendar_wnd");
+  ASSERT_NE(calendarSection, nullptr);
+  const char* key = nullptr;
+  const char* value = nullptr;
+  for (int offset = 0; (offset = calendarSection->EnumKeys(&key, &value, offset)) != -1;) {
+    countless += std::string(key) + " = " + (std::string(key) == "tr_count_FontID" ? "0" : value) + "\n";
+  }
+  enum Layer { kAll, kNoCounts, kNoCountsNorNumbers, kNoCountsNorButtons };
+  const auto paint = [&](Layer layer, int32_t trainings) {
+    screen_.reset();
+    FlushDestroyQueue();
+    GetShellIni().FreeAll();
+    if (layer != kAll) ShellLayout(countless);
+    std::string failed;
+    EXPECT_TRUE(AddBuiltLayouts("Shell_R_480x800.erc", &GetShellIni(), &failed)) << failed;
+    ShellLayout(kScreens);
+    store_.SetResources(&shellArchive);
+    EXPECT_EQ(store_.DefineFont(3, GetShellIni().FindSection("font_text"), 1), 0);
+    EXPECT_EQ(store_.DefineFont(10, GetShellIni().FindSection("font_small_font_numbers"), 1), 0);
+    SIniSectionInfo* dates = AddProfileSection("bt_hdate");
+    for (int32_t day = 1; day <= 31; ++day) {
+      dates->SetValue(("202612" + std::string(day < 10 ? "0" : "") + std::to_string(day)).c_str(),
+                      (std::to_string(trainings) + " 7").c_str());
+    }
+    auto* calendar = Make<CCalendarMenuWnd>();
+    for (CeButton* button : calendar->DayButtons()) {
+      if (layer == kNoCountsNorNumbers) button->SetText(L"", -1);
+      if (layer == kNoCountsNorButtons) button->Show(0);
+    }
+    GetRootWnd()->Invalidate();
+    Frame();
+    std::vector<ECOLOR> pixels;
+    for (int32_t y = 0; y < kScreenHeight; ++y) {
+      for (int32_t x = 0; x < kScreenWidth; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  };
+  struct Box {
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    void Add(int32_t x, int32_t y) {
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+    bool Empty() const { return right <= left; }
+  };
+  for (const int32_t trainings : {1, 9, 10, 99, 100, 999}) {
+    SCOPED_TRACE(std::to_string(trainings) + " trainings a day");
+    const std::vector<ECOLOR> all = paint(kAll, trainings);
+    const std::vector<ECOLOR> noCounts = paint(kNoCounts, trainings);
+    const std::vector<ECOLOR> bare = paint(kNoCountsNorNumbers, trainings);
+    const std::vector<ECOLOR> unbuttoned = paint(kNoCountsNorButtons, trainings);
+    auto* calendar = static_cast<CCalendarMenuWnd*>(screen_.get());
+    ASSERT_EQ(calendar->DayButtons().size(), 31u);
+    for (CeButton* button : calendar->DayButtons()) {
+      const efcRect cell = button->GetScreenRect();
+      const std::string day = "day " + std::to_string(button->m_dwId - IDC_CAL_DAY);
+      Box count, number;
+      std::vector<std::pair<int32_t, int32_t>> countInk;
+      for (int32_t y = cell.top; y < cell.bottom; ++y) {
+        for (int32_t x = cell.left; x < cell.right; ++x) {
+          const size_t at = static_cast<size_t>(y) * kScreenWidth + x;
+          if (all[at] != noCounts[at]) {
+            count.Add(x, y);
+            countInk.emplace_back(x, y);
+          }
+          if (noCounts[at] != bare[at]) number.Add(x, y);
+        }
+      }
+      ASSERT_FALSE(count.Empty()) << day << ": its count shows";
+      ASSERT_FALSE(number.Empty()) << day << ": its number shows";
+      const int32_t across = std::max(count.left - number.right, number.left - count.right);
+      const int32_t down = std::max(count.top - number.bottom, number.top - count.bottom);
+      EXPECT_GE(std::max(across, down), 3)
+          << day << ": its count's ink (" << count.left << "," << count.top << " to " << count.right << ","
+          << count.bottom << ") comes within " << std::max(across, down) << " px of its number's ("
+          << number.left << "," << number.top << " to " << number.right << "," << number.bottom << ")";
+      // The outline is what the button draws besides its number.
+      int32_t touching = 0;
+      for (const auto& [x, y] : countInk) {
+        for (int32_t ny = y - 1; ny <= y + 1; ++ny) {
+          for (int32_t nx = x - 1; nx <= x + 1; ++nx) {
+            const bool inCell = nx >= cell.left && nx < cell.right && ny >= cell.top && ny < cell.bottom;
+            if (!inCell || bare[static_cast<size_t>(ny) * kScreenWidth + nx] !=
+                               unbuttoned[static_cast<size_t>(ny) * kScreenWidth + nx]) {
+              ++touching;
+            }
+          }
+        }
+      }
+      EXPECT_EQ(touching, 0) << day << ": its count's ink touches the day's outline or leaves its cell";
+    }
+  }
 }
 
 TEST_F(TrainingScreensTest, AfterTrainingTheCountStepsUpThenTheFactThenTraining) {

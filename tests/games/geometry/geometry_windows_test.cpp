@@ -3,6 +3,10 @@
 // display states, the select key in the remember phase, and saved runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -352,6 +356,73 @@ TEST_F(GeometryWindowTest, DamagedFiguresNeverLeaveTheRunWaiting) {
   GamesLayout(layout);
   CGeometry_GameWnd bare([] { return 0; }, [](int32_t lo, int32_t) { return lo; });
   EXPECT_EQ(bare.Create(IDW_GEOMETRY_GAME_WND, efcRect{0, kWndTop, 480, 800}, recRoot_.get(), 0), CE_E_LAYOUT);
+}
+
+// The phase line over the field, as the shipped layout, pictures and font
+// draw it: a line that fits once stands in the middle of the card drawn for
+// two, not at its top (4 px above it, 22 below).
+class GeometryShippedLookTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
+ protected:
+  void SetUp() override {
+    BuiltGameWindowTest::SetUp();
+    LoadLayouts();
+  }
+};
+
+TEST_F(GeometryShippedLookTest, EachPhaseLineStandsInTheMiddleOfItsCard) {
+  std::string error;
+  const std::unique_ptr<CeIniParser> shell = BuiltLayoutSet("Shell_R_480x800.erc", &error);
+  ASSERT_NE(shell, nullptr) << error;
+  // The font from the shipped archive alone: the fixture's pictures take
+  // ids of their own.
+  CeResource shellArchive;
+  ASSERT_GE(shellArchive.AddArchive(Wide(BuiltArchivePath("Shell_R_480x800.erc")).c_str(), 0), 0);
+  store_.SetResources(&shellArchive);
+  ASSERT_EQ(store_.DefineFont(3, shell->FindSection("font_text"), 1), 0);
+  info_ = SMiniGameInfo{};
+  info_.ID = GID_GEOMETRY;
+  info_.MGID = MakeMGID(GID_GEOMETRY, 0);
+  info_.MGFlags = MGF_FREE_PLAY;
+  auto* geometry = new CGeometry_GameWnd;
+  game_ = geometry;
+  ASSERT_EQ(geometry->Create(IDW_GEOMETRY_GAME_WND, efcRect{0, 0, 480, 704}, host_.get(), CE_WF_TOPMOST_HIT), 0);
+  geometry->SetGameInfo(&info_);
+  Frame(1);
+  const char* const sections[4] = {"geometry_remember_fig_txt", "geometry_draw_fig_txt", "geometry_edit_fig_txt",
+                                   "geometry_compare_fig_txt"};
+  const efcRect window = geometry->GetScreenRect();
+  const auto capture = [this](const efcRect& area) {
+    std::vector<ECOLOR> pixels;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+      for (int32_t x = area.left; x < area.right; ++x) pixels.push_back(Pixel(x, y));
+    }
+    return pixels;
+  };
+  for (int32_t phase = 0; phase < 4; ++phase) {
+    SCOPED_TRACE(sections[phase]);
+    efcRect card{};
+    ASSERT_TRUE(GetGamesIni().FindSection(sections[phase])->GetRect("text_rect", &card));
+    card = efcRect{window.left + card.left, window.top + card.top, window.left + card.right, window.top + card.bottom};
+    for (int32_t k = 0; k < 4; ++k) geometry->PhaseText(k).Show(k == phase ? 1 : 0);
+    Frame(0);
+    const std::vector<ECOLOR> shown = capture(card);
+    geometry->PhaseText(phase).Show(0);
+    Frame(0);
+    const std::vector<ECOLOR> hidden = capture(card);
+    int32_t top = INT32_MAX, bottom = INT32_MIN;
+    size_t at = 0;
+    for (int32_t y = card.top; y < card.bottom; ++y) {
+      for (int32_t x = card.left; x < card.right; ++x, ++at) {
+        if (shown[at] == hidden[at]) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+    }
+    ASSERT_LT(top, bottom) << "the line shows in its card";
+    const int32_t above = top - card.top;
+    const int32_t below = card.bottom - bottom;
+    EXPECT_LE(std::abs(above - below), 4) << above << " px above the line's ink, " << below << " below";
+  }
 }
 
 }  // namespace

@@ -311,6 +311,95 @@ TEST_F(RBThemeTest, ArrowCellsAnimateAndTilesLieOneCellApart) {
   EXPECT_EQ(arrowColours.size(), 2u) << "the arrow cell runs through its two frames";
 }
 
+// The shipped board and pictures, as a pen player meets them: the ball set
+// on a cell with a way out on every side, rested until its four arrows
+// have faded in; then a tap on every pixel each arrow shows rolls the ball
+// that way.
+class RBShippedPenTest : public BuiltGameWindowTest<CMiniGame_BaseWnd> {
+ protected:
+  void SetUp() override {
+    BuiltGameWindowTest::SetUp();
+    LoadLayouts();
+  }
+};
+
+TEST_F(RBShippedPenTest, ATapOnEachArrowWhereItShowsRollsTheBallThatWay) {
+  info_ = SMiniGameInfo{};
+  info_.ID = GID_RB;
+  info_.MGID = MakeMGID(GID_RB, 0);
+  info_.MGFlags = MGF_FREE_PLAY;
+  auto* rb = new CRBGameWnd;
+  game_ = rb;
+  ASSERT_EQ(rb->Create(IDW_RB_GAME, efcRect{0, 0, 480, 704}, host_.get(), CE_WF_TOPMOST_HIT), 0);
+  rb->SetGameInfo(&info_);
+  Activate(rb);
+  SetFocus(rb);
+  Frame(1);
+  CRBGame& play = *rb->Play();
+  CRBField& field = *play.Field();
+  const efcPoint cell = play.Run().g_RBCellSize;
+  auto open = [&field](int32_t row, int32_t column) {
+    return row >= 0 && column >= 0 && row < field.Height() && column < field.Width() &&
+           field.GetCell(row, column) == RB_CELL_EMPTY;
+  };
+  bool placed = false;
+  for (int32_t row = 1; row + 1 < field.Height() && !placed; ++row) {
+    for (int32_t column = 1; column + 1 < field.Width() && !placed; ++column) {
+      if (!open(row, column) || !open(row - 1, column) || !open(row + 1, column) || !open(row, column - 1) ||
+          !open(row, column + 1)) {
+        continue;
+      }
+      field.m_Ball.x = column * cell.x;
+      field.m_Ball.y = row * cell.y;
+      placed = true;
+    }
+  }
+  ASSERT_TRUE(placed) << "the level has an open cell with open neighbours";
+  for (int32_t i = 0; i < 300 && !(play.ArrowsShown() && play.ArrowOpacity() >= 255); ++i) Frame(1);
+  ASSERT_TRUE(play.ArrowsShown());
+  Frame(1);
+
+  // What the arrows show: the screen with them against the screen without.
+  const efcRect board = rb->Field()->GetScreenRect();
+  std::vector<ECOLOR> shown;
+  for (int32_t y = board.top; y < board.bottom; ++y) {
+    for (int32_t x = board.left; x < board.right; ++x) shown.push_back(Pixel(x, y));
+  }
+  play.OnOtherKey();
+  rb->Field()->Invalidate();
+  Frame(1);
+  // Each arrow shows in the cell it points to (all four empty: no arrow
+  // cell's picture moves there).
+  struct Way {
+    const char* name;
+    int32_t dx, dy;
+    int32_t pixels = 0;
+    int32_t wrong = 0;
+  } ways[] = {{"up", 0, -1}, {"down", 0, 1}, {"left", -1, 0}, {"right", 1, 0}};
+  const SRBBall resting = field.m_Ball;
+  for (Way& way : ways) {
+    const int32_t left = board.left + resting.x + way.dx * cell.x;
+    const int32_t top = board.top + resting.y + way.dy * cell.y;
+    for (int32_t y = top; y < top + cell.y; ++y) {
+      for (int32_t x = left; x < left + cell.x; ++x) {
+        const size_t at = static_cast<size_t>(y - board.top) * (board.right - board.left) + (x - board.left);
+        if (shown[at] == Pixel(x, y)) continue;
+        ++way.pixels;
+        Tap(x, y);
+        const int32_t dx = field.m_Ball.dx > 0 ? 1 : field.m_Ball.dx < 0 ? -1 : 0;
+        const int32_t dy = field.m_Ball.dy > 0 ? 1 : field.m_Ball.dy < 0 ? -1 : 0;
+        if (dx != way.dx || dy != way.dy) ++way.wrong;
+        field.m_Ball = resting;
+      }
+    }
+  }
+  for (const Way& way : ways) {
+    EXPECT_GT(way.pixels, 0) << "the " << way.name << " arrow shows";
+    EXPECT_EQ(way.wrong, 0) << way.wrong << " of the " << way.pixels << " pixels of the " << way.name
+                            << " arrow roll the ball another way";
+  }
+}
+
 TEST_F(RBGameTest, LayoutWithoutLevelsIsRefusedAtCreation) {
   MakeTrainer();
   GamesLayout(RBLayout("", false));
