@@ -25,7 +25,10 @@
 //   brought back: a value the restore names (refused), or one it drops
 //   without a word (differed);
 // - --say-after TEXT says the text in the second frame after the run came
-//   back, as a run that comes back but cannot go on would.
+//   back, as a run that comes back but cannot go on would;
+// - --drop-run removes the saved run before it is brought back, as a save
+//   lost on its way to the disk would: the next start finds no run, says
+//   nothing and opens its screen (refused, by the run not running alone).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +70,7 @@ struct Settings {
   std::string damageKey;
   std::string damageValue;
   std::string sayAfter;
+  bool dropRun = false;
   uint64_t head = 60;
   uint64_t around = 3;
   uint64_t every = 10;
@@ -162,6 +166,11 @@ std::string SaidLines() {
   if (section != nullptr && !g_settings.damageKey.empty()) {
     section->DeleteKey(g_settings.damageKey.c_str());
     section->SetString(g_settings.damageKey.c_str(), CString(g_settings.damageValue.c_str()));
+  }
+  if (g_settings.dropRun) {
+    const int position = profile.FindSectionIndex(kSaveSection);
+    if (position >= 0) profile.RemoveSection(position);
+    section = nullptr;
   }
   const Keys saved = ReadKeys(section);
   // The next session: nothing of this one runs.
@@ -281,6 +290,10 @@ struct Tally {
 bool ParseArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--drop-run") {
+      g_settings.dropRun = true;
+      continue;
+    }
     if (i + 1 >= argc) return false;
     const std::string value = argv[++i];
     const auto number = [&value]() { return std::max<uint64_t>(1, std::strtoull(value.c_str(), nullptr, 10)); };
@@ -320,7 +333,8 @@ int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv)) {
     std::fprintf(stderr,
                  "usage: %s --res-dir DIR --work DIR --starts FILE [--only NAME,...] [--head N] [--around N]\n"
-                 "       [--every N] [--jobs N] [--damage KEY=VALUE] [--say-after TEXT]\n",
+                 "       [--every N] [--jobs N] [--damage KEY=VALUE] [--say-after TEXT]\n"
+                 "       [--drop-run]\n",
                  argv[0]);
     return 2;
   }
