@@ -42,6 +42,7 @@
 #include "platform/options.h"
 #include "program/program_parts.h"
 #include "resources/app_context.h"
+#include "resources/res_file_built.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ namespace {
 constexpr uint64_t kSettleFrames = 120;
 
 std::unique_ptr<EHeadless> StartProgram() {
+#ifdef TOVALI_BENCH_BUILT_FILES
+  SetBuiltFiles(BuiltFilesOfThisBuild());
+#endif
   return tovali::test::StartHeadlessProgram(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_app_bench_XXXXXX");
 }
 
