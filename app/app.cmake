@@ -19,6 +19,14 @@ function(tovali_link_app_archives)
   if(TARGET transitions_bench AND TARGET tovali_archives)
     add_dependencies(transitions_bench tovali_archives)
   endif()
+  # The start and the screen changes pay what a player's do: the archives
+  # held to the build's table, as the program's main installs it.
+  foreach(bench app_bench transitions_bench)
+    if(TARGET ${bench} AND TARGET tovali_built_files)
+      target_link_libraries(${bench} PRIVATE tovali_built_files)
+      target_compile_definitions(${bench} PRIVATE TOVALI_BENCH_BUILT_FILES=1)
+    endif()
+  endforeach()
   # The screen changes start from a returning player whom the real program
   # and the packer make, with the first-start scenarios' scripts.
   if(TARGET transitions_bench AND TARGET tovali AND TARGET respack)

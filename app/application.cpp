@@ -4,6 +4,7 @@
 #include "app/application.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "gui/window.h"
 #include "platform/debug.h"
 #include "platform/files.h"
+#include "platform/options.h"
 #include "resources/app_context.h"
 #include "resources/damaged_resources.h"
 #include "resources/localizer.h"
@@ -256,14 +258,27 @@ int32_t CMyApp::CheckFreeSpace() {
   return 0;
 }
 
+int32_t CMyApp::CheckFolderNames() {
+  std::string error;
+  if (ECheckFolderNames(EFolders{EGetDataFolder(), EGetResourceFolder(), EGetProgramFolder()}, &error)) return 1;
+  m_bFoldersRefused = true;
+  ReportStartFailure(Utf8ToCString(error.c_str()));
+  return 0;
+}
+
 int32_t CMyApp::LockDataFolder() {
   // Two copies of the game on one data folder would overwrite each other's
   // saves: the second one stops before it reads or writes anything.
   CUtf8String folder(GetDataPath());
   CUtf8String lockPath(GetDataPath(L"tovali.lock"));
-  // A folder that cannot be made is not said here: the lock then fails with
-  // the reason (a regular file on the way, no permission).
-  MakeDataFolder();
+  // A folder that cannot be made is said with the reason its making met (a
+  // parent that may not be written, a regular file on the way): the lock
+  // would only find the folder missing.
+  if (!MakeDataFolder()) {
+    ReportStartFailure(FormatFromData(TranslateText(L"The data folder %ls cannot be used: %ls.").GetString(),
+                                      {CString(GetDataPath()), Utf8ToCString(std::strerror(EDataFile::LastError()))}));
+    return 0;
+  }
   std::string error;
   int locked = m_DataLock.TryLock(lockPath.GetText(), &error);
   if (locked == 0) {
@@ -333,7 +348,7 @@ int32_t CMyApp::OnFrameworkInit() {
   if (int32_t r = CAppCore::OnFrameworkInit(); r != 0) return r;
   // A start that cannot go on still opens its window, only to say why (see
   // OnDisplayOpen): started from a desktop, standard error reaches no one.
-  if (!CheckFreeMemory()) return 0;
+  if (!CheckFolderNames() || !CheckFreeMemory()) return 0;
   InitServices();
   return 0;
 }
@@ -348,7 +363,7 @@ int32_t CMyApp::OnDisplayOpen(int32_t reserved, EScreenDevice* display) {
   bool turn = false;
   // After a failed start the archives still give the box its look when
   // they can.
-  if (LoadResourceArchives(width, height, &turn) != 0) {
+  if (!m_bFoldersRefused && LoadResourceArchives(width, height, &turn) != 0) {
     // An empty window would leave the player guessing; say what is missing.
     CUtf8String folder(GetResPath());
     std::fprintf(stderr,

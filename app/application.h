@@ -152,6 +152,10 @@ class CMyApp : public CAppCore {
   // Start-up checks; nonzero passes (a failure was already reported).
   int32_t CheckFreeMemory();
   int32_t CheckFreeSpace();
+  // The data, resource and program folders' names: a name that is not
+  // UTF-8 is refused before any folder is read (the text would name
+  // another folder), and the start fails with the box.
+  int32_t CheckFolderNames();
   // Opens the archives of the resource folder into the resource set and the
   // layout sets. 0, or CE_E_FAIL when the shell or games set stays empty.
   int32_t LoadResourceArchives(int32_t width, int32_t height, bool* turn);
@@ -211,6 +215,9 @@ class CMyApp : public CAppCore {
   bool m_bEndSaved = false;
   EFileLock m_DataLock;
   CString m_strStartFailure;
+  // A folder's name refused (CheckFolderNames): no folder is read, the
+  // archives included, and the box is drawn in the built-in box font.
+  bool m_bFoldersRefused = false;
 };
 
 // ---- start-up rules, kept free of the process so tests can state them ----

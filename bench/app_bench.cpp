@@ -42,6 +42,7 @@
 #include "platform/options.h"
 #include "program/program_parts.h"
 #include "resources/app_context.h"
+#include "resources/res_file_built.h"
 
 namespace {
 
@@ -50,6 +51,9 @@ namespace {
 constexpr uint64_t kSettleFrames = 120;
 
 std::unique_ptr<EHeadless> StartProgram() {
+#ifdef TOVALI_BENCH_BUILT_FILES
+  SetBuiltFiles(BuiltFilesOfThisBuild());
+#endif
   return tovali::test::StartHeadlessProgram(TOVALI_APP_BENCH_RES_DIR, "/tmp/tovali_app_bench_XXXXXX");
 }
 
@@ -389,8 +393,12 @@ BENCHMARK(WindowedStartToFirstFrame)
     ->Iterations(tovali::bench::kFreshProcessRuns);
 #endif
 
+// The start as a player's program makes it, the archives held to the
+// build's table (every entry's checksum at its first unpack included). Its
+// budget sits near what it measures (12.6 ms of CPU on a busy eight-core
+// machine), so that a cost added to every start shows.
 void StartUpToFirstPresentedFrame(benchmark::State& state) {
-  tovali::bench::SetBudgetMicroseconds(state, 120000);
+  tovali::bench::SetBudgetMicroseconds(state, 18000);
   for (auto _ : state) {
     std::unique_ptr<EHeadless> driver = StartProgram();
     if (driver == nullptr) {

@@ -2,6 +2,7 @@
 // manifest and parse every layout file it lists, as the application's start
 // does before the first screen.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "bench/bench_support.h"
 #include "platform/memory.h"
 #include "resources/ini_parser.h"
+#include "resources/res_file_built.h"
 #include "resources/resource_set.h"
 
 namespace {
@@ -68,5 +70,38 @@ void BM_OpenArchivesAndParseLayouts(benchmark::State& state) {
   state.counters["sections"] = benchmark::Counter(static_cast<double>(sections));
 }
 BENCHMARK(BM_OpenArchivesAndParseLayouts)->Unit(benchmark::kMicrosecond);
+
+// The check of an entry the build wrote, paid at its first unpack: a
+// screen's background (480 x 800 in 16 bits) against the table. zlib's
+// CRC-32 of the same bytes is the peer; ours must stay well below it.
+std::vector<unsigned char> BackgroundBytes() {
+  std::vector<unsigned char> bytes(480 * 800 * 2);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 131 + (i >> 9));
+  return bytes;
+}
+
+void BuiltEntryCheck_Ours(benchmark::State& state) {
+  tovali::bench::SetMaxRatio(state, 0.6);
+  const std::vector<unsigned char> bytes = BackgroundBytes();
+  const auto size = static_cast<uint32_t>(bytes.size());
+  const SBuiltEntry entry{1, size, static_cast<uint32_t>(crc32(0, bytes.data(), size)), "IMG_BACKGROUND"};
+  for (auto _ : state) {
+    const bool same = MatchesBuiltEntry(entry, bytes.data(), size);
+    benchmark::DoNotOptimize(same);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+}
+BENCHMARK(BuiltEntryCheck_Ours)->Unit(benchmark::kMicrosecond);
+
+void BuiltEntryCheck_Peer(benchmark::State& state) {
+  const std::vector<unsigned char> bytes = BackgroundBytes();
+  const auto size = static_cast<uInt>(bytes.size());
+  for (auto _ : state) {
+    const uLong crc = crc32(0, bytes.data(), size);
+    benchmark::DoNotOptimize(crc);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+}
+BENCHMARK(BuiltEntryCheck_Peer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include "platform/input.h"
 #include "platform/options.h"
 #include "program/program_parts.h"
+#include "resources/res_file_built.h"
 #include "training/minigame_base_wnd.h"
 #include "training/minigame_info.h"
 #include "training/minigames_manager.h"
@@ -117,6 +118,9 @@ std::unique_ptr<EHeadless> StartProgram(const std::string& data) {
   options.seed = 7;
   EResetFolders();
   InstallProgramParts();
+#ifdef TOVALI_BENCH_BUILT_FILES
+  SetBuiltFiles(BuiltFilesOfThisBuild());
+#endif
   auto driver = std::make_unique<EHeadless>(std::unique_ptr<ClassEdge>(CreateApplication()));
   if (driver->Start() != 0) return nullptr;
   return driver;

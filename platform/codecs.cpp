@@ -76,7 +76,9 @@ int EUncompress(void* dst, uint32_t* dstLen, const void* src, uint32_t srcLen,
 
 uint32_t ECrc32(const void* p, uint32_t n, uint32_t start) {
   if (p == nullptr || n == 0) return start;
-  return static_cast<uint32_t>(crc32(start, static_cast<const Bytef*>(p), n));
+  // libdeflate's, not zlib's: the same checksum two to three times faster,
+  // and every entry the build wrote pays it at its first unpack.
+  return libdeflate_crc32(start, p, n);
 }
 
 namespace {

@@ -13,7 +13,7 @@ constexpr uint32_t EUNCOMPRESS_RAW = 1;
 int EUncompress(void* dst, uint32_t* dstLen, const void* src, uint32_t srcLen,
                 uint32_t flags);
 
-// Standard CRC-32 (the zlib one); `start` continues an earlier result.
+// Standard CRC-32 (zlib's crc32 values); `start` continues an earlier result.
 uint32_t ECrc32(const void* p, uint32_t n, uint32_t start = 0);
 
 // Standard alphabet with '=' padding. Results are the bytes written excluding

@@ -97,9 +97,16 @@ int CreateFolderResolved(const std::string& path, uint32_t mode) {
     pos = path.find('/', pos + 1);
     std::string part = path.substr(0, pos);
     if (part.empty() || part == "." || part == "..") continue;
-    if (mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return 0;
+    if (mkdir(part.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+      // The reason the caller names (LastError): no permission, a regular
+      // file on the way, a read-only file system.
+      t_lastError = errno;
+      return 0;
+    }
   }
-  return IsFolder(path) ? 1 : 0;
+  if (IsFolder(path)) return 1;
+  t_lastError = ENOTDIR;
+  return 0;
 }
 
 int Find(std::string folder, const std::string& pattern, std::vector<std::string>* found) {
@@ -527,12 +534,16 @@ uint32_t EDataFile::GetAttributes(const char* path) {
 
 int EDataFile::CreateFolder(const EChar16* path, uint32_t mode) {
   std::string resolved;
-  return WidePath(path, &resolved) ? CreateFolderResolved(resolved, mode) : 0;
+  if (WidePath(path, &resolved)) return CreateFolderResolved(resolved, mode);
+  t_lastError = EINVAL;
+  return 0;
 }
 
 int EDataFile::CreateFolder(const char* path, uint32_t mode) {
   std::string resolved;
-  return Utf8Path(path, &resolved) ? CreateFolderResolved(resolved, mode) : 0;
+  if (Utf8Path(path, &resolved)) return CreateFolderResolved(resolved, mode);
+  t_lastError = EINVAL;
+  return 0;
 }
 
 std::string EMoveAside(const std::string& path, const std::string& stem,

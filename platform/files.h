@@ -88,7 +88,8 @@ class EDataFile {
   static uint32_t GetAttributes(const EChar16* path);
   static uint32_t GetAttributes(const char* path);
   // Creates the folder and any missing parents with the given mode (before
-  // umask); 1 when it exists afterwards as a folder.
+  // umask); 1 when it exists afterwards as a folder, else 0 with the reason
+  // the first folder that could not be made met in LastError.
   static int CreateFolder(const EChar16* path, uint32_t mode = 0755);
   static int CreateFolder(const char* path, uint32_t mode = 0755);
 

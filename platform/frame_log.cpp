@@ -29,20 +29,40 @@ uint64_t EProcessStartUs() { return g_processStartUs; }
 
 bool EFrameLog::Open(const std::string& path, std::string* error) {
   Close();
+  writeError_.clear();
+  path_ = path;
   file_ = std::fopen(path.c_str(), "w");
   if (file_ == nullptr) {
     if (error != nullptr)
       *error = "cannot write the frame log " + path + ": " + std::strerror(errno);
     return false;
   }
-  std::fputs("# frame\tmain thread CPU us\twall us\twhat changed\n", file_);
-  std::fflush(file_);
+  // The column line is written at once: a file that opens but takes nothing
+  // (a full disk) is refused at the start, not found empty after the run.
+  if (std::fputs("# frame\tmain thread CPU us\twall us\twhat changed\n", file_) == EOF ||
+      std::fflush(file_) != 0) {
+    const int reason = errno;
+    std::fclose(file_);
+    file_ = nullptr;
+    if (error != nullptr) *error = "cannot write the frame log " + path + ": " + std::strerror(reason);
+    return false;
+  }
   return true;
+}
+
+void EFrameLog::Fail(int error) {
+  writeError_ = "the frame log " + path_ + " could not be written: " + std::strerror(error);
+  std::fclose(file_);
+  file_ = nullptr;
+  std::lock_guard<std::mutex> lock(notesMutex_);
+  notes_.clear();
 }
 
 void EFrameLog::Close() {
   if (file_ == nullptr) return;
-  std::fclose(file_);
+  if (std::fclose(file_) != 0 && writeError_.empty()) {
+    writeError_ = "the frame log " + path_ + " could not be written: " + std::strerror(errno);
+  }
   file_ = nullptr;
   std::lock_guard<std::mutex> lock(notesMutex_);
   notes_.clear();
@@ -71,9 +91,8 @@ void EFrameLog::Write(uint64_t frame, uint64_t cpuUs, uint64_t wallUs) {
     notes_.clear();
   }
   line_ += '\n';
-  std::fputs(line_.c_str(), file_);
   // Flushed per line: a run that ends by a kill or a crash keeps its frames.
-  std::fflush(file_);
+  if (std::fputs(line_.c_str(), file_) == EOF || std::fflush(file_) != 0) Fail(errno);
 }
 
 EFrameLog& EGetFrameLog() {

@@ -40,11 +40,17 @@ class EFrameLog {
   EFrameLog& operator=(const EFrameLog&) = delete;
 
   // Creates or truncates the file and writes the column line. False with a
-  // message naming the file when it cannot be opened.
+  // message naming the file when it cannot be opened or that line cannot be
+  // written (a full disk, /dev/full).
   bool Open(const std::string& path, std::string* error);
   bool IsOpen() const { return file_ != nullptr; }
   // Flushes and closes; a later Open starts a new file.
   void Close();
+  // Why a line of this file could not be written, naming the file; empty
+  // while every line was. Writing stops at the first failure (a log with a
+  // hole would mislead whoever reads its frames), and the reason stays
+  // until the next Open.
+  const std::string& WriteError() const { return writeError_; }
 
   // Adds what changed to the frame being measured; any thread may call it.
   void Note(std::string_view what);
@@ -52,7 +58,12 @@ class EFrameLog {
   void Write(uint64_t frame, uint64_t cpuUs, uint64_t wallUs);
 
  private:
+  // Records the first failure and closes the file.
+  void Fail(int error);
+
   std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string writeError_;
   std::mutex notesMutex_;
   std::vector<std::string> notes_;
   std::string line_;

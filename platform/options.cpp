@@ -240,9 +240,10 @@ bool ECheckProcessOptionPaths(const EProcessOptions& options, std::string* error
   }
   if (!options.programDir.empty()) {
     struct stat st;
-    if (stat(options.programDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-      return fail("--program-dir \"" + options.programDir + "\" is not a folder");
+    if (stat(options.programDir.c_str(), &st) != 0) {
+      return fail("--program-dir \"" + options.programDir + "\" cannot be read: " + std::strerror(errno));
     }
+    if (!S_ISDIR(st.st_mode)) return fail("--program-dir \"" + options.programDir + "\" is not a folder");
   }
   return true;
 }
@@ -316,7 +317,7 @@ bool ECheckFolderNames(const EFolders& folders, std::string* error) {
           shown += hex;
         }
       }
-      *error = std::string("the ") + folder.what + " folder \"" + shown +
+      *error = std::string("The ") + folder.what + " folder \"" + shown +
                "\" has a name that is not valid UTF-8; the game cannot use it (choose another "
                "with --data-dir, --res-dir or --program-dir)";
     }

@@ -47,6 +47,14 @@ void PrepareLocale() {
 
 void PrintError(const std::string& text) { std::fprintf(stderr, "tovali: %s\n", text.c_str()); }
 
+// A bad option, whichever check finds it: its line, then the options in
+// short, and the start's status for it.
+int RefuseOption(const std::string& text) {
+  PrintError(text);
+  std::fputs(EProcessOptionsUsage(), stderr);
+  return 2;
+}
+
 // Runs after the frames: a script that still holds lines was cut short by
 // --frames or quit, which the author should hear about.
 void ReportUnrunSteps(const EScriptedInput& scripted) {
@@ -132,29 +140,19 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
   EProcessOptions& options = EGetProcessOptions();
   options = EProcessOptions{};
   std::string error;
-  if (!EParseProcessOptions(argc, argv, &options, &error)) {
-    PrintError(error);
-    std::fputs(EProcessOptionsUsage(), stderr);
-    return 2;
-  }
+  if (!EParseProcessOptions(argc, argv, &options, &error)) return RefuseOption(error);
   if (options.help) {
     std::fputs(EProcessOptionsUsage(), stdout);
     return 0;
   }
   if (options.check && (!options.headless || EGetFrameChecker() == nullptr)) {
-    PrintError(options.headless ? "this program has no check mode" : "--check needs --headless");
-    return 2;
+    return RefuseOption(options.headless ? "this program has no check mode" : "--check needs --headless");
   }
-  if (!ECheckProcessOptionPaths(options, &error)) {
-    PrintError(error);
-    return 2;
-  }
+  if (!ECheckProcessOptionPaths(options, &error)) return RefuseOption(error);
+  // Folders whose names are not UTF-8 are refused by the application, in
+  // the box of a start that fails (ECheckFolderNames): started from a
+  // desktop, a line here would reach no one.
   EResetFolders();
-  if (!ECheckFolderNames(EFolders{EGetDataFolder(), EGetResourceFolder(), EGetProgramFolder()},
-                         &error)) {
-    PrintError(error);
-    return 1;
-  }
   EInstallStopSignals();
 
   std::vector<EScriptCommand> script;
@@ -171,8 +169,7 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
   }
 
   if (!options.frameLogPath.empty() && !EGetFrameLog().Open(options.frameLogPath, &error)) {
-    PrintError("--frame-log: " + error);
-    return 2;
+    return RefuseOption("--frame-log: " + error);
   }
   std::unique_ptr<ClassEdge> app(factory != nullptr ? factory() : nullptr);
   if (app == nullptr) {
@@ -180,8 +177,14 @@ int ERunProcessWith(int argc, char** argv, EApplicationFactory factory) {
     EGetFrameLog().Close();
     return 1;
   }
-  const int status = options.headless ? RunHeadless(options, holdBack, std::move(app), std::move(script))
-                                      : RunDesktop(options, std::move(app), std::move(script));
+  int status = options.headless ? RunHeadless(options, holdBack, std::move(app), std::move(script))
+                                : RunDesktop(options, std::move(app), std::move(script));
   EGetFrameLog().Close();
+  // A log that lost frames is a run its reader cannot trust: said, and the
+  // run fails as one whose shot was not written does.
+  if (const std::string& lost = EGetFrameLog().WriteError(); !lost.empty()) {
+    PrintError(lost);
+    if (status == 0) status = 1;
+  }
   return status;
 }

@@ -4,6 +4,7 @@
 #include "app/application.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -322,6 +323,48 @@ TEST(Application, AStartWithoutArchivesShowsWhyThenEndsOnTheAnswer) {
   }
   tovali::test::ResetGuiWorld();
   unsetenv("TOVALI_RES_DIR");
+}
+
+// A data folder that cannot be made is refused with the reason its making
+// met, not with what the lock then finds (the folder missing): a parent that
+// may not be written (injected, as root may write anywhere; and for real
+// where the tests run as a user), a read-only file system.
+TEST(Application, ADataFolderThatCannotBeMadeIsRefusedWithItsReason) {
+  struct Case {
+    const char* what;
+    int injected;  // 0: the folder's parent really refuses it
+    const char* reason;
+  };
+  std::vector<Case> cases = {{"no permission", EACCES, "Permission denied"},
+                             {"a read-only file system", EROFS, "Read-only file system"}};
+  if (geteuid() != 0) cases.push_back({"a parent that may not be written", 0, "Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tovali::test::ResetGuiWorld();
+    const std::string parent = tovali::test::TempPath(std::string("closed_") + std::to_string(c.injected));
+    std::filesystem::create_directories(parent);
+    if (c.injected == 0) std::filesystem::permissions(parent, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    setenv("TOVALI_RES_DIR", TOVALI_TEST_RES_DIR, 1);
+    setenv("TOVALI_DATA_DIR", (parent + "/data/").c_str(), 1);
+    EResetFolders();
+    if (c.injected != 0) EFileFaults::FailNext(EFileOp::CreateFolder, 1, "", 0, c.injected);
+    testing::internal::CaptureStderr();
+    EHeadless headless(std::make_unique<CMyApp>());
+    ASSERT_EQ(headless.Start(), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EFileFaults::Clear();
+    auto* app = static_cast<CMyApp*>(headless.App());
+    const std::wstring failure = app->GetStartFailure().GetString();
+    EXPECT_NE(failure.find(L": " + std::wstring(c.reason, c.reason + std::strlen(c.reason)) + L"."), std::wstring::npos)
+        << said;
+    EXPECT_EQ(failure.find(L"No such file"), std::wstring::npos) << said;
+    EXPECT_EQ(app->GetExitStatus(), 1);
+    headless.Finish();
+    std::filesystem::permissions(parent, std::filesystem::perms::owner_all);
+  }
+  tovali::test::ResetGuiWorld();
+  unsetenv("TOVALI_RES_DIR");
+  setenv("TOVALI_DATA_DIR", tovali::test::TempPath("data").c_str(), 1);
 }
 
 // The shell's archive cut inside its index takes every layout away: the box

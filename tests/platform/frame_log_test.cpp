@@ -4,7 +4,10 @@
 #include "platform/frame_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <sstream>
 #include <string>
@@ -62,6 +65,41 @@ TEST(FrameLog, AFileThatCannotBeMadeIsNamed) {
   EXPECT_FALSE(log.Open(path, &error));
   EXPECT_FALSE(log.IsOpen());
   EXPECT_NE(error.find(path), std::string::npos) << error;
+}
+
+// A file that opens but takes nothing is refused at once, with the reason;
+// a line lost later (the disk filled) is kept as the log's write error, and
+// nothing more is written after it.
+TEST(FrameLog, AWriteThatFailsIsSaidNotDropped) {
+  {
+    EFrameLog log;
+    std::string error;
+    EXPECT_FALSE(log.Open("/dev/full", &error));
+    EXPECT_FALSE(log.IsOpen());
+    EXPECT_NE(error.find("/dev/full: No space left on device"), std::string::npos) << error;
+  }
+  // A file size limit stands in for a disk that fills during the run (the
+  // signal it sends ignored, so the write itself fails, as on a full disk).
+  const std::string path = TempPath("frames_cut.tsv");
+  EFrameLog log;
+  ASSERT_TRUE(log.Open(path, nullptr));
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 200;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  for (uint64_t frame = 1; frame <= 40; ++frame) log.Write(frame, 1000, 2000);
+  log.Close();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_NE(log.WriteError().find(path + " could not be written: File too large"), std::string::npos)
+      << log.WriteError();
+  EXPECT_FALSE(log.IsOpen()) << "nothing written after the first lost line";
+  EXPECT_LE(ReadFile(path).size(), 200u);
+  ASSERT_TRUE(log.Open(path, nullptr));
+  EXPECT_EQ(log.WriteError(), "") << "a new file starts without the old one's failure";
+  log.Close();
 }
 
 class TracingApp : public ClassEdge {

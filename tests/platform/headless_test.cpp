@@ -3,11 +3,13 @@
 #include "platform/headless.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <stdlib.h>
 
 #include <chrono>
+#include <csignal>
 #include <span>
 
 #include "platform/clock.h"
@@ -366,6 +368,7 @@ TEST(HeadlessTest, ProcessExitStatuses) {
       {{"--headless", "--frames", "3", "--script", bad}, &MakeMarkApp, 2, "malformed script"},
       {{"--headless", "--frames", "3", "--script", shotNowhere}, &MakeMarkApp, 2, "a shot's folder not there"},
       {{"--headless", "--script", tovali::test::TempPath("none.txt")}, &MakeMarkApp, 2, "no script"},
+      {{"--headless", "--frames", "3", "--frame-log", "/dev/full"}, &MakeMarkApp, 2, "a frame log that takes nothing"},
       {{"--headless", "--frames", "x"}, &MakeMarkApp, 2, "bad option value"},
       {{"--headless", "--jump"}, &MakeMarkApp, 2, "unknown option"},
       {{"--help"}, &MakeMarkApp, 0, "usage"},
@@ -373,6 +376,62 @@ TEST(HeadlessTest, ProcessExitStatuses) {
   for (const Case& c : cases) {
     g_lastApp = nullptr;
     EXPECT_EQ(RunProcess(c.args, c.factory), c.status) << c.why;
+  }
+}
+
+// A frame log that loses lines during the run (the disk fills; a file size
+// limit stands in for it) is said on standard error, and the run, whose
+// frames were all played, ends as a failure.
+TEST(HeadlessTest, AFrameLogThatLosesLinesFailsTheRun) {
+  const std::string path = tovali::test::TempPath("lost_frames.tsv");
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 300;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testing::internal::CaptureStderr();
+  const int status = RunProcess({"--headless", "--frames", "100", "--frame-log", path});
+  const std::string said = testing::internal::GetCapturedStderr();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(said.find("tovali: the frame log " + path + " could not be written: File too large\n"), std::string::npos)
+      << said;
+}
+
+// Every bad option, whichever check finds it, says its line and then the
+// options in short, and stops the start with status 2; a reason the system
+// gave is named as the system names it.
+TEST(HeadlessTest, EveryBadOptionIsSaidWithTheOptionsInShort) {
+  const std::string missing = tovali::test::TempPath("not-there");
+  const std::string file = tovali::test::WriteTempFile("a-file.txt", "x");
+  const struct {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"--headless", "--frames", "x"}, "--frames"},
+      {{"--headless", "--frames", "3", "--jump"}, "--jump"},
+      {{"--headless", "--frames", "3", "--net-map", "example.com=10.0.0.1:80"}, "--net-map"},
+      {{"--frames", "2", "--check"}, "--check needs --headless"},
+      {{"--headless", "--frames", "3", "--config", missing}, "cannot be read: No such file or directory"},
+      {{"--headless", "--frames", "3", "--program-dir", missing}, "cannot be read: No such file or directory"},
+      {{"--headless", "--frames", "3", "--program-dir", file}, "is not a folder"},
+      {{"--headless", "--frames", "3", "--frame-log", missing + "/frames.tsv"}, "--frame-log: "},
+      {{"--headless", "--frames", "3", "--frame-log", "/dev/full"}, "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    testing::internal::CaptureStderr();
+    const int status = RunProcess(c.args);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    const size_t line = said.find(c.said);
+    ASSERT_NE(line, std::string::npos) << said;
+    EXPECT_EQ(said.rfind("tovali: ", line), 0u) << "one line first: " << said;
+    const size_t usage = said.find(EProcessOptionsUsage());
+    EXPECT_NE(usage, std::string::npos) << "no options in short after the line: " << said;
+    EXPECT_GT(usage, line);
   }
 }
 

@@ -117,3 +117,43 @@ foreach(row IN LISTS unmade_cases)
   endif()
   message(STATUS "${what}: the failed start made no data folder")
 endforeach()
+
+# A folder whose name is not UTF-8 (the data folder named, the resource
+# folder named, the data folder under such a HOME) is refused in the same
+# box, before any folder is read or made: the program keeps paths as text,
+# and the name would reach the disk as another folder's. The bytes go
+# through a shell, which hands them on as they are.
+string(JOIN " " check_words ${scenario_check})
+file(WRITE ${WORK}/failed_start.txt "5 shot shown.png\n10 key Return\n500 shot late.png\n")
+set(bad_byte_cases
+    "a data folder|bad_data_|--res-dir \"$1\" --data-dir \"$2/bad_data_$(printf '\\377')x/data\""
+    "a resource folder|bad_res_|--res-dir \"$2/bad_res_$(printf '\\377')x\" --data-dir \"$2/bad_res_data\""
+    "a HOME|bad_home_|--res-dir \"$1\"")
+foreach(row IN LISTS bad_byte_cases)
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 what)
+  list(GET fields 1 stem)
+  list(GET fields 2 folders)
+  file(REMOVE ${WORK}/shown.png)
+  execute_process(
+    COMMAND sh -c "env -u TOVALI_DATA_DIR -u TOVALI_RES_DIR -u XDG_DATA_HOME HOME=\"$2/bad_home_$(printf '\\377')x\" \"$0\" --headless --trace ${check_words} --frames 600 --script \"$2/failed_start.txt\" ${folders}"
+            ${TOVALI} ${RES_DIR} ${WORK}
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  set(output "${out}${err}")
+  if(err MATCHES "runtime error|AddressSanitizer|tovali: check: ")
+    message(FATAL_ERROR "${what}: the program reported a fault\n${err}")
+  endif()
+  if(NOT status EQUAL 1 OR NOT output MATCHES "trace: box The game cannot start\n"
+     OR NOT err MATCHES "tovali: The [a-z]+ folder \"[^\n]*\\\\xFFx[^\n]*\" has a name that is not valid UTF-8")
+    message(FATAL_ERROR "${what} not UTF-8: status ${status}, or no box naming the folder:\n${output}")
+  endif()
+  if(NOT EXISTS ${WORK}/shown.png OR EXISTS ${WORK}/late.png OR NOT output MATCHES "did not run")
+    message(FATAL_ERROR "${what} not UTF-8: the box was not shown, or its answer did not end the program:\n${output}")
+  endif()
+  file(GLOB made RELATIVE ${WORK} ${WORK}/${stem}*)
+  if(made)
+    message(FATAL_ERROR "${what} not UTF-8: the refused start made ${made}")
+  endif()
+  message(STATUS "${what} whose name is not UTF-8: refused in the box, nothing made")
+endforeach()
