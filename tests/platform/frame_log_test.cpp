@@ -121,11 +121,14 @@ class TracingApp : public ClassEdge {
   int frames = 0;
 };
 
-// A window system that keeps the loop asleep for 100 ms whenever it waits
+// A window system that keeps the loop asleep for 400 ms whenever it waits
 // for the next frame (not before the first, which is due at once), with a
-// key arriving while it waits for the third frame.
+// key arriving while it waits for the third frame. The sleep is long beside
+// a frame's few milliseconds of work so that a frame slowed by a busy
+// machine is still told from one that counted the sleep.
 class SleepingBackend : public EBackend, public EPresenter {
  public:
+  static constexpr uint64_t kSleepUs = 400000;
   uint64_t NowUs() override { return ERealMonotonicUs(); }
   EScreenDevice* OpenDisplay(const EDisplaySettings& settings, std::string*) override {
     EScreenConfig config;
@@ -134,7 +137,7 @@ class SleepingBackend : public EBackend, public EPresenter {
   }
   void CloseDisplay() override { screen_.Close(); }
   void PumpEvents(uint64_t timeoutUs, EEventSink& sink) override {
-    if (timeoutUs > 0) usleep(100000);
+    if (timeoutUs > 0) usleep(kSleepUs);
     // Known by the frames run, not the waits: a loop that falls behind its
     // deadline waits for nothing.
     if (appFrames != nullptr && *appFrames == 2 && !keySent) {
@@ -185,10 +188,10 @@ TEST(FrameLog, TheRunLoopLogsTheStartAndEachFrameWithoutItsSleep) {
             (std::vector<std::string>{frames[2][0], frames[2][1], frames[2][2], "menu 20150 1"}));
   EXPECT_GE(std::stoull(frames[2][1]), 4000u);
   EXPECT_GE(std::stoull(frames[2][2]), 4000u);
-  // The later frames came after 100 ms asleep, which none of them pays for;
+  // The later frames came after a sleep, which none of them pays for;
   // the key's handler ran inside that sleep and its 10 ms belong to its frame.
   for (size_t i = 1; i < frames.size(); ++i)
-    EXPECT_LT(std::stoull(frames[i][2]), 100000u) << lines[i + 1];
+    EXPECT_LT(std::stoull(frames[i][2]), SleepingBackend::kSleepUs) << lines[i + 1];
   EXPECT_GE(std::stoull(frames[3][2]), 10000u);
   EXPECT_EQ(frames[1].size(), 3u);
   EXPECT_EQ(frames[3].size(), 3u);
@@ -209,7 +212,7 @@ TEST(FrameLog, ALogOpenedAfterTheStartBeginsWithTheNextWholeFrame) {
   EXPECT_EQ(Columns(lines[1])[0], "2");
   EXPECT_EQ(Columns(lines[2])[0], "3");
   for (size_t i = 1; i < lines.size(); ++i)
-    EXPECT_LT(std::stoull(Columns(lines[i])[2]), 100000u) << lines[i];
+    EXPECT_LT(std::stoull(Columns(lines[i])[2]), SleepingBackend::kSleepUs) << lines[i];
 }
 
 }  // namespace
