@@ -202,7 +202,14 @@ void PlayDamaged(const std::vector<Case>& cases) {
     const std::string said = "tovali: the resource archive \"" + res + c.archive + "\" is damaged: " +
                              (c.entry != nullptr ? "its entry " + part + " (id " : std::string("its index cannot be read\n"));
     EXPECT_EQ(Occurrences(run.output, said), 1) << run.output;
-    const std::string named = "The game's files are damaged: the part " + part + " of " + c.archive + " cannot be read.";
+    // The box says what is wrong as it is: a part left out is missing, one
+    // whose bytes were changed differs, anything else cannot be read.
+    const std::string wrong = c.damage == EDamage::kRemoved   ? "is missing."
+                              : c.damage == EDamage::kChanged ? "differs from what the game was built with."
+                                                              : "cannot be read.";
+    const std::string named = "The game's files are damaged: the part " + part + " of " + c.archive + " " + wrong;
+    // A damaged resource is never told as a save that failed.
+    EXPECT_EQ(run.output.find("Error saving user profile"), std::string::npos) << run.output;
     // Without the shell's or the games' layouts the start cannot go on: its
     // own box says why, in the same words (on standard error the line above).
     const bool startFails = c.entry == nullptr && c.status != 0;
@@ -311,6 +318,42 @@ TEST(DamagedFiles, ASectionAGameNeedsThatItsLayoutLacksNamesTheLayout) {
        {"cr_game_wnd", nullptr, "cr_game_wnX"},
        "IntGameName = cr_easy\nMGID = 1020\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n"},
   });
+}
+
+// A file the build wrote taken out of the resource folder is named by its
+// file name at the start, whether or not anything reads it: without the
+// sounds, the text archive or the loose text the game goes on (as it did,
+// without a word); without the shell's or the games' archive the start
+// fails naming it.
+TEST(DamagedFiles, AFileOfTheBuildMissingIsNamed) {
+  const struct {
+    std::string file;
+    int status;
+  } cases[] = {{kSounds, 0}, {kTexts, 0}, {"KESTROTovali_en.txt", 0}, {kShell, 1}, {kGames, 1}};
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string name = "missing" + std::to_string(++row);
+    const std::string res = ResourceFolder(name, "", EDamage::kEntry, "");
+    ASSERT_TRUE(fs::remove(res + c.file));
+    const std::string data = TempPath("data_" + name + "/");
+    fs::create_directories(data);
+    const SRun run = RunProgram(res, data, kFirstStart);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "tovali: the resource archive \"" + res + c.file + "\" is damaged: it is missing\n"), 1)
+        << run.output;
+    if (c.status != 0) {
+      // The start's own box says why, in the same words.
+      EXPECT_EQ(Occurrences(run.output, "trace: box The game cannot start\n"), 1) << run.output;
+      continue;
+    }
+    EXPECT_EQ(Occurrences(run.output, "tovali: Damaged game files: The game's files are damaged: " + c.file +
+                                          " is missing. Please reinstall the game.\n"),
+              1)
+        << run.output;
+    EXPECT_EQ(Occurrences(run.output, "trace: box Damaged game files\n"), 1) << run.output;
+    EXPECT_NE(run.output.find(kAssessment), std::string::npos) << run.output;
+  }
 }
 
 // A help section's count far past its items: the help still opens with the

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/memory.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
+#include "resources/res_file_built.h"
 #include "resources/resource_set.h"
 #include "tests/resources/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -169,6 +172,37 @@ TEST_F(DamagedResourcesTest, AMissingSectionNamesTheFileOfItsNeighbours) {
     EXPECT_NE(said.find(std::string("lacks a section: no section [") + c.missing + "]"), std::string::npos) << said;
   }
   resources.RemoveAll();
+}
+
+// Every file of the build's table the folder lacks is named by its file
+// name, whether a reader would ask for it or not; a file that is there is
+// its reader's to judge, and without a table nothing is named.
+TEST_F(DamagedResourcesTest, EveryFileOfTheBuildsTableThatIsMissingIsNamed) {
+  const std::string folder = tovali::test::TempPath("install/");
+  std::filesystem::create_directories(folder);
+  tovali::test::WriteTempFile("install/Shell.erc", "anything");
+  const SBuiltEntry entry{0, 1, 0, "x"};
+  const SBuiltFile table[] = {
+      {"Shell.erc", &entry, 1, 7}, {"Sound.erc", &entry, 1, 7}, {"KESTROTovali_en.txt", &entry, 1, 0}};
+  const CString wide(tovali::test::Wide(folder).c_str());
+  EXPECT_EQ(ReportMissingBuiltFiles(wide), 0) << "no table";
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr);
+
+  SetBuiltFiles(table);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReportMissingBuiltFiles(wide), 2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  SetBuiltFiles({});
+  const SDamagedEntry* first = GetFirstDamagedEntry();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->archive, CString(L"Sound.erc"));
+  EXPECT_EQ(first->kind, EDamageKind::kMissing);
+  EXPECT_TRUE(first->wholeFile);
+  EXPECT_NE(said.find("tovali: the resource archive \"" + folder + "Sound.erc\" is damaged: it is missing\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find(folder + "KESTROTovali_en.txt\" is damaged: it is missing"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Shell.erc"), std::string::npos) << said;
 }
 
 }  // namespace
