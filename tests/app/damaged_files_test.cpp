@@ -356,6 +356,41 @@ TEST(DamagedFiles, AFileOfTheBuildMissingIsNamed) {
   }
 }
 
+// The loose text, read when the text archive cannot serve, stops at a 0
+// unit: one in its middle, or a lost byte-order mark that leaves its UTF-16
+// read as 8-bit text, names the file itself, never a layout whose texts it
+// lost.
+TEST(DamagedFiles, TheLooseTextThatStopsEarlyIsNamedNotALayout) {
+  const std::string built = ReadFile(std::string(TOVALI_TEST_RES_DIR) + "/KESTROTovali_en.txt");
+  ASSERT_GT(built.size(), 100u);
+  std::string zeroUnit = built;
+  const size_t middle = built.size() / 2 & ~static_cast<size_t>(1);
+  zeroUnit[middle] = '\0';
+  zeroUnit[middle + 1] = '\0';
+  std::string lostMark = built;
+  lostMark[1] = 'x';
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"a 0 unit in its middle", zeroUnit}, {"the mark's second byte changed", lostMark}};
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "loose" + std::to_string(++row);
+    const std::string res = ResourceFolder(name, "", EDamage::kEntry, "");
+    ASSERT_TRUE(fs::remove(res + kTexts));
+    tovali::test::WriteTempFile(name + "/KESTROTovali_en.txt", c.bytes);
+    const std::string data = TempPath("data_" + name + "/");
+    fs::create_directories(data);
+    const SRun run = RunProgram(res, data, kFirstStart);
+    EXPECT_EQ(Occurrences(run.output, "tovali: the resource archive \"" + res +
+                                          "KESTROTovali_en.txt\" is damaged: it differs from what the game was built with\n"),
+              1)
+        << run.output;
+    EXPECT_EQ(run.output.find("_LAYOUT (id"), std::string::npos) << "a layout was blamed: " << run.output;
+  }
+}
+
 // A help section's count far past its items: the help still opens with the
 // items it has, at once, and its layout is named.
 TEST(DamagedFiles, AHelpCountPastItsItemsIsNamedAndTheHelpOpens) {
