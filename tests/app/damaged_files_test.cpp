@@ -320,6 +320,19 @@ TEST(DamagedFiles, ASectionAGameNeedsThatItsLayoutLacksNamesTheLayout) {
   });
 }
 
+// The registry's list of the games a new player starts with, its count
+// above its items: named by its layout, held to the items there, and the
+// new player is made and plays (it once ended the game with a save error,
+// though nothing failed to save).
+TEST(DamagedFiles, TheOpenedGamesCountAboveItsItemsIsNamedAndHeld) {
+  PlayDamaged({
+      {"a count one above its items", kGames, EDamage::kValue, "MINI_GAMES_LAYOUT", false, 0, nullptr,
+       {"mini_games", "def_opened_gmid_arr", "3 1010 1020"}, nullptr, kAssessment},
+      {"a count of 2147483647", kGames, EDamage::kValue, "MINI_GAMES_LAYOUT", false, 0, nullptr,
+       {"mini_games", "def_opened_gmid_arr", "2147483647 1010 1020"}, nullptr, kAssessment},
+  });
+}
+
 // A file the build wrote taken out of the resource folder is named by its
 // file name at the start, whether or not anything reads it: without the
 // sounds, the text archive or the loose text the game goes on (as it did,

@@ -174,6 +174,63 @@ TEST_F(DamagedResourcesTest, AMissingSectionNamesTheFileOfItsNeighbours) {
   resources.RemoveAll();
 }
 
+// A list whose count its items do not back is refused by every list reader
+// and names the layout entry it came from; the held reader gives the items
+// there. A list of a file from no entry (a saved file) names nothing here.
+TEST_F(DamagedResourcesTest, AListWhoseCountItsItemsDoNotBackNamesItsEntry) {
+  CeResource& resources = GetAppContext().m_Resource;
+  ASSERT_GE(resources.AddArchive(tovali::test::Wide(path_).c_str(), 0), 0);
+  CeIniParser layouts;
+  ASSERT_GE(AddLayoutFile(layouts,
+                          "[lists]\nshort = 3 1010 1020\nhuge = 2147483647 5\npoints = 2 1 2 3\nright = 2 7 8\n", 11),
+            0);
+  ASSERT_GE(AddLayoutFile(layouts, "[saved]\nshort = 3 1 2\n", 0), 0);
+  const SIniSectionInfo* lists = layouts.FindSection("lists");
+  ASSERT_NE(lists, nullptr);
+  efcArray<int32_t, int32_t> list;
+  efcArray<efcPoint, const efcPoint&> points;
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(layouts.FindSection("saved")->GetIntList("short", &list), 0);
+  EXPECT_EQ(lists->GetIntList("right", &list), 1);
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr) << "a backed list, or one of no entry, names nothing";
+
+  const struct {
+    const char* key;
+    std::function<int()> read;
+  } refused[] = {
+      {"short", [&] { return lists->GetIntList("short", &list); }},
+      {"huge", [&] {
+         int32_t* array = nullptr;
+         int32_t count = 0;
+         return lists->GetIntArray("huge", &array, &count);
+       }},
+      {"points", [&] { return lists->GetPointList("points", &points); }},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.key);
+    ResetDamagedEntries();
+    EXPECT_EQ(c.read(), 0);
+    ASSERT_NE(GetFirstDamagedEntry(), nullptr);
+    EXPECT_EQ(GetFirstDamagedEntry()->entry, "ELEVEN");
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("[lists] short (its count 3 is above the 2 items that follow it)"), std::string::npos) << said;
+  EXPECT_NE(said.find("[lists] points (its count 2 is above the 1 items that follow it)"), std::string::npos) << said;
+
+  ResetDamagedEntries();
+  ASSERT_EQ(lists->GetHeldIntList("short", &list), 1);
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list[0], 1010);
+  EXPECT_EQ(list[1], 1020);
+  EXPECT_NE(GetFirstDamagedEntry(), nullptr) << "held, and named all the same";
+  ASSERT_EQ(lists->GetHeldIntList("huge", &list), 1);
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list[0], 5);
+  EXPECT_EQ(lists->GetHeldIntList("absent", &list), 0);
+  resources.RemoveAll();
+}
+
 // Every file of the build's table the folder lacks is named by its file
 // name, whether a reader would ask for it or not; a file that is there is
 // its reader's to judge, and without a table nothing is named.
