@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/narrow_string.h"
 #include "foundation/system.h"
@@ -167,24 +168,31 @@ void ReportDamagedLooseFile(const CString& path, const char* problem, EDamageKin
 void ReportMissingFile(const CString& path) { Record(WholeFile(path, EDamageKind::kMissing), "it is missing"); }
 
 int ReportMissingBuiltFiles(const CString& folder) {
-  int missing = 0;
+  std::vector<std::pair<CString, bool>> lacking;  // path, whether it is there
+  size_t listed = 0;
   for (const SBuiltFile& file : InstalledBuiltFiles()) {
     if (file.name == nullptr) continue;
+    ++listed;
     CString path = folder;
     path += Utf8ToCString(file.name);
     CUtf8String path8(path);
     EDataFile probe;
     // One that opens and holds other bytes is its reader's to name.
     if (probe.Open(path8.GetText(), EFILE_READ)) continue;
-    if (WideFileExists(path) != 0) {
+    lacking.emplace_back(path, WideFileExists(path) != 0);
+  }
+  // A folder that holds none of them is no installation (a wrong folder
+  // given): the start says that in its own one line.
+  if (lacking.size() == listed) return 0;
+  for (const auto& [path, there] : lacking) {
+    if (there) {
       // There but not to be opened (permissions, a folder in its place).
       Record(WholeFile(path, EDamageKind::kUnreadable), "it cannot be opened");
     } else {
       ReportMissingFile(path);
     }
-    ++missing;
   }
-  return missing;
+  return static_cast<int>(lacking.size());
 }
 
 bool ReportMissingLayoutSection(CeIniParser* parser, const char* name, std::string_view problem) {

@@ -105,8 +105,9 @@ void ReportMissingFile(const CString& path);
 
 // Names every file of the build's table (resources/res_file_built.h) that
 // `folder` (ending in '/') lacks or that cannot be opened, whether the start
-// would open it or not (an archive of another screen size is not). The
-// number of files named.
+// would open it or not (an archive of another screen size is not). A
+// folder that holds none of them is not an installation, and nothing is
+// named (the start says so). The number of files named.
 int ReportMissingBuiltFiles(const CString& folder);
 
 // What names an archive's index where an entry's name would stand.

@@ -244,8 +244,13 @@ TEST_F(DamagedResourcesTest, EveryFileOfTheBuildsTableThatIsMissingIsNamed) {
   const CString wide(tovali::test::Wide(folder).c_str());
   EXPECT_EQ(ReportMissingBuiltFiles(wide), 0) << "no table";
   EXPECT_EQ(GetFirstDamagedEntry(), nullptr);
+  const std::string empty = tovali::test::TempPath("elsewhere/");
+  std::filesystem::create_directories(empty);
 
   SetBuiltFiles(table);
+  EXPECT_EQ(ReportMissingBuiltFiles(CString(tovali::test::Wide(empty).c_str())), 0)
+      << "a folder of none of them is no installation";
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr);
   testing::internal::CaptureStderr();
   EXPECT_EQ(ReportMissingBuiltFiles(wide), 2);
   const std::string said = testing::internal::GetCapturedStderr();
