@@ -310,6 +310,10 @@ void CMyApp::InitServices() {
   // previous application of this process released the folders it had.
   CeAppContext& context = GetAppContext();
   context.InitPaths();
+  // Before any file is read: a file the build wrote that is not there is
+  // named whether or not a reader would have asked for it (without the
+  // sounds or the text archive the game goes on, and would say nothing).
+  ReportMissingBuiltFiles(GetResPath());
   if (CeKestroLocalizer* localizer = GetLocalizer(0)) {
     localizer->LoadLanguage(L"en", nullptr);
     if (localizer->GetCodePage() != 0) {

@@ -189,10 +189,25 @@ constexpr const wchar_t* kCannotGoOnHead = L"The game cannot go on";
 }  // namespace
 
 CString DamagedFilesText(const SDamagedEntry& entry) {
-  return FormatFromData(
-      NoticeText(L"The game's files are damaged: the part %ls of %ls cannot be read. Please reinstall the game.")
-          .GetString(),
-      {Utf8ToCString(entry.entry.c_str()), entry.archive});
+  // Said as it is: a part that was read but differs was not "unreadable",
+  // and a file that is not there has no part to name.
+  if (entry.wholeFile) {
+    const wchar_t* text = L"The game's files are damaged: %ls cannot be read. Please reinstall the game.";
+    if (entry.kind == EDamageKind::kDiffers) {
+      text = L"The game's files are damaged: %ls differs from what the game was built with. Please reinstall the game.";
+    } else if (entry.kind == EDamageKind::kMissing) {
+      text = L"The game's files are damaged: %ls is missing. Please reinstall the game.";
+    }
+    return FormatFromData(NoticeText(text).GetString(), {entry.archive});
+  }
+  const wchar_t* text = L"The game's files are damaged: the part %ls of %ls cannot be read. Please reinstall the game.";
+  if (entry.kind == EDamageKind::kDiffers) {
+    text = L"The game's files are damaged: the part %ls of %ls differs from what the game was built with. Please "
+           L"reinstall the game.";
+  } else if (entry.kind == EDamageKind::kMissing) {
+    text = L"The game's files are damaged: the part %ls of %ls is missing. Please reinstall the game.";
+  }
+  return FormatFromData(NoticeText(text).GetString(), {Utf8ToCString(entry.entry.c_str()), entry.archive});
 }
 
 void ShowDamagedFilesNotice() {

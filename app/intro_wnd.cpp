@@ -226,13 +226,16 @@ void CIntroWnd::CreateProfile() {
   // name is never offered again. The load closes the player still loaded
   // and hands the new one this name.
   user.name = NewProfileName(m_bMayBackOut ? m_strNewName : user.name);
-  if (shell.HasMainWnd() && shell.LoadUserSettings(index, 1) >= 0) {
+  const int32_t loaded = shell.HasMainWnd() ? shell.LoadUserSettings(index, 1) : PROFILE_NOT_WRITTEN;
+  if (loaded >= 0) {
     // The first start opens once the new player's profile and the list
     // naming them are on the disk: a name the next screen greets is kept.
     shell.WhenSaved(this, [] { GetShell().ActivateMenu(IDM_FIRST_START, 0); });
     return;
   }
-  ShowSaveError();
+  // A load that failed is said as what failed: the registry, a damaged
+  // file of the game, the profile not written.
+  if (!ShowProfileLoadFailure(loaded)) SetTopResult(RESULT_EXIT);
 }
 
 void CIntroWnd::RefuseNewProfile() {
@@ -257,13 +260,6 @@ void CIntroWnd::RefuseNewProfile() {
   // IDW_ERROR_BOX: nobody to play and nobody can be made; the answer ends
   // the game.
   if (!ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", NoProfileIndexLeftText())) SetTopResult(RESULT_EXIT);
-}
-
-void CIntroWnd::ShowSaveError() {
-  // IDW_ERROR_BOX: the main window ends the game when the box is answered.
-  if (!ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", CString(L"Error saving user profile.\nExit game."))) {
-    SetTopResult(RESULT_EXIT);
-  }
 }
 
 int32_t CIntroWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {

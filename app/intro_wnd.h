@@ -58,7 +58,6 @@ class CIntroWnd : public CeMenuWnd, public CePenTargets {
   void CreateProfile();
   // Every profile number is given: told, and the players listed are offered.
   void RefuseNewProfile();
-  void ShowSaveError();
   // Back to the profile screen of the player still loaded.
   void BackOut();
 

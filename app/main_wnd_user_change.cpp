@@ -55,9 +55,9 @@ EUserChange CMainWnd::ChangeUser(int32_t index) {
     return EUserChange::kNotLoaded;
   }
   if (result < 0) {
-    // The program itself failed (no memory, the games' registry): IDW_ERROR_BOX
-    // ends the game when it is answered.
-    ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", CString(L"Error saving user profile.\nExit game."));
+    // The program itself failed (no memory, the games' registry): the box
+    // says what failed, and its answer ends the game.
+    ShowProfileLoadFailure(result);
     return EUserChange::kFatal;
   }
   if (trainer != nullptr) {

@@ -25,6 +25,7 @@
 #include "platform/credentials.h"
 #include "platform/files.h"
 #include "resources/app_context.h"
+#include "resources/damaged_resources.h"
 #include "resources/localizer.h"
 
 namespace {
@@ -617,6 +618,24 @@ void CMainWnd::ListPlayer(int32_t index, const CString& name, bool save) {
   settings->DeleteKey("users", "count");
   settings->SetInt("users", "count", user.highestIndex);
   if (save) SaveChangedList();
+}
+
+CString ProfileLoadFailureText(int32_t result) {
+  switch (result) {
+    case PROFILE_NOT_WRITTEN: return CString(L"Error saving user profile.\nExit game.");
+    case PROFILE_REGISTRY_FAILED: return CString(L"Error loading the list of games.\nExit game.");
+    default: return CString(L"Error loading user profile.\nExit game.");
+  }
+}
+
+bool ShowProfileLoadFailure(int32_t result) {
+  // The registry or the store refused what a damaged file gave them: the
+  // box that names the file is the one to answer, and its answer ends.
+  if (result != PROFILE_NOT_WRITTEN && GetFirstDamagedEntry() != nullptr) {
+    EndOnDamagedFiles();
+    return true;
+  }
+  return ShowShellErrorBox(IDW_ERROR_BOX, L"ERROR!", ProfileLoadFailureText(result)) != nullptr;
 }
 
 int32_t CMainWnd::LoadUserSettings(int32_t index, int32_t createNew) {

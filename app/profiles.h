@@ -74,6 +74,16 @@ std::vector<int32_t> ProfileFileIndexes();
 int32_t NextProfileIndex();
 CString NoProfileIndexLeftText();
 
+// The words for a profile load that failed with `result` (one of the
+// negative answers above): a save error only for a profile that was not
+// written, what failed otherwise.
+CString ProfileLoadFailureText(int32_t result);
+// Tells the player that a profile load failed with `result`, in a box whose
+// answer ends the game: the box of damaged game files when a damaged file
+// was met (what failed is the installation: EndOnDamagedFiles), else one
+// with ProfileLoadFailureText. False when no box could be shown.
+bool ShowProfileLoadFailure(int32_t result);
+
 // What the start makes of Game.ino's half of a save pair ("Game.ino.pair",
 // ESaver::HandPair), given its "main" (null when it cannot be opened):
 // taken when its partner's profile in place holds the pair's number

@@ -8,11 +8,15 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foundation/narrow_string.h"
+#include "foundation/system.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
+#include "platform/files.h"
 #include "resources/res_file.h"
+#include "resources/res_file_built.h"
 
 namespace {
 
@@ -70,13 +74,14 @@ SDamagedEntry InArchive(const CString& path) {
 
 }  // namespace
 
-bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem) {
+bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem, EDamageKind kind) {
   uint32_t id = 0;
   std::string rawName;
   if (archive == nullptr || !archive->DescribeEntry(index, &id, &rawName)) return false;
   SDamagedEntry entry = InArchive(CString(archive->GetFileName()));
   entry.id = id;
   entry.entry = PrintableName(rawName, id);
+  entry.kind = kind;
   Record(entry, "its entry " + entry.entry + " (id " + std::to_string(id) + ") " +
                     (problem != nullptr ? problem : "cannot be used"));
   return true;
@@ -137,15 +142,57 @@ void ReportMissingEntry(const CString& path, uint32_t id, const char* name) {
   SDamagedEntry entry = InArchive(path);
   entry.id = id;
   entry.entry = PrintableName(name != nullptr ? name : "", id);
+  entry.kind = EDamageKind::kMissing;
   Record(entry, "its entry " + entry.entry + " (id " + std::to_string(id) + ") is missing");
 }
 
-void ReportDamagedLooseFile(const CString& path, const char* problem) {
+namespace {
+
+// A file as its own entry: it has no index and no id, so its own name
+// stands for the entry.
+SDamagedEntry WholeFile(const CString& path, EDamageKind kind) {
   SDamagedEntry entry = InArchive(path);
-  // A loose file has no index and no id: its own name stands for the entry.
   CUtf8String name(entry.archive);
   entry.entry = name.GetText();
-  Record(entry, std::string("it ") + (problem != nullptr ? problem : "cannot be used"));
+  entry.kind = kind;
+  entry.wholeFile = true;
+  return entry;
+}
+
+}  // namespace
+
+void ReportDamagedLooseFile(const CString& path, const char* problem, EDamageKind kind) {
+  Record(WholeFile(path, kind), std::string("it ") + (problem != nullptr ? problem : "cannot be used"));
+}
+
+void ReportMissingFile(const CString& path) { Record(WholeFile(path, EDamageKind::kMissing), "it is missing"); }
+
+int ReportMissingBuiltFiles(const CString& folder) {
+  std::vector<std::pair<CString, bool>> lacking;  // path, whether it is there
+  size_t listed = 0;
+  for (const SBuiltFile& file : InstalledBuiltFiles()) {
+    if (file.name == nullptr) continue;
+    ++listed;
+    CString path = folder;
+    path += Utf8ToCString(file.name);
+    CUtf8String path8(path);
+    EDataFile probe;
+    // One that opens and holds other bytes is its reader's to name.
+    if (probe.Open(path8.GetText(), EFILE_READ)) continue;
+    lacking.emplace_back(path, WideFileExists(path) != 0);
+  }
+  // A folder that holds none of them is no installation (a wrong folder
+  // given): the start says that in its own one line.
+  if (lacking.size() == listed) return 0;
+  for (const auto& [path, there] : lacking) {
+    if (there) {
+      // There but not to be opened (permissions, a folder in its place).
+      Record(WholeFile(path, EDamageKind::kUnreadable), "it cannot be opened");
+    } else {
+      ReportMissingFile(path);
+    }
+  }
+  return static_cast<int>(lacking.size());
 }
 
 bool ReportMissingLayoutSection(CeIniParser* parser, const char* name, std::string_view problem) {

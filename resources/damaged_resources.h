@@ -28,6 +28,13 @@ class CeIniParser;
 class CeResFile;
 struct SIniSectionInfo;
 
+// What is wrong with a damaged entry, for words that say it truly.
+enum class EDamageKind {
+  kUnreadable,  // it does not load or does not read as what its reader needs
+  kDiffers,     // it reads, but its bytes are not the ones the build wrote
+  kMissing,     // the build wrote it and it is not there
+};
+
 struct SDamagedEntry {
   // The archive's path as it was opened, and its file name alone.
   CString path;
@@ -36,6 +43,10 @@ struct SDamagedEntry {
   // when the name itself cannot be read; kDamagedIndexName for the index.
   std::string entry;
   uint32_t id = 0;
+  EDamageKind kind = EDamageKind::kUnreadable;
+  // The file as a whole (a loose file, or an archive missing): no part of
+  // it is named.
+  bool wholeFile = false;
 };
 
 // Reports entry `id` of `archive`, which failed as `problem` says ("does not
@@ -43,8 +54,10 @@ struct SDamagedEntry {
 // was reported, or had been), false when it holds no such id or `archive` is
 // null: then nothing is damaged, only absent.
 bool ReportDamagedEntry(CeResFile* archive, uint32_t id, const char* problem);
-// The same for an entry found by its index (a name lookup).
-bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem);
+// The same for an entry found by its index (a name lookup); `kind` says
+// which words the box has for it.
+bool ReportDamagedEntryAt(CeResFile* archive, int index, const char* problem,
+                          EDamageKind kind = EDamageKind::kUnreadable);
 
 // Reports the layout entry a value of `section` came from, for a value its
 // reader refuses or holds to a bound: a layout that parses but holds such a
@@ -81,9 +94,21 @@ std::string LayoutValuePlace(const SIniSectionInfo* section, const char* key);
 void ReportMissingEntry(const CString& path, uint32_t id, const char* name);
 
 // Reports a loose file of the installation (not an archive: the fallback
-// language text) that does not hold what the build wrote; it is named by its
-// file name, as its own entry, once per run.
-void ReportDamagedLooseFile(const CString& path, const char* problem);
+// language text) that does not hold what the build wrote (kDiffers) or that
+// its reader cannot use (kUnreadable); it is named by its file name, as its
+// own entry, once per run.
+void ReportDamagedLooseFile(const CString& path, const char* problem, EDamageKind kind = EDamageKind::kDiffers);
+
+// Reports a file of the build's table (an archive or a loose file) that
+// the resource folder lacks: named by its file name, once per run.
+void ReportMissingFile(const CString& path);
+
+// Names every file of the build's table (resources/res_file_built.h) that
+// `folder` (ending in '/') lacks or that cannot be opened, whether the start
+// would open it or not (an archive of another screen size is not). A
+// folder that holds none of them is not an installation, and nothing is
+// named (the start says so). The number of files named.
+int ReportMissingBuiltFiles(const CString& folder);
 
 // What names an archive's index where an entry's name would stand.
 inline constexpr const char* kDamagedIndexName = "index";

@@ -70,8 +70,14 @@ struct SIniSectionInfo {
   int GetColor(const char* key, uint32_t* color) const;    // "r g b a" -> 0xAABBGGRR
   // Lists: a count, then that many values (numbers or x y pairs). A count
   // the text that follows does not back is refused: 0, and the list left
-  // empty (an array untouched), never filled with zeros past the text.
+  // empty (an array untouched), never filled with zeros past the text; the
+  // layout entry the value came from is named as damaged
+  // (ReportDamagedLayoutValue, resources/damaged_resources.h).
   int GetIntList(const char* key, efcArray<int32_t, int32_t>* list) const;
+  // The same, but a count above its items is held to the items there (and
+  // named as above): for a list a reader cannot do without. 1 when the key
+  // exists.
+  int GetHeldIntList(const char* key, efcArray<int32_t, int32_t>* list) const;
   int GetPointList(const char* key, efcArray<efcPoint, const efcPoint&>* list) const;
   // The count a list value starts with, as written, before the list getters
   // check it against the text: lets a caller refuse an oversized list before

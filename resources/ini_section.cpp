@@ -11,6 +11,7 @@
 
 #include "foundation/narrow_string.h"
 #include "platform/memory.h"
+#include "resources/damaged_resources.h"
 #include "resources/ini_format.h"
 #include "resources/localizer.h"
 
@@ -387,16 +388,64 @@ int SIniSectionInfo::GetColor(const char* key, uint32_t* color) const {
   return 1;
 }
 
+namespace {
+
+// The numbers that follow the count of a list value, at most `limit`.
+int64_t ItemsAfterCount(const char* value, int64_t limit) {
+  const char* end = value;
+  ReadSigned(value, 10, &end);
+  const char* p = end;
+  int64_t found = 0;
+  for (; found < limit; ++found) {
+    ReadSigned(p, 10, &end);
+    if (end == p) break;
+    p = end;
+  }
+  return found;
+}
+
+// Names the layout entry of a list whose count its items do not back (a
+// list of a saved file, from no entry, is named by its own reader).
+void NameUnbackedList(const SIniSectionInfo& section, const char* key, const char* value, int32_t width) {
+  const char* end = value;
+  const int32_t count = ReadSigned(value, 10, &end);
+  const int64_t numbers = ItemsAfterCount(value, static_cast<int64_t>(count) * width);
+  ReportDamagedLayoutValue(&section, key,
+                           "its count " + std::to_string(count) + " is above the " +
+                               std::to_string(numbers / width) + " items that follow it");
+}
+
+}  // namespace
+
 int SIniSectionInfo::GetIntList(const char* key, efcArray<int32_t, int32_t>* list) const {
   const char* value = GetValue(key);
   if (!value || !list) return 0;
   list->SetSize(0);
   const char* p = nullptr;
   const int32_t count = BackedListCount(value, 1, &p);
-  if (count < 0) return 0;
+  if (count < 0) {
+    NameUnbackedList(*this, key, value, 1);
+    return 0;
+  }
   list->SetSize(count);
   const char* end = p;
   for (int32_t i = 0; i < count; ++i) {
+    (*list)[i] = ReadSigned(p, 10, &end);
+    p = end;
+  }
+  return 1;
+}
+
+int SIniSectionInfo::GetHeldIntList(const char* key, efcArray<int32_t, int32_t>* list) const {
+  if (GetIntList(key, list)) return 1;
+  const char* value = GetValue(key);
+  if (!value || !list) return 0;
+  const char* end = value;
+  const int32_t count = ReadSigned(value, 10, &end);
+  const int64_t held = ItemsAfterCount(value, count);
+  const char* p = end;
+  list->SetSize(static_cast<int32_t>(held));
+  for (int32_t i = 0; i < static_cast<int32_t>(held); ++i) {
     (*list)[i] = ReadSigned(p, 10, &end);
     p = end;
   }
@@ -409,7 +458,10 @@ int SIniSectionInfo::GetPointList(const char* key, efcArray<efcPoint, const efcP
   list->SetSize(0);
   const char* p = nullptr;
   const int32_t count = BackedListCount(value, 2, &p);
-  if (count < 0) return 0;
+  if (count < 0) {
+    NameUnbackedList(*this, key, value, 2);
+    return 0;
+  }
   const char* end = p;
   for (int32_t i = 0; i < count; ++i) {
     efcPoint point;
@@ -438,7 +490,10 @@ int SIniSectionInfo::GetIntArray(const char* key, int32_t** array, int32_t* coun
   if (!array || !count) return 0;
   const char* p = nullptr;
   const int32_t stored = BackedListCount(value, 1, &p);
-  if (stored < 0) return 0;
+  if (stored < 0) {
+    NameUnbackedList(*this, key, value, 1);
+    return 0;
+  }
   const char* end = p;
   if (*count == 0) {
     *array = static_cast<int32_t*>(EMemAlloc(static_cast<uint32_t>(stored) * sizeof(int32_t)));

@@ -142,6 +142,7 @@ bool LayoutTextIsUnknown(const SIniSectionInfo* section, const char* key) {
   CString text;
   if (section == nullptr || !section->GetPlainString(key, &text) || text.IsEmpty() || text[0] == L'^') return false;
   const CeKestroLocalizer* localizer = GetLocalizer(0);
-  if (localizer == nullptr || localizer->GetTable().GetCount() == 0) return false;
+  // A damaged text was named by its loader: the keys it lost are its own.
+  if (localizer == nullptr || localizer->GetTable().GetCount() == 0 || localizer->IsTextDamaged()) return false;
   return !LookupText(text);
 }

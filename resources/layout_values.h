@@ -76,6 +76,7 @@ int32_t RefuseMissingSection(const char* where, CeIniParser* parser, const char*
 
 // Whether the text `key` of `section` names a key the language lacks, so
 // that the key itself would show; false while no language is loaded (its
-// own loader names a missing one), for a missing key, and for a text
-// written as itself ("^...").
+// own loader names a missing one) or its text was named as damaged (the
+// keys lost are the text's), for a missing key, and for a text written as
+// itself ("^...").
 bool LayoutTextIsUnknown(const SIniSectionInfo* section, const char* key);

@@ -189,7 +189,13 @@ int CeKestroLocalizer::LoadLanguageFile(const wchar_t* path) {
   bool wide = false;
   uint8_t first[2] = {0, 0};
   uint32_t headBytes = remaining < 2 ? remaining : 2;
-  if (headBytes > 0 && !file.Read(first, headBytes)) return 1;
+  if (headBytes > 0 && !file.Read(first, headBytes)) {
+    ReportDamagedLooseFile(CString(path), "cannot be read to its end", EDamageKind::kUnreadable);
+    damaged_ = true;
+    return 1;
+  }
+  const int32_t before = table_.GetCount();
+  bool readToEnd = true;
   remaining -= headBytes;
   crc = ECrc32(first, headBytes, crc);
   if (headBytes == 2 && first[0] == 0xFF && first[1] == 0xFE) {
@@ -205,7 +211,10 @@ int CeKestroLocalizer::LoadLanguageFile(const wchar_t* path) {
     if (want > remaining) want = remaining;
     if (want > 0) {
       chunk.resize(want);
-      if (!file.Read(chunk.data(), want)) break;
+      if (!file.Read(chunk.data(), want)) {
+        readToEnd = false;
+        break;
+      }
       remaining -= want;
       crc = ECrc32(chunk.data(), want, crc);
       if (wide) {
@@ -225,10 +234,34 @@ int CeKestroLocalizer::LoadLanguageFile(const wchar_t* path) {
     AddLine(table_, key, keyLength, value, valueLength);
     window.erase(0, consumed);
   }
-  // Only a file read to its end can be compared.
-  if (built != nullptr && built->count == 1 && remaining == 0 &&
-      !MatchesBuiltEntry(built->entries[0], fileSize, crc)) {
+  // The lines end at a 0 unit; one with text behind it (a damaged unit, or
+  // a lost byte-order mark that leaves UTF-16 read as 8-bit text) dropped
+  // every line after it. Zeros alone at the end lose nothing.
+  bool stoppedEarly = remaining > 0 || !readToEnd;
+  for (char16_t unit : window) stoppedEarly = stoppedEarly || unit != 0;
+  // The rest is read all the same, for its checksum: a file whose read
+  // stopped early is held to the table like one read to its end.
+  while (readToEnd && remaining > 0) {
+    const uint32_t want = remaining < 65536 ? remaining : 65536;
+    chunk.resize(want);
+    if (!file.Read(chunk.data(), want)) {
+      readToEnd = false;
+      break;
+    }
+    remaining -= want;
+    crc = ECrc32(chunk.data(), want, crc);
+  }
+  if (built != nullptr && built->count == 1 && readToEnd && !MatchesBuiltEntry(built->entries[0], fileSize, crc)) {
     ReportDamagedLooseFile(CString(path), "differs from what the game was built with");
+    damaged_ = true;
+  } else if (stoppedEarly) {
+    ReportDamagedLooseFile(CString(path),
+                           readToEnd ? "holds a 0 unit before its end" : "cannot be read to its end",
+                           EDamageKind::kUnreadable);
+    damaged_ = true;
+  } else if (table_.GetCount() == before) {
+    ReportDamagedLooseFile(CString(path), "holds no text lines", EDamageKind::kUnreadable);
+    damaged_ = true;
   }
   return 1;
 }
@@ -300,6 +333,19 @@ bool CeKestroLocalizer::LoadLanguageEntry(CeResFile& reader, int index) {
   if (!reader.LoadByIndex(index, &buffer, &size)) {
     ReportDamagedEntryAt(&reader, index, "does not load");
     return false;
+  }
+  // The lines end at the first 0 unit: one with text behind it would drop
+  // every line after it, so the entry is damaged and the next text serves.
+  const auto* units = static_cast<const char16_t*>(buffer);
+  const size_t count = size / 2;
+  size_t firstZero = 0;
+  while (firstZero < count && units[firstZero] != 0) ++firstZero;
+  for (size_t i = firstZero; i < count; ++i) {
+    if (units[i] != 0) {
+      EMemFree(buffer);
+      ReportDamagedEntryAt(&reader, index, "holds a 0 unit before its end");
+      return false;
+    }
   }
   const int32_t before = table_.GetCount();
   ParseLanguageText(buffer, static_cast<int32_t>(size) + 2);

@@ -67,6 +67,9 @@ class CeKestroLocalizer {
   uint32_t GetLanguageFlags() const { return languageFlags_; }
   const CString& GetDisplayName() const { return displayName_; }
   const CeHashTable& GetTable() const { return table_; }
+  // Whether a text this loaded was named as damaged: a key it lacks may be
+  // the text's loss, not the layout's that names it.
+  bool IsTextDamaged() const { return damaged_; }
 
  private:
   // Adds the language text of the archive's entry `index`; false, with the
@@ -74,6 +77,7 @@ class CeKestroLocalizer {
   bool LoadLanguageEntry(CeResFile& reader, int index);
 
   CeHashTable table_;
+  bool damaged_ = false;
   int32_t codePage_ = 0;
   int32_t scaleFonts_ = 0;
   CString displayName_;

@@ -113,7 +113,7 @@ void CeResFile::CompareWithBuild(int index, const uint8_t* data, uint32_t size) 
   entry.compared = true;
   const SBuiltEntry* wrote = FindBuiltEntry(*built_, entry.id);
   if (wrote == nullptr || MatchesBuiltEntry(*wrote, data, size)) return;
-  ReportDamagedEntryAt(this, index, "differs from what the game was built with");
+  ReportDamagedEntryAt(this, index, "differs from what the game was built with", EDamageKind::kDiffers);
 }
 
 int CeResFile::ReadIndex() {

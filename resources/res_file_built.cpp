@@ -26,6 +26,8 @@ bool SameName(const char* name, const wchar_t* wide) {
 
 void SetBuiltFiles(std::span<const SBuiltFile> files) { Installed() = files; }
 
+std::span<const SBuiltFile> InstalledBuiltFiles() { return Installed(); }
+
 const SBuiltFile* FindBuiltFile(const wchar_t* path) {
   if (path == nullptr || Installed().empty()) return nullptr;
   const wchar_t* slash = std::wcsrchr(path, L'/');

@@ -36,6 +36,9 @@ struct SBuiltFile {
 // removes it. The table is kept by reference and must outlive its use.
 void SetBuiltFiles(std::span<const SBuiltFile> files);
 
+// The installed table; empty without one.
+std::span<const SBuiltFile> InstalledBuiltFiles();
+
 // The table's file named as the last part of `path` (after its last '/');
 // null without a table or for a file it does not name.
 const SBuiltFile* FindBuiltFile(const wchar_t* path);

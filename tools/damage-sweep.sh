@@ -21,11 +21,23 @@
 #           fractions of its size; default the first and the middle byte);
 #   layout  every value of every layout set to -1, 2147483647 and "x", and
 #           removed;
-#   levels  the same for the ini entries that hold games' boards.
-# Every other entry keeps its stored bytes; only the index moves. The
+#   levels  the same for the ini entries that hold games' boards;
+#   file    every archive and loose text of the folder taken out in turn;
+#   text    the loose text (read with the text archive taken out) with a
+#           UTF-16 unit set to 0 at a quarter and in the middle, its
+#           byte-order mark's second byte changed, cut in the middle, and
+#           emptied;
+#   count   every layout or level value that reads as a list (a count,
+#           then that many numbers) with its count one above its items,
+#           and 2147483647.
+# A whole file (file, text) is judged on the shortest walk: the program
+# holds every file the build wrote to its table at the start, and a named
+# file is one the damaged-files line names itself ("it is missing", "it
+# differs ..."). Every other entry keeps its stored bytes; only the index
+# moves. The
 # program holds each archive its own build stamped to the build's table of
 # every entry, so it names any changed layout as differing at its first
-# read; --as-edit packs a changed layout or level entry under another
+# read; --as-edit packs a changed layout, level or count entry under another
 # build's stamp, as a hand edit packed again, so that the sweep judges the
 # layouts' own readers.
 #
@@ -65,7 +77,8 @@
 # A whole sweep is about 38,900 cases (463 removals, 926 byte changes,
 # 15,740 layout and 21,732 level data damages); a case takes about a second
 # of a worker on a busy machine, so use --sample N (every Nth case by a hash
-# of its name, the same cases on every build; removals are always all run)
+# of its name, the same cases on every build; removals and whole files are
+# always all run)
 # or --kinds / --archive for a slice. Runs of different slices into one
 # OUT_DIR add up, and --report-only writes report.md from what it holds.
 set -eu

@@ -213,7 +213,12 @@ int32_t CMiniGames_ManagerWnd::LoadGames() {
   if (m_pGamesSection == nullptr) return CE_E_FAIL;
   ClearGames();
   efcArray<int32_t, int32_t> opened;
-  if (!m_pGamesSection->GetIntList("def_opened_gmid_arr", &opened)) return CE_E_FAIL;
+  // A count above its items is named and held to the items there: the
+  // games it lists still open, and a new player can still be made.
+  if (!m_pGamesSection->GetHeldIntList("def_opened_gmid_arr", &opened)) {
+    RefuseLayoutValue(kLoadGame, m_pGamesSection, "def_opened_gmid_arr", "missing: no game can be opened");
+    return CE_E_FAIL;
+  }
 
   CString pregames;
   ReadPregames(&pregames);

@@ -202,7 +202,14 @@ void PlayDamaged(const std::vector<Case>& cases) {
     const std::string said = "tovali: the resource archive \"" + res + c.archive + "\" is damaged: " +
                              (c.entry != nullptr ? "its entry " + part + " (id " : std::string("its index cannot be read\n"));
     EXPECT_EQ(Occurrences(run.output, said), 1) << run.output;
-    const std::string named = "The game's files are damaged: the part " + part + " of " + c.archive + " cannot be read.";
+    // The box says what is wrong as it is: a part left out is missing, one
+    // whose bytes were changed differs, anything else cannot be read.
+    const std::string wrong = c.damage == EDamage::kRemoved   ? "is missing."
+                              : c.damage == EDamage::kChanged ? "differs from what the game was built with."
+                                                              : "cannot be read.";
+    const std::string named = "The game's files are damaged: the part " + part + " of " + c.archive + " " + wrong;
+    // A damaged resource is never told as a save that failed.
+    EXPECT_EQ(run.output.find("Error saving user profile"), std::string::npos) << run.output;
     // Without the shell's or the games' layouts the start cannot go on: its
     // own box says why, in the same words (on standard error the line above).
     const bool startFails = c.entry == nullptr && c.status != 0;
@@ -315,6 +322,90 @@ TEST(DamagedFiles, ASectionAGameNeedsThatItsLayoutLacksNamesTheLayout) {
        "IntGameName = cr_easy\nMGID = 1020\nMGFlags = 1\nDifficulty = 0\nmg_game_state = 2\n",
        ") lacks a section a window needs: no section [cr_game_wnd]\n"},
   });
+}
+
+// The registry's list of the games a new player starts with, its count
+// above its items: named by its layout, held to the items there, and the
+// new player is made and plays (it once ended the game with a save error,
+// though nothing failed to save).
+TEST(DamagedFiles, TheOpenedGamesCountAboveItsItemsIsNamedAndHeld) {
+  PlayDamaged({
+      {"a count one above its items", kGames, EDamage::kValue, "MINI_GAMES_LAYOUT", false, 0, nullptr,
+       {"mini_games", "def_opened_gmid_arr", "3 1010 1020"}, nullptr, kAssessment},
+      {"a count of 2147483647", kGames, EDamage::kValue, "MINI_GAMES_LAYOUT", false, 0, nullptr,
+       {"mini_games", "def_opened_gmid_arr", "2147483647 1010 1020"}, nullptr, kAssessment},
+  });
+}
+
+// A file the build wrote taken out of the resource folder is named by its
+// file name at the start, whether or not anything reads it: without the
+// sounds, the text archive or the loose text the game goes on (as it did,
+// without a word); without the shell's or the games' archive the start
+// fails naming it.
+TEST(DamagedFiles, AFileOfTheBuildMissingIsNamed) {
+  const struct {
+    std::string file;
+    int status;
+  } cases[] = {{kSounds, 0}, {kTexts, 0}, {"KESTROTovali_en.txt", 0}, {kShell, 1}, {kGames, 1}};
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string name = "missing" + std::to_string(++row);
+    const std::string res = ResourceFolder(name, "", EDamage::kEntry, "");
+    ASSERT_TRUE(fs::remove(res + c.file));
+    const std::string data = TempPath("data_" + name + "/");
+    fs::create_directories(data);
+    const SRun run = RunProgram(res, data, kFirstStart);
+    EXPECT_EQ(run.status, c.status) << run.output;
+    EXPECT_EQ(Occurrences(run.output, "tovali: the resource archive \"" + res + c.file + "\" is damaged: it is missing\n"), 1)
+        << run.output;
+    if (c.status != 0) {
+      // The start's own box says why, in the same words.
+      EXPECT_EQ(Occurrences(run.output, "trace: box The game cannot start\n"), 1) << run.output;
+      continue;
+    }
+    EXPECT_EQ(Occurrences(run.output, "tovali: Damaged game files: The game's files are damaged: " + c.file +
+                                          " is missing. Please reinstall the game.\n"),
+              1)
+        << run.output;
+    EXPECT_EQ(Occurrences(run.output, "trace: box Damaged game files\n"), 1) << run.output;
+    EXPECT_NE(run.output.find(kAssessment), std::string::npos) << run.output;
+  }
+}
+
+// The loose text, read when the text archive cannot serve, stops at a 0
+// unit: one in its middle, or a lost byte-order mark that leaves its UTF-16
+// read as 8-bit text, names the file itself, never a layout whose texts it
+// lost.
+TEST(DamagedFiles, TheLooseTextThatStopsEarlyIsNamedNotALayout) {
+  const std::string built = ReadFile(std::string(TOVALI_TEST_RES_DIR) + "/KESTROTovali_en.txt");
+  ASSERT_GT(built.size(), 100u);
+  std::string zeroUnit = built;
+  const size_t middle = built.size() / 2 & ~static_cast<size_t>(1);
+  zeroUnit[middle] = '\0';
+  zeroUnit[middle + 1] = '\0';
+  std::string lostMark = built;
+  lostMark[1] = 'x';
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"a 0 unit in its middle", zeroUnit}, {"the mark's second byte changed", lostMark}};
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "loose" + std::to_string(++row);
+    const std::string res = ResourceFolder(name, "", EDamage::kEntry, "");
+    ASSERT_TRUE(fs::remove(res + kTexts));
+    tovali::test::WriteTempFile(name + "/KESTROTovali_en.txt", c.bytes);
+    const std::string data = TempPath("data_" + name + "/");
+    fs::create_directories(data);
+    const SRun run = RunProgram(res, data, kFirstStart);
+    EXPECT_EQ(Occurrences(run.output, "tovali: the resource archive \"" + res +
+                                          "KESTROTovali_en.txt\" is damaged: it differs from what the game was built with\n"),
+              1)
+        << run.output;
+    EXPECT_EQ(run.output.find("_LAYOUT (id"), std::string::npos) << "a layout was blamed: " << run.output;
+  }
 }
 
 // A help section's count far past its items: the help still opens with the

@@ -288,5 +288,35 @@ TEST_F(DamagedFilesNoticeTest, AGameThatCannotGoOnEndsOnTheNoticeWritingNothing)
   }
 }
 
-}  // namespace
+// The box says what is wrong with the damaged part as it is: one that was
+// read but differs from the build's is not "cannot be read", and a file
+// that is not there has no part to name.
+TEST(DamagedFilesText, TheWordsSayWhatIsWrong) {
+  const struct {
+    EDamageKind kind;
+    bool wholeFile;
+    const wchar_t* said;
+  } cases[] = {
+      {EDamageKind::kUnreadable, false,
+       L"The game's files are damaged: the part PART of Shell.erc cannot be read. Please reinstall the game."},
+      {EDamageKind::kDiffers, false,
+       L"The game's files are damaged: the part PART of Shell.erc differs from what the game was built with. "
+       L"Please reinstall the game."},
+      {EDamageKind::kMissing, false,
+       L"The game's files are damaged: the part PART of Shell.erc is missing. Please reinstall the game."},
+      {EDamageKind::kUnreadable, true, L"The game's files are damaged: Shell.erc cannot be read. Please reinstall the game."},
+      {EDamageKind::kDiffers, true,
+       L"The game's files are damaged: Shell.erc differs from what the game was built with. Please reinstall the game."},
+      {EDamageKind::kMissing, true, L"The game's files are damaged: Shell.erc is missing. Please reinstall the game."},
+  };
+  for (const auto& c : cases) {
+    SDamagedEntry entry;
+    entry.archive = CString(L"Shell.erc");
+    entry.entry = "PART";
+    entry.kind = c.kind;
+    entry.wholeFile = c.wholeFile;
+    EXPECT_STREQ(DamagedFilesText(entry).GetString(), c.said);
+  }
+}
 
+}  // namespace

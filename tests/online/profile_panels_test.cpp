@@ -15,6 +15,7 @@
 #include "gui/screens/message_box.h"
 #include "online/profile_panels.h"
 #include "platform/files.h"
+#include "resources/damaged_resources.h"
 #include "tests/app/fake_games_manager.h"
 #include "tests/online/online_test_support.h"
 
@@ -171,8 +172,36 @@ TEST_F(ProfilePanelsTest, AChoiceThatFailsInTheProgramIsReported) {
   FlushDestroyQueue();
   auto* box = dynamic_cast<CeMessageBox*>(FindWndById(IDW_ERROR_BOX));
   ASSERT_NE(box, nullptr) << "the failed choice is not reported";
-  EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error saving user profile.\nExit game.");
+  EXPECT_STREQ(box->BodyText().m_strText.GetString(), L"Error loading the list of games.\nExit game.")
+      << "nothing failed to save";
   EXPECT_NE(CurrentMenu(), IDM_BRAIN_TRAIN) << "the failed player's screens were opened";
+}
+
+// The same failure after a damaged file of the game was met (the registry
+// refused what a damaged layout gave it): the box is the one that names the
+// file, and its answer ends the game; no other box blames anything else.
+TEST_F(ProfilePanelsTest, AChoiceThatFailsOnADamagedFileEndsOnTheBoxThatNamesIt) {
+  SetMiniGamesManagerMaker([]() -> IMiniGamesManager* { return new FakeGamesManager; });
+  MakePlayersWithGap();
+  SetMiniGamesManagerMaker(nullptr);
+  CSelectProfileWnd* panel = ShowChoice();
+  ASSERT_NE(panel, nullptr);
+  ResetDamagedEntries();
+  ResetDamagedFilesNotice();
+  ReportDamagedLooseFile(CString(L"/res/KESTROTovali_en.txt"), "differs from what the game was built with");
+  FakeGamesManager::loadGamesResult = CE_E_FAIL;
+  SendMessage(panel, CEM_COMMAND, nullptr, 2003);
+  FakeGamesManager::loadGamesResult = 0;
+  FlushDestroyQueue();
+  ShowDamagedFilesNotice();
+  auto* box = dynamic_cast<CeMessageBox*>(FindWndById(IDW_ERROR_BOX));
+  ASSERT_NE(box, nullptr) << "the failed choice is not reported";
+  EXPECT_STREQ(box->BodyText().m_strText.GetString(),
+               L"The game's files are damaged: KESTROTovali_en.txt differs from what the game was built with. "
+               L"Please reinstall the game.");
+  EXPECT_TRUE(AreSavesHeld()) << "the run ends on the damage, writing nothing";
+  ResetDamagedEntries();
+  ResetDamagedFilesNotice();
 }
 
 // A name Game.ino lists empty (edited by hand, a list cut short) is never

@@ -104,7 +104,7 @@ TEST_P(UserChangeTest, AFailedLoadMeetsTheSamePolicyOnEveryScreen) {
   FlushDestroyQueue();
 
   if (c.failure == Failure::kProgram) {
-    EXPECT_EQ(BodyOf(IDW_ERROR_BOX), L"Error saving user profile.\nExit game.");
+    EXPECT_EQ(BodyOf(IDW_ERROR_BOX), L"Error loading the list of games.\nExit game.") << "nothing failed to save";
     auto* box = static_cast<CeMessageBox*>(FindWndById(IDW_ERROR_BOX));
     ASSERT_NE(box, nullptr);
     SendMessage(box->m_pNotify, CEM_MSGBOX_RESULT, box, IDOK);

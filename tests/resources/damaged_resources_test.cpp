@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/memory.h"
 #include "resources/app_context.h"
 #include "resources/ini_parser.h"
 #include "resources/res_file.h"
+#include "resources/res_file_built.h"
 #include "resources/resource_set.h"
 #include "tests/resources/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -169,6 +172,99 @@ TEST_F(DamagedResourcesTest, AMissingSectionNamesTheFileOfItsNeighbours) {
     EXPECT_NE(said.find(std::string("lacks a section: no section [") + c.missing + "]"), std::string::npos) << said;
   }
   resources.RemoveAll();
+}
+
+// A list whose count its items do not back is refused by every list reader
+// and names the layout entry it came from; the held reader gives the items
+// there. A list of a file from no entry (a saved file) names nothing here.
+TEST_F(DamagedResourcesTest, AListWhoseCountItsItemsDoNotBackNamesItsEntry) {
+  CeResource& resources = GetAppContext().m_Resource;
+  ASSERT_GE(resources.AddArchive(tovali::test::Wide(path_).c_str(), 0), 0);
+  CeIniParser layouts;
+  ASSERT_GE(AddLayoutFile(layouts,
+                          "[lists]\nshort = 3 1010 1020\nhuge = 2147483647 5\npoints = 2 1 2 3\nright = 2 7 8\n", 11),
+            0);
+  ASSERT_GE(AddLayoutFile(layouts, "[saved]\nshort = 3 1 2\n", 0), 0);
+  const SIniSectionInfo* lists = layouts.FindSection("lists");
+  ASSERT_NE(lists, nullptr);
+  efcArray<int32_t, int32_t> list;
+  efcArray<efcPoint, const efcPoint&> points;
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(layouts.FindSection("saved")->GetIntList("short", &list), 0);
+  EXPECT_EQ(lists->GetIntList("right", &list), 1);
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr) << "a backed list, or one of no entry, names nothing";
+
+  const struct {
+    const char* key;
+    std::function<int()> read;
+  } refused[] = {
+      {"short", [&] { return lists->GetIntList("short", &list); }},
+      {"huge", [&] {
+         int32_t* array = nullptr;
+         int32_t count = 0;
+         return lists->GetIntArray("huge", &array, &count);
+       }},
+      {"points", [&] { return lists->GetPointList("points", &points); }},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.key);
+    ResetDamagedEntries();
+    EXPECT_EQ(c.read(), 0);
+    ASSERT_NE(GetFirstDamagedEntry(), nullptr);
+    EXPECT_EQ(GetFirstDamagedEntry()->entry, "ELEVEN");
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("[lists] short (its count 3 is above the 2 items that follow it)"), std::string::npos) << said;
+  EXPECT_NE(said.find("[lists] points (its count 2 is above the 1 items that follow it)"), std::string::npos) << said;
+
+  ResetDamagedEntries();
+  ASSERT_EQ(lists->GetHeldIntList("short", &list), 1);
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list[0], 1010);
+  EXPECT_EQ(list[1], 1020);
+  EXPECT_NE(GetFirstDamagedEntry(), nullptr) << "held, and named all the same";
+  ASSERT_EQ(lists->GetHeldIntList("huge", &list), 1);
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list[0], 5);
+  EXPECT_EQ(lists->GetHeldIntList("absent", &list), 0);
+  resources.RemoveAll();
+}
+
+// Every file of the build's table the folder lacks is named by its file
+// name, whether a reader would ask for it or not; a file that is there is
+// its reader's to judge, and without a table nothing is named.
+TEST_F(DamagedResourcesTest, EveryFileOfTheBuildsTableThatIsMissingIsNamed) {
+  const std::string folder = tovali::test::TempPath("install/");
+  std::filesystem::create_directories(folder);
+  tovali::test::WriteTempFile("install/Shell.erc", "anything");
+  const SBuiltEntry entry{0, 1, 0, "x"};
+  const SBuiltFile table[] = {
+      {"Shell.erc", &entry, 1, 7}, {"Sound.erc", &entry, 1, 7}, {"KESTROTovali_en.txt", &entry, 1, 0}};
+  const CString wide(tovali::test::Wide(folder).c_str());
+  EXPECT_EQ(ReportMissingBuiltFiles(wide), 0) << "no table";
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr);
+  const std::string empty = tovali::test::TempPath("elsewhere/");
+  std::filesystem::create_directories(empty);
+
+  SetBuiltFiles(table);
+  EXPECT_EQ(ReportMissingBuiltFiles(CString(tovali::test::Wide(empty).c_str())), 0)
+      << "a folder of none of them is no installation";
+  EXPECT_EQ(GetFirstDamagedEntry(), nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReportMissingBuiltFiles(wide), 2);
+  const std::string said = testing::internal::GetCapturedStderr();
+  SetBuiltFiles({});
+  const SDamagedEntry* first = GetFirstDamagedEntry();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->archive, CString(L"Sound.erc"));
+  EXPECT_EQ(first->kind, EDamageKind::kMissing);
+  EXPECT_TRUE(first->wholeFile);
+  EXPECT_NE(said.find("tovali: the resource archive \"" + folder + "Sound.erc\" is damaged: it is missing\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find(folder + "KESTROTovali_en.txt\" is damaged: it is missing"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Shell.erc"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "resources/app_context.h"
 #include "resources/damaged_resources.h"
 #include "resources/ini_parser.h"
+#include "resources/localizer.h"
 #include "tests/resources/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -125,6 +126,30 @@ TEST_F(LayoutValuesTest, AnItemOfTheParentCounts) {
   help->parent = layouts.FindSection("base");
   EXPECT_EQ(LayoutItemNumbers(help, {"item_count", "", "_type"}), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(Named(), "");
+}
+
+// A key the language lacks names the layout that names it, unless the
+// language's text was itself named as damaged (a read stopped at a 0 unit):
+// the keys it lost are its own, and no layout is blamed for them.
+TEST_F(LayoutValuesTest, AKeyADamagedTextLostIsNotBlamedOnTheLayout) {
+  const std::string image = tovali::test::RecordImage("[caption]\ntext = bt_head\n");
+  const int file =
+      layouts_.AddFileFromMemory(tovali::test::OwnedCopy(image), static_cast<int32_t>(image.size()), L"mem", 1);
+  ASSERT_GE(file, 0);
+  layouts_.GetFile(file)->resourceId = 40;
+  const SIniSectionInfo* caption = layouts_.FindSection("caption");
+  ASSERT_NE(caption, nullptr);
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "a damaged text" : "a sound text");
+    ResetLocalizer();
+    ResetDamagedEntries();
+    const std::string text = std::string("OK|Okay\n") + (damaged ? std::string("\0bt_head|Title\n", 15) : "");
+    const std::string path = tovali::test::WriteTempFile("KESTROTovali_xx.txt", text);
+    ASSERT_EQ(GetLocalizer(0)->LoadLanguageFile(tovali::test::Wide(path).c_str()), 1);
+    EXPECT_EQ(LayoutTextIsUnknown(caption, "text"), !damaged);
+    EXPECT_EQ(Named(), damaged ? "KESTROTovali_xx.txt" : "");
+  }
+  ResetLocalizer();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/memory.h"
 #include "platform/options.h"
 #include "resources/damaged_resources.h"
+#include "resources/res_file.h"
 #include "resources/res_file_built.h"
 #include "tests/resources/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
@@ -251,7 +252,10 @@ TEST(Localizer, LooseFilesAre8BitOrUtf16) {
 // The loose English file is no archive entry, but is held to what the build
 // wrote all the same when it is read: a changed byte anywhere in it, the
 // windows after the first included, names the file (its own name standing
-// for the entry); its texts are still used as they were.
+// for the entry), and so does a read that stops early at a 0 unit (a unit
+// set to 0, a lost byte-order mark that leaves UTF-16 read as 8-bit text):
+// the rest is read for the checksum all the same. Without a table, a read
+// that stops early or a file of no line is still named, as unusable.
 TEST(Localizer, TheLooseFileIsHeldToWhatTheBuildWrote) {
   const std::string folder = UseResources("en_US.UTF-8");
   std::filesystem::remove(folder + "languages.erc");  // read only when the archive has no text
@@ -264,35 +268,98 @@ TEST(Localizer, TheLooseFileIsHeldToWhatTheBuildWrote) {
   const SBuiltFile table[] = {{"KESTROTovali_en.txt", &entry, 1, 0}};
   std::string late = built;
   late[late.size() - 4] = 'X';  // "2999" becomes "29X9"
+  std::string zeroUnit = built;
+  const size_t middle = built.size() / 2 & ~static_cast<size_t>(1);
+  zeroUnit[middle] = '\0';
+  zeroUnit[middle + 1] = '\0';
+  std::string lostMark = built;
+  lostMark[1] = 'x';
+  enum class Named { kNo, kDiffers, kUnreadable };
   struct Case {
     const char* what;
     std::string bytes;
-    bool named;
+    bool okay;  // the first line's text is there
+    Named tabled;
+    Named untabled;
   } cases[] = {
-      {"as built", built, false},
-      {"a byte changed in its last window", late, true},
-      {"one line more", built + std::string("\n\0", 2), true},
+      {"as built", built, true, Named::kNo, Named::kNo},
+      {"a byte changed in its last window", late, true, Named::kDiffers, Named::kNo},
+      {"one line more", built + std::string("\n\0", 2), true, Named::kDiffers, Named::kNo},
+      {"a 0 unit in its middle", zeroUnit, true, Named::kDiffers, Named::kUnreadable},
+      {"the mark's second byte changed", lostMark, false, Named::kDiffers, Named::kUnreadable},
+      {"cut in its middle", built.substr(0, middle), true, Named::kDiffers, Named::kNo},
+      {"emptied", "", false, Named::kDiffers, Named::kUnreadable},
+      {"zeros behind its last line", built + std::string(6, '\0'), true, Named::kDiffers, Named::kNo},
   };
-  SetBuiltFiles(table);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ResetDamagedEntries();
-    tovali::test::WriteTempFile("res/KESTROTovali_en.txt", c.bytes);
-    CeKestroLocalizer localizer;
-    EXPECT_EQ(localizer.LoadLanguage(L"en", nullptr), 1);
-    EXPECT_EQ(localizer.Translate(L"OK"), CString(L"Okay"));
-    const SDamagedEntry* named = GetFirstDamagedEntry();
-    ASSERT_EQ(named != nullptr, c.named);
-    if (named != nullptr) {
-      EXPECT_EQ(named->entry, "KESTROTovali_en.txt");
-      EXPECT_EQ(named->archive, CString(L"KESTROTovali_en.txt"));
+  for (const bool tabled : {true, false}) {
+    SetBuiltFiles(tabled ? std::span<const SBuiltFile>(table) : std::span<const SBuiltFile>());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (tabled ? "" : ", without a table"));
+      ResetDamagedEntries();
+      tovali::test::WriteTempFile("res/KESTROTovali_en.txt", c.bytes);
+      CeKestroLocalizer localizer;
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(localizer.LoadLanguage(L"en", nullptr), 1);
+      const std::string said = testing::internal::GetCapturedStderr();
+      EXPECT_EQ(localizer.Translate(L"OK") == CString(L"Okay"), c.okay);
+      const Named expected = tabled ? c.tabled : c.untabled;
+      const SDamagedEntry* named = GetFirstDamagedEntry();
+      ASSERT_EQ(named != nullptr, expected != Named::kNo) << said;
+      EXPECT_EQ(localizer.IsTextDamaged(), expected != Named::kNo);
+      if (named != nullptr) {
+        EXPECT_EQ(named->entry, "KESTROTovali_en.txt");
+        EXPECT_EQ(named->archive, CString(L"KESTROTovali_en.txt"));
+        EXPECT_TRUE(named->wholeFile);
+        EXPECT_EQ(named->kind, expected == Named::kDiffers ? EDamageKind::kDiffers : EDamageKind::kUnreadable);
+      }
     }
   }
   SetBuiltFiles({});
   ResetDamagedEntries();
-  CeKestroLocalizer untabled;
-  EXPECT_EQ(untabled.LoadLanguage(L"en", nullptr), 1);
-  EXPECT_EQ(GetFirstDamagedEntry(), nullptr) << "without a table nothing is compared";
+}
+
+// An archive's text with a 0 unit before its end would drop every line
+// behind it: the entry is named and the next text serves (the English
+// entry, else the loose file), complete.
+TEST(Localizer, AnArchiveTextWithA0UnitBeforeItsEndIsNamedAndTheNextServes) {
+  UseResources("fr_FR.UTF-8");
+  ResetDamagedEntries();
+  WriteLanguageArchive({{"FR_TXT", "OK|D'accord\nBye|Salut\n"}, {"EN_TXT", "OK|Okay\nBye|Goodbye\n"}});
+  CeResFile reader;
+  ASSERT_EQ(reader.Open(tovali::test::Wide(tovali::test::TempPath("res/languages.erc")).c_str(), 0), 1);
+  void* text = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(reader.LoadByName("FR_TXT", "TXT", &text, &size), 1);
+  std::string french(static_cast<const char*>(text), size);
+  EMemFree(text);
+  reader.Close();
+  const size_t line = french.find(std::string("\n\0", 2));
+  ASSERT_NE(line, std::string::npos);
+  french[line] = '\0';  // the first line's end becomes a 0 unit
+  ArchiveEntryPlan fr;
+  fr.id = 100;
+  fr.name = "FR_TXT";
+  fr.tag = "TXT";
+  fr.data = french;
+  fr.pack = true;
+  ArchiveEntryPlan en;
+  en.id = 101;
+  en.name = "EN_TXT";
+  en.tag = "TXT";
+  en.data = Language("OK|Okay\nBye|Goodbye\n");
+  en.pack = true;
+  tovali::test::WriteTempFile("res/languages.erc", Archive({fr, en}));
+
+  testing::internal::CaptureStderr();
+  CeKestroLocalizer localizer;
+  EXPECT_EQ(localizer.LoadLanguage(L"en", nullptr), 1);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(localizer.Translate(L"Bye"), CString(L"Goodbye")) << "the English entry, whole";
+  EXPECT_EQ(localizer.Translate(L"OK"), CString(L"Okay")) << "nothing of the damaged text stays";
+  ASSERT_NE(GetFirstDamagedEntry(), nullptr);
+  EXPECT_EQ(GetFirstDamagedEntry()->entry, "FR_TXT");
+  EXPECT_NE(said.find("its entry FR_TXT (id 100) holds a 0 unit before its end"), std::string::npos) << said;
+  ResetDamagedEntries();
 }
 
 TEST(Localizer, DestroyedLocalizerStaysGone) {

@@ -53,6 +53,8 @@ if act == "named another":
     sys.stderr.write('tovali: the resource archive "%s/Shell.erc" is damaged: its entry LABEL (id 8) does not load\n' % res)
 if act == "other archive":
     sys.stderr.write('tovali: the resource archive "%s/Games.erc" is damaged: its entry BUTTON (id 7) does not load\n' % res)
+if act == "file named":
+    sys.stderr.write('tovali: the resource archive "%s/Sound.erc" is damaged: it is missing\n' % res)
 if act == "refused":
     sys.stderr.write("tovali: cannot start: the entry BUTTON is missing from the installation\n")
     sys.exit(1)
@@ -110,6 +112,17 @@ class JudgeTest(unittest.TestCase):
                 verdict, _line = sweep.judge_walk(self.play(act), baseline, "Shell.erc", entry)
                 self.assertEqual(verdict, expected)
 
+    def test_a_whole_file_is_named_only_by_a_line_about_the_file_itself(self):
+        baseline = self.play("same")
+        entry = {"name": "Sound.erc", "id": 0, "whole": True}
+        for act, archive, expected in (("file named", "Sound.erc", "named"),
+                                       ("file named", "Shell.erc", "named another"),
+                                       ("named", "Sound.erc", "named another"),
+                                       ("same", "Sound.erc", "no effect")):
+            with self.subTest(act=act, archive=archive):
+                verdict, _line = sweep.judge_walk(self.play(act), baseline, archive, entry)
+                self.assertEqual(verdict, expected)
+
     def test_pictures_are_taken_before_inputs_after_a_pause_and_at_the_end(self):
         starts = [
             ("list", "returning", ["3 key Return", "40 key Down"], 60, 1),
@@ -151,6 +164,11 @@ class WalkChoiceTest(unittest.TestCase):
             ("a value read through a child section", dict(layout, section="base", key="y"), ["game"]),
             ("a value of a section read whole", dict(layout, section="board", key="z"), ["game"]),
             ("a value no walk reads", dict(layout, section="main", key="y"), []),
+            ("a list's count: the walks that read it", dict(layout, kind="count", section="main", key="x"),
+             ["title"]),
+            ("a whole file: the shortest walk", {"archive": "Sound.erc", "index": -1, "kind": "file"}, ["title"]),
+            ("the loose text: the shortest walk", {"archive": "KESTROTovali_en.txt", "index": -1, "kind": "text"},
+             ["title"]),
         ]
         for what, case, expected in table:
             with self.subTest(what):
@@ -227,6 +245,41 @@ class ArchiveDamageTest(unittest.TestCase):
         dumped = subprocess.run([RESPACK, "dump", path, "CONTROLS_LAYOUT"], capture_output=True, text=True)
         self.assertEqual(dumped.returncode, 0, dumped.stderr)
         self.assertIn("%s = 2147483647" % records[key][1], dumped.stdout)
+
+    def test_a_lists_count_is_raised_above_its_items_and_nothing_else(self):
+        self.assertEqual(sweep.counted_list_damages("2 1010 1020"),
+                         [("count+1", "3 1010 1020"), ("2147483647", "2147483647 1010 1020")])
+        for value in ("x", "2 1", "0", "12", "1 2 3", None):
+            with self.subTest(value=value):
+                self.assertEqual(sweep.counted_list_damages(value), [])
+        cases = [c for c in sweep.enumerate_cases(RES_DIR, ["count"], [0]) if c["entry"] == "MINI_GAMES_LAYOUT"
+                 and c["key"] == "def_opened_gmid_arr"]
+        self.assertEqual(sorted(c["damage"] for c in cases), sorted(sweep.COUNT_DAMAGES))
+        case = next(c for c in cases if c["damage"] == "count+1")
+        damaged = archive_damage.Archive(sweep.damaged_archive(RES_DIR, case, {}))
+        records = archive_damage.read_records(damaged.entries[case["index"]].unpack())
+        self.assertEqual(records[case["record"]][2], case["value"])
+        self.assertEqual(int(case["value"].split()[0]), len(case["value"].split()))
+
+    def test_whole_files_are_taken_out_and_the_loose_text_damaged_without_the_text_archive(self):
+        files = sweep.enumerate_cases(RES_DIR, ["file", "text"], [0])
+        taken = sorted(c["archive"] for c in files if c["kind"] == "file")
+        self.assertEqual(taken, sorted(n for n in os.listdir(RES_DIR) if sweep.is_built_file(n)))
+        self.assertIn("KESTROTovali_en.txt", taken)
+        self.assertEqual(sweep.damaged_files(RES_DIR, files[0], {}), {files[0]["archive"]: None})
+        built = archive_damage.read_bytes(os.path.join(RES_DIR, "KESTROTovali_en.txt"))
+        texts = {c["damage"]: sweep.damaged_files(RES_DIR, c, {}) for c in files if c["kind"] == "text"}
+        self.assertEqual(sorted(texts), sorted(sweep.TEXT_DAMAGES))
+        for damage, changed in texts.items():
+            with self.subTest(damage=damage):
+                self.assertIsNone(changed["languages.erc"])
+                self.assertNotEqual(changed["KESTROTovali_en.txt"], built)
+        middle = len(built) // 2 & ~1
+        self.assertEqual(texts["zero@0.5"]["KESTROTovali_en.txt"][middle:middle + 2], b"\0\0")
+        self.assertEqual(len(texts["zero@0.5"]["KESTROTovali_en.txt"]), len(built))
+        self.assertEqual(texts["mark"]["KESTROTovali_en.txt"][:1], built[:1])
+        self.assertNotEqual(texts["mark"]["KESTROTovali_en.txt"][1:2], built[1:2])
+        self.assertEqual(texts["empty"]["KESTROTovali_en.txt"], b"")
 
     def test_an_edited_layout_goes_in_under_another_builds_stamp_only_as_an_edit(self):
         index = next(i for i, e in enumerate(self.archive.entries) if e.name == "CONTROLS_LAYOUT")

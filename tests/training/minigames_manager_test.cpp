@@ -175,6 +175,31 @@ TEST_F(ManagerTest, CodeOfAGameBeyondTheTwelveComesFromItsRow) {
   }
 }
 
+// The list of the games a new player starts with, its count above its
+// numbers: held to the numbers there, so the games it names still open and
+// the load goes on (it once failed, and the profile load with it); without
+// the list nothing can be opened, and the load fails.
+TEST_F(ManagerTest, TheOpenedListIsHeldToItsItems) {
+  for (const char* list : {"def_opened_gmid_arr = 3 9010 9011\n", "def_opened_gmid_arr = 2147483647 9010 9011\n"}) {
+    SCOPED_TRACE(list);
+    manager_.reset();
+    GetGamesIni().FreeAll();
+    GamesLayout(GamesLayoutText(list));
+    manager_ = std::make_unique<RecordingManager>();
+    ASSERT_EQ(manager_->Create(IDW_GAMES_MANAGER, efcRect{0, 0, 480, 700}, recRoot_.get(), 0), 0);
+    ASSERT_EQ(manager_->LoadGames(), 0);
+    EXPECT_EQ(manager_->FindGame(9010)->flags, 3u);
+    EXPECT_EQ(manager_->FindGame(9011)->flags, 3u);
+    EXPECT_EQ(manager_->FindGame(9012)->flags, 0u);
+  }
+  manager_.reset();
+  GetGamesIni().FreeAll();
+  GamesLayout(GamesLayoutText(""));
+  manager_ = std::make_unique<RecordingManager>();
+  ASSERT_EQ(manager_->Create(IDW_GAMES_MANAGER, efcRect{0, 0, 480, 700}, recRoot_.get(), 0), 0);
+  EXPECT_EQ(manager_->LoadGames(), CE_E_FAIL);
+}
+
 TEST_F(ManagerTest, StartRules) {
   MakeManager();
   EXPECT_EQ(manager_->StartGame(0, MGF_FREE_PLAY), 0);

@@ -33,7 +33,20 @@ FIXTURE_SCRIPT = os.path.join(ROOT, "tools", "damage_sweep", "fixtures.cmake")
 
 # Worst first: a case takes the worst class any of its walks had.
 CLASSES = ["crash", "hang", "named", "named another", "silent flow", "silent pixels", "no effect", "not reached"]
-KINDS = ["remove", "byte", "layout", "levels"]
+KINDS = ["remove", "byte", "layout", "levels", "file", "text", "count"]
+# Kinds that take a whole file of the folder rather than an entry: the
+# program names them at its start, so the shortest walk sees them.
+WHOLE_FILE_KINDS = ("file", "text")
+# The archives whose text serves before the loose one: a damaged loose text
+# is read only with them out of the way.
+TEXT_ARCHIVES = ("languages.erc", "system.erc")
+# How the loose text is damaged: a UTF-16 unit set to 0 (at a quarter and in
+# the middle), the byte-order mark's second byte changed, cut in the middle,
+# emptied.
+TEXT_DAMAGES = ["zero@0.25", "zero@0.5", "mark", "cut@0.5", "empty"]
+# How a list value's count ("3 1 2 3") is damaged: one above its items, and
+# the largest count.
+COUNT_DAMAGES = ["count+1", "2147483647"]
 # Ini entries that hold a game's boards rather than a screen's layout: their
 # values are damaged under the kind "levels", so that a sweep of layouts
 # need not walk thousands of boards no walk deals.
@@ -229,10 +242,13 @@ def judge_walk(outcome, baseline, archive, entry):
 def names_entry(line, archive, entry):
     """Whether a line of the program names the damaged entry: the damaged-
     files road's line about it, or any other line of the program's own
-    (a refusal to start) that names it."""
+    (a refusal to start) that names it. A whole file (entry "whole") is
+    named by the road's line about the file itself ("it is missing")."""
     if entry is None:
         return False
     match = DAMAGE_LINE.match(line)
+    if entry.get("whole"):
+        return bool(match) and os.path.basename(match.group(1)) == archive and match.group(2).startswith("it ")
     if match:
         return os.path.basename(match.group(1)) == archive and (
             ("its entry %s " % entry["name"]) in match.group(2) or ("(id %d)" % entry["id"]) in match.group(2))
@@ -258,7 +274,16 @@ def enumerate_cases(res_dir, kinds, byte_at):
     """Every damage, as (id, description) in a fixed order: removals first,
     as the other kinds are run only in the walks a removal changed."""
     cases = []
-    for file_name in sorted(os.listdir(res_dir)):
+    names = sorted(os.listdir(res_dir))
+    for file_name in names:
+        if not is_built_file(file_name):
+            continue
+        whole = {"archive": file_name, "index": -1, "entry": file_name, "entry_id": 0}
+        cases.append(dict(whole, kind="file", id="file|%s" % file_name))
+        if file_name.endswith(".txt"):
+            for damage in TEXT_DAMAGES:
+                cases.append(dict(whole, kind="text", damage=damage, id="text|%s|%s" % (file_name, damage)))
+    for file_name in names:
         if not file_name.endswith(".erc"):
             continue
         archive = archive_damage.Archive(archive_damage.read_bytes(os.path.join(res_dir, file_name)))
@@ -275,7 +300,7 @@ def enumerate_cases(res_dir, kinds, byte_at):
                 continue
             section = ""
             seen = {}
-            for record, (what, name, _value) in enumerate(archive_damage.read_records(entry.unpack())):
+            for record, (what, name, text) in enumerate(archive_damage.read_records(entry.unpack())):
                 if what == "section":
                     section = name
                     continue
@@ -287,7 +312,60 @@ def enumerate_cases(res_dir, kinds, byte_at):
                 for damage in LAYOUT_DAMAGES:
                     cases.append(dict(base, kind=kind, record=record, section=section, key=name, damage=damage,
                                       id="layout|%s|%s|%s|%s" % (file_name, entry.name, place, damage)))
+                for damage, value in counted_list_damages(text):
+                    cases.append(dict(base, kind="count", record=record, section=section, key=name, damage=damage,
+                                      value=value, id="count|%s|%s|%s|%s" % (file_name, entry.name, place, damage)))
     return [case for case in cases if case["kind"] in kinds]
+
+
+def is_built_file(name):
+    """An archive or a loose text of the folder: the files the build wrote."""
+    return name.endswith(".erc") or (name.startswith("KESTROTovali_") and name.endswith(".txt"))
+
+
+def counted_list_damages(value):
+    """For a value that reads as a list (a count, then that many numbers):
+    (damage, the value so damaged) for each of COUNT_DAMAGES; none for any
+    other value."""
+    fields = (value or "").split()
+    try:
+        numbers = [int(field) for field in fields]
+    except ValueError:
+        return []
+    if len(numbers) < 2 or numbers[0] != len(numbers) - 1:
+        return []
+    rest = " ".join(fields[1:])
+    return [(damage, "%d %s" % (numbers[0] + 1 if damage == "count+1" else int(damage), rest))
+            for damage in COUNT_DAMAGES]
+
+
+def damaged_text(data, damage):
+    """The loose text's bytes damaged as `damage` (TEXT_DAMAGES) says."""
+    data = bytearray(data)
+    if damage.startswith("zero@"):
+        at = int(len(data) * float(damage[5:])) & ~1
+        data[at:at + 2] = b"\0\0"
+    elif damage == "mark":
+        data[1] ^= 0xFF
+    elif damage.startswith("cut@"):
+        del data[int(len(data) * float(damage[4:])) & ~1:]
+    elif damage == "empty":
+        data = bytearray()
+    return bytes(data)
+
+
+def damaged_files(res_dir, case, cache):
+    """The files of the case's folder that are not those of `res_dir`: file
+    name -> bytes, or None for a file taken out. A damaged loose text goes
+    with the text archives taken out, as it is read only without them."""
+    if case["kind"] == "file":
+        return {case["archive"]: None}
+    if case["kind"] == "text":
+        files = {name: None for name in TEXT_ARCHIVES if os.path.exists(os.path.join(res_dir, name))}
+        files[case["archive"]] = damaged_text(archive_damage.read_bytes(os.path.join(res_dir, case["archive"])),
+                                              case["damage"])
+        return files
+    return {case["archive"]: damaged_archive(res_dir, case, cache)}
 
 
 # With --as-edit a changed layout goes in as a hand edit packed again by
@@ -311,13 +389,15 @@ def damaged_archive(res_dir, case, cache):
         data[case["at"]] ^= 0xFF
     else:
         records = archive_damage.read_records(bytes(data))
-        if case["damage"] == "removed":
+        if case["kind"] == "count":
+            records[case["record"]][2] = case["value"]
+        elif case["damage"] == "removed":
             del records[case["record"]]
         else:
             records[case["record"]][2] = case["damage"]
         data = archive_damage.write_records(records)
     built = archive.build(replace=(case["index"], bytes(data)))
-    if AS_EDIT and case["kind"] in ("layout", "levels"):
+    if AS_EDIT and case["kind"] in ("layout", "levels", "count"):
         built = bytearray(built)
         stamp = struct.unpack_from("<I", built, STAMP_OFFSET)[0]
         struct.pack_into("<I", built, STAMP_OFFSET, (stamp ^ 0xA5A5A5A5) or 1)
@@ -325,16 +405,16 @@ def damaged_archive(res_dir, case, cache):
     return built
 
 
-def overlay(res_dir, target, damaged_name, damaged_bytes):
-    """A resource folder that is `res_dir` but for one archive."""
+def overlay(res_dir, target, files):
+    """A resource folder that is `res_dir` but for `files` (damaged_files)."""
     shutil.rmtree(target, ignore_errors=True)
     os.makedirs(target)
     for name in os.listdir(res_dir):
-        if name == damaged_name:
-            with open(os.path.join(target, name), "wb") as out:
-                out.write(damaged_bytes)
-        else:
+        if name not in files:
             os.symlink(os.path.join(res_dir, name), os.path.join(target, name))
+        elif files[name] is not None:
+            with open(os.path.join(target, name), "wb") as out:
+                out.write(files[name])
 
 
 # ---------------------------------------------------------------- the sweep
@@ -428,11 +508,11 @@ class Sweep:
     def loaded_by(self, case):
         """The names of the walks that load the case's entry (all without
         gdb); for a layout value, those of them that read the value."""
-        if self.loads is None:
+        if self.loads is None or case["kind"] in WHOLE_FILE_KINDS:
             return {walk["name"] for walk in self.walks}
         place = "%s|%d" % (case["archive"], case["index"])
         names = {name for name, reach in self.loads.items() if place in reach["loads"]}
-        if case["kind"] in ("layout", "levels"):
+        if case["kind"] in ("layout", "levels", "count"):
             value = "[%s] %s" % (case["section"], case["key"])
             names = {name for name in names
                      if value in self.loads[name]["values"] or case["section"] in self.loads[name]["sections"]}
@@ -448,6 +528,9 @@ class Sweep:
         hide otherwise)."""
         if self.args.no_prune:
             return self.walks
+        if case["kind"] in WHOLE_FILE_KINDS:
+            # Every file the build wrote is held to its table at the start.
+            return [min(self.walks, key=lambda walk: walk["frames"])]
         if self.loads is not None:
             loaded = self.loaded_by(case)
             shortest = min(self.walks, key=lambda walk: walk["frames"])
@@ -474,8 +557,8 @@ class Sweep:
         res = os.path.join(folder, "res")
         walks = self.walks_for(case)
         if walks:
-            overlay(self.res_dir, res, case["archive"], damaged_archive(self.res_dir, case, self.local.cache))
-        entry = {"name": case["entry"], "id": case["entry_id"]}
+            overlay(self.res_dir, res, damaged_files(self.res_dir, case, self.local.cache))
+        entry = {"name": case["entry"], "id": case["entry_id"], "whole": case["kind"] in WHOLE_FILE_KINDS}
         verdicts = {}
         worst = "not reached"
         why = ""
@@ -535,10 +618,10 @@ class Sweep:
         if self.args.archive:
             cases = [case for case in cases if case["archive"] == self.args.archive]
         # Removals are never sampled: the other kinds learn their walks from
-        # them. The sample is drawn by each case's name, so that a run with
+        # them; nor are the few damages of whole files. The sample is drawn by each case's name, so that a run with
         # the same N picks the same cases on another build.
-        cases = [case for case in cases
-                 if case["kind"] == "remove" or zlib.crc32(case["id"].encode()) % self.args.sample == 0]
+        cases = [case for case in cases if case["kind"] in ("remove",) + WHOLE_FILE_KINDS or
+                 zlib.crc32(case["id"].encode()) % self.args.sample == 0]
         todo = [case for case in cases if case["id"] not in self.results]
         print("damage-sweep: %d walks, %d cases (%d done before), %d workers" %
               (len(self.walks), len(cases), len(cases) - len(todo), self.args.jobs), flush=True)
@@ -572,8 +655,10 @@ def case_place(result):
     place = "%s %s" % (result["archive"], result["entry"])
     if result["kind"] == "byte":
         place += " byte %d" % result["at"]
-    elif result["kind"] in ("layout", "levels"):
+    elif result["kind"] in ("layout", "levels", "count"):
         place += " [%s] %s = %s" % (result["section"], result["key"], result["damage"])
+    elif result["kind"] == "text":
+        place += " " + result["damage"]
     return place
 
 
@@ -630,8 +715,8 @@ def main():
     parser.add_argument("--res", help="the resource folder (default BUILD/res)")
     parser.add_argument("--sample", type=int, default=1, help="run every Nth case (removals always)")
     parser.add_argument("--jobs", type=int, default=4, help="workers (default 4)")
-    parser.add_argument("--kinds", default="remove,byte,layout,levels",
-                        help="damage kinds: remove,byte,layout,levels (default all)")
+    parser.add_argument("--kinds", default=",".join(KINDS),
+                        help="damage kinds: %s (default all)" % ",".join(KINDS))
     parser.add_argument("--archive", help="only the cases of this archive (its file name)")
     parser.add_argument("--byte-at", default="0,0.5",
                         help="where the changed byte lies in an entry's unpacked bytes, as fractions (default 0,0.5)")
