@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/profiles.h"
 #include "foundation/checked_format.h"
+#include "foundation/date_time.h"
 #include "foundation/narrow_string.h"
 #include "foundation/system.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "resources/localizer.h"
 
@@ -28,6 +31,8 @@ struct SPairFile {
   uint32_t token = 0;
   // A profile's kPairInstallationKey, Game.ino's "guid": who wrote it.
   std::optional<std::string> installation;
+  std::string id;   // kPairIdKey: the pair it was written by (empty: none)
+  std::string ids;  // kPairIdsKey: a profile's pairs since the list was in place
 };
 
 // A file and its ".tmp" copy (`copyCounts`: a file cut off before its
@@ -47,8 +52,37 @@ SPairFile ReadPairFile(const std::string& path, const char* installationKey, boo
   if (const char* installation = main != nullptr ? main->GetValue(installationKey) : nullptr) {
     file.installation = installation;
   }
+  const char* id = main != nullptr ? main->GetValue(kPairIdKey) : nullptr;
+  file.id = id != nullptr ? id : "";
+  const char* ids = main != nullptr ? main->GetValue(kPairIdsKey) : nullptr;
+  file.ids = ids != nullptr ? ids : "";
   return file;
 }
+
+// Whether the blank-separated `ids` hold `id`.
+bool HoldsId(const std::string& ids, const std::string& id) {
+  std::istringstream words(ids);
+  for (std::string word; words >> word;) {
+    if (word == id) return true;
+  }
+  return false;
+}
+
+// An id no other pair is given, in this installation or a copy of it: the
+// time to the microsecond and the process's own GUID parts (CreateGuid).
+std::string NewPairId() {
+  SGuid guid{};
+  CreateGuid(&guid);
+  int64_t seconds = 0;
+  int32_t micro = 0;
+  EWallClock::Now(&seconds, &micro);
+  CUtf8String text(GuidToString(&guid));
+  return std::string(text.GetText()) + "." + std::to_string(micro);
+}
+
+// The most ids a profile keeps: the first (the list's half that may still
+// wait) and the newest others.
+constexpr size_t kMostPairIds = 32;
 
 SPairFile ReadProfile(int32_t index) {
   CUtf8String path(UserProfilePath(index));
@@ -132,10 +166,9 @@ EListHalf JudgeAsBeforeNumbers() {
 
 }  // namespace
 
-void StampPair(SIniSectionInfo* list, SIniSectionInfo* profile, int32_t index) {
+void StampPair(SIniSectionInfo* list, SIniSectionInfo* profile, int32_t index, bool listSettled) {
   // Above the number of both files, so that neither the partner in place
-  // nor the list holds this pair's before its first rename: the judge takes
-  // a list's half whose partner holds its number or a later one. A damaged
+  // nor the list holds this pair's before its first rename. A damaged
   // number counts as none; the next pair writes a sound one.
   uint32_t listNumber = 0;
   uint32_t profileNumber = 0;
@@ -145,22 +178,36 @@ void StampPair(SIniSectionInfo* list, SIniSectionInfo* profile, int32_t index) {
   if (index <= 0 || highest == UINT32_MAX) {
     list->DeleteKey(kPairTokenKey);
     list->DeleteKey(kPairPartnerKey);
-    profile->DeleteKey(kPairTokenKey);
-    profile->DeleteKey(kPairInstallationKey);
+    list->DeleteKey(kPairIdKey);
+    for (const char* key : {kPairTokenKey, kPairInstallationKey, kPairIdKey, kPairIdsKey}) profile->DeleteKey(key);
     return;
   }
+  const std::string id = NewPairId();
   profile->ReplaceUInt(kPairTokenKey, highest + 1);
+  profile->ReplaceValue(kPairIdKey, id.c_str());
   list->ReplaceUInt(kPairTokenKey, highest + 1);
   list->ReplaceInt(kPairPartnerKey, index);
+  list->ReplaceValue(kPairIdKey, id.c_str());
   // The list's half holds the installation's id as the list does; the
   // profile gets it here, so that a profile in place tells who wrote its
   // last pair when Game.ino cannot.
   if (const char* installation = list->GetValue("guid")) {
-    const std::string id = installation;
-    profile->ReplaceValue(kPairInstallationKey, id.c_str());
+    const std::string copied = installation;
+    profile->ReplaceValue(kPairInstallationKey, copied.c_str());
   } else {
     profile->DeleteKey(kPairInstallationKey);
   }
+  // The pairs since the list was last known in place: a list's half still
+  // waiting is one of them, and the profile's own saves carry them all.
+  std::vector<std::string> ids;
+  const char* kept = listSettled ? nullptr : profile->GetValue(kPairIdsKey);
+  std::istringstream words(kept != nullptr ? kept : "");
+  for (std::string word; words >> word;) ids.push_back(word);
+  ids.push_back(id);
+  if (ids.size() > kMostPairIds) ids.erase(ids.begin() + 1, ids.end() - (kMostPairIds - 1));
+  std::string joined;
+  for (const std::string& word : ids) joined += (joined.empty() ? "" : " ") + word;
+  profile->ReplaceValue(kPairIdsKey, joined.c_str());
 }
 
 EListHalf JudgeListHalf(const SIniSectionInfo* main) {
@@ -183,31 +230,33 @@ EListHalf JudgeListHalf(const SIniSectionInfo* main) {
   if (!inPlace && profile.installation && *profile.installation != installation) {
     return EListHalf::kOtherInstallation;
   }
-  // Its partner's half beside it holds its number until the first rename
+  // Its pair's id; a half of the version before ids holds none, and is
+  // judged by its number alone.
+  const char* pairId = main->GetValue(kPairIdKey);
+  const std::string id = pairId != nullptr ? pairId : "";
+  // Its partner's half beside it holds its pair until the first rename
   // (and one of this installation: another's may share the number).
   CUtf8String profilePath(UserProfilePath(partner));
   const SPairFile half = ReadHalf(std::string(profilePath.GetText()) + kSavePairSuffix);
-  if (half.read && half.number == EPairNumber::kNumber && half.token == token &&
-      (!half.installation || *half.installation == installation)) {
+  const bool halfOfItsPair = id.empty() ? half.number == EPairNumber::kNumber && half.token == token : half.id == id;
+  if (half.read && halfOfItsPair && (!half.installation || *half.installation == installation)) {
     return EListHalf::kNeverCompleted;
   }
-  // The files are this installation's when Game.ino or the profile says so;
-  // a profile of another installation is not the partner, whatever its
-  // number.
-  const bool ours = inPlace.has_value() || (profile.installation && *profile.installation == installation);
   if (profile.read) {
+    // A profile of another installation is not the partner, whatever it
+    // holds.
     if (profile.installation && *profile.installation != installation) return EListHalf::kNotItsPartner;
-    if (profile.number == EPairNumber::kNumber && profile.token == token) return EListHalf::kTake;
-    // The profile's own saves went on while the list's rename kept failing
-    // (they carry the number of the pair stamped last): the list's half is
-    // still the newest list, for every save of Game.ino waits for it.
-    if (ours && profile.number == EPairNumber::kNumber && profile.token > token) return EListHalf::kTake;
-  } else if (!profile.there && !half.there && inPlace) {
-    // The pair removes its list's half before its profile's when its first
-    // rename fails, so a list's half alone had its first rename: the
-    // profile was deleted or kept aside since, and Game.ino in place names
-    // it as the half does.
-    return EListHalf::kTake;
+    // The pair's first rename put its id in the profile, and the profile's
+    // own saves keep it while the list's rename keeps failing (a copy of
+    // this folder that went on apart never holds it).
+    if (!id.empty() && HoldsId(profile.ids, id)) return EListHalf::kTake;
+    if (id.empty() && profile.number == EPairNumber::kNumber) {
+      if (profile.token == token) return EListHalf::kTake;
+      // Written before ids: the profile's own saves carry the number of
+      // the pair stamped last, above the one of the list still waiting.
+      const bool ours = inPlace.has_value() || (profile.installation && *profile.installation == installation);
+      if (ours && profile.token > token) return EListHalf::kTake;
+    }
   }
   // Its partner's half at its name cannot be read: the first rename never
   // happened (the profile in place is older), and the damaged half is kept
@@ -280,7 +329,8 @@ std::vector<CString> SettlePairsLeft(const CGameSettings& settings) {
     if (listRead && profileHalf.number == EPairNumber::kAbsent) {
       partner = settings.ListHalfToken() == 0 && verdict != EListHalf::kDamagedNumber;
     } else if (listRead && profileHalf.number == EPairNumber::kNumber) {
-      partner = profileHalf.token == settings.ListHalfToken() && ProfileHalfIndex(half) == settings.ListHalfPartner();
+      partner = profileHalf.token == settings.ListHalfToken() && profileHalf.id == settings.ListHalfPairId() &&
+                ProfileHalfIndex(half) == settings.ListHalfPartner();
     }
     const bool listOfAnother = listRead && verdict == EListHalf::kOtherInstallation;
     // Another installation's: it says so (or, written before profiles held

@@ -14,12 +14,16 @@
 
 // Gives the pair about to be made of profile number `index` (its "main",
 // `profile`) and Game.ino (its "main", `list`) their marks: one number
-// above the one either holds (kPairTokenKey), the partner's number in the
-// list (kPairPartnerKey), and the installation's id, the list's "guid", in
-// the profile (kPairInstallationKey). At the top of the range (a
-// hand-edited file), or without a partner, the halves go without a number
-// and are judged as halves written before numbers were.
-void StampPair(SIniSectionInfo* list, SIniSectionInfo* profile, int32_t index);
+// above the one either holds (kPairTokenKey), an id no other pair is given
+// (kPairIdKey), the partner's number in the list (kPairPartnerKey), and in
+// the profile the installation's id, the list's "guid"
+// (kPairInstallationKey), and the ids of the pairs made since the list was
+// last known in place (kPairIdsKey): only this one when `listSettled` (no
+// save of Game.ino waits or runs and no half of it is left), else the ones
+// it held and this one. At the top of the range (a hand-edited file), or
+// without a partner, the halves go without marks and are judged as halves
+// written before numbers were.
+void StampPair(SIniSectionInfo* list, SIniSectionInfo* profile, int32_t index, bool listSettled);
 
 // What the start makes of Game.ino's half of a save pair ("Game.ino.pair"),
 // given its "main" (null when it cannot be opened or holds none):
@@ -32,15 +36,17 @@ void StampPair(SIniSectionInfo* list, SIniSectionInfo* profile, int32_t index);
 //   without a number, or one that cannot be read) is there, else taken;
 // - kept aside when its number is damaged (kDamagedNumber), or when it
 //   names no profile a player can have as its partner (kNoPartner);
-// - left when its partner's half beside it holds its number, or cannot be
-//   read (the pair never reached its first rename: the damaged half is
+// - left when its partner's half beside it holds its pair's id, or cannot
+//   be read (the pair never reached its first rename: the damaged half is
 //   kept aside and told by SettlePairsLeft);
-// - taken when its partner's profile in place holds its number (the first
-//   rename happened), or a later one that this installation's own saves of
-//   the profile alone wrote while the list's rename kept failing, or when,
-//   in this installation's folder, that profile was removed since (only a
-//   first rename leaves a list's half without its partner's);
-// - else kept aside as not its partner's.
+// - taken when its partner's profile in place, of this installation, holds
+//   its pair's id among its pairs (the first rename happened, and the
+//   profile's own saves since, going on while the list's rename kept
+//   failing, kept it); a half written before ids by its number as then
+//   (the profile holds it, or a later one of this installation's);
+// - else kept aside as not its partner's (a stale half, one of a copy of
+//   this folder that went on apart, one whose partner in place another
+//   installation wrote, or whose profile is gone).
 EListHalf JudgeListHalf(const SIniSectionInfo* main);
 
 // Settles what a kill or a failure left of save pairs, once `settings` is

@@ -415,7 +415,12 @@ void CMainWnd::StampPairNumber(int32_t index) {
   SIniSectionInfo* list = settings != nullptr ? settings->GetParser().FindSection("main") : nullptr;
   SIniSectionInfo* profile = FindOrAddProfileSection(m_nProfileFile, "main");
   if (list == nullptr || profile == nullptr || AreSavesHeld()) return;
-  StampPair(list, profile, index);
+  // Settled: every pair before this one finished and left no list's half
+  // waiting (a half is noted on the saver's thread before its save stops
+  // waiting, so the two are asked in this order).
+  CUtf8String path(settings->GetPath());
+  const bool settled = !ESaver::IsPending(path.GetText()) && !ESaver::HalfLeft(path.GetText());
+  StampPair(list, profile, index, settled);
 }
 
 void CMainWnd::HandWithList(ESaveRequest profile) {

@@ -448,6 +448,8 @@ uint64_t ESaver::HandPair(ESaveRequest first, ESaveRequest second) {
 
 void ESaver::NoteLeftHalf(const std::string& path) { NoteHalf(path, true); }
 
+bool ESaver::HalfLeft(const std::string& path) { return HalfNoted(path); }
+
 uint64_t ESaver::Handed() {
   SaverState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);

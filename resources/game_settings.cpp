@@ -64,6 +64,7 @@ int CGameSettings::Load(const CString& folder, CString* installationId, const Li
   listHalfToken_ = 0;
   listHalfPartner_ = 0;
   listHalfInstallation_.clear();
+  listHalfPairId_.clear();
   leftPair_.clear();
   movedAside_.Empty();
   halfMovedAside_.Empty();
@@ -84,6 +85,8 @@ int CGameSettings::Load(const CString& folder, CString* installationId, const Li
       listHalfPartner_ = main != nullptr ? main->GetInt(kPairPartnerKey, 0) : 0;
       const char* installation = main != nullptr ? main->GetValue("guid") : nullptr;
       listHalfInstallation_ = installation != nullptr ? installation : "";
+      const char* pairId = main != nullptr ? main->GetValue(kPairIdKey) : nullptr;
+      listHalfPairId_ = pairId != nullptr ? pairId : "";
       verdict = judge(main);
       listHalfVerdict_ = verdict;
     } else if (result == -3) {

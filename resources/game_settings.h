@@ -25,13 +25,20 @@ constexpr int32_t CountOneMore(int32_t value) { return value < INT32_MAX ? value
 // rename happened, and a later save of the profile alone only raises it.
 // Halves written before the number existed hold neither key.
 //
-// The number is a counter every installation starts at 1: who wrote a half
-// is told by the installation's id instead, which Game.ino and its half
-// hold as "guid" in "main", and which each pair writes into the profile's
-// "main" under kPairInstallationKey.
+// The number is a counter every installation starts at 1, and two copies
+// of one data folder count on alike: which pair a half is of is told by an
+// id no other pair is given (kPairIdKey, in both halves), and who wrote it
+// by the installation's id, which Game.ino and its half hold as "guid" in
+// "main", and which each pair writes into the profile's "main" under
+// kPairInstallationKey. The profile also keeps the ids of the pairs made
+// since the list was last known in place (kPairIdsKey, oldest first), so
+// that its own saves, which go on while the list's rename keeps failing,
+// never lose the id of the list's half still waiting.
 inline constexpr const char* kPairTokenKey = "pair_token";
 inline constexpr const char* kPairPartnerKey = "pair_partner";
 inline constexpr const char* kPairInstallationKey = "pair_installation";
+inline constexpr const char* kPairIdKey = "pair_id";
+inline constexpr const char* kPairIdsKey = "pair_ids";
 
 // A pair number as a half or a profile holds it: absent (written before
 // numbers were), a number (1 to UINT32_MAX, decimal digits alone), or
@@ -132,12 +139,14 @@ class CGameSettings {
   // judge): the judge's verdict, its pair number (0 when it held none or a
   // damaged one), its partner's profile number and the installation id it
   // holds ("guid", as written). A profile's half is that half's partner
-  // only when both agree.
+  // only when both agree (and hold the same pair id, ListHalfPairId).
   bool ListHalfRead() const { return listHalfRead_; }
   EListHalf ListHalfVerdict() const { return listHalfVerdict_; }
   uint32_t ListHalfToken() const { return listHalfToken_; }
   int32_t ListHalfPartner() const { return listHalfPartner_; }
   const std::string& ListHalfInstallation() const { return listHalfInstallation_; }
+  // Its pair's id (kPairIdKey), empty when it holds none.
+  const std::string& ListHalfPairId() const { return listHalfPairId_; }
 
   CeIniParser& GetParser() { return parser_; }
   int GetFileIndex() const { return fileIndex_; }
@@ -165,6 +174,7 @@ class CGameSettings {
   uint32_t listHalfToken_ = 0;
   int32_t listHalfPartner_ = 0;
   std::string listHalfInstallation_;
+  std::string listHalfPairId_;
   std::string leftPair_;
   bool unreadable_ = false;
   bool temporaryReported_ = false;
