@@ -499,6 +499,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pair sweep: cannot read the starts of %s\n", g_settings.startsFile.c_str());
     return 2;
   }
+  // The first start's name makes the fresh installations, whichever
+  // starts are swept.
+  const std::vector<tovali::test::SweepStart> all = starts;
   tovali::test::KeepOnly(g_settings.only, &starts);
   std::error_code ignored;
   for (const char* part : {"/renames", "/swaps", "/installations", "/tallies"}) fs::remove_all(g_settings.work + part, ignored);
@@ -550,7 +553,7 @@ int main(int argc, char** argv) {
   // folder with seeds of their own, each an installation that counts from 1
   // as the others do.
   std::vector<tovali::test::SweepStart> played = starts;
-  for (const auto& start : starts) {
+  for (const auto& start : all) {
     if (start.kind != "name") continue;
     for (uint32_t seed = 2; seed <= 7; ++seed) {
       tovali::test::SweepStart fresh = start;
