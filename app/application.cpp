@@ -10,6 +10,7 @@
 
 #include "app/app_ids.h"
 #include "app/error_box.h"
+#include "app/pair_halves.h"
 #include "app/profiles.h"
 #include "app/start_failure_wnd.h"
 #include "foundation/checked_format.h"
@@ -328,9 +329,10 @@ int32_t CMyApp::OpenDataFolder() {
   CeAppContext& context = GetAppContext();
   if (!CheckFreeSpace()) return CE_E_FAIL;
   if (!LockDataFolder()) return CE_E_FAIL;
-  // Game.ino's half of a save pair is taken only where its partner's profile
-  // in place shows the pair's first rename happened. (Named as a judge: a
-  // bare function would pass as the overload's bool.)
+  // Game.ino's half of a save pair is taken only where this installation's
+  // partner's profile in place shows the pair's first rename happened
+  // (pair_halves.h). (Named as a judge: a bare function would pass as the
+  // overload's bool.)
   const ListHalfJudge judge = JudgeListHalf;
   if (!m_Settings.Load(GetDataPath(), &context.m_strInstallId, judge)) {
     if (m_Settings.IsUnreadable()) {

@@ -17,6 +17,7 @@
 #include "app/main_wnd.h"
 #include "app/menu_manager.h"
 #include "app/minigames_hook.h"
+#include "app/pair_halves.h"
 #include "foundation/checked_format.h"
 #include "foundation/date_time.h"
 #include "foundation/narrow_string.h"
@@ -53,24 +54,6 @@ bool ProfileOrCopyExists(const CString& path) {
   return (EDataFile::GetAttributes(temporary.GetText()) & EFILE_ATTR_FILE) != 0;
 }
 
-// The file name shown to the player (the folder is the data folder).
-CString BareName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return Utf8ToCString(path.c_str() + (slash == std::string::npos ? 0 : slash + 1));
-}
-
-// Keeps a file that cannot be used as `stem` + ".err", or the next free
-// `stem`_N.err: the player's progress is never deleted or replaced by the
-// program. The name used, or empty when nothing could be moved.
-CString KeepAside(const std::string& from, const std::string& stem) {
-  std::string used = EMoveAside(from, stem, ".err");
-  if (used.empty()) {
-    std::fprintf(stderr, "tovali: \"%s\" could not be moved aside; it was left as it is\n", from.c_str());
-    return CString();
-  }
-  return BareName(used);
-}
-
 // A profile that cannot be used, kept as "User_%d_error.err" (or the next
 // free name); one that exists only as its ".tmp" copy is kept the same way.
 CString MoveAside(int32_t index) {
@@ -80,7 +63,7 @@ CString MoveAside(int32_t index) {
   CUtf8String error(UserErrorPath(index));
   std::string stem = error.GetText();
   stem.resize(stem.size() - 4);  // without ".err"
-  return KeepAside(from.GetText(), stem);
+  return KeepFileAside(from.GetText(), stem);
 }
 
 CString MovedAsideText(int32_t index, const CString& aside) {
@@ -186,6 +169,20 @@ CString JoinNames(const std::vector<CString>& names) {
 
 }  // namespace
 
+CString DataFileName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return Utf8ToCString(path.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+}
+
+CString KeepFileAside(const std::string& from, const std::string& stem) {
+  std::string used = EMoveAside(from, stem, ".err");
+  if (used.empty()) {
+    std::fprintf(stderr, "tovali: \"%s\" could not be moved aside; it was left as it is\n", from.c_str());
+    return CString();
+  }
+  return DataFileName(used);
+}
+
 int32_t ParseUserIndex(const char* text, const char* suffix) {
   int64_t index = 0;
   const char* p = text;
@@ -230,145 +227,6 @@ std::vector<int32_t> ProfileFileIndexes() {
     if (indexes.count(index) == 0 && CompleteTemporaryProfile(index)) indexes.insert(index);
   }
   return std::vector<int32_t>(indexes.begin(), indexes.end());
-}
-
-namespace {
-
-CString UnfinishedSaveKeptText(const CString& name, const CString& aside) {
-  return FormatFromData(TranslateText(L"An unfinished save, %ls, was damaged. It was kept as %ls.").GetString(),
-                        {CFormatArg(name), CFormatArg(aside)});
-}
-
-CString NotItsPartnerKeptText(const CString& name, const CString& aside) {
-  return FormatFromData(TranslateText(L"An unfinished save, %ls, does not belong with the files in place. It was "
-                                      L"kept as %ls.")
-                            .GetString(),
-                        {CFormatArg(name), CFormatArg(aside)});
-}
-
-// The profiles' halves of save pairs left in the data folder.
-std::vector<std::string> ProfilePairs() {
-  CUtf8String folder(GetDataPath());
-  std::vector<std::string> halves;
-  ForEachUserFile(folder.GetText(), ".ino.pair", [&](const char* name) {
-    halves.push_back(std::string(folder.GetText()) + name);
-  });
-  return halves;
-}
-
-// The pair number a half or a profile holds (kPairTokenKey): 0 when it
-// holds none, -1 when it cannot be read.
-int64_t PairTokenOf(const std::string& path) {
-  CeIniParser copy;
-  copy.SetScramble(1);
-  if (copy.LoadFile(Utf8ToCString(path.c_str()), -1) < 0) return -1;
-  const SIniSectionInfo* main = copy.FindSection("main");
-  return main != nullptr ? main->GetUInt(kPairTokenKey, 0) : 0;
-}
-
-// The profile number of "User_<n>.ino.pair", 0 when the name is not one.
-int32_t ProfileHalfIndex(const std::string& half) {
-  const CString name = BareName(half);
-  CUtf8String bare(name);
-  int32_t index = 0;
-  int used = 0;
-  if (std::sscanf(bare.GetText(), "User_%d.ino.pair%n", &index, &used) != 1) return 0;
-  return static_cast<size_t>(used) == std::strlen(bare.GetText()) ? index : 0;
-}
-
-}  // namespace
-
-EListHalf JudgeListHalf(const SIniSectionInfo* main) {
-  const uint32_t token = main != nullptr ? main->GetUInt(kPairTokenKey, 0) : 0;
-  if (token == 0) {
-    // A half written before halves carried a number (or one that cannot be
-    // opened): judged as then, by the profiles' halves that may be its
-    // partner. One that holds a number belongs to a later pair.
-    for (const std::string& half : ProfilePairs()) {
-      if (PairTokenOf(half) <= 0) return EListHalf::kNeverCompleted;
-    }
-    return EListHalf::kTake;
-  }
-  const int32_t partner = main->GetInt(kPairPartnerKey, 0);
-  if (partner <= 0 || partner > kHighestProfileIndex) return EListHalf::kNotItsPartner;
-  // Its profile in place holds the pair's number only once the first rename
-  // happened; its half beside it holds it until then.
-  CUtf8String profile(UserProfilePath(partner));
-  if (PairTokenOf(profile.GetText()) == token) return EListHalf::kTake;
-  if (PairTokenOf(std::string(profile.GetText()) + kSavePairSuffix) == token) return EListHalf::kNeverCompleted;
-  return EListHalf::kNotItsPartner;
-}
-
-std::vector<CString> SettlePairsLeft(const CGameSettings& settings) {
-  std::vector<CString> told;
-  const std::vector<std::string> profileHalves = ProfilePairs();
-  // Taken as Game.ino, the list's half goes in place before anything else
-  // is saved, so that no later start takes it again over what this one
-  // saves; one that was not taken never completed.
-  CUtf8String list(settings.GetPath());
-  if (settings.CompletedFromPair()) ESaver::NoteLeftHalf(list.GetText());
-  if (!settings.LeftPair().empty()) EDataFile::Delete(settings.LeftPair().c_str());
-  if (!settings.GetHalfMovedAside().IsEmpty() && settings.HalfNotItsPartner()) {
-    const CString aside = BareName(CUtf8String(settings.GetHalfMovedAside()).GetText());
-    const CString name = BareName(std::string(list.GetText()) + kSavePairSuffix);
-    told.push_back(NotItsPartnerKeptText(name, aside));
-  } else if (!settings.GetHalfMovedAside().IsEmpty()) {
-    const CString aside = BareName(CUtf8String(settings.GetHalfMovedAside()).GetText());
-    const CString name = BareName(std::string(list.GetText()) + kSavePairSuffix);
-    // Taken, it would have been the list: the profile in place may hold a
-    // run it lacks, and which run only the damaged list could tell.
-    told.push_back(profileHalves.empty()
-                       ? FormatFromData(TranslateText(L"The last save of Game.ino, %ls, was damaged. It was kept as "
-                                                      L"%ls; Game.ino is read as it was before that save, so a best "
-                                                      L"list may lack the last finished run, which the player's "
-                                                      L"profile keeps.")
-                                            .GetString(),
-                                        {CFormatArg(name), CFormatArg(aside)})
-                       : UnfinishedSaveKeptText(name, aside));
-  }
-  // A profile's half never completed: the pair did not happen. One that
-  // fails its checks is kept all the same, as a damaged profile is.
-  for (const std::string& half : profileHalves) {
-    CeIniParser copy;
-    copy.SetScramble(1);
-    const int result = copy.LoadFile(Utf8ToCString(half.c_str()), -1);
-    const std::string stem = half.substr(0, half.size() - std::strlen(".ino") - std::strlen(kSavePairSuffix)) + "_error";
-    if (result >= 0 && settings.ListHalfRead()) {
-      // Beside Game.ino's half, a profile's half is removed only as that
-      // half's own partner: both hold the same number (or, written before
-      // halves held one, neither does), and the list's half names it.
-      const SIniSectionInfo* main = copy.FindSection("main");
-      const uint32_t token = main != nullptr ? main->GetUInt(kPairTokenKey, 0) : 0;
-      const bool partner =
-          token == settings.ListHalfToken() && (token == 0 || ProfileHalfIndex(half) == settings.ListHalfPartner());
-      if (!partner) {
-        const CString aside = KeepAside(half, stem);
-        if (!aside.IsEmpty()) told.push_back(NotItsPartnerKeptText(BareName(half), aside));
-        continue;
-      }
-    }
-    if (result >= 0 || result == -3 || result == -4) {
-      EDataFile::Delete(half.c_str());
-      continue;
-    }
-    const CString aside = KeepAside(half, stem);
-    if (aside.IsEmpty()) continue;
-    told.push_back(UnfinishedSaveKeptText(BareName(half), aside));
-  }
-  // A half's own temporary copy, cut off inside its save: never read, and
-  // no save of this run would otherwise remove it.
-  CUtf8String folder(GetDataPath());
-  std::vector<std::string> temporaries;
-  EDataFile scan;
-  char name[256];
-  const std::string pattern = std::string("*") + kSavePairSuffix + ".tmp*";
-  for (int more = scan.FindFirst(folder.GetText(), pattern.c_str(), name, sizeof name); more;
-       more = scan.FindNext(name, sizeof name)) {
-    temporaries.push_back(std::string(folder.GetText()) + name);
-  }
-  scan.FindClose();
-  for (const std::string& temporary : temporaries) EDataFile::Delete(temporary.c_str());
-  return told;
 }
 
 int32_t NextProfileIndex() {
@@ -558,20 +416,12 @@ void CMainWnd::StampPairNumber(int32_t index) {
   SIniSectionInfo* list = settings != nullptr ? settings->GetParser().FindSection("main") : nullptr;
   SIniSectionInfo* profile = FindOrAddProfileSection(m_nProfileFile, "main");
   if (list == nullptr || profile == nullptr || AreSavesHeld()) return;
-  // Above any number either file holds, so the partner in place cannot
-  // hold this pair's before its first rename. At the top of the range (a
-  // hand-edited file) the halves go without one and are judged as halves
-  // written before numbers were.
-  const uint32_t highest = std::max(list->GetUInt(kPairTokenKey, 0), profile->GetUInt(kPairTokenKey, 0));
-  if (index <= 0 || highest == UINT32_MAX) {
-    list->DeleteKey(kPairTokenKey);
-    list->DeleteKey(kPairPartnerKey);
-    profile->DeleteKey(kPairTokenKey);
-    return;
-  }
-  profile->ReplaceUInt(kPairTokenKey, highest + 1);
-  list->ReplaceUInt(kPairTokenKey, highest + 1);
-  list->ReplaceInt(kPairPartnerKey, index);
+  // Settled: every pair before this one finished and left no list's half
+  // waiting (a half is noted on the saver's thread before its save stops
+  // waiting, so the two are asked in this order).
+  CUtf8String path(settings->GetPath());
+  const bool settled = !ESaver::IsPending(path.GetText()) && !ESaver::HalfLeft(path.GetText());
+  StampPair(list, profile, index, settled);
 }
 
 void CMainWnd::HandWithList(ESaveRequest profile) {

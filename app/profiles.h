@@ -84,26 +84,13 @@ CString ProfileLoadFailureText(int32_t result);
 // with ProfileLoadFailureText. False when no box could be shown.
 bool ShowProfileLoadFailure(int32_t result);
 
-// What the start makes of Game.ino's half of a save pair ("Game.ino.pair",
-// ESaver::HandPair), given its "main" (null when it cannot be opened):
-// taken when its partner's profile in place holds the pair's number
-// (kPairTokenKey), left when the partner's half beside it does (the pair
-// never reached its first rename), else kept aside. A half without a
-// number (written before halves held one) is judged as then: left while a
-// profile's half that may be its partner ("User_<n>.ino.pair" without a
-// number, or unreadable) is there.
-EListHalf JudgeListHalf(const SIniSectionInfo* main);
-// Settles what a kill or a failure left of save pairs, once `settings` is
-// loaded and before anything is saved, so that the next start finds
-// nothing to do: the list taken from its half is put in place by the next
-// save of Game.ino (ESaver::NoteLeftHalf), which the caller makes; a half
-// that never completed is removed (never read as a profile: the pair did
-// not happen), so that one left now cannot hold back the completion of a
-// later pair; a half that fails its checks, and beside Game.ino's half a
-// profile's half that is not its partner (another pair's number), is kept
-// aside as a damaged file of its own is; every half's temporary copy is
-// removed. Answers the notice's lines for the halves kept aside.
-std::vector<CString> SettlePairsLeft(const CGameSettings& settings);
+// The name of a data-folder file as the player is shown it (no folder).
+CString DataFileName(const std::string& path);
+// Keeps a file that cannot be used as `stem` + ".err", or the next free
+// `stem`_N.err: the player's progress is never deleted or replaced by the
+// program. The name used, or empty when nothing could be moved (said on
+// standard error).
+CString KeepFileAside(const std::string& from, const std::string& stem);
 
 // What the start found of players Game.ino did not list.
 struct SPlayerListRecovery {

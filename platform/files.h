@@ -235,6 +235,9 @@ class ESaver {
   // kept, when that fails. Otherwise a later save of the file would stand
   // under a half that the next start still takes, and be undone there.
   static void NoteLeftHalf(const std::string& path);
+  // Whether a half noted as NoteLeftHalf notes it still waits beside
+  // `path` (its save has not put it in place yet).
+  static bool HalfLeft(const std::string& path);
   // The serial of the last save handed (0 before the first).
   static uint64_t Handed();
   // True once every save handed up to `serial` has finished, written or

@@ -243,8 +243,11 @@ std::vector<ESaveOutcome> WritePair(const ESaveRequest& first, const ESaveReques
   bool renamed = false;
   firstOutcome = EPutPairHalfInPlace(first.path, &renamed);
   if (!renamed) {
-    EDataFile::Delete(firstPrepared.c_str());
+    // The second first: a kill between the two removals must not leave the
+    // second alone, which the start would take for a pair cut between its
+    // renames (the first alone only says the pair never completed).
     EDataFile::Delete(secondPrepared.c_str());
+    EDataFile::Delete(firstPrepared.c_str());
     return {firstOutcome, HeldBackOutcome(second.path)};
   }
   if (firstOutcome.code != ESAVE_DONE) {
@@ -444,6 +447,8 @@ uint64_t ESaver::HandPair(ESaveRequest first, ESaveRequest second) {
 }
 
 void ESaver::NoteLeftHalf(const std::string& path) { NoteHalf(path, true); }
+
+bool ESaver::HalfLeft(const std::string& path) { return HalfNoted(path); }
 
 uint64_t ESaver::Handed() {
   SaverState& state = State();

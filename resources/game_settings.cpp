@@ -17,6 +17,25 @@ bool Exists(const CString& path) {
 
 }  // namespace
 
+EPairNumber ReadPairNumber(const SIniSectionInfo* main, uint32_t* number) {
+  *number = 0;
+  const char* value = main != nullptr ? main->GetValue(kPairTokenKey) : nullptr;
+  if (value == nullptr) return EPairNumber::kAbsent;
+  // As StampPair writes it: digits alone, no sign, no blank, no leading
+  // zero. Anything else was not written as a number, and is not read as one
+  // (GetUInt would read "x" and "" as 0, a half of an earlier version).
+  uint64_t read = 0;
+  const char* p = value;
+  if (*p < '1' || *p > '9') return EPairNumber::kDamaged;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    read = read * 10 + static_cast<uint64_t>(*p - '0');
+    if (read > UINT32_MAX) return EPairNumber::kDamaged;
+  }
+  if (*p != '\0') return EPairNumber::kDamaged;
+  *number = static_cast<uint32_t>(read);
+  return EPairNumber::kNumber;
+}
+
 CGameSettings::CGameSettings() = default;
 
 CGameSettings::~CGameSettings() { Reset(); }
@@ -40,10 +59,12 @@ int CGameSettings::Load(const CString& folder, CString* installationId, const Li
   created_ = false;
   unreadable_ = false;
   completedFromPair_ = false;
-  halfNotItsPartner_ = false;
   listHalfRead_ = false;
+  listHalfVerdict_ = EListHalf::kTake;
   listHalfToken_ = 0;
   listHalfPartner_ = 0;
+  listHalfInstallation_.clear();
+  listHalfPairId_.clear();
   leftPair_.clear();
   movedAside_.Empty();
   halfMovedAside_.Empty();
@@ -60,22 +81,26 @@ int CGameSettings::Load(const CString& folder, CString* installationId, const Li
     if (result >= 0) {
       const SIniSectionInfo* main = loaded.FindSection("main");
       listHalfRead_ = true;
-      listHalfToken_ = main != nullptr ? main->GetUInt(kPairTokenKey, 0) : 0;
+      ReadPairNumber(main, &listHalfToken_);
       listHalfPartner_ = main != nullptr ? main->GetInt(kPairPartnerKey, 0) : 0;
+      const char* installation = main != nullptr ? main->GetValue("guid") : nullptr;
+      listHalfInstallation_ = installation != nullptr ? installation : "";
+      const char* pairId = main != nullptr ? main->GetValue(kPairIdKey) : nullptr;
+      listHalfPairId_ = pairId != nullptr ? pairId : "";
       verdict = judge(main);
+      listHalfVerdict_ = verdict;
     } else if (result == -3) {
       verdict = judge(nullptr) == EListHalf::kTake ? EListHalf::kTake : EListHalf::kNeverCompleted;
     }
     if (result >= 0 && verdict == EListHalf::kTake) {
       read = true;
       completedFromPair_ = true;
-    } else if (result >= 0 && verdict == EListHalf::kNotItsPartner) {
+    } else if (result >= 0 && KeepsHalfAside(verdict)) {
       // Another pair's, or another installation's: taken, its list would
       // name runs and players the disk does not hold; removed, a list that
       // may be the only one to hold a run would be lost. Kept aside, it
       // waits for the player's decision.
       loaded.FreeAll();
-      halfNotItsPartner_ = true;
       if (!KeepDamaged(folder, half, &halfMovedAside_)) return 0;
     } else if (result >= 0 || (result == -3 && verdict != EListHalf::kTake)) {
       // Read only where the pair's first rename is known to have happened:

@@ -18,6 +18,7 @@
 #include "app/error_box.h"
 #include "app/main_wnd.h"
 #include "app/minigames_hook.h"
+#include "app/pair_halves.h"
 #include "foundation/narrow_string.h"
 #include "foundation/result_codes.h"
 #include "platform/files.h"
@@ -25,6 +26,7 @@
 #include "resources/app_context.h"
 #include "tests/app/fake_games_manager.h"
 #include "tests/gui/fixture/gui_fixture.h"
+#include "tests/resources/resource_fixtures.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -489,6 +491,102 @@ TEST_F(ProfilesTest, APairsHalvesShareANumberAboveAnyBefore) {
     EXPECT_EQ(saved(list, kPairPartnerKey), save.index);
     before = number;
   }
+}
+
+// A pair's number is above the number of both its files, whichever holds
+// the higher: after Game.ino was made anew (a damaged one kept aside) the
+// profile holds it, and a number it holds already would let the start take
+// a list's half whose pair never reached its first rename. The profile is
+// given the installation's id with it.
+TEST_F(ProfilesTest, APairsNumberIsAboveTheNumbersOfBothItsFiles) {
+  const auto saved = [](const std::string& path, const char* key) {
+    CeIniParser file;
+    file.SetScramble(1);
+    if (file.LoadFile(Utf8ToCString(path.c_str()), -1) < 0) return std::string("<unreadable>");
+    const SIniSectionInfo* found = file.FindSection("main");
+    const char* value = found != nullptr ? found->GetValue(key) : nullptr;
+    return std::string(value != nullptr ? value : "<missing>");
+  };
+  const struct {
+    const char* what;
+    const char* list;     // Game.ino's number (null: none, a Game.ino made anew)
+    const char* profile;  // the profile's
+    const char* next;     // the pair's
+  } cases[] = {
+      {"the list holds the higher", "9", "4", "10"},
+      {"the profile holds the higher", "2", "7", "8"},
+      {"Game.ino made anew", nullptr, "7", "8"},
+      {"a damaged number in the list counts as none", "x", "3", "4"},
+      {"a damaged number in the profile counts as none", "5", "99x", "6"},
+  };
+  SIniSectionInfo* list = app->Settings().GetParser().FindSection("main");
+  ASSERT_NE(list, nullptr);
+  const std::string guid = list->GetValue("guid");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    list->DeleteKey(kPairTokenKey);
+    if (c.list != nullptr) list->ReplaceValue(kPairTokenKey, c.list);
+    tovali::test::WriteTempFile(
+        "data/User_1.ino", tovali::test::RecordImage(std::string("[main]\nname = Ann\npair_token = ") + c.profile + "\n",
+                                                     true, true));
+    ASSERT_EQ(main->LoadUserSettings(1, 0), PROFILE_LOADED);
+    main->SaveAll();
+    ESaver::WaitAll();
+    EXPECT_EQ(saved(ProfileFile(1), kPairTokenKey), c.next);
+    EXPECT_EQ(saved(DataDir() + "Game.ino", kPairTokenKey), c.next);
+    EXPECT_EQ(saved(DataDir() + "Game.ino", kPairPartnerKey), "1");
+    EXPECT_EQ(saved(ProfileFile(1), kPairInstallationKey), guid) << "who wrote the pair";
+    ASSERT_EQ(main->CloseUser(), 0);
+  }
+}
+
+// The pair's last rename (Game.ino.pair to Game.ino) failing for good
+// while the profile's own saves go through: the later pair, held back
+// behind the half left, gave the profile a newer number, which its next
+// save alone put on disk. The half left is still the newest list, with the
+// run's best row, and the next start takes it.
+TEST_F(ProfilesTest, TheListsHalfLeftBehindAProfileThatMovedOnIsTakenNextStart) {
+  ASSERT_EQ(app->Settings().Save(), 1);
+  ASSERT_EQ(Create(1, L"Ann"), PROFILE_CREATED);
+  ESaver::WaitAll();
+  ReportFinishedSaves();
+  // The run's best row, saved with the profile as a pair whose last rename
+  // fails from now on (the half is made whole first: its own save renames
+  // its temporary file to that name).
+  EFileFaults::FailNext(EFileOp::Rename, 1000, "Game.ino.pair", 1, EIO);
+  ASSERT_EQ(app->Settings().SetString("best_cr_easy", "1_score", CString(L"1498")), 1);
+  main->SaveAll();
+  ESaver::WaitAll();
+  const std::string half = DataDir() + "Game.ino.pair";
+  ASSERT_TRUE(Exists(half));
+  // The next pair is held back behind the half (its rename fails again);
+  // the profile's own save goes through with the number that pair gave.
+  main->SaveAll();
+  ESaver::WaitAll();
+  main->SaveUserState(1, 1);
+  ESaver::WaitAll();
+  EXPECT_GT(EFileFaults::Injected(), 1u);
+  EFileFaults::Clear();
+  ReportFinishedSaves();
+  CeIniParser profile;
+  profile.SetScramble(1);
+  CeIniParser left;
+  left.SetScramble(1);
+  ASSERT_GE(profile.LoadFile(UserProfilePath(1), -1), 0);
+  ASSERT_GE(left.LoadFile(Utf8ToCString(half.c_str()), -1), 0);
+  ASSERT_GT(profile.FindSection("main")->GetUInt(kPairTokenKey, 0), left.FindSection("main")->GetUInt(kPairTokenKey, 0))
+      << "the profile on disk moved on past the half's number";
+
+  // The next start.
+  CGameSettings next;
+  CString id;
+  const ListHalfJudge judge = JudgeListHalf;
+  ASSERT_EQ(next.Load(GetDataPath(), &id, judge), 1);
+  EXPECT_TRUE(next.CompletedFromPair()) << "the program's own half is taken";
+  EXPECT_TRUE(next.GetHalfMovedAside().IsEmpty());
+  EXPECT_EQ(next.GetInt("best_cr_easy", "1_score", 0), 1498);
+  EXPECT_EQ(SettlePairsLeft(next), std::vector<CString>{}) << "nothing is said";
+  EXPECT_FALSE(Exists(DataDir() + "Game_error.err"));
 }
 
 TEST_F(ProfilesTest, SaveStateAndWriteFileAreSeparate) {

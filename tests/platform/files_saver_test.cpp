@@ -458,6 +458,31 @@ int FirstCall(const std::vector<EFileCall>& calls, EFileOp op, const std::string
   return -1;
 }
 
+// A pair whose first rename fails takes back both halves, the second's
+// first: a kill between the two removals leaves the first's half alone,
+// which says the pair never completed, never the second's, which the start
+// would take for a pair cut between its renames.
+TEST_F(SaverTest, APairThatNeverRenamedRemovesItsSecondHalfFirst) {
+  const std::string profile = TempPath("User_1.ino");
+  const std::string list = TempPath("Game.ino");
+  WriteTempFile("User_1.ino", "old profile");
+  WriteTempFile("Game.ino", "old list");
+  // The half is made whole first (its own save renames its temporary file
+  // to that name); its rename into place fails.
+  EFileFaults::FailNext(EFileOp::Rename, 1, "User_1.ino.pair", 1, EIO);
+  EFileFaults::Record(true);
+  ESaver::HandPair(Request(profile, "run kept"), Request(list, "its best row"));
+  ESaver::WaitAll();
+  const std::vector<EFileCall> calls = EFileFaults::Calls();
+  EFileFaults::Clear();
+  ESaver::TakeFinished();
+  EXPECT_EQ(ReadFile(profile), "old profile");
+  EXPECT_EQ(ReadFile(list), "old list");
+  const int listHalfRemoved = FirstCall(calls, EFileOp::Delete, list + ".pair");
+  ASSERT_GE(listHalfRemoved, 0);
+  EXPECT_LT(listHalfRemoved, FirstCall(calls, EFileOp::Delete, profile + ".pair"));
+}
+
 // A half left beside its file once its partner is in place (a pair's
 // failed last rename, or a start that took it) goes in place before
 // anything else is saved at that name: a save standing under it would be

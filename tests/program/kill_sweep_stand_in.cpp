@@ -1,4 +1,5 @@
-// A restart for the kill sweep's own checks (kill_sweep_judges.cmake): it
+// A restart for the kill sweep's own checks (kill_sweep_judges.cmake), and
+// the pair sweep's (pair_sweep_judge.cmake): it
 // stands in for the program the sweep starts after each kill, and runs the
 // real program (KILL_SWEEP_PROGRAM) with one fault planted in what it leaves,
 // the fault KILL_SWEEP_FAULT names. Each fault is built to trip one judge of
@@ -331,6 +332,30 @@ const std::vector<Plant>& Plants() {
       {"loses-mark", RunThen([](const std::string& data) {
          ChangeProfiles(data, [](SavedFile& profile) { MoveMarkCount(profile, -1); });
        }),
+       Run},
+
+      // The pair sweep's faults (pair_sweep_judge.cmake): the restart keeps
+      // the program's own Game.ino.pair aside as a stranger's, as the judge
+      // of halves did before pairs held an id; or takes whatever half it
+      // finds as the list, another installation's too.
+      {"pair-sets-half-aside",
+       [](const std::string& data, char** argv) {
+         std::error_code error;
+         if (fs::exists(data + "/Game.ino" + kSavePairSuffix)) {
+           fs::rename(data + "/Game.ino" + kSavePairSuffix, data + "/Game_error.err", error);
+         }
+         return RunProgram(argv);
+       },
+       Run},
+      {"pair-takes-any-half",
+       [](const std::string& data, char** argv) {
+         std::error_code error;
+         if (fs::exists(data + "/Game.ino" + kSavePairSuffix)) {
+           Copy(data + "/Game.ino" + kSavePairSuffix, data + "/Game.ino");
+           fs::remove(data + "/Game.ino" + kSavePairSuffix, error);
+         }
+         return RunProgram(argv);
+       },
        Run},
   };
   return plants;

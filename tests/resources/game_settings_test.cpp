@@ -174,39 +174,83 @@ TEST_F(GameSettingsTest, APairsHalfIsReadOnlyWhenThePairsFirstRenameHappened) {
   EDataFile::Delete(TempPath("Game.ino").c_str());
 }
 
-// The judge sees the half's own "main" (its pair number and partner, read
-// back for the start's settling of the profiles' halves); a half judged not
-// its partner's is never read and never removed, but kept aside and marked
-// so the start can say why.
-TEST_F(GameSettingsTest, AHalfJudgedNotItsPartnersIsKeptAsideUnread) {
+// The judge sees the half's own "main" (its pair number, partner and
+// installation, read back for the start's settling of the profiles'
+// halves); a half the judge keeps aside, for whichever reason, is never
+// read and never removed, but kept aside and marked with the verdict, so
+// the start can say why.
+TEST_F(GameSettingsTest, AHalfTheJudgeKeepsAsideIsKeptAsideUnread) {
   const std::string old = tovali::test::RecordImage("[best_cr_easy]\n1_name = Ann\n1_score = 100\n", true, true);
   const std::string half = tovali::test::RecordImage(
       "[main]\nguid = {9}\npair_token = 12\npair_partner = 4\n[best_cr_easy]\n1_name = Bo\n1_score = 900\n", true,
       true);
-  tovali::test::WriteTempFile("Game.ino", old);
-  tovali::test::WriteTempFile("Game.ino.pair", half);
-  uint32_t judgedToken = 0;
-  CGameSettings settings;
-  CString guid;
-  ASSERT_EQ(settings.Load(Folder(), &guid,
-                          [&judgedToken](const SIniSectionInfo* main) {
-                            judgedToken = main != nullptr ? main->GetUInt(kPairTokenKey, 0) : 0;
-                            return EListHalf::kNotItsPartner;
-                          }),
-            1);
-  EXPECT_EQ(judgedToken, 12u);
-  EXPECT_TRUE(settings.ListHalfRead());
-  EXPECT_EQ(settings.ListHalfToken(), 12u);
-  EXPECT_EQ(settings.ListHalfPartner(), 4);
-  EXPECT_TRUE(settings.HalfNotItsPartner());
-  EXPECT_FALSE(settings.CompletedFromPair());
-  EXPECT_EQ(settings.LeftPair(), std::string()) << "never removed";
-  EXPECT_EQ(Raw(settings, "best_cr_easy", "1_score"), "100") << "Game.ino read";
-  EXPECT_EQ(settings.GetHalfMovedAside(), CString(tovali::test::Wide(TempPath("Game_error.err")).c_str()));
-  EXPECT_EQ(tovali::test::ReadFile(TempPath("Game_error.err")), half);
-  EXPECT_EQ(EDataFile::GetAttributes(TempPath("Game.ino.pair").c_str()), 0u);
-  EDataFile::Delete(TempPath("Game_error.err").c_str());
-  EDataFile::Delete(TempPath("Game.ino").c_str());
+  for (EListHalf verdict : {EListHalf::kNotItsPartner, EListHalf::kOtherInstallation, EListHalf::kNoPartner,
+                            EListHalf::kDamagedNumber}) {
+    SCOPED_TRACE(static_cast<int>(verdict));
+    tovali::test::WriteTempFile("Game.ino", old);
+    tovali::test::WriteTempFile("Game.ino.pair", half);
+    uint32_t judgedToken = 0;
+    CGameSettings settings;
+    CString guid;
+    ASSERT_EQ(settings.Load(Folder(), &guid,
+                            [&judgedToken, verdict](const SIniSectionInfo* main) {
+                              judgedToken = main != nullptr ? main->GetUInt(kPairTokenKey, 0) : 0;
+                              return verdict;
+                            }),
+              1);
+    EXPECT_EQ(judgedToken, 12u);
+    EXPECT_TRUE(settings.ListHalfRead());
+    EXPECT_EQ(settings.ListHalfVerdict(), verdict);
+    EXPECT_EQ(settings.ListHalfToken(), 12u);
+    EXPECT_EQ(settings.ListHalfPartner(), 4);
+    EXPECT_EQ(settings.ListHalfInstallation(), "{9}");
+    EXPECT_TRUE(settings.HalfNotItsPartner());
+    EXPECT_FALSE(settings.CompletedFromPair());
+    EXPECT_EQ(settings.LeftPair(), std::string()) << "never removed";
+    EXPECT_EQ(Raw(settings, "best_cr_easy", "1_score"), "100") << "Game.ino read";
+    EXPECT_EQ(settings.GetHalfMovedAside(), CString(tovali::test::Wide(TempPath("Game_error.err")).c_str()));
+    EXPECT_EQ(tovali::test::ReadFile(TempPath("Game_error.err")), half);
+    EXPECT_EQ(EDataFile::GetAttributes(TempPath("Game.ino.pair").c_str()), 0u);
+    EDataFile::Delete(TempPath("Game_error.err").c_str());
+    EDataFile::Delete(TempPath("Game.ino").c_str());
+  }
+}
+
+// A pair number is read as the pair wrote it, digits alone; anything else
+// at the key is damaged, never a half of an earlier version (which holds
+// no key) nor a number read from its first digits.
+TEST(PairNumber, OnlyDigitsAsWrittenAreANumber) {
+  const struct {
+    const char* main;  // the section's records
+    EPairNumber kind;
+    uint32_t number;
+  } cases[] = {
+      {"guid = {1}\n", EPairNumber::kAbsent, 0},
+      {"pair_token = 5\n", EPairNumber::kNumber, 5},
+      {"pair_token = 4294967295\n", EPairNumber::kNumber, 4294967295u},
+      {"pair_token = 4294967296\n", EPairNumber::kDamaged, 0},
+      {"pair_token = 0\n", EPairNumber::kDamaged, 0},
+      {"pair_token = 05\n", EPairNumber::kDamaged, 0},
+      {"pair_token = x\n", EPairNumber::kDamaged, 0},
+      {"pair_token = 5x\n", EPairNumber::kDamaged, 0},
+      {"pair_token = -5\n", EPairNumber::kDamaged, 0},
+      {"pair_token = 0x5\n", EPairNumber::kDamaged, 0},
+      {"pair_token =\n", EPairNumber::kDamaged, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.main);
+    CeIniParser parser;
+    parser.SetScramble(1);
+    const std::string path =
+        tovali::test::WriteTempFile("pair_number.ino", tovali::test::RecordImage(std::string("[main]\n") + c.main, true, true));
+    ASSERT_GE(parser.LoadFile(tovali::test::Wide(path).c_str(), -1), 0);
+    uint32_t number = 7;
+    EXPECT_EQ(ReadPairNumber(parser.FindSection("main"), &number), c.kind);
+    EXPECT_EQ(number, c.number);
+  }
+  uint32_t number = 7;
+  EXPECT_EQ(ReadPairNumber(nullptr, &number), EPairNumber::kAbsent);
+  EXPECT_EQ(number, 0u);
 }
 
 TEST_F(GameSettingsTest, ADamagedFileIsKeptAsideBeforeANewOneIsWritten) {
