@@ -143,6 +143,13 @@ function(tovali_add_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tovali_bench_support ${ARG_LIBS} benchmark::benchmark)
+  # Timed only in the Release tree (no debug information); elsewhere they
+  # are compiled to stay buildable, and full debug information was about a
+  # quarter of their compile. Line tables still place a crash, as in test
+  # code; TOVALI_TEST_FULL_DEBUG gives them the full information.
+  if(NOT TOVALI_TEST_FULL_DEBUG)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+  endif()
   set_property(GLOBAL APPEND PROPERTY TOVALI_BENCHMARKS ${name})
 endfunction()
 
