@@ -126,6 +126,11 @@ function(tovali_add_fuzzer name source)
     endif()
     add_executable(${target} ${source} $<TARGET_OBJECTS:tovali_fuzz_replay>)
     target_compile_definitions(${target} PRIVATE ${source_dir_definition})
+    # A replay is test code: line tables place a failure, as for the tests
+    # (full debug information was about a quarter of the compile).
+    if(NOT TOVALI_TEST_FULL_DEBUG)
+      target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+    endif()
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     add_test(NAME fuzz_replay.${name} COMMAND ${target} ${corpus})
     set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
