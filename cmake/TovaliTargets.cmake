@@ -126,6 +126,11 @@ function(tovali_add_fuzzer name source)
     endif()
     add_executable(${target} ${source} $<TARGET_OBJECTS:tovali_fuzz_replay>)
     target_compile_definitions(${target} PRIVATE ${source_dir_definition})
+    # A replay is test code: line tables place a failure, as for the tests
+    # (full debug information was about a quarter of the compile).
+    if(NOT TOVALI_TEST_FULL_DEBUG)
+      target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+    endif()
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     add_test(NAME fuzz_replay.${name} COMMAND ${target} ${corpus})
     set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
@@ -143,6 +148,13 @@ function(tovali_add_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tovali_bench_support ${ARG_LIBS} benchmark::benchmark)
+  # Timed only in the Release tree (no debug information); elsewhere they
+  # are compiled to stay buildable, and full debug information was about a
+  # quarter of their compile. Line tables still place a crash, as in test
+  # code; TOVALI_TEST_FULL_DEBUG gives them the full information.
+  if(NOT TOVALI_TEST_FULL_DEBUG)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+  endif()
   set_property(GLOBAL APPEND PROPERTY TOVALI_BENCHMARKS ${name})
 endfunction()
 

@@ -286,8 +286,10 @@ namespace {
   }
   EHeadless driver{std::unique_ptr<ClassEdge>(CreateApplication())};
   driver.AddScript(std::move(script));
-  g_checker.Configure(true, true, true);
-  driver.SetFrameChecker(&g_checker);
+  if (g_settings.looks) {
+    g_checker.Configure(true, true, true);
+    driver.SetFrameChecker(&g_checker);
+  }
   alarm(120);
   if (driver.Start() != 0) {
     Report(kNotReached, walk, "the program did not start");
@@ -359,6 +361,8 @@ bool ParseArguments(int argc, char** argv, const std::function<bool(const std::s
       g_settings.depth = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
     } else if (arg == "--skip-unreachable") {
       g_settings.reach = false;
+    } else if (arg == "--skip-looks") {
+      g_settings.looks = false;
     } else if (arg == "--starts") {
       if (!value(&g_settings.startsFile)) return false;
     } else if (arg == "--only") {
@@ -396,7 +400,7 @@ int RunCrawl(int argc, char** argv, const char* name, const std::set<Finding>& k
   if (!ParseArguments(argc, argv, extra)) {
     std::fprintf(stderr,
                  "usage: %s --res-dir DIR --work DIR [--fixture NAME=DIR]... [--depth N] [--only START]\n"
-                 "          [--starts FILE] [--skip-unreachable] [--fail-on KIND[,KIND]]\n"
+                 "          [--starts FILE] [--skip-unreachable] [--skip-looks] [--fail-on KIND[,KIND]]\n"
                  "       %s --res-dir DIR --work DIR --judge-fixture NAME\n",
                  argv[0], argv[0]);
     return 2;

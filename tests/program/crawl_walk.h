@@ -133,6 +133,11 @@ struct CrawlSettings {
   // Looks for the controls no key reaches (the costliest look of the key
   // crawl: a process per control and key).
   bool reach = true;
+  // The check mode's looks at every frame (paint, text, focus, contrast, fit,
+  // covered): pixels and the tree, judged alike in any build. Off
+  // (--skip-looks), a step is the program's work alone, all a sanitizer
+  // needs to see; the looks' findings are then another build's to report.
+  bool looks = true;
   // The kinds this crawl finds, and those that fail the run: by default
   // every one, each a fault a player meets.
   std::set<Finding> kinds;

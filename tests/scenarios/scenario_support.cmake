@@ -17,6 +17,10 @@
 # ${scenario_check}): a frame that differs from a whole repaint, draws a
 # text not filled in, or (once a key was used) does not show exactly one
 # focus look, on the window the next key reaches, fails the scenario.
+# Except under the sanitizers (-DSCENARIO_LOOKS=OFF): the check's looks judge
+# pixels and the tree, the same in any build, and the GCC build judges every
+# frame of every scenario; the sanitizers look for faults in the program's
+# own work, which the runs do all the same without them.
 
 function(tovali_add_scenario name script)
   cmake_parse_arguments(PARSE_ARGV 2 arg "CRAWL_RUNS;SWEEP_RUNS" "TIMEOUT" "")
@@ -27,11 +31,17 @@ function(tovali_add_scenario name script)
     return()
   endif()
   get_filename_component(script_path ${script} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  if(TOVALI_SANITIZE)
+    set(looks OFF)
+  else()
+    set(looks ON)
+  endif()
   add_test(NAME scenario.${name}
     COMMAND ${CMAKE_COMMAND}
             -DTOVALI=$<TARGET_FILE:tovali> -DRESPACK=$<TARGET_FILE:respack>
             -DRES_DIR=${CMAKE_BINARY_DIR}/res -DWORK=${CMAKE_CURRENT_BINARY_DIR}/scenario_${name}
             -DSCRIPTS=${PROJECT_SOURCE_DIR}/tests/scenarios
+            -DSCENARIO_LOOKS=${looks}
             -P ${script_path})
   set_tests_properties(scenario.${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS scenario)
   # CRAWL_RUNS: the scenario keeps its games' finished runs for the crawls
@@ -60,7 +70,11 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${data})
 
 # The check options every run of the program takes (see the top).
-set(scenario_check --check)
+if(DEFINED SCENARIO_LOOKS AND NOT SCENARIO_LOOKS)
+  set(scenario_check "")
+else()
+  set(scenario_check --check)
+endif()
 
 # Runs the program on a script (a file of tests/scenarios/ or an absolute
 # path) with --trace and the check; a failed run, a fault the check found
@@ -120,7 +134,7 @@ endfunction()
 function(run_unjudged what)
   set(command ${ARGN})
   list(FIND command ${TOVALI} at)
-  if(at GREATER -1)
+  if(at GREATER -1 AND scenario_check)
     math(EXPR at "${at} + 1")
     list(INSERT command ${at} ${scenario_check})
   endif()
