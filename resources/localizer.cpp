@@ -205,18 +205,24 @@ int CeKestroLocalizer::LoadLanguageFile(const wchar_t* path) {
   }
   size_t windowLimit = wide ? kWindowUnits : 8190;
   std::string chunk;
+  // Every byte read runs through the checksum, the window's and the rest's
+  // alike; a read that fails ends the file there.
+  auto readChunk = [&](uint32_t want) {
+    chunk.resize(want);
+    if (!file.Read(chunk.data(), want)) {
+      readToEnd = false;
+      return false;
+    }
+    remaining -= want;
+    crc = ECrc32(chunk.data(), want, crc);
+    return true;
+  };
   while (true) {
     size_t room = windowLimit > window.size() ? windowLimit - window.size() : 0;
     uint32_t want = static_cast<uint32_t>(wide ? room * 2 : room);
     if (want > remaining) want = remaining;
     if (want > 0) {
-      chunk.resize(want);
-      if (!file.Read(chunk.data(), want)) {
-        readToEnd = false;
-        break;
-      }
-      remaining -= want;
-      crc = ECrc32(chunk.data(), want, crc);
+      if (!readChunk(want)) break;
       if (wide) {
         for (size_t i = 0; i + 1 < chunk.size(); i += 2) {
           window.push_back(static_cast<char16_t>(static_cast<uint8_t>(chunk[i]) | (static_cast<uint8_t>(chunk[i + 1]) << 8)));
@@ -242,14 +248,7 @@ int CeKestroLocalizer::LoadLanguageFile(const wchar_t* path) {
   // The rest is read all the same, for its checksum: a file whose read
   // stopped early is held to the table like one read to its end.
   while (readToEnd && remaining > 0) {
-    const uint32_t want = remaining < 65536 ? remaining : 65536;
-    chunk.resize(want);
-    if (!file.Read(chunk.data(), want)) {
-      readToEnd = false;
-      break;
-    }
-    remaining -= want;
-    crc = ECrc32(chunk.data(), want, crc);
+    if (!readChunk(remaining < 65536 ? remaining : 65536)) break;
   }
   if (built != nullptr && built->count == 1 && readToEnd && !MatchesBuiltEntry(built->entries[0], fileSize, crc)) {
     ReportDamagedLooseFile(CString(path), "differs from what the game was built with");
