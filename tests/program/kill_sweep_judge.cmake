@@ -8,25 +8,4 @@ include(${CMAKE_CURRENT_LIST_DIR}/sweep_starts.cmake)
 
 sweep_start_of_kind(${KIND} start)
 
-set(ENV{KILL_SWEEP_PROGRAM} ${TOVALI})
-set(ENV{KILL_SWEEP_FAULT} ${FAULT})
-execute_process(
-  COMMAND ${SWEEP} --res-dir ${RES_DIR} --work ${WORK}/sweep --program ${STAND_IN} --starts ${WORK}/starts.txt
-          --only ${start} --every ${SWEEP_EVERY}
-  WORKING_DIRECTORY ${WORK}
-  RESULT_VARIABLE status
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err
-  TIMEOUT 600)
-string(REPLACE " && " ";" expectations "${EXPECTED}")
-set(missing "")
-foreach(expected IN LISTS expectations)
-  if(NOT out MATCHES "${expected}")
-    list(APPEND missing "${expected}")
-  endif()
-endforeach()
-if(status EQUAL 0 OR missing)
-  message(FATAL_ERROR "the sweep did not see the restart's fault ${FAULT} on ${start} (status ${status}; "
-                      "not reported: ${missing}):\n${out}\n${err}")
-endif()
-message("the sweep fails a restart that ${FAULT} on ${start}")
+sweep_must_fail_the_fault("kill sweep" ${start} 600 --every ${SWEEP_EVERY})

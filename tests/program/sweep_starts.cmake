@@ -43,3 +43,34 @@ function(sweep_start_of_kind kind out)
   endforeach()
   message(FATAL_ERROR "no start of kind ${kind} in ${WORK}/starts.txt")
 endfunction()
+
+# A sweep's judge against a restart built to trip it: the sweep (named
+# `sweep_name` in what is said) runs `start` alone, the stand-in
+# ${STAND_IN} as the program it starts again, playing ${TOVALI} with the
+# fault ${FAULT}, and must fail with the judge's own words, each regular
+# expression of ${EXPECTED} (joined by " && ") in its report. The sweep's
+# own arguments follow `timeout`.
+function(sweep_must_fail_the_fault sweep_name start timeout)
+  set(ENV{KILL_SWEEP_PROGRAM} ${TOVALI})
+  set(ENV{KILL_SWEEP_FAULT} ${FAULT})
+  execute_process(
+    COMMAND ${SWEEP} --res-dir ${RES_DIR} --work ${WORK}/sweep --program ${STAND_IN} --starts ${WORK}/starts.txt
+            --only ${start} ${ARGN}
+    WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE status
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err
+    TIMEOUT ${timeout})
+  string(REPLACE " && " ";" expectations "${EXPECTED}")
+  set(missing "")
+  foreach(expected IN LISTS expectations)
+    if(NOT out MATCHES "${expected}")
+      list(APPEND missing "${expected}")
+    endif()
+  endforeach()
+  if(status EQUAL 0 OR missing)
+    message(FATAL_ERROR "the ${sweep_name} did not see the restart's fault ${FAULT} on ${start} (status ${status}; "
+                        "not reported: ${missing}):\n${out}\n${err}")
+  endif()
+  message("the ${sweep_name} fails a restart that ${FAULT} on ${start}")
+endfunction()
