@@ -4,10 +4,8 @@
 #include "platform/frame_log.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 
 #include <sstream>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "platform/debug.h"
 #include "platform/run_loop.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -78,21 +77,15 @@ TEST(FrameLog, AWriteThatFailsIsSaidNotDropped) {
     EXPECT_FALSE(log.IsOpen());
     EXPECT_NE(error.find("/dev/full: No space left on device"), std::string::npos) << error;
   }
-  // A file size limit stands in for a disk that fills during the run (the
-  // signal it sends ignored, so the write itself fails, as on a full disk).
+  // A disk that fills during the run.
   const std::string path = TempPath("frames_cut.tsv");
   EFrameLog log;
   ASSERT_TRUE(log.Open(path, nullptr));
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = before;
-  small.rlim_cur = 200;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  tovali::test::FileSizeLimit limit(200);
+  ASSERT_TRUE(limit.Held());
   for (uint64_t frame = 1; frame <= 40; ++frame) log.Write(frame, 1000, 2000);
   log.Close();
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
+  limit.Lift();
   EXPECT_NE(log.WriteError().find(path + " could not be written: File too large"), std::string::npos)
       << log.WriteError();
   EXPECT_FALSE(log.IsOpen()) << "nothing written after the first lost line";

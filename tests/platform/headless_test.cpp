@@ -3,13 +3,11 @@
 #include "platform/headless.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <stdlib.h>
 
 #include <chrono>
-#include <csignal>
 #include <span>
 
 #include "platform/clock.h"
@@ -17,6 +15,7 @@
 #include "platform/image_decode.h"
 #include "platform/options.h"
 #include "platform/process.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -384,17 +383,12 @@ TEST(HeadlessTest, ProcessExitStatuses) {
 // frames were all played, ends as a failure.
 TEST(HeadlessTest, AFrameLogThatLosesLinesFailsTheRun) {
   const std::string path = tovali::test::TempPath("lost_frames.tsv");
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = before;
-  small.rlim_cur = 300;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  tovali::test::FileSizeLimit limit(300);
+  ASSERT_TRUE(limit.Held());
   testing::internal::CaptureStderr();
   const int status = RunProcess({"--headless", "--frames", "100", "--frame-log", path});
   const std::string said = testing::internal::GetCapturedStderr();
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
+  limit.Lift();
   EXPECT_EQ(status, 1);
   EXPECT_NE(said.find("tovali: the frame log " + path + " could not be written: File too large\n"), std::string::npos)
       << said;
