@@ -65,7 +65,8 @@ int32_t CRBGameField::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   // centred on its sides, and from the corner a tap on the left arrow
   // would weigh as much down as left (the left arrow's middle lies as far
   // below the corner as to its left).
-  play->PushToward(efcPoint{pt.x - BallMiddle().x, pt.y - BallMiddle().y});
+  const efcPoint middle = BallMiddle();
+  play->PushToward(efcPoint{pt.x - middle.x, pt.y - middle.y});
   Invalidate();
   return CE_PEN_TAKEN;
 }
