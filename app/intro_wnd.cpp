@@ -103,7 +103,7 @@ void CIntroWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t param) 
 void CIntroWnd::OnTimer(int32_t tickMs) {
   CeMenuWnd::OnTimer(tickMs);
   if (m_nTrainerSlide < 0) {
-    if (CeWnd* root = GetRootWnd()) root->Invalidate();
+    InvalidateRootWnd();
   }
   if (m_bSkip) {
     m_bSkip = 0;

@@ -57,7 +57,7 @@ int32_t CKeyboardWnd::CreateFromLayout(int32_t id, const efcRect* rect, CeWnd* p
   // A dialog smaller than the screen shades what lies behind it, and the
   // trainer looks over its top edge.
   m_dwCreateFlags |= CE_WF_SHADES_BEHIND;
-  if (CeWnd* root = GetRootWnd()) root->Invalidate();
+  InvalidateRootWnd();
   m_nLayer = CE_LAYER_KEYBOARD;
   CeIniParser& shell = GetShellIni();
   if (LoadLayout(&shell, "keyb_wnd") != 0 || m_pMenuSection == nullptr) return CE_E_FAIL;

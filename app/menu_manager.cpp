@@ -60,8 +60,6 @@ std::map<int32_t, MenuScreenMaker>& Makers() {
   return makers;
 }
 
-CeIniParser& Profile() { return GetAppContext().m_Profile; }
-
 }  // namespace
 
 bool IsKnownMenuId(int32_t menuId) {

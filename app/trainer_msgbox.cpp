@@ -19,10 +19,6 @@
 
 namespace {
 
-void InvalidateRoot() {
-  if (CeWnd* root = GetRootWnd()) root->Invalidate();
-}
-
 constexpr uint32_t kArrowFlags = 0x100002;
 constexpr uint32_t kButtonFlags = 0x100002;
 constexpr int32_t kSoundVolume = 50;
@@ -299,7 +295,7 @@ void CTrainerMsgBox::StartSlide(const efcRect& before) {
     m_nTarget = m_nRestTop + m_nHideBorder - m_nDistance;
     m_nSpeed = -ScaledSpeed(m_nDistance);
   }
-  InvalidateRoot();
+  InvalidateRootWnd();
 }
 
 void CTrainerMsgBox::OnTimer(int32_t /*tickMs*/) {
@@ -336,7 +332,7 @@ void CTrainerMsgBox::OnTimer(int32_t /*tickMs*/) {
       if (!playing()) m_sndHide.Play(1, kSoundVolume);
     }
   }
-  InvalidateRoot();
+  InvalidateRootWnd();
 }
 
 void CTrainerMsgBox::EndSlideIn() {
@@ -385,7 +381,7 @@ void CTrainerMsgBox::CloseMsgBoxNow() {
   if (shell.HasGamesManager()) shell.ResumeGame();
   shell.ResumeMenu();
   m_arrStack.SetSize(0);
-  InvalidateRoot();
+  InvalidateRootWnd();
 }
 
 namespace {

@@ -18,10 +18,6 @@
 
 namespace {
 
-void InvalidateRoot() {
-  if (CeWnd* root = GetRootWnd()) root->Invalidate();
-}
-
 void ResetSetting(STrainerButtonSetting& setting) { setting = STrainerButtonSetting(); }
 
 // A message's buttons are part of what the player sees: whether a game's
@@ -423,7 +419,7 @@ void CTrainerMsgBox::HideMsg() {
     m_nOpenerEntry = 0;
     m_nOpenerId = 0;
     ShowMsg(below);
-    InvalidateRoot();
+    InvalidateRootWnd();
     return;
   }
   if (!m_bShown) {
@@ -446,7 +442,7 @@ void CTrainerMsgBox::HideMsg() {
     UpdateHelpButton(HelpStateForSlot1());
     ApplyHelpMode();
   }
-  InvalidateRoot();
+  InvalidateRootWnd();
 }
 
 int32_t CTrainerMsgBox::CloseOptionsPanel(int32_t hideOnly) {

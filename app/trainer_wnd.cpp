@@ -23,10 +23,6 @@ CTrainerWnd* g_pTrainer = nullptr;
 
 ERect ToERect(const efcRect& r) { return ERect{r.left, r.top, r.right, r.bottom}; }
 
-void InvalidateRoot() {
-  if (CeWnd* root = GetRootWnd()) root->Invalidate();
-}
-
 // Draws one border image of a framed panel fitted along the side it covers;
 // the fitted length (or -1 when the tile was skipped).
 int32_t DrawTile(E2DSurface* surface, uint32_t id, int32_t sliceMode, int32_t x, int32_t y, int32_t length,
@@ -227,7 +223,7 @@ int32_t CTrainerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
       if (GetModalTop() != this) PushModal(this);
       m_TopWnd.HoldFocusBehindBox(true);
       NextTabStop(-1000);
-      InvalidateRoot();
+      InvalidateRootWnd();
       return CE_MSG_HANDLED;
     }
     case MSG_TRAINER_RESTORE: {
@@ -269,7 +265,7 @@ int32_t CTrainerWnd::ProcessMessage(int32_t message, void* p, intptr_t n) {
         RemoveModal(this);
         if (!GiveFocusToBoxOpener(opener)) ReturnFocusToGame();
       }
-      InvalidateRoot();
+      InvalidateRootWnd();
       return CE_MSG_HANDLED;
     }
     default:
@@ -296,7 +292,7 @@ void CTrainerWnd::RetakeCoveredScreen() {
   if (!m_bOvershadowDrawn) return;
   m_bOvershadowDrawn = 0;
   ReleaseSnapshot();
-  InvalidateRoot();
+  InvalidateRootWnd();
 }
 
 void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*param*/) {
@@ -362,7 +358,7 @@ void CTrainerWnd::Paint(E2DSurface* surface, int32_t x, int32_t y, int32_t /*par
         // again for that one paint, or the copy would keep whatever the box
         // left where the hidden field no longer paints.
         shell.HideGameField(0);
-        InvalidateRoot();
+        InvalidateRootWnd();
         snapshotUsed = false;
       }
       m_bOvershadowDrawn = 0;

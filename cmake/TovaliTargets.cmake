@@ -20,6 +20,13 @@ else()
   set(library_pch_default OFF)
 endif()
 option(TOVALI_LIBRARY_PCH "Precompile the standard headers the libraries share" ${library_pch_default})
+# Most of a library source's compile is the headers it shares with the
+# rest of its folder (the standard library's, the window framework's, the
+# game's own); compiled a few at a time as one unit they are parsed once per
+# batch. Anything a source keeps to itself stays in its anonymous namespace,
+# so two sources of a library never give one name to two things.
+option(TOVALI_LIBRARY_UNITY "Compile a library's sources in batches" ON)
+set(TOVALI_LIBRARY_UNITY_BATCH 8 CACHE STRING "Library sources per batch with TOVALI_LIBRARY_UNITY")
 # A test source's own cases take about a third of its compile; the rest is
 # the standard, GoogleTest and project headers it shares with its
 # neighbours. Compiling a folder's test sources a few at a time as one unit
@@ -35,6 +42,9 @@ function(tovali_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(TOVALI_LIBRARY_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVALI_LIBRARY_UNITY_BATCH})
+  endif()
   # Every library is compiled with the same flags (clang refuses a
   # precompiled header made with others: a source compiled with its own
   # target options sets SKIP_PRECOMPILE_HEADERS), so one host makes the

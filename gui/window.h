@@ -469,6 +469,8 @@ inline bool IsValidWnd(const CeWnd* wnd) {
 
 // ---- framework-wide window state (window_core.cpp) ----
 CeWnd* GetRootWnd();
+// Repaints the whole screen next frame (nothing while there is no root).
+void InvalidateRootWnd();
 // True when wnd is container or lies inside it.
 bool IsWithinWnd(const CeWnd* wnd, const CeWnd* container);
 // The application may replace the root directly (returning to its main window).

@@ -484,6 +484,10 @@ CeWnd* GetRootWnd() {
   return IsValidWnd(root) ? root : nullptr;
 }
 
+void InvalidateRootWnd() {
+  if (CeWnd* root = GetRootWnd()) root->Invalidate();
+}
+
 void SetRootWnd(CeWnd* wnd) { Framework().root = IsValidWnd(wnd) ? wnd : nullptr; }
 
 CeWnd* GetFocusWnd() {

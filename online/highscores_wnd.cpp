@@ -22,10 +22,7 @@
 
 namespace {
 
-constexpr uint32_t kRowButtonFlags = 0x1100002;
-constexpr int32_t kFirstBackgroundId = 8000;
 constexpr int32_t kFirstIconId = 6000;
-constexpr int32_t kSpacerIdBase = 2010;
 // The list's logical key that gives the focus back to its row.
 constexpr int32_t kListKeyLeft = 3;
 

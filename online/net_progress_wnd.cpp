@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t kHeadFlags = 0x10000;
 constexpr uint32_t kResultFlags = 0x30000;
-constexpr uint32_t kButtonFlags = 0x100000;
+constexpr uint32_t kProgressButtonFlags = 0x100000;
 // Black over everything below, half covered.
 constexpr uint32_t kDimOpacity = 128;
 
@@ -77,7 +77,7 @@ int32_t CNetProgressWnd::Build(int32_t id) {
     m_ResultText.Show(0);
   }
   m_AnimImage.LoadLayoutByName(IDW_PROC_ANIM_IMG, nullptr, this, 0, (prefix + "_anim_img").c_str(), shell);
-  if (m_Button.LoadLayoutByName(IDW_PROC_BTN, nullptr, this, kButtonFlags, (prefix + "_btn").c_str(), shell) == 0) {
+  if (m_Button.LoadLayoutByName(IDW_PROC_BTN, nullptr, this, kProgressButtonFlags, (prefix + "_btn").c_str(), shell) == 0) {
     m_Button.SetText(TranslateText(L"Cancel").GetString(), -1);
     m_Button.CenterWindow(nullptr, -1);
     AddTabStop(&m_Button);

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr uint32_t kButtonFlags = 0x100002;
+constexpr uint32_t kOptionButtonFlags = 0x100002;
 // The volume scale's level bar, in pixels across.
 constexpr int32_t kLevelBarWidth = 3;
 // Battery states above this one have a charge to show (3 charging, 4 on
@@ -284,7 +284,7 @@ int32_t COptionsWnd::CreateControls(CeScrollWnd* scroller, const STrainerMsgSlot
       last = second;
     }
     auto addButton = [&](const char* section, int32_t command) -> CeButton* {
-      CeButton* button = AddButton(scroller, section, command, kButtonFlags, last);
+      CeButton* button = AddButton(scroller, section, command, kOptionButtonFlags, last);
       if (button == nullptr) return nullptr;
       button->CenterWindow(nullptr, -1);
       AddToControlList(button);

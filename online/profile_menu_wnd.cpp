@@ -24,10 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kRowButtonFlags = 0x1100002;
-constexpr int32_t kFirstBackgroundId = 8000;
 constexpr int32_t kFirstMarkerId = 6000;
-constexpr int32_t kSpacerIdBase = 2010;
 
 // A row's ids are a base plus the profile's number: they fit for every number.
 static_assert(kHighestProfileIndex <= INT32_MAX - kFirstBackgroundId);

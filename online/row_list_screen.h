@@ -13,6 +13,12 @@
 #include "gui/screens/menu_wnd.h"
 #include "resources/ini_parser.h"
 
+// What both lists' rows are made with: a row button's create flags, and the
+// bases of the rows' background and spacer ids (plus the row's number).
+constexpr uint32_t kRowButtonFlags = 0x1100002;
+constexpr int32_t kFirstBackgroundId = 8000;
+constexpr int32_t kSpacerIdBase = 2010;
+
 // A control of the list from its section, added as an item; null (nothing
 // left behind) when the section is missing or the control cannot be made.
 template <typename Control>

@@ -94,3 +94,5 @@ class CeAppContext {
 
 // The one context of the process.
 CeAppContext& GetAppContext();
+// The current player's profile, in memory.
+inline CeIniParser& Profile() { return GetAppContext().m_Profile; }

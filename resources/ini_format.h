@@ -43,6 +43,9 @@ inline uint32_t BodyChecksum(const uint8_t* image, size_t size) {
   return Adler32(sum, kChecksumSalt, kChecksumSaltLength);
 }
 
+// A record's lengths and the header's fields are little-endian.
+inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
 // Scrambling and unscrambling are the same XOR.
 inline void ScrambleBytes(uint8_t* data, size_t size) {
   for (size_t i = 0; i < size; ++i) {

@@ -17,8 +17,6 @@ namespace fmt = tovali::ini_format;
 
 namespace {
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 void WriteU16(uint8_t* p, uint32_t value) {
   p[0] = static_cast<uint8_t>(value & 0xFF);
   p[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
@@ -29,8 +27,8 @@ void WriteU32(uint8_t* p, uint32_t value) {
 }
 
 bool HasHeader(const uint8_t* image, int32_t size) {
-  return image && size >= fmt::kHeaderSize && ReadU16(image) == fmt::kHeaderSize &&
-         ReadU16(image + 2) == fmt::kHeaderMagic;
+  return image && size >= fmt::kHeaderSize && fmt::ReadU16(image) == fmt::kHeaderSize &&
+         fmt::ReadU16(image + 2) == fmt::kHeaderMagic;
 }
 
 std::string Utf8Path(const wchar_t* path) {
@@ -52,7 +50,7 @@ bool IniRecordsAreSound(const uint8_t* image, int32_t size) {
   int32_t offset = 0;
   while (offset < size) {
     if (size - offset < 2) return false;
-    int32_t length = ReadU16(image + offset);
+    int32_t length = fmt::ReadU16(image + offset);
     if (length < 3 || length > size - offset) return false;
     const uint8_t* text = image + offset + 2;
     int32_t textSize = length - 2;
@@ -202,7 +200,7 @@ int CeIniParser::ParseBuffer(int fileIndex, uint8_t* image, int32_t size) {
   // Bounds are checked again here because ParseBuffer is public; a damaged
   // record ends the walk instead of being read past.
   while (offset + 2 < size) {
-    int32_t length = ReadU16(image + offset);
+    int32_t length = fmt::ReadU16(image + offset);
     if (length < 3 || length > size - offset) break;
     if (image[offset + 2] == '[') {
       close();

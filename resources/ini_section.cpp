@@ -17,7 +17,7 @@
 
 namespace {
 
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+using tovali::ini_format::ReadU16;
 
 int32_t HeaderRecordSize(size_t nameLength) {
   size_t h = nameLength + 3;

@@ -29,8 +29,6 @@
 
 namespace {
 
-CeIniParser& Profile() { return GetAppContext().m_Profile; }
-
 }  // namespace
 
 CBrainMarkMenuWnd::CBrainMarkMenuWnd() = default;

@@ -28,11 +28,6 @@
 namespace {
 
 constexpr uint32_t kGameButtonFlags = 0x1100002;
-constexpr int32_t kStateDisabled = 0;
-constexpr int32_t kStateNormal = 2;
-constexpr int32_t kStatePressed = 3;
-
-
 
 void DrawSpriteAt(E2DSurface* target, const SIniSectionInfo* section, const char* imageKey, int32_t x, int32_t y) {
   CeGLSprite sprite;
@@ -57,7 +52,7 @@ CBrainTrainMenuWnd::~CBrainTrainMenuWnd() = default;
 
 int32_t CBrainTrainMenuWnd::TabState(int32_t menuId) const {
   // A tab to a screen that is not in this build is shown disabled.
-  return HasMenuScreen(menuId) ? kStateNormal : kStateDisabled;
+  return HasMenuScreen(menuId) ? CE_BS_NORMAL : CE_BS_DISABLED;
 }
 
 int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent, uint32_t flags) {
@@ -65,12 +60,12 @@ int32_t CBrainTrainMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* paren
   const SIniSectionInfo* section = m_pMenuSection;
 
   m_pTabs[0] = CreateButton("b_train_b_mark_tab", CMD_BT_TAB_MARK, 0, TabState(IDM_BRAIN_MARK), 1, 1);
-  m_pTabs[1] = CreateButton("b_train_b_train_tab", CMD_BT_TAB_TRAIN, 0, kStateDisabled, 1, 1);
+  m_pTabs[1] = CreateButton("b_train_b_train_tab", CMD_BT_TAB_TRAIN, 0, CE_BS_DISABLED, 1, 1);
   m_pTabs[2] = CreateButton("b_train_mtab_my_diary", CMD_BT_TAB_DIARY, 0, TabState(IDM_GRAPHICS), 1, 1);
   m_pTabs[3] = CreateButton("b_train_mtab_settings", CMD_BT_TAB_SETTINGS, 0, TabState(IDM_PROFILES), 1, 1);
 
-  m_pStartBtn = CreateButton("b_train_start_game_btn", CMD_BT_START_GAME, 0, kStateNormal, 0, 1);
-  m_pStartBtn2 = CreateButton("b_train_start_game2_btn", CMD_BT_START_GAME, 0, kStateNormal, 0, 1);
+  m_pStartBtn = CreateButton("b_train_start_game_btn", CMD_BT_START_GAME, 0, CE_BS_NORMAL, 0, 1);
+  m_pStartBtn2 = CreateButton("b_train_start_game2_btn", CMD_BT_START_GAME, 0, CE_BS_NORMAL, 0, 1);
   // Return on the chosen game's row starts it (asking first when it is
   // done), so the start buttons are the pen's alone: a key player stays on
   // the list, where Up and Down choose and Return plays.
@@ -111,8 +106,8 @@ void CBrainTrainMenuWnd::OnListReady() { CreateArrows(); }
 
 void CBrainTrainMenuWnd::CreateArrows() {
   if (!m_Scroller.CanScroll(0) || m_pScrollUpBtn != nullptr) return;
-  m_pScrollUpBtn = CreateButton("b_train_scroll_up_btn", CMD_BT_SCROLL_UP, 0, kStateNormal, 1, 1);
-  m_pScrollDownBtn = CreateButton("b_train_scroll_down_btn", CMD_BT_SCROLL_DOWN, 0, kStateNormal, 1, 1);
+  m_pScrollUpBtn = CreateButton("b_train_scroll_up_btn", CMD_BT_SCROLL_UP, 0, CE_BS_NORMAL, 1, 1);
+  m_pScrollDownBtn = CreateButton("b_train_scroll_down_btn", CMD_BT_SCROLL_DOWN, 0, CE_BS_NORMAL, 1, 1);
   if (m_pScrollUpBtn == nullptr || m_pScrollDownBtn == nullptr) return;
   // The list fits between the arrows.
   efcRect listRect = m_Scroller.m_rcWnd;
@@ -217,8 +212,8 @@ int32_t CBrainTrainMenuWnd::UpdateTrainingProgress() {
 
 void CBrainTrainMenuWnd::ClearSelection() {
   for (const auto& item : m_Plan.Items()) {
-    if (item->button && item->button->GetState() == kStatePressed) {
-      item->button->SetState(kStateNormal, 0);
+    if (item->button && item->button->GetState() == CE_BS_PRESSED) {
+      item->button->SetState(CE_BS_NORMAL, 0);
       break;
     }
   }
@@ -241,7 +236,7 @@ int32_t CBrainTrainMenuWnd::SelectGameItem(int32_t index, int32_t focus) {
   m_pSelItem = item;
   m_nSelItem = index;
   if (item->button) {
-    item->button->SetState(kStatePressed, 0);
+    item->button->SetState(CE_BS_PRESSED, 0);
     m_Scroller.ScrollToItem(item->button->m_dwId, 0, 0);
   }
   DrawDetails(*item);

@@ -31,13 +31,6 @@
 
 namespace {
 
-constexpr int32_t kStateDisabled = 0;
-constexpr int32_t kStateAppearing = 1;
-constexpr int32_t kStateNormal = 2;
-
-
-CeIniParser& Profile() { return GetAppContext().m_Profile; }
-
 efcRect Offset(const efcRect& r, int32_t dx, int32_t dy) {
   return efcRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
@@ -64,7 +57,7 @@ int32_t CCalendarMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
   m_nBtModeDelay = section->GetInt("delay_in_bt_mode", kDefaultBtModeDelay);
   ClearTabStops();
 
-  const auto tab = [](int32_t menuId) { return HasMenuScreen(menuId) ? kStateNormal : kStateDisabled; };
+  const auto tab = [](int32_t menuId) { return HasMenuScreen(menuId) ? CE_BS_NORMAL : CE_BS_DISABLED; };
   // The tabs and the two buttons below them are the screen's foot; the
   // month's arrows and days its own area.
   const auto addTab = [this](CeButton* button) {
@@ -80,15 +73,15 @@ int32_t CCalendarMenuWnd::Create(int32_t id, const efcRect& rect, CeWnd* parent,
     if (trainer) trainer->SetActiveGameWnd(b, 0);
   }
   if (section->GetBool("draw_bm_bt_btn_like_tab", 0)) {
-    CreateButton("graphics_brain_train_stat_btn", CMD_CAL_BT_STAT, 0, kStateDisabled, 1, 1);
+    CreateButton("graphics_brain_train_stat_btn", CMD_CAL_BT_STAT, 0, CE_BS_DISABLED, 1, 1);
   }
   addTab(CreateButton("calendar_inter_facts_tab", CMD_CAL_FACTS, 0, tab(IDM_FACTS), 1, 1));
-  CreateButton("calendar_statistics_tab", CMD_CAL_STAT_TAB, 0, kStateDisabled, 1, 1);
+  CreateButton("calendar_statistics_tab", CMD_CAL_STAT_TAB, 0, CE_BS_DISABLED, 1, 1);
   addTab(CreateButton("calendar_mtab_play", CMD_CAL_PLAY, 0, tab(IDM_BRAIN_TRAIN), 1, 1));
   addTab(CreateButton("calendar_mtab_settings", CMD_CAL_SETTINGS, 0, tab(IDM_PROFILES), 1, 1));
   if (trainer) trainer->TopWnd().AddButtonsToFocusChain(this);
-  if (CeButton* b = CreateButton("calendar_left_btn", CMD_CAL_PREV_MONTH, 0, kStateNormal, 1, 1)) AddTabStop(b);
-  if (CeButton* b = CreateButton("calendar_right_btn", CMD_CAL_NEXT_MONTH, 0, kStateNormal, 1, 1)) AddTabStop(b);
+  if (CeButton* b = CreateButton("calendar_left_btn", CMD_CAL_PREV_MONTH, 0, CE_BS_NORMAL, 1, 1)) AddTabStop(b);
+  if (CeButton* b = CreateButton("calendar_right_btn", CMD_CAL_NEXT_MONTH, 0, CE_BS_NORMAL, 1, 1)) AddTabStop(b);
   CreateText("calendar_header_txt", 0);
 
   m_nToday = GetDateNumber();
@@ -155,7 +148,7 @@ bool CCalendarMenuWnd::CanTakeOver(const CeButton* button) const {
   // Only a plain day at rest: the day just trained is made with its own
   // appearing picture, and a button the focus, the pen or a press holds
   // goes as it always went, so that the focus settles as before.
-  if (button->GetState() != kStateNormal) return false;
+  if (button->GetState() != CE_BS_NORMAL) return false;
   if (std::strcmp(button->m_strLayoutSection.GetText(), kPlainDayStyle) != 0) return false;
   const CeWnd* focus = GetFocusWnd();
   if (focus != nullptr && IsWithinWnd(focus, button)) return false;
@@ -317,7 +310,7 @@ int32_t CCalendarMenuWnd::BuildMonthPage(int32_t monthIndex) {
         CeButton* button = PlaceDayButton(day, cell, animated);
         if (button == nullptr) continue;
         if (animated) {
-          button->SetState(kStateAppearing, 1);
+          button->SetState(CE_BS_APPEARING, 1);
           m_pAnimBtn = button;
           m_nAnimTicks = 0;
           m_nAnimCount = trainings;
@@ -367,10 +360,10 @@ efcRect CCalendarMenuWnd::PageRect() const {
 bool CCalendarMenuWnd::AnimationEnded() {
   // The pointer is cleared whenever the day buttons are destroyed.
   if (m_pAnimBtn == nullptr || !IsValidWnd(m_pAnimBtn)) return false;
-  if (m_pAnimBtn->GetState() != kStateAppearing) return true;
+  if (m_pAnimBtn->GetState() != CE_BS_APPEARING) return true;
   // A layout without an appearing picture, or one whose animation never
   // ends, must not keep the player's input off for good.
-  const SButtonState* appearing = m_pAnimBtn->GetStateRecord(kStateAppearing);
+  const SButtonState* appearing = m_pAnimBtn->GetStateRecord(CE_BS_APPEARING);
   return appearing == nullptr || !appearing->m_bLoaded || ++m_nAnimTicks > kMaxAnimationTicks;
 }
 

@@ -48,8 +48,6 @@ constexpr const char* kSaveSection = "save_mg_manager";
 // Where a registry value no game can use is said.
 constexpr const char* kLoadGame = "CMiniGames_ManagerWnd::LoadGame()";
 
-CeIniParser& Profile() { return GetAppContext().m_Profile; }
-
 bool HasCode(const CString& text, const char* code) {
   CString wide(code);
   return text.Find(wide.GetString()) >= 0;

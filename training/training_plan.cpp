@@ -31,8 +31,6 @@ constexpr const char* kHintsSection = "bt_hints";
 // make the list walk billions of keys.
 constexpr int32_t kMaxDoneRecords = 1000;
 
-CeIniParser& Profile() { return GetAppContext().m_Profile; }
-
 std::string JoinNumbers(std::initializer_list<int32_t> values) {
   std::string text;
   for (int32_t v : values) {

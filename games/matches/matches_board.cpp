@@ -13,12 +13,9 @@
 
 namespace {
 
-constexpr int32_t kLast = kMatchesGridSize - 1;
 constexpr int32_t kCenter = 6;
 // A saved board never holds more: a level adds a handful of matches at most.
 constexpr int32_t kMaxSavedMatches = 4 * kMatchesGridSize * kMatchesGridSize;
-
-int32_t At(int32_t x, int32_t y) { return y * kMatchesGridSize + x; }
 
 int32_t Normalize(int32_t code, bool heads) {
   code = ((code % 8) + 8) % 8;
@@ -44,7 +41,7 @@ bool DecodeRows(const SIniSectionInfo& section, const char* prefix, bool ignoreH
       return false;
     }
     for (int32_t x = 0; x < kMatchesGridSize; ++x) {
-      (*table)[At(x, y)] = static_cast<int8_t>(DecodeMatchChar(row[x], ignoreHeads));
+      (*table)[MatchesAt(x, y)] = static_cast<int8_t>(DecodeMatchChar(row[x], ignoreHeads));
     }
   }
   return true;
@@ -55,8 +52,8 @@ MatchesTable Turned(const MatchesTable& table, bool heads) {
   out.fill(-1);
   for (int32_t y = 0; y < kMatchesGridSize; ++y) {
     for (int32_t x = 0; x < kMatchesGridSize; ++x) {
-      const int8_t code = table[At(x, y)];
-      if (code >= 0) out[At(kLast - y, x)] = static_cast<int8_t>(Normalize(code + 2, heads));
+      const int8_t code = table[MatchesAt(x, y)];
+      if (code >= 0) out[MatchesAt(kMatchesLast - y, x)] = static_cast<int8_t>(Normalize(code + 2, heads));
     }
   }
   return out;
@@ -69,12 +66,12 @@ MatchesTable Mirrored(const MatchesTable& table, bool leftRight, bool heads) {
   out.fill(-1);
   for (int32_t y = 0; y < kMatchesGridSize; ++y) {
     for (int32_t x = 0; x < kMatchesGridSize; ++x) {
-      const int8_t code = table[At(x, y)];
+      const int8_t code = table[MatchesAt(x, y)];
       if (code < 0) continue;
       if (leftRight) {
-        out[At(kLast - x, y)] = static_cast<int8_t>(Normalize(8 - code, heads));
+        out[MatchesAt(kMatchesLast - x, y)] = static_cast<int8_t>(Normalize(8 - code, heads));
       } else {
-        out[At(x, kLast - y)] = static_cast<int8_t>(Normalize(4 - code, heads));
+        out[MatchesAt(x, kMatchesLast - y)] = static_cast<int8_t>(Normalize(4 - code, heads));
       }
     }
   }
@@ -86,7 +83,7 @@ void Bump(int32_t& counter) {
   if (counter < INT32_MAX) ++counter;
 }
 
-bool OnBorder(efcPoint p) { return p.x == 0 || p.y == 0 || p.x == kLast || p.y == kLast; }
+bool OnBorder(efcPoint p) { return p.x == 0 || p.y == 0 || p.x == kMatchesLast || p.y == kMatchesLast; }
 
 }  // namespace
 
@@ -128,7 +125,7 @@ bool DecodeMatchesLevel(const SIniSectionInfo& section, SMatchesLevel* level, st
   if (!DecodeRows(section, "b", false, &start, &present, error)) return false;
   for (int32_t y = 0; y < kMatchesGridSize; ++y) {
     for (int32_t x = 0; x < kMatchesGridSize; ++x) {
-      if (start[At(x, y)] >= 0) decoded.start.push_back(SMatchesItem{start[At(x, y)], 0, x, y});
+      if (start[MatchesAt(x, y)] >= 0) decoded.start.push_back(SMatchesItem{start[MatchesAt(x, y)], 0, x, y});
     }
   }
   decoded.add = section.GetInt("add", 0);
@@ -174,8 +171,8 @@ MatchesTable TableOf(const std::vector<SMatchesItem>& matches, bool heads) {
   table.fill(-1);
   for (const SMatchesItem& item : matches) {
     if (item.direction < 0 || item.direction > 7) continue;
-    if (item.x < 0 || item.x > kLast || item.y < 0 || item.y > kLast) continue;
-    table[At(item.x, item.y)] = static_cast<int8_t>(heads ? item.direction : FoldDirection(item.direction));
+    if (item.x < 0 || item.x > kMatchesLast || item.y < 0 || item.y > kMatchesLast) continue;
+    table[MatchesAt(item.x, item.y)] = static_cast<int8_t>(heads ? item.direction : FoldDirection(item.direction));
   }
   return table;
 }
@@ -291,11 +288,11 @@ int32_t MatchesBoard::CheckSolution() {
 
 bool MatchesBoard::FindFreeNear(efcPoint reference, efcPoint* found) const {
   bool occupied[kMatchesGridSize * kMatchesGridSize] = {};
-  for (const SMatchesItem& item : matches_) occupied[At(item.x, item.y)] = true;
+  for (const SMatchesItem& item : matches_) occupied[MatchesAt(item.x, item.y)] = true;
   int64_t best = -1;
   for (int32_t y = 0; y < kMatchesGridSize; ++y) {
     for (int32_t x = 0; x < kMatchesGridSize; ++x) {
-      if (occupied[At(x, y)]) continue;
+      if (occupied[MatchesAt(x, y)]) continue;
       const int64_t d = static_cast<int64_t>(x - reference.x) * (x - reference.x) +
                         static_cast<int64_t>(y - reference.y) * (y - reference.y);
       if (best < 0 || d < best) {
@@ -354,13 +351,13 @@ bool MatchesBoard::RotateLeft() {
 bool MatchesBoard::MoveSelected(int32_t dx, int32_t dy) {
   if (selected_ < 0 || (dx == 0 && dy == 0)) return false;
   const SMatchesItem& item = matches_[selected_];
-  return SetSelectedPos(std::clamp(item.x + dx, 0, kLast), std::clamp(item.y + dy, 0, kLast));
+  return SetSelectedPos(std::clamp(item.x + dx, 0, kMatchesLast), std::clamp(item.y + dy, 0, kMatchesLast));
 }
 
 bool MatchesBoard::SetSelectedPos(int32_t x, int32_t y) {
   if (selected_ < 0) return false;
-  x = std::clamp(x, 0, kLast);
-  y = std::clamp(y, 0, kLast);
+  x = std::clamp(x, 0, kMatchesLast);
+  y = std::clamp(y, 0, kMatchesLast);
   SMatchesItem& item = matches_[selected_];
   if (item.x == x && item.y == y) return false;
   item.x = x;
@@ -388,7 +385,7 @@ void MatchesBoard::SelectIndex(int32_t index, bool highlight) {
 
 void MatchesBoard::SelectNext() {
   const int32_t cells = kMatchesGridSize * kMatchesGridSize;
-  const int32_t first = selected_ >= 0 ? At(matches_[selected_].x, matches_[selected_].y) + 1 : 0;
+  const int32_t first = selected_ >= 0 ? MatchesAt(matches_[selected_].x, matches_[selected_].y) + 1 : 0;
   for (int32_t step = 0; step < cells; ++step) {
     const int32_t position = (first + step) % cells;
     const int32_t found = LatestAt(position % kMatchesGridSize, position / kMatchesGridSize);
@@ -401,15 +398,15 @@ void MatchesBoard::SelectNext() {
 
 bool MatchesBoard::MoveCursor(int32_t dx, int32_t dy) {
   if (dx == 0 && dy == 0) return false;
-  cursor_.x = std::clamp(cursor_.x + dx, 0, kLast);
-  cursor_.y = std::clamp(cursor_.y + dy, 0, kLast);
+  cursor_.x = std::clamp(cursor_.x + dx, 0, kMatchesLast);
+  cursor_.y = std::clamp(cursor_.y + dy, 0, kMatchesLast);
   return true;
 }
 
 bool MatchesBoard::KeepCursorWithin(efcPoint first, efcPoint last) {
   const efcPoint before = cursor_;
-  cursor_.x = std::clamp(std::clamp(cursor_.x, first.x, std::max(first.x, last.x)), 0, kLast);
-  cursor_.y = std::clamp(std::clamp(cursor_.y, first.y, std::max(first.y, last.y)), 0, kLast);
+  cursor_.x = std::clamp(std::clamp(cursor_.x, first.x, std::max(first.x, last.x)), 0, kMatchesLast);
+  cursor_.y = std::clamp(std::clamp(cursor_.y, first.y, std::max(first.y, last.y)), 0, kMatchesLast);
   return cursor_.x != before.x || cursor_.y != before.y;
 }
 
@@ -502,7 +499,7 @@ int32_t MatchesBoard::LoadState(const SIniSectionInfo* section, const char** pro
     int32_t values[4] = {0, 0, 0, 0};
     // A missing record is skipped and the later matches move up.
     if (!section->GetInt4(key, values)) continue;
-    if (values[0] < 0 || values[0] > kLast || values[1] < 0 || values[1] > kLast || values[2] < 0 || values[2] > 7) {
+    if (values[0] < 0 || values[0] > kMatchesLast || values[1] < 0 || values[1] > kMatchesLast || values[2] < 0 || values[2] > 7) {
       return CE_E_FAIL;
     }
     matches.push_back(SMatchesItem{values[2], values[3] & kMatchHighlighted, values[0], values[1]});

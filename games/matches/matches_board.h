@@ -42,6 +42,9 @@ int32_t FoldDirection(int32_t code);
 
 // One board or solution as 169 codes, row by row; -1 empty.
 using MatchesTable = std::array<int8_t, kMatchesGridSize * kMatchesGridSize>;
+// The highest column or row, and a place's index in a table.
+constexpr int32_t kMatchesLast = kMatchesGridSize - 1;
+constexpr int32_t MatchesAt(int32_t x, int32_t y) { return y * kMatchesGridSize + x; }
 
 struct SMatchesSolution {
   MatchesTable table{};

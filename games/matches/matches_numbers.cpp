@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int32_t kLast = kMatchesGridSize - 1;
 constexpr int8_t kUpright = 0;  // folded codes of TableOf(..., false)
 constexpr int8_t kFlat = 2;
 
@@ -14,9 +13,7 @@ constexpr int8_t kFlat = 2;
 // d (bottom), e, f (left, bottom up) and g (middle).
 constexpr int32_t kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
 
-int32_t At(int32_t x, int32_t y) { return y * kMatchesGridSize + x; }
-
-bool BandFits(int32_t top) { return top >= 0 && top % 2 == 0 && top + 4 <= kLast; }
+bool BandFits(int32_t top) { return top >= 0 && top % 2 == 0 && top + 4 <= kMatchesLast; }
 
 // Whether a place of the band may hold a match: flat ones on the digits'
 // three rows at odd columns, upright ones between them at even columns.
@@ -30,15 +27,15 @@ bool BandPlace(int32_t x, int32_t y, int32_t top, int8_t code) {
 
 bool ColumnUsed(const MatchesTable& table, int32_t x, int32_t top) {
   for (int32_t row = 0; row <= 4; ++row) {
-    if (table[At(x, top + row)] >= 0) return true;
+    if (table[MatchesAt(x, top + row)] >= 0) return true;
   }
   return false;
 }
 
 // The digit whose cell starts at column `left`, or -1.
 int32_t WideDigit(const MatchesTable& table, int32_t left, int32_t top) {
-  const int32_t places[7] = {At(left + 1, top),     At(left + 2, top + 1), At(left + 2, top + 3), At(left + 1, top + 4),
-                             At(left, top + 3),     At(left, top + 1),     At(left + 1, top + 2)};
+  const int32_t places[7] = {MatchesAt(left + 1, top),     MatchesAt(left + 2, top + 1), MatchesAt(left + 2, top + 3), MatchesAt(left + 1, top + 4),
+                             MatchesAt(left, top + 3),     MatchesAt(left, top + 1),     MatchesAt(left + 1, top + 2)};
   int32_t pattern = 0;
   for (int32_t k = 0; k < 7; ++k) {
     if (table[places[k]] >= 0) pattern |= 1 << k;
@@ -51,9 +48,9 @@ int32_t WideDigit(const MatchesTable& table, int32_t left, int32_t top) {
 
 int64_t MatchesNumberOf(const MatchesTable& table, int32_t top) {
   if (!BandFits(top)) return -1;
-  for (int32_t y = 0; y <= kLast; ++y) {
-    for (int32_t x = 0; x <= kLast; ++x) {
-      const int8_t code = table[At(x, y)];
+  for (int32_t y = 0; y <= kMatchesLast; ++y) {
+    for (int32_t x = 0; x <= kMatchesLast; ++x) {
+      const int8_t code = table[MatchesAt(x, y)];
       if (code >= 0 && !BandPlace(x, y, top, code)) return -1;
     }
   }
@@ -62,24 +59,24 @@ int64_t MatchesNumberOf(const MatchesTable& table, int32_t top) {
   // Left to right: the first used column starts a digit. A flat match there
   // belongs to a cell starting one column before; an upright pair with no
   // flat match beside it is a "1" on its own.
-  for (int32_t x = 0; x <= kLast; ++x) {
+  for (int32_t x = 0; x <= kMatchesLast; ++x) {
     if (!ColumnUsed(table, x, top)) continue;
     int32_t digit = -1;
     int32_t left = x;
     if (x % 2 == 1) {
       left = x - 1;
-    } else if (x + 1 > kLast || !ColumnUsed(table, x + 1, top)) {
-      if (table[At(x, top + 1)] < 0 || table[At(x, top + 3)] < 0) return -1;
+    } else if (x + 1 > kMatchesLast || !ColumnUsed(table, x + 1, top)) {
+      if (table[MatchesAt(x, top + 1)] < 0 || table[MatchesAt(x, top + 3)] < 0) return -1;
       digit = 1;
     }
     if (digit < 0) {
-      if (left + 2 > kLast) return -1;
+      if (left + 2 > kMatchesLast) return -1;
       digit = WideDigit(table, left, top);
       if (digit < 0) return -1;
       // The next digit starts beyond the cell's right column: one sharing
       // the column with it would be read as neither.
       x = left + 2;
-      if (x + 1 <= kLast && ColumnUsed(table, x + 1, top)) return -1;
+      if (x + 1 <= kMatchesLast && ColumnUsed(table, x + 1, top)) return -1;
     }
     value = value * 10 + digit;
     ++digits;
@@ -104,10 +101,10 @@ SMatchesBestNumbers LargestNumbersWithin(const MatchesTable& start, int32_t move
   if (!BandFits(top) || MatchesNumberOf(start, top) < 0) return best;
   std::vector<std::pair<int32_t, int8_t>> free;
   for (int32_t y = top; y <= top + 4; ++y) {
-    for (int32_t x = 0; x <= kLast; ++x) {
-      if (start[At(x, y)] >= 0) continue;
+    for (int32_t x = 0; x <= kMatchesLast; ++x) {
+      if (start[MatchesAt(x, y)] >= 0) continue;
       for (int8_t code : {kUpright, kFlat}) {
-        if (BandPlace(x, y, top, code)) free.emplace_back(At(x, y), code);
+        if (BandPlace(x, y, top, code)) free.emplace_back(MatchesAt(x, y), code);
       }
     }
   }

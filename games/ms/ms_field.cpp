@@ -10,9 +10,6 @@
 
 namespace {
 
-// The flood's neighbour order, and the order the counts look around.
-constexpr int32_t kAround[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
-
 // A source that keeps refusing cells (always the block, always a bomb) would
 // make the passes go on forever; after this many the rest of the bombs go to
 // the first free cells.
@@ -111,7 +108,7 @@ void CMSField::ComputeCounts() {
 int32_t CMSField::CountNeighbourBombs(int32_t row, int32_t column) {
   if (!Contains(row, column)) return 0;
   int32_t count = 0;
-  for (const auto& step : kAround) count += IsBomb(row + step[0], column + step[1]) ? 1 : 0;
+  for (const auto& step : kMSAround) count += IsBomb(row + step[0], column + step[1]) ? 1 : 0;
   m_Cells[row * m_nWidth + column].count = count;
   return count;
 }
@@ -162,7 +159,7 @@ void CMSField::ExpandCell(int32_t index) {
   const int32_t row = index / m_nWidth;
   const int32_t column = index % m_nWidth;
   if (m_Cells[index].count > 0) return;
-  for (const auto& step : kAround) {
+  for (const auto& step : kMSAround) {
     const int32_t r = row + step[0];
     const int32_t c = column + step[1];
     if (!Contains(r, c)) continue;
@@ -262,7 +259,7 @@ int CMSField::LoadState(const SIniSectionInfo* section, const char** problem) {
       const CMSFieldCell& cell = loaded.Cell(row, column);
       if (cell.flags & MS_CELL_BOMB) continue;
       int32_t around = 0;
-      for (const auto& step : kAround) around += loaded.IsBomb(row + step[0], column + step[1]) ? 1 : 0;
+      for (const auto& step : kMSAround) around += loaded.IsBomb(row + step[0], column + step[1]) ? 1 : 0;
       if (cell.count != around) return refuse("ms_saved_field");
     }
   }

@@ -29,6 +29,9 @@ constexpr int32_t kMSMinBombs = 5;
 // the bound keeps a damaged layout or saved board from asking for millions
 // of cells.
 constexpr int32_t kMSMaxSide = 100;
+// A cell's eight neighbours as (row, column) steps: the flood's order, and
+// the order the counts look around.
+constexpr int32_t kMSAround[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
 
 struct CMSFieldCell {
   int32_t flags = 0;

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kAround[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
 constexpr int32_t kFlagModeLook = 3;
 constexpr int32_t kOpenModeLook = 2;
 
@@ -115,19 +114,19 @@ SMSMove CMSPlay::OpenAround(int32_t row, int32_t column) {
   // the chord runs; a flood started inside it stops at them, and the chord
   // opens each on its own.
   int32_t around = 0;
-  for (const auto& step : kAround) {
+  for (const auto& step : kMSAround) {
     const int32_t r = row + step[0];
     const int32_t c = column + step[1];
     if (field_.IsFlagged(r, c) || field_.IsExploded(r, c)) ++around;
   }
   for (int32_t i = -1; i < 8; ++i) {
-    const int32_t r = row + (i < 0 ? 0 : kAround[i][0]);
-    const int32_t c = column + (i < 0 ? 0 : kAround[i][1]);
+    const int32_t r = row + (i < 0 ? 0 : kMSAround[i][0]);
+    const int32_t c = column + (i < 0 ? 0 : kMSAround[i][1]);
     if (field_.Contains(r, c) && !field_.IsOpened(r, c) && !field_.IsFlagged(r, c)) field_.SetMark(r, c);
   }
   move.sound = EMSSound::kGoodMove;
   if (around == field_.GetCount(row, column)) {
-    for (const auto& step : kAround) {
+    for (const auto& step : kMSAround) {
       const int32_t r = row + step[0];
       const int32_t c = column + step[1];
       if (!field_.Contains(r, c) || field_.IsOpened(r, c) || field_.IsFlagged(r, c)) continue;
@@ -143,8 +142,8 @@ SMSMove CMSPlay::OpenAround(int32_t row, int32_t column) {
     }
   }
   for (int32_t i = -1; i < 8; ++i) {
-    const int32_t r = row + (i < 0 ? 0 : kAround[i][0]);
-    const int32_t c = column + (i < 0 ? 0 : kAround[i][1]);
+    const int32_t r = row + (i < 0 ? 0 : kMSAround[i][0]);
+    const int32_t c = column + (i < 0 ? 0 : kMSAround[i][1]);
     field_.ClearMark(r, c);
   }
   CheckEnd(&move);

@@ -761,11 +761,15 @@ int32_t CeButton::OnStylusDown(efcPoint pt, const SStylusEvent*) {
   return CE_PEN_TAKEN;
 }
 
+bool PenLeftPressArea(const CeWnd* wnd, efcPoint pt) {
+  const efcRect& m = wnd->m_rcHitMargins;
+  return pt.x < -m.left - kCancelSlack || pt.x > wnd->GetWidth() + m.right + kCancelSlack ||
+         pt.y < -m.top - kCancelSlack || pt.y > wnd->GetHeight() + m.bottom + kCancelSlack;
+}
+
 int32_t CeButton::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   if (!HoldsCapture() || !m_bShown || m_nState != CE_BS_PRESSED) return CE_PEN_NOT_TAKEN;
-  const efcRect& m = m_rcHitMargins;
-  if (pt.x < -m.left - kCancelSlack || pt.x > GetWidth() + m.right + kCancelSlack ||
-      pt.y < -m.top - kCancelSlack || pt.y > GetHeight() + m.bottom + kCancelSlack) {
+  if (PenLeftPressArea(this, pt)) {
     SetCapture(m_pPrevCapture);
     SetState(CE_BS_NORMAL, 1);
     // A cancelled press never clicks, not even at the end of its animation.

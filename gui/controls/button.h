@@ -62,6 +62,10 @@ void UnloadStateImage(SButtonState& state);
 void ReleaseStateImage(SButtonState& state);
 bool RestoreStateImage(SButtonState& state);
 
+// Whether a pen held down on a control has wandered far enough beyond its
+// widened rectangle to cancel the press.
+bool PenLeftPressArea(const CeWnd* wnd, efcPoint pt);
+
 // Reads a section's "map_param" (key, label x and y offsets, label font) in
 // both its forms: four integers, or the key as a letter ('w' for '*', 'x'
 // for '#') and three integers. False, all values 0, when the key is absent.

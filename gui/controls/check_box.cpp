@@ -4,15 +4,7 @@
 
 namespace {
 
-constexpr int32_t kCancelSlack = 5;
-
 bool Live(int32_t state) { return state == CE_BS_NORMAL || state == CE_BS_PRESSED; }
-
-bool OutsideWidened(const CeWnd* wnd, efcPoint pt) {
-  const efcRect& m = wnd->m_rcHitMargins;
-  return pt.x < -m.left - kCancelSlack || pt.x > wnd->GetWidth() + m.right + kCancelSlack ||
-         pt.y < -m.top - kCancelSlack || pt.y > wnd->GetHeight() + m.bottom + kCancelSlack;
-}
 
 void SendReleaseAndCommand(CeWnd* wnd) {
   wnd->NotifyOwner(CEM_RELEASED, wnd, wnd->m_dwId);
@@ -108,7 +100,7 @@ int32_t CeCheckBox::OnStylusDouble(efcPoint pt, const SStylusEvent*) {
 
 int32_t CeCheckBox::OnStylusMove(efcPoint pt, const SStylusEvent*) {
   if (!HoldsCapture() || !m_bShown || !Live(m_nState)) return CE_PEN_NOT_TAKEN;
-  if (OutsideWidened(this, pt)) {
+  if (PenLeftPressArea(this, pt)) {
     // Leaving lets go of the pen: the lift that follows finds no capture and
     // so never toggles.
     SetCapture(m_pPrevCapture);

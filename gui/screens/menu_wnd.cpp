@@ -23,7 +23,7 @@ namespace {
 // screens' sound is a short click meant to be heard over music.
 constexpr int32_t kDefaultPressVolume = 64;
 // Bits a screen adds to its buttons: one state image kept, transparent.
-constexpr uint32_t kButtonLoadFlags = CE_BTN_SINGLE_SPRITE | CE_WF_TRANSPARENT;
+constexpr uint32_t kMenuButtonLoadFlags = CE_BTN_SINGLE_SPRITE | CE_WF_TRANSPARENT;
 
 // Held in a never-destroyed holder: the sound must not be torn down by the
 // C++ runtime at exit, after the sound caches it points into are gone.
@@ -182,7 +182,7 @@ CeWnd* CeMenuWnd::CreateControl(int32_t classType, const char* sectionName, int3
       if (classType == CE_TYPE_BUTTON) button = std::make_unique<CeButton>();
       if (classType == CE_TYPE_CHECKBOX) button = std::make_unique<CeCheckBox>();
       if (classType == CE_TYPE_RADIOBUTTON) button = std::make_unique<CeRadioButton>();
-      if (button->LoadLayout(m_nNextCtrlId, nullptr, this, flags | kButtonLoadFlags, section) != 0) return nullptr;
+      if (button->LoadLayout(m_nNextCtrlId, nullptr, this, flags | kMenuButtonLoadFlags, section) != 0) return nullptr;
       button->SetState(initialState, 1);
       control = std::move(button);
       break;

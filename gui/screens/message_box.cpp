@@ -19,7 +19,7 @@ constexpr uint32_t kNoLayoutHeadColor = ERgb(0xBC, 0xC6, 0xE5);
 constexpr int32_t kShowSoundVolume = 50;
 
 // Button loads: keep one state image, transparent.
-constexpr uint32_t kButtonLoadFlags = CE_BTN_SINGLE_SPRITE | CE_WF_TRANSPARENT;
+constexpr uint32_t kBoxButtonLoadFlags = CE_BTN_SINGLE_SPRITE | CE_WF_TRANSPARENT;
 
 struct SKindCaptions {
   uint32_t kind;
@@ -91,7 +91,7 @@ CeMessageBox::~CeMessageBox() {
   delete m_pBackSprite;
   m_pBackSprite = nullptr;
   // What lay under the dimming must be painted again.
-  if (CeWnd* root = GetRootWnd()) root->Invalidate();
+  InvalidateRootWnd();
 }
 
 int32_t CeMessageBox::BeginBuild(int32_t id, int32_t widthNumerator, int32_t widthDenominator) {
@@ -207,7 +207,7 @@ int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t*
   m_dwKind = ReduceMessageBoxKind(kind);
   const SKindCaptions& captions = CaptionsOf(m_dwKind);
 
-  m_FirstButton.LoadLayout(IDC_MSGBOX_FIRST, nullptr, this, kButtonLoadFlags, buttonSection);
+  m_FirstButton.LoadLayout(IDC_MSGBOX_FIRST, nullptr, this, kBoxButtonLoadFlags, buttonSection);
   m_FirstButton.SetText(TranslateText(m_strFirstCaption.IsEmpty() ? captions.first : m_strFirstCaption.GetString()),
                         -1);
   MoveDown(m_FirstButton, m_rcBody.bottom + section->GetInt("text_to_btn_offset", 0));
@@ -220,7 +220,7 @@ int32_t CeMessageBox::LoadLayout(int32_t id, const wchar_t* head, const wchar_t*
     m_FirstButton.CenterWindow(this, -1);
     RemoveChild(&m_SecondButton);
   } else {
-    m_SecondButton.LoadLayout(IDC_MSGBOX_SECOND, nullptr, this, kButtonLoadFlags, buttonSection);
+    m_SecondButton.LoadLayout(IDC_MSGBOX_SECOND, nullptr, this, kBoxButtonLoadFlags, buttonSection);
     m_SecondButton.SetText(
         TranslateText(m_strSecondCaption.IsEmpty() ? captions.second : m_strSecondCaption.GetString()), -1);
     // Before the two are sized alike: the room a label needs may widen its
