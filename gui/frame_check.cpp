@@ -4,6 +4,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -130,9 +131,18 @@ void WatchText(const wchar_t* text) {
   }
 }
 
+// A channel's light, by the sRGB curve. Every text's body is judged pixel by
+// pixel, every frame of a crawl: the 256 values are worked out once.
 double Linear(uint32_t channel) {
-  const double c = channel / 255.0;
-  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> values{};
+    for (size_t i = 0; i < values.size(); ++i) {
+      const double c = static_cast<double>(i) / 255.0;
+      values[i] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return values;
+  }();
+  return table[channel & 0xFF];
 }
 
 double Luminance(ECOLOR color) {

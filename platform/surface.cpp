@@ -26,9 +26,7 @@ namespace {
 
 constexpr uint32_t kColorBits = 0xFFFFFF;
 
-inline uint32_t SwapRedBlue(uint32_t word) {
-  return (word & 0xFF00FF00u) | ((word & 0xFF) << 16) | ((word >> 16) & 0xFF);
-}
+using surface_pixels::SwapRedBlue;
 
 inline uint32_t LoadRaw(const uint8_t* p, int32_t bytes) {
   if (bytes == 4) {
@@ -234,46 +232,6 @@ void FillBlendRow32(uint32_t* d, size_t n, uint32_t pixel, uint32_t o);
 
 }  // namespace
 
-uint32_t EColorToPixel(ECOLOR color, int32_t format) {
-  switch (format) {
-    case E_PIXELFORMAT_GREY8:
-      return (color >> 8) & 0xFF;
-    case E_PIXELFORMAT_RGB565:
-      return (((color >> 3) & 31) << 11) | (((color >> 10) & 63) << 5) | ((color >> 19) & 31);
-    case E_PIXELFORMAT_XRGB:
-      return SwapRedBlue(color);
-    default:
-      return color;
-  }
-}
-
-ECOLOR EPixelToColor(uint32_t pixel, int32_t format) {
-  switch (format) {
-    case E_PIXELFORMAT_GREY8:
-      return (pixel & 0xFF) * 0x010101u;
-    case E_PIXELFORMAT_RGB565:
-      return (((pixel >> 11) & 31) << 3) | (((pixel >> 5) & 63) << 10) | ((pixel & 31) << 19);
-    case E_PIXELFORMAT_XRGB:
-      return SwapRedBlue(pixel);
-    default:
-      return pixel;
-  }
-}
-
-int32_t EBytesPerPixel(int32_t format) {
-  switch (format) {
-    case E_PIXELFORMAT_GREY8:
-      return 1;
-    case E_PIXELFORMAT_RGB565:
-      return 2;
-    case E_PIXELFORMAT_XRGB:
-    case E_PIXELFORMAT_XBGR:
-      return 4;
-    default:
-      return 0;
-  }
-}
-
 // ---------------------------------------------------------------------------
 // E2DSurfaceBase
 
@@ -367,11 +325,6 @@ void E2DSurfaceBase::Unlock() {
   if (lockCount_ > 0) --lockCount_;
 }
 
-uint32_t E2DSurfaceBase::ReadWord(int32_t x, int32_t y) const {
-  int32_t bytes = EBytesPerPixel(format_);
-  return EPixelToColor(LoadRaw(Row(y) + static_cast<size_t>(x) * bytes, bytes), format_);
-}
-
 // ---------------------------------------------------------------------------
 // E2DSurface
 
@@ -380,14 +333,6 @@ E2DSurface::~E2DSurface() = default;
 int E2DSurface::Create(uint32_t width, uint32_t height, int32_t format, bool zeroed) {
   colorKey_ = E_COLOR_KEY;
   return Allocate(width, height, format, zeroed);
-}
-
-ECOLOR E2DSurface::GetPixel(int32_t x, int32_t y) const {
-  if (!IsValid() || x < 0 || y < 0 || static_cast<uint32_t>(x) >= GetWidth() ||
-      static_cast<uint32_t>(y) >= GetHeight()) {
-    return 0;
-  }
-  return ReadWord(x, y) & kColorBits;
 }
 
 int E2DSurface::PutPixel(int32_t x, int32_t y, ECOLOR color, uint32_t flags, uint32_t value) {
@@ -1004,14 +949,6 @@ int E2DSurfaceRGBA::Create(uint32_t width, uint32_t height, int32_t format, bool
     return E_SURFACE_UNSUPPORTED;
   }
   return Allocate(width, height, format, zeroed);
-}
-
-ECOLOR E2DSurfaceRGBA::GetPixel(int32_t x, int32_t y) const {
-  if (!IsValid() || x < 0 || y < 0 || static_cast<uint32_t>(x) >= GetWidth() ||
-      static_cast<uint32_t>(y) >= GetHeight()) {
-    return 0;
-  }
-  return ReadWord(x, y);
 }
 
 #if defined(__x86_64__)

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/types.h"
@@ -71,10 +72,54 @@ struct EBlitTransform {
 // Colour word <-> pixel of a layout. The 32-bit layouts keep bits 24-31 as
 // given (alpha of RGBA surfaces); 5-6-5 widens without filling the low bits, so
 // 0xF81F becomes 0x00F800F8.
-uint32_t EColorToPixel(ECOLOR color, int32_t format);
-ECOLOR EPixelToColor(uint32_t pixel, int32_t format);
+// Defined here, not in the layer's source: the checks read a frame pixel by
+// pixel, every frame.
+namespace surface_pixels {
+inline uint32_t SwapRedBlue(uint32_t word) {
+  return (word & 0xFF00FF00u) | ((word & 0xFF) << 16) | ((word >> 16) & 0xFF);
+}
+}  // namespace surface_pixels
+
+inline uint32_t EColorToPixel(ECOLOR color, int32_t format) {
+  switch (format) {
+    case E_PIXELFORMAT_GREY8:
+      return (color >> 8) & 0xFF;
+    case E_PIXELFORMAT_RGB565:
+      return (((color >> 3) & 31) << 11) | (((color >> 10) & 63) << 5) | ((color >> 19) & 31);
+    case E_PIXELFORMAT_XRGB:
+      return surface_pixels::SwapRedBlue(color);
+    default:
+      return color;
+  }
+}
+
+inline ECOLOR EPixelToColor(uint32_t pixel, int32_t format) {
+  switch (format) {
+    case E_PIXELFORMAT_GREY8:
+      return (pixel & 0xFF) * 0x010101u;
+    case E_PIXELFORMAT_RGB565:
+      return (((pixel >> 11) & 31) << 3) | (((pixel >> 5) & 63) << 10) | ((pixel & 31) << 19);
+    case E_PIXELFORMAT_XRGB:
+      return surface_pixels::SwapRedBlue(pixel);
+    default:
+      return pixel;
+  }
+}
+
 // Bytes per pixel of a layout; 0 for an unknown one.
-int32_t EBytesPerPixel(int32_t format);
+inline int32_t EBytesPerPixel(int32_t format) {
+  switch (format) {
+    case E_PIXELFORMAT_GREY8:
+      return 1;
+    case E_PIXELFORMAT_RGB565:
+      return 2;
+    case E_PIXELFORMAT_XRGB:
+    case E_PIXELFORMAT_XBGR:
+      return 4;
+    default:
+      return 0;
+  }
+}
 
 // Pixel memory, size, clip rectangle and lock count shared by both kinds.
 // Surfaces are owned where they are made and never copied.
@@ -126,7 +171,29 @@ class E2DSurfaceBase {
   // layout are then kept instead of being given back and faulted in anew.
   int Allocate(uint32_t width, uint32_t height, int32_t format, bool zeroed = true);
   // The colour word (with bits 24-31 of 32-bit layouts) at a pixel inside.
-  uint32_t ReadWord(int32_t x, int32_t y) const;
+  uint32_t ReadWord(int32_t x, int32_t y) const {
+    const uint8_t* p = Row(static_cast<uint32_t>(y));
+    switch (EBytesPerPixel(format_)) {
+      case 4: {
+        uint32_t v;
+        std::memcpy(&v, p + static_cast<size_t>(x) * 4, 4);
+        return EPixelToColor(v, format_);
+      }
+      case 2: {
+        uint16_t v;
+        std::memcpy(&v, p + static_cast<size_t>(x) * 2, 2);
+        return EPixelToColor(v, format_);
+      }
+      case 1:
+        return EPixelToColor(p[x], format_);
+      default:
+        return EPixelToColor(p[0], format_);
+    }
+  }
+  bool Inside(int32_t x, int32_t y) const {
+    return IsValid() && x >= 0 && y >= 0 && static_cast<uint32_t>(x) < GetWidth() &&
+           static_cast<uint32_t>(y) < GetHeight();
+  }
 
  private:
   // Hands the block to the layer's kept big blocks (EMemKeepBig); `bytes`
@@ -175,7 +242,7 @@ class E2DSurface : public E2DSurfaceBase {
                uint32_t value = 0);
   int PutPixel(int32_t x, int32_t y, ECOLOR color, uint32_t flags = 0, uint32_t value = 0);
   // The colour word of a pixel; 0 outside the surface.
-  ECOLOR GetPixel(int32_t x, int32_t y) const;
+  ECOLOR GetPixel(int32_t x, int32_t y) const { return Inside(x, y) ? ReadWord(x, y) & 0xFFFFFF : 0; }
 
   // What a keyed blit of this surface can change: `ink` becomes the smallest
   // rectangle holding every pixel that is not the colour key (all zero when
@@ -214,5 +281,5 @@ class E2DSurfaceRGBA : public E2DSurfaceBase {
   // 0 unless not zeroed (see E2DSurface::Create).
   int Create(uint32_t width, uint32_t height, int32_t format = E_PIXELFORMAT_XRGB, bool zeroed = true);
   // The colour word with alpha in bits 24-31; 0 outside the surface.
-  ECOLOR GetPixel(int32_t x, int32_t y) const;
+  ECOLOR GetPixel(int32_t x, int32_t y) const { return Inside(x, y) ? ReadWord(x, y) : 0; }
 };
