@@ -160,8 +160,11 @@ function(tovali_add_benchmark name)
   target_link_libraries(${name} PRIVATE tovali_bench_support ${ARG_LIBS} benchmark::benchmark)
   # Timed only in the Release tree (no debug information); elsewhere they
   # are compiled to stay buildable, and full debug information was about a
-  # quarter of their compile. Line tables still place a crash, as in test
-  # code; TOVALI_TEST_FULL_DEBUG gives them the full information.
+  # quarter of their compile, optimising their own code another third (the
+  # libraries they call keep the build type's flags). Line tables still
+  # place a crash, as in test code; TOVALI_TEST_FULL_DEBUG gives them the
+  # full information.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-O0>)
   if(NOT TOVALI_TEST_FULL_DEBUG)
     target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
   endif()

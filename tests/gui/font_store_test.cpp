@@ -46,7 +46,7 @@ std::string Strip(int count, StripKind kind) {
   const auto image = tovali::fontgen::LayOutStrip(cells, 6, kind);
   const auto bytes = kind == StripKind::Mask ? tovali::fontgen::EncodeEbmGrey(image)
                                              : tovali::fontgen::EncodeEbm565(image);
-  return std::string(bytes.begin(), bytes.end());
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 const char kLayout[] = R"(

@@ -19,7 +19,7 @@ using tovali::art::MakeEbm;
 using tovali::art::Rgba;
 using tovali::art::RgbaImage;
 
-std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
 
 class LayoutImagesTest : public tovali::test::ImageDisplayTest {
  protected:

@@ -21,9 +21,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "crawl_judges.h"
@@ -340,13 +342,12 @@ void JudgeTargetsDrawn(const std::vector<TapTarget>& targets, const State& here,
 
 // ---- judging a step ----
 
+// The standard library's byte hash, eight bytes a step and compiled
+// optimised: a word-by-word loop here was a third of a sanitized crawl.
 uint64_t PictureHash(EHeadless& driver) {
   const EPresentedFrame& frame = driver.Backend().Presented();
-  const uint32_t* words = frame.Words();
-  const size_t count = static_cast<size_t>(frame.Width()) * frame.Height();
-  uint64_t hash = 1469598103934665603ull;
-  for (size_t i = 0; i < count; ++i) hash = (hash ^ words[i]) * 1099511628211ull;
-  return hash;
+  const size_t bytes = static_cast<size_t>(frame.Width()) * frame.Height() * sizeof(uint32_t);
+  return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(frame.Words()), bytes));
 }
 
 // What the state shows after each frame with nothing pressed, for the

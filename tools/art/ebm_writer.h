@@ -80,27 +80,59 @@ inline void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
 // Pixel rows of an image in a tag's file layout. "8GA" stores the green
 // channel as the grey level (callers turn coverage into grey first).
 inline std::vector<uint8_t> EncodeRows(std::string_view tag, const RgbaImage& image) {
-  std::vector<uint8_t> out;
-  out.reserve(size_t{RowBytes(tag, image.width)} * image.height);
+  // The layout is told once, not per pixel: the tests build their pictures
+  // with this, unoptimised and under the sanitizers, where a choice made at
+  // each pixel was most of a fixture's set-up.
+  enum class Layout { kBgra, kRgba, k565, k565Alpha, kGrey };
+  Layout layout = Layout::kGrey;
+  size_t pixelBytes = 1;
+  if (tag == "32_" || tag == "32A") {
+    layout = Layout::kBgra;
+    pixelBytes = 4;
+  } else if (tag == "32-" || tag == "32a") {
+    layout = Layout::kRgba;
+    pixelBytes = 4;
+  } else if (tag == "565" || tag == "56i") {
+    layout = Layout::k565;
+    pixelBytes = 2;
+  } else if (tag == "16A") {
+    layout = Layout::k565Alpha;
+    pixelBytes = 4;
+  }
+  const size_t padding = layout == Layout::k565 && (image.width & 1) ? 2 : 0;
+  std::vector<uint8_t> out((pixelBytes * image.width + padding) * image.height, 0);
+  uint8_t* at = out.data();
   for (uint32_t y = 0; y < image.height; ++y) {
-    for (uint32_t x = 0; x < image.width; ++x) {
-      uint32_t c = image.At(x, y);
-      uint8_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF, a = c >> 24;
-      if (tag == "32_" || tag == "32A") {
-        out.insert(out.end(), {b, g, r, a});
-      } else if (tag == "32-" || tag == "32a") {
-        out.insert(out.end(), {r, g, b, a});
-      } else if (tag == "565" || tag == "56i") {
-        uint16_t p = To565(c);
-        out.insert(out.end(), {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8)});
-      } else if (tag == "16A") {
-        uint16_t p = To565(c);
-        out.insert(out.end(), {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), 0, a});
-      } else {
-        out.push_back(g);
+    for (uint32_t x = 0; x < image.width; ++x, at += pixelBytes) {
+      const uint32_t c = image.At(x, y);
+      const uint8_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF, a = c >> 24;
+      switch (layout) {
+        case Layout::kBgra:
+          at[0] = b;
+          at[1] = g;
+          at[2] = r;
+          at[3] = a;
+          break;
+        case Layout::kRgba:
+          at[0] = r;
+          at[1] = g;
+          at[2] = b;
+          at[3] = a;
+          break;
+        case Layout::k565:
+        case Layout::k565Alpha: {
+          const uint16_t p = To565(c);
+          at[0] = static_cast<uint8_t>(p);
+          at[1] = static_cast<uint8_t>(p >> 8);
+          if (layout == Layout::k565Alpha) at[3] = a;
+          break;
+        }
+        case Layout::kGrey:
+          at[0] = g;
+          break;
       }
     }
-    if ((tag == "565" || tag == "56i") && (image.width & 1)) out.insert(out.end(), {0, 0});
+    at += padding;
   }
   return out;
 }
@@ -110,15 +142,15 @@ inline std::vector<uint8_t> WriteEbm(EbmHeader header, std::span<const uint8_t> 
   if (header.dataSize == 0) header.dataSize = static_cast<uint32_t>(pixelBytes.size());
   std::vector<uint8_t> out;
   out.reserve(kEbmHeaderSize + pixelBytes.size());
-  out.insert(out.end(), {'e', 'B', 'M', 0});
-  char tag[4] = {0, 0, 0, 0};
-  std::memcpy(tag, header.tag.data(), std::min<size_t>(3, header.tag.size()));
-  out.insert(out.end(), tag, tag + 4);
+  for (char c : {'e', 'B', 'M', '\0'}) out.push_back(static_cast<uint8_t>(c));
+  for (size_t i = 0; i < 4; ++i) out.push_back(i < std::min<size_t>(3, header.tag.size()) ? header.tag[i] : 0);
   for (uint32_t v : {header.width, header.height, header.dataSize, header.frames, header.frameWidth, header.colorKey,
                      header.reserved32, header.frameHeight, header.dataOffset, header.reserved44}) {
     PutLe32(out, v);
   }
-  out.insert(out.end(), pixelBytes.begin(), pixelBytes.end());
+  const size_t headerBytes = out.size();
+  out.resize(headerBytes + pixelBytes.size());
+  if (!pixelBytes.empty()) std::memcpy(out.data() + headerBytes, pixelBytes.data(), pixelBytes.size());
   return out;
 }
 

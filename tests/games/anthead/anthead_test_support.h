@@ -144,7 +144,7 @@ class AntHeadTest : public GameWindowTest<CAntHead_GameWnd> {
       images.push_back(image);
     }
     std::vector<uint8_t> bytes = frames == 1 ? art::MakeEbm(tag, images[0]) : art::MakeStrip(tag, images, art::kMagenta);
-    pictures_[id] = std::string(bytes.begin(), bytes.end());
+    pictures_[id] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   void AddAntHeadPictures() {
     AddStrip(kAntennasL, "32_", 14, 8, 3, kAntennaColour);

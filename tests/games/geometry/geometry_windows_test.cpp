@@ -99,7 +99,7 @@ class GeometryWindowTest : public GameWindowTest<CGeometry_GameWnd> {
   }
   void AddPicture(uint32_t id, uint32_t w, uint32_t h, uint32_t colour) {
     std::vector<uint8_t> bytes = art::MakeEbm("32_", art::RgbaImage(w, h, colour | 0xFF000000u));
-    pictures_[id] = std::string(bytes.begin(), bytes.end());
+    pictures_[id] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   void Make(int32_t difficulty = 0) {
     ASSERT_EQ(CreateGame(IDW_GEOMETRY_GAME_WND, [] { return 0; }, [](int32_t lo, int32_t) { return lo; }), 0);

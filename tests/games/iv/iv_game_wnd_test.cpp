@@ -172,7 +172,7 @@ TEST_F(IVGameTest, AWrongAnswerFrameOfFourEdgePictures) {
     guides.green = 8;
     guides.blue = 16;
     const std::vector<uint8_t> bytes = tovali::art::MakeEbm("32_", tovali::art::AddGuides(plain, sideways, guides));
-    pictures_[7001 + edge] = std::string(bytes.begin(), bytes.end());
+    pictures_[7001 + edge] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   OpenPictures();
   LoadLayouts(

@@ -107,7 +107,7 @@ class MatchesWindowTest : public GameWindowTest<CMatches_GameWnd> {
     std::vector<art::RgbaImage> images(static_cast<size_t>(frames), art::RgbaImage(w, h, colour | 0xFF000000u));
     std::vector<uint8_t> bytes =
         frames == 1 ? art::MakeEbm("32_", images[0]) : art::MakeStrip("32_", images, art::kMagenta);
-    pictures_[id] = std::string(bytes.begin(), bytes.end());
+    pictures_[id] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   void Make(const std::string& add = "0", const std::string& del = "0", const std::string& barKeys = "",
             const std::string& fieldKeys = "field_number_size = 10 10\n", uint32_t runFlags = MGF_FREE_PLAY,

@@ -124,7 +124,7 @@ class MSWindowTest : public GameWindowTest<CMSGameWnd> {
       images.emplace_back(side, side, art::Rgba(10 + 15 * k, 200, 60));
     }
     std::vector<uint8_t> bytes = art::MakeStrip("32_", images, art::kMagenta);
-    pictures_[id] = std::string(bytes.begin(), bytes.end());
+    pictures_[id] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   // The trainer, MS's layout and the game window, started at the difficulty.
   void MakeGame(int32_t difficulty = 0, const std::string& windowKeys = "",

@@ -97,7 +97,7 @@ class NumbersWindowTest : public GameWindowTest<CNumbers_GameWnd> {
     guides.green = 10;
     guides.blue = 20;
     std::vector<uint8_t> bytes = art::MakeEbm("32_", art::AddGuides(image, true, guides));
-    pictures_[id] = std::string(bytes.begin(), bytes.end());
+    pictures_[id] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   // The trainer, Numbers' layout and the game window, started at the
   // difficulty with a seeded board.

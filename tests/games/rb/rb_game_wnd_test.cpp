@@ -286,7 +286,7 @@ class RBThemeTest : public RBGameTest {
     for (uint32_t colour : colours) images.emplace_back(w, h, colour);
     std::vector<uint8_t> bytes =
         images.size() == 1 ? art::MakeEbm("32_", images[0]) : art::MakeStrip("32_", images, art::kMagenta);
-    pictures_[id] = std::string(bytes.begin(), bytes.end());
+    pictures_[id] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
 };
 

@@ -112,7 +112,7 @@ class SudokuWindowTest : public GameWindowTest<CSudokuGameWnd> {
     }
     std::vector<uint8_t> bytes =
         frames == 1 ? art::MakeEbm("32_", images[0]) : art::MakeStrip("32_", images, art::kMagenta);
-    pictures_[id] = std::string(bytes.begin(), bytes.end());
+    pictures_[id] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   // The trainer, the layout and a game window handed a run of the kind; the
   // level is not set up yet (see Play).

@@ -99,7 +99,7 @@ class ControlsTest : public GuiFixture {
     }
     std::vector<uint8_t> bytes =
         frames == 1 ? art::MakeEbm("32_", images[0]) : art::MakeStrip("32_", images, art::kMagenta);
-    pictures_[id] = std::string(bytes.begin(), bytes.end());
+    pictures_[id] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   // A picture stretching sideways: caps of `cap` pixels, a middle of `middle`.
   void AddSlicedPicture(uint32_t id, uint32_t cap, uint32_t middle, uint32_t h) {
@@ -110,7 +110,7 @@ class ControlsTest : public GuiFixture {
     guides.blue = static_cast<int>(cap + middle);
     const art::RgbaImage guided = art::AddGuides(image, true, guides);
     std::vector<uint8_t> bytes = art::MakeEbm("32_", guided);
-    pictures_[id] = std::string(bytes.begin(), bytes.end());
+    pictures_[id] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
   // Writes the pictures into an archive and opens it as the resource set.
   void OpenPictures() {

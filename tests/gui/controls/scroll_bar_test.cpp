@@ -174,7 +174,7 @@ class ScrollBarPictureTest : public ControlsTest {
     art::RgbaImage thumb(20, 40, art::Rgba(40, 80, 120));
     thumb.At(0, 0) = art::kMagenta | 0xFF000000u;
     const std::vector<uint8_t> bytes = art::MakeEbm("565", thumb);
-    pictures_[kThumb565] = std::string(bytes.begin(), bytes.end());
+    pictures_[kThumb565] = std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     AddPicture(kThumb32, 20, 40, 1, true);
     AddSlicedPicture(kSlicedTrack, 10, 4, 20);
     OpenPictures();

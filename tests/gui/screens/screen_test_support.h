@@ -20,7 +20,7 @@
 
 namespace tovali::test {
 
-inline std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
 
 // Adds ini text as one layout file of the parser; false (with a failure
 // reported) when the text does not compile.
