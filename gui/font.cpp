@@ -312,9 +312,12 @@ CeTextInkScope::~CeTextInkScope() {
   const int32_t width = area_.right - area_.left;
   const int32_t height = area_.bottom - area_.top;
   std::vector<uint8_t> ink(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  // IsColorKeyPixel's comparison, with the key's pixel worked out once.
+  const int32_t format = picture_.GetFormat();
+  const uint32_t key = EColorToPixel(picture_.GetColorKey() & 0xFFFFFF, format);
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      if (!IsColorKeyPixel(picture_, picture_.GetPixel(x, y))) ink[static_cast<size_t>(y * width + x)] = 1;
+      if (EColorToPixel(picture_.GetPixel(x, y), format) != key) ink[static_cast<size_t>(y * width + x)] = 1;
     }
   }
   watch_->After(surface_, area_, ink.data(), text_, lineHeight_);

@@ -193,14 +193,34 @@ class InkJudge : public CeTextInkWatch {
     }
     if (body.empty()) return;
     // The text's colour is the one most of its body shows; a pixel of
-    // another colour is a blend at an edge or a glyph crossing another.
-    std::map<ECOLOR, size_t> colours;
-    for (const auto& [drawn, behind] : body) ++colours[drawn];
-    const ECOLOR colour =
-        std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+    // another colour is a blend at an edge or a glyph crossing another (of
+    // colours shown as often, the lowest word).
+    std::vector<ECOLOR> drawnColours;
+    drawnColours.reserve(body.size());
+    for (const auto& [drawn, behind] : body) drawnColours.push_back(drawn);
+    std::sort(drawnColours.begin(), drawnColours.end());
+    ECOLOR colour = drawnColours.front();
+    size_t most = 0;
+    for (size_t run = 0; run < drawnColours.size();) {
+      size_t end = run;
+      while (end < drawnColours.size() && drawnColours[end] == drawnColours[run]) ++end;
+      if (end - run > most) {
+        most = end - run;
+        colour = drawnColours[run];
+      }
+      run = end;
+    }
+    // A body lies mostly on one ground: its ratio is worked out once a run
+    // of pixels on the same colour.
     std::vector<std::pair<double, ECOLOR>> ratios;
-    for (const auto& [drawn, behind] : body) ratios.emplace_back(ContrastRatio(colour, behind), behind);
+    ratios.reserve(body.size());
+    for (const auto& [drawn, behind] : body) {
+      if (ratios.empty() || ratios.back().second != behind) {
+        ratios.emplace_back(ContrastRatio(colour, behind), behind);
+      } else {
+        ratios.push_back(ratios.back());
+      }
+    }
     // A quarter of the body may lie on a busier spot (a line of a picture
     // passing behind): readable still, where a quarter more would not be.
     const size_t quarter = ratios.size() / 4;
