@@ -44,6 +44,11 @@ function(tovali_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(TOVALI_LIBRARY_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVALI_LIBRARY_UNITY_BATCH})
+    # As for the tests' batches below: GCC takes an included source for a
+    # header and warns of a type in its anonymous namespace.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   # Every library is compiled with the same flags (clang refuses a
   # precompiled header made with others: a source compiled with its own
@@ -136,11 +141,6 @@ function(tovali_add_fuzzer name source)
     endif()
     add_executable(${target} ${source} $<TARGET_OBJECTS:tovali_fuzz_replay>)
     target_compile_definitions(${target} PRIVATE ${source_dir_definition})
-    # A replay is test code: line tables place a failure, as for the tests
-    # (full debug information was about a quarter of the compile).
-    if(NOT TOVALI_TEST_FULL_DEBUG)
-      target_compile_options(${target} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
-    endif()
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     add_test(NAME fuzz_replay.${name} COMMAND ${target} ${corpus})
     set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
@@ -158,16 +158,10 @@ function(tovali_add_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tovali_bench_support ${ARG_LIBS} benchmark::benchmark)
-  # Timed only in the Release tree (no debug information); elsewhere they
-  # are compiled to stay buildable, and full debug information was about a
-  # quarter of their compile, optimising their own code another third (the
-  # libraries they call keep the build type's flags). Line tables still
-  # place a crash, as in test code; TOVALI_TEST_FULL_DEBUG gives them the
-  # full information.
+  # Timed only in the Release tree; elsewhere they are compiled to stay
+  # buildable, and optimising their own code was a third of their compile
+  # (the libraries they call keep the build type's flags).
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-O0>)
-  if(NOT TOVALI_TEST_FULL_DEBUG)
-    target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
-  endif()
   set_property(GLOBAL APPEND PROPERTY TOVALI_BENCHMARKS ${name})
 endfunction()
 

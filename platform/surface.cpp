@@ -330,6 +330,10 @@ void E2DSurfaceBase::Unlock() {
 
 E2DSurface::~E2DSurface() = default;
 
+// Out of line: unoptimised test code reads pictures pixel by pixel, and the
+// layer's own code is optimised whatever the build.
+ECOLOR E2DSurface::GetPixel(int32_t x, int32_t y) const { return Inside(x, y) ? ReadWord(x, y) & kColorBits : 0; }
+
 int E2DSurface::Create(uint32_t width, uint32_t height, int32_t format, bool zeroed) {
   colorKey_ = E_COLOR_KEY;
   return Allocate(width, height, format, zeroed);
@@ -942,6 +946,8 @@ int E2DSurface::BlitRotatedScaled(int32_t cx, int32_t cy, const E2DSurface* src,
 // E2DSurfaceRGBA
 
 E2DSurfaceRGBA::~E2DSurfaceRGBA() = default;
+
+ECOLOR E2DSurfaceRGBA::GetPixel(int32_t x, int32_t y) const { return Inside(x, y) ? ReadWord(x, y) : 0; }
 
 int E2DSurfaceRGBA::Create(uint32_t width, uint32_t height, int32_t format, bool zeroed) {
   if (format != E_PIXELFORMAT_XRGB && format != E_PIXELFORMAT_XBGR) {

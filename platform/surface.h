@@ -242,7 +242,7 @@ class E2DSurface : public E2DSurfaceBase {
                uint32_t value = 0);
   int PutPixel(int32_t x, int32_t y, ECOLOR color, uint32_t flags = 0, uint32_t value = 0);
   // The colour word of a pixel; 0 outside the surface.
-  ECOLOR GetPixel(int32_t x, int32_t y) const { return Inside(x, y) ? ReadWord(x, y) & 0xFFFFFF : 0; }
+  ECOLOR GetPixel(int32_t x, int32_t y) const;
 
   // What a keyed blit of this surface can change: `ink` becomes the smallest
   // rectangle holding every pixel that is not the colour key (all zero when
@@ -281,5 +281,5 @@ class E2DSurfaceRGBA : public E2DSurfaceBase {
   // 0 unless not zeroed (see E2DSurface::Create).
   int Create(uint32_t width, uint32_t height, int32_t format = E_PIXELFORMAT_XRGB, bool zeroed = true);
   // The colour word with alpha in bits 24-31; 0 outside the surface.
-  ECOLOR GetPixel(int32_t x, int32_t y) const { return Inside(x, y) ? ReadWord(x, y) : 0; }
+  ECOLOR GetPixel(int32_t x, int32_t y) const;
 };

@@ -5,7 +5,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/sweep_starts.cmake)
 
 execute_process(
   COMMAND ${SWEEP} --res-dir ${RES_DIR} --work ${WORK}/sweep --program ${TOVALI} --starts ${WORK}/starts.txt
-          --from ${PAIR_FROM} --jobs 4
+          --from ${PAIR_FROM} --errors ${PAIR_ERRORS} --jobs 4
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out

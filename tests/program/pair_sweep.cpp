@@ -29,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +65,7 @@ struct Settings {
   std::string startsFile;
   std::string only;
   uint32_t from = 6;  // the renames fail from the 1st .. this call on
+  uint32_t errors = 4;  // with the first this many of kErrors
   uint32_t jobs = 4;  // starts swept at once
 } g_settings;
 
@@ -280,7 +283,7 @@ const struct {
 
 void SweepRenames(const tovali::test::SweepStart& start, std::map<std::string, RenameTally>* byError) {
   {
-    for (const auto& error : kErrors) {
+    for (const auto& error : std::span(kErrors).first(std::min<size_t>(g_settings.errors, std::size(kErrors)))) {
       RenameTally& tally = (*byError)[error.name];
       for (uint32_t from = 1; from <= g_settings.from; ++from) {
         const std::string folder =
@@ -477,6 +480,9 @@ bool ParseArguments(int argc, char** argv) {
     } else if (arg == "--from") {
       if (!value(&text)) return false;
       g_settings.from = std::max<uint32_t>(1, static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10)));
+    } else if (arg == "--errors") {
+      if (!value(&text)) return false;
+      g_settings.errors = std::max<uint32_t>(1, static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 10)));
     } else {
       return false;
     }
@@ -489,7 +495,7 @@ bool ParseArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv)) {
-    std::fprintf(stderr, "usage: %s --res-dir DIR --work DIR --program TOVALI --starts FILE [--from N] [--jobs N]\n"
+    std::fprintf(stderr, "usage: %s --res-dir DIR --work DIR --program TOVALI --starts FILE [--from N] [--errors N] [--jobs N]\n"
                  "       [--only NAME,...]\n",
                  argv[0]);
     return 2;
