@@ -35,6 +35,16 @@ set(TOVALI_LIBRARY_UNITY_BATCH 8 CACHE STRING "Library sources per batch with TO
 option(TOVALI_TEST_UNITY "Compile a test executable's sources in batches" ON)
 set(TOVALI_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per batch with TOVALI_TEST_UNITY")
 
+# A target's sources compiled `size` at a time as one unit. GCC warns of a
+# type in an anonymous namespace once its source is included rather than
+# compiled; a batch is still one unit, so no type crosses into another.
+function(tovali_compile_in_batches name size)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # tovali_add_library(NAME SOURCES ... [LIBS ...])
 # A subsystem library; its folder's parent is the include root, so code
 # includes "foundation/cstring.h", "platform/surface.h" and so on.
@@ -43,12 +53,7 @@ function(tovali_add_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(TOVALI_LIBRARY_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVALI_LIBRARY_UNITY_BATCH})
-    # As for the tests' batches below: GCC takes an included source for a
-    # header and warns of a type in its anonymous namespace.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
+    tovali_compile_in_batches(${name} ${TOVALI_LIBRARY_UNITY_BATCH})
   endif()
   # Every library is compiled with the same flags (clang refuses a
   # precompiled header made with others: a source compiled with its own
@@ -89,13 +94,7 @@ function(tovali_add_test name)
     target_precompile_headers(${name} REUSE_FROM tovali_test_pch)
   endif()
   if(TOVALI_TEST_UNITY)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TOVALI_TEST_UNITY_BATCH})
-    # GCC warns of a fixture in an anonymous namespace once its source is
-    # included rather than compiled; a batch is still one unit, so no type
-    # crosses into another.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
+    tovali_compile_in_batches(${name} ${TOVALI_TEST_UNITY_BATCH})
   endif()
   if(TOVALI_TEST_WHOLE_EXECUTABLES AND NOT ARG_PER_CASE)
     add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
