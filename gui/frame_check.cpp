@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <typeinfo>
 #include <utility>
 
@@ -193,23 +194,12 @@ class InkJudge : public CeTextInkWatch {
     }
     if (body.empty()) return;
     // The text's colour is the one most of its body shows; a pixel of
-    // another colour is a blend at an edge or a glyph crossing another (of
-    // colours shown as often, the lowest word).
-    std::vector<ECOLOR> drawnColours;
-    drawnColours.reserve(body.size());
-    for (const auto& [drawn, behind] : body) drawnColours.push_back(drawn);
-    std::sort(drawnColours.begin(), drawnColours.end());
-    ECOLOR colour = drawnColours.front();
-    size_t most = 0;
-    for (size_t run = 0; run < drawnColours.size();) {
-      size_t end = run;
-      while (end < drawnColours.size() && drawnColours[end] == drawnColours[run]) ++end;
-      if (end - run > most) {
-        most = end - run;
-        colour = drawnColours[run];
-      }
-      run = end;
-    }
+    // another colour is a blend at an edge or a glyph crossing another.
+    std::map<ECOLOR, size_t> colours;
+    for (const auto& [drawn, behind] : body) ++colours[drawn];
+    const ECOLOR colour =
+        std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
     // A body lies mostly on one ground: its ratio is worked out once a run
     // of pixels on the same colour.
     std::vector<std::pair<double, ECOLOR>> ratios;
