@@ -39,8 +39,6 @@ constexpr SMenuCommand kMenuCommands[] = {
     {"ex_menu_profiles_btn", CMD_EX_PROFILES, IDM_PROFILES},
 };
 
-bool IsEmptyRect(const efcRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 }  // namespace
 
 CExMenuWnd::CExMenuWnd() {

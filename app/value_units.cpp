@@ -40,6 +40,12 @@ void FormatValueWithUnits(CString& out, int32_t value, int32_t withUnits, int32_
   }
 }
 
+CString ValueWithUnits(int32_t value, int32_t withUnits) {
+  CString text;
+  FormatValueWithUnits(text, value, withUnits, 1);
+  return text;
+}
+
 void FormatSpeed(CString& out, int32_t value) { out.Format(L"%d km/h", value < 0 ? 0 : value); }
 
 void ResetPointsUnitText() { Words() = SUnitWords{}; }

@@ -22,18 +22,24 @@ endif()
 option(TOVALI_LIBRARY_PCH "Precompile the standard headers the libraries share" ${library_pch_default})
 # Most of a library source's compile is the headers it shares with the
 # rest of its folder (the standard library's, the window framework's, the
-# game's own); compiled a few at a time as one unit they are parsed once per
-# batch. Anything a source keeps to itself stays in its anonymous namespace,
-# so two sources of a library never give one name to two things.
+# game's own) and the code of their inline functions and templates, which
+# every unit that uses them compiles again; compiled together as one unit,
+# a library parses and compiles those once. Anything a source keeps to
+# itself stays in its anonymous namespace, so two sources of a library never
+# give one name to two things. A batch of 64 holds every library whole: a
+# sixth less CPU than batches of 8 (GCC and clang alike), with no unit over
+# half a minute; a smaller batch rebuilds less after a change to one source.
 option(TOVALI_LIBRARY_UNITY "Compile a library's sources in batches" ON)
-set(TOVALI_LIBRARY_UNITY_BATCH 8 CACHE STRING "Library sources per batch with TOVALI_LIBRARY_UNITY")
+set(TOVALI_LIBRARY_UNITY_BATCH 64 CACHE STRING "Library sources per batch with TOVALI_LIBRARY_UNITY")
 # A test source's own cases take about a third of its compile; the rest is
 # the standard, GoogleTest and project headers it shares with its
-# neighbours. Compiling a folder's test sources a few at a time as one unit
-# parses those once per batch. OFF compiles each alone (a source that
-# leans on a neighbour's includes shows up so).
+# neighbours and the templates they instantiate (GoogleTest's assertions,
+# the containers). Compiling an executable's test sources together as one
+# unit does those once: a sixth less CPU with GCC than batches of 8, a tenth
+# with clang. OFF compiles each alone (a source that leans on a neighbour's
+# includes shows up so).
 option(TOVALI_TEST_UNITY "Compile a test executable's sources in batches" ON)
-set(TOVALI_TEST_UNITY_BATCH 8 CACHE STRING "Test sources per batch with TOVALI_TEST_UNITY")
+set(TOVALI_TEST_UNITY_BATCH 64 CACHE STRING "Test sources per batch with TOVALI_TEST_UNITY")
 
 # A target's sources compiled `size` at a time as one unit. GCC warns of a
 # type in an anonymous namespace once its source is included rather than
@@ -108,42 +114,113 @@ function(tovali_add_test name)
   endif()
 endfunction()
 
-# tovali_add_fuzzer(NAME SOURCE [LIBS ...])
+# tovali_add_fuzzer(NAME SOURCE [LIBS ...] [DEFINITIONS ...] [AFTER ...])
 # fuzz/<NAME>.cpp defines LLVMFuzzerTestOneInput. With TOVALI_FUZZ, or in a
-# clang sanitizer build, it becomes a libFuzzer binary; otherwise a replay
-# driver runs it. Except in TOVALI_FUZZ (no tests), ctest replays every input
-# of fuzz/corpus/<NAME>/ (crashes found included) on every build.
+# clang sanitizer build, it becomes a libFuzzer binary fuzz_<NAME>;
+# otherwise one replay executable holds every target (tovali_fuzz_replays,
+# made by tovali_add_fuzz_replays). Except in TOVALI_FUZZ (no tests), ctest
+# replays every input of fuzz/corpus/<NAME>/ (crashes found included) on
+# every build. DEFINITIONS: compile definitions its source needs; AFTER:
+# targets that must be built before it runs (made in any folder).
 function(tovali_add_fuzzer name source)
   if(NOT TOVALI_FUZZ AND NOT TOVALI_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;DEFINITIONS;AFTER" ${ARGN})
   set(target fuzz_${name})
   set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   # The judge of a played-out run reads the results sections the layouts ship.
-  set(source_dir_definition TOVALI_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set(definitions TOVALI_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ${ARG_DEFINITIONS})
   if(TOVALI_FUZZ OR TOVALI_LIBFUZZER)
     add_executable(${target} ${source})
-    target_compile_definitions(${target} PRIVATE ${source_dir_definition})
+    target_compile_definitions(${target} PRIVATE ${definitions})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    set_property(GLOBAL APPEND PROPERTY TOVALI_FUZZERS_AFTER "${target}:${ARG_AFTER}")
     if(TOVALI_LIBFUZZER)
-      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+      # Here the binaries only replay: their own code unoptimised, as test
+      # code is, compiles in two fifths less time (the libraries they call
+      # keep the build type's flags).
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link $<$<CONFIG:Debug,RelWithDebInfo>:-O0>)
       # -runs=0: run every corpus input once, mutate nothing, write nothing.
       add_test(NAME fuzz_replay.${name} COMMAND ${target} -runs=0 ${corpus})
       set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
     endif()
   else()
-    # One replay driver for every target: compiled once, not once per target.
-    if(NOT TARGET tovali_fuzz_replay)
-      add_library(tovali_fuzz_replay OBJECT ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
-    endif()
-    add_executable(${target} ${source} $<TARGET_OBJECTS:tovali_fuzz_replay>)
-    target_compile_definitions(${target} PRIVATE ${source_dir_definition})
-    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
-    add_test(NAME fuzz_replay.${name} COMMAND ${target} ${corpus})
+    set_property(GLOBAL APPEND PROPERTY TOVALI_REPLAYED_FUZZERS ${name})
+    set_property(GLOBAL PROPERTY TOVALI_FUZZER_SOURCE_${name} ${source})
+    set_property(GLOBAL APPEND PROPERTY TOVALI_FUZZ_REPLAY_LIBS ${ARG_LIBS})
+    set_property(GLOBAL APPEND PROPERTY TOVALI_FUZZ_REPLAY_DEFINITIONS ${definitions})
+    set_property(GLOBAL APPEND PROPERTY TOVALI_FUZZ_REPLAY_AFTER ${ARG_AFTER})
+    add_test(NAME fuzz_replay.${name} COMMAND tovali_fuzz_replays ${name} ${corpus})
     set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
   endif()
+endfunction()
+
+# The replay executable of every fuzz target declared so far, called once
+# every folder has declared its own (the top CMakeLists.txt). Each target's
+# source is compiled with its entry renamed, so that one executable holds
+# them all and the first argument picks one: a target alone was a source
+# and a link of its own, most of it the same headers parsed and the same
+# inline code compiled again. The libFuzzer binaries (TOVALI_FUZZ, the
+# sanitizer build) stay one a target; so do their sources.
+function(tovali_add_fuzz_replays)
+  get_property(names GLOBAL PROPERTY TOVALI_REPLAYED_FUZZERS)
+  if(names)
+    set(folder ${CMAKE_BINARY_DIR}/fuzz_replays)
+    set(sources "")
+    set(declarations "")
+    set(entries "")
+    foreach(name ${names})
+      get_property(source GLOBAL PROPERTY TOVALI_FUZZER_SOURCE_${name})
+      file(CONFIGURE OUTPUT ${folder}/${name}.cpp CONTENT [[
+// Generated by tovali_add_fuzz_replays: @name@'s entry, named for the table.
+#define LLVMFuzzerTestOneInput TovaliFuzzEntry_@name@
+#include "@source@"
+#undef LLVMFuzzerTestOneInput
+]] @ONLY)
+      list(APPEND sources ${folder}/${name}.cpp)
+      string(APPEND declarations "extern \"C\" int TovaliFuzzEntry_${name}(const uint8_t* data, size_t size);\n")
+      string(APPEND entries "    {\"${name}\", &TovaliFuzzEntry_${name}},\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${folder}/table.cpp CONTENT [[
+// Generated by tovali_add_fuzz_replays: every replayed target's entry.
+#include "fuzz/replay_table.h"
+
+@declarations@
+std::span<const SFuzzEntry> FuzzEntries() {
+  static const SFuzzEntry entries[] = {
+@entries@  };
+  return entries;
+}
+]] @ONLY)
+    get_property(libs GLOBAL PROPERTY TOVALI_FUZZ_REPLAY_LIBS)
+    get_property(definitions GLOBAL PROPERTY TOVALI_FUZZ_REPLAY_DEFINITIONS)
+    get_property(after GLOBAL PROPERTY TOVALI_FUZZ_REPLAY_AFTER)
+    list(REMOVE_DUPLICATES libs)
+    list(REMOVE_DUPLICATES definitions)
+    add_executable(tovali_fuzz_replays ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp ${folder}/table.cpp ${sources})
+    target_include_directories(tovali_fuzz_replays PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_definitions(tovali_fuzz_replays PRIVATE ${definitions})
+    target_link_libraries(tovali_fuzz_replays PRIVATE ${libs})
+    tovali_compile_in_batches(tovali_fuzz_replays 64)
+    foreach(target ${after})
+      if(TARGET ${target})
+        add_dependencies(tovali_fuzz_replays ${target})
+      endif()
+    endforeach()
+  endif()
+  # The libFuzzer binaries' own AFTER targets.
+  get_property(pairs GLOBAL PROPERTY TOVALI_FUZZERS_AFTER)
+  foreach(pair ${pairs})
+    string(REPLACE ":" ";" parts "${pair}")
+    list(POP_FRONT parts target)
+    foreach(dependency ${parts})
+      if(TARGET ${dependency})
+        add_dependencies(${target} ${dependency})
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # tovali_add_benchmark(NAME SOURCES ... [LIBS ...])
@@ -161,6 +238,12 @@ function(tovali_add_benchmark name)
   # buildable, and optimising their own code was a third of their compile
   # (the libraries they call keep the build type's flags).
   target_compile_options(${name} PRIVATE $<$<CONFIG:Debug,RelWithDebInfo>:-O0>)
+  if(TOVALI_TEST_PCH)
+    # The platform library's thread macros, which the shared header was
+    # made with, for a benchmark that links no library of ours as well.
+    target_link_libraries(${name} PRIVATE tovali_platform)
+    target_precompile_headers(${name} REUSE_FROM tovali_bench_pch)
+  endif()
   set_property(GLOBAL APPEND PROPERTY TOVALI_BENCHMARKS ${name})
 endfunction()
 

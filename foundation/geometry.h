@@ -30,6 +30,9 @@ struct efcRect {
   bool operator!=(const efcRect& o) const { return !(*this == o); }
 };
 
+// Nothing inside: no width or no height.
+inline bool IsEmptyRect(const efcRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
 // (x1 - x2)^2 + (y1 - y2)^2 in 32-bit arithmetic (wrapping, as the games'
 // hit tests only ever pass screen coordinates).
 int32_t DistanceSq(const efcPoint& a, const efcPoint& b);

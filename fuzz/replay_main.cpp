@@ -1,19 +1,23 @@
 // Replays a fuzz target over its committed corpus in the ordinary build, so
 // ctest checks every corpus input (and every crash once found) on each run.
-// Arguments: files or folders; folders are read recursively.
+// Arguments: the target's name, then files or folders; folders are read
+// recursively.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "fuzz/replay_table.h"
 
 namespace {
 
-bool RunFile(const std::filesystem::path& path) {
+using Entry = int (*)(const uint8_t* data, size_t size);
+
+bool RunFile(Entry entry, const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "cannot read %s\n", path.c_str());
@@ -22,32 +26,42 @@ bool RunFile(const std::filesystem::path& path) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // A copy of exactly the input's size, so ASan sees any read past its end.
   std::vector<uint8_t> exact(bytes);
-  LLVMFuzzerTestOneInput(exact.empty() ? nullptr : exact.data(), exact.size());
+  entry(exact.empty() ? nullptr : exact.data(), exact.size());
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  Entry entry = nullptr;
+  for (const SFuzzEntry& known : FuzzEntries()) {
+    if (argc > 1 && std::strcmp(argv[1], known.name) == 0) entry = known.run;
+  }
+  if (entry == nullptr) {
+    std::fprintf(stderr, "usage: %s TARGET [FILE or FOLDER ...]; the targets:", argv[0]);
+    for (const SFuzzEntry& known : FuzzEntries()) std::fprintf(stderr, " %s", known.name);
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
   int count = 0;
   bool ok = true;
   // The empty input is always worth a run.
-  LLVMFuzzerTestOneInput(nullptr, 0);
-  for (int i = 1; i < argc; ++i) {
+  entry(nullptr, 0);
+  for (int i = 2; i < argc; ++i) {
     std::filesystem::path root(argv[i]);
     std::error_code error;
     if (std::filesystem::is_directory(root, error)) {
       std::vector<std::filesystem::path> files;
-      for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file()) files.push_back(entry.path());
+      for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
+        if (item.is_regular_file()) files.push_back(item.path());
       }
       std::sort(files.begin(), files.end());
       for (const auto& file : files) {
-        ok = RunFile(file) && ok;
+        ok = RunFile(entry, file) && ok;
         ++count;
       }
     } else {
-      ok = RunFile(root) && ok;
+      ok = RunFile(entry, root) && ok;
       ++count;
     }
   }

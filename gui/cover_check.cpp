@@ -53,11 +53,15 @@ void CeCoverWatch::NoteText(const E2DSurface& surface, const ERect& area, const 
   const int32_t areaWidth = area.right - area.left;
   Drawn drawn{text, drawer, {}, {}};
   surface.GetClipRect(&drawn.clip);
+  const int32_t left = std::max<int32_t>(cut.left, 0);
+  const int32_t right = std::min(cut.right, width);
+  row_.resize(static_cast<size_t>(std::max(right - left, 0)));
   for (int32_t y = std::max<int32_t>(cut.top, 0); y < std::min<int32_t>(cut.bottom, surface.GetHeight()); ++y) {
-    for (int32_t x = std::max<int32_t>(cut.left, 0); x < std::min(cut.right, width); ++x) {
+    surface.GetPixels(y, left, right, row_.data());
+    for (int32_t x = left; x < right; ++x) {
       const uint32_t at = static_cast<uint32_t>(y * width + x);
       if (ink[static_cast<size_t>((y - area.top) * areaWidth + (x - area.left))] == 0) continue;
-      drawn.glyph.emplace_back(at, surface.GetPixel(x, y));
+      drawn.glyph.emplace_back(at, row_[static_cast<size_t>(x - left)]);
     }
   }
   if (!drawn.glyph.empty()) drawn_.push_back(std::move(drawn));
@@ -70,7 +74,10 @@ std::vector<std::string> CeCoverWatch::Finish(CeWnd* root,
   target_ = nullptr;
   if (target == nullptr || drawn_.empty()) return faults;
   const int32_t width = static_cast<int32_t>(target->GetWidth());
-  lastGlyph_.assign(static_cast<size_t>(width) * target->GetHeight(), 0);
+  // Every entry is 0 between frames (the end clears what a frame set), so
+  // a frame pays for its glyphs, not for the whole screen.
+  const size_t pixels = static_cast<size_t>(width) * target->GetHeight();
+  if (lastGlyph_.size() != pixels) lastGlyph_.assign(pixels, 0);
   for (size_t i = 0; i < drawn_.size(); ++i) {
     for (const auto& [at, colour] : drawn_[i].glyph) lastGlyph_[at] = static_cast<uint32_t>(i + 1);
   }
@@ -117,6 +124,9 @@ std::vector<std::string> CeCoverWatch::Finish(CeWnd* root,
                        at + ", " + std::to_string(changed) + " of " + std::to_string(drawn.glyph.size()) + " pixels";
     if (over != nullptr && over != drawn.drawer) line += ", where " + describe(over) + " lies";
     faults.push_back(line + ", drawn by " + describe(drawn.drawer));
+  }
+  for (const Drawn& drawn : drawn_) {
+    for (const auto& [at, colour] : drawn.glyph) lastGlyph_[at] = 0;
   }
   drawn_.clear();
   return faults;

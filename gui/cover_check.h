@@ -52,6 +52,7 @@ class CeCoverWatch {
   std::vector<ERect> carets_;
   // The last text whose glyph each pixel of the target holds (index + 1).
   std::vector<uint32_t> lastGlyph_;
+  std::vector<ECOLOR> row_;  // the row NoteText reads, kept for its capacity
 };
 
 CeCoverWatch& GetCoverWatch();

@@ -261,8 +261,7 @@ CeTextInkWatch* g_inkWatch = nullptr;
 // Whether a pixel of a glyph strip belongs to the glyph's solid body: a
 // mask strip's coverage of at least a half (its edges are blends whose
 // colour says little), a colour strip's pixel off its key.
-bool SolidGlyphPixel(const CeGLFont& font, int32_t x, int32_t y) {
-  const ECOLOR pixel = font.GetPixel(x, y);
+bool SolidGlyphPixel(const CeGLFont& font, ECOLOR pixel) {
   if (font.IsMaskFont()) return std::max({ERed(pixel), EGreen(pixel), EBlue(pixel)}) >= 128;
   return !IsColorKeyPixel(font, pixel);
 }
@@ -271,13 +270,17 @@ bool SolidGlyphPixel(const CeGLFont& font, int32_t x, int32_t y) {
 void MarkInk(const CeGLFont& font, const SeGLChar& glyph, int32_t x, int32_t y, const ERect& area,
              std::vector<uint8_t>* ink) {
   const int32_t width = area.right - area.left;
+  std::vector<ECOLOR> strip(static_cast<size_t>(std::max(glyph.x1 - glyph.x0, 0)));
   for (int32_t row = 1; row < font.m_nGlyphHeight; ++row) {
     const int32_t at = y + row - 1 - area.top;
     if (at < 0 || at >= area.bottom - area.top) continue;
+    font.GetPixels(row, glyph.x0, glyph.x1, strip.data());
     for (int32_t column = glyph.x0; column < glyph.x1; ++column) {
       const int32_t across = x + column - glyph.x0 - area.left;
       if (across < 0 || across >= width) continue;
-      if (SolidGlyphPixel(font, column, row)) (*ink)[static_cast<size_t>(at * width + across)] = 1;
+      if (SolidGlyphPixel(font, strip[static_cast<size_t>(column - glyph.x0)])) {
+        (*ink)[static_cast<size_t>(at * width + across)] = 1;
+      }
     }
   }
 }
@@ -315,9 +318,11 @@ CeTextInkScope::~CeTextInkScope() {
   // IsColorKeyPixel's comparison, with the key's pixel worked out once.
   const int32_t format = picture_.GetFormat();
   const uint32_t key = EColorToPixel(picture_.GetColorKey() & 0xFFFFFF, format);
+  std::vector<ECOLOR> row(static_cast<size_t>(width));
   for (int32_t y = 0; y < height; ++y) {
+    picture_.GetPixels(y, 0, width, row.data());
     for (int32_t x = 0; x < width; ++x) {
-      if (EColorToPixel(picture_.GetPixel(x, y), format) != key) ink[static_cast<size_t>(y * width + x)] = 1;
+      if (EColorToPixel(row[static_cast<size_t>(x)], format) != key) ink[static_cast<size_t>(y * width + x)] = 1;
     }
   }
   watch_->After(surface_, area_, ink.data(), text_, lineHeight_);

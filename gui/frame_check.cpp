@@ -163,10 +163,11 @@ std::string Hex(ECOLOR color) {
 class InkJudge : public CeTextInkWatch {
  public:
   void Before(const E2DSurface& surface, const ERect& area) override {
-    std::vector<ECOLOR> pixels;
     const ERect cut = Cut(surface, area);
+    const int32_t cutWidth = cut.right - cut.left;
+    std::vector<ECOLOR> pixels(static_cast<size_t>(cutWidth) * static_cast<size_t>(cut.bottom - cut.top));
     for (int32_t y = cut.top; y < cut.bottom; ++y) {
-      for (int32_t x = cut.left; x < cut.right; ++x) pixels.push_back(surface.GetPixel(x, y));
+      surface.GetPixels(y, cut.left, cut.right, pixels.data() + static_cast<size_t>((y - cut.top) * cutWidth));
     }
     before_.push_back(std::move(pixels));
   }
@@ -182,14 +183,16 @@ class InkJudge : public CeTextInkWatch {
     const int32_t areaWidth = area.right - area.left;
     const int32_t cutWidth = cut.right - cut.left;
     std::vector<std::pair<ECOLOR, ECOLOR>> body;  // the text's pixel, what lay there before
+    row_.resize(static_cast<size_t>(cutWidth));
     for (int32_t y = cut.top; y < cut.bottom; ++y) {
+      surface.GetPixels(y, cut.left, cut.right, row_.data());
       for (int32_t x = cut.left; x < cut.right; ++x) {
         if (ink[static_cast<size_t>((y - area.top) * areaWidth + (x - area.left))] == 0) continue;
         const ECOLOR behind = pixels[static_cast<size_t>((y - cut.top) * cutWidth + (x - cut.left))] & 0xFFFFFF;
         // The colour key behind a text is a kept picture's transparency:
         // what will show there is judged when the picture is put in place.
         if (IsColorKeyPixel(surface, behind)) continue;
-        body.emplace_back(surface.GetPixel(x, y) & 0xFFFFFF, behind);
+        body.emplace_back(row_[static_cast<size_t>(x - cut.left)] & 0xFFFFFF, behind);
       }
     }
     if (body.empty()) return;
@@ -248,6 +251,7 @@ class InkJudge : public CeTextInkWatch {
 
   std::vector<std::vector<ECOLOR>> before_;
   std::vector<SFrameFault> faults_;
+  std::vector<ECOLOR> row_;  // the row After reads, kept for its capacity
 };
 InkJudge g_inkJudge;
 

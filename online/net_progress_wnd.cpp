@@ -19,8 +19,6 @@ constexpr uint32_t kProgressButtonFlags = 0x100000;
 // Black over everything below, half covered.
 constexpr uint32_t kDimOpacity = 128;
 
-IWebClient* Client(int32_t index) { return GetShell().GetWebClient(index); }
-
 template <class Window>
 CeWnd* OpenStarted(int32_t windowId) {
   auto* wnd = new Window;
@@ -243,13 +241,13 @@ void CPublishProcessWnd::Send() {
   m_nDoneCount = 0;
   m_nClientCount = 0;
   for (int32_t index = 0; index < WEB_CLIENT_COUNT; ++index) {
-    IWebClient* client = Client(index);
+    IWebClient* client = GetShell().GetWebClient(index);
     if (client != nullptr && client->IsEnabled()) ++m_nClientCount;
   }
   // Counted first: a client may answer within Publish (a result it has
   // published already).
   for (int32_t index = 0; index < WEB_CLIENT_COUNT; ++index) {
-    IWebClient* client = Client(index);
+    IWebClient* client = GetShell().GetWebClient(index);
     if (client != nullptr && client->IsEnabled()) client->Publish(m_strMessage.GetString(), &m_PublishInfo);
   }
 }
@@ -258,7 +256,7 @@ int32_t CPublishProcessWnd::OnEvent(int32_t connId, int32_t clientIndex, int32_t
                                     intptr_t data) {
   if (!GetShell().HasMainWnd()) return 0;
   for (int32_t index = 0; index < WEB_CLIENT_COUNT; ++index) {
-    IWebClient* client = Client(index);
+    IWebClient* client = GetShell().GetWebClient(index);
     if (client == nullptr || client->GetConnId() != connId || client->GetState() == WEB_CLOSED) continue;
     if (client->OnPublishEvent(connId, clientIndex, kind, value, data) == 0) continue;
     const int32_t state = client->GetState();
@@ -284,7 +282,7 @@ void CPublishProcessWnd::OnButton() {
   const int32_t state = GetResultState();
   if (state != 1) {
     for (int32_t index = 0; index < WEB_CLIENT_COUNT; ++index) {
-      IWebClient* client = Client(index);
+      IWebClient* client = GetShell().GetWebClient(index);
       if (client != nullptr && client->IsEnabled()) client->Cancel();
     }
   }
@@ -304,7 +302,8 @@ void CPublishProcessWnd::OnButton() {
 CDownloadProcessWnd::CDownloadProcessWnd() : CNetProgressWnd("proc_download_wnd", "proc_download", L"\n") {}
 
 IWebClient* CDownloadProcessWnd::ServingClient() const {
-  return m_nProtocol == WEB_CLIENT_MICROBLOG || m_nProtocol == WEB_CLIENT_SCORES ? Client(m_nProtocol) : nullptr;
+  const bool served = m_nProtocol == WEB_CLIENT_MICROBLOG || m_nProtocol == WEB_CLIENT_SCORES;
+  return served ? GetShell().GetWebClient(m_nProtocol) : nullptr;
 }
 
 int32_t CDownloadProcessWnd::Start(int32_t id) {

@@ -26,8 +26,6 @@ constexpr const char kEditSection[] = "edit_publish";
 int32_t g_nInetPermission = -1;
 bool g_bRoamingSettled = false;
 
-IWebClient* Client(int32_t index) { return GetShell().GetWebClient(index); }
-
 // A key of "inet_msg": the language key the layout names for it, else the
 // default (also for an empty value).
 std::wstring InetText(const char* key, const wchar_t* fallback) {
@@ -143,7 +141,7 @@ int32_t CPublishToWebWnd::CreateControls(CeScrollWnd* scroller, const STrainerMs
   SetReferenceWnd(splitter);
   CeWnd* anchor = splitter;
   for (int32_t index = 0; index < 2; ++index) {
-    IWebClient* client = Client(index);
+    IWebClient* client = GetShell().GetWebClient(index);
     const CString name = client != nullptr ? client->GetName() : CString();
     CeCheckBox* box = AddLabelledCheckBox(scroller, "publish_checkbox_txt", IDW_PUBLISH_CHECKBOX_TXT + index,
                                           "publish_checkbox", IDW_PUBLISH_CHECKBOX + index, anchor, nullptr, &name);
@@ -167,7 +165,7 @@ void CPublishToWebWnd::PublishSteps() {
   if (!SettleRoaming(this)) return;
   for (int32_t index = 0; index < 2; ++index) {
     CeCheckBox* box = m_pCheckBox[index].Get();
-    IWebClient* client = Client(index);
+    IWebClient* client = GetShell().GetWebClient(index);
     if (box != nullptr && client != nullptr) client->SetEnabled(box->GetCheck() != 0);
   }
   // The panel stays on the box's stack under the editor or the progress
@@ -222,7 +220,7 @@ int32_t EditPublishLogins(int32_t mode) {
   int32_t counted = 0;
   int32_t row = 0;
   for (int32_t index = 0; index < 2; ++index) {
-    IWebClient* client = Client(index);
+    IWebClient* client = GetShell().GetWebClient(index);
     if (client == nullptr) continue;
     if (mode != 0 && !client->IsEnabled()) continue;
     ++counted;

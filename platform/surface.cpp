@@ -334,6 +334,39 @@ E2DSurface::~E2DSurface() = default;
 // layer's own code is optimised whatever the build.
 ECOLOR E2DSurface::GetPixel(int32_t x, int32_t y) const { return Inside(x, y) ? ReadWord(x, y) & kColorBits : 0; }
 
+void E2DSurface::GetPixels(int32_t y, int32_t left, int32_t right, ECOLOR* out) const {
+  if (right <= left) return;
+  const bool row = IsValid() && y >= 0 && static_cast<uint32_t>(y) < GetHeight();
+  // Outside the surface reads 0, as GetPixel does; inside, the layout is
+  // looked at once for the run.
+  const int32_t from = row ? std::clamp<int32_t>(left, 0, static_cast<int32_t>(GetWidth())) : right;
+  const int32_t to = row ? std::clamp<int32_t>(right, from, static_cast<int32_t>(GetWidth())) : right;
+  std::fill(out, out + (from - left), 0);
+  std::fill(out + (to - left), out + (right - left), 0);
+  ECOLOR* inside = out + (from - left);
+  const int32_t format = GetFormat();
+  const uint8_t* p = Row(static_cast<uint32_t>(y));
+  switch (format) {
+    case E_PIXELFORMAT_XBGR:
+    case E_PIXELFORMAT_XRGB:
+      for (int32_t x = from; x < to; ++x) {
+        uint32_t word;
+        std::memcpy(&word, p + static_cast<size_t>(x) * 4, 4);
+        *inside++ = EPixelToColor(word, format) & kColorBits;
+      }
+      break;
+    case E_PIXELFORMAT_RGB565:
+      for (int32_t x = from; x < to; ++x) {
+        uint16_t word;
+        std::memcpy(&word, p + static_cast<size_t>(x) * 2, 2);
+        *inside++ = EPixelToColor(word, E_PIXELFORMAT_RGB565);
+      }
+      break;
+    default:
+      for (int32_t x = from; x < to; ++x) *inside++ = ReadWord(x, y) & kColorBits;
+  }
+}
+
 int E2DSurface::Create(uint32_t width, uint32_t height, int32_t format, bool zeroed) {
   colorKey_ = E_COLOR_KEY;
   return Allocate(width, height, format, zeroed);

@@ -243,6 +243,9 @@ class E2DSurface : public E2DSurfaceBase {
   int PutPixel(int32_t x, int32_t y, ECOLOR color, uint32_t flags = 0, uint32_t value = 0);
   // The colour word of a pixel; 0 outside the surface.
   ECOLOR GetPixel(int32_t x, int32_t y) const;
+  // GetPixel of each pixel of row y from left to right (exclusive) into
+  // out[0 ..]: one call for a run of pixels a judge reads in a row.
+  void GetPixels(int32_t y, int32_t left, int32_t right, ECOLOR* out) const;
 
   // What a keyed blit of this surface can change: `ink` becomes the smallest
   // rectangle holding every pixel that is not the colour key (all zero when

@@ -60,8 +60,6 @@ class CItemMaker {
   int32_t m_nNextId = IDC_AWL_FIRST_ITEM;
 };
 
-bool IsEmpty(const efcRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 }  // namespace
 
 CAwardsListMenuWnd::CAwardsListMenuWnd() = default;
@@ -201,7 +199,7 @@ int32_t CAwardsListMenuWnd::FillAwardsList(CeScrollWnd& list) {
     button->SetText(FormatFromData(format.GetString(), {game->short_name}).GetString(), -1);
     button->Invalidate();
     rowY += button->m_rcWnd.bottom - button->m_rcWnd.top;
-    all = IsEmpty(all) ? button->m_rcWnd
+    all = IsEmptyRect(all) ? button->m_rcWnd
                        : efcRect{std::min(all.left, button->m_rcWnd.left),
                                  std::min(all.top, button->m_rcWnd.top),
                                  std::max(all.right, button->m_rcWnd.right),

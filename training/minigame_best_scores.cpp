@@ -20,12 +20,6 @@
 
 namespace {
 
-CString Number(int32_t value, int32_t withUnits) {
-  CString text;
-  FormatValueWithUnits(text, value, withUnits, 1);
-  return text;
-}
-
 // The text offered for the microblog message.
 CString PublishMessage(const SMiniGameInfo& info) {
   const SIniSectionInfo* texts = GetGamesIni().FindSection("com_game_texts");
@@ -42,7 +36,7 @@ CString PublishMessage(const SMiniGameInfo& info) {
   message.Replace(L"@APP_NAME", L"Tovali");
   // The message goes to the score service as the player sent it before: a
   // plain blank between the score and its unit.
-  CString score = Number(info.PlayerScore, 1);
+  CString score = ValueWithUnits(info.PlayerScore, 1);
   score.Replace(L"\u00A0", L" ");
   message.Replace(L"@SCORES", score.GetString());
   message.Replace(L"@MG_NAME", name.GetString());
@@ -100,10 +94,10 @@ int32_t CMiniGame_BaseWnd::ShowBestScoresMsg() {
       CString name = rows[static_cast<size_t>(i)].name + CString(std::wstring(74, L' ').c_str());
       std::wstring row = std::to_wstring(i + 1);
       box.AddMsgParam(0, (L"@PL" + row).c_str(), name.GetString(), font);
-      box.AddMsgParam(0, (L"@PS" + row).c_str(), Number(rows[static_cast<size_t>(i)].score, 0).GetString(), font);
+      box.AddMsgParam(0, (L"@PS" + row).c_str(), ValueWithUnits(rows[static_cast<size_t>(i)].score, 0).GetString(), font);
     }
   }
-  box.AddMsgParam(0, L"@SCORE", Number(info->PlayerScore, 1).GetString(), -1);
+  box.AddMsgParam(0, L"@SCORE", ValueWithUnits(info->PlayerScore, 1).GetString(), -1);
 
   if (settings != nullptr && GetShell().HasMainWnd()) {
     const bool stored = WritePublishRequest(*settings, MakeMiniGamePublishRequest(*info, PublishMessage(*info))) != 0;

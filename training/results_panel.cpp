@@ -24,15 +24,9 @@ namespace {
 // The dialog layer: the lines stay above the box's own texts.
 constexpr int32_t kResultsLayer = 995;
 
-CString Number(int32_t value, int32_t withUnits) {
-  CString text;
-  FormatValueWithUnits(text, value, withUnits, 1);
-  return text;
-}
-
 // The explanation of a line: its count times its price, or its words.
 CString Explain(const SResultsLine& line) {
-  const CString plain = Number(line.pointsPerUnit, 0);
+  const CString plain = ValueWithUnits(line.pointsPerUnit, 0);
   switch (line.tag) {
     case EResultsLineTag::kCount:
     case EResultsLineTag::kNoCounter:
@@ -245,7 +239,7 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
       rect.left = x + gap;
       wnd->SetWindowRect(&rect);
       height = std::max(height, bottom);
-      wnd->SetText(FormatFromData(L"= %ls", {Number(value, 1)}));
+      wnd->SetText(FormatFromData(L"= %ls", {ValueWithUnits(value, 1)}));
       item.wnds.push_back(wnd);
       placed.points = wnd;
     }
@@ -273,7 +267,7 @@ int32_t CMGResultsWnd::CreateLines(CeScrollWnd* scroller, const SIniSectionInfo*
     // single row would lose its ends, the number among them.
     if (auto* wnd = MakeLineWindow<CeText>(scroller, totalLayout, 2015 + 10 * count,
                                            CE_TEXT_HEIGHT_FOLLOWS | CE_TEXT_WRAP, y, &bottom)) {
-      wnd->SetText(FormatFromData(total.GetString(), {Number(ResultsTotal(*info), 1)}));
+      wnd->SetText(FormatFromData(total.GetString(), {ValueWithUnits(ResultsTotal(*info), 1)}));
       item.wnds.push_back(wnd);
     }
     m_arrItems.push_back(std::move(item));

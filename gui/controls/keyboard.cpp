@@ -98,8 +98,6 @@ int32_t DecodeUtf8(const unsigned char* p, int32_t* length) {
   return code;
 }
 
-bool IsEmptyRect(const efcRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 }  // namespace
 
 CeKeyboard::CeKeyboard() { m_nClassType = CE_TYPE_KEYBOARD; }

@@ -23,8 +23,6 @@
 
 namespace {
 
-bool IsEmptyRect(const efcRect& r) { return r.right <= r.left || r.bottom <= r.top; }
-
 // Union where an empty side leaves the other.
 efcRect UnionRect(const efcRect& a, const efcRect& b) {
   if (IsEmptyRect(a)) return IsEmptyRect(b) ? efcRect{} : b;

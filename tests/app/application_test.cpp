@@ -30,15 +30,12 @@
 #include "resources/localizer.h"
 #include "tests/gui/fixture/gui_fixture.h"
 #include "tests/resources/resource_fixtures.h"
+#include "tests/support/occurrences.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-int Count(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
+using tovali::test::Occurrences;
 
 struct SelectionCase {
   const char* what;
@@ -436,7 +433,7 @@ TEST(Application, QuittingOnAFullDiskTellsThePlayerOnceWithoutWaiting) {
     }
     headless.Finish();
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Count(said, "Game.ino\" could not be written: No space left on device"), 1) << said;
+    EXPECT_EQ(Occurrences(said, "Game.ino\" could not be written: No space left on device"), 1) << said;
   }
   tovali::test::ResetGuiWorld();
   ResetSaveFailureReports();

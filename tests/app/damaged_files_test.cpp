@@ -16,12 +16,14 @@
 
 #include "resources/ini_parser.h"
 #include "tests/resources/resource_fixtures.h"
+#include "tests/support/occurrences.h"
 #include "tests/support/temp_dir.h"
 
 #if defined(TOVALI_PROGRAM) && defined(TOVALI_TEST_RES_DIR)
 namespace {
 
 namespace fs = std::filesystem;
+using tovali::test::Occurrences;
 using tovali::test::ReadFile;
 using tovali::test::TempPath;
 
@@ -111,12 +113,6 @@ std::map<std::string, std::string> FolderState(const std::string& folder) {
     if (file.path().filename() != "tovali.lock") state[file.path().filename().string()] = ReadFile(file.path().string());
   }
   return state;
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 // A new player's first start: the notice answered, the title's wait skipped,

@@ -25,16 +25,7 @@ using tovali::test::ControlsTest;
 constexpr uint32_t kOkPicture = 12001;
 constexpr uint32_t kCancelPicture = 12002;
 
-// Writes ini text into the shell layout set, where the dialog looks.
-void ShellLayout(const std::string& text) {
-  tovali::respack::IniDocument document;
-  std::string image, error;
-  ASSERT_TRUE(tovali::respack::ParseIniText(text.c_str(), nullptr, &document, &error)) << error;
-  ASSERT_TRUE(tovali::respack::BuildRecordImage(document, {}, &image, &error)) << error;
-  auto* copy = static_cast<uint8_t*>(EMemAlloc(static_cast<uint32_t>(image.size())));
-  std::memcpy(copy, image.data(), image.size());
-  ASSERT_GE(GetShellIni().AddFileFromMemory(copy, static_cast<int32_t>(image.size()), L"shell", 255), 0);
-}
+using tovali::test::ShellLayout;
 
 // The dialog 400 wide at (40, 100); the keyboard's two rows of 40 x 40 keys
 // at the bottom: a b c Enter, then space and backspace.

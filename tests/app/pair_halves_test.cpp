@@ -25,9 +25,12 @@
 #include "resources/ini_parser.h"
 #include "tests/gui/fixture/gui_fixture.h"
 #include "tests/resources/resource_fixtures.h"
+#include "tests/support/occurrences.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using tovali::test::Occurrences;
 
 namespace fs = std::filesystem;
 
@@ -180,12 +183,6 @@ std::set<std::string> ErrFiles(const std::string& data) {
     if (name.ends_with(".err")) kept.insert(name);
   }
   return kept;
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/web_client.h"
 #include "online/install_settings.h"
@@ -28,6 +29,11 @@ class TestClient : public Client {
 };
 
 inline SInstallSettings g_settings;
+
+// A whole HTTP/1.0 reply as the score and microblog servers send one.
+inline std::string Reply(int32_t status, const std::string& body = "") {
+  return "HTTP/1.0 " + std::to_string(status) + " X\r\nContent-Type: text/plain\r\n\r\n" + body;
+}
 
 inline IWebClient* MakeTestClient(int32_t index) {
   if (index == WEB_CLIENT_MICROBLOG) return new TestClient<CeWeb_Twitter>(g_settings);

@@ -169,10 +169,6 @@ rel_ID = 11005 1 0 0
 pres_ID = 11005 1 0 0
 )";
 
-std::string Reply(int32_t status, const std::string& body = "") {
-  return "HTTP/1.0 " + std::to_string(status) + " X\r\nContent-Type: text/plain\r\n\r\n" + body;
-}
-
 const std::string kGoodList = "VER-1.0;\r\nOK\r\n7\r\n1;5;0;980;Ann;\r\n2;7;1;955;Bob;\r\n\r\n";
 
 class PublishTest : public OnlineShellTest {

@@ -77,10 +77,6 @@ std::string Base64Of(const std::string& text) {
   return n > 0 ? std::string(out, static_cast<size_t>(n)) : std::string();
 }
 
-std::string Reply(int32_t status, const std::string& body = "") {
-  return "HTTP/1.0 " + std::to_string(status) + " X\r\nContent-Type: text/plain\r\n\r\n" + body;
-}
-
 class WebClientsTest : public OnlineShellTest {
  protected:
   void SetUp() override {

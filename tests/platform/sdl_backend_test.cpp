@@ -32,7 +32,7 @@ TEST(SdlBackendTest, WindowScaleFitsTheDesktop) {
   }
 }
 
-constexpr ECOLOR kGreen = ERgb(0, 200, 0);
+constexpr ECOLOR kScreenGreen = ERgb(0, 200, 0);
 
 // Fills the screen green and marks pen presses white; counts its frames.
 class PaintApp : public ClassEdge {
@@ -40,7 +40,7 @@ class PaintApp : public ClassEdge {
   static inline int frames = 0;
   static inline int downs = 0;
   int32_t OnDisplayOpen(int32_t, EScreenDevice* display) override {
-    display->GetBackSurface()->FillRect(nullptr, kGreen);
+    display->GetBackSurface()->FillRect(nullptr, kScreenGreen);
     return 0;
   }
   int32_t OnNextFrame(EScreenDevice*, uint32_t) override {
@@ -80,7 +80,7 @@ TEST(SdlBackendTest, DummyVideoRunsAScriptedSession) {
     // The logical screen, whatever the window's scale.
     ASSERT_EQ(image.width, 480u);
     ASSERT_EQ(image.height, 800u);
-    EXPECT_EQ(image.pixels[0] & 0xFFFFFF, kGreen);
+    EXPECT_EQ(image.pixels[0] & 0xFFFFFF, kScreenGreen);
     EXPECT_EQ(image.pixels[40 * 480 + 30] & 0xFFFFFF, ERgb(255, 255, 255));
   }
 }
@@ -101,7 +101,7 @@ TEST(SdlBackendTest, OrientationTurnResizesTheWindow) {
   EXPECT_EQ(loop.Display()->GetHeight(), 480u);
   EXPECT_EQ(app->changes, 1);
   loop.Run(2);
-  loop.Display()->GetBackSurface()->FillRect(nullptr, kGreen);
+  loop.Display()->GetBackSurface()->FillRect(nullptr, kScreenGreen);
   loop.Display()->Present();
   std::string shot = tovali::test::TempPath("wide.png");
   std::string error;
@@ -111,7 +111,7 @@ TEST(SdlBackendTest, OrientationTurnResizesTheWindow) {
   EDecodedImage image;
   ASSERT_EQ(EDecodePng(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &image), 0);
   EXPECT_EQ(image.width, 800u);
-  EXPECT_EQ(image.pixels[479 * 800 + 799] & 0xFFFFFF, kGreen);
+  EXPECT_EQ(image.pixels[479 * 800 + 799] & 0xFFFFFF, kScreenGreen);
 }
 
 }  // namespace

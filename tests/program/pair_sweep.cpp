@@ -53,10 +53,13 @@
 #include "resources/ini_parser.h"
 #include "tests/program/data_folder.h"
 #include "tests/program/start_lines.h"
+#include "tests/support/occurrences.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using tovali::test::Occurrences;
 
 struct Settings {
   std::string resDir;
@@ -79,12 +82,6 @@ std::string ReadText(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
 }
 
 // ---- what the disk holds ----

@@ -16,11 +16,13 @@
 #include "resources/damaged_resources.h"
 #include "resources/res_file.h"
 #include "tests/resources/resource_fixtures.h"
+#include "tests/support/occurrences.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using tovali::respack::ArchiveEntryPlan;
+using tovali::test::Occurrences;
 using tovali::test::Wide;
 
 std::string Pattern(size_t size, int seed) {
@@ -108,12 +110,6 @@ class BuiltFilesTest : public ::testing::Test {
   BuiltTable table_{Shipped()};
   int cases_ = 0;
 };
-
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 TEST_F(BuiltFilesTest, AnArchiveAsTheBuildWroteItNamesNothing) {
   for (bool preload : {false, true}) {

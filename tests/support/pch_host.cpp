@@ -1,2 +1,2 @@
-// Holds the test executables' shared precompiled headers; never run.
+// Holds the test executables' (or the benchmarks') shared precompiled headers; never run.
 int main() { return 0; }

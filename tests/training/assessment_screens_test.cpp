@@ -24,7 +24,7 @@
 namespace tovali::test {
 namespace {
 
-constexpr const char* kScreens = R"(
+constexpr const char* kMarkScreens = R"(
 [b_mark_wnd]
 rect = 0 96 480 704
 modal = 0
@@ -105,7 +105,7 @@ class AssessmentScreensTest : public MiniGameTest {
     ASSERT_TRUE(EFakeClock::SetNow(2026, 12, 14, 12, 0, 0));
     MakeManager();
     host_.games = manager_.get();
-    ShellLayout(kScreens);
+    ShellLayout(kMarkScreens);
   }
   void TearDown() override {
     screen_.reset();
@@ -527,7 +527,7 @@ TEST_F(AssessmentScreensTest, ThePublishedTextNamesTheGameTheMarkAndTheBand) {
   ASSERT_GE(app->Settings().GetParser().NewFile(1, -1), 0);
   RegisterTrainerPanel(TP_PUBLISH, [](int32_t) -> CTrainerPanel* { return nullptr; });
   // The screen's section again, with a publish text.
-  const std::string screens = kScreens;
+  const std::string screens = kMarkScreens;
   const size_t from = screens.find("[b_mark_wnd]");
   const std::string section = screens.substr(from, screens.find("[b_mark_progress_txt]") - from);
   GetShellIni().RemoveSection(GetShellIni().FindSectionIndex("b_mark_wnd"));

@@ -25,7 +25,7 @@ namespace tovali::test {
 namespace {
 
 // Three games: 901 and 903 opened at easy, 902 locked until three level-ups.
-std::string ThreeGames() {
+std::string ThreeNamedGames() {
   return R"([mini_games]
 def_opened_gmid_arr = 2 9010 9030
 total_games_count = 3
@@ -57,7 +57,7 @@ level_up_param = 5 10 4 0
 )";
 }
 
-constexpr const char* kScreens = R"(
+constexpr const char* kTrainScreens = R"(
 [b_train_wnd]
 rect = 0 96 480 704
 modal = 0
@@ -210,9 +210,9 @@ class TrainingScreensTest : public MiniGameTest {
   void SetUp() override {
     MiniGameTest::SetUp();
     ASSERT_TRUE(EFakeClock::SetNow(2026, 12, 14, 12, 0, 0));
-    MakeManager(ThreeGames());
+    MakeManager(ThreeNamedGames());
     host_.games = manager_.get();
-    ShellLayout(kScreens);
+    ShellLayout(kTrainScreens);
   }
   void TearDown() override {
     screen_.reset();
@@ -542,7 +542,7 @@ TEST_F(TrainingScreensTest, ADamagedLevelBarCountIsNamedAndHeld) {
   AddProfileSection("stat_a_easy")->SetInt("dif_up_progress", 4);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    std::string layout = kScreens;
+    std::string layout = kTrainScreens;
     const std::string written = "lev_dif_item_count = 5";
     layout.replace(layout.find(written), written.size(), std::string("lev_dif_item_count = ") + c.count);
     GetShellIni().FreeAll();
@@ -650,7 +650,7 @@ TEST_F(TrainingScreensTest, PagingRepaintsThePanelAndTakesOverTheDayButtons) {
               "tick_img = " + std::to_string(kTick) + " 0 0 0\nday_rect = 10 100 60 50\ntext_font = 0\n" +
               "year_rect = 0 40 480 30\nday_name_rect = 10 100 60 50\ntr_count_FontID = 0\n" +
               "tr_count_rect = 30 2 58 20\n");
-  ShellLayout(kScreens);
+  ShellLayout(kTrainScreens);
   SIniSectionInfo* dates = AddProfileSection("bt_hdate");
   for (const char* date : {"20261105", "20261106", "20261203", "20261214", "20261220", "20270101", "20270102",
                            "20270103", "20270104"}) {
@@ -756,7 +756,7 @@ TEST_F(TrainingScreensTest, EveryTrainingDaysCountStandsClearOfItsNumberAndOutli
     if (layer != kAll) ShellLayout(countless);
     std::string failed;
     EXPECT_TRUE(AddBuiltLayouts("Shell_R_480x800.erc", &GetShellIni(), &failed)) << failed;
-    ShellLayout(kScreens);
+    ShellLayout(kTrainScreens);
     store_.SetResources(&shellArchive);
     EXPECT_EQ(store_.DefineFont(3, GetShellIni().FindSection("font_text"), 1), 0);
     EXPECT_EQ(store_.DefineFont(10, GetShellIni().FindSection("font_small_font_numbers"), 1), 0);
@@ -917,7 +917,7 @@ TEST_F(TrainingScreensTest, FactsListTheOpenedOnesInThreeParts) {
   };
   for (const Case& c : cases) {
     GetShellIni().FreeAll();
-    ShellLayout(kScreens);
+    ShellLayout(kTrainScreens);
     std::string facts = "[interesting_facts]\ncount = " + std::to_string(c.count) + "\nall_facts = All read\n";
     facts += "1 = A fact of thirty characters!\n2 = \n3 = \u00ABThree\u00BB \u2014 three\n4 = Four\n";
     ShellLayout(facts);

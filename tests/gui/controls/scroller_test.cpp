@@ -18,7 +18,7 @@ namespace tovali::test {
 namespace {
 
 constexpr int32_t kScrollerId = 60;
-constexpr int32_t kBarId = 61;
+constexpr int32_t kScrollerBarId = 61;
 constexpr int32_t kUpId = 62;
 constexpr int32_t kDownId = 63;
 constexpr uint32_t kTrack = 20001;
@@ -84,7 +84,7 @@ class ScrollerTest : public ControlsTest {
     parts.list = list_.get();
     parts.listId = kScrollerId;
     parts.bar = bar_.get();
-    parts.barId = kBarId;
+    parts.barId = kScrollerBarId;
     parts.fillItems = [items](CeScrollWnd& list) { Fill(list, items); };
     return parts;
   }
@@ -127,7 +127,7 @@ TEST_F(ScrollerTest, FullSectionBuildsListAndBarAsTheScreenDescribes) {
   EXPECT_EQ(border.color, ERgb(201, 211, 219));
   EXPECT_EQ(border.thickness, 1);
 
-  EXPECT_EQ(bar_->m_dwId, kBarId);
+  EXPECT_EQ(bar_->m_dwId, kScrollerBarId);
   EXPECT_EQ(bar_->m_dwCreateFlags & 0xFFFF0000u, CE_SB_VERTICAL | CE_SB_AUTO_INACTIVE);
   EXPECT_EQ(bar_->m_bVertical, 1);
   EXPECT_EQ(bar_->m_dwTrackResId, kTrack);
@@ -142,7 +142,7 @@ TEST_F(ScrollerTest, FullSectionBuildsListAndBarAsTheScreenDescribes) {
   EXPECT_EQ(bar_->m_si.page, 200);
   EXPECT_EQ(bar_->m_pNotify, list_.get());
   EXPECT_EQ(list_->m_apBar[0], bar_.get());
-  EXPECT_EQ(list_->m_aBarId[0], static_cast<uint32_t>(kBarId));
+  EXPECT_EQ(list_->m_aBarId[0], static_cast<uint32_t>(kScrollerBarId));
 }
 
 TEST_F(ScrollerTest, BareSectionTakesThePatternDefaults) {
