@@ -115,46 +115,44 @@ function(tovali_add_test name)
 endfunction()
 
 # tovali_add_fuzzer(NAME SOURCE [LIBS ...] [DEFINITIONS ...] [AFTER ...])
-# fuzz/<NAME>.cpp defines LLVMFuzzerTestOneInput. With TOVALI_FUZZ, or in a
-# clang sanitizer build, it becomes a libFuzzer binary fuzz_<NAME>;
+# fuzz/<NAME>.cpp defines LLVMFuzzerTestOneInput. With TOVALI_FUZZ
+# (tools/fuzz.sh) it becomes a libFuzzer binary fuzz_<NAME> of its own;
 # otherwise one replay executable holds every target (tovali_fuzz_replays,
-# made by tovali_add_fuzz_replays). Except in TOVALI_FUZZ (no tests), ctest
-# replays every input of fuzz/corpus/<NAME>/ (crashes found included) on
-# every build. DEFINITIONS: compile definitions its source needs; AFTER:
-# targets that must be built before it runs (made in any folder).
+# made by tovali_add_fuzz_replays): a libFuzzer binary in a clang sanitizer
+# build, a plain replay driver in any other. Except in TOVALI_FUZZ (no
+# tests), ctest replays every input of fuzz/corpus/<NAME>/ (crashes found
+# included) on every build. DEFINITIONS: compile definitions its source
+# needs; AFTER: targets that must be built before it runs (made in any
+# folder).
 function(tovali_add_fuzzer name source)
   if(NOT TOVALI_FUZZ AND NOT TOVALI_TESTS)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "LIBS;DEFINITIONS;AFTER" ${ARGN})
-  set(target fuzz_${name})
-  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
   # The judge of a played-out run reads the results sections the layouts ship.
   set(definitions TOVALI_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ${ARG_DEFINITIONS})
-  if(TOVALI_FUZZ OR TOVALI_LIBFUZZER)
+  if(TOVALI_FUZZ)
+    set(target fuzz_${name})
     add_executable(${target} ${source})
     target_compile_definitions(${target} PRIVATE ${definitions})
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     set_property(GLOBAL APPEND PROPERTY TOVALI_FUZZERS_AFTER "${target}:${ARG_AFTER}")
-    if(TOVALI_LIBFUZZER)
-      # Here the binaries only replay: their own code unoptimised, as test
-      # code is, compiles in two fifths less time (the libraries they call
-      # keep the build type's flags).
-      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link $<$<CONFIG:Debug,RelWithDebInfo>:-O0>)
-      # -runs=0: run every corpus input once, mutate nothing, write nothing.
-      add_test(NAME fuzz_replay.${name} COMMAND ${target} -runs=0 ${corpus})
-      set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
-    endif()
-  else()
-    set_property(GLOBAL APPEND PROPERTY TOVALI_REPLAYED_FUZZERS ${name})
-    set_property(GLOBAL PROPERTY TOVALI_FUZZER_SOURCE_${name} ${source})
-    set_property(GLOBAL APPEND PROPERTY TOVALI_FUZZ_REPLAY_LIBS ${ARG_LIBS})
-    set_property(GLOBAL APPEND PROPERTY TOVALI_FUZZ_REPLAY_DEFINITIONS ${definitions})
-    set_property(GLOBAL APPEND PROPERTY TOVALI_FUZZ_REPLAY_AFTER ${ARG_AFTER})
-    add_test(NAME fuzz_replay.${name} COMMAND tovali_fuzz_replays ${name} ${corpus})
-    set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
+    return()
   endif()
+  set_property(GLOBAL APPEND PROPERTY TOVALI_REPLAYED_FUZZERS ${name})
+  set_property(GLOBAL PROPERTY TOVALI_FUZZER_SOURCE_${name} ${source})
+  set_property(GLOBAL APPEND PROPERTY TOVALI_FUZZ_REPLAY_LIBS ${ARG_LIBS})
+  set_property(GLOBAL APPEND PROPERTY TOVALI_FUZZ_REPLAY_DEFINITIONS ${definitions})
+  set_property(GLOBAL APPEND PROPERTY TOVALI_FUZZ_REPLAY_AFTER ${ARG_AFTER})
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(TOVALI_LIBFUZZER)
+    # -runs=0: run every corpus input once, mutate nothing, write nothing.
+    add_test(NAME fuzz_replay.${name} COMMAND tovali_fuzz_replays ${name} -runs=0 ${corpus})
+  else()
+    add_test(NAME fuzz_replay.${name} COMMAND tovali_fuzz_replays ${name} ${corpus})
+  endif()
+  set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 300)
 endfunction()
 
 # The replay executable of every fuzz target declared so far, called once
@@ -162,8 +160,11 @@ endfunction()
 # source is compiled with its entry renamed, so that one executable holds
 # them all and the first argument picks one: a target alone was a source
 # and a link of its own, most of it the same headers parsed and the same
-# inline code compiled again. The libFuzzer binaries (TOVALI_FUZZ, the
-# sanitizer build) stay one a target; so do their sources.
+# inline code compiled again. It is test code, compiled as the tests are.
+# In a clang sanitizer build it is a libFuzzer binary and only the fuzz
+# sources carry the coverage instrumentation: a replay needs no feedback,
+# and the tests would otherwise pay for it (tools/fuzz.sh's build, which
+# does fuzz, instruments everything).
 function(tovali_add_fuzz_replays)
   get_property(names GLOBAL PROPERTY TOVALI_REPLAYED_FUZZERS)
   if(names)
@@ -199,10 +200,19 @@ std::span<const SFuzzEntry> FuzzEntries() {
     get_property(after GLOBAL PROPERTY TOVALI_FUZZ_REPLAY_AFTER)
     list(REMOVE_DUPLICATES libs)
     list(REMOVE_DUPLICATES definitions)
-    add_executable(tovali_fuzz_replays ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp ${folder}/table.cpp ${sources})
+    if(TOVALI_LIBFUZZER)
+      set(driver ${PROJECT_SOURCE_DIR}/fuzz/libfuzzer_replay.cpp)
+    else()
+      set(driver ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    endif()
+    add_executable(tovali_fuzz_replays ${driver} ${folder}/table.cpp ${sources})
     target_include_directories(tovali_fuzz_replays PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(tovali_fuzz_replays PRIVATE ${definitions})
     target_link_libraries(tovali_fuzz_replays PRIVATE ${libs})
+    if(TOVALI_LIBFUZZER)
+      target_compile_options(tovali_fuzz_replays PRIVATE -fsanitize=fuzzer-no-link)
+      target_link_options(tovali_fuzz_replays PRIVATE -fsanitize=fuzzer)
+    endif()
     tovali_compile_in_batches(tovali_fuzz_replays 64)
     foreach(target ${after})
       if(TARGET ${target})
@@ -210,7 +220,7 @@ std::span<const SFuzzEntry> FuzzEntries() {
       endif()
     endforeach()
   endif()
-  # The libFuzzer binaries' own AFTER targets.
+  # The libFuzzer binaries' own AFTER targets (TOVALI_FUZZ).
   get_property(pairs GLOBAL PROPERTY TOVALI_FUZZERS_AFTER)
   foreach(pair ${pairs})
     string(REPLACE ":" ";" parts "${pair}")

@@ -1,11 +1,10 @@
 // Replays a fuzz target over its committed corpus in the ordinary build, so
 // ctest checks every corpus input (and every crash once found) on each run.
-// Arguments: the target's name, then files or folders; folders are read
-// recursively.
+// Arguments: the target's name (fuzz/replay_table.h), then files or
+// folders; folders are read recursively.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,16 +32,9 @@ bool RunFile(Entry entry, const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Entry entry = nullptr;
-  for (const SFuzzEntry& known : FuzzEntries()) {
-    if (argc > 1 && std::strcmp(argv[1], known.name) == 0) entry = known.run;
-  }
-  if (entry == nullptr) {
-    std::fprintf(stderr, "usage: %s TARGET [FILE or FOLDER ...]; the targets:", argv[0]);
-    for (const SFuzzEntry& known : FuzzEntries()) std::fprintf(stderr, " %s", known.name);
-    std::fprintf(stderr, "\n");
-    return 2;
-  }
+  const SFuzzEntry* target = FindFuzzEntry(argc, argv);
+  if (target == nullptr) return 2;
+  const Entry entry = target->run;
   int count = 0;
   bool ok = true;
   // The empty input is always worth a run.

@@ -301,7 +301,7 @@ CeTextInkWatch* GetTextInkWatch() { return g_inkWatch; }
 
 CeTextInkScope::CeTextInkScope(const E2DSurface& surface, int32_t x, int32_t y, const E2DSurface& picture,
                                const wchar_t* text, int32_t lineHeight)
-    : watch_(g_inkWatch),
+    : watch_(g_inkWatch != nullptr && g_inkWatch->Hears(surface) ? g_inkWatch : nullptr),
       surface_(surface),
       picture_(picture),
       area_{x, y, x + static_cast<int32_t>(picture.GetWidth()), y + static_cast<int32_t>(picture.GetHeight())},
@@ -343,7 +343,7 @@ void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* 
   const bool canDraw = font->IsValid();
   // The ink is gathered only while a watch listens: a player's frames pay
   // nothing for the check.
-  CeTextInkWatch* const watch = canDraw ? g_inkWatch : nullptr;
+  CeTextInkWatch* const watch = canDraw && g_inkWatch != nullptr && g_inkWatch->Hears(*surface) ? g_inkWatch : nullptr;
   ERect area{};
   std::vector<uint8_t> ink;
   if (watch != nullptr) {

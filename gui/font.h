@@ -123,6 +123,9 @@ void SetDrawnTextWatch(void (*watch)(const wchar_t* text));
 class CeTextInkWatch {
  public:
   virtual ~CeTextInkWatch() = default;
+  // Whether texts drawn into `surface` are heard at all; one that is not
+  // costs its drawing nothing.
+  virtual bool Hears(const E2DSurface& /*surface*/) const { return true; }
   virtual void Before(const E2DSurface& surface, const ERect& area) = 0;
   virtual void After(const E2DSurface& surface, const ERect& area, const uint8_t* ink, const wchar_t* text,
                      int32_t lineHeight) = 0;

@@ -162,6 +162,13 @@ std::string Hex(ECOLOR color) {
 // and all), the same pixels before it what lies behind.
 class InkJudge : public CeTextInkWatch {
  public:
+  // A text drawn into the frame is judged where the whole repaint draws it
+  // again (an equal frame shows it on the same ground, and a frame that
+  // differs is a fault already); texts drawn anywhere else (kept pictures,
+  // the whole repaint) are judged as they are drawn.
+  bool Hears(const E2DSurface& surface) const override { return &surface != frame_; }
+  void SetFrame(const E2DSurface* frame) { frame_ = frame; }
+
   void Before(const E2DSurface& surface, const ERect& area) override {
     const ERect cut = Cut(surface, area);
     const int32_t cutWidth = cut.right - cut.left;
@@ -252,6 +259,7 @@ class InkJudge : public CeTextInkWatch {
   std::vector<std::vector<ECOLOR>> before_;
   std::vector<SFrameFault> faults_;
   std::vector<ECOLOR> row_;  // the row After reads, kept for its capacity
+  const E2DSurface* frame_ = nullptr;
 };
 InkJudge g_inkJudge;
 
@@ -419,6 +427,7 @@ void CeFrameCheck::Configure(bool paint, bool text, bool focus) {
 std::vector<SFrameFault> CeFrameCheck::Inspect(CeWnd* root, const E2DSurface& screen) {
   std::vector<SFrameFault> faults;
   if (!IsValidWnd(root) || !screen.IsValid()) return faults;
+  g_inkJudge.SetFrame(&screen);
   if (whole_.GetWidth() != screen.GetWidth() || whole_.GetHeight() != screen.GetHeight() ||
       whole_.GetFormat() != screen.GetFormat()) {
     if (whole_.Create(screen.GetWidth(), screen.GetHeight(), screen.GetFormat()) != E_SURFACE_OK) {

@@ -6,4 +6,6 @@
 # fails this.
 include(${CMAKE_CURRENT_LIST_DIR}/sweep_starts.cmake)
 
-sweep_must_fail_the_fault("pair sweep" ${START} 550 --from ${PAIR_FROM} --jobs 1)
+# One error is enough to try the judge: the four take one path through the
+# program (the sweep itself, scenario.pair_sweep, tries each).
+sweep_must_fail_the_fault("pair sweep" ${START} 550 --from ${PAIR_FROM} --errors 1 --jobs 1)
