@@ -343,7 +343,8 @@ void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* 
   const bool canDraw = font->IsValid();
   // The ink is gathered only while a watch listens: a player's frames pay
   // nothing for the check.
-  CeTextInkWatch* const watch = canDraw && g_inkWatch != nullptr && g_inkWatch->Hears(*surface) ? g_inkWatch : nullptr;
+  const bool heard = canDraw && g_inkWatch != nullptr && g_inkWatch->Hears(*surface);
+  CeTextInkWatch* const watch = heard ? g_inkWatch : nullptr;
   ERect area{};
   std::vector<uint8_t> ink;
   if (watch != nullptr) {

@@ -343,6 +343,7 @@ void E2DSurface::GetPixels(int32_t y, int32_t left, int32_t right, ECOLOR* out) 
   const int32_t to = row ? std::clamp<int32_t>(right, from, static_cast<int32_t>(GetWidth())) : right;
   std::fill(out, out + (from - left), 0);
   std::fill(out + (to - left), out + (right - left), 0);
+  if (from == to) return;
   ECOLOR* inside = out + (from - left);
   const int32_t format = GetFormat();
   const uint8_t* p = Row(static_cast<uint32_t>(y));
