@@ -2,6 +2,7 @@
 #include "gui/cover_check.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "foundation/narrow_string.h"
 #include "gui/window.h"
@@ -49,22 +50,48 @@ void CeCoverWatch::NoteInsertionPoint(const E2DSurface& surface, const ERect& ar
 void CeCoverWatch::NoteText(const E2DSurface& surface, const ERect& area, const ERect& cut, const uint8_t* ink,
                             const wchar_t* text, const CeWnd* drawer) {
   if (target_ == nullptr || &surface != target_ || text == nullptr) return;
-  const int32_t width = static_cast<int32_t>(surface.GetWidth());
-  const int32_t areaWidth = area.right - area.left;
-  Drawn drawn{text, drawer, {}, {}};
+  Drawn drawn{text, drawer, {}, {}, {}, {}, {}};
   surface.GetClipRect(&drawn.clip);
-  const int32_t left = std::max<int32_t>(cut.left, 0);
-  const int32_t right = std::min(cut.right, width);
-  row_.resize(static_cast<size_t>(std::max(right - left, 0)));
-  for (int32_t y = std::max<int32_t>(cut.top, 0); y < std::min<int32_t>(cut.bottom, surface.GetHeight()); ++y) {
-    surface.GetPixels(y, left, right, row_.data());
-    for (int32_t x = left; x < right; ++x) {
-      const uint32_t at = static_cast<uint32_t>(y * width + x);
-      if (ink[static_cast<size_t>((y - area.top) * areaWidth + (x - area.left))] == 0) continue;
-      drawn.glyph.emplace_back(at, row_[static_cast<size_t>(x - left)]);
+  drawn.cut = ERect{std::max<int32_t>(cut.left, 0), std::max<int32_t>(cut.top, 0),
+                    std::min<int32_t>(cut.right, static_cast<int32_t>(surface.GetWidth())),
+                    std::min<int32_t>(cut.bottom, static_cast<int32_t>(surface.GetHeight()))};
+  if (drawn.cut.right <= drawn.cut.left || drawn.cut.bottom <= drawn.cut.top) return;
+  const int32_t areaWidth = area.right - area.left;
+  bool any = false;
+  for (int32_t y = drawn.cut.top; y < drawn.cut.bottom; ++y) {
+    const uint8_t* from = ink + static_cast<size_t>((y - area.top) * areaWidth + (drawn.cut.left - area.left));
+    drawn.ink.insert(drawn.ink.end(), from, from + (drawn.cut.right - drawn.cut.left));
+    any = any || std::any_of(from, from + (drawn.cut.right - drawn.cut.left), [](uint8_t b) { return b != 0; });
+  }
+  if (!any) return;
+  surface.CopyStored(drawn.cut, &drawn.stored);
+  drawn_.push_back(std::move(drawn));
+}
+
+bool CeCoverWatch::Changed(const Drawn& drawn, const E2DSurface& target) const {
+  const size_t bytes = static_cast<size_t>(EBytesPerPixel(target.GetFormat()));
+  const size_t rowBytes = static_cast<size_t>(drawn.cut.right - drawn.cut.left) * bytes;
+  const uint8_t* stored = drawn.stored.data();
+  for (int32_t y = drawn.cut.top; y < drawn.cut.bottom; ++y, stored += rowBytes) {
+    const uint8_t* now = target.Row(static_cast<uint32_t>(y)) + static_cast<size_t>(drawn.cut.left) * bytes;
+    if (std::memcmp(now, stored, rowBytes) != 0) return true;
+  }
+  return false;
+}
+
+void CeCoverWatch::ListGlyph(Drawn* drawn, const E2DSurface& target) const {
+  const int32_t format = target.GetFormat();
+  const size_t bytes = static_cast<size_t>(EBytesPerPixel(format));
+  const uint32_t width = target.GetWidth();
+  size_t i = 0;
+  drawn->glyph.clear();
+  for (int32_t y = drawn->cut.top; y < drawn->cut.bottom; ++y) {
+    for (int32_t x = drawn->cut.left; x < drawn->cut.right; ++x, ++i) {
+      if (drawn->ink[i] == 0) continue;
+      drawn->glyph.emplace_back(static_cast<uint32_t>(y) * width + static_cast<uint32_t>(x),
+                                EStoredColor(drawn->stored.data() + i * bytes, format));
     }
   }
-  if (!drawn.glyph.empty()) drawn_.push_back(std::move(drawn));
 }
 
 std::vector<std::string> CeCoverWatch::Finish(CeWnd* root,
@@ -73,6 +100,14 @@ std::vector<std::string> CeCoverWatch::Finish(CeWnd* root,
   const E2DSurface* target = target_;
   target_ = nullptr;
   if (target == nullptr || drawn_.empty()) return faults;
+  // A frame where no text's part changed after it was drawn has nothing to
+  // judge; the glyphs are listed only when one did.
+  if (EBytesPerPixel(target->GetFormat()) == 0 ||
+      std::none_of(drawn_.begin(), drawn_.end(), [&](const Drawn& drawn) { return Changed(drawn, *target); })) {
+    drawn_.clear();
+    return faults;
+  }
+  for (Drawn& drawn : drawn_) ListGlyph(&drawn, *target);
   const int32_t width = static_cast<int32_t>(target->GetWidth());
   // Every entry is 0 between frames (the end clears what a frame set), so
   // a frame pays for its glyphs, not for the whole screen.

@@ -42,17 +42,26 @@ class CeCoverWatch {
   struct Drawn {
     std::wstring text;
     const CeWnd* drawer;
-    // Each glyph pixel, as (y * width + x), and the colour it was drawn in.
-    std::vector<std::pair<uint32_t, ECOLOR>> glyph;
     // The clip it was drawn within: its window's and its list's edge.
     ERect clip;
+    // The part of the target it drew: the pixels as stored once it was
+    // drawn, and a byte each, non-zero on a glyph's body.
+    ERect cut;
+    std::vector<uint8_t> stored;
+    std::vector<uint8_t> ink;
+    // Each glyph pixel, as (y * width + x), and the colour it was drawn in:
+    // worked out only in a frame where some text's part changed after it.
+    std::vector<std::pair<uint32_t, ECOLOR>> glyph;
   };
+  // Whether any stored row of `drawn` differs from the target now.
+  bool Changed(const Drawn& drawn, const E2DSurface& target) const;
+  void ListGlyph(Drawn* drawn, const E2DSurface& target) const;
+
   const E2DSurface* target_ = nullptr;
   std::vector<Drawn> drawn_;
   std::vector<ERect> carets_;
   // The last text whose glyph each pixel of the target holds (index + 1).
   std::vector<uint32_t> lastGlyph_;
-  std::vector<ECOLOR> row_;  // the row NoteText reads, kept for its capacity
 };
 
 CeCoverWatch& GetCoverWatch();

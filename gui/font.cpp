@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "foundation/result_codes.h"
@@ -258,32 +259,49 @@ GlyphPaint ChoosePaint(const CeGLFont& font, uint32_t textFlags, uint32_t blitFl
 void (*g_drawnTextWatch)(const wchar_t* text) = nullptr;
 CeTextInkWatch* g_inkWatch = nullptr;
 
-// Whether a pixel of a glyph strip belongs to the glyph's solid body: a
-// mask strip's coverage of at least a half (its edges are blends whose
-// colour says little), a colour strip's pixel off its key.
-bool SolidGlyphPixel(const CeGLFont& font, ECOLOR pixel) {
-  if (font.IsMaskFont()) return std::max({ERed(pixel), EGreen(pixel), EBlue(pixel)}) >= 128;
-  return !IsColorKeyPixel(font, pixel);
-}
+// Marks the solid body of each glyph a text draws in the area's ink: a
+// mask strip's pixel of at least a half coverage (its edges are blends whose
+// colour says little), a colour strip's pixel off its key (compared as
+// IsColorKeyPixel compares, the key's pixel worked out once a text).
+class InkMarker {
+ public:
+  InkMarker(const CeGLFont& font, const ERect& area, std::vector<uint8_t>* ink)
+      : font_(font),
+        area_(area),
+        ink_(*ink),
+        mask_(font.IsMaskFont()),
+        format_(font.GetFormat()),
+        key_(EColorToPixel(font.GetColorKey() & 0xFFFFFF, format_)) {}
 
-// Marks the solid body of the glyph drawn at (x, y) in the area's ink.
-void MarkInk(const CeGLFont& font, const SeGLChar& glyph, int32_t x, int32_t y, const ERect& area,
-             std::vector<uint8_t>* ink) {
-  const int32_t width = area.right - area.left;
-  std::vector<ECOLOR> strip(static_cast<size_t>(std::max(glyph.x1 - glyph.x0, 0)));
-  for (int32_t row = 1; row < font.m_nGlyphHeight; ++row) {
-    const int32_t at = y + row - 1 - area.top;
-    if (at < 0 || at >= area.bottom - area.top) continue;
-    font.GetPixels(row, glyph.x0, glyph.x1, strip.data());
-    for (int32_t column = glyph.x0; column < glyph.x1; ++column) {
-      const int32_t across = x + column - glyph.x0 - area.left;
-      if (across < 0 || across >= width) continue;
-      if (SolidGlyphPixel(font, strip[static_cast<size_t>(column - glyph.x0)])) {
-        (*ink)[static_cast<size_t>(at * width + across)] = 1;
+  void Mark(const SeGLChar& glyph, int32_t x, int32_t y) {
+    const int32_t width = area_.right - area_.left;
+    strip_.resize(static_cast<size_t>(std::max(glyph.x1 - glyph.x0, 0)));
+    for (int32_t row = 1; row < font_.m_nGlyphHeight; ++row) {
+      const int32_t at = y + row - 1 - area_.top;
+      if (at < 0 || at >= area_.bottom - area_.top) continue;
+      font_.GetPixels(row, glyph.x0, glyph.x1, strip_.data());
+      for (int32_t column = glyph.x0; column < glyph.x1; ++column) {
+        const int32_t across = x + column - glyph.x0 - area_.left;
+        if (across < 0 || across >= width) continue;
+        if (Solid(strip_[static_cast<size_t>(column - glyph.x0)])) ink_[static_cast<size_t>(at * width + across)] = 1;
       }
     }
   }
-}
+
+ private:
+  bool Solid(ECOLOR pixel) const {
+    if (mask_) return std::max({ERed(pixel), EGreen(pixel), EBlue(pixel)}) >= 128;
+    return EColorToPixel(pixel & 0xFFFFFF, format_) != key_;
+  }
+
+  const CeGLFont& font_;
+  const ERect area_;
+  std::vector<uint8_t>& ink_;
+  const bool mask_;
+  const int32_t format_;
+  const uint32_t key_;
+  std::vector<ECOLOR> strip_;
+};
 
 }  // namespace
 
@@ -347,17 +365,19 @@ void DrawTextExplicit(E2DSurface* surface, int32_t x, int32_t y, const wchar_t* 
   CeTextInkWatch* const watch = heard ? g_inkWatch : nullptr;
   ERect area{};
   std::vector<uint8_t> ink;
+  std::optional<InkMarker> marker;
   if (watch != nullptr) {
     int32_t width = 0;
     font->GetTextWidth(text, &width);
     area = ERect{x, y, x + width, y + std::max(font->m_nGlyphHeight - 1, 0)};
     ink.assign(static_cast<size_t>(width) * static_cast<size_t>(area.bottom - area.top), 0);
+    marker.emplace(*font, area, &ink);
     watch->Before(*surface, area);
   }
   for (const wchar_t* c = text; *c != 0; ++c) {
     const SeGLChar* glyph = DrawnGlyph(*font, static_cast<uint32_t>(*c));
     if (glyph == nullptr) continue;
-    if (watch != nullptr) MarkInk(*font, *glyph, x, y, area, &ink);
+    if (marker) marker->Mark(*glyph, x, y);
     if (canDraw) {
       const ERect rect{glyph->x0, 1, glyph->x1, font->m_nGlyphHeight};
       if (font->IsMaskFont()) {

@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <cwchar>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/narrow_string.h"
@@ -159,7 +160,10 @@ std::string Hex(ECOLOR color) {
 
 // Judges each text's contrast from the pixels its drawing changed: the
 // glyphs' solid body shows the text's colour as drawn (an opacity, a tint
-// and all), the same pixels before it what lies behind.
+// and all), the same pixels before it what lies behind. The whole repaint
+// draws every text of the screen again each frame, nearly always onto the
+// same pixels: a text drawn as last time at its size, the pixels before and
+// after and its glyphs all the same, gets last time's verdict.
 class InkJudge : public CeTextInkWatch {
  public:
   // A text drawn into the frame is judged where the whole repaint draws it
@@ -170,51 +174,132 @@ class InkJudge : public CeTextInkWatch {
   void SetFrame(const E2DSurface* frame) { frame_ = frame; }
 
   void Before(const E2DSurface& surface, const ERect& area) override {
-    const ERect cut = Cut(surface, area);
-    const int32_t cutWidth = cut.right - cut.left;
-    std::vector<ECOLOR> pixels(static_cast<size_t>(cutWidth) * static_cast<size_t>(cut.bottom - cut.top));
-    for (int32_t y = cut.top; y < cut.bottom; ++y) {
-      surface.GetPixels(y, cut.left, cut.right, pixels.data() + static_cast<size_t>((y - cut.top) * cutWidth));
-    }
-    before_.push_back(std::move(pixels));
+    Drawing drawing;
+    drawing.cut = Cut(surface, area);
+    surface.CopyStored(drawing.cut, &drawing.before);
+    drawings_.push_back(std::move(drawing));
   }
 
   void After(const E2DSurface& surface, const ERect& area, const uint8_t* ink, const wchar_t* text,
              int32_t lineHeight) override {
-    if (before_.empty()) return;
-    const std::vector<ECOLOR> pixels = std::move(before_.back());
-    before_.pop_back();
+    if (drawings_.empty()) return;
+    Drawing drawing = std::move(drawings_.back());
+    drawings_.pop_back();
     if (text == nullptr) return;
-    const ERect cut = Cut(surface, area);
+    const ERect& cut = drawing.cut;
     GetCoverWatch().NoteText(surface, area, cut, ink, text, GetPaintingWnd());
+    const int32_t format = surface.GetFormat();
+    if (EBytesPerPixel(format) == 0 || cut.right <= cut.left || cut.bottom <= cut.top) return;
+    surface.CopyStored(cut, &after_);
     const int32_t areaWidth = area.right - area.left;
-    const int32_t cutWidth = cut.right - cut.left;
-    std::vector<std::pair<ECOLOR, ECOLOR>> body;  // the text's pixel, what lay there before
-    row_.resize(static_cast<size_t>(cutWidth));
+    ink_.clear();
     for (int32_t y = cut.top; y < cut.bottom; ++y) {
-      surface.GetPixels(y, cut.left, cut.right, row_.data());
-      for (int32_t x = cut.left; x < cut.right; ++x) {
-        if (ink[static_cast<size_t>((y - area.top) * areaWidth + (x - area.left))] == 0) continue;
-        const ECOLOR behind = pixels[static_cast<size_t>((y - cut.top) * cutWidth + (x - cut.left))] & 0xFFFFFF;
-        // The colour key behind a text is a kept picture's transparency:
-        // what will show there is judged when the picture is put in place.
-        if (IsColorKeyPixel(surface, behind)) continue;
-        body.emplace_back(row_[static_cast<size_t>(x - cut.left)] & 0xFFFFFF, behind);
+      const uint8_t* from = ink + static_cast<size_t>((y - area.top) * areaWidth + (cut.left - area.left));
+      ink_.insert(ink_.end(), from, from + (cut.right - cut.left));
+    }
+    const uint32_t keyPixel = EColorToPixel(surface.GetColorKey() & 0xFFFFFF, format);
+    std::string site = Site(text, lineHeight, format, keyPixel, cut);
+    const auto known = seen_.find(site);
+    if (known != seen_.end() && known->second.before == drawing.before && known->second.after == after_ &&
+        known->second.ink == ink_) {
+      Add(known->second.fault);
+      return;
+    }
+    Seen seen;
+    seen.fault = Judge(format, keyPixel, drawing.before, text, lineHeight);
+    Add(seen.fault);
+    // Bounded: a long walk meets many texts, each kept with its pixels.
+    seenBytes_ += drawing.before.size() + after_.size() + ink_.size();
+    if (seenBytes_ > kSeenBytes) {
+      seen_.clear();
+      seenBytes_ = drawing.before.size() + after_.size() + ink_.size();
+    }
+    seen.before = std::move(drawing.before);
+    seen.after = after_;
+    seen.ink = ink_;
+    seen_[std::move(site)] = std::move(seen);
+  }
+
+  std::vector<SFrameFault> Take() {
+    std::vector<SFrameFault> taken;
+    taken.swap(faults_);
+    return taken;
+  }
+
+ private:
+  static constexpr size_t kSeenBytes = 16u << 20;
+
+  struct Drawing {
+    ERect cut;
+    std::vector<uint8_t> before;  // the cut as stored before the text
+  };
+  struct Seen {
+    std::vector<uint8_t> before;
+    std::vector<uint8_t> after;
+    std::vector<uint8_t> ink;
+    std::string fault;  // empty when the text stood out
+  };
+
+  static ERect Cut(const E2DSurface& surface, const ERect& area) {
+    ERect clip{};
+    surface.GetClipRect(&clip);
+    ERect cut{std::max(area.left, clip.left), std::max(area.top, clip.top), std::min(area.right, clip.right),
+              std::min(area.bottom, clip.bottom)};
+    if (cut.right < cut.left) cut.right = cut.left;
+    if (cut.bottom < cut.top) cut.bottom = cut.top;
+    return cut;
+  }
+
+  // What a verdict depends on besides the pixels and the glyphs.
+  static std::string Site(const wchar_t* text, int32_t lineHeight, int32_t format, uint32_t keyPixel,
+                          const ERect& cut) {
+    const int32_t numbers[] = {lineHeight, format, static_cast<int32_t>(keyPixel), cut.right - cut.left,
+                               cut.bottom - cut.top};
+    std::string site(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    site.append(reinterpret_cast<const char*>(text), std::wcslen(text) * sizeof(wchar_t));
+    return site;
+  }
+
+  // The fault of a text whose body stands out too little, without its
+  // drawer; empty when it stands out.
+  std::string Judge(int32_t format, uint32_t keyPixel, const std::vector<uint8_t>& before, const wchar_t* text,
+                    int32_t lineHeight) {
+    const size_t bytes = static_cast<size_t>(EBytesPerPixel(format));
+    body_.clear();  // the text's pixel, what lay there before
+    for (size_t i = 0; i < ink_.size(); ++i) {
+      if (ink_[i] == 0) continue;
+      const ECOLOR behind = EStoredColor(before.data() + i * bytes, format);
+      // The colour key behind a text is a kept picture's transparency:
+      // what will show there is judged when the picture is put in place.
+      if (EColorToPixel(behind, format) == keyPixel) continue;
+      body_.emplace_back(EStoredColor(after_.data() + i * bytes, format), behind);
+    }
+    if (body_.empty()) return std::string();
+    // The text's colour is the one most of its body shows (the lowest colour
+    // word of a tie); a pixel of another colour is a blend at an edge or a
+    // glyph crossing another.
+    colours_.clear();
+    for (const auto& [drawn, behind] : body_) {
+      auto it = std::find_if(colours_.begin(), colours_.end(), [drawn = drawn](const auto& c) { return c.first == drawn; });
+      if (it == colours_.end()) {
+        colours_.emplace_back(drawn, 1);
+      } else {
+        ++it->second;
       }
     }
-    if (body.empty()) return;
-    // The text's colour is the one most of its body shows; a pixel of
-    // another colour is a blend at an edge or a glyph crossing another.
-    std::map<ECOLOR, size_t> colours;
-    for (const auto& [drawn, behind] : body) ++colours[drawn];
-    const ECOLOR colour =
-        std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+    ECOLOR colour = colours_.front().first;
+    size_t most = colours_.front().second;
+    for (const auto& [drawn, count] : colours_) {
+      if (count > most || (count == most && drawn < colour)) {
+        colour = drawn;
+        most = count;
+      }
+    }
     // A body lies mostly on one ground: its ratio is worked out once a run
     // of pixels on the same colour.
     std::vector<std::pair<double, ECOLOR>> ratios;
-    ratios.reserve(body.size());
-    for (const auto& [drawn, behind] : body) {
+    ratios.reserve(body_.size());
+    for (const auto& [drawn, behind] : body_) {
       if (ratios.empty() || ratios.back().second != behind) {
         ratios.emplace_back(ContrastRatio(colour, behind), behind);
       } else {
@@ -227,38 +312,32 @@ class InkJudge : public CeTextInkWatch {
     std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(quarter), ratios.end());
     const auto [ratio, behind] = ratios[quarter];
     const double least = LeastContrast(lineHeight);
-    if (ratio >= least) return;
+    if (ratio >= least) return std::string();
     char figures[64];
     std::snprintf(figures, sizeof figures, "%.1f:1, under %.1f:1", std::floor(ratio * 10) / 10, least);
-    SFrameFault fault{SFrameFault::kContrast, Quoted(text) + " stands out at " + figures + " (" + Hex(colour) +
-                                                  " on " + Hex(behind) + "), " + DrawnBy()};
+    return Quoted(text) + " stands out at " + figures + " (" + Hex(colour) + " on " + Hex(behind) + ")";
+  }
+
+  void Add(const std::string& fault) {
+    if (fault.empty()) return;
+    SFrameFault added{SFrameFault::kContrast, fault + ", " + DrawnBy()};
     // A frame's painting and the whole repaint draw the same text twice.
     for (const SFrameFault& known : faults_) {
-      if (known.what == fault.what) return;
+      if (known.what == added.what) return;
     }
-    faults_.push_back(std::move(fault));
+    faults_.push_back(std::move(added));
   }
 
-  std::vector<SFrameFault> Take() {
-    std::vector<SFrameFault> taken;
-    taken.swap(faults_);
-    return taken;
-  }
-
- private:
-  static ERect Cut(const E2DSurface& surface, const ERect& area) {
-    ERect clip{};
-    surface.GetClipRect(&clip);
-    ERect cut{std::max(area.left, clip.left), std::max(area.top, clip.top), std::min(area.right, clip.right),
-              std::min(area.bottom, clip.bottom)};
-    if (cut.right < cut.left) cut.right = cut.left;
-    if (cut.bottom < cut.top) cut.bottom = cut.top;
-    return cut;
-  }
-
-  std::vector<std::vector<ECOLOR>> before_;
+  std::vector<Drawing> drawings_;
   std::vector<SFrameFault> faults_;
-  std::vector<ECOLOR> row_;  // the row After reads, kept for its capacity
+  // The verdict of each text as last drawn, by Site.
+  std::unordered_map<std::string, Seen> seen_;
+  size_t seenBytes_ = 0;
+  // Kept for their capacity.
+  std::vector<uint8_t> after_;
+  std::vector<uint8_t> ink_;
+  std::vector<std::pair<ECOLOR, ECOLOR>> body_;
+  std::vector<std::pair<ECOLOR, size_t>> colours_;
   const E2DSurface* frame_ = nullptr;
 };
 InkJudge g_inkJudge;

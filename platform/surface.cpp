@@ -368,6 +368,23 @@ void E2DSurface::GetPixels(int32_t y, int32_t left, int32_t right, ECOLOR* out) 
   }
 }
 
+void E2DSurface::CopyStored(const ERect& area, std::vector<uint8_t>* out) const {
+  out->clear();
+  if (!IsValid()) return;
+  const int32_t left = std::clamp<int32_t>(area.left, 0, static_cast<int32_t>(GetWidth()));
+  const int32_t right = std::clamp<int32_t>(area.right, left, static_cast<int32_t>(GetWidth()));
+  const int32_t top = std::clamp<int32_t>(area.top, 0, static_cast<int32_t>(GetHeight()));
+  const int32_t bottom = std::clamp<int32_t>(area.bottom, top, static_cast<int32_t>(GetHeight()));
+  const size_t bytes = static_cast<size_t>(EBytesPerPixel(GetFormat()));
+  const size_t rowBytes = static_cast<size_t>(right - left) * bytes;
+  out->resize(rowBytes * static_cast<size_t>(bottom - top));
+  if (rowBytes == 0) return;
+  uint8_t* to = out->data();
+  for (int32_t y = top; y < bottom; ++y, to += rowBytes) {
+    std::memcpy(to, Row(static_cast<uint32_t>(y)) + static_cast<size_t>(left) * bytes, rowBytes);
+  }
+}
+
 int E2DSurface::Create(uint32_t width, uint32_t height, int32_t format, bool zeroed) {
   colorKey_ = E_COLOR_KEY;
   return Allocate(width, height, format, zeroed);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -118,6 +119,25 @@ inline int32_t EBytesPerPixel(int32_t format) {
       return 4;
     default:
       return 0;
+  }
+}
+
+// The colour word (bits 24-31 cleared) of the pixel stored at `p` in
+// `format`, as GetPixel reads it.
+inline ECOLOR EStoredColor(const uint8_t* p, int32_t format) {
+  switch (EBytesPerPixel(format)) {
+    case 4: {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      return EPixelToColor(v, format) & 0xFFFFFF;
+    }
+    case 2: {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      return EPixelToColor(v, format) & 0xFFFFFF;
+    }
+    default:
+      return EPixelToColor(p[0], format) & 0xFFFFFF;
   }
 }
 
@@ -246,6 +266,10 @@ class E2DSurface : public E2DSurfaceBase {
   // GetPixel of each pixel of row y from left to right (exclusive) into
   // out[0 ..]: one call for a run of pixels a judge reads in a row.
   void GetPixels(int32_t y, int32_t left, int32_t right, ECOLOR* out) const;
+  // The stored bytes of `area` (cut to the surface), row after row, into
+  // `out`: a copy a judge compares whole, and reads a pixel of only where it
+  // must (EStoredColor), which costs a fraction of reading every pixel.
+  void CopyStored(const ERect& area, std::vector<uint8_t>* out) const;
 
   // What a keyed blit of this surface can change: `ink` becomes the smallest
   // rectangle holding every pixel that is not the colour key (all zero when
