@@ -349,6 +349,9 @@ TEST_F(FrameCheckTest, ATextThatDoesNotStandOutFromItsGroundFails) {
       EXPECT_NE(faults[0].find("\"Ring 42\""), std::string::npos) << faults[0];
       EXPECT_NE(faults[0].find("CardWnd 41"), std::string::npos) << faults[0];
     }
+    // The same frame looked at again: each text drawn as before keeps its
+    // verdict, the next case's colours on the same text are judged anew.
+    ExpectTheOneFault(PartFaults(Inspect(), SFrameFault::kContrast), c.fault);
     card.Show(0);
   }
 }
