@@ -24,6 +24,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -264,6 +265,35 @@ efcRect BoxOf(const efcRect& area, Differs differs) {
   return Empty(box) ? efcRect{0, 0, 0, 0} : box;
 }
 
+// The box of the pixels within `area` where `a` and `b` differ, as
+// BoxOf with GetPixel would find it: a row stored alike in both is skipped
+// whole (a walk judges every target of every state), a row that is not is
+// looked at pixel by pixel.
+efcRect DifferenceBox(const efcRect& area, const E2DSurface& a, const E2DSurface& b) {
+  const efcRect clip = Intersect(area, GetRootWnd()->GetScreenRect());
+  const int32_t bytes = EBytesPerPixel(a.GetFormat());
+  const bool stored = bytes > 0 && a.GetFormat() == b.GetFormat() && a.GetWidth() == b.GetWidth() &&
+                      a.GetHeight() == b.GetHeight() && clip.left >= 0 && clip.top >= 0 &&
+                      clip.right <= static_cast<int32_t>(a.GetWidth()) &&
+                      clip.bottom <= static_cast<int32_t>(a.GetHeight());
+  efcRect box{clip.right, clip.bottom, clip.left, clip.top};
+  for (int32_t y = clip.top; y < clip.bottom; ++y) {
+    if (stored && clip.right > clip.left) {
+      const size_t from = static_cast<size_t>(clip.left) * static_cast<size_t>(bytes);
+      const size_t length = static_cast<size_t>(clip.right - clip.left) * static_cast<size_t>(bytes);
+      if (std::memcmp(a.Row(static_cast<uint32_t>(y)) + from, b.Row(static_cast<uint32_t>(y)) + from, length) == 0) {
+        continue;
+      }
+    }
+    for (int32_t x = clip.left; x < clip.right; ++x) {
+      if (a.GetPixel(x, y) == b.GetPixel(x, y)) continue;
+      box = efcRect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                    std::max(box.bottom, y + 1)};
+    }
+  }
+  return Empty(box) ? efcRect{0, 0, 0, 0} : box;
+}
+
 // The colour most of `area` shows: a board's ground.
 ECOLOR GroundOf(const efcRect& area, const E2DSurface& with) {
   const efcRect clip = Intersect(area, GetRootWnd()->GetScreenRect());
@@ -307,27 +337,31 @@ void JudgeTargetsDrawn(const std::vector<TapTarget>& targets, const State& here,
   with.SetClipRect(nullptr);
   without.SetClipRect(nullptr);
   CeWnd* painted = nullptr;
-  ECOLOR ground = 0;
-  bool drawsItself = false;
+  efcRect visible{0, 0, 0, 0};
+  // Worked out for a window only when one of its parts needs them.
+  std::optional<bool> drawsItself;
+  std::optional<ECOLOR> ground;
   for (const TapTarget& target : targets) {
     if (target.inert != nullptr || !IsValidWnd(target.wnd)) continue;
     // A board's parts follow each other: its window is painted once.
     if (target.wnd != painted) {
-      const efcRect visible = Intersect(target.wnd->GetScreenRect(), root->GetScreenRect());
+      visible = Intersect(target.wnd->GetScreenRect(), root->GetScreenRect());
       PaintWithAndWithout(target.wnd, visible, &with, &without);
-      ground = GroundOf(visible, with);
-      drawsItself = !Empty(
-          BoxOf(visible, [&](int32_t x, int32_t y) { return with.GetPixel(x, y) != without.GetPixel(x, y); }));
+      drawsItself.reset();
+      ground.reset();
       painted = target.wnd;
     }
-    efcRect drawn =
-        BoxOf(target.rect, [&](int32_t x, int32_t y) { return with.GetPixel(x, y) != without.GetPixel(x, y); });
+    efcRect drawn = DifferenceBox(target.rect, with, without);
     // A board that draws nothing itself has drawn its parts into what lies
     // behind it (the game window's kept background): a part is then what
     // stands out from the board's ground within it. One that draws its
     // pieces itself is held to them (a ball's arrows, not the floor).
-    if (!Within(target.point, drawn) && target.part && !drawsItself) {
-      drawn = BoxOf(target.rect, [&](int32_t x, int32_t y) { return with.GetPixel(x, y) != ground; });
+    if (!Within(target.point, drawn) && target.part) {
+      if (!drawsItself) drawsItself = !Empty(DifferenceBox(visible, with, without));
+      if (!*drawsItself) {
+        if (!ground) ground = GroundOf(visible, with);
+        drawn = BoxOf(target.rect, [&](int32_t x, int32_t y) { return with.GetPixel(x, y) != *ground; });
+      }
     }
     if (Within(target.point, drawn)) continue;
     const std::string where = std::to_string(target.point.x) + " " + std::to_string(target.point.y);
