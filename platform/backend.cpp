@@ -49,29 +49,37 @@ void EPresentedFrame::Update(const E2DSurface& backBuffer, const ERect& area) {
   if (left >= right || top >= bottom) return;
   const int32_t format = backBuffer.GetFormat();
   const int32_t bytes = EBytesPerPixel(format);
+  const size_t count = static_cast<size_t>(right - left);
   for (int32_t y = top; y < bottom; ++y) {
-    const uint8_t* row = backBuffer.Row(static_cast<uint32_t>(y));
-    uint32_t* out = words_.get() + static_cast<size_t>(y) * width_;
-    if (format == E_PIXELFORMAT_XBGR) {
-      // Already in the frame's layout; only bits 24-31 must go.
-      for (int32_t x = left; x < right; ++x) {
-        uint32_t word;
-        std::memcpy(&word, row + static_cast<size_t>(x) * 4, 4);
-        out[x] = word & 0x00FFFFFF;
+    const uint8_t* row = backBuffer.Row(static_cast<uint32_t>(y)) + static_cast<size_t>(left) * bytes;
+    uint32_t* out = words_.get() + static_cast<size_t>(y) * width_ + left;
+    if (format == E_PIXELFORMAT_XBGR || format == E_PIXELFORMAT_XRGB) {
+      // The row copied whole, then two pixels a step: every frame presents
+      // a whole screen or most of one, and an instrumented build checks
+      // each access.
+      std::memcpy(out, row, count * 4);
+      const bool swap = format == E_PIXELFORMAT_XRGB;
+      size_t x = 0;
+      for (; x + 2 <= count; x += 2) {
+        uint64_t two;
+        std::memcpy(&two, out + x, 8);
+        two = swap ? ((two & 0x0000FF000000FF00u) | ((two & 0x000000FF000000FFu) << 16) |
+                      ((two >> 16) & 0x000000FF000000FFu))
+                   : two & 0x00FFFFFF00FFFFFFu;
+        std::memcpy(out + x, &two, 8);
       }
+      if (x < count) out[x] = (swap ? surface_pixels::SwapRedBlue(out[x]) : out[x]) & 0x00FFFFFF;
       continue;
     }
-    for (int32_t x = left; x < right; ++x) {
+    for (size_t x = 0; x < count; ++x) {
       uint32_t pixel = 0;
-      const uint8_t* p = row + static_cast<size_t>(x) * bytes;
+      const uint8_t* p = row + x * bytes;
       if (bytes == 1) {
         pixel = p[0];
       } else if (bytes == 2) {
         uint16_t v;
         std::memcpy(&v, p, 2);
         pixel = v;
-      } else if (bytes == 4) {
-        std::memcpy(&pixel, p, 4);
       }
       out[x] = EPixelToColor(pixel, format) & 0x00FFFFFF;
     }

@@ -37,4 +37,28 @@ TEST(PresentedFrame, StartsBlackOnAReusedBlockAndTakesTheBackBuffer) {
   EXPECT_EQ(frame.Pixel(-1, 0), 0u);
 }
 
+// Every layout's pixels come over as GetPixel reads them, bits 24-31 of a
+// 32-bit pixel left behind, over an area of odd width from an odd column
+// (the copy takes two pixels a step and the last one alone).
+TEST(PresentedFrame, EachLayoutsPixelsReadAsTheBackBufferShowsThem) {
+  const int32_t formats[] = {E_PIXELFORMAT_XBGR, E_PIXELFORMAT_XRGB, E_PIXELFORMAT_RGB565, E_PIXELFORMAT_GREY8};
+  for (const int32_t format : formats) {
+    SCOPED_TRACE(format);
+    E2DSurface back;
+    ASSERT_EQ(back.Create(16, 4, format), E_SURFACE_OK);
+    const size_t bytes = static_cast<size_t>(EBytesPerPixel(format));
+    for (uint32_t y = 0; y < back.GetHeight(); ++y) {
+      for (size_t i = 0; i < back.GetWidth() * bytes; ++i) back.Row(y)[i] = static_cast<uint8_t>(0x37 * (i + 5 * y) + 0xA1);
+    }
+    EPresentedFrame frame;
+    frame.Update(back, ERect{3, 1, 10, 3});
+    for (int32_t y = 0; y < 4; ++y) {
+      for (int32_t x = 0; x < 16; ++x) {
+        const bool inside = x >= 3 && x < 10 && y >= 1 && y < 3;
+        EXPECT_EQ(frame.Pixel(x, y), inside ? back.GetPixel(x, y) : 0u) << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
