@@ -1,9 +1,11 @@
 // Headless back end and its driver.
 #include "platform/headless.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <charconv>
+#include <cstring>
 #include <thread>
 
 #include "platform/clock.h"
@@ -67,6 +69,7 @@ EScreenDevice* EHeadlessBackend::OpenDisplay(const EDisplaySettings& settings, s
     }
     return nullptr;
   }
+  pending_.clear();
   presented_.Resize(screen_.GetWidth(), screen_.GetHeight());
   return &screen_;
 }
@@ -93,18 +96,53 @@ void EHeadlessBackend::RequestMinimize() {
 }
 
 bool EHeadlessBackend::SavePresentedPng(const std::string& path, std::string* error) {
+  TakePending();
   return presented_.SavePng(path, error);
 }
 
 int EHeadlessBackend::Present(const E2DSurface& backBuffer, std::span<const ERect> areas) {
   lastAreas_.assign(areas.begin(), areas.end());
-  for (const ERect& area : areas) presented_.Update(backBuffer, area);
+  if (stored_.GetWidth() != backBuffer.GetWidth() || stored_.GetHeight() != backBuffer.GetHeight() ||
+      stored_.GetFormat() != backBuffer.GetFormat()) {
+    TakePending();
+    // What was never presented is never taken: the copy need not be zeroed.
+    if (stored_.Create(backBuffer.GetWidth(), backBuffer.GetHeight(), backBuffer.GetFormat(), false) !=
+        E_SURFACE_OK) {
+      stored_.Free();
+    }
+  }
+  // A long run of areas unread is taken now rather than kept growing.
+  if (pending_.size() + areas.size() > 64) TakePending();
+  for (const ERect& area : areas) {
+    if (!stored_.IsValid()) {
+      presented_.Update(backBuffer, area);
+      continue;
+    }
+    const int32_t left = std::clamp<int32_t>(area.left, 0, static_cast<int32_t>(stored_.GetWidth()));
+    const int32_t right = std::clamp<int32_t>(area.right, left, static_cast<int32_t>(stored_.GetWidth()));
+    const int32_t top = std::clamp<int32_t>(area.top, 0, static_cast<int32_t>(stored_.GetHeight()));
+    const int32_t bottom = std::clamp<int32_t>(area.bottom, top, static_cast<int32_t>(stored_.GetHeight()));
+    if (left == right || top == bottom) continue;
+    const size_t bytes = static_cast<size_t>(EBytesPerPixel(stored_.GetFormat()));
+    for (int32_t y = top; y < bottom; ++y) {
+      std::memcpy(stored_.Row(static_cast<uint32_t>(y)) + static_cast<size_t>(left) * bytes,
+                  backBuffer.Row(static_cast<uint32_t>(y)) + static_cast<size_t>(left) * bytes,
+                  static_cast<size_t>(right - left) * bytes);
+    }
+    pending_.push_back(ERect{left, top, right, bottom});
+  }
   ++presentCount_;
   return 0;
 }
 
+void EHeadlessBackend::TakePending() const {
+  for (const ERect& area : pending_) presented_.Update(stored_, area);
+  pending_.clear();
+}
+
 bool EHeadlessBackend::ResizeDisplay(uint32_t width, uint32_t height) {
   if (orientationRefused_) return false;
+  pending_.clear();
   presented_.Resize(width, height);
   return true;
 }

@@ -78,7 +78,10 @@ class EHeadlessBackend : public EBackend, private EPresenter {
 
   uint32_t PresentCount() const { return presentCount_; }
   void ResetPresentCount() { presentCount_ = 0; }
-  const EPresentedFrame& Presented() const { return presented_; }
+  const EPresentedFrame& Presented() const {
+    TakePending();
+    return presented_;
+  }
   // The areas the last present showed, as the display handed them over.
   const std::vector<ERect>& LastPresentedAreas() const { return lastAreas_; }
   void SetOrientationRefused(bool refused) { orientationRefused_ = refused; }
@@ -89,11 +92,19 @@ class EHeadlessBackend : public EBackend, private EPresenter {
  private:
   int Present(const E2DSurface& backBuffer, std::span<const ERect> areas) override;
   bool ResizeDisplay(uint32_t width, uint32_t height) override;
+  // Brings the kept frame up to what was presented.
+  void TakePending() const;
 
   int32_t displayFormat_;
   std::vector<ERect> lastAreas_;
   EScreenDevice screen_;
-  EPresentedFrame presented_;
+  // A present copies its areas as stored (a row a copy) and the kept frame
+  // takes them only when read: most frames of a headless run are never
+  // looked at, and converting every pixel of each was a fifth of a walk
+  // under the sanitizers.
+  mutable EPresentedFrame presented_;
+  E2DSurface stored_;
+  mutable std::vector<ERect> pending_;
   EScriptedInput scripted_;
   uint64_t nowUs_ = 0;
   uint64_t frame_ = 0;
