@@ -156,6 +156,11 @@ TEST(HeadlessTest, PresentsAreCountedAndKept) {
   d.headless->Tap(100, 200);
   d.headless->RunFrames(2);
   EXPECT_EQ(d.headless->PresentCount(), 2u);
+  // The kept frame is what was presented, whatever the back buffer holds
+  // by the time it is first read.
+  E2DSurface* back = d.headless->Display()->GetBackSurface();
+  ASSERT_NE(back, nullptr);
+  back->FillRect(nullptr, kBackground);
   EXPECT_EQ(d.headless->PresentedPixel(100, 200), kMark);
   EXPECT_EQ(d.headless->PresentedPixel(111, 200), kBackground);
   EXPECT_EQ(d.Events(), (Log{"down 100,200", "up 100,200"}));
