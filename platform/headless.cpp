@@ -105,14 +105,21 @@ int EHeadlessBackend::Present(const E2DSurface& backBuffer, std::span<const ERec
   if (stored_.GetWidth() != backBuffer.GetWidth() || stored_.GetHeight() != backBuffer.GetHeight() ||
       stored_.GetFormat() != backBuffer.GetFormat()) {
     TakePending();
-    // What was never presented is never taken: the copy need not be zeroed.
-    if (stored_.Create(backBuffer.GetWidth(), backBuffer.GetHeight(), backBuffer.GetFormat(), false) !=
-        E_SURFACE_OK) {
+    // Zeroed, as the kept frame starts: any part of the copy converts to
+    // what the kept frame shows there.
+    if (stored_.Create(backBuffer.GetWidth(), backBuffer.GetHeight(), backBuffer.GetFormat()) != E_SURFACE_OK) {
       stored_.Free();
     }
   }
-  // A long run of areas unread is taken now rather than kept growing.
-  if (pending_.size() + areas.size() > 64) TakePending();
+  // A long run of areas unread becomes the one area holding them all.
+  if (!pending_.empty() && pending_.size() + areas.size() > 64) {
+    ERect all = pending_.front();
+    for (const ERect& area : pending_) {
+      all = ERect{std::min(all.left, area.left), std::min(all.top, area.top), std::max(all.right, area.right),
+                  std::max(all.bottom, area.bottom)};
+    }
+    pending_.assign(1, all);
+  }
   for (const ERect& area : areas) {
     if (!stored_.IsValid()) {
       presented_.Update(backBuffer, area);

@@ -166,6 +166,23 @@ TEST(HeadlessTest, PresentsAreCountedAndKept) {
   EXPECT_EQ(d.Events(), (Log{"down 100,200", "up 100,200"}));
 }
 
+// Presents left unread pile up into one area: still each shows.
+TEST(HeadlessTest, ManyPresentsUnreadAreAllKept) {
+  Driver d;
+  ASSERT_EQ(d.headless->Start(), 0);
+  constexpr int32_t kTaps = 70;
+  for (int32_t i = 0; i < kTaps; ++i) {
+    d.headless->Tap(20 + (i % 10) * 40, 20 + (i / 10) * 40);
+    d.headless->RunFrames(2);
+  }
+  ASSERT_GT(d.headless->PresentCount(), 64u) << "more presents than are kept apart";
+  d.headless->Display()->GetBackSurface()->FillRect(nullptr, kBackground);
+  for (int32_t i = 0; i < kTaps; ++i) {
+    EXPECT_EQ(d.headless->PresentedPixel(20 + (i % 10) * 40, 20 + (i / 10) * 40), kMark) << i;
+  }
+  EXPECT_EQ(d.headless->PresentedPixel(5, 450), kBackground);
+}
+
 TEST(HeadlessTest, SixteenBitDisplayPresentsTheSameColours) {
   EHeadlessOptions options;
   options.displayFormat = E_PIXELFORMAT_RGB565;
