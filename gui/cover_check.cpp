@@ -47,24 +47,12 @@ void CeCoverWatch::NoteInsertionPoint(const E2DSurface& surface, const ERect& ar
   if (target_ != nullptr && &surface == target_) carets_.push_back(area);
 }
 
-void CeCoverWatch::NoteText(const E2DSurface& surface, const ERect& area, const ERect& cut, const uint8_t* ink,
-                            const wchar_t* text, const CeWnd* drawer) {
+void CeCoverWatch::NoteText(const E2DSurface& surface, const ERect& cut, const std::vector<uint8_t>& stored,
+                            const std::vector<uint8_t>& ink, const wchar_t* text, const CeWnd* drawer) {
   if (target_ == nullptr || &surface != target_ || text == nullptr) return;
-  Drawn drawn{text, drawer, {}, {}, {}, {}, {}};
+  if (std::none_of(ink.begin(), ink.end(), [](uint8_t b) { return b != 0; })) return;
+  Drawn drawn{text, drawer, {}, cut, stored, ink, {}};
   surface.GetClipRect(&drawn.clip);
-  drawn.cut = ERect{std::max<int32_t>(cut.left, 0), std::max<int32_t>(cut.top, 0),
-                    std::min<int32_t>(cut.right, static_cast<int32_t>(surface.GetWidth())),
-                    std::min<int32_t>(cut.bottom, static_cast<int32_t>(surface.GetHeight()))};
-  if (drawn.cut.right <= drawn.cut.left || drawn.cut.bottom <= drawn.cut.top) return;
-  const int32_t areaWidth = area.right - area.left;
-  bool any = false;
-  for (int32_t y = drawn.cut.top; y < drawn.cut.bottom; ++y) {
-    const uint8_t* from = ink + static_cast<size_t>((y - area.top) * areaWidth + (drawn.cut.left - area.left));
-    drawn.ink.insert(drawn.ink.end(), from, from + (drawn.cut.right - drawn.cut.left));
-    any = any || std::any_of(from, from + (drawn.cut.right - drawn.cut.left), [](uint8_t b) { return b != 0; });
-  }
-  if (!any) return;
-  surface.CopyStored(drawn.cut, &drawn.stored);
   drawn_.push_back(std::move(drawn));
 }
 

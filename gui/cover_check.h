@@ -26,11 +26,12 @@ class CeCoverWatch {
  public:
   // Keeps the texts drawn into `target` from now on (none for null).
   void Begin(const E2DSurface* target);
-  // A text drawn into `surface`: `ink` holds one byte per pixel of `area`,
-  // non-zero on a glyph's solid body; `cut` is the part of `area` the clip
-  // let it draw.
-  void NoteText(const E2DSurface& surface, const ERect& area, const ERect& cut, const uint8_t* ink,
-                const wchar_t* text, const CeWnd* drawer);
+  // A text drawn into `surface` within `cut` (the part of its area the clip
+  // let it draw, inside the surface): `stored` holds the cut's pixels as
+  // stored once it was drawn (E2DSurface::CopyStored), `ink` a byte for
+  // each, non-zero on a glyph's solid body.
+  void NoteText(const E2DSurface& surface, const ERect& cut, const std::vector<uint8_t>& stored,
+                const std::vector<uint8_t>& ink, const wchar_t* text, const CeWnd* drawer);
   // An edit box's caret at `area` of `surface`: it stands between letters
   // and may cross a stem of either.
   void NoteInsertionPoint(const E2DSurface& surface, const ERect& area);

@@ -187,7 +187,6 @@ class InkJudge : public CeTextInkWatch {
     drawings_.pop_back();
     if (text == nullptr) return;
     const ERect& cut = drawing.cut;
-    GetCoverWatch().NoteText(surface, area, cut, ink, text, GetPaintingWnd());
     const int32_t format = surface.GetFormat();
     if (EBytesPerPixel(format) == 0 || cut.right <= cut.left || cut.bottom <= cut.top) return;
     surface.CopyStored(cut, &after_);
@@ -197,6 +196,7 @@ class InkJudge : public CeTextInkWatch {
       const uint8_t* from = ink + static_cast<size_t>((y - area.top) * areaWidth + (cut.left - area.left));
       ink_.insert(ink_.end(), from, from + (cut.right - cut.left));
     }
+    GetCoverWatch().NoteText(surface, cut, after_, ink_, text, GetPaintingWnd());
     const uint32_t keyPixel = EColorToPixel(surface.GetColorKey() & 0xFFFFFF, format);
     std::string site = Site(text, lineHeight, format, keyPixel, cut);
     const auto known = seen_.find(site);

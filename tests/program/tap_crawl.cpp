@@ -250,12 +250,13 @@ void PaintWithAndWithout(CeWnd* wnd, const efcRect& area, E2DSurface* with, E2DS
 }
 
 // The box of the pixels within `area` that `differs` picks out; empty when
-// there are none.
-template <class Differs>
-efcRect BoxOf(const efcRect& area, Differs differs) {
+// there are none. A row `alike` says holds none is skipped whole.
+template <class Differs, class Alike>
+efcRect BoxOf(const efcRect& area, Differs differs, Alike alike) {
   const efcRect clip = Intersect(area, GetRootWnd()->GetScreenRect());
   efcRect box{clip.right, clip.bottom, clip.left, clip.top};
   for (int32_t y = clip.top; y < clip.bottom; ++y) {
+    if (clip.right > clip.left && alike(y, clip.left, clip.right)) continue;
     for (int32_t x = clip.left; x < clip.right; ++x) {
       if (!differs(x, y)) continue;
       box = efcRect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
@@ -265,33 +266,30 @@ efcRect BoxOf(const efcRect& area, Differs differs) {
   return Empty(box) ? efcRect{0, 0, 0, 0} : box;
 }
 
-// The box of the pixels within `area` where `a` and `b` differ, as
-// BoxOf with GetPixel would find it: a row stored alike in both is skipped
-// whole (a walk judges every target of every state), a row that is not is
-// looked at pixel by pixel.
+template <class Differs>
+efcRect BoxOf(const efcRect& area, Differs differs) {
+  return BoxOf(area, differs, [](int32_t, int32_t, int32_t) { return false; });
+}
+
+// The box of the pixels within `area` where `a` and `b` differ, as GetPixel
+// reads them: a row stored alike in both is skipped whole (a walk judges
+// every target of every state).
 efcRect DifferenceBox(const efcRect& area, const E2DSurface& a, const E2DSurface& b) {
-  const efcRect clip = Intersect(area, GetRootWnd()->GetScreenRect());
   const int32_t bytes = EBytesPerPixel(a.GetFormat());
   const bool stored = bytes > 0 && a.GetFormat() == b.GetFormat() && a.GetWidth() == b.GetWidth() &&
-                      a.GetHeight() == b.GetHeight() && clip.left >= 0 && clip.top >= 0 &&
-                      clip.right <= static_cast<int32_t>(a.GetWidth()) &&
-                      clip.bottom <= static_cast<int32_t>(a.GetHeight());
-  efcRect box{clip.right, clip.bottom, clip.left, clip.top};
-  for (int32_t y = clip.top; y < clip.bottom; ++y) {
-    if (stored && clip.right > clip.left) {
-      const size_t from = static_cast<size_t>(clip.left) * static_cast<size_t>(bytes);
-      const size_t length = static_cast<size_t>(clip.right - clip.left) * static_cast<size_t>(bytes);
-      if (std::memcmp(a.Row(static_cast<uint32_t>(y)) + from, b.Row(static_cast<uint32_t>(y)) + from, length) == 0) {
-        continue;
-      }
-    }
-    for (int32_t x = clip.left; x < clip.right; ++x) {
-      if (a.GetPixel(x, y) == b.GetPixel(x, y)) continue;
-      box = efcRect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                    std::max(box.bottom, y + 1)};
-    }
-  }
-  return Empty(box) ? efcRect{0, 0, 0, 0} : box;
+                      a.GetHeight() == b.GetHeight();
+  return BoxOf(
+      area, [&](int32_t x, int32_t y) { return a.GetPixel(x, y) != b.GetPixel(x, y); },
+      [&](int32_t y, int32_t left, int32_t right) {
+        if (!stored || left < 0 || y < 0 || right > static_cast<int32_t>(a.GetWidth()) ||
+            y >= static_cast<int32_t>(a.GetHeight())) {
+          return false;
+        }
+        const size_t from = static_cast<size_t>(left) * static_cast<size_t>(bytes);
+        const size_t length = static_cast<size_t>(right - left) * static_cast<size_t>(bytes);
+        return std::memcmp(a.Row(static_cast<uint32_t>(y)) + from, b.Row(static_cast<uint32_t>(y)) + from, length) ==
+               0;
+      });
 }
 
 // The colour most of `area` shows: a board's ground.
